@@ -1,0 +1,44 @@
+# Small helpers so that each folder declares its library or test in one line.
+# Sources are globbed with CONFIGURE_DEPENDS: adding a file needs no CMake edit.
+
+# korvio_library(<target> [DIR <dir>] DEPS <targets...>)
+# Builds a static library from every .cpp in the current folder (not recursing).
+function(korvio_library target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  if(_src)
+    add_library(${target} STATIC ${_src} ${_hdr})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    # A folder that has no code yet still gives a target others can link to.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# korvio_test(<target> DEPS <targets...>)
+# One GoogleTest executable from every .cpp in the current folder; each test case
+# becomes its own CTest test. Tests run with the offscreen Qt platform.
+function(korvio_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${target} ${_src})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(NOT "test_main" IN_LIST ARG_DEPS)
+    target_link_libraries(${target} PRIVATE korvio_test_main)
+  endif()
+  target_compile_definitions(${target} PRIVATE KORVIO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()

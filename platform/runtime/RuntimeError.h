@@ -1,0 +1,96 @@
+// The one exception type of the platform layers, carrying the classic run-time and
+// database error numbers that the system's routines test for.
+#pragma once
+#include <QString>
+#include <exception>
+
+namespace korvio {
+
+// Classic error numbers that routines compare against. Keep them all here.
+namespace err {
+constexpr int InvalidProcedureCall = 5;
+constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
+constexpr int SubscriptOutOfRange = 9;
+constexpr int DivisionByZero = 11;
+constexpr int TypeMismatch = 13;
+constexpr int BadFileNameOrNumber = 52;
+constexpr int FileNotFound = 53;
+constexpr int BadFileMode = 54;
+constexpr int FileAlreadyOpen = 55;
+constexpr int FileAlreadyExists = 58;
+constexpr int DiskFull = 61;
+constexpr int InputPastEndOfFile = 62;
+constexpr int PermissionDenied = 70;
+constexpr int DiskNotReady = 71;
+constexpr int PathFileAccessError = 75;
+constexpr int PathNotFound = 76;
+constexpr int ObjectVariableNotSet = 91;
+constexpr int InvalidUseOfNull = 94;
+constexpr int InvalidPropertyValue = 380;
+constexpr int WindowCannotBeMoved = 384;
+constexpr int CannotShowNonModalWhenModal = 401;
+constexpr int ControlArrayElementDoesNotExist = 340;
+constexpr int ObjectDoesNotSupportProperty = 438;
+constexpr int PrinterError = 482;
+constexpr int InvalidPicture = 481;
+constexpr int DialogCancelled = 32755;
+// Database engine
+constexpr int ReservedError = 3000;
+constexpr int InvalidArgument = 3001;
+constexpr int CouldNotLock = 3006;
+constexpr int TableAlreadyExists = 3010;
+constexpr int ObjectNotFound = 3011;
+constexpr int NoCurrentRecord = 3021;
+constexpr int CannotOpenDatabaseFile = 3024;  // couldn't find file
+constexpr int DatabaseNotRecognized = 3343;
+constexpr int FileInUse = 3045;
+constexpr int CannotOpenDatabase = 3049;
+constexpr int FileLocked = 3050;
+constexpr int CouldNotOpenFile = 3051;
+constexpr int SyntaxErrorInQuery = 3075;
+constexpr int SyntaxErrorInCriteria = 3077;
+constexpr int TableNotFound = 3078;
+constexpr int AmbiguousField = 3079;
+constexpr int TooFewParameters = 3061;
+constexpr int ReadOnlyDatabase = 3027;
+constexpr int NotUpdatable = 3027;
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int DuplicateKey = 3022;
+constexpr int OperationNotSupported = 3251;
+constexpr int FieldAlreadyExists = 3191;
+constexpr int RecordDeleted = 3167;
+constexpr int ItemNotInCollection = 3265;
+constexpr int FieldTooSmall = 3163;
+constexpr int FieldCannotBeZeroLength = 3315;
+constexpr int NullNotAllowed = 3162;
+constexpr int DataTypeMismatchInCriteria = 3464;
+constexpr int LockedByAnotherUser = 3260;
+constexpr int SyntaxErrorInFrom = 3131;
+constexpr int SyntaxErrorInSql = 3142; // characters found after end of SQL statement
+constexpr int InvalidSqlStatement = 3129;
+constexpr int QueryNotReadOnly = 3359; // used for refused user statements
+} // namespace err
+
+struct RuntimeError : std::exception {
+    int number = 0;
+    QString description;
+
+    RuntimeError() = default;
+    RuntimeError(int n, QString d) : number(n), description(std::move(d)) {}
+    const char* what() const noexcept override;
+
+private:
+    mutable QByteArray m_what;
+};
+
+// The classic text of a run-time error number ("Type mismatch", ...), in the
+// language the classic runtime spoke. Unknown numbers give "Application-defined or
+// object-defined error".
+QString errorText(int number);
+
+// Throws RuntimeError with the classic text of the number.
+[[noreturn]] void raise(int number);
+[[noreturn]] void raise(int number, const QString& description);
+
+} // namespace korvio
