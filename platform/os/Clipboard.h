@@ -1,0 +1,16 @@
+// Clipboard text: the desktop's clipboard under a real window system, an in-memory
+// one under the offscreen and minimal platforms and without a GUI application.
+#pragma once
+#include <QString>
+
+namespace os {
+
+QString clipboardText();
+void setClipboardText(const QString& text);
+void clearClipboard();
+
+// True when the program runs without a real display (offscreen or minimal platform,
+// or no GUI application at all).
+bool isHeadless();
+
+} // namespace os

@@ -1,0 +1,116 @@
+#include "platform/os/TempFolder.h"
+
+#include "platform/os/Environment.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+[[noreturn]] void refuse(const QString& path, const QString& why)
+{
+    korvio::raise(korvio::err::PermissionDenied,
+                  QStringLiteral("Refusing the temporary folder %1: %2").arg(path, why));
+}
+
+int errnoToError(int e)
+{
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+        return korvio::err::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return korvio::err::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return korvio::err::DiskFull;
+    default:
+        return korvio::err::PathFileAccessError;
+    }
+}
+
+} // namespace
+
+void ensurePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        korvio::raise(errnoToError(errno), QStringLiteral("Cannot create the temporary folder %1: %2")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+
+    // Check what is really there through a descriptor opened without following a
+    // link, so nothing can be swapped in between the check and the answer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            refuse(path, QStringLiteral("it is not a plain folder"));
+        korvio::raise(errnoToError(errno), QStringLiteral("Cannot open the temporary folder %1: %2")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat st {};
+    const int rc = ::fstat(fd, &st);
+    ::close(fd);
+    if (rc != 0)
+        korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot examine %1").arg(path));
+    if (!S_ISDIR(st.st_mode))
+        refuse(path, QStringLiteral("it is not a folder"));
+    if (st.st_uid != ::geteuid())
+        refuse(path, QStringLiteral("it belongs to another user"));
+    if ((st.st_mode & 0777) != 0700)
+        refuse(path, QStringLiteral("its mode is %1, not 700").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+}
+
+QString privateTempFolder()
+{
+    QString base = Environ(QStringLiteral("TMPDIR")).trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("/tmp");
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString folder = base + QStringLiteral("/korvio-") + userName();
+    ensurePrivateFolder(folder);
+    return folder;
+}
+
+QString privateTempFile(const QString& name)
+{
+    return privateTempFolder() + QLatin1Char('/') + name;
+}
+
+bool createExclusiveFile(const QString& path, const QByteArray& content)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        korvio::raise(errnoToError(errno), QStringLiteral("Cannot create %1: %2")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            ::unlink(native.constData());
+            korvio::raise(errnoToError(e), QStringLiteral("Cannot write %1").arg(path));
+        }
+        written += n;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace os
