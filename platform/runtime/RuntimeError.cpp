@@ -70,6 +70,12 @@ QString errorText(int number)
         {err::DatabaseNotRecognized, QStringLiteral("Unrecognized database format.")},
         {err::QueryNotReadOnly, QStringLiteral("Only one read-only SELECT statement is allowed here.")},
         {err::DataTypeMismatchInCriteria, QStringLiteral("Data type mismatch in criteria expression.")},
+        {err::FieldCannotBeUpdated, QStringLiteral("Field cannot be updated.")},
+        {err::DatabaseAlreadyExists, QStringLiteral("Database already exists.")},
+        {err::InvalidOperation, QStringLiteral("Invalid operation.")},
+        {err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},
+        {err::FieldRequired, QStringLiteral("Field cannot contain a Null value because the Required property for this field is set to True.")},
+        {err::ObjectInvalid, QStringLiteral("Object invalid or no longer set.")},
     };
     return texts.value(number, QStringLiteral("Application-defined or object-defined error"));
 }

@@ -70,6 +70,12 @@ constexpr int SyntaxErrorInFrom = 3131;
 constexpr int SyntaxErrorInSql = 3142; // characters found after end of SQL statement
 constexpr int InvalidSqlStatement = 3129;
 constexpr int QueryNotReadOnly = 3359; // used for refused user statements
+constexpr int FieldCannotBeUpdated = 3164;
+constexpr int DatabaseAlreadyExists = 3204;
+constexpr int InvalidOperation = 3219;
+constexpr int CannotExecuteSelect = 3065;
+constexpr int FieldRequired = 3314;
+constexpr int ObjectInvalid = 3420;
 } // namespace err
 
 struct RuntimeError : std::exception {

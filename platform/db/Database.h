@@ -1,0 +1,190 @@
+// The database layer over SQLite that stands in for the classic Jet engine: databases,
+// table definitions, statements of the classic SQL dialect, transactions, compact and
+// online backup, and the advisory "file in use" lock. Recordsets are in Recordset.h.
+//
+// Every Database opened on one file in this process shares one SQLite connection, so a
+// routine that opens the company database for itself never blocks the windows that keep
+// recordsets on it. Failures throw korvio::RuntimeError with the classic numbers.
+#pragma once
+#include "platform/db/FieldTypes.h"
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class Connection;
+class DatabaseImpl;
+class TableDefImpl;
+
+// A field definition: of a table in the file (changes go to the file at once) or of a
+// table definition that is still being built (changes wait for TableDefs.Append).
+class FieldDef {
+public:
+    FieldDef() = default;
+    QString Name() const;
+    void setName(const QString& name); // renames the column when the table exists
+    FieldType Type() const;
+    void setType(FieldType type);
+    int Size() const;
+    void setSize(int size);
+    int Attributes() const;
+    void setAttributes(int attributes); // dbAutoIncrField makes a counter
+    bool AllowZeroLength() const;
+    void setAllowZeroLength(bool allow);
+    bool Required() const;
+    void setRequired(bool required);
+    QVariant DefaultValue() const;
+    void setDefaultValue(const QVariant& value);
+    int OrdinalPosition() const;
+
+private:
+    friend class TableDef;
+    friend class FieldDefs;
+    friend class TableDefImpl;
+    struct Data;
+    std::shared_ptr<Data> d;
+};
+
+class FieldDefs {
+public:
+    int Count() const;
+    FieldDef operator[](int index) const;
+    FieldDef operator[](const QString& name) const; // 3265 when missing
+    bool contains(const QString& name) const;
+    // Appends a field: to the file at once (ALTER TABLE ADD COLUMN) when the table
+    // exists, else to the definition being built. 3191 when the name is taken.
+    void Append(const FieldDef& field);
+    void Delete(const QString& name);
+
+private:
+    friend class TableDef;
+    std::shared_ptr<TableDefImpl> t;
+};
+
+class TableDef {
+public:
+    TableDef() = default;
+    QString Name() const;
+    void setName(const QString& name); // renames the table when it exists
+    FieldDefs Fields() const;
+    FieldDef CreateField(const QString& name, FieldType type = dbText, int size = 0) const;
+    bool isAppended() const; // exists in the file
+    int RecordCount() const;
+
+private:
+    friend class TableDefs;
+    friend class DatabaseImpl;
+    std::shared_ptr<TableDefImpl> d;
+};
+
+class TableDefs {
+public:
+    int Count() const;
+    TableDef operator[](int index) const;
+    TableDef operator[](const QString& name) const; // without regard to case; 3265 when missing
+    bool contains(const QString& name) const;
+    QStringList names() const; // in creation order, SQLite's own tables left out
+    void Append(const TableDef& table); // CREATE TABLE; 3010 when it exists
+    void Delete(const QString& name);   // DROP TABLE; 3265 when missing
+    void Refresh() {}
+
+private:
+    friend class Database;
+    std::shared_ptr<DatabaseImpl> db;
+};
+
+class Database {
+public:
+    Database() = default; // Nothing
+
+    bool isNothing() const { return !m_impl; }
+    explicit operator bool() const { return m_impl != nullptr; }
+
+    QString Name() const; // the path as given
+    bool isOpen() const;
+    bool Updatable() const;
+    bool isExclusive() const;
+    // Closes this database and every recordset opened from it. Other Database objects on
+    // the same file stay open; the connection closes with the last of them.
+    void Close();
+
+    // Runs one statement of the classic dialect. `IN 'path'` databases are attached with
+    // the path bound as a parameter and detached afterwards (kept attached until the end
+    // of a running transaction); SELECT ... INTO creates the table from the result.
+    void Execute(const QString& sql, int options = 0);
+    int RecordsAffected() const;
+
+    // A table name, or a SELECT of the classic dialect.
+    Recordset OpenRecordset(const QString& source, RecordsetType type = dbOpenDefault, int options = 0);
+    // A user's own SQL (report tool, typed criteria): translated, exactly one statement,
+    // and only a read-only one, else korvio::err::QueryNotReadOnly and nothing is run.
+    // Gives a snapshot.
+    Recordset openUserQuery(const QString& sql);
+
+    TableDefs getTableDefs() const;
+    TableDef CreateTableDef(const QString& name) const;
+    bool hasTable(const QString& name) const;
+    // The table's own spelling for a name compared without regard to case ("" if none).
+    QString tableName(const QString& name) const;
+
+    // Transactions of the connection (shared by every Database on the file), covering
+    // attached files too; nested BeginTrans calls use savepoints. The first statement
+    // after BeginTrans starts the SQLite transaction, so an `IN 'file'` statement at the
+    // start of a transaction can still attach its file.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int transactionDepth() const;
+    // Runs `work` inside BEGIN IMMEDIATE ... COMMIT (rolled back when it throws): for
+    // counters that several workstations draw from.
+    void immediateTransaction(const std::function<void()>& work);
+
+    // Attaches another database file until detach() or Close(); statements of the classic
+    // dialect that name the same file with IN 'path' use it. Returns the schema alias.
+    QString attach(const QString& path);
+    void detach(const QString& path);
+
+    // Copies the live database into a new file with SQLite's online backup.
+    void backupTo(const QString& targetPath) const;
+
+    // The raw connection, for the benchmarks and for this layer's own tests only.
+    struct sqlite3* handle() const;
+
+private:
+    friend Database OpenDatabase(const QString&, bool, bool, const QString&);
+    friend Database CreateDatabase(const QString&, const QString&, int);
+    friend class TableDefs;
+    friend class RecordsetImpl;
+    explicit Database(std::shared_ptr<DatabaseImpl> impl) : m_impl(std::move(impl)) {}
+    const std::shared_ptr<DatabaseImpl>& impl() const;
+    std::shared_ptr<DatabaseImpl> m_impl;
+};
+
+// Opens a database file. `exclusive` refuses (3045) when another process has it open and
+// keeps others out while open; `readOnly` refuses every change (3027). The classic connect
+// string is accepted and ignored. 3024 when the file is missing, 3343 when it is no database.
+Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
+                      const QString& connect = QString());
+// Creates a new, empty database (3204 when the file exists). The classic locale string
+// (";LANGID=0x041D;CP=1252;COUNTRY=0") is accepted and ignored: text always sorts NORDIC.
+Database CreateDatabase(const QString& path, const QString& locale = QString(), int options = 0);
+// Compacts `source` into the new file `target` (VACUUM INTO). 3204 when the target
+// exists, 3024 when the source is missing, 3045 when another process has the source open.
+void CompactDatabase(const QString& source, const QString& target, const QString& locale = QString());
+// Copies a database, live or not, into `target` with SQLite's online backup.
+void backupDatabase(const QString& source, const QString& target);
+// True when another process (or another lock holder than this layer's own connection)
+// holds the advisory in-use lock of the database file.
+bool isInUse(const QString& path);
+
+// How long a statement waits for another workstation's lock before failing (3260).
+void setBusyTimeout(int milliseconds); // default 10,000
+int busyTimeout();
+
+} // namespace db
