@@ -138,6 +138,7 @@ public:
     Form& parentForm() const { return *m_form; }
     Control* Container() const { return m_container; } // nullptr: the form itself
     int containerTab() const { return m_tab; }          // tab of a tab-control container, else -1
+    Place place() const; // where the control sits (form, container and tab)
     void setContainer(Control* container, int tab = -1);
 
     // Geometry in twips.
@@ -261,6 +262,8 @@ public:
     virtual void copyFrom(const Control& other);
 
 protected:
+    // Told when a base property changed (the kind reacts, e.g. a timer restarts).
+    virtual void baseChanged(Prop what) { (void)what; }
     Control(ControlKind kind, Place where, const QString& name, const Geometry& geo = {});
     void setArrayIndex(int index) { m_index = index; }
 
