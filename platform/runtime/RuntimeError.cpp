@@ -70,6 +70,8 @@ QString errorText(int number)
         {err::DatabaseNotRecognized, QStringLiteral("Unrecognized database format.")},
         {err::QueryNotReadOnly, QStringLiteral("Only one read-only SELECT statement is allowed here.")},
         {err::DataTypeMismatchInCriteria, QStringLiteral("Data type mismatch in criteria expression.")},
+        {err::TooManyFiles, QStringLiteral("Too many files")},
+        {err::InvalidPatternString, QStringLiteral("Invalid pattern string")},
         {err::FieldCannotBeUpdated, QStringLiteral("Field cannot be updated.")},
         {err::DatabaseAlreadyExists, QStringLiteral("Database already exists.")},
         {err::InvalidOperation, QStringLiteral("Invalid operation.")},

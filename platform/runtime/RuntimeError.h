@@ -70,12 +70,19 @@ constexpr int SyntaxErrorInFrom = 3131;
 constexpr int SyntaxErrorInSql = 3142; // characters found after end of SQL statement
 constexpr int InvalidSqlStatement = 3129;
 constexpr int QueryNotReadOnly = 3359; // used for refused user statements
+// File handles and patterns of the classic runtime
+constexpr int TooManyFiles = 67;
+constexpr int InvalidPatternString = 93;
 constexpr int FieldCannotBeUpdated = 3164;
 constexpr int DatabaseAlreadyExists = 3204;
 constexpr int InvalidOperation = 3219;
 constexpr int CannotExecuteSelect = 3065;
 constexpr int FieldRequired = 3314;
 constexpr int ObjectInvalid = 3420;
+// SQL dialect
+constexpr int UndefinedFunction = 3085;     // undefined function in expression
+constexpr int TableDoesNotExist = 3376;     // DROP TABLE of a missing table
+constexpr int IndexNotFound = 3375;         // DROP INDEX of a missing index
 } // namespace err
 
 struct RuntimeError : std::exception {
