@@ -7,6 +7,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -229,6 +230,24 @@ NumberLayout layoutOf(const QString& section)
     return L;
 }
 
+// Reports format thousands of cells with a handful of patterns: parse each pattern once.
+template <typename T, typename Make>
+const T& cached(QHash<QString, T>& cache, const QString& key, Make make)
+{
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 512)
+        cache.clear();
+    return *cache.insert(key, make(key));
+}
+
+const NumberLayout& cachedLayout(const QString& section)
+{
+    thread_local QHash<QString, NumberLayout> cache;
+    return cached(cache, section, layoutOf);
+}
+
 QString literalText(const Token& t)
 {
     switch (t.kind) {
@@ -336,7 +355,7 @@ int countDigits(const QList<Token>& toks)
 // Formats |number| by one section; `minus` asks for a leading "-" when the shown figure is not 0.
 QString formatNumberSection(const QString& section, double number, std::optional<long long> exact, bool minus)
 {
-    NumberLayout L = layoutOf(section);
+    const NumberLayout& L = cachedLayout(section);
     DecimalDigits d;
     if (exact && L.percents == 0 && L.scaleThousands == 0) {
         d = detail::toDecimal(*exact);
@@ -602,6 +621,7 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
             continue;
         case u'd':
             n = runLength(s, i, u'd');
+            lastWasHour = false;
             if (n == 1)
                 out += QString::number(date.day());
             else if (n == 2)
@@ -618,6 +638,7 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
             continue;
         case u'w':
             n = runLength(s, i, u'w');
+            lastWasHour = false;
             if (n == 1)
                 out += QString::number(Weekday(date));
             else
@@ -641,11 +662,13 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
             i += std::min(n, 4);
             continue;
         case u'q':
+            lastWasHour = false;
             out += QString::number((date.month() - 1) / 3 + 1);
             ++i;
             continue;
         case u'y':
             n = runLength(s, i, u'y');
+            lastWasHour = false;
             if (n == 1)
                 out += QString::number(date.dayOfYear());
             else if (n == 2 || n == 3)
@@ -786,7 +809,10 @@ QString generalText(const QVariant& v)
 
 std::optional<QString> namedFormat(const QVariant& value, const QString& name)
 {
-    const QString key = name.trimmed().toLower();
+    const QString key = name.trimmed();
+    if (key.size() < 5 || !key[0].isLetter())
+        return std::nullopt;
+    auto is = [&](const char16_t* n) { return key.compare(QStringView(n), Qt::CaseInsensitive) == 0; };
     auto number = [&](const QString& pattern) -> std::optional<QString> {
         auto n = numberOf(value);
         if (!n)
@@ -805,39 +831,39 @@ std::optional<QString> namedFormat(const QVariant& value, const QString& name)
             return generalText(value);
         return QString::fromUtf16(n->value != 0 ? yes : no);
     };
-    if (key == u"general number") {
+    if (is(u"general number")) {
         auto n = numberOf(value);
         return n ? CStr(n->value) : generalText(value);
     }
-    if (key == u"currency")
+    if (is(u"currency"))
         return number(QStringLiteral("#,##0.00 \"\u20AC\""));
-    if (key == u"fixed")
+    if (is(u"fixed"))
         return number(QStringLiteral("0.00"));
-    if (key == u"standard")
+    if (is(u"standard"))
         return number(QStringLiteral("#,##0.00"));
-    if (key == u"percent")
+    if (is(u"percent"))
         return number(QStringLiteral("0.00%"));
-    if (key == u"scientific")
+    if (is(u"scientific"))
         return number(QStringLiteral("0.00E+00"));
-    if (key == u"yes/no")
+    if (is(u"yes/no"))
         return yesNo(u"Kyllä", u"Ei");
-    if (key == u"true/false")
+    if (is(u"true/false"))
         return yesNo(u"True", u"False");
-    if (key == u"on/off")
+    if (is(u"on/off"))
         return yesNo(u"Käytössä", u"Ei käytössä");
-    if (key == u"general date")
+    if (is(u"general date"))
         return date([](const QDateTime& dt) { return generalDate(dt); });
-    if (key == u"long date")
+    if (is(u"long date"))
         return date([](const QDateTime& dt) { return longDate(dt.date()); });
-    if (key == u"medium date")
+    if (is(u"medium date"))
         return date([](const QDateTime& dt) { return formatDateSection(QStringLiteral("dd-mmm-yy"), dt); });
-    if (key == u"short date")
+    if (is(u"short date"))
         return date([](const QDateTime& dt) { return shortDate(dt.date()); });
-    if (key == u"long time")
+    if (is(u"long time"))
         return date([](const QDateTime& dt) { return longTime(dt.time()); });
-    if (key == u"medium time")
+    if (is(u"medium time"))
         return date([](const QDateTime& dt) { return formatDateSection(QStringLiteral("hh:nn AMPM"), dt); });
-    if (key == u"short time")
+    if (is(u"short time"))
         return date([](const QDateTime& dt) { return formatDateSection(QStringLiteral("hh:nn"), dt); });
     return std::nullopt;
 }
@@ -850,8 +876,17 @@ QString Format(const QVariant& value, const QString& pattern)
         return generalText(value);
     if (auto named = namedFormat(value, pattern))
         return *named;
-    const QStringList sections = splitSections(pattern);
-    const PatternKinds kinds = scanSection(sections[0]);
+    struct Parsed {
+        QStringList sections;
+        PatternKinds kinds;
+    };
+    thread_local QHash<QString, Parsed> patterns;
+    const Parsed& parsed = cached(patterns, pattern, [](const QString& p) {
+        QStringList sections = splitSections(p);
+        return Parsed{sections, scanSection(sections[0])};
+    });
+    const QStringList& sections = parsed.sections;
+    const PatternKinds& kinds = parsed.kinds;
     const bool isNull = IsNull(value);
 
     if (kinds.text || (kinds.textCase && !kinds.digits && !kinds.date))

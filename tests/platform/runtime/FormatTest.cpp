@@ -247,6 +247,7 @@ TEST(FormatDate, PatternsOfTheSystem)
         {t, "ddddd", "5.3.2011"},
         {t, "dddddd", "5. maaliskuuta 2011"},
         {t, "ttttt", "9:07:03"},
+        {t, "h d.m.", "9 5.3."}, // a day between hour and month: m is the month again
         {t, "\"pvm \"d.m.", "pvm 5.3."},
         {QDate(2024, 12, 31), "dd.mm.yy", "31.12.24"},
         {QDate(100, 1, 1), "d.m.yyyy", "1.1.100"},
