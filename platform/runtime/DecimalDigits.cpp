@@ -7,8 +7,7 @@
 namespace rt::detail {
 
 namespace {
-void normalise(DecimalDigits& d)
-{
+void normalise(DecimalDigits& d) {
     size_t lead = d.digits.find_first_not_of('0');
     if (lead == std::string::npos) {
         d.digits.clear();
@@ -22,32 +21,27 @@ void normalise(DecimalDigits& d)
 }
 } // namespace
 
-std::string DecimalDigits::wholeDigits() const
-{
-    if (point <= 0)
-        return {};
+std::string DecimalDigits::wholeDigits() const {
+    if (point <= 0) return {};
     std::string s = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(point)));
-    if (static_cast<int>(s.size()) < point)
-        s.append(static_cast<size_t>(point) - s.size(), '0');
+    if (static_cast<int>(s.size()) < point) s.append(static_cast<size_t>(point) - s.size(), '0');
     return s;
 }
 
-std::string DecimalDigits::fractionDigits(int n) const
-{
+std::string DecimalDigits::fractionDigits(int n) const {
     std::string s;
     s.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         int idx = point + i; // index into digits of the (i+1)th decimal
-        s.push_back(idx >= 0 && idx < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(idx)] : '0');
+        s.push_back(idx >= 0 && idx < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(idx)]
+                                                                      : '0');
     }
     return s;
 }
 
-DecimalDigits toDecimal(double value, int significant)
-{
+DecimalDigits toDecimal(double value, int significant) {
     DecimalDigits d;
-    if (value == 0 || !std::isfinite(value))
-        return d;
+    if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
@@ -55,36 +49,30 @@ DecimalDigits toDecimal(double value, int significant)
     std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9')
-            d.digits.push_back(c);
+        if (c >= '0' && c <= '9') d.digits.push_back(c);
     int exp = std::atoi(std::string(text.substr(e + 1)).c_str());
     d.point = exp + 1;
     normalise(d);
     return d;
 }
 
-DecimalDigits toDecimal(long long value)
-{
+DecimalDigits toDecimal(long long value) {
     DecimalDigits d;
-    if (value == 0)
-        return d;
+    if (value == 0) return d;
     d.negative = value < 0;
-    unsigned long long u = d.negative ? 0ULL - static_cast<unsigned long long>(value)
-                                      : static_cast<unsigned long long>(value);
+    unsigned long long u =
+        d.negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     d.digits = std::to_string(u);
     d.point = static_cast<int>(d.digits.size());
     normalise(d);
     return d;
 }
 
-void roundDecimal(DecimalDigits& d, int decimals, bool halfToEven)
-{
-    if (d.isZero())
-        return;
+void roundDecimal(DecimalDigits& d, int decimals, bool halfToEven) {
+    if (d.isZero()) return;
     int keep = d.point + decimals; // digits that stay
     int size = static_cast<int>(d.digits.size());
-    if (keep >= size)
-        return;
+    if (keep >= size) return;
     if (keep < 0) {
         d.digits.clear();
         d.point = 0;
@@ -114,10 +102,8 @@ void roundDecimal(DecimalDigits& d, int decimals, bool halfToEven)
     normalise(d);
 }
 
-double toDouble(const DecimalDigits& d)
-{
-    if (d.isZero())
-        return 0.0;
+double toDouble(const DecimalDigits& d) {
+    if (d.isZero()) return 0.0;
     std::string text = "0." + d.digits + "e" + std::to_string(d.point);
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);

@@ -22,13 +22,14 @@ namespace {
 // blank keeps texts readable back by the tolerant number readers, which drop blanks.
 constexpr QChar kThousands = u' ';
 
-bool isBlank(QChar c) { return c == u' ' || c == QChar(0x00A0); }
+bool isBlank(QChar c) {
+    return c == u' ' || c == QChar(0x00A0);
+}
 
 // ---- Splitting and scanning patterns -------------------------------------------------------
 
 // Splits a pattern at ";" outside quotes and escapes.
-QStringList splitSections(const QString& pattern)
-{
+QStringList splitSections(const QString& pattern) {
     QStringList out;
     QString cur;
     bool quoted = false;
@@ -36,8 +37,7 @@ QStringList splitSections(const QString& pattern)
         QChar c = pattern[i];
         if (quoted) {
             cur += c;
-            if (c == u'"')
-                quoted = false;
+            if (c == u'"') quoted = false;
         } else if (c == u'"') {
             quoted = true;
             cur += c;
@@ -62,15 +62,13 @@ struct PatternKinds {
     bool date = false;     // date and time letters
 };
 
-PatternKinds scanSection(const QString& s)
-{
+PatternKinds scanSection(const QString& s) {
     PatternKinds k;
     for (qsizetype i = 0; i < s.size(); ++i) {
         QChar c = s[i];
         if (c == u'"') {
             i = s.indexOf(u'"', i + 1);
-            if (i < 0)
-                break;
+            if (i < 0) break;
             continue;
         }
         if (c == u'\\') {
@@ -109,8 +107,7 @@ PatternKinds scanSection(const QString& s)
                 k.date = true;
             break;
         case u't':
-            if (s.mid(i, 5).compare(u"ttttt", Qt::CaseInsensitive) == 0)
-                k.date = true;
+            if (s.mid(i, 5).compare(u"ttttt", Qt::CaseInsensitive) == 0) k.date = true;
             break;
         default:
             break;
@@ -128,8 +125,7 @@ struct Token {
     QString text; // literal text, or "E+"/"E-" for the exponent
 };
 
-QList<Token> tokenizeNumber(const QString& s)
-{
+QList<Token> tokenizeNumber(const QString& s) {
     QList<Token> toks;
     bool seenPoint = false, seenExp = false;
     auto lit = [&](const QString& t) {
@@ -142,13 +138,11 @@ QList<Token> tokenizeNumber(const QString& s)
         QChar c = s[i];
         if (c == u'"') {
             qsizetype end = s.indexOf(u'"', i + 1);
-            if (end < 0)
-                end = s.size();
+            if (end < 0) end = s.size();
             lit(s.mid(i + 1, end - i - 1));
             i = end;
         } else if (c == u'\\') {
-            if (i + 1 < s.size())
-                lit(QString(s[++i]));
+            if (i + 1 < s.size()) lit(QString(s[++i]));
         } else if (c == u'0') {
             toks.push_back({Tok::Zero, {}});
         } else if (c == u'#') {
@@ -160,7 +154,8 @@ QList<Token> tokenizeNumber(const QString& s)
             toks.push_back({Tok::Comma, {}});
         } else if (c == u'%') {
             toks.push_back({Tok::Percent, {}});
-        } else if ((c == u'E' || c == u'e') && !seenExp && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-')) {
+        } else if ((c == u'E' || c == u'e') && !seenExp && i + 1 < s.size() &&
+                   (s[i + 1] == u'+' || s[i + 1] == u'-')) {
             seenExp = true;
             toks.push_back({Tok::Exponent, QString(c) + s[i + 1]});
             ++i;
@@ -171,7 +166,9 @@ QList<Token> tokenizeNumber(const QString& s)
     return toks;
 }
 
-bool isDigitTok(const Token& t) { return t.kind == Tok::Zero || t.kind == Tok::Hash; }
+bool isDigitTok(const Token& t) {
+    return t.kind == Tok::Zero || t.kind == Tok::Hash;
+}
 
 struct NumberLayout {
     QList<Token> whole, fraction, exponent;
@@ -182,14 +179,12 @@ struct NumberLayout {
     QString expMark; // "E+", "E-", "e+", "e-" or empty
 };
 
-NumberLayout layoutOf(const QString& section)
-{
+NumberLayout layoutOf(const QString& section) {
     NumberLayout L;
     QList<Token> toks = tokenizeNumber(section);
     int part = 0; // 0 whole, 1 fraction, 2 exponent
     for (const Token& t : toks) {
-        if (t.kind == Tok::Percent)
-            ++L.percents;
+        if (t.kind == Tok::Percent) ++L.percents;
         if (t.kind == Tok::Point && part == 0) {
             L.hasPoint = true;
             part = 1;
@@ -208,8 +203,7 @@ NumberLayout layoutOf(const QString& section)
     for (int i = 0; i < L.whole.size(); ++i)
         if (isDigitTok(L.whole[i])) {
             lastDigit = i;
-            if (firstDigit < 0)
-                firstDigit = i;
+            if (firstDigit < 0) firstDigit = i;
         }
     QList<Token> cleaned;
     for (int i = 0; i < L.whole.size(); ++i) {
@@ -232,24 +226,19 @@ NumberLayout layoutOf(const QString& section)
 
 // Reports format thousands of cells with a handful of patterns: parse each pattern once.
 template <typename T, typename Make>
-const T& cached(QHash<QString, T>& cache, const QString& key, Make make)
-{
+const T& cached(QHash<QString, T>& cache, const QString& key, Make make) {
     auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 512)
-        cache.clear();
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 512) cache.clear();
     return *cache.insert(key, make(key));
 }
 
-const NumberLayout& cachedLayout(const QString& section)
-{
+const NumberLayout& cachedLayout(const QString& section) {
     thread_local QHash<QString, NumberLayout> cache;
     return cached(cache, section, layoutOf);
 }
 
-QString literalText(const Token& t)
-{
+QString literalText(const Token& t) {
     switch (t.kind) {
     case Tok::Literal:
         return t.text;
@@ -265,27 +254,23 @@ QString literalText(const Token& t)
 // Lays the whole digits into the whole part's placeholders from the right. The leftmost
 // placeholder takes every digit left over. Blanks standing between placeholders that got no
 // digit are left out, so "### ### ##0.00" gives "1 234,50" and not "  1 234,50".
-QString renderWhole(const QList<Token>& toks, std::string digits, bool grouping)
-{
+QString renderWhole(const QList<Token>& toks, std::string digits, bool grouping) {
     int placeholders = 0, leftmostZero = -1;
     for (const Token& t : toks)
         if (isDigitTok(t)) {
-            if (t.kind == Tok::Zero && leftmostZero < 0)
-                leftmostZero = placeholders;
+            if (t.kind == Tok::Zero && leftmostZero < 0) leftmostZero = placeholders;
             ++placeholders;
         }
     if (leftmostZero >= 0) {
         size_t minimum = static_cast<size_t>(placeholders - leftmostZero);
-        if (digits.size() < minimum)
-            digits.insert(0, minimum - digits.size(), '0');
+        if (digits.size() < minimum) digits.insert(0, minimum - digits.size(), '0');
     }
     QString out; // built reversed
     qsizetype remaining = static_cast<qsizetype>(digits.size());
     int emitted = 0;
     int placeholdersLeft = placeholders;
     auto emitDigit = [&]() {
-        if (grouping && emitted > 0 && emitted % 3 == 0)
-            out += kThousands;
+        if (grouping && emitted > 0 && emitted % 3 == 0) out += kThousands;
         out += QChar(digits[static_cast<size_t>(--remaining)]);
         ++emitted;
     };
@@ -306,8 +291,7 @@ QString renderWhole(const QList<Token>& toks, std::string digits, bool grouping)
             // No digit will stand left of this literal: its blanks only pad.
             QString kept;
             for (QChar c : lit)
-                if (!isBlank(c))
-                    kept += c;
+                if (!isBlank(c)) kept += c;
             lit = kept;
         }
         for (qsizetype j = lit.size() - 1; j >= 0; --j)
@@ -317,14 +301,12 @@ QString renderWhole(const QList<Token>& toks, std::string digits, bool grouping)
     return out;
 }
 
-QString renderFraction(const QList<Token>& toks, const std::string& digits)
-{
+QString renderFraction(const QList<Token>& toks, const std::string& digits) {
     // Trailing zeros are dropped down to the last "0" placeholder.
     int lastZero = -1, idx = 0;
     for (const Token& t : toks)
         if (isDigitTok(t)) {
-            if (t.kind == Tok::Zero)
-                lastZero = idx;
+            if (t.kind == Tok::Zero) lastZero = idx;
             ++idx;
         }
     int shown = static_cast<int>(digits.size());
@@ -334,8 +316,7 @@ QString renderFraction(const QList<Token>& toks, const std::string& digits)
     idx = 0;
     for (const Token& t : toks) {
         if (isDigitTok(t)) {
-            if (idx < shown)
-                out += QChar(digits[static_cast<size_t>(idx)]);
+            if (idx < shown) out += QChar(digits[static_cast<size_t>(idx)]);
             ++idx;
         } else {
             out += literalText(t);
@@ -344,8 +325,7 @@ QString renderFraction(const QList<Token>& toks, const std::string& digits)
     return out;
 }
 
-int countDigits(const QList<Token>& toks)
-{
+int countDigits(const QList<Token>& toks) {
     int n = 0;
     for (const Token& t : toks)
         n += isDigitTok(t) ? 1 : 0;
@@ -353,8 +333,8 @@ int countDigits(const QList<Token>& toks)
 }
 
 // Formats |number| by one section; `minus` asks for a leading "-" when the shown figure is not 0.
-QString formatNumberSection(const QString& section, double number, std::optional<long long> exact, bool minus)
-{
+QString formatNumberSection(const QString& section, double number, std::optional<long long> exact,
+                            bool minus) {
     const NumberLayout& L = cachedLayout(section);
     DecimalDigits d;
     if (exact && L.percents == 0 && L.scaleThousands == 0) {
@@ -383,8 +363,7 @@ QString formatNumberSection(const QString& section, double number, std::optional
             }
         }
         body = renderWhole(L.whole, d.wholeDigits(), L.grouping);
-        if (L.hasPoint)
-            body += fi::DecimalSeparator;
+        if (L.hasPoint) body += fi::DecimalSeparator;
         body += renderFraction(L.fraction, d.fractionDigits(maxDecimals));
         body += L.expMark[0];
         if (exp10 < 0)
@@ -399,31 +378,26 @@ QString formatNumberSection(const QString& section, double number, std::optional
             e.prepend(u'0');
         body += e;
         for (const Token& t : L.exponent)
-            if (!isDigitTok(t))
-                body += literalText(t);
+            if (!isDigitTok(t)) body += literalText(t);
     } else {
         detail::roundDecimal(d, maxDecimals);
         body = renderWhole(L.whole, d.wholeDigits(), L.grouping);
-        if (L.hasPoint)
-            body += fi::DecimalSeparator;
+        if (L.hasPoint) body += fi::DecimalSeparator;
         body += renderFraction(L.fraction, d.fractionDigits(maxDecimals));
     }
     // A figure that rounds to zero shows no sign: -0.001 is "0,00", not "-0,00".
-    if (minus && !d.isZero())
-        body.prepend(u'-');
+    if (minus && !d.isZero()) body.prepend(u'-');
     return body;
 }
 
-QString formatNumber(const QStringList& sections, double value, std::optional<long long> exact)
-{
+QString formatNumber(const QStringList& sections, double value, std::optional<long long> exact) {
     const bool negative = value < 0;
     auto has = [&](int i) { return sections.size() > i && !sections[i].isEmpty(); };
     if (negative && has(1))
-        return formatNumberSection(sections[1], -value, exact ? std::optional<long long>(-*exact) : std::nullopt, false);
-    if (value == 0 && has(2))
-        return formatNumberSection(sections[2], 0.0, 0LL, false);
-    if (sections[0].isEmpty())
-        return CStr(value);
+        return formatNumberSection(sections[1], -value,
+                                   exact ? std::optional<long long>(-*exact) : std::nullopt, false);
+    if (value == 0 && has(2)) return formatNumberSection(sections[2], 0.0, 0LL, false);
+    if (sections[0].isEmpty()) return CStr(value);
     return formatNumberSection(sections[0], std::fabs(value),
                                exact ? std::optional<long long>(*exact < 0 ? -*exact : *exact) : std::nullopt,
                                negative);
@@ -431,8 +405,7 @@ QString formatNumber(const QStringList& sections, double value, std::optional<lo
 
 // ---- Texts ------------------------------------------------------------------------------
 
-QString formatTextSection(const QString& section, QString text)
-{
+QString formatTextSection(const QString& section, QString text) {
     struct TTok {
         QChar kind; // '@', '&' or 0 for a literal
         QString text;
@@ -443,13 +416,11 @@ QString formatTextSection(const QString& section, QString text)
         QChar c = section[i];
         if (c == u'"') {
             qsizetype end = section.indexOf(u'"', i + 1);
-            if (end < 0)
-                end = section.size();
+            if (end < 0) end = section.size();
             toks.push_back({QChar(), section.mid(i + 1, end - i - 1)});
             i = end;
         } else if (c == u'\\') {
-            if (i + 1 < section.size())
-                toks.push_back({QChar(), QString(section[++i])});
+            if (i + 1 < section.size()) toks.push_back({QChar(), QString(section[++i])});
         } else if (c == u'@' || c == u'&') {
             toks.push_back({c, {}});
         } else if (c == u'<') {
@@ -477,8 +448,7 @@ QString formatTextSection(const QString& section, QString text)
     if (leftToRight) {
         for (qsizetype p = 0; p < placeholders; ++p)
             fill[p] = p < n ? QString(text[p]) : QString();
-        if (n > placeholders)
-            fill[placeholders - 1] += text.mid(placeholders);
+        if (n > placeholders) fill[placeholders - 1] += text.mid(placeholders);
     } else {
         // From the right: the last placeholder takes the last character; the first takes any surplus.
         for (qsizetype p = placeholders - 1, k = n - 1; p >= 0; --p, --k)
@@ -495,8 +465,7 @@ QString formatTextSection(const QString& section, QString text)
                 // Blanks between empty groups only pad ("&&&&& &&&&&" of "1234561" is "12 34561").
                 QString kept;
                 for (QChar c : lit)
-                    if (!isBlank(c))
-                        kept += c;
+                    if (!isBlank(c)) kept += c;
                 lit = kept;
             }
             out += lit;
@@ -515,55 +484,51 @@ QString formatTextSection(const QString& section, QString text)
     return out;
 }
 
-QString formatText(const QStringList& sections, const QString& text, bool isNull)
-{
-    if ((isNull || text.isEmpty()) && sections.size() > 1)
-        return formatTextSection(sections[1], QString());
-    if (isNull)
-        return {};
+QString formatText(const QStringList& sections, const QString& text, bool isNull) {
+    if ((isNull || text.isEmpty()) && sections.size() > 1) return formatTextSection(sections[1], QString());
+    if (isNull) return {};
     return formatTextSection(sections[0], text);
 }
 
 // ---- Dates ------------------------------------------------------------------------------
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); }
+QString two(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
+}
 
-QString shortDate(const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); }
-QString longDate(const QDate& d)
-{
+QString shortDate(const QDate& d) {
+    return d.toString(QStringLiteral("d.M.yyyy"));
+}
+QString longDate(const QDate& d) {
     // The classic Finnish long date: "15. maaliskuuta 2011" (the month name in the partitive).
     return QStringLiteral("%1. %2ta %3").arg(d.day()).arg(fi::monthName(d.month())).arg(d.year());
 }
-QString longTime(const QTime& t) { return t.toString(QStringLiteral("H:mm:ss")); }
+QString longTime(const QTime& t) {
+    return t.toString(QStringLiteral("H:mm:ss"));
+}
 
-QString generalDate(const QDateTime& dt)
-{
+QString generalDate(const QDateTime& dt) {
     bool noTime = dt.time() == QTime(0, 0);
     bool noDate = dt.date() == serialBaseDate();
-    if (noDate && !noTime)
-        return longTime(dt.time());
-    if (noTime)
-        return shortDate(dt.date());
+    if (noDate && !noTime) return longTime(dt.time());
+    if (noTime) return shortDate(dt.date());
     return shortDate(dt.date()) + u' ' + longTime(dt.time());
 }
 
-int runLength(const QString& s, qsizetype i, QChar letter)
-{
+int runLength(const QString& s, qsizetype i, QChar letter) {
     int n = 0;
     while (i + n < s.size() && s[i + n].toLower() == letter)
         ++n;
     return n;
 }
 
-QString formatDateSection(const QString& s, const QDateTime& dt)
-{
+QString formatDateSection(const QString& s, const QDateTime& dt) {
     const QDate date = dt.date();
     const QTime time = dt.time();
     // A 12-hour clock when the section has an AM/PM marker.
     bool twelve = false;
     for (const char16_t* m : {u"AM/PM", u"A/P", u"AMPM"})
-        if (s.contains(QString::fromUtf16(m), Qt::CaseInsensitive))
-            twelve = true;
+        if (s.contains(QString::fromUtf16(m), Qt::CaseInsensitive)) twelve = true;
     QString out;
     bool lastWasHour = false;
     for (qsizetype i = 0; i < s.size();) {
@@ -571,15 +536,13 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
         QChar lc = c.toLower();
         if (c == u'"') {
             qsizetype end = s.indexOf(u'"', i + 1);
-            if (end < 0)
-                end = s.size();
+            if (end < 0) end = s.size();
             out += s.mid(i + 1, end - i - 1);
             i = end + 1;
             continue;
         }
         if (c == u'\\') {
-            if (i + 1 < s.size())
-                out += s[i + 1];
+            if (i + 1 < s.size()) out += s[i + 1];
             i += 2;
             continue;
         }
@@ -682,8 +645,7 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
             int hour = time.hour();
             if (twelve) {
                 hour %= 12;
-                if (hour == 0)
-                    hour = 12;
+                if (hour == 0) hour = 12;
             }
             out += n == 1 ? QString::number(hour) : two(hour);
             i += std::min(n, 2);
@@ -720,23 +682,18 @@ QString formatDateSection(const QString& s, const QDateTime& dt)
 
 // ---- Values -----------------------------------------------------------------------------
 
-bool isDateValue(const QVariant& v)
-{
+bool isDateValue(const QVariant& v) {
     int t = v.typeId();
     return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
 }
 
-QDateTime dateTimeOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    if (v.typeId() == QMetaType::QTime)
-        return timeOnly(v.toTime());
+QDateTime dateTimeOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QTime) return timeOnly(v.toTime());
     return v.toDateTime();
 }
 
-bool isNumberValue(const QVariant& v)
-{
+bool isNumberValue(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -761,31 +718,23 @@ struct Number {
 };
 
 // The number a value stands for in a number pattern, if any.
-std::optional<Number> numberOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Bool)
-        return Number{v.toBool() ? -1.0 : 0.0, v.toBool() ? -1LL : 0LL};
-    if (v.typeId() == QMetaType::Double)
-        return Number{v.toDouble(), std::nullopt};
+std::optional<Number> numberOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return Number{v.toBool() ? -1.0 : 0.0, v.toBool() ? -1LL : 0LL};
+    if (v.typeId() == QMetaType::Double) return Number{v.toDouble(), std::nullopt};
     if (v.typeId() == QMetaType::Float)
         return Number{detail::toDouble(detail::toDecimal(static_cast<double>(v.toFloat()), 7)), std::nullopt};
-    if (isNumberValue(v))
-        return Number{v.toDouble(), v.toLongLong()};
-    if (isDateValue(v))
-        return Number{toSerial(dateTimeOf(v)), std::nullopt};
+    if (isNumberValue(v)) return Number{v.toDouble(), v.toLongLong()};
+    if (isDateValue(v)) return Number{toSerial(dateTimeOf(v)), std::nullopt};
     double d = 0;
     try {
-        if (parseFinnishNumber(v.toString(), &d))
-            return Number{d, std::nullopt};
+        if (parseFinnishNumber(v.toString(), &d)) return Number{d, std::nullopt};
     } catch (const korvio::RuntimeError&) {
     }
     return std::nullopt;
 }
 
-std::optional<QDateTime> dateOf(const QVariant& v)
-{
-    if (isDateValue(v))
-        return dateTimeOf(v);
+std::optional<QDateTime> dateOf(const QVariant& v) {
+    if (isDateValue(v)) return dateTimeOf(v);
     if (isNumberValue(v)) {
         double serial = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
         return fromSerial(serial);
@@ -793,74 +742,54 @@ std::optional<QDateTime> dateOf(const QVariant& v)
     QString text = v.toString();
     double d = 0;
     try {
-        if (parseFinnishNumber(text, &d))
-            return fromSerial(d);
+        if (parseFinnishNumber(text, &d)) return fromSerial(d);
     } catch (const korvio::RuntimeError&) {
     }
     return parseDate(text);
 }
 
-QString generalText(const QVariant& v)
-{
-    if (IsNull(v))
-        return {};
+QString generalText(const QVariant& v) {
+    if (IsNull(v)) return {};
     return CStr(v);
 }
 
-std::optional<QString> namedFormat(const QVariant& value, const QString& name)
-{
+std::optional<QString> namedFormat(const QVariant& value, const QString& name) {
     const QString key = name.trimmed();
-    if (key.size() < 5 || !key[0].isLetter())
-        return std::nullopt;
+    if (key.size() < 5 || !key[0].isLetter()) return std::nullopt;
     auto is = [&](const char16_t* n) { return key.compare(QStringView(n), Qt::CaseInsensitive) == 0; };
     auto number = [&](const QString& pattern) -> std::optional<QString> {
         auto n = numberOf(value);
-        if (!n)
-            return generalText(value);
+        if (!n) return generalText(value);
         return formatNumber(splitSections(pattern), n->value, n->exact);
     };
     auto date = [&](auto render) -> std::optional<QString> {
         auto dt = dateOf(value);
-        if (!dt)
-            return generalText(value);
+        if (!dt) return generalText(value);
         return render(*dt);
     };
     auto yesNo = [&](const char16_t* yes, const char16_t* no) -> std::optional<QString> {
         auto n = numberOf(value);
-        if (!n)
-            return generalText(value);
+        if (!n) return generalText(value);
         return QString::fromUtf16(n->value != 0 ? yes : no);
     };
     if (is(u"general number")) {
         auto n = numberOf(value);
         return n ? CStr(n->value) : generalText(value);
     }
-    if (is(u"currency"))
-        return number(QStringLiteral("#,##0.00 \"\u20AC\""));
-    if (is(u"fixed"))
-        return number(QStringLiteral("0.00"));
-    if (is(u"standard"))
-        return number(QStringLiteral("#,##0.00"));
-    if (is(u"percent"))
-        return number(QStringLiteral("0.00%"));
-    if (is(u"scientific"))
-        return number(QStringLiteral("0.00E+00"));
-    if (is(u"yes/no"))
-        return yesNo(u"Kyllä", u"Ei");
-    if (is(u"true/false"))
-        return yesNo(u"True", u"False");
-    if (is(u"on/off"))
-        return yesNo(u"Käytössä", u"Ei käytössä");
-    if (is(u"general date"))
-        return date([](const QDateTime& dt) { return generalDate(dt); });
-    if (is(u"long date"))
-        return date([](const QDateTime& dt) { return longDate(dt.date()); });
+    if (is(u"currency")) return number(QStringLiteral("#,##0.00 \"\u20AC\""));
+    if (is(u"fixed")) return number(QStringLiteral("0.00"));
+    if (is(u"standard")) return number(QStringLiteral("#,##0.00"));
+    if (is(u"percent")) return number(QStringLiteral("0.00%"));
+    if (is(u"scientific")) return number(QStringLiteral("0.00E+00"));
+    if (is(u"yes/no")) return yesNo(u"Kyllä", u"Ei");
+    if (is(u"true/false")) return yesNo(u"True", u"False");
+    if (is(u"on/off")) return yesNo(u"Käytössä", u"Ei käytössä");
+    if (is(u"general date")) return date([](const QDateTime& dt) { return generalDate(dt); });
+    if (is(u"long date")) return date([](const QDateTime& dt) { return longDate(dt.date()); });
     if (is(u"medium date"))
         return date([](const QDateTime& dt) { return formatDateSection(QStringLiteral("dd-mmm-yy"), dt); });
-    if (is(u"short date"))
-        return date([](const QDateTime& dt) { return shortDate(dt.date()); });
-    if (is(u"long time"))
-        return date([](const QDateTime& dt) { return longTime(dt.time()); });
+    if (is(u"short date")) return date([](const QDateTime& dt) { return shortDate(dt.date()); });
+    if (is(u"long time")) return date([](const QDateTime& dt) { return longTime(dt.time()); });
     if (is(u"medium time"))
         return date([](const QDateTime& dt) { return formatDateSection(QStringLiteral("hh:nn AMPM"), dt); });
     if (is(u"short time"))
@@ -870,12 +799,9 @@ std::optional<QString> namedFormat(const QVariant& value, const QString& name)
 
 } // namespace
 
-QString Format(const QVariant& value, const QString& pattern)
-{
-    if (pattern.isEmpty())
-        return generalText(value);
-    if (auto named = namedFormat(value, pattern))
-        return *named;
+QString Format(const QVariant& value, const QString& pattern) {
+    if (pattern.isEmpty()) return generalText(value);
+    if (auto named = namedFormat(value, pattern)) return *named;
     struct Parsed {
         QStringList sections;
         PatternKinds kinds;
@@ -894,21 +820,18 @@ QString Format(const QVariant& value, const QString& pattern)
 
     if (isNull) {
         // The fourth section is the text for Null; it holds no placeholders worth filling.
-        if (sections.size() >= 4)
-            return formatNumberSection(sections[3], 0.0, 0LL, false);
+        if (sections.size() >= 4) return formatNumberSection(sections[3], 0.0, 0LL, false);
         return {};
     }
 
     if (kinds.date && !kinds.digits) {
         auto dt = dateOf(value);
-        if (!dt)
-            return generalText(value);
+        if (!dt) return generalText(value);
         return formatDateSection(sections[0], *dt);
     }
 
     auto n = numberOf(value);
-    if (!n)
-        return generalText(value); // a text that is no number prints as it is
+    if (!n) return generalText(value); // a text that is no number prints as it is
     return formatNumber(sections, n->value, n->exact);
 }
 

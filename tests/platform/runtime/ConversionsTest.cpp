@@ -14,8 +14,7 @@ using namespace rt;
 
 namespace {
 
-int errorNumberOf(const std::function<void()>& f)
-{
+int errorNumberOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const korvio::RuntimeError& e) {
@@ -26,39 +25,41 @@ int errorNumberOf(const std::function<void()>& f)
 
 } // namespace
 
-TEST(Val, ReadsTheLeadingNumberWithPointAndSkippedBlanks)
-{
+TEST(Val, ReadsTheLeadingNumberWithPointAndSkippedBlanks) {
     struct Case {
         const char* text;
         double expected;
     } cases[] = {
-        {"12/2", 12},       {" 1 2.5x", 12.5},  {"", 0},           {"abc", 0},         {"-3.5", -3.5},
-        {"+7", 7},          {".5", 0.5},        {"1.2.3", 1.2},    {"12,5", 12},       {"1e3", 1000},
-        {"1.5E-2kg", 0.015}, {"2d2", 200},      {"1e", 1},         {"--5", 0},         {"\t-\n4 2", -42},
-        {"&H10", 16},       {"&HFFFF", -1},     {"&H10000", 65536}, {"&O17", 15},      {"&17", 15},
-        {"&HZZ", 0},        {"1001b", 1001},    {"00100", 100},    {"- 5", -5},        {"5-3", 5},
+        {"12/2", 12},    {" 1 2.5x", 12.5},   {"", 0},
+        {"abc", 0},      {"-3.5", -3.5},      {"+7", 7},
+        {".5", 0.5},     {"1.2.3", 1.2},      {"12,5", 12},
+        {"1e3", 1000},   {"1.5E-2kg", 0.015}, {"2d2", 200},
+        {"1e", 1},       {"--5", 0},          {"\t-\n4 2", -42},
+        {"&H10", 16},    {"&HFFFF", -1},      {"&H10000", 65536},
+        {"&O17", 15},    {"&17", 15},         {"&HZZ", 0},
+        {"1001b", 1001}, {"00100", 100},      {"- 5", -5},
+        {"5-3", 5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(Val, OverflowAndNull)
-{
+TEST(Val, OverflowAndNull) {
     EXPECT_EQ(errorNumberOf([] { Val(QStringLiteral("1e400")); }), korvio::err::Overflow);
     EXPECT_DOUBLE_EQ(Val(QStringLiteral("1e-400")), 0.0);
     EXPECT_EQ(errorNumberOf([] { Val(QVariant()); }), korvio::err::InvalidUseOfNull);
     EXPECT_DOUBLE_EQ(Val(QVariant(12.5)), 12.5);
 }
 
-TEST(Str, PointDecimalAndLeadingBlank)
-{
+TEST(Str, PointDecimalAndLeadingBlank) {
     struct Case {
         double value;
         const char* expected;
     } cases[] = {
-        {12.5, " 12.5"},     {-12.5, "-12.5"},   {0, " 0"},        {0.5, " .5"},
-        {-0.5, "-.5"},       {1e15, " 1E+15"},   {1e-5, " 1E-05"}, {0.1 + 0.2, " .3"},
-        {1234567.89, " 1234567.89"}, {2.675, " 2.675"},
+        {12.5, " 12.5"},   {-12.5, "-12.5"},   {0, " 0"},
+        {0.5, " .5"},      {-0.5, "-.5"},      {1e15, " 1E+15"},
+        {1e-5, " 1E-05"},  {0.1 + 0.2, " .3"}, {1234567.89, " 1234567.89"},
+        {2.675, " 2.675"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str(c.value), QString::fromUtf8(c.expected)) << c.value;
@@ -67,8 +68,7 @@ TEST(Str, PointDecimalAndLeadingBlank)
     EXPECT_EQ(Str(QVariant(QStringLiteral("12,5"))), QStringLiteral(" 12.5"));
 }
 
-TEST(CStr, FinnishGeneralText)
-{
+TEST(CStr, FinnishGeneralText) {
     struct Case {
         QVariant value;
         const char* expected;
@@ -106,16 +106,29 @@ TEST(CStr, FinnishGeneralText)
     EXPECT_EQ(errorNumberOf([] { CStr(QVariant()); }), korvio::err::InvalidUseOfNull);
 }
 
-TEST(CInt, BankersRoundingAndRanges)
-{
+TEST(CInt, BankersRoundingAndRanges) {
     struct Case {
         QVariant value;
         int expected;
     } cases[] = {
-        {2.5, 2},   {3.5, 4},     {-2.5, -2},  {-3.5, -4},    {0.5, 0},    {1.5, 2},     {2.4999, 2},
-        {2.51, 3},  {true, -1},   {false, 0},  {32767.4, 32767}, {-32768.0, -32768},
-        {QStringLiteral("12"), 12},   {QStringLiteral(" 2,5 "), 2},  {QStringLiteral("1 234"), 1234},
-        {QStringLiteral("-7,5"), -8}, {QStringLiteral("&H10"), 16},  {QStringLiteral("1,5E2"), 150},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999, 2},
+        {2.51, 3},
+        {true, -1},
+        {false, 0},
+        {32767.4, 32767},
+        {-32768.0, -32768},
+        {QStringLiteral("12"), 12},
+        {QStringLiteral(" 2,5 "), 2},
+        {QStringLiteral("1 234"), 1234},
+        {QStringLiteral("-7,5"), -8},
+        {QStringLiteral("&H10"), 16},
+        {QStringLiteral("1,5E2"), 150},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CInt(c.value), c.expected) << c.value.toString().toStdString();
@@ -129,8 +142,7 @@ TEST(CInt, BankersRoundingAndRanges)
     EXPECT_EQ(errorNumberOf([] { CLng(-2147483649.0); }), korvio::err::Overflow);
 }
 
-TEST(Conversions, TextThatIsNoNumberIsTypeMismatchAndNullIsInvalidUse)
-{
+TEST(Conversions, TextThatIsNoNumberIsTypeMismatchAndNullIsInvalidUse) {
     const char* bad[] = {"", "  ", "abc", "12abc", "1,2,3", "12.5", "1.234,5", "--1", "1e", "&HZZ", "€"};
     for (const char* t : bad) {
         QVariant v(QString::fromUtf8(t));
@@ -144,15 +156,23 @@ TEST(Conversions, TextThatIsNoNumberIsTypeMismatchAndNullIsInvalidUse)
         EXPECT_EQ(errorNumberOf(f), korvio::err::InvalidUseOfNull);
 }
 
-TEST(CDbl, FinnishNumberTexts)
-{
+TEST(CDbl, FinnishNumberTexts) {
     struct Case {
         const char* text;
         double expected;
     } cases[] = {
-        {"12,5", 12.5},   {" -12,5 ", -12.5}, {"1 234 567,25", 1234567.25}, {"1\u00A0234,5", 1234.5},
-        {",5", 0.5},      {"5,", 5},          {"+3", 3},                    {"3-", -3},
-        {"1,5E3", 1500},  {"2e-2", 0.02},     {"12,50 €", 12.5},            {"&O10", 8},
+        {"12,5", 12.5},
+        {" -12,5 ", -12.5},
+        {"1 234 567,25", 1234567.25},
+        {"1\u00A0234,5", 1234.5},
+        {",5", 0.5},
+        {"5,", 5},
+        {"+3", 3},
+        {"3-", -3},
+        {"1,5E3", 1500},
+        {"2e-2", 0.02},
+        {"12,50 €", 12.5},
+        {"&O10", 8},
     };
     for (const Case& c : cases) {
         QVariant v(QString::fromUtf8(c.text));
@@ -165,12 +185,11 @@ TEST(CDbl, FinnishNumberTexts)
     EXPECT_EQ(errorNumberOf([] { CDbl(QStringLiteral("1e999")); }), korvio::err::Overflow);
 }
 
-TEST(Conversions, SingleCurrencyAndBoolean)
-{
+TEST(Conversions, SingleCurrencyAndBoolean) {
     EXPECT_FLOAT_EQ(CSng(QStringLiteral("1,1")), 1.1f);
     EXPECT_EQ(errorNumberOf([] { CSng(1e39); }), korvio::err::Overflow);
     EXPECT_DOUBLE_EQ(CCur(1.23456), 1.2346);
-    EXPECT_DOUBLE_EQ(CCur(1.00005), 1.0);     // half to even at four decimals
+    EXPECT_DOUBLE_EQ(CCur(1.00005), 1.0); // half to even at four decimals
     EXPECT_DOUBLE_EQ(CCur(1.00015), 1.0002);
     EXPECT_EQ(errorNumberOf([] { CCur(1e16); }), korvio::err::Overflow);
 
@@ -186,8 +205,7 @@ TEST(Conversions, SingleCurrencyAndBoolean)
     EXPECT_EQ(errorNumberOf([] { CBool(QStringLiteral("kyllä")); }), korvio::err::TypeMismatch);
 }
 
-TEST(IsNumeric, Kinds)
-{
+TEST(IsNumeric, Kinds) {
     EXPECT_TRUE(IsNumeric(5));
     EXPECT_TRUE(IsNumeric(2.5));
     EXPECT_TRUE(IsNumeric(true));
@@ -197,17 +215,31 @@ TEST(IsNumeric, Kinds)
     EXPECT_FALSE(IsNumeric(QStringLiteral("1.1.2020")));
 }
 
-TEST(Round, HalfToEvenOnTheFifteenDigitValue)
-{
+TEST(Round, HalfToEvenOnTheFifteenDigitValue) {
     struct Case {
         double value;
         int decimals;
         double expected;
     } cases[] = {
-        {2.5, 0, 2},        {3.5, 0, 4},       {-2.5, 0, -2},    {-3.5, 0, -4},     {0.5, 0, 0},
-        {1.5, 0, 2},        {2.51, 0, 3},      {0.125, 2, 0.12}, {0.135, 2, 0.14},  {2.675, 2, 2.68},
-        {2.665, 2, 2.66},   {1.005, 2, 1.0},   {1.015, 2, 1.02}, {-1.015, 2, -1.02}, {1.2345678, 4, 1.2346},
-        {12345.6789, 3, 12345.679},            {0.1 + 0.2, 1, 0.3}, {99.995, 2, 100.0}, {7, 2, 7},
+        {2.5, 0, 2},
+        {3.5, 0, 4},
+        {-2.5, 0, -2},
+        {-3.5, 0, -4},
+        {0.5, 0, 0},
+        {1.5, 0, 2},
+        {2.51, 0, 3},
+        {0.125, 2, 0.12},
+        {0.135, 2, 0.14},
+        {2.675, 2, 2.68},
+        {2.665, 2, 2.66},
+        {1.005, 2, 1.0},
+        {1.015, 2, 1.02},
+        {-1.015, 2, -1.02},
+        {1.2345678, 4, 1.2346},
+        {12345.6789, 3, 12345.679},
+        {0.1 + 0.2, 1, 0.3},
+        {99.995, 2, 100.0},
+        {7, 2, 7},
         {1e20, 2, 1e20},
     };
     for (const Case& c : cases)
@@ -217,8 +249,7 @@ TEST(Round, HalfToEvenOnTheFifteenDigitValue)
     EXPECT_DOUBLE_EQ(Round(QVariant(QStringLiteral("2,5")), 0).toDouble(), 2.0);
 }
 
-TEST(IntFix, DownwardAndTowardZero)
-{
+TEST(IntFix, DownwardAndTowardZero) {
     struct Case {
         double value, intResult, fixResult;
     } cases[] = {
@@ -234,8 +265,7 @@ TEST(IntFix, DownwardAndTowardZero)
     EXPECT_EQ(Int(QVariant(5)).toInt(), 5);
 }
 
-TEST(HexOct, WholeNumbersAndTwosComplement)
-{
+TEST(HexOct, WholeNumbersAndTwosComplement) {
     EXPECT_EQ(Hex(255), QStringLiteral("FF"));
     EXPECT_EQ(Hex(-1), QStringLiteral("FFFFFFFF"));
     EXPECT_EQ(Hex(10.5), QStringLiteral("A")); // half to even

@@ -18,8 +18,7 @@ struct Case {
     const char* expected;
 };
 
-void check(std::initializer_list<Case> cases)
-{
+void check(std::initializer_list<Case> cases) {
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)).toStdString(), std::string(c.expected))
             << "value " << c.value.toString().toStdString() << " pattern \"" << c.pattern << "\"";
@@ -27,8 +26,7 @@ void check(std::initializer_list<Case> cases)
 
 } // namespace
 
-TEST(FormatNumber, FifteenSignificantDigitsRoundHalfAwayFromZero)
-{
+TEST(FormatNumber, FifteenSignificantDigitsRoundHalfAwayFromZero) {
     check({
         {2.675, "0.00", "2,68"},
         {-2.675, "0.00", "-2,68"},
@@ -49,7 +47,7 @@ TEST(FormatNumber, FifteenSignificantDigitsRoundHalfAwayFromZero)
         {0, "0.00", "0,00"},
         {7, "0", "7"},
         {1234567.891, "0.00", "1234567,89"},
-        {123456789012.345, "0.00", "123456789012,35"},   // the 15th digit rounds
+        {123456789012.345, "0.00", "123456789012,35"}, // the 15th digit rounds
         {1234567890123.45, "0.00", "1234567890123,45"},
         {1e15, "0", "1000000000000000"},
         {1234567890123456789.0, "0", "1234567890123460000"},
@@ -60,8 +58,7 @@ TEST(FormatNumber, FifteenSignificantDigitsRoundHalfAwayFromZero)
     });
 }
 
-TEST(FormatNumber, MoneyAndPlainPatternsOfTheSystem)
-{
+TEST(FormatNumber, MoneyAndPlainPatternsOfTheSystem) {
     check({
         {1234.5, "###########0.00", "1234,50"},
         {-1234.5, "###########0.00", "-1234,50"},
@@ -86,8 +83,7 @@ TEST(FormatNumber, MoneyAndPlainPatternsOfTheSystem)
     });
 }
 
-TEST(FormatNumber, OptionalDecimalPlaces)
-{
+TEST(FormatNumber, OptionalDecimalPlaces) {
     check({
         {1.2, "0.00##", "1,20"},
         {1.23456, "0.00##", "1,2346"},
@@ -115,8 +111,7 @@ TEST(FormatNumber, OptionalDecimalPlaces)
     });
 }
 
-TEST(FormatNumber, BlankGroupedPatterns)
-{
+TEST(FormatNumber, BlankGroupedPatterns) {
     check({
         {1234.5, "### ### ##0.00", "1 234,50"},
         {1234567.891, "### ### ##0.00", "1 234 567,89"},
@@ -134,8 +129,7 @@ TEST(FormatNumber, BlankGroupedPatterns)
     });
 }
 
-TEST(FormatNumber, ThousandsPercentScalingExponent)
-{
+TEST(FormatNumber, ThousandsPercentScalingExponent) {
     check({
         {1234567.5, "#,##0.00", "1 234 567,50"},
         {123, "#,##0", "123"},
@@ -155,8 +149,7 @@ TEST(FormatNumber, ThousandsPercentScalingExponent)
     });
 }
 
-TEST(FormatNumber, SectionsAndLiterals)
-{
+TEST(FormatNumber, SectionsAndLiterals) {
     check({
         {5, "0.00;(0.00);\\n\\o\\l\\l\\a", "5,00"},
         {-5, "0.00;(0.00);\\n\\o\\l\\l\\a", "(5,00)"},
@@ -171,8 +164,7 @@ TEST(FormatNumber, SectionsAndLiterals)
     });
 }
 
-TEST(FormatNumber, ValuesOfOtherKinds)
-{
+TEST(FormatNumber, ValuesOfOtherKinds) {
     check({
         {QStringLiteral("12,5"), "0.00", "12,50"},
         {QStringLiteral("1 234,5"), "### ### ##0.00", "1 234,50"},
@@ -187,8 +179,7 @@ TEST(FormatNumber, ValuesOfOtherKinds)
     });
 }
 
-TEST(FormatText, PlaceholdersFillFromTheRight)
-{
+TEST(FormatText, PlaceholdersFillFromTheRight) {
     check({
         {QStringLiteral("12345678901234567890"), "&&&&& &&&&& &&&&& &&&&&", "12345 67890 12345 67890"},
         {QStringLiteral("1234561"), "&&&&& &&&&& &&&&& &&&&&", "12 34561"},
@@ -211,8 +202,7 @@ TEST(FormatText, PlaceholdersFillFromTheRight)
     });
 }
 
-TEST(FormatDate, PatternsOfTheSystem)
-{
+TEST(FormatDate, PatternsOfTheSystem) {
     const QDateTime t(QDate(2011, 3, 5), QTime(9, 7, 3));
     const QDateTime pm(QDate(2005, 2, 14), QTime(15, 4, 59));
     check({
@@ -255,8 +245,7 @@ TEST(FormatDate, PatternsOfTheSystem)
     });
 }
 
-TEST(FormatDate, ValuesOfOtherKinds)
-{
+TEST(FormatDate, ValuesOfOtherKinds) {
     check({
         {36526.5, "d.m.yyyy hh:nn", "1.1.2000 12:00"},
         {0, "d.m.yyyy", "30.12.1899"},
@@ -267,8 +256,7 @@ TEST(FormatDate, ValuesOfOtherKinds)
     });
 }
 
-TEST(FormatNamed, NamedFormats)
-{
+TEST(FormatNamed, NamedFormats) {
     const QDateTime t(QDate(2011, 3, 5), QTime(9, 7, 3));
     check({
         {1234.5, "General Number", "1234,5"},
@@ -290,8 +278,7 @@ TEST(FormatNamed, NamedFormats)
     });
 }
 
-TEST(Format, WithoutPatternIsTheGeneralText)
-{
+TEST(Format, WithoutPatternIsTheGeneralText) {
     check({
         {12.5, "", "12,5"},
         {2.675, "", "2,675"},
