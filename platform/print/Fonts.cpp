@@ -1,0 +1,169 @@
+#include "platform/print/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace print::fonts {
+
+namespace {
+
+// Metrics are taken at 100 pixels per point with hinting off: at that size the
+// advances are the font's design advances to well under a twip, and no device
+// resolution enters.
+constexpr double kRefPixelsPerPoint = 100.0;
+
+struct Alias {
+    const char* name;
+    const char* family;
+};
+
+// Classic Windows names and the installed fonts drawn in their place.
+constexpr Alias kAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+};
+
+QStringList families()
+{
+    static const QStringList list = QFontDatabase::families();
+    return list;
+}
+
+QString installedFamily(const QString& name)
+{
+    for (const QString& f : families())
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return {};
+}
+
+QFont referenceFont(const FontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setPixelSize(qMax(1, qRound(spec.size * kRefPixelsPerPoint)));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
+    return f;
+}
+
+// Twips per reference pixel: 20 twips a point.
+double refToTwips(const FontSpec& spec)
+{
+    const int px = qMax(1, qRound(spec.size * kRefPixelsPerPoint));
+    return spec.size * 20.0 / px;
+}
+
+QString key(const FontSpec& spec)
+{
+    return spec.family + QLatin1Char('|') + QString::number(spec.size, 'g', 10) + QLatin1Char('|')
+           + QLatin1Char(spec.bold ? '1' : '0') + QLatin1Char(spec.italic ? '1' : '0');
+}
+
+struct Cache {
+    QMutex mutex;
+    QHash<QString, QFontMetricsF*> metrics;
+    ~Cache() { qDeleteAll(metrics); }
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+} // namespace
+
+QString resolveFamily(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const Alias& a : kAliases) {
+        if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0) {
+            const QString fam = installedFamily(QLatin1String(a.family));
+            if (!fam.isEmpty())
+                return fam;
+        }
+    }
+    return installedFamily(trimmed);
+}
+
+QString canonicalName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const Alias& a : kAliases)
+        if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0
+            && !installedFamily(QLatin1String(a.family)).isEmpty())
+            return QLatin1String(a.name);
+    return installedFamily(trimmed);
+}
+
+QStringList installed()
+{
+    QStringList list = families();
+    for (const Alias& a : kAliases)
+        if (!installedFamily(QLatin1String(a.family)).isEmpty() && installedFamily(QLatin1String(a.name)).isEmpty())
+            list << QLatin1String(a.name);
+    list.removeDuplicates();
+    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return list;
+}
+
+static QFontMetricsF& metricsFor(const FontSpec& spec)
+{
+    Cache& c = cache();
+    const QString k = key(spec);
+    auto it = c.metrics.find(k);
+    if (it == c.metrics.end())
+        it = c.metrics.insert(k, new QFontMetricsF(referenceFont(spec)));
+    return **it;
+}
+
+Metrics metrics(const FontSpec& spec)
+{
+    QMutexLocker lock(&cache().mutex);
+    const QFontMetricsF& fm = metricsFor(spec);
+    const double k = refToTwips(spec);
+    Metrics m;
+    m.ascent = fm.ascent() * k;
+    m.descent = fm.descent() * k;
+    m.height = m.ascent + m.descent;
+    m.averageCharWidth = fm.averageCharWidth() * k;
+    return m;
+}
+
+double textWidth(const FontSpec& spec, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    QMutexLocker lock(&cache().mutex);
+    return metricsFor(spec).horizontalAdvance(text) * refToTwips(spec);
+}
+
+QFont drawingFont(const FontSpec& spec)
+{
+    QFont f = referenceFont(spec);
+    f.setUnderline(spec.underline);
+    f.setStrikeOut(spec.strikethru);
+    return f;
+}
+
+double drawingScale(const FontSpec& spec, double jobDpi)
+{
+    // One reference pixel is refToTwips twips; one job pixel is 1440 / jobDpi twips.
+    return refToTwips(spec) * jobDpi / 1440.0;
+}
+
+} // namespace print::fonts
