@@ -36,9 +36,16 @@ struct Translation {
 Translation translate(sqlite3* conn, const QString& classicSql);
 
 // Translates a classic criterion ("[Nimi] Like 'A*' And Hinta > 10", "Tunniste = 5",
-// "Pvm = #12/31/2024#") into a SQLite expression over the columns of `table` (a table
-// name or a parenthesised SELECT used as the row source).
+// "Pvm = #12/31/2024#") into a SQLite expression. Without a row source the names are
+// kept as written; with one (a table name, or a SQLite SELECT used as the row source)
+// they are resolved against its columns without regard to case, and a text compared
+// with a date column is read as a date.
 QString translateExpression(sqlite3* conn, const QString& criterion);
+QString translateExpression(sqlite3* conn, const QString& criterion, const QString& rowSource);
+
+// Translates a classic sort text ("Nimi DESC, [Paikka]", with or without ORDER BY) into
+// the terms of a SQLite ORDER BY over the columns of `rowSource`.
+QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowSource);
 
 // Registers the NORDIC collation, the classic LIKE and every classic function on a
 // freshly opened connection.

@@ -1,32 +1,490 @@
-// The NORDIC collation and the classic functions registered on every connection.
-#include "platform/db/SqlDialect.h"
+// The NORDIC collation, the classic LIKE, the operators of the dialect that SQLite lacks
+// (& with Null as empty, + on texts, \, Mod, ^, date arithmetic) and the classic
+// aggregates First, Last, StDev and Var, registered on every connection.
+#include "platform/db/SqlFunctions.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "platform/db/FieldTypes.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+
+#include <QVarLengthArray>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace db::sql {
 
-namespace {
-int nordicCompare(void* arg, int n1, const void* s1, int n2, const void* s2)
+namespace fn {
+
+bool isNull(sqlite3_value* v)
 {
-    auto* coll = static_cast<QCollator*>(arg);
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
-    return coll->compare(a, b);
+    return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
-void destroyCollator(void* arg)
+static QString rawText(sqlite3_value* v)
 {
-    delete static_cast<QCollator*>(arg);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
 }
+
+QVariant value(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(rawText(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant dateValue(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QString t = rawText(v);
+        if (t.size() >= 10 && t.size() <= 19 && t[4] == u'-') {
+            const QVariant d = dateFromStored(t);
+            if (d.isValid())
+                return d.typeId() == QMetaType::QDate ? QVariant(QDateTime(d.toDate(), QTime(0, 0))) : d;
+        }
+        return QVariant(t);
+    }
+    return value(v);
+}
+
+QString text(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_TEXT:
+        return rawText(v);
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return rt::CStr(value(v));
+    }
+}
+
+QDateTime date(sqlite3_value* v)
+{
+    return rt::CDate(dateValue(v));
+}
+
+double number(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    default:
+        return rt::CDbl(value(v));
+    }
+}
+
+int integer(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_value_int64(v);
+        if (i >= INT_MIN && i <= INT_MAX)
+            return int(i);
+    }
+    return rt::CLng(value(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt)
+{
+    resultText(ctx, storedDateText(dt));
+}
+
+void resultBool(sqlite3_context* ctx, bool b)
+{
+    sqlite3_result_int(ctx, b ? -1 : 0);
+}
+
+void result(sqlite3_context* ctx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        resultBool(ctx, v.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UChar:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        resultText(ctx, storedDateText(v.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        resultDate(ctx, v.toDateTime());
+        break;
+    case QMetaType::QTime:
+        resultDate(ctx, rt::timeOnly(v.toTime()));
+        break;
+    default:
+        resultText(ctx, v.toString());
+        break;
+    }
+}
+
+} // namespace fn
+
+namespace {
+
+using fn::isNull;
+
+// Runs a function body; a classic runtime error becomes the statement's error.
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& body)
+{
+    try {
+        body();
+    } catch (const korvio::RuntimeError& e) {
+        const QByteArray m = e.description.toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// ---- NORDIC ------------------------------------------------------------------------------
+
+// UTF-8 to UTF-16 without touching the heap for ordinary lengths.
+using Utf16 = QVarLengthArray<char16_t, 256>;
+
+void decodeUtf8(const unsigned char* s, int n, Utf16& out)
+{
+    out.clear();
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            out.append(char16_t(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0xFFFD;
+        int len = 1;
+        if ((c & 0xE0) == 0xC0 && i + 1 < n) {
+            cp = char32_t(c & 0x1F) << 6 | (s[i + 1] & 0x3F);
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < n) {
+            cp = char32_t(c & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0 && i + 3 < n) {
+            cp = char32_t(c & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 | char32_t(s[i + 2] & 0x3F) << 6
+                 | (s[i + 3] & 0x3F);
+            len = 4;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.append(char16_t(0xD800 + (cp >> 10)));
+            out.append(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.append(char16_t(cp));
+        }
+        i += len;
+    }
+}
+
+// The order of the classic runtime's Text comparison (case ignored, Å Ä Ö after Z), so
+// that the database and the program sort alike.
+int nordicCompare(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    // Equal leading bytes are equal characters: skip them, back to a character start.
+    const int n = qMin(n1, n2);
+    int i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n1 && i == n2)
+        return 0;
+    while (i > 0 && (a[i] & 0xC0) == 0x80)
+        --i;
+    // Both rest in plain ASCII: compare without decoding.
+    Utf16 ua, ub;
+    decodeUtf8(a + i, n1 - i, ua);
+    decodeUtf8(b + i, n2 - i, ub);
+    return rt::compareText(QStringView(ua.constData(), ua.size()), QStringView(ub.constData(), ub.size()));
+}
+
+// ---- LIKE ----------------------------------------------------------------------------------
+
+void deletePattern(void* p)
+{
+    delete static_cast<rt::LikePattern*>(p);
+}
+
+void likeFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        // The pattern is compiled once per statement while it stays the same.
+        auto* pattern = static_cast<rt::LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+        if (!pattern) {
+            pattern = new rt::LikePattern(fn::text(v[1]), rt::Compare::Text);
+            sqlite3_set_auxdata(ctx, 1, pattern, deletePattern);
+            pattern = static_cast<rt::LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+            if (!pattern) // SQLite could not keep it: use a one-off.
+            {
+                rt::LikePattern once(fn::text(v[1]), rt::Compare::Text);
+                fn::resultBool(ctx, once.matches(fn::text(v[0])));
+                return;
+            }
+        }
+        fn::resultBool(ctx, pattern->matches(fn::text(v[0])));
+    });
+}
+
+// ---- Operators -----------------------------------------------------------------------------
+
+// a & b & ...: Null is the empty text, numbers are written as CStr writes them.
+void catFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    guarded(ctx, [&] {
+        QByteArray out;
+        for (int i = 0; i < argc; ++i) {
+            switch (sqlite3_value_type(v[i])) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                out.append(reinterpret_cast<const char*>(sqlite3_value_text(v[i])), sqlite3_value_bytes(v[i]));
+                break;
+            default:
+                out.append(rt::CStr(fn::value(v[i])).toUtf8());
+                break;
+            }
+        }
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    });
+}
+
+// a + b: two texts join, otherwise numbers add; Null gives Null.
+void plusFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        const int t0 = sqlite3_value_type(v[0]), t1 = sqlite3_value_type(v[1]);
+        if (t0 == SQLITE_TEXT && t1 == SQLITE_TEXT) {
+            fn::resultText(ctx, fn::text(v[0]) + fn::text(v[1]));
+        } else if (t0 == SQLITE_INTEGER && t1 == SQLITE_INTEGER) {
+            sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]) + sqlite3_value_int64(v[1]));
+        } else {
+            sqlite3_result_double(ctx, fn::number(v[0]) + fn::number(v[1]));
+        }
+    });
+}
+
+void datePlusFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] { fn::resultDate(ctx, rt::fromSerial(rt::toSerial(fn::date(v[0])) + fn::number(v[1]))); });
+}
+
+void dateDiffDaysFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] { sqlite3_result_double(ctx, rt::toSerial(fn::date(v[0])) - rt::toSerial(fn::date(v[1]))); });
+}
+
+// \ and Mod round both sides to whole numbers first, as the classic operators did.
+qint64 wholeNumber(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
+    return qint64(rt::Round(fn::number(v), 0));
+}
+
+void intDivFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        const qint64 a = wholeNumber(v[0]), b = wholeNumber(v[1]);
+        if (b == 0)
+            sqlite3_result_null(ctx); // as SQLite's own division by zero
+        else
+            sqlite3_result_int64(ctx, a / b);
+    });
+}
+
+void modFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        const qint64 a = wholeNumber(v[0]), b = wholeNumber(v[1]);
+        if (b == 0)
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_int64(ctx, a % b);
+    });
+}
+
+void powFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]) || isNull(v[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] { sqlite3_result_double(ctx, std::pow(fn::number(v[0]), fn::number(v[1]))); });
+}
+
+// A DATETIME value as text, the way & and Like see it ("5.3.2024", "5.3.2024 13:45:00").
+void dateTextFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        const QVariant d = fn::dateValue(v[0]);
+        fn::resultText(ctx, d.typeId() == QMetaType::QDateTime ? rt::CStr(d) : fn::text(v[0]));
+    });
+}
+
+// ---- Aggregates ----------------------------------------------------------------------------
+
+struct FirstLast {
+    bool set = false;
+    sqlite3_value* value = nullptr;
+};
+
+template <bool Last>
+void firstLastStep(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, sizeof(FirstLast)));
+    if (!s)
+        return;
+    if (Last || !s->set) {
+        sqlite3_value_free(s->value);
+        s->value = sqlite3_value_dup(v[0]);
+        s->set = true;
+    }
+}
+
+void firstLastFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->value) {
+        sqlite3_result_value(ctx, s->value);
+        sqlite3_value_free(s->value);
+        s->value = nullptr;
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+
+struct Moments {
+    qint64 n = 0;
+    double mean = 0;
+    double m2 = 0;
+};
+
+void momentsStep(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    if (isNull(v[0]))
+        return;
+    auto* s = static_cast<Moments*>(sqlite3_aggregate_context(ctx, sizeof(Moments)));
+    if (!s)
+        return;
+    const double x = sqlite3_value_double(v[0]);
+    ++s->n;
+    const double d = x - s->mean;
+    s->mean += d / double(s->n);
+    s->m2 += d * (x - s->mean);
+}
+
+template <bool Population, bool Root>
+void momentsFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<Moments*>(sqlite3_aggregate_context(ctx, 0));
+    const qint64 n = s ? s->n : 0;
+    const qint64 div = Population ? n : n - 1;
+    if (div <= 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double var = s->m2 / double(div);
+    sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
+}
+
+void scalar(sqlite3* conn, const char* name, int args, void (*f)(sqlite3_context*, int, sqlite3_value**))
+{
+    sqlite3_create_function_v2(conn, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr, nullptr,
+                               nullptr);
+}
+
 } // namespace
 
 void registerFunctions(sqlite3* conn)
 {
-    auto* coll = new QCollator(QLocale(QLocale::Finnish, QLocale::Finland));
-    coll->setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(conn, "NORDIC", SQLITE_UTF8, coll, nordicCompare, destroyCollator);
+    sqlite3_create_collation_v2(conn, "NORDIC", SQLITE_UTF8, nullptr, nordicCompare, nullptr);
+    // A double-quoted name that names no column must be an error, never a text: the
+    // translator writes every name in double quotes.
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+
+    scalar(conn, "kv_like", 2, likeFn);
+    scalar(conn, "kv_cat", -1, catFn);
+    scalar(conn, "kv_plus", 2, plusFn);
+    scalar(conn, "kv_dateplus", 2, datePlusFn);
+    scalar(conn, "kv_datediffdays", 2, dateDiffDaysFn);
+    scalar(conn, "kv_intdiv", 2, intDivFn);
+    scalar(conn, "kv_mod", 2, modFn);
+    scalar(conn, "kv_pow", 2, powFn);
+    scalar(conn, "kv_datetext", 1, dateTextFn);
+
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(conn, "kv_first", 1, flags, nullptr, nullptr, firstLastStep<false>, firstLastFinal, nullptr);
+    sqlite3_create_function_v2(conn, "kv_last", 1, flags, nullptr, nullptr, firstLastStep<true>, firstLastFinal, nullptr);
+    sqlite3_create_function_v2(conn, "kv_stdev", 1, flags, nullptr, nullptr, momentsStep, momentsFinal<false, true>, nullptr);
+    sqlite3_create_function_v2(conn, "kv_stdevp", 1, flags, nullptr, nullptr, momentsStep, momentsFinal<true, true>, nullptr);
+    sqlite3_create_function_v2(conn, "kv_var", 1, flags, nullptr, nullptr, momentsStep, momentsFinal<false, false>, nullptr);
+    sqlite3_create_function_v2(conn, "kv_varp", 1, flags, nullptr, nullptr, momentsStep, momentsFinal<true, false>, nullptr);
+
+    fn::registerClassic(conn);
 }
 
 } // namespace db::sql

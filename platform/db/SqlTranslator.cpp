@@ -1,19 +1,740 @@
-// Translation of the classic SQL dialect to SQLite SQL.
-#include "platform/db/SqlDialect.h"
+// Translation of the classic SQL dialect to SQLite SQL: statements, the schema look-ups
+// that resolve names without regard to case, and the public entry points.
+#include "platform/db/SqlTranslator.h"
+
+#include "platform/db/FieldTypes.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
 
 namespace db::sql {
 
-Translation translate(sqlite3*, const QString& classicSql)
+namespace detail {
+
+namespace {
+
+class Query {
+public:
+    Query(sqlite3* h, const QString& sql)
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)
+            m_st = nullptr;
+    }
+    ~Query() { sqlite3_finalize(m_st); }
+    bool ok() const { return m_st != nullptr; }
+    void bind(int i, const QString& v)
+    {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    bool next() { return m_st && sqlite3_step(m_st) == SQLITE_ROW; }
+    QString text(int i) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                                 sqlite3_column_bytes(m_st, i));
+    }
+    sqlite3_stmt* handle() const { return m_st; }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+};
+
+QString canonicalPath(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+[[noreturn]] void tableNotFound(const QString& name)
+{
+    throw korvio::RuntimeError(korvio::err::TableNotFound,
+                               QStringLiteral("The Microsoft Jet database engine cannot find the input table or "
+                                              "query '%1'. Make sure it exists and that its name is spelled correctly.")
+                                   .arg(name));
+}
+
+int indexOfFolded(const QStringList& list, const QString& name)
+{
+    const QString key = fold(name);
+    for (int i = 0; i < list.size(); ++i)
+        if (fold(list[i]) == key)
+            return i;
+    return -1;
+}
+
+bool isStarOnly(const Select& s)
+{
+    return s.items.size() == 1 && s.items[0].expr->kind == NodeKind::Star && s.items[0].expr->qualifier.isEmpty();
+}
+
+} // namespace
+
+Translator::~Translator()
+{
+    for (sqlite3* h : std::as_const(m_external))
+        sqlite3_close_v2(h);
+}
+
+sqlite3* Translator::connectionFor(const QString& schema)
+{
+    auto it = m_external.constFind(schema);
+    return it != m_external.constEnd() ? *it : m_conn;
+}
+
+QString Translator::schemaFor(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("main");
+    const QString canon = canonicalPath(path);
+    for (const Attachment& a : std::as_const(m_attachments))
+        if (canonicalPath(a.path) == canon)
+            return a.alias;
+    // A file already attached on the connection keeps its alias.
+    QStringList taken;
+    if (m_conn) {
+        Query q(m_conn, QStringLiteral("PRAGMA database_list"));
+        while (q.next()) {
+            const QString alias = q.text(1);
+            const QString file = q.text(2);
+            taken << alias;
+            if (!file.isEmpty() && canonicalPath(file) == canon) {
+                if (alias == QLatin1String("main"))
+                    return alias;
+                m_attachments.append({alias, path});
+                return alias;
+            }
+        }
+    }
+    if (!QFileInfo::exists(path))
+        throw korvio::RuntimeError(korvio::err::CannotOpenDatabaseFile,
+                                   QStringLiteral("Couldn't find file '%1'.").arg(path));
+    int n = m_attachments.size() + 1;
+    QString alias;
+    do {
+        alias = QStringLiteral("korvio_in%1").arg(n++);
+    } while (taken.contains(alias));
+    m_attachments.append({alias, path});
+    // Its tables and columns are read through a read-only connection of our own, so the
+    // translation never attaches anything itself.
+    sqlite3* h = nullptr;
+    const QByteArray u = QFileInfo(path).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(u.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        throw korvio::RuntimeError(korvio::err::CannotOpenDatabase,
+                                   QStringLiteral("Cannot open database '%1'.").arg(path));
+    }
+    m_external.insert(alias, h);
+    return alias;
+}
+
+bool Translator::findTable(const QString& schema, const QString& name, QString* actual)
+{
+    sqlite3* h = connectionFor(schema);
+    if (!h)
+        return false;
+    const QString s = m_external.contains(schema) ? QStringLiteral("main") : schema;
+    Query q(h, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table','view')").arg(quoteName(s)));
+    const QString key = fold(name);
+    while (q.next()) {
+        const QString t = q.text(0);
+        if (fold(t) == key) {
+            *actual = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Translator::resolveTable(const QString& name, const QString& path, QString* schema, bool mustExist)
+{
+    *schema = schemaFor(path);
+    if (!m_conn)
+        return name;
+    QString actual;
+    if (findTable(*schema, name, &actual))
+        return actual;
+    if (mustExist)
+        tableNotFound(name);
+    return name;
+}
+
+TableColumns Translator::tableColumns(const QString& schema, const QString& table)
+{
+    TableColumns out;
+    sqlite3* h = connectionFor(schema);
+    if (!h)
+        return out;
+    const QString s = m_external.contains(schema) ? QStringLiteral("main") : schema;
+    Query q(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)"));
+    q.bind(1, table);
+    q.bind(2, s);
+    while (q.next()) {
+        out.names << q.text(0);
+        out.kinds << kindOfDeclared(q.text(1));
+    }
+    return out;
+}
+
+TableColumns Translator::sourceColumns(const QString& rowSource)
+{
+    TableColumns out;
+    if (!m_conn || rowSource.trimmed().isEmpty())
+        return out;
+    QString src = rowSource.trimmed();
+    const bool isQuery = src.startsWith(u'(') || src.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (!isQuery) {
+        if (src.startsWith(u'[') && src.endsWith(u']'))
+            src = src.mid(1, src.size() - 2);
+        QString actual;
+        if (!findTable(QStringLiteral("main"), src, &actual))
+            return out;
+        return tableColumns(QStringLiteral("main"), actual);
+    }
+    Query q(m_conn, QStringLiteral("SELECT * FROM (%1) LIMIT 0").arg(src));
+    if (!q.ok())
+        return out;
+    const int n = sqlite3_column_count(q.handle());
+    for (int i = 0; i < n; ++i) {
+        out.names << QString::fromUtf8(sqlite3_column_name(q.handle(), i));
+        const char* decl = sqlite3_column_decltype(q.handle(), i);
+        out.kinds << (decl ? kindOfDeclared(QString::fromUtf8(decl)) : ColumnKind::Unknown);
+    }
+    return out;
+}
+
+QString Translator::fromItem(const FromP& f, Scope& scope)
+{
+    QString sql;
+    switch (f->kind) {
+    case FromItem::Table: {
+        QString schema;
+        const QString actual = resolveTable(f->table, f->inPath, &schema, true);
+        sql = (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.')) + quoteName(actual);
+        if (!f->alias.isEmpty())
+            sql += QStringLiteral(" AS ") + quoteName(f->alias);
+        SourceInfo src;
+        src.ref = f->alias.isEmpty() ? actual : f->alias;
+        src.table = actual;
+        const TableColumns cols = tableColumns(schema, actual);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources.append(src);
+        break;
+    }
+    case FromItem::Subquery: {
+        SourceInfo src;
+        QStringList names;
+        QVector<ColumnKind> kinds;
+        sql = QStringLiteral("(%1)").arg(select(*f->sub, scope.parent, &names, &kinds));
+        if (!f->alias.isEmpty())
+            sql += QStringLiteral(" AS ") + quoteName(f->alias);
+        src.ref = f->alias;
+        src.columns = names;
+        src.kinds = kinds;
+        src.known = !names.isEmpty() && names.size() == kinds.size();
+        scope.sources.append(src);
+        break;
+    }
+    case FromItem::Join: {
+        const QString l = fromItem(f->left, scope);
+        const QString r = fromItem(f->right, scope);
+        const QString on = emitExpr(f->on, scope).sql;
+        const QString type = f->joinType == QLatin1String("LEFT")    ? QStringLiteral(" LEFT JOIN ")
+                             : f->joinType == QLatin1String("RIGHT") ? QStringLiteral(" RIGHT JOIN ")
+                                                                     : QStringLiteral(" INNER JOIN ");
+        sql = l + type + r + QStringLiteral(" ON ") + on;
+        break;
+    }
+    }
+    if (f->parenthesised)
+        sql = QLatin1Char('(') + sql + QLatin1Char(')');
+    return sql;
+}
+
+QString Translator::orderBy(const QVector<OrderItem>& items, Scope& scope)
+{
+    QStringList parts;
+    for (const OrderItem& o : items) {
+        const Emitted e = emitExpr(o.expr, scope);
+        QString s = e.sql;
+        // A computed text sorts like a text column: without regard to case, Å Ä Ö after Z.
+        if (e.kind == ColumnKind::Text && !e.column)
+            s += QStringLiteral(" COLLATE NORDIC");
+        if (o.desc)
+            s += QStringLiteral(" DESC");
+        parts << s;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Translator::select(const Select& s, const Scope* parent, QStringList* namesOut, QVector<ColumnKind>* kindsOut)
+{
+    Scope scope;
+    scope.parent = parent;
+    QStringList fromParts;
+    for (const FromP& f : s.from)
+        fromParts << fromItem(f, scope);
+
+    struct Item {
+        QString sql;
+        QString name;
+        ColumnKind kind = ColumnKind::Unknown;
+        QString qualifier;  // of a plain column
+        bool named = false; // has AS already
+        bool unknownStar = false;
+    };
+    QVector<Item> items;
+    scope.inlineAliases = true;
+    for (const SelectItem& si : s.items) {
+        const Node& n = *si.expr;
+        if (n.kind == NodeKind::Star) {
+            QVector<const SourceInfo*> srcs;
+            if (n.qualifier.isEmpty()) {
+                for (const SourceInfo& src : scope.sources)
+                    srcs << &src;
+            } else {
+                for (const SourceInfo& src : scope.sources)
+                    if (fold(src.ref) == fold(n.qualifier) || fold(src.table) == fold(n.qualifier))
+                        srcs << &src;
+            }
+            bool allKnown = !srcs.isEmpty();
+            for (const SourceInfo* src : srcs)
+                allKnown = allKnown && src->known;
+            if (!allKnown) {
+                Item it;
+                it.sql = n.qualifier.isEmpty() ? QStringLiteral("*") : quoteName(srcs.isEmpty() ? n.qualifier : srcs[0]->ref) + QStringLiteral(".*");
+                it.unknownStar = true;
+                items << it;
+                continue;
+            }
+            if (n.qualifier.isEmpty() && srcs.size() == 1) {
+                // One source: keep "*" and report its columns.
+                Item it;
+                it.sql = QStringLiteral("*");
+                it.named = true;
+                items << it;
+                for (int i = 0; i < srcs[0]->columns.size(); ++i) {
+                    Item c;
+                    c.name = srcs[0]->columns[i];
+                    c.kind = srcs[0]->kinds[i];
+                    c.sql.clear(); // carried by the "*"
+                    c.named = true;
+                    items << c;
+                }
+                continue;
+            }
+            // Several sources: list the columns, qualified names where two would clash.
+            for (const SourceInfo* src : srcs) {
+                for (int i = 0; i < src->columns.size(); ++i) {
+                    const QString col = src->columns[i];
+                    int owners = 0;
+                    for (const SourceInfo& other : scope.sources)
+                        if (indexOfFolded(other.columns, col) >= 0)
+                            ++owners;
+                    Item c;
+                    c.kind = src->kinds[i];
+                    c.sql = quoteName(src->ref) + QLatin1Char('.') + quoteName(col);
+                    c.named = true;
+                    if (owners > 1) {
+                        c.name = src->ref + QLatin1Char('.') + col;
+                        c.sql += QStringLiteral(" AS ") + quoteName(c.name);
+                    } else {
+                        c.name = col;
+                    }
+                    items << c;
+                }
+            }
+            continue;
+        }
+        const Emitted e = emitExpr(si.expr, scope);
+        Item it;
+        it.kind = e.kind;
+        if (!si.alias.isEmpty()) {
+            it.name = si.alias;
+            it.sql = e.sql + QStringLiteral(" AS ") + quoteName(si.alias);
+            it.named = true;
+            Emitted a = e;
+            a.columnName = si.alias;
+            scope.aliases.insert(fold(si.alias), a);
+        } else if (e.column) {
+            it.name = e.columnName;
+            it.sql = e.sql;
+            it.qualifier = e.qualifier;
+        } else {
+            it.name = QStringLiteral("Expr%1").arg(m_exprCounter++);
+            it.sql = e.sql + QStringLiteral(" AS ") + quoteName(it.name);
+            it.named = true;
+        }
+        items << it;
+    }
+    scope.inlineAliases = false;
+
+    // Two plain columns of the same name from different sources are told apart by their
+    // source, as the classic engine named them.
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].named || items[i].qualifier.isEmpty())
+            continue;
+        for (int j = 0; j < items.size(); ++j) {
+            if (i != j && !items[j].name.isEmpty() && fold(items[j].name) == fold(items[i].name)) {
+                const QString q = items[i].qualifier + QLatin1Char('.') + items[i].name;
+                items[i].sql += QStringLiteral(" AS ") + quoteName(q);
+                items[i].name = q;
+                items[i].named = true;
+                break;
+            }
+        }
+    }
+
+    QStringList itemSql;
+    bool unknownColumns = false;
+    for (const Item& it : std::as_const(items)) {
+        if (!it.sql.isEmpty())
+            itemSql << it.sql;
+        if (it.unknownStar)
+            unknownColumns = true;
+        else if (!it.name.isEmpty()) {
+            if (namesOut)
+                namesOut->append(it.name);
+            if (kindsOut)
+                kindsOut->append(it.kind);
+        }
+    }
+    if (unknownColumns) {
+        if (namesOut)
+            namesOut->clear();
+        if (kindsOut)
+            kindsOut->clear();
+    }
+
+    QString sql = QStringLiteral("SELECT ");
+    if (s.distinct)
+        sql += QStringLiteral("DISTINCT ");
+    sql += itemSql.join(QStringLiteral(", "));
+    if (!fromParts.isEmpty())
+        sql += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
+    if (s.where)
+        sql += QStringLiteral(" WHERE ") + emitExpr(s.where, scope).sql;
+    if (!s.groupBy.isEmpty()) {
+        QStringList g;
+        for (const NodeP& e : s.groupBy)
+            g << emitExpr(e, scope).sql;
+        sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (s.having)
+        sql += QStringLiteral(" HAVING ") + emitExpr(s.having, scope).sql;
+    if (s.next) {
+        QStringList ignoredNames;
+        sql += QLatin1Char(' ') + s.unionKind + QLatin1Char(' ') + select(*s.next, parent, nullptr, nullptr);
+    }
+    const QString unordered = sql;
+    if (!s.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy(s.orderBy, scope);
+    if (s.top >= 0) {
+        if (s.topPercent)
+            sql += QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))").arg(s.top).arg(unordered);
+        else
+            sql += QStringLiteral(" LIMIT %1").arg(s.top);
+    }
+    return sql;
+}
+
+Translation Translator::statement(const Statement& st)
 {
     Translation t;
-    t.sql = classicSql.trimmed();
-    t.isSelect = t.sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    switch (st.kind) {
+    case StatementKind::Select: {
+        if (!st.select->intoPath.isEmpty())
+            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                       QStringLiteral("SELECT ... INTO another database is not supported."));
+        t.sql = select(*st.select, nullptr, nullptr, &t.columnKinds);
+        t.isSelect = st.select->into.isEmpty();
+        t.intoTable = st.select->into;
+        break;
+    }
+    case StatementKind::Insert: {
+        QString schema;
+        const QString target = resolveTable(st.table, st.tablePath, &schema, true);
+        const TableColumns targetCols = tableColumns(schema, target);
+        QString head = QStringLiteral("INSERT INTO ")
+                       + (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.'))
+                       + quoteName(target);
+        QStringList cols;
+        for (const QString& c : st.columns) {
+            const int i = indexOfFolded(targetCols.names, c);
+            cols << (i >= 0 ? targetCols.names[i] : c);
+        }
+        QString body;
+        if (!st.values.isEmpty()) {
+            Scope scope;
+            QStringList rows;
+            for (const auto& row : st.values) {
+                QStringList vals;
+                for (const NodeP& v : row)
+                    vals << emitExpr(v, scope).sql;
+                rows << QLatin1Char('(') + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+                if (cols.isEmpty() && vals.size() < targetCols.names.size())
+                    cols = targetCols.names.mid(0, vals.size());
+            }
+            body = QStringLiteral(" VALUES ") + rows.join(QStringLiteral(", "));
+        } else {
+            QStringList names;
+            body = select(*st.select, nullptr, &names, nullptr);
+            if (cols.isEmpty() && !targetCols.names.isEmpty() && !names.isEmpty()) {
+                if (isStarOnly(*st.select) && !st.select->next) {
+                    // INSERT INTO t SELECT * FROM s: the columns the two share, by name.
+                    Select narrowed = *st.select;
+                    narrowed.items.clear();
+                    for (const QString& c : std::as_const(targetCols.names)) {
+                        const int i = indexOfFolded(names, c);
+                        if (i < 0)
+                            continue;
+                        cols << c;
+                        auto n = std::make_shared<Node>();
+                        n->kind = NodeKind::Column;
+                        n->name = names[i];
+                        narrowed.items.append({n, QString()});
+                    }
+                    if (cols.isEmpty())
+                        throw korvio::RuntimeError(korvio::err::ItemNotInCollection,
+                                                   QStringLiteral("The tables have no field in common."));
+                    body = select(narrowed, nullptr, nullptr, nullptr);
+                } else {
+                    // Result columns go to the target's fields of the same names, else by position.
+                    bool byName = true;
+                    QStringList mapped;
+                    for (const QString& n : std::as_const(names)) {
+                        const int i = indexOfFolded(targetCols.names, n);
+                        if (i < 0) {
+                            byName = false;
+                            break;
+                        }
+                        mapped << targetCols.names[i];
+                    }
+                    cols = byName ? mapped : targetCols.names.mid(0, names.size());
+                }
+            }
+            body.prepend(QLatin1Char(' '));
+        }
+        if (!cols.isEmpty()) {
+            QStringList q;
+            for (const QString& c : std::as_const(cols))
+                q << quoteName(c);
+            head += QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        t.sql = head + body;
+        break;
+    }
+    case StatementKind::Update: {
+        QString schema;
+        const QString target = resolveTable(st.table, st.tablePath, &schema, true);
+        Scope scope;
+        SourceInfo src;
+        src.ref = target;
+        src.table = target;
+        const TableColumns cols = tableColumns(schema, target);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources << src;
+        QStringList sets;
+        for (const auto& a : st.assignments) {
+            const Emitted c = emitExpr(a.first, scope);
+            sets << quoteName(c.columnName) + QStringLiteral(" = ") + emitExpr(a.second, scope).sql;
+        }
+        t.sql = QStringLiteral("UPDATE ") + (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.'))
+                + quoteName(target) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        if (st.where)
+            t.sql += QStringLiteral(" WHERE ") + emitExpr(st.where, scope).sql;
+        break;
+    }
+    case StatementKind::Delete: {
+        QString schema;
+        const QString target = resolveTable(st.table, st.tablePath, &schema, true);
+        Scope scope;
+        SourceInfo src;
+        src.ref = target;
+        src.table = target;
+        const TableColumns cols = tableColumns(schema, target);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources << src;
+        t.sql = QStringLiteral("DELETE FROM ") + (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.'))
+                + quoteName(target);
+        if (st.where)
+            t.sql += QStringLiteral(" WHERE ") + emitExpr(st.where, scope).sql;
+        break;
+    }
+    case StatementKind::CreateTable: {
+        QString existing;
+        if (findTable(QStringLiteral("main"), st.table, &existing))
+            throw korvio::RuntimeError(korvio::err::TableAlreadyExists,
+                                       QStringLiteral("Table '%1' already exists.").arg(existing));
+        QStringList defs;
+        QStringList seen;
+        for (const ColumnDef& d : st.columnDefs) {
+            if (indexOfFolded(seen, d.name) >= 0)
+                throw korvio::RuntimeError(korvio::err::FieldAlreadyExists,
+                                           QStringLiteral("Field '%1' already exists in table '%2'.").arg(d.name, st.table));
+            seen << d.name;
+            ColumnType ct;
+            if (!classicColumnType(d.typeName, d.size, ct))
+                throw korvio::RuntimeError(korvio::err::SyntaxErrorInFrom,
+                                           QStringLiteral("Syntax error in field definition: unknown type '%1'.").arg(d.typeName));
+            QVariant def;
+            if (d.defaultValue) {
+                const Node& v = *d.defaultValue;
+                if (v.kind == NodeKind::Number)
+                    def = v.text.toDouble();
+                else if (v.kind == NodeKind::String)
+                    def = v.text;
+                else if (v.kind == NodeKind::Bool)
+                    def = v.text.toInt();
+            }
+            QString c = columnDefinition(d.name, ct, d.notNull, true, def);
+            if (d.primaryKey)
+                c += QStringLiteral(" PRIMARY KEY");
+            else if (d.unique)
+                c += QStringLiteral(" UNIQUE");
+            defs << c;
+        }
+        if (!st.primaryKey.isEmpty()) {
+            QStringList q;
+            for (const QString& c : st.primaryKey) {
+                const int i = indexOfFolded(seen, c);
+                q << quoteName(i >= 0 ? seen[i] : c);
+            }
+            defs << QStringLiteral("PRIMARY KEY (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        t.sql = QStringLiteral("CREATE TABLE ") + quoteName(st.table) + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
+                + QLatin1Char(')');
+        break;
+    }
+    case StatementKind::AlterAdd: {
+        if (st.columnDefs.size() != 1)
+            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                       QStringLiteral("ALTER TABLE adds one field at a time."));
+        QString schema;
+        const QString target = resolveTable(st.table, QString(), &schema, true);
+        const ColumnDef& d = st.columnDefs.first();
+        if (indexOfFolded(tableColumns(schema, target).names, d.name) >= 0)
+            throw korvio::RuntimeError(korvio::err::FieldAlreadyExists,
+                                       QStringLiteral("Field '%1' already exists in table '%2'.").arg(d.name, target));
+        ColumnType ct;
+        if (!classicColumnType(d.typeName, d.size, ct))
+            throw korvio::RuntimeError(korvio::err::SyntaxErrorInFrom,
+                                       QStringLiteral("Syntax error in field definition: unknown type '%1'.").arg(d.typeName));
+        t.sql = QStringLiteral("ALTER TABLE ") + quoteName(target) + QStringLiteral(" ADD COLUMN ")
+                + columnDefinition(d.name, ct, d.notNull);
+        break;
+    }
+    case StatementKind::AlterDrop: {
+        QString schema;
+        const QString target = resolveTable(st.table, QString(), &schema, true);
+        const TableColumns cols = tableColumns(schema, target);
+        const int i = indexOfFolded(cols.names, st.columns.first());
+        if (m_conn && i < 0)
+            throw korvio::RuntimeError(korvio::err::ItemNotInCollection,
+                                       QStringLiteral("Item not found in this collection."));
+        t.sql = QStringLiteral("ALTER TABLE ") + quoteName(target) + QStringLiteral(" DROP COLUMN ")
+                + quoteName(i >= 0 ? cols.names[i] : st.columns.first());
+        break;
+    }
+    case StatementKind::DropTable: {
+        QString actual = st.table;
+        if (m_conn && !findTable(QStringLiteral("main"), st.table, &actual))
+            throw korvio::RuntimeError(korvio::err::TableDoesNotExist,
+                                       QStringLiteral("Table '%1' does not exist.").arg(st.table));
+        t.sql = QStringLiteral("DROP TABLE ") + quoteName(actual);
+        break;
+    }
+    case StatementKind::CreateIndex: {
+        QString schema;
+        const QString target = resolveTable(st.table, QString(), &schema, true);
+        const TableColumns cols = tableColumns(schema, target);
+        QStringList parts;
+        for (int i = 0; i < st.columns.size(); ++i) {
+            const int c = indexOfFolded(cols.names, st.columns[i]);
+            parts << quoteName(c >= 0 ? cols.names[c] : st.columns[i]) + (st.descending[i] ? QStringLiteral(" DESC") : QString());
+        }
+        // Index names belong to their table in the classic engine, to the file in SQLite.
+        t.sql = QStringLiteral("CREATE %1INDEX ").arg(st.unique ? QStringLiteral("UNIQUE ") : QString())
+                + quoteName(target + QLatin1Char('.') + st.indexName) + QStringLiteral(" ON ") + quoteName(target)
+                + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        break;
+    }
+    case StatementKind::DropIndex: {
+        QString schema;
+        const QString target = resolveTable(st.table, QString(), &schema, true);
+        t.sql = QStringLiteral("DROP INDEX ") + quoteName(target + QLatin1Char('.') + st.indexName);
+        break;
+    }
+    }
+    t.attachments = m_attachments;
     return t;
 }
 
-QString translateExpression(sqlite3*, const QString& criterion)
+QString Translator::criterion(const NodeP& expr, const QString& rowSource)
 {
-    return criterion;
+    Scope scope;
+    if (!rowSource.isEmpty()) {
+        SourceInfo src;
+        const TableColumns cols = sourceColumns(rowSource);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources << src;
+    }
+    return emitExpr(expr, scope).sql;
+}
+
+QString Translator::orderList(const QVector<OrderItem>& items, const QString& rowSource)
+{
+    Scope scope;
+    if (!rowSource.isEmpty()) {
+        SourceInfo src;
+        const TableColumns cols = sourceColumns(rowSource);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources << src;
+    }
+    return orderBy(items, scope);
+}
+
+} // namespace detail
+
+Translation translate(sqlite3* conn, const QString& classicSql)
+{
+    detail::Parser parser(classicSql);
+    const detail::Statement st = parser.statement();
+    detail::Translator tr(conn);
+    return tr.statement(st);
+}
+
+QString translateExpression(sqlite3* conn, const QString& criterion)
+{
+    return translateExpression(conn, criterion, QString());
+}
+
+QString translateExpression(sqlite3* conn, const QString& criterion, const QString& rowSource)
+{
+    detail::Parser parser(criterion);
+    const detail::NodeP e = parser.criterion();
+    detail::Translator tr(conn);
+    return tr.criterion(e, rowSource);
+}
+
+QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowSource)
+{
+    detail::Parser parser(sort);
+    const auto items = parser.orderList();
+    detail::Translator tr(conn);
+    return tr.orderList(items, rowSource);
 }
 
 QString quote(const QString& text)

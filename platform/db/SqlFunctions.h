@@ -1,0 +1,34 @@
+// Inside of the SQLite functions of the classic dialect: value conversion between SQLite
+// and the classic runtime, shared by SqlFunctions*.cpp only.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace db::sql::fn {
+
+// Null is an invalid QVariant; integers qlonglong; reals double; texts QString.
+QVariant value(sqlite3_value* v);
+// As value(), but a text in the stored DATETIME form becomes a QDateTime.
+QVariant dateValue(sqlite3_value* v);
+// A text argument as the classic functions take it: numbers written as CStr writes them.
+QString text(sqlite3_value* v);
+// A date argument: stored DATETIME texts, Finnish date texts and serial numbers.
+QDateTime date(sqlite3_value* v);
+bool isNull(sqlite3_value* v);
+double number(sqlite3_value* v);   // CDbl of the value
+int integer(sqlite3_value* v);     // CLng of the value
+
+void result(sqlite3_context* ctx, const QVariant& v);
+void resultText(sqlite3_context* ctx, const QString& s);
+void resultDate(sqlite3_context* ctx, const QDateTime& dt);
+void resultBool(sqlite3_context* ctx, bool b); // the classic True is -1
+
+// Registers the classic functions of SqlFunctionsClassic.cpp.
+void registerClassic(sqlite3* conn);
+
+} // namespace db::sql::fn

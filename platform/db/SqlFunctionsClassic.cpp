@@ -1,0 +1,314 @@
+// The classic functions of the dialect as SQLite functions ("kv_" + the name), each
+// calling the classic runtime so that the database and the program compute alike.
+// Null in gives Null out, as in the classic engine's queries.
+#include "platform/db/SqlFunctions.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db::sql::fn {
+
+namespace {
+
+using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& body)
+{
+    try {
+        body();
+    } catch (const korvio::RuntimeError& e) {
+        const QByteArray m = e.description.toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// True when one of the first n arguments is Null; the result is then Null.
+bool nullIn(sqlite3_context* ctx, int n, sqlite3_value** v)
+{
+    for (int i = 0; i < n; ++i) {
+        if (isNull(v[i])) {
+            sqlite3_result_null(ctx);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Defines a function whose first `nullArgs` arguments give Null when Null.
+#define KV_FN(name, nullArgs, ...)                                          \
+    void name(sqlite3_context* ctx, int argc, sqlite3_value** v)            \
+    {                                                                       \
+        (void)argc;                                                         \
+        if (nullIn(ctx, qMin(argc, nullArgs), v))                          \
+            return;                                                         \
+        guarded(ctx, [&] { __VA_ARGS__; });                                 \
+    }
+
+rt::Compare compareArg(int argc, sqlite3_value** v, int index)
+{
+    // In queries the classic text functions compared as the database did: as text.
+    if (argc <= index || isNull(v[index]))
+        return rt::Compare::Text;
+    const int c = integer(v[index]);
+    return c == 0 ? rt::Compare::Binary : rt::Compare::Text;
+}
+
+int dayArg(int argc, sqlite3_value** v, int index, int fallback)
+{
+    return argc > index && !isNull(v[index]) ? integer(v[index]) : fallback;
+}
+
+// ---- Texts -------------------------------------------------------------------------------
+
+KV_FN(valFn, 1, {
+    const int t = sqlite3_value_type(v[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+        sqlite3_result_double(ctx, number(v[0]));
+    else
+        sqlite3_result_double(ctx, rt::Val(text(v[0])));
+})
+
+void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    if (nullIn(ctx, 1, v))
+        return;
+    guarded(ctx, [&] {
+        QVariant x = dateValue(v[0]);
+        const QString pattern = argc > 1 && !isNull(v[1]) ? text(v[1]) : QString();
+        resultText(ctx, rt::Format(x, pattern));
+    });
+}
+
+KV_FN(leftFn, 2, resultText(ctx, rt::Left(text(v[0]), integer(v[1]))))
+KV_FN(rightFn, 2, resultText(ctx, rt::Right(text(v[0]), integer(v[1]))))
+KV_FN(midFn, 3, {
+    if (argc == 2)
+        resultText(ctx, rt::Mid(text(v[0]), integer(v[1])));
+    else
+        resultText(ctx, rt::Mid(text(v[0]), integer(v[1]), integer(v[2])));
+})
+KV_FN(lenFn, 1, sqlite3_result_int(ctx, rt::Len(text(v[0]))))
+KV_FN(trimFn, 1, resultText(ctx, rt::Trim(text(v[0]))))
+KV_FN(ltrimFn, 1, resultText(ctx, rt::LTrim(text(v[0]))))
+KV_FN(rtrimFn, 1, resultText(ctx, rt::RTrim(text(v[0]))))
+KV_FN(ucaseFn, 1, resultText(ctx, rt::UCase(text(v[0]))))
+KV_FN(lcaseFn, 1, resultText(ctx, rt::LCase(text(v[0]))))
+
+// InStr([start,] text, find [, compare])
+void instrFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    const bool withStart = argc >= 3;
+    if (nullIn(ctx, withStart ? 3 : 2, v))
+        return;
+    guarded(ctx, [&] {
+        if (withStart)
+            sqlite3_result_int(ctx, rt::InStr(integer(v[0]), text(v[1]), text(v[2]), compareArg(argc, v, 3)));
+        else
+            sqlite3_result_int(ctx, rt::InStr(text(v[0]), text(v[1]), rt::Compare::Text));
+    });
+}
+
+KV_FN(instrRevFn, 2, {
+    const int start = argc > 2 && !isNull(v[2]) ? integer(v[2]) : -1;
+    sqlite3_result_int(ctx, rt::InStrRev(text(v[0]), text(v[1]), start, compareArg(argc, v, 3)));
+})
+
+KV_FN(replaceFn, 3, {
+    const int start = argc > 3 && !isNull(v[3]) ? integer(v[3]) : 1;
+    const int count = argc > 4 && !isNull(v[4]) ? integer(v[4]) : -1;
+    resultText(ctx, rt::Replace(text(v[0]), text(v[1]), text(v[2]), start, count, compareArg(argc, v, 5)));
+})
+
+KV_FN(strFn, 1, resultText(ctx, rt::Str(value(v[0]))))
+KV_FN(chrFn, 1, resultText(ctx, rt::Chr(integer(v[0]))))
+KV_FN(ascFn, 1, sqlite3_result_int(ctx, rt::Asc(text(v[0]))))
+KV_FN(spaceFn, 1, resultText(ctx, rt::Space(integer(v[0]))))
+KV_FN(stringFn, 2, {
+    if (sqlite3_value_type(v[1]) == SQLITE_TEXT)
+        resultText(ctx, rt::String(integer(v[0]), text(v[1])));
+    else
+        resultText(ctx, rt::String(integer(v[0]), integer(v[1])));
+})
+KV_FN(strCompFn, 2, sqlite3_result_int(ctx, rt::StrComp(text(v[0]), text(v[1]),
+                                                         argc > 2 ? compareArg(argc, v, 2) : rt::Compare::Binary)))
+KV_FN(strReverseFn, 1, resultText(ctx, rt::StrReverse(text(v[0]))))
+KV_FN(hexFn, 1, resultText(ctx, rt::Hex(value(v[0]))))
+
+// ---- Conversions and numbers ---------------------------------------------------------------
+
+KV_FN(cintFn, 1, sqlite3_result_int(ctx, rt::CInt(value(v[0]))))
+KV_FN(clngFn, 1, sqlite3_result_int(ctx, rt::CLng(value(v[0]))))
+KV_FN(cbyteFn, 1, {
+    const int b = rt::CInt(value(v[0]));
+    if (b < 0 || b > 255)
+        korvio::raise(korvio::err::Overflow);
+    sqlite3_result_int(ctx, b);
+})
+KV_FN(cdblFn, 1, sqlite3_result_double(ctx, rt::CDbl(value(v[0]))))
+KV_FN(csngFn, 1, sqlite3_result_double(ctx, double(rt::CSng(value(v[0])))))
+KV_FN(ccurFn, 1, sqlite3_result_double(ctx, rt::CCur(value(v[0]))))
+KV_FN(cboolFn, 1, resultBool(ctx, rt::CBool(value(v[0]))))
+KV_FN(cstrFn, 1, {
+    const QVariant x = dateValue(v[0]);
+    resultText(ctx, x.typeId() == QMetaType::QDateTime ? rt::CStr(x) : text(v[0]));
+})
+KV_FN(isNumericFn, 0, resultBool(ctx, !isNull(v[0]) && rt::IsNumeric(value(v[0]))))
+
+// Int and Fix keep whole numbers whole.
+KV_FN(intFn, 1, {
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+    else
+        sqlite3_result_double(ctx, rt::Int(number(v[0])));
+})
+KV_FN(fixFn, 1, {
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+    else
+        sqlite3_result_double(ctx, rt::Fix(number(v[0])));
+})
+KV_FN(roundFn, 1, {
+    const int decimals = argc > 1 && !isNull(v[1]) ? integer(v[1]) : 0;
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER && decimals >= 0)
+        sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+    else
+        sqlite3_result_double(ctx, rt::Round(number(v[0]), decimals));
+})
+KV_FN(absFn, 1, {
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, qAbs(sqlite3_value_int64(v[0])));
+    else
+        sqlite3_result_double(ctx, rt::Abs(number(v[0])));
+})
+KV_FN(sgnFn, 1, sqlite3_result_int(ctx, rt::Sgn(number(v[0]))))
+KV_FN(sqrFn, 1, {
+    const double x = number(v[0]);
+    if (x < 0)
+        korvio::raise(korvio::err::InvalidProcedureCall);
+    sqlite3_result_double(ctx, std::sqrt(x));
+})
+KV_FN(expFn, 1, sqlite3_result_double(ctx, std::exp(number(v[0]))))
+KV_FN(logFn, 1, {
+    const double x = number(v[0]);
+    if (x <= 0)
+        korvio::raise(korvio::err::InvalidProcedureCall);
+    sqlite3_result_double(ctx, std::log(x));
+})
+KV_FN(atnFn, 1, sqlite3_result_double(ctx, std::atan(number(v[0]))))
+KV_FN(sinFn, 1, sqlite3_result_double(ctx, std::sin(number(v[0]))))
+KV_FN(cosFn, 1, sqlite3_result_double(ctx, std::cos(number(v[0]))))
+KV_FN(tanFn, 1, sqlite3_result_double(ctx, std::tan(number(v[0]))))
+
+// ---- Dates -----------------------------------------------------------------------------------
+
+KV_FN(cdateFn, 1, resultDate(ctx, date(v[0])))
+KV_FN(dateValueFn, 1, resultDate(ctx, QDateTime(rt::DateValue(dateValue(v[0])), QTime(0, 0))))
+KV_FN(timeValueFn, 1, resultDate(ctx, rt::timeOnly(rt::TimeValue(dateValue(v[0])))))
+KV_FN(isDateFn, 0, resultBool(ctx, !isNull(v[0]) && sqlite3_value_type(v[0]) == SQLITE_TEXT && rt::IsDate(dateValue(v[0]))))
+KV_FN(yearFn, 1, sqlite3_result_int(ctx, rt::Year(date(v[0]))))
+KV_FN(monthFn, 1, sqlite3_result_int(ctx, rt::Month(date(v[0]))))
+KV_FN(dayFn, 1, sqlite3_result_int(ctx, rt::Day(date(v[0]))))
+KV_FN(hourFn, 1, sqlite3_result_int(ctx, rt::Hour(date(v[0]))))
+KV_FN(minuteFn, 1, sqlite3_result_int(ctx, rt::Minute(date(v[0]))))
+KV_FN(secondFn, 1, sqlite3_result_int(ctx, rt::Second(date(v[0]))))
+KV_FN(weekdayFn, 1, sqlite3_result_int(ctx, rt::Weekday(date(v[0]), dayArg(argc, v, 1, rt::vbSunday))))
+KV_FN(dateSerialFn, 3, resultDate(ctx, QDateTime(rt::DateSerial(integer(v[0]), integer(v[1]), integer(v[2])), QTime(0, 0))))
+KV_FN(timeSerialFn, 3, resultDate(ctx, rt::TimeSerial(integer(v[0]), integer(v[1]), integer(v[2]))))
+KV_FN(dateAddFn, 3, resultDate(ctx, rt::DateAdd(text(v[0]), number(v[1]), date(v[2]))))
+KV_FN(dateDiffFn, 3, sqlite3_result_int64(ctx, rt::DateDiff(text(v[0]), date(v[1]), date(v[2]),
+                                                             dayArg(argc, v, 3, rt::vbSunday),
+                                                             dayArg(argc, v, 4, rt::vbFirstJan1))))
+KV_FN(datePartFn, 2, sqlite3_result_int(ctx, rt::DatePart(text(v[0]), date(v[1]), dayArg(argc, v, 2, rt::vbSunday),
+                                                           dayArg(argc, v, 3, rt::vbFirstJan1))))
+KV_FN(monthNameFn, 1, resultText(ctx, rt::MonthName(integer(v[0]), argc > 1 && !isNull(v[1]) && integer(v[1]) != 0)))
+KV_FN(weekdayNameFn, 1, resultText(ctx, rt::WeekdayName(integer(v[0]), argc > 1 && !isNull(v[1]) && integer(v[1]) != 0,
+                                                         dayArg(argc, v, 2, rt::vbSunday))))
+
+void dateFn(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    guarded(ctx, [&] { resultDate(ctx, QDateTime(rt::Date(), QTime(0, 0))); });
+}
+
+void nowFn(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    guarded(ctx, [&] {
+        const QDateTime n = rt::Now();
+        resultDate(ctx, QDateTime(n.date(), QTime(n.time().hour(), n.time().minute(), n.time().second())));
+    });
+}
+
+void timeFn(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    guarded(ctx, [&] {
+        const QTime t = rt::Time();
+        resultDate(ctx, rt::timeOnly(QTime(t.hour(), t.minute(), t.second())));
+    });
+}
+
+#undef KV_FN
+
+struct Def {
+    const char* name;
+    int minArgs;
+    int maxArgs;
+    Body body;
+    bool deterministic = true;
+};
+
+const Def kDefs[] = {
+    {"kv_val", 1, 1, valFn},           {"kv_format", 1, 4, formatFn},
+    {"kv_left", 2, 2, leftFn},         {"kv_right", 2, 2, rightFn},
+    {"kv_mid", 2, 3, midFn},           {"kv_len", 1, 1, lenFn},
+    {"kv_trim", 1, 1, trimFn},         {"kv_ltrim", 1, 1, ltrimFn},
+    {"kv_rtrim", 1, 1, rtrimFn},       {"kv_ucase", 1, 1, ucaseFn},
+    {"kv_lcase", 1, 1, lcaseFn},       {"kv_instr", 2, 4, instrFn},
+    {"kv_instrrev", 2, 4, instrRevFn}, {"kv_replace", 3, 6, replaceFn},
+    {"kv_str", 1, 1, strFn},           {"kv_chr", 1, 1, chrFn},
+    {"kv_asc", 1, 1, ascFn},           {"kv_space", 1, 1, spaceFn},
+    {"kv_string", 2, 2, stringFn},     {"kv_strcomp", 2, 3, strCompFn},
+    {"kv_strreverse", 1, 1, strReverseFn}, {"kv_hex", 1, 1, hexFn},
+    {"kv_cint", 1, 1, cintFn},         {"kv_clng", 1, 1, clngFn},
+    {"kv_cbyte", 1, 1, cbyteFn},       {"kv_cdbl", 1, 1, cdblFn},
+    {"kv_csng", 1, 1, csngFn},         {"kv_ccur", 1, 1, ccurFn},
+    {"kv_cbool", 1, 1, cboolFn},       {"kv_cstr", 1, 1, cstrFn},
+    {"kv_isnumeric", 1, 1, isNumericFn}, {"kv_int", 1, 1, intFn},
+    {"kv_fix", 1, 1, fixFn},           {"kv_round", 1, 2, roundFn},
+    {"kv_abs", 1, 1, absFn},           {"kv_sgn", 1, 1, sgnFn},
+    {"kv_sqr", 1, 1, sqrFn},           {"kv_exp", 1, 1, expFn},
+    {"kv_log", 1, 1, logFn},           {"kv_atn", 1, 1, atnFn},
+    {"kv_sin", 1, 1, sinFn},           {"kv_cos", 1, 1, cosFn},
+    {"kv_tan", 1, 1, tanFn},           {"kv_cdate", 1, 1, cdateFn},
+    {"kv_cvdate", 1, 1, cdateFn},      {"kv_datevalue", 1, 1, dateValueFn},
+    {"kv_timevalue", 1, 1, timeValueFn}, {"kv_isdate", 1, 1, isDateFn},
+    {"kv_year", 1, 1, yearFn},         {"kv_month", 1, 1, monthFn},
+    {"kv_day", 1, 1, dayFn},           {"kv_hour", 1, 1, hourFn},
+    {"kv_minute", 1, 1, minuteFn},     {"kv_second", 1, 1, secondFn},
+    {"kv_weekday", 1, 2, weekdayFn},   {"kv_dateserial", 3, 3, dateSerialFn},
+    {"kv_timeserial", 3, 3, timeSerialFn}, {"kv_dateadd", 3, 3, dateAddFn},
+    {"kv_datediff", 3, 5, dateDiffFn}, {"kv_datepart", 2, 4, datePartFn},
+    {"kv_monthname", 1, 2, monthNameFn}, {"kv_weekdayname", 1, 3, weekdayNameFn},
+    {"kv_date", 0, 0, dateFn, false},  {"kv_now", 0, 0, nowFn, false},
+    {"kv_time", 0, 0, timeFn, false},
+};
+
+} // namespace
+
+void registerClassic(sqlite3* conn)
+{
+    for (const Def& d : kDefs) {
+        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        for (int n = d.minArgs; n <= d.maxArgs; ++n)
+            sqlite3_create_function_v2(conn, d.name, n, flags, nullptr, d.body, nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace db::sql::fn

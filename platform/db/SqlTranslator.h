@@ -1,0 +1,221 @@
+// Inside of the classic SQL dialect translator: the parsed form of a statement and the
+// translator that writes it out as SQLite SQL. Only SqlTranslator*.cpp use this header.
+#pragma once
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlTokenizer.h"
+
+#include <QHash>
+#include <QMap>
+#include <memory>
+
+namespace db::sql::detail {
+
+struct Node;
+struct Select;
+struct FromItem;
+using NodeP = std::shared_ptr<Node>;
+using SelectP = std::shared_ptr<Select>;
+using FromP = std::shared_ptr<FromItem>;
+
+enum class NodeKind {
+    Null, Bool, Number, String, Date, Param,
+    Column, Star, Unary, Binary, Func, Between, In, IsNull, Like, Subquery, Exists,
+};
+
+struct Node {
+    NodeKind kind = NodeKind::Null;
+    QString text;      // literal value, operator in upper case, function name in upper case
+    QString qualifier; // Column and Star: the table or alias written in front, "" if none
+    QString name;      // Column: the field name as written
+    bool negated = false;
+    QVector<NodeP> args;
+    SelectP sub;       // Subquery, Exists, In over a SELECT
+};
+
+struct SelectItem {
+    NodeP expr;
+    QString alias;
+};
+
+struct OrderItem {
+    NodeP expr;
+    bool desc = false;
+};
+
+struct FromItem {
+    enum Kind { Table, Subquery, Join } kind = Table;
+    QString table;
+    QString inPath;    // Table: IN 'path'
+    QString alias;
+    SelectP sub;
+    QString joinType;  // Join: "INNER", "LEFT", "RIGHT" or "," for a comma
+    FromP left, right;
+    NodeP on;
+    bool parenthesised = false;
+};
+
+struct Select {
+    bool distinct = false;
+    qint64 top = -1;
+    bool topPercent = false;
+    QVector<SelectItem> items;
+    QString into;
+    QString intoPath;
+    QVector<FromP> from;
+    NodeP where;
+    QVector<NodeP> groupBy;
+    NodeP having;
+    QVector<OrderItem> orderBy;  // on the first select of a UNION: orders the whole
+    QString unionKind;           // "UNION" or "UNION ALL" joining `next`
+    SelectP next;
+};
+
+enum class StatementKind {
+    Select, Insert, Update, Delete, CreateTable, AlterAdd, AlterDrop, DropTable, CreateIndex, DropIndex,
+};
+
+struct ColumnDef {
+    QString name;
+    QString typeName;
+    int size = 0;
+    bool notNull = false;
+    bool primaryKey = false;
+    bool unique = false;
+    NodeP defaultValue;
+};
+
+struct Statement {
+    StatementKind kind = StatementKind::Select;
+    SelectP select;
+    QString table;
+    QString tablePath;                       // IN 'path' of the target
+    QStringList columns;                     // INSERT column list, index columns
+    QVector<bool> descending;                // index columns
+    QVector<QVector<NodeP>> values;          // INSERT ... VALUES
+    QVector<QPair<NodeP, NodeP>> assignments; // UPDATE: column, value
+    NodeP where;
+    QVector<ColumnDef> columnDefs;           // CREATE TABLE, ALTER TABLE ADD
+    QStringList primaryKey;                  // CREATE TABLE ... CONSTRAINT x PRIMARY KEY (...)
+    QString indexName;
+    bool unique = false;
+};
+
+class Parser {
+public:
+    explicit Parser(const QString& sql);
+    Statement statement();
+    NodeP criterion();              // a whole text that is one expression
+    QVector<OrderItem> orderList(); // a whole text that is an ORDER BY list without the words
+
+private:
+    const Token& peek(int ahead = 0) const;
+    Token take();
+    bool acceptWord(const char* w);
+    bool acceptSymbol(const char* s);
+    void expectWord(const char* w);
+    void expectSymbol(const char* s);
+    QString name(const char* what);
+    bool atClauseEnd() const;
+    void expectEnd();
+    [[noreturn]] void fail(const QString& what) const;
+
+    SelectP select();
+    SelectP selectCore();
+    FromP fromJoin();
+    FromP fromPrimary();
+    void columnDefinition(ColumnDef& def);
+    QVector<OrderItem> orderItems();
+
+    NodeP expr();
+    NodeP exprImp();
+    NodeP exprEqv();
+    NodeP exprXor();
+    NodeP exprOr();
+    NodeP exprAnd();
+    NodeP exprNot();
+    NodeP exprCompare();
+    NodeP exprConcat();
+    NodeP exprAdd();
+    NodeP exprMod();
+    NodeP exprIntDiv();
+    NodeP exprMul();
+    NodeP exprUnary();
+    NodeP exprPow();
+    NodeP exprPrimary();
+
+    QString m_sql;
+    QVector<Token> m_tokens;
+    int m_pos = 0;
+};
+
+// What an emitted expression is: its SQL text, its inferred kind, and whether it is a
+// plain column (which carries the column's own collation).
+struct Emitted {
+    QString sql;
+    ColumnKind kind = ColumnKind::Unknown;
+    bool column = false;
+    QString columnName;  // the resolved name of a plain column
+    QString qualifier;   // the source a plain column came from
+};
+
+struct SourceInfo {
+    QString ref;            // the name that qualifies its columns: alias, else table name
+    QString table;          // the table's own name ("" for a subquery)
+    QStringList columns;
+    QVector<ColumnKind> kinds;
+    bool known = false;     // columns could be read
+};
+
+struct Scope {
+    QVector<SourceInfo> sources;
+    const Scope* parent = nullptr;
+    QHash<QString, Emitted> aliases;   // select-list aliases defined so far (folded names)
+    bool inlineAliases = false;
+};
+
+struct TableColumns {
+    QStringList names;
+    QVector<ColumnKind> kinds;
+};
+
+class Translator {
+public:
+    explicit Translator(sqlite3* conn) : m_conn(conn) {}
+    ~Translator();
+
+    Translation statement(const Statement& st);
+    QString criterion(const NodeP& expr, const QString& rowSource);
+    QString orderList(const QVector<OrderItem>& items, const QString& rowSource);
+
+    // Emits a SELECT; fills the names and kinds of its result columns.
+    QString select(const Select& s, const Scope* parent, QStringList* names, QVector<ColumnKind>* kinds);
+    Emitted emitExpr(const NodeP& n, Scope& scope);
+
+private:
+    Emitted column(const Node& n, Scope& scope);
+    Emitted function(const Node& n, Scope& scope);
+    Emitted binary(const Node& n, Scope& scope);
+    Emitted compareOperand(const NodeP& n, Scope& scope, ColumnKind otherKind);
+    QString fromItem(const FromP& f, Scope& scope);
+    QString orderBy(const QVector<OrderItem>& items, Scope& scope);
+
+    // Schema: table names and columns resolved without regard to case.
+    QString schemaFor(const QString& path);                       // "main" or an attachment alias
+    bool findTable(const QString& schema, const QString& name, QString* actual);
+    QString resolveTable(const QString& name, const QString& path, QString* schema, bool mustExist);
+    TableColumns tableColumns(const QString& schema, const QString& table);
+    TableColumns sourceColumns(const QString& rowSource);
+    sqlite3* connectionFor(const QString& schema);
+
+    sqlite3* m_conn = nullptr;
+    QVector<Attachment> m_attachments;
+    QMap<QString, sqlite3*> m_external;  // read-only connections to IN 'path' files, by alias
+    int m_exprCounter = 1000;
+};
+
+QString quoteName(const QString& name);
+QString fold(const QString& name);
+QString isoFromDateLiteral(const QString& text); // #...# contents to the stored text form
+ColumnKind kindOfDeclared(const QString& declared);
+
+} // namespace db::sql::detail

@@ -1,0 +1,781 @@
+// Parser of the classic SQL dialect: statements and expressions into the parsed form.
+#include "platform/db/SqlTranslator.h"
+
+#include "platform/runtime/RuntimeError.h"
+
+namespace db::sql::detail {
+
+namespace {
+
+NodeP makeNode(NodeKind kind, const QString& text = QString())
+{
+    auto n = std::make_shared<Node>();
+    n->kind = kind;
+    n->text = text;
+    return n;
+}
+
+NodeP makeBinary(const QString& op, NodeP l, NodeP r)
+{
+    auto n = makeNode(NodeKind::Binary, op);
+    n->args = {std::move(l), std::move(r)};
+    return n;
+}
+
+// Words that end a select-list item or a table reference, so they are never taken as an
+// alias written without AS.
+const char* const kClauseWords[] = {
+    "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "INNER", "LEFT", "RIGHT", "JOIN", "ON",
+    "UNION", "INTO", "IN", "AS", "VALUES", "SET", "OUTER", "SELECT", "PIVOT", "AND", "OR",
+};
+
+bool isClauseWord(const Token& t)
+{
+    if (t.type != TokenType::Word)
+        return false;
+    for (const char* w : kClauseWords)
+        if (t.isWord(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Parser::Parser(const QString& sql) : m_sql(sql), m_tokens(tokenize(sql)) {}
+
+const Token& Parser::peek(int ahead) const
+{
+    const int i = qMin(m_pos + ahead, int(m_tokens.size()) - 1);
+    return m_tokens[i];
+}
+
+Token Parser::take()
+{
+    Token t = peek();
+    if (m_pos < m_tokens.size() - 1)
+        ++m_pos;
+    return t;
+}
+
+bool Parser::acceptWord(const char* w)
+{
+    if (peek().isWord(w)) {
+        take();
+        return true;
+    }
+    return false;
+}
+
+bool Parser::acceptSymbol(const char* s)
+{
+    if (peek().isSymbol(s)) {
+        take();
+        return true;
+    }
+    return false;
+}
+
+void Parser::expectWord(const char* w)
+{
+    if (!acceptWord(w))
+        fail(QStringLiteral("%1 expected").arg(QLatin1String(w)));
+}
+
+void Parser::expectSymbol(const char* s)
+{
+    if (!acceptSymbol(s))
+        fail(QStringLiteral("'%1' expected").arg(QLatin1String(s)));
+}
+
+QString Parser::name(const char* what)
+{
+    if (!peek().isName())
+        fail(QStringLiteral("%1 expected").arg(QLatin1String(what)));
+    return take().text;
+}
+
+void Parser::fail(const QString& what) const
+{
+    const int pos = peek().pos;
+    throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
+                               QStringLiteral("Syntax error (%1) in query expression '%2'.")
+                                   .arg(what, m_sql.mid(pos, 60).trimmed()));
+}
+
+void Parser::expectEnd()
+{
+    acceptSymbol(";");
+    if (peek().type != TokenType::End)
+        throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql,
+                                   QStringLiteral("Characters found after end of SQL statement."));
+}
+
+Statement Parser::statement()
+{
+    Statement st;
+    if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+        st.kind = StatementKind::Select;
+        st.select = select();
+    } else if (acceptWord("INSERT")) {
+        st.kind = StatementKind::Insert;
+        expectWord("INTO");
+        st.table = name("table name");
+        if (acceptWord("IN")) {
+            if (peek().type != TokenType::String)
+                fail(QStringLiteral("database path expected"));
+            st.tablePath = take().text;
+        }
+        if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+            take();
+            do {
+                st.columns.append(name("field name"));
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        if (acceptWord("VALUES")) {
+            do {
+                expectSymbol("(");
+                QVector<NodeP> row;
+                do {
+                    row.append(expr());
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+                st.values.append(row);
+            } while (acceptSymbol(","));
+        } else {
+            st.select = select();
+        }
+    } else if (acceptWord("UPDATE")) {
+        st.kind = StatementKind::Update;
+        st.table = name("table name");
+        expectWord("SET");
+        do {
+            NodeP target = exprPrimary();
+            if (target->kind != NodeKind::Column)
+                fail(QStringLiteral("field name expected"));
+            expectSymbol("=");
+            st.assignments.append({target, expr()});
+        } while (acceptSymbol(","));
+        if (acceptWord("WHERE"))
+            st.where = expr();
+    } else if (acceptWord("DELETE")) {
+        st.kind = StatementKind::Delete;
+        // DELETE * FROM t, DELETE t.* FROM t, DELETE FROM t
+        if (!acceptSymbol("*") && !peek().isWord("FROM")) {
+            name("table name");
+            if (acceptSymbol(".") || acceptSymbol("!"))
+                expectSymbol("*");
+        }
+        expectWord("FROM");
+        st.table = name("table name");
+        if (acceptWord("IN")) {
+            if (peek().type != TokenType::String)
+                fail(QStringLiteral("database path expected"));
+            st.tablePath = take().text;
+        }
+        if (acceptWord("WHERE"))
+            st.where = expr();
+    } else if (acceptWord("CREATE")) {
+        st.unique = acceptWord("UNIQUE");
+        if (acceptWord("INDEX")) {
+            st.kind = StatementKind::CreateIndex;
+            st.indexName = name("index name");
+            expectWord("ON");
+            st.table = name("table name");
+            expectSymbol("(");
+            do {
+                st.columns.append(name("field name"));
+                bool desc = false;
+                if (acceptWord("DESC"))
+                    desc = true;
+                else
+                    acceptWord("ASC");
+                st.descending.append(desc);
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+            if (acceptWord("WITH")) {
+                // WITH PRIMARY / DISALLOW NULL / IGNORE NULL
+                while (peek().type == TokenType::Word)
+                    take();
+            }
+        } else {
+            expectWord("TABLE");
+            st.kind = StatementKind::CreateTable;
+            st.table = name("table name");
+            expectSymbol("(");
+            do {
+                if (acceptWord("CONSTRAINT")) {
+                    name("constraint name");
+                    if (acceptWord("PRIMARY")) {
+                        expectWord("KEY");
+                        expectSymbol("(");
+                        do {
+                            st.primaryKey.append(name("field name"));
+                        } while (acceptSymbol(","));
+                        expectSymbol(")");
+                    } else {
+                        // UNIQUE (...), FOREIGN KEY (...) REFERENCES t (...): not kept.
+                        int depth = 0;
+                        while (peek().type != TokenType::End) {
+                            if (depth == 0 && (peek().isSymbol(",") || peek().isSymbol(")")))
+                                break;
+                            if (peek().isSymbol("("))
+                                ++depth;
+                            if (peek().isSymbol(")"))
+                                --depth;
+                            take();
+                        }
+                    }
+                    continue;
+                }
+                ColumnDef def;
+                def.name = name("field name");
+                columnDefinition(def);
+                st.columnDefs.append(def);
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+    } else if (acceptWord("ALTER")) {
+        expectWord("TABLE");
+        st.table = name("table name");
+        if (acceptWord("ADD")) {
+            st.kind = StatementKind::AlterAdd;
+            acceptWord("COLUMN");
+            do {
+                ColumnDef def;
+                def.name = name("field name");
+                columnDefinition(def);
+                st.columnDefs.append(def);
+            } while (acceptSymbol(","));
+        } else if (acceptWord("DROP")) {
+            st.kind = StatementKind::AlterDrop;
+            acceptWord("COLUMN");
+            st.columns.append(name("field name"));
+        } else {
+            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                       QStringLiteral("ALTER TABLE supports ADD COLUMN and DROP COLUMN only."));
+        }
+    } else if (acceptWord("DROP")) {
+        if (acceptWord("TABLE")) {
+            st.kind = StatementKind::DropTable;
+            st.table = name("table name");
+        } else {
+            expectWord("INDEX");
+            st.kind = StatementKind::DropIndex;
+            st.indexName = name("index name");
+            expectWord("ON");
+            st.table = name("table name");
+        }
+    } else if (peek().isWord("TRANSFORM")) {
+        throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                   QStringLiteral("TRANSFORM ... PIVOT queries are not supported."));
+    } else {
+        throw korvio::RuntimeError(korvio::err::InvalidSqlStatement,
+                                   QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
+                                                  "'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    }
+    expectEnd();
+    return st;
+}
+
+void Parser::columnDefinition(ColumnDef& def)
+{
+    def.typeName = name("data type");
+    if (acceptSymbol("(")) {
+        if (peek().type != TokenType::Number)
+            fail(QStringLiteral("field size expected"));
+        def.size = take().text.toInt();
+        if (acceptSymbol(","))
+            take(); // DECIMAL(p, s): scale not kept
+        expectSymbol(")");
+    }
+    for (;;) {
+        if (acceptWord("NOT")) {
+            expectWord("NULL");
+            def.notNull = true;
+        } else if (acceptWord("NULL")) {
+        } else if (acceptWord("PRIMARY")) {
+            expectWord("KEY");
+            def.primaryKey = true;
+        } else if (acceptWord("UNIQUE")) {
+            def.unique = true;
+        } else if (acceptWord("DEFAULT")) {
+            def.defaultValue = exprPrimary();
+        } else if (acceptWord("CONSTRAINT")) {
+            name("constraint name");
+        } else if (acceptWord("WITH")) {
+            acceptWord("COMPRESSION") || acceptWord("COMP");
+        } else {
+            break;
+        }
+    }
+}
+
+SelectP Parser::select()
+{
+    SelectP head;
+    if (acceptSymbol("(")) {
+        head = select();
+        expectSymbol(")");
+    } else {
+        head = selectCore();
+    }
+    Select* last = head.get();
+    while (acceptWord("UNION")) {
+        last->unionKind = acceptWord("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
+        SelectP next;
+        if (acceptSymbol("(")) {
+            next = select();
+            expectSymbol(")");
+        } else {
+            next = selectCore();
+        }
+        last->next = next;
+        last = next.get();
+    }
+    if (acceptWord("ORDER")) {
+        expectWord("BY");
+        head->orderBy = orderItems();
+    }
+    return head;
+}
+
+QVector<OrderItem> Parser::orderItems()
+{
+    QVector<OrderItem> items;
+    do {
+        OrderItem o;
+        o.expr = expr();
+        if (acceptWord("DESC"))
+            o.desc = true;
+        else
+            acceptWord("ASC");
+        items.append(o);
+    } while (acceptSymbol(","));
+    return items;
+}
+
+SelectP Parser::selectCore()
+{
+    auto s = std::make_shared<Select>();
+    expectWord("SELECT");
+    for (;;) {
+        if (acceptWord("DISTINCT"))
+            s->distinct = true;
+        else if (acceptWord("DISTINCTROW") || acceptWord("ALL")) {
+            // DISTINCTROW removes duplicates of whole source rows; over the rows of one
+            // table (and the joins the system writes) every row is already distinct.
+        } else if (acceptWord("TOP")) {
+            if (peek().type != TokenType::Number)
+                fail(QStringLiteral("number expected after TOP"));
+            s->top = take().text.toLongLong();
+            s->topPercent = acceptWord("PERCENT");
+        } else
+            break;
+    }
+    do {
+        SelectItem item;
+        if (peek().isSymbol("*")) {
+            take();
+            item.expr = makeNode(NodeKind::Star);
+        } else {
+            item.expr = expr();
+            if (acceptWord("AS")) {
+                if (peek().isName() || peek().type == TokenType::String)
+                    item.alias = take().text;
+                else
+                    fail(QStringLiteral("alias expected"));
+            } else if ((peek().isName() && !isClauseWord(peek())) ) {
+                item.alias = take().text;
+            }
+        }
+        s->items.append(item);
+    } while (acceptSymbol(","));
+    if (acceptWord("INTO")) {
+        s->into = name("table name");
+        if (acceptWord("IN")) {
+            if (peek().type != TokenType::String)
+                fail(QStringLiteral("database path expected"));
+            s->intoPath = take().text;
+        }
+    }
+    if (acceptWord("FROM")) {
+        do {
+            s->from.append(fromJoin());
+        } while (acceptSymbol(","));
+    }
+    if (acceptWord("WHERE"))
+        s->where = expr();
+    if (acceptWord("GROUP")) {
+        expectWord("BY");
+        do {
+            s->groupBy.append(expr());
+        } while (acceptSymbol(","));
+    }
+    if (acceptWord("HAVING"))
+        s->having = expr();
+    return s;
+}
+
+FromP Parser::fromJoin()
+{
+    FromP left = fromPrimary();
+    for (;;) {
+        QString type;
+        if (acceptWord("INNER"))
+            type = QStringLiteral("INNER");
+        else if (acceptWord("LEFT"))
+            type = QStringLiteral("LEFT");
+        else if (acceptWord("RIGHT"))
+            type = QStringLiteral("RIGHT");
+        else if (peek().isWord("JOIN"))
+            type = QStringLiteral("INNER");
+        else
+            break;
+        acceptWord("OUTER");
+        expectWord("JOIN");
+        auto j = std::make_shared<FromItem>();
+        j->kind = FromItem::Join;
+        j->joinType = type;
+        j->left = left;
+        j->right = fromPrimary();
+        expectWord("ON");
+        j->on = expr();
+        left = j;
+    }
+    return left;
+}
+
+FromP Parser::fromPrimary()
+{
+    auto f = std::make_shared<FromItem>();
+    if (acceptSymbol("(")) {
+        if (peek().isWord("SELECT")) {
+            f->kind = FromItem::Subquery;
+            f->sub = select();
+            expectSymbol(")");
+        } else {
+            FromP inner = fromJoin();
+            expectSymbol(")");
+            inner->parenthesised = true;
+            return inner;
+        }
+    } else {
+        f->kind = FromItem::Table;
+        f->table = name("table name");
+        if (acceptWord("IN")) {
+            if (peek().type != TokenType::String)
+                fail(QStringLiteral("database path expected"));
+            f->inPath = take().text;
+        }
+    }
+    if (acceptWord("AS"))
+        f->alias = name("alias");
+    else if (peek().isName() && !isClauseWord(peek()))
+        f->alias = take().text;
+    return f;
+}
+
+NodeP Parser::criterion()
+{
+    NodeP e = expr();
+    expectEnd();
+    return e;
+}
+
+QVector<OrderItem> Parser::orderList()
+{
+    if (acceptWord("ORDER"))
+        expectWord("BY");
+    QVector<OrderItem> items = orderItems();
+    expectEnd();
+    return items;
+}
+
+// Operators from the loosest to the tightest binding, as the classic expression service has them.
+NodeP Parser::expr() { return exprImp(); }
+
+NodeP Parser::exprImp()
+{
+    NodeP l = exprEqv();
+    while (acceptWord("IMP"))
+        l = makeBinary(QStringLiteral("IMP"), l, exprEqv());
+    return l;
+}
+
+NodeP Parser::exprEqv()
+{
+    NodeP l = exprXor();
+    while (acceptWord("EQV"))
+        l = makeBinary(QStringLiteral("EQV"), l, exprXor());
+    return l;
+}
+
+NodeP Parser::exprXor()
+{
+    NodeP l = exprOr();
+    while (acceptWord("XOR"))
+        l = makeBinary(QStringLiteral("XOR"), l, exprOr());
+    return l;
+}
+
+NodeP Parser::exprOr()
+{
+    NodeP l = exprAnd();
+    while (acceptWord("OR"))
+        l = makeBinary(QStringLiteral("OR"), l, exprAnd());
+    return l;
+}
+
+NodeP Parser::exprAnd()
+{
+    NodeP l = exprNot();
+    while (acceptWord("AND"))
+        l = makeBinary(QStringLiteral("AND"), l, exprNot());
+    return l;
+}
+
+NodeP Parser::exprNot()
+{
+    if (acceptWord("NOT")) {
+        auto n = makeNode(NodeKind::Unary, QStringLiteral("NOT"));
+        n->args = {exprNot()};
+        return n;
+    }
+    return exprCompare();
+}
+
+NodeP Parser::exprCompare()
+{
+    NodeP l = exprConcat();
+    for (;;) {
+        const Token& t = peek();
+        if (t.type == TokenType::Symbol
+            && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
+                || t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+            const QString op = take().text;
+            l = makeBinary(op, l, exprConcat());
+            continue;
+        }
+        bool negated = false;
+        if (t.isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"))) {
+            take();
+            negated = true;
+        }
+        if (acceptWord("LIKE") || acceptWord("ALIKE")) {
+            auto n = makeNode(NodeKind::Like);
+            n->negated = negated;
+            n->args = {l, exprConcat()};
+            l = n;
+        } else if (acceptWord("BETWEEN")) {
+            auto n = makeNode(NodeKind::Between);
+            n->negated = negated;
+            NodeP lo = exprConcat();
+            expectWord("AND");
+            n->args = {l, lo, exprConcat()};
+            l = n;
+        } else if (acceptWord("IN")) {
+            auto n = makeNode(NodeKind::In);
+            n->negated = negated;
+            n->args = {l};
+            expectSymbol("(");
+            if (peek().isWord("SELECT")) {
+                n->sub = select();
+            } else {
+                do {
+                    n->args.append(expr());
+                } while (acceptSymbol(","));
+            }
+            expectSymbol(")");
+            l = n;
+        } else if (acceptWord("IS")) {
+            auto n = makeNode(NodeKind::IsNull);
+            n->negated = acceptWord("NOT");
+            expectWord("NULL");
+            n->args = {l};
+            l = n;
+        } else {
+            if (negated)
+                fail(QStringLiteral("LIKE, BETWEEN or IN expected after NOT"));
+            break;
+        }
+    }
+    return l;
+}
+
+NodeP Parser::exprConcat()
+{
+    NodeP l = exprAdd();
+    while (acceptSymbol("&"))
+        l = makeBinary(QStringLiteral("&"), l, exprAdd());
+    return l;
+}
+
+NodeP Parser::exprAdd()
+{
+    NodeP l = exprMod();
+    for (;;) {
+        if (acceptSymbol("+"))
+            l = makeBinary(QStringLiteral("+"), l, exprMod());
+        else if (acceptSymbol("-"))
+            l = makeBinary(QStringLiteral("-"), l, exprMod());
+        else
+            return l;
+    }
+}
+
+NodeP Parser::exprMod()
+{
+    NodeP l = exprIntDiv();
+    while (acceptWord("MOD"))
+        l = makeBinary(QStringLiteral("MOD"), l, exprIntDiv());
+    return l;
+}
+
+NodeP Parser::exprIntDiv()
+{
+    NodeP l = exprMul();
+    while (acceptSymbol("\\"))
+        l = makeBinary(QStringLiteral("\\"), l, exprMul());
+    return l;
+}
+
+NodeP Parser::exprMul()
+{
+    NodeP l = exprUnary();
+    for (;;) {
+        if (acceptSymbol("*"))
+            l = makeBinary(QStringLiteral("*"), l, exprUnary());
+        else if (acceptSymbol("/"))
+            l = makeBinary(QStringLiteral("/"), l, exprUnary());
+        else
+            return l;
+    }
+}
+
+NodeP Parser::exprUnary()
+{
+    if (acceptSymbol("-")) {
+        auto n = makeNode(NodeKind::Unary, QStringLiteral("-"));
+        n->args = {exprUnary()};
+        return n;
+    }
+    if (acceptSymbol("+"))
+        return exprUnary();
+    return exprPow();
+}
+
+NodeP Parser::exprPow()
+{
+    NodeP l = exprPrimary();
+    while (acceptSymbol("^")) {
+        NodeP r;
+        if (acceptSymbol("-")) {
+            r = makeNode(NodeKind::Unary, QStringLiteral("-"));
+            r->args = {exprPrimary()};
+        } else {
+            r = exprPrimary();
+        }
+        l = makeBinary(QStringLiteral("^"), l, r);
+    }
+    return l;
+}
+
+NodeP Parser::exprPrimary()
+{
+    const Token t = peek();
+    switch (t.type) {
+    case TokenType::Number:
+        take();
+        return makeNode(NodeKind::Number, t.text);
+    case TokenType::String:
+        take();
+        return makeNode(NodeKind::String, t.text);
+    case TokenType::Date:
+        take();
+        return makeNode(NodeKind::Date, t.text);
+    case TokenType::Parameter:
+        take();
+        return makeNode(NodeKind::Param);
+    case TokenType::Symbol:
+        if (t.isSymbol("(")) {
+            take();
+            if (peek().isWord("SELECT")) {
+                auto n = makeNode(NodeKind::Subquery);
+                n->sub = select();
+                expectSymbol(")");
+                return n;
+            }
+            NodeP inner = expr();
+            expectSymbol(")");
+            return inner;
+        }
+        if (t.isSymbol("*")) {
+            take();
+            return makeNode(NodeKind::Star);
+        }
+        fail(QStringLiteral("missing operand"));
+    case TokenType::Word:
+        if (t.isWord("NULL")) {
+            take();
+            return makeNode(NodeKind::Null);
+        }
+        if (t.isWord("TRUE") || t.isWord("FALSE")) {
+            take();
+            return makeNode(NodeKind::Bool, t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
+        }
+        if (t.isWord("EXISTS") && peek(1).isSymbol("(")) {
+            take();
+            take();
+            auto n = makeNode(NodeKind::Exists);
+            n->sub = select();
+            expectSymbol(")");
+            return n;
+        }
+        if (peek(1).isSymbol("(")) {
+            take();
+            take();
+            QString fname = t.text.toUpper();
+            if (fname.endsWith(u'$'))
+                fname.chop(1);
+            auto n = makeNode(NodeKind::Func, fname);
+            if (!acceptSymbol(")")) {
+                do {
+                    n->args.append(expr());
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+            return n;
+        }
+        if (isClauseWord(t) && !t.isWord("LEFT") && !t.isWord("RIGHT"))
+            fail(QStringLiteral("missing operand"));
+        [[fallthrough]];
+    case TokenType::Bracketed: {
+        take();
+        if ((peek().isSymbol(".") || peek().isSymbol("!"))) {
+            if (peek(1).isSymbol("*")) {
+                take();
+                take();
+                auto n = makeNode(NodeKind::Star);
+                n->qualifier = t.text;
+                return n;
+            }
+            if (peek(1).isName()) {
+                take();
+                auto n = makeNode(NodeKind::Column);
+                n->qualifier = t.text;
+                n->name = take().text;
+                return n;
+            }
+        }
+        auto n = makeNode(NodeKind::Column);
+        n->name = t.text;
+        return n;
+    }
+    case TokenType::End:
+        fail(QStringLiteral("missing operand"));
+    }
+    fail(QStringLiteral("missing operand"));
+}
+
+} // namespace db::sql::detail
