@@ -1,0 +1,493 @@
+#include "platform/runtime/TextFile.h"
+
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace rt {
+
+namespace detail {
+QString identityOf(const QString& resolvedPath);
+bool isOpen(const QString& identity);
+void flushOpen(const QString& identity);
+void raiseMissing(const QString& resolvedPath);
+} // namespace detail
+
+namespace {
+
+using korvio::raise;
+namespace err = korvio::err;
+
+// ---- Decoding -----------------------------------------------------------------------------
+
+bool looksLikeUtf8(const QByteArray& bytes) {
+    bool beyondAscii = false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            beyondAscii = true;
+            break;
+        }
+    }
+    if (!beyondAscii) return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = decoder(bytes);
+    Q_UNUSED(ignored);
+    return !decoder.hasError();
+}
+
+QString decodeFile(QByteArray bytes, CodePage cp) {
+    if (bytes.endsWith('\x1A')) bytes.chop(1);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (cp == CodePage::Utf8 || (cp == CodePage::Windows1252 && (bom || looksLikeUtf8(bytes))))
+        return QString::fromUtf8(bom ? bytes.mid(3) : bytes);
+    return decode(bytes, cp);
+}
+
+QByteArray readBytes(const QString& path) {
+    if (path.isEmpty()) raise(err::PathFileAccessError);
+    const QString resolved = findPath(path);
+    const QFileInfo fi(resolved);
+    if (!fi.exists()) detail::raiseMissing(resolved);
+    if (fi.isDir()) raise(err::PathFileAccessError);
+    detail::flushOpen(detail::identityOf(resolved));
+    QFile f(resolved);
+    if (!f.open(QIODevice::ReadOnly))
+        raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    return f.readAll();
+}
+
+void requireFolderOf(const QString& resolved) {
+    if (resolved.isEmpty()) raise(err::PathFileAccessError);
+    const QFileInfo fi(resolved);
+    if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (fi.isDir()) raise(err::PathFileAccessError);
+}
+
+[[noreturn]] void raiseWriteFailure(const QFileDevice& f) {
+    raise(f.error() == QFileDevice::ResourceError      ? err::DiskFull
+          : f.error() == QFileDevice::PermissionsError ? err::PermissionDenied
+                                                       : err::PathFileAccessError);
+}
+
+QString withLineEnds(const QStringList& lines) {
+    QString text;
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    text.reserve(size);
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void appendBytes(const QString& path, const QByteArray& bytes) {
+    const QString resolved = findPath(path);
+    requireFolderOf(resolved);
+    QFile f(resolved);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) raiseWriteFailure(f);
+    if (f.write(bytes) != bytes.size() || !f.flush()) raiseWriteFailure(f);
+}
+
+// ---- Numbered files ------------------------------------------------------------------------
+
+struct OpenFile {
+    OpenMode mode = OpenMode::Input;
+    QString identity;
+    CodePage cp = CodePage::Windows1252;
+    QString text; // the whole content of a file open for Input
+    qsizetype pos = 0;
+    qint64 bytes = 0;
+    std::unique_ptr<QFile> file; // Output and Append
+};
+
+std::map<FileNum, OpenFile>& table() {
+    static std::map<FileNum, OpenFile> files;
+    return files;
+}
+
+constexpr FileNum kMaxFileNum = 511;
+
+OpenFile& handle(FileNum n) {
+    auto it = table().find(n);
+    if (it == table().end()) raise(err::BadFileNameOrNumber);
+    return it->second;
+}
+
+OpenFile& reader(FileNum n) {
+    OpenFile& f = handle(n);
+    if (f.mode != OpenMode::Input) raise(err::BadFileMode);
+    return f;
+}
+
+OpenFile& writer(FileNum n) {
+    OpenFile& f = handle(n);
+    if (f.mode == OpenMode::Input) raise(err::BadFileMode);
+    return f;
+}
+
+void put(OpenFile& f, const QString& text) {
+    const QByteArray bytes = encode(text, f.cp);
+    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+}
+
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+void skipLineEnd(OpenFile& f) {
+    if (f.pos < f.text.size() && f.text[f.pos] == u'\r') ++f.pos;
+    if (f.pos < f.text.size() && f.text[f.pos] == u'\n') ++f.pos;
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QString readField(OpenFile& f, bool& quoted) {
+    const QString& t = f.text;
+    while (f.pos < t.size() && isBlank(t[f.pos]))
+        ++f.pos;
+    if (f.pos >= t.size()) raise(err::InputPastEndOfFile);
+    QString value;
+    quoted = t[f.pos] == u'"';
+    if (quoted) {
+        ++f.pos;
+        while (f.pos < t.size()) {
+            const QChar c = t[f.pos++];
+            if (c == u'"') {
+                if (f.pos < t.size() && t[f.pos] == u'"') {
+                    value += u'"';
+                    ++f.pos;
+                    continue;
+                }
+                break;
+            }
+            value += c;
+        }
+        // Anything between the closing quote and the delimiter is dropped.
+        while (f.pos < t.size() && t[f.pos] != u',' && !isLineEnd(t[f.pos]))
+            ++f.pos;
+    } else {
+        const qsizetype start = f.pos;
+        while (f.pos < t.size() && t[f.pos] != u',' && !isLineEnd(t[f.pos]))
+            ++f.pos;
+        value = t.mid(start, f.pos - start);
+        qsizetype end = value.size();
+        while (end > 0 && isBlank(value[end - 1]))
+            --end;
+        value.truncate(end);
+    }
+    if (f.pos < t.size()) {
+        if (t[f.pos] == u',')
+            ++f.pos;
+        else
+            skipLineEnd(f);
+    }
+    return value;
+}
+
+QString numberText(double d) {
+    if (d == 0) return QStringLiteral("0");
+    return QString::number(d, 'g', 15).toUpper();
+}
+
+} // namespace
+
+// ---- Shared with the file statements -------------------------------------------------------
+
+namespace detail {
+
+QString identityOf(const QString& resolvedPath) {
+    const QFileInfo fi(resolvedPath);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+bool isOpen(const QString& identity) {
+    for (const auto& [n, f] : table())
+        if (f.identity == identity) return true;
+    return false;
+}
+
+void flushOpen(const QString& identity) {
+    for (auto& [n, f] : table())
+        if (f.identity == identity && f.file) f.file->flush();
+}
+
+void raiseMissing(const QString& resolvedPath) {
+    const QFileInfo fi(resolvedPath);
+    raise(QFileInfo(fi.absolutePath()).isDir() ? err::FileNotFound : err::PathNotFound);
+}
+
+} // namespace detail
+
+// ---- Paths -----------------------------------------------------------------------------------
+
+QString fixPath(const QString& storedPath) {
+    QString p = storedPath;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+QString findPath(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const bool absolute = path.startsWith(u'/');
+    const QStringList parts = path.split(u'/');
+    QString built = absolute ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty()) continue;
+        auto join = [&built](const QString& name) {
+            return built.isEmpty() ? name : (built.endsWith(u'/') ? built + name : built + u'/' + name);
+        };
+        const QString exact = join(part);
+        if (part == u"." || part == u".." || QFileInfo::exists(exact)) {
+            built = exact;
+            continue;
+        }
+        const QDir dir(built.isEmpty() ? QStringLiteral(".") : built);
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QString match;
+        for (const QString& e : entries) {
+            if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                match = e;
+                break;
+            }
+        }
+        if (match.isEmpty()) {
+            // Nothing like it here: the rest stays as given, below the folders found so far
+            // (a new file in an existing folder spelt otherwise).
+            for (qsizetype k = i; k < parts.size(); ++k)
+                if (!parts[k].isEmpty()) built = join(parts[k]);
+            break;
+        }
+        built = join(match);
+    }
+    if (path.endsWith(u'/') && !built.endsWith(u'/')) built += u'/';
+    return built;
+}
+
+// ---- Whole files ------------------------------------------------------------------------------
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+QString readText(const QString& path, CodePage cp) {
+    return decodeFile(readBytes(path), cp);
+}
+
+QStringList readLines(const QString& path, CodePage cp) {
+    return splitLines(readText(path, cp));
+}
+
+void writeText(const QString& path, const QString& text, CodePage cp) {
+    const QString resolved = findPath(path);
+    requireFolderOf(resolved);
+    const QByteArray bytes = encode(text, cp);
+    QSaveFile f(resolved);
+    if (!f.open(QIODevice::WriteOnly)) raiseWriteFailure(f);
+    if (f.write(bytes) != bytes.size()) raiseWriteFailure(f);
+    if (!f.commit()) raiseWriteFailure(f);
+}
+
+void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
+    writeText(path, withLineEnds(lines), cp);
+}
+
+void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
+    appendBytes(path, encode(withLineEnds(lines), cp));
+}
+
+// ---- Numbered files ---------------------------------------------------------------------------
+
+FileNum FreeFile() {
+    for (FileNum n = 1; n <= 255; ++n)
+        if (table().find(n) == table().end()) return n;
+    raise(err::TooManyFiles);
+}
+
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
+    if (n < 1 || n > kMaxFileNum) raise(err::BadFileNameOrNumber);
+    if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
+    if (path.isEmpty()) raise(err::PathFileAccessError);
+    const QString resolved = findPath(path);
+    const QString identity = detail::identityOf(resolved);
+    const bool writing = mode != OpenMode::Input;
+    for (const auto& [other, f] : table())
+        if (f.identity == identity && (writing || f.mode != OpenMode::Input)) raise(err::FileAlreadyOpen);
+
+    OpenFile f;
+    f.mode = mode;
+    f.identity = identity;
+    f.cp = cp;
+    if (mode == OpenMode::Input) {
+        const QByteArray bytes = readBytes(resolved);
+        f.bytes = bytes.size();
+        f.text = decodeFile(bytes, cp);
+    } else {
+        requireFolderOf(resolved);
+        f.file = std::make_unique<QFile>(resolved);
+        const QIODevice::OpenMode qmode = mode == OpenMode::Output
+                                              ? (QIODevice::WriteOnly | QIODevice::Truncate)
+                                              : (QIODevice::WriteOnly | QIODevice::Append);
+        if (!f.file->open(qmode)) raiseWriteFailure(*f.file);
+        // The identity of a new file is known only now that it exists.
+        f.identity = detail::identityOf(resolved);
+    }
+    table().emplace(n, std::move(f));
+}
+
+void Close(FileNum n) {
+    auto it = table().find(n);
+    if (it == table().end()) return;
+    std::unique_ptr<QFile> file = std::move(it->second.file);
+    table().erase(it);
+    if (file && !file->flush()) raiseWriteFailure(*file);
+}
+
+void Close() {
+    std::vector<FileNum> numbers;
+    for (const auto& [n, f] : table())
+        numbers.push_back(n);
+    for (FileNum n : numbers)
+        Close(n);
+}
+
+void Reset() {
+    Close();
+}
+
+bool Eof(FileNum n) {
+    const OpenFile& f = reader(n);
+    return f.pos >= f.text.size();
+}
+
+qint64 Lof(FileNum n) {
+    OpenFile& f = handle(n);
+    if (f.file) {
+        f.file->flush();
+        return f.file->size();
+    }
+    return f.bytes;
+}
+
+QString LineInput(FileNum n) {
+    OpenFile& f = reader(n);
+    if (f.pos >= f.text.size()) raise(err::InputPastEndOfFile);
+    const qsizetype start = f.pos;
+    while (f.pos < f.text.size() && !isLineEnd(f.text[f.pos]))
+        ++f.pos;
+    const QString line = f.text.mid(start, f.pos - start);
+    skipLineEnd(f);
+    return line;
+}
+
+QString Input(FileNum n) {
+    bool quoted = false;
+    return readField(reader(n), quoted);
+}
+
+QVariant InputValue(FileNum n) {
+    bool quoted = false;
+    const QString v = readField(reader(n), quoted);
+    if (quoted) return v;
+    const QString upper = v.toUpper();
+    if (upper == u"#TRUE#") return true;
+    if (upper == u"#FALSE#") return false;
+    if (upper == u"#NULL#") return QVariant();
+    if (v.size() > 2 && v.startsWith(u'#') && v.endsWith(u'#')) {
+        if (const auto d = parseDate(v.mid(1, v.size() - 2))) return *d;
+        return v;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok); // C locale: "." is the decimal point
+    if (ok) return d;
+    return v;
+}
+
+void Print(FileNum n, const QString& text) {
+    put(writer(n), text + QStringLiteral("\r\n"));
+}
+
+void PrintPart(FileNum n, const QString& text) {
+    put(writer(n), text);
+}
+
+QString writeField(const QVariant& value) {
+    if (!value.isValid()) return QStringLiteral("#NULL#");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("#TRUE#") : QStringLiteral("#FALSE#");
+    case QMetaType::QDate:
+        return u'#' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'#';
+    case QMetaType::QTime:
+        return u'#' + value.toTime().toString(QStringLiteral("HH:mm:ss")) + u'#';
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.date() == serialBaseDate())
+            return u'#' + dt.time().toString(QStringLiteral("HH:mm:ss")) + u'#';
+        if (dt.time() == QTime(0, 0)) return u'#' + dt.date().toString(QStringLiteral("yyyy-MM-dd")) + u'#';
+        return u'#' + dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'#';
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toString();
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return numberText(value.toDouble());
+    default: {
+        QString s = value.toString();
+        s.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + s + u'"';
+    }
+    }
+}
+
+void Write(FileNum n, const QVariantList& values) {
+    OpenFile& f = writer(n);
+    QString line;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) line += u',';
+        line += writeField(values[i]);
+    }
+    line += QStringLiteral("\r\n");
+    put(f, line);
+}
+
+} // namespace rt

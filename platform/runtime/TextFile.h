@@ -1,0 +1,107 @@
+// Text files as the classic program used them: whole files as lines in Windows-1252 (or
+// code page 850) with CR LF, the numbered files of Open/Line Input/Print/Write/Input/EOF/
+// Close, and the file statements Dir, Kill, FileCopy, Name, MkDir, RmDir, FileLen, ...
+// Every path is looked up without regard to case when the exact one is missing, as the
+// classic file system did. Errors carry the classic numbers: 52 bad file number, 53 file
+// not found, 54 bad file mode, 55 file already open, 58 file already exists, 62 input past
+// end of file, 67 too many files, 70 permission denied, 75 path/file access, 76 path not
+// found.
+#pragma once
+#include "platform/runtime/CodePages.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace rt {
+
+// ---- Paths -------------------------------------------------------------------------------
+// A path read from a stored file: backslashes become "/".
+QString fixPath(const QString& storedPath);
+// The path as it is on disk: itself when it exists, else the same path with each missing
+// part replaced by the entry of its folder whose name differs only in letter case; the
+// path unchanged when no such entry exists.
+QString findPath(const QString& path);
+
+// ---- Whole files ---------------------------------------------------------------------------
+// Readers accept CR LF, LF alone and CR alone; a last line without a line end is a line;
+// a DOS end-of-file mark (Ctrl+Z) at the very end is dropped. A Windows-1252 reader takes a
+// file that carries the UTF-8 mark, or whose bytes are valid UTF-8 with letters beyond
+// ASCII, as UTF-8, so files saved by today's text editors read right.
+QStringList readLines(const QString& path, CodePage cp = CodePage::Windows1252);
+QString readText(const QString& path, CodePage cp = CodePage::Windows1252);
+QStringList splitLines(const QString& text);
+// Writers end every line with CR LF. writeLines replaces the file whole (the old content
+// stays if writing fails); appendLines creates the file when it is missing.
+void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
+void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
+void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);
+
+// ---- Numbered files ------------------------------------------------------------------------
+using FileNum = int;
+enum class OpenMode { Input, Output, Append };
+
+FileNum FreeFile(); // the lowest free number 1..255
+// Input: 53 when the file is missing (76 when its folder is). Output and Append: 76 when
+// the folder is missing. A number in use, or a file already open for writing (or being
+// opened for writing while open), -> 55.
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252);
+void Close(FileNum n); // a number that is not open is ignored
+void Close();          // every open file
+void Reset();          // the same as Close()
+
+bool Eof(FileNum n);
+qint64 Lof(FileNum n);
+// Line Input #: the next line without its line end; 62 at the end of the file.
+QString LineInput(FileNum n);
+// Input #: the next field. Fields end at a comma or a line end; a quoted field keeps
+// its commas and blanks (a doubled quote inside is one quote); an unquoted field is
+// trimmed of blanks. 62 at the end of the file.
+QString Input(FileNum n);
+// Input # into a Variant: quoted text stays text, #TRUE#/#FALSE# are booleans, #NULL#
+// is Null, #yyyy-mm-dd hh:mm:ss# a date, an unquoted number a double, other text text.
+QVariant InputValue(FileNum n);
+// Print #n, text   (the text and CR LF)
+void Print(FileNum n, const QString& text = QString());
+// Print #n, text;  (no line end)
+void PrintPart(FileNum n, const QString& text);
+// Write #n, a, b, ...: comma-separated, texts in quotes (a quote inside doubled), numbers
+// with "." as the decimal point, #TRUE#/#FALSE#, #NULL#, dates as #yyyy-mm-dd hh:mm:ss#;
+// CR LF after the last value.
+void Write(FileNum n, const QVariantList& values);
+// How Write # puts one value.
+QString writeField(const QVariant& value);
+
+// ---- Files and folders ----------------------------------------------------------------------
+enum : int {
+    vbNormal = 0,
+    vbReadOnly = 1,
+    vbHidden = 2,
+    vbSystem = 4,
+    vbVolume = 8,
+    vbDirectory = 16,
+    vbArchive = 32
+};
+
+// The first name (no folder) in the folder of the pattern that matches its last part
+// ("*" and "?", without regard to case; "*.*" is every name); "" when none or when the
+// folder is missing. Hidden entries (names beginning with ".") only with vbHidden;
+// folders, "." and ".." too with vbDirectory. Dir() gives the next name, "" after the
+// last; Dir() without an earlier pattern, or again after "", -> 5.
+QString Dir(const QString& pattern, int attributes = vbNormal);
+QString Dir();
+int GetAttr(const QString& path); // 53 when missing
+
+void Kill(const QString& pattern);                           // wildcards allowed; 53 when nothing matches
+void FileCopy(const QString& source, const QString& target); // replaces the target whole
+void Name(const QString& oldPath, const QString& newPath);   // Name old As new; 58 when new exists
+void MkDir(const QString& path);                             // 75 when it exists
+void RmDir(const QString& path);                             // 75 when not empty
+void ChDir(const QString& path);
+QString CurDir();
+qint64 FileLen(const QString& path);
+QDateTime FileDateTime(const QString& path);
+
+} // namespace rt

@@ -1,0 +1,267 @@
+// The file statements of the classic runtime: Dir, GetAttr, Kill, FileCopy, Name, MkDir,
+// RmDir, ChDir, CurDir, FileLen and FileDateTime.
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace rt {
+
+namespace detail {
+QString identityOf(const QString& resolvedPath);
+bool isOpen(const QString& identity);
+void flushOpen(const QString& identity);
+void raiseMissing(const QString& resolvedPath);
+} // namespace detail
+
+namespace {
+
+using korvio::raise;
+namespace err = korvio::err;
+
+struct Split {
+    QString folder; // "" for the current folder
+    QString mask;
+};
+
+Split splitPattern(const QString& pattern) {
+    const qsizetype slash = pattern.lastIndexOf(u'/');
+    if (slash < 0) return {QString(), pattern};
+    return {slash == 0 ? QStringLiteral("/") : pattern.left(slash), pattern.mid(slash + 1)};
+}
+
+QString folderPath(const QString& folder) {
+    return folder.isEmpty() ? QStringLiteral(".") : findPath(folder);
+}
+
+bool hasWildcards(const QString& mask) {
+    return mask.contains(u'*') || mask.contains(u'?');
+}
+
+// "*" any run, "?" one character, letters without regard to case, as the classic
+// file system matched names. "*.*" is every name; a mask ending in "." asks for names
+// without an extension.
+bool maskMatches(QStringView name, QStringView mask) {
+    if (mask == u"*.*") mask = u"*";
+    if (mask.endsWith(u'.') && mask.size() > 1 && !mask.chopped(1).contains(u'.')) {
+        if (name.contains(u'.')) return false;
+        mask.chop(1);
+    }
+    const qsizetype n = name.size(), m = mask.size();
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < n) {
+        if (p < m && mask[p] == u'*') {
+            starP = p++;
+            starT = t;
+        } else if (p < m && (mask[p] == u'?' || mask[p].toCaseFolded() == name[t].toCaseFolded())) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && mask[p] == u'*')
+        ++p;
+    return p == m;
+}
+
+// Names of the folder matching the mask, sorted without regard to case.
+QStringList matchingNames(const QString& folder, const QString& mask, int attributes, bool filesOnly) {
+    QDir::Filters filters = QDir::Files;
+    if (attributes & vbHidden) filters |= QDir::Hidden;
+    if ((attributes & vbDirectory) && !filesOnly)
+        filters |= QDir::Dirs;
+    else
+        filters |= QDir::NoDotAndDotDot;
+    const QStringList entries = QDir(folder).entryList(filters, QDir::Name | QDir::IgnoreCase);
+    QStringList out;
+    if (!hasWildcards(mask)) {
+        // One name asked for: the exact spelling first, else the one differing in case.
+        if (entries.contains(mask)) return {mask};
+        for (const QString& e : entries)
+            if (e.compare(mask, Qt::CaseInsensitive) == 0) return {e};
+        return out;
+    }
+    for (const QString& e : entries)
+        if (maskMatches(e, mask)) out.append(e);
+    return out;
+}
+
+struct DirState {
+    bool active = false;
+    QStringList pending;
+};
+
+DirState& dirState() {
+    static DirState state;
+    return state;
+}
+
+QString nextName() {
+    DirState& s = dirState();
+    if (s.pending.isEmpty()) {
+        s.active = false;
+        return QString();
+    }
+    return s.pending.takeFirst();
+}
+
+QString resolveExisting(const QString& path) {
+    if (path.isEmpty()) raise(err::PathFileAccessError);
+    const QString resolved = findPath(path);
+    if (!QFileInfo::exists(resolved)) detail::raiseMissing(resolved);
+    return resolved;
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+QString Dir(const QString& pattern, int attributes) {
+    DirState& s = dirState();
+    s.pending.clear();
+    s.active = true;
+    Split sp = splitPattern(pattern);
+    if (sp.mask.isEmpty()) sp.mask = QStringLiteral("*");
+    const QString folder = folderPath(sp.folder);
+    if (attributes == vbVolume || !QFileInfo(folder).isDir()) return nextName();
+    s.pending = matchingNames(folder, sp.mask, attributes, false);
+    return nextName();
+}
+
+QString Dir() {
+    if (!dirState().active) raise(err::InvalidProcedureCall);
+    return nextName();
+}
+
+int GetAttr(const QString& path) {
+    const QFileInfo fi(resolveExisting(path));
+    int attr = vbNormal;
+    if (fi.isDir()) attr |= vbDirectory;
+    if (fi.fileName().startsWith(u'.')) attr |= vbHidden;
+    if (!fi.isWritable()) attr |= vbReadOnly;
+    return attr;
+}
+
+void Kill(const QString& pattern) {
+    if (pattern.isEmpty()) raise(err::PathFileAccessError);
+    const Split sp = splitPattern(pattern);
+    const QString folder = folderPath(sp.folder);
+    if (!QFileInfo(folder).isDir()) raise(err::PathNotFound);
+    const QStringList names = matchingNames(folder, sp.mask, vbNormal, true);
+    if (names.isEmpty()) raise(err::FileNotFound);
+    for (const QString& name : names)
+        if (detail::isOpen(detail::identityOf(joinPath(sp.folder.isEmpty() ? QString() : folder, name))))
+            raise(err::FileAlreadyOpen);
+    for (const QString& name : names) {
+        QFile f(joinPath(sp.folder.isEmpty() ? QString() : folder, name));
+        if (!f.remove())
+            raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied
+                                                             : err::PathFileAccessError);
+    }
+}
+
+void FileCopy(const QString& source, const QString& target) {
+    const QString from = resolveExisting(source);
+    if (QFileInfo(from).isDir()) raise(err::PathFileAccessError);
+    if (detail::isOpen(detail::identityOf(from))) raise(err::PermissionDenied);
+    if (target.isEmpty()) raise(err::PathFileAccessError);
+    const QString to = findPath(target);
+    const QFileInfo toInfo(to);
+    if (!QFileInfo(toInfo.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (toInfo.isDir()) raise(err::PathFileAccessError);
+    if (detail::isOpen(detail::identityOf(to))) raise(err::PermissionDenied);
+
+    // Through a temporary file renamed into place, so a failed copy leaves the target as
+    // it was; in blocks, so a large database does not pass through memory whole.
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        raise(in.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        raise(out.error() == QFileDevice::PermissionsError ? err::PermissionDenied
+                                                           : err::PathFileAccessError);
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            out.cancelWriting();
+            raise(out.error() == QFileDevice::ResourceError ? err::DiskFull : err::PathFileAccessError);
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        raise(err::PathFileAccessError);
+    }
+    if (!out.commit())
+        raise(out.error() == QFileDevice::ResourceError ? err::DiskFull : err::PathFileAccessError);
+}
+
+void Name(const QString& oldPath, const QString& newPath) {
+    const QString from = resolveExisting(oldPath);
+    const QString fromId = detail::identityOf(from);
+    if (detail::isOpen(fromId)) raise(err::FileAlreadyOpen);
+    if (newPath.isEmpty()) raise(err::PathFileAccessError);
+    const QString found = findPath(newPath);
+    // A new name that differs only in letter case finds the old file itself.
+    const bool caseChangeOnly = QFileInfo::exists(found) && detail::identityOf(found) == fromId;
+    const QString to = caseChangeOnly ? newPath : found;
+    if (!caseChangeOnly && QFileInfo::exists(to)) raise(err::FileAlreadyExists);
+    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) raise(err::PathNotFound);
+    const bool ok = QFileInfo(from).isDir() ? QDir().rename(from, to) : QFile::rename(from, to);
+    if (!ok) raise(err::PathFileAccessError);
+}
+
+void MkDir(const QString& path) {
+    if (path.isEmpty()) raise(err::PathFileAccessError);
+    const QString resolved = findPath(path);
+    const QFileInfo fi(resolved);
+    if (fi.exists()) raise(err::PathFileAccessError);
+    if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (!QDir().mkdir(resolved)) raise(err::PathFileAccessError);
+}
+
+void RmDir(const QString& path) {
+    if (path.isEmpty()) raise(err::PathFileAccessError);
+    const QString resolved = findPath(path);
+    const QFileInfo fi(resolved);
+    if (!fi.exists()) raise(err::PathNotFound);
+    if (!fi.isDir()) raise(err::PathFileAccessError);
+    if (!QDir(resolved).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        raise(err::PathFileAccessError);
+    if (!QDir().rmdir(resolved)) raise(err::PathFileAccessError);
+}
+
+void ChDir(const QString& path) {
+    const QString resolved = findPath(path);
+    if (path.isEmpty() || !QFileInfo(resolved).isDir()) raise(err::PathNotFound);
+    if (!QDir::setCurrent(resolved)) raise(err::PathFileAccessError);
+}
+
+QString CurDir() {
+    return QDir::currentPath();
+}
+
+qint64 FileLen(const QString& path) {
+    const QString resolved = resolveExisting(path);
+    const QFileInfo fi(resolved);
+    if (fi.isDir()) return 0;
+    detail::flushOpen(detail::identityOf(resolved));
+    return QFileInfo(resolved).size();
+}
+
+QDateTime FileDateTime(const QString& path) {
+    const QDateTime t = QFileInfo(resolveExisting(path)).lastModified();
+    const QTime time = t.time();
+    return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+} // namespace rt

@@ -1,0 +1,310 @@
+#include "platform/runtime/TextFile.h"
+#include "platform/runtime/RuntimeError.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+namespace err = korvio::err;
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const korvio::RuntimeError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+class TextFileTest : public ::testing::Test {
+  protected:
+    void TearDown() override { Close(); }
+
+    QString path(const char* name) const { return dir.file(u8(name)); }
+
+    void putBytes(const QString& p, const QByteArray& bytes) const {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray bytesOf(const QString& p) const {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    testsupport::ScratchDir dir;
+};
+
+} // namespace
+
+TEST_F(TextFileTest, ReadsLinesWithAnyLineEndAndEncoding) {
+    struct Case {
+        QByteArray bytes;
+        CodePage cp;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", CodePage::Windows1252, {u8("a"), u8("b")}},
+        {"a\nb", CodePage::Windows1252, {u8("a"), u8("b")}},
+        {"a\rb\r", CodePage::Windows1252, {u8("a"), u8("b")}},
+        {"a\r\n\r\nb", CodePage::Windows1252, {u8("a"), u8(""), u8("b")}},
+        {"", CodePage::Windows1252, {}},
+        {"\r\n", CodePage::Windows1252, {u8("")}},
+        {"x\r\n\x1A", CodePage::Windows1252, {u8("x")}},
+        {"\xC4iti \x80 \xE5", CodePage::Windows1252, {u8("Äiti € å")}},
+        {"\xEF\xBB\xBF\xC3\x84iti", CodePage::Windows1252, {u8("Äiti")}},
+        {"\xC3\xA4iti \xE2\x82\xAC", CodePage::Windows1252, {u8("äiti €")}},
+        {"\x8Eiti\r\n\x99ljy", CodePage::Oem850, {u8("Äiti"), u8("Öljy")}},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const QString p = dir.file(QStringLiteral("in%1.txt").arg(i++));
+        putBytes(p, c.bytes);
+        EXPECT_EQ(readLines(p, c.cp), c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST_F(TextFileTest, WritesWindows1252WithCrLf) {
+    const QString p = path("out.oma");
+    writeLines(p, {u8("NIMI = Äiti Oy"), u8("HINTA = 5 €")});
+    EXPECT_EQ(bytesOf(p), QByteArray("NIMI = \xC4iti Oy\r\nHINTA = 5 \x80\r\n"));
+    appendLines(p, {u8("Å")});
+    EXPECT_EQ(readLines(p), (QStringList{u8("NIMI = Äiti Oy"), u8("HINTA = 5 €"), u8("Å")}));
+    writeLines(p, {u8("uusi")});
+    EXPECT_EQ(bytesOf(p), QByteArray("uusi\r\n"));
+
+    const QString fresh = path("appended.txt");
+    appendLines(fresh, {u8("1")});
+    EXPECT_EQ(bytesOf(fresh), QByteArray("1\r\n"));
+
+    writeLines(path("dos.txt"), {u8("Äiti")}, CodePage::Oem850);
+    EXPECT_EQ(bytesOf(path("dos.txt")), QByteArray("\x8Eiti\r\n"));
+
+    EXPECT_EQ(errorOf([&] { readLines(path("missing.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { readLines(path("nofolder/missing.txt")); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { writeLines(path("nofolder/x.txt"), {}); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { appendLines(path("nofolder/x.txt"), {}); }), err::PathNotFound);
+}
+
+TEST_F(TextFileTest, LineInputPrintAndEof) {
+    const QString p = path("lines.txt");
+    const FileNum out = FreeFile();
+    Open(p, OpenMode::Output, out);
+    Print(out, u8("Äiti"));
+    PrintPart(out, u8("a"));
+    PrintPart(out, u8("b"));
+    Print(out);
+    Print(out, u8(""));
+    Close(out);
+    EXPECT_EQ(bytesOf(p), QByteArray("\xC4iti\r\nab\r\n\r\n"));
+
+    const FileNum in = FreeFile();
+    Open(p, OpenMode::Input, in);
+    EXPECT_EQ(Lof(in), 12);
+    QStringList read;
+    while (!Eof(in))
+        read.append(LineInput(in));
+    EXPECT_EQ(read, (QStringList{u8("Äiti"), u8("ab"), u8("")}));
+    EXPECT_EQ(errorOf([&] { LineInput(in); }), err::InputPastEndOfFile);
+    Close(in);
+
+    // A last line without a line end, and a lone LF, are lines too.
+    putBytes(p, "x\ny");
+    Open(p, OpenMode::Input, 1);
+    EXPECT_EQ(LineInput(1), u8("x"));
+    EXPECT_FALSE(Eof(1));
+    EXPECT_EQ(LineInput(1), u8("y"));
+    EXPECT_TRUE(Eof(1));
+    Close(1);
+
+    Open(p, OpenMode::Append, 1);
+    Print(1, u8("z"));
+    Close(1);
+    EXPECT_EQ(bytesOf(p), QByteArray("x\nyz\r\n"));
+}
+
+TEST_F(TextFileTest, WriteQuotesAndInputReadsBack) {
+    const QString p = path("write.csv");
+    Open(p, OpenMode::Output, 3);
+    Write(3, {u8("a,b"), 12, 2.5, true, QVariant(), QDate(2024, 1, 31), u8("say \"hi\""), -0.5, 1e20,
+              QDateTime(QDate(2024, 1, 31), QTime(12, 30)), u8("Äiti")});
+    Write(3, {u8(""), 0.1});
+    Close(3);
+    EXPECT_EQ(bytesOf(p),
+              QByteArray("\"a,b\",12,2.5,#TRUE#,#NULL#,#2024-01-31#,\"say \"\"hi\"\"\",-0.5,1E+20,"
+                         "#2024-01-31 12:30:00#,\"\xC4iti\"\r\n\"\",0.1\r\n"));
+
+    Open(p, OpenMode::Input, 3);
+    EXPECT_EQ(Input(3), u8("a,b"));
+    EXPECT_EQ(Input(3), u8("12"));
+    EXPECT_EQ(InputValue(3), QVariant(2.5));
+    EXPECT_EQ(InputValue(3), QVariant(true));
+    EXPECT_FALSE(InputValue(3).isValid());
+    EXPECT_EQ(InputValue(3).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    EXPECT_EQ(Input(3), u8("say \"hi\""));
+    EXPECT_EQ(InputValue(3), QVariant(-0.5));
+    EXPECT_EQ(InputValue(3), QVariant(1e20));
+    EXPECT_EQ(InputValue(3).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(12, 30)));
+    EXPECT_EQ(InputValue(3), QVariant(u8("Äiti")));
+    EXPECT_EQ(Input(3), u8(""));
+    EXPECT_EQ(Input(3), u8("0.1"));
+    EXPECT_TRUE(Eof(3));
+    EXPECT_EQ(errorOf([] { Input(3); }), err::InputPastEndOfFile);
+    Close(3);
+
+    // Unquoted fields are trimmed; blanks inside quotes stay.
+    putBytes(p, "  x y  ,\" q \" ,7\r\n");
+    Open(p, OpenMode::Input, 3);
+    EXPECT_EQ(Input(3), u8("x y"));
+    EXPECT_EQ(Input(3), u8(" q "));
+    EXPECT_EQ(Input(3), u8("7"));
+    EXPECT_TRUE(Eof(3));
+}
+
+TEST_F(TextFileTest, FileNumberErrors) {
+    const QString p = path("f.txt");
+    putBytes(p, "x\r\n");
+    EXPECT_EQ(FreeFile(), 1);
+    Open(p, OpenMode::Input, 1);
+    EXPECT_EQ(FreeFile(), 2);
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Input, 1); }), err::FileAlreadyOpen);
+    Open(p, OpenMode::Input, 2); // reading twice is allowed
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Output, 3); }), err::FileAlreadyOpen);
+    EXPECT_EQ(errorOf([&] { Print(1, u8("x")); }), err::BadFileMode);
+    EXPECT_EQ(errorOf([&] { Kill(p); }), err::FileAlreadyOpen);
+    Close();
+
+    Open(p, OpenMode::Output, 1);
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Append, 2); }), err::FileAlreadyOpen);
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Input, 2); }), err::FileAlreadyOpen);
+    EXPECT_EQ(errorOf([] { LineInput(1); }), err::BadFileMode);
+    EXPECT_EQ(errorOf([] { Eof(1); }), err::BadFileMode);
+    Close(1);
+    Close(1); // closing a closed number is no error
+
+    EXPECT_EQ(errorOf([] { LineInput(9); }), err::BadFileNameOrNumber);
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Input, 0); }), err::BadFileNameOrNumber);
+    EXPECT_EQ(errorOf([&] { Open(path("missing.txt"), OpenMode::Input, 1); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { Open(path("no/missing.txt"), OpenMode::Input, 1); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { Open(path("no/new.txt"), OpenMode::Output, 1); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { Open(dir.path(), OpenMode::Input, 1); }), err::PathFileAccessError);
+    EXPECT_EQ(FreeFile(), 1);
+
+    for (int n = 1; n <= 255; ++n)
+        Open(p, OpenMode::Input, n);
+    EXPECT_EQ(errorOf([] { FreeFile(); }), err::TooManyFiles);
+}
+
+TEST_F(TextFileTest, PathsAreFoundWithoutRegardToCase) {
+    EXPECT_EQ(fixPath(u8("C:\\data\\Firma Oy\\perus.oma")), u8("C:/data/Firma Oy/perus.oma"));
+
+    QDir(dir.path()).mkdir(u8("Yritys Ä"));
+    const QString real = dir.path() + u8("/Yritys Ä/Perus.oma");
+    writeLines(real, {u8("NIMI = x")});
+    const QString asStored = dir.path() + u8("/YRITYS ä/PERUS.OMA");
+    EXPECT_EQ(findPath(asStored), real);
+    EXPECT_EQ(readLines(asStored), QStringList{u8("NIMI = x")});
+
+    // Writing through the other spelling replaces the existing file, as on Windows.
+    writeLines(asStored, {u8("NIMI = y")});
+    EXPECT_EQ(readLines(real), QStringList{u8("NIMI = y")});
+    Open(asStored, OpenMode::Append, 1);
+    Print(1, u8("LISÄ = 1"));
+    Close(1);
+    EXPECT_EQ(QDir(dir.path() + u8("/Yritys Ä")).entryList(QDir::Files), QStringList{u8("Perus.oma")});
+
+    // A new file in a folder spelt differently lands in the existing folder.
+    EXPECT_EQ(findPath(dir.path() + u8("/yritys ä/uusi.oma")), dir.path() + u8("/Yritys Ä/uusi.oma"));
+    EXPECT_EQ(findPath(dir.path() + u8("/ei/uusi.oma")), dir.path() + u8("/ei/uusi.oma"));
+}
+
+TEST_F(TextFileTest, DirListsLikeTheClassicStatement) {
+    for (const char* name : {"b.txt", "A.txt", "c.dat", ".piilo", "noext"})
+        putBytes(path(name), "x");
+    QDir(dir.path()).mkdir(u8("sub"));
+
+    EXPECT_EQ(Dir(dir.path() + u8("/*.txt")), u8("A.txt"));
+    EXPECT_EQ(Dir(), u8("b.txt"));
+    EXPECT_EQ(Dir(), u8(""));
+    EXPECT_EQ(errorOf([] { Dir(); }), err::InvalidProcedureCall);
+
+    auto all = [](const QString& first) {
+        QStringList names;
+        for (QString n = first; !n.isEmpty(); n = Dir())
+            names.append(n);
+        return names;
+    };
+    EXPECT_EQ(all(Dir(dir.path() + u8("/*.*"))),
+              (QStringList{u8("A.txt"), u8("b.txt"), u8("c.dat"), u8("noext")}));
+    EXPECT_EQ(all(Dir(dir.path() + u8("/*."))), QStringList{u8("noext")});
+    EXPECT_EQ(all(Dir(dir.path() + u8("/?.TXT"))), (QStringList{u8("A.txt"), u8("b.txt")}));
+    EXPECT_EQ(all(Dir(dir.path() + u8("/*"), vbHidden)),
+              (QStringList{u8(".piilo"), u8("A.txt"), u8("b.txt"), u8("c.dat"), u8("noext")}));
+    EXPECT_EQ(
+        all(Dir(dir.path() + u8("/*.*"), vbDirectory)),
+        (QStringList{u8("."), u8(".."), u8("A.txt"), u8("b.txt"), u8("c.dat"), u8("noext"), u8("sub")}));
+    // An empty folder still answers "." to a listing of folders: how a folder's existence is tested.
+    EXPECT_EQ(Dir(dir.path() + u8("/sub/*.*"), vbDirectory), u8("."));
+    EXPECT_EQ(Dir(dir.path() + u8("/sub/*.*")), u8(""));
+    EXPECT_EQ(Dir(dir.path() + u8("/C.DAT")), u8("c.dat"));
+    EXPECT_EQ(Dir(dir.path() + u8("/missing/*.*")), u8(""));
+    EXPECT_EQ(GetAttr(dir.path() + u8("/sub")) & vbDirectory, vbDirectory);
+    EXPECT_EQ(GetAttr(path("c.dat")), vbNormal);
+    EXPECT_EQ(errorOf([&] { GetAttr(path("x.dat")); }), err::FileNotFound);
+}
+
+TEST_F(TextFileTest, FileStatements) {
+    putBytes(path("a.txt"), "12345");
+    putBytes(path("b.txt"), "x");
+    EXPECT_EQ(FileLen(path("a.txt")), 5);
+    EXPECT_LE(qAbs(FileDateTime(path("a.txt")).secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_EQ(errorOf([&] { FileLen(path("x.txt")); }), err::FileNotFound);
+
+    FileCopy(path("a.txt"), path("copy.txt"));
+    EXPECT_EQ(bytesOf(path("copy.txt")), QByteArray("12345"));
+    FileCopy(path("b.txt"), path("copy.txt"));
+    EXPECT_EQ(bytesOf(path("copy.txt")), QByteArray("x"));
+    EXPECT_EQ(errorOf([&] { FileCopy(path("x.txt"), path("y.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { FileCopy(path("a.txt"), path("no/y.txt")); }), err::PathNotFound);
+
+    Name(path("copy.txt"), path("renamed.txt"));
+    EXPECT_EQ(bytesOf(path("renamed.txt")), QByteArray("x"));
+    EXPECT_FALSE(QFile::exists(path("copy.txt")));
+    EXPECT_EQ(errorOf([&] { Name(path("renamed.txt"), path("a.txt")); }), err::FileAlreadyExists);
+    EXPECT_EQ(errorOf([&] { Name(path("copy.txt"), path("z.txt")); }), err::FileNotFound);
+    Name(path("renamed.txt"), path("RENAMED.TXT"));
+    EXPECT_TRUE(QFile::exists(path("RENAMED.TXT")));
+
+    MkDir(path("kansio"));
+    EXPECT_EQ(errorOf([&] { MkDir(path("kansio")); }), err::PathFileAccessError);
+    EXPECT_EQ(errorOf([&] { MkDir(path("no/kansio")); }), err::PathNotFound);
+    putBytes(path("kansio/f.txt"), "x");
+    EXPECT_EQ(errorOf([&] { RmDir(path("kansio")); }), err::PathFileAccessError);
+    Kill(path("kansio/*.*"));
+    RmDir(path("kansio"));
+    EXPECT_FALSE(QFileInfo::exists(path("kansio")));
+    EXPECT_EQ(errorOf([&] { RmDir(path("kansio")); }), err::PathNotFound);
+
+    Kill(path("*.TXT"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(errorOf([&] { Kill(path("*.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { Kill(path("no/*.txt")); }), err::PathNotFound);
+
+    const QString before = CurDir();
+    ChDir(dir.path());
+    EXPECT_EQ(QDir(CurDir()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    putBytes(path("here.txt"), "x");
+    EXPECT_EQ(Dir(u8("*.txt")), u8("here.txt"));
+    ChDir(before);
+    EXPECT_EQ(errorOf([&] { ChDir(path("missing")); }), err::PathNotFound);
+}
