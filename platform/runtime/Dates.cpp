@@ -358,6 +358,15 @@ std::optional<QDateTime> parseDate(const QString& text) {
     return toDateTime(p);
 }
 
+std::optional<double> parseDateSerial(QStringView text) {
+    Parsed p;
+    if (!parseText(text, p)) return std::nullopt;
+    const qint64 day = p.hasDate ? dayNumber(QDate(p.year, p.month, p.day)) : 0;
+    const double fraction =
+        double(((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.msec) / double(kMsPerDay);
+    return day >= 0 ? double(day) + fraction : double(day) - fraction;
+}
+
 QDateTime CDate(const QString& text) {
     Parsed p;
     if (!parseText(text, p)) raise(err::TypeMismatch);

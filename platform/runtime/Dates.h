@@ -51,6 +51,9 @@ QDate serialBaseDate(); // 30.12.1899
 // (optionally with AM/PM). Two-digit years: 00-29 -> 20xx, 30-99 -> 19xx. Years
 // 100-9999. A bare time gives 30.12.1899 with that time. Nothing else is a date.
 std::optional<QDateTime> parseDate(const QString& text);
+// The same reading straight to a serial number, without building a QDateTime: for the
+// database layer's CDate, DateValue and IsDate over many rows.
+std::optional<double> parseDateSerial(QStringView text);
 
 QDateTime CDate(const QString& text); // not a date -> error 13
 QDateTime CDate(double serial);       // out of range -> error 6

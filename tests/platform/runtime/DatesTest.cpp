@@ -60,12 +60,14 @@ TEST_F(DatesTest, ParsesFinnishDateTexts) {
         {"12:30", dt(1899, 12, 30, 12, 30)},
         {"0:00:01", dt(1899, 12, 30, 0, 0, 1)},
         {"1:30 PM", dt(1899, 12, 30, 13, 30)},
+        {"29.12.1899 6:00", dt(1899, 12, 29, 6)},
         {"12:15 am", dt(1899, 12, 30, 0, 15)},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_TRUE(IsDate(text)) << c.text;
         EXPECT_EQ(CDate(text), c.expected) << c.text;
+        EXPECT_DOUBLE_EQ(parseDateSerial(text).value_or(-1e9), toSerial(c.expected)) << c.text;
     }
 }
 
@@ -79,6 +81,7 @@ TEST_F(DatesTest, RejectsTextsThatAreNoDates) {
         const QString s = QString::fromUtf8(text);
         EXPECT_FALSE(IsDate(s)) << text;
         EXPECT_EQ(errorOf([&] { CDate(s); }), korvio::err::TypeMismatch) << text;
+        EXPECT_FALSE(parseDateSerial(s).has_value()) << text;
     }
 }
 
