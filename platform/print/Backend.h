@@ -14,7 +14,7 @@ namespace print {
 constexpr double kDefaultMarginTwips = 240.0;
 
 class Backend {
-public:
+  public:
     virtual ~Backend();
 
     virtual QString deviceName() const = 0;
@@ -49,7 +49,7 @@ struct PrinterInfo {
 // Where the printers list comes from: the system (CUPS) by default, or a set of
 // recording devices that tests install.
 class DeviceProvider {
-public:
+  public:
     virtual ~DeviceProvider();
     virtual QList<PrinterInfo> printers() const = 0;
     // Device name of the default printer; empty when there is none.

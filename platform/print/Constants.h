@@ -111,7 +111,9 @@ constexpr int vbWhite = 0xFFFFFF;
 constexpr int vbRed = 0x0000FF;
 constexpr int vbGreen = 0x00FF00;
 constexpr int vbBlue = 0xFF0000;
-constexpr int RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+constexpr int RGB(int r, int g, int b) {
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
 
 // Twips in an inch; the unit every position is kept in.
 constexpr double kTwipsPerInch = 1440.0;

@@ -33,22 +33,18 @@ constexpr Alias kAliases[] = {
     {"Arial Narrow", "Liberation Sans Narrow"},
 };
 
-QStringList families()
-{
+QStringList families() {
     static const QStringList list = QFontDatabase::families();
     return list;
 }
 
-QString installedFamily(const QString& name)
-{
+QString installedFamily(const QString& name) {
     for (const QString& f : families())
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return f;
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
     return {};
 }
 
-QFont referenceFont(const FontSpec& spec)
-{
+QFont referenceFont(const FontSpec& spec) {
     QFont f(spec.family);
     f.setPixelSize(qMax(1, qRound(spec.size * kRefPixelsPerPoint)));
     f.setBold(spec.bold);
@@ -59,16 +55,14 @@ QFont referenceFont(const FontSpec& spec)
 }
 
 // Twips per reference pixel: 20 twips a point.
-double refToTwips(const FontSpec& spec)
-{
+double refToTwips(const FontSpec& spec) {
     const int px = qMax(1, qRound(spec.size * kRefPixelsPerPoint));
     return spec.size * 20.0 / px;
 }
 
-QString key(const FontSpec& spec)
-{
-    return spec.family + QLatin1Char('|') + QString::number(spec.size, 'g', 10) + QLatin1Char('|')
-           + QLatin1Char(spec.bold ? '1' : '0') + QLatin1Char(spec.italic ? '1' : '0');
+QString key(const FontSpec& spec) {
+    return spec.family + QLatin1Char('|') + QString::number(spec.size, 'g', 10) + QLatin1Char('|') +
+           QLatin1Char(spec.bold ? '1' : '0') + QLatin1Char(spec.italic ? '1' : '0');
 }
 
 struct Cache {
@@ -77,62 +71,54 @@ struct Cache {
     ~Cache() { qDeleteAll(metrics); }
 };
 
-Cache& cache()
-{
+Cache& cache() {
     static Cache c;
     return c;
 }
 
 } // namespace
 
-QString resolveFamily(const QString& name)
-{
+QString resolveFamily(const QString& name) {
     const QString trimmed = name.trimmed();
     for (const Alias& a : kAliases) {
         if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0) {
             const QString fam = installedFamily(QLatin1String(a.family));
-            if (!fam.isEmpty())
-                return fam;
+            if (!fam.isEmpty()) return fam;
         }
     }
     return installedFamily(trimmed);
 }
 
-QString canonicalName(const QString& name)
-{
+QString canonicalName(const QString& name) {
     const QString trimmed = name.trimmed();
     for (const Alias& a : kAliases)
-        if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0
-            && !installedFamily(QLatin1String(a.family)).isEmpty())
+        if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0 &&
+            !installedFamily(QLatin1String(a.family)).isEmpty())
             return QLatin1String(a.name);
     return installedFamily(trimmed);
 }
 
-QStringList installed()
-{
+QStringList installed() {
     QStringList list = families();
     for (const Alias& a : kAliases)
-        if (!installedFamily(QLatin1String(a.family)).isEmpty() && installedFamily(QLatin1String(a.name)).isEmpty())
+        if (!installedFamily(QLatin1String(a.family)).isEmpty() &&
+            installedFamily(QLatin1String(a.name)).isEmpty())
             list << QLatin1String(a.name);
     list.removeDuplicates();
-    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(list.begin(), list.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return list;
 }
 
-static QFontMetricsF& metricsFor(const FontSpec& spec)
-{
+static QFontMetricsF& metricsFor(const FontSpec& spec) {
     Cache& c = cache();
     const QString k = key(spec);
     auto it = c.metrics.find(k);
-    if (it == c.metrics.end())
-        it = c.metrics.insert(k, new QFontMetricsF(referenceFont(spec)));
+    if (it == c.metrics.end()) it = c.metrics.insert(k, new QFontMetricsF(referenceFont(spec)));
     return **it;
 }
 
-Metrics metrics(const FontSpec& spec)
-{
+Metrics metrics(const FontSpec& spec) {
     QMutexLocker lock(&cache().mutex);
     const QFontMetricsF& fm = metricsFor(spec);
     const double k = refToTwips(spec);
@@ -144,24 +130,20 @@ Metrics metrics(const FontSpec& spec)
     return m;
 }
 
-double textWidth(const FontSpec& spec, const QString& text)
-{
-    if (text.isEmpty())
-        return 0;
+double textWidth(const FontSpec& spec, const QString& text) {
+    if (text.isEmpty()) return 0;
     QMutexLocker lock(&cache().mutex);
     return metricsFor(spec).horizontalAdvance(text) * refToTwips(spec);
 }
 
-QFont drawingFont(const FontSpec& spec)
-{
+QFont drawingFont(const FontSpec& spec) {
     QFont f = referenceFont(spec);
     f.setUnderline(spec.underline);
     f.setStrikeOut(spec.strikethru);
     return f;
 }
 
-double drawingScale(const FontSpec& spec, double jobDpi)
-{
+double drawingScale(const FontSpec& spec, double jobDpi) {
     // One reference pixel is refToTwips twips; one job pixel is 1440 / jobDpi twips.
     return refToTwips(spec) * jobDpi / 1440.0;
 }

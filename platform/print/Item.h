@@ -14,9 +14,9 @@
 namespace print {
 
 struct FontSpec {
-    QString name = QStringLiteral("Arial"); // as the routines named it
+    QString name = QStringLiteral("Arial");             // as the routines named it
     QString family = QStringLiteral("Liberation Sans"); // installed family drawn with
-    double size = 10.0; // points
+    double size = 10.0;                                 // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -26,16 +26,15 @@ struct FontSpec {
 };
 
 struct PageSetup {
-    int paperSize = 9; // classic paper number (A4)
-    int orientation = 1; // 1 portrait, 2 landscape
-    QSizeF paperTwips; // the page as it lies (orientation applied)
+    int paperSize = 9;      // classic paper number (A4)
+    int orientation = 1;    // 1 portrait, 2 landscape
+    QSizeF paperTwips;      // the page as it lies (orientation applied)
     QMarginsF marginsTwips; // the device's unprintable edges
     int dpiX = 600;
     int dpiY = 600;
     int copies = 1;
 
-    QSizeF printableTwips() const
-    {
+    QSizeF printableTwips() const {
         return {paperTwips.width() - marginsTwips.left() - marginsTwips.right(),
                 paperTwips.height() - marginsTwips.top() - marginsTwips.bottom()};
     }
@@ -60,12 +59,12 @@ struct Item {
     QString text;
     FontSpec font;
     bool transparent = true;
-    double widthTwips = 0; // printed width of the text
+    double widthTwips = 0;  // printed width of the text
     double heightTwips = 0; // height of the text cell
     double ascentTwips = 0; // from the cell top to the baseline
 
     // Drawing state
-    int color = 0; // classic &HBBGGRR
+    int color = 0;     // classic &HBBGGRR
     int drawWidth = 1; // device pixels
     int drawStyle = 0;
     int drawMode = 13;

@@ -13,30 +13,24 @@
 namespace print {
 
 PdfBackend::PdfBackend(QString path, int dpi, QString deviceName, QMarginsF marginsTwips)
-    : m_path(std::move(path)), m_dpi(dpi), m_name(std::move(deviceName)), m_margins(marginsTwips)
-{
-}
+    : m_path(std::move(path)), m_dpi(dpi), m_name(std::move(deviceName)), m_margins(marginsTwips) {}
 
-PdfBackend::~PdfBackend()
-{
+PdfBackend::~PdfBackend() {
     // A job still open when the backend goes away did not end: nothing is kept.
-    if (m_painter)
-        abortJob();
+    if (m_painter) abortJob();
 }
 
-static QPageLayout layoutFor(const PageSetup& s)
-{
+static QPageLayout layoutFor(const PageSetup& s) {
     // The paper is given as it lies; Qt wants the upright size and an orientation.
     const QSizeF t = s.paperTwips;
     if (t.width() > t.height())
-        return QPageLayout(pageSizeOf(t.transposed()), QPageLayout::Landscape, QMarginsF(), QPageLayout::Point);
+        return QPageLayout(pageSizeOf(t.transposed()), QPageLayout::Landscape, QMarginsF(),
+                           QPageLayout::Point);
     return QPageLayout(pageSizeOf(t), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
 }
 
-void PdfBackend::beginJob(const PageSetup& setup, const QString& docName)
-{
-    if (m_painter)
-        abortJob();
+void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
+    if (m_painter) abortJob();
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
@@ -57,20 +51,16 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName)
     m_pages = 1;
 }
 
-void PdfBackend::beginPage(const PageSetup& setup)
-{
-    if (!m_painter)
-        korvio::raise(korvio::err::PrinterError);
+void PdfBackend::beginPage(const PageSetup& setup) {
+    if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_writer->setPageLayout(layoutFor(setup));
     m_writer->newPage();
     m_setup = setup;
     ++m_pages;
 }
 
-void PdfBackend::draw(const Item& item)
-{
-    if (!m_painter)
-        korvio::raise(korvio::err::PrinterError);
+void PdfBackend::draw(const Item& item) {
+    if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_painter->save();
     m_painter->translate(std::round(m_setup.marginsTwips.left() / m_setup.twipsPerPixelX()),
                          std::round(m_setup.marginsTwips.top() / m_setup.twipsPerPixelY()));
@@ -78,32 +68,25 @@ void PdfBackend::draw(const Item& item)
     m_painter->restore();
 }
 
-void PdfBackend::endJob()
-{
-    if (!m_painter)
-        return;
+void PdfBackend::endJob() {
+    if (!m_painter) return;
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
     const bool ok = m_file->commit();
     m_file.reset();
-    if (!ok)
-        korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
+    if (!ok) korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
 }
 
-void PdfBackend::abortJob()
-{
+void PdfBackend::abortJob() {
     close();
 }
 
-void PdfBackend::close()
-{
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+void PdfBackend::close() {
+    if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
+    if (m_file) m_file->cancelWriting();
     m_file.reset();
     m_pages = 0;
 }

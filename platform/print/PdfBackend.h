@@ -12,7 +12,7 @@ class QSaveFile;
 namespace print {
 
 class PdfBackend : public Backend {
-public:
+  public:
     explicit PdfBackend(QString path, int dpi = 600, QString deviceName = QStringLiteral("PDF"),
                         QMarginsF marginsTwips = QMarginsF(kDefaultMarginTwips, kDefaultMarginTwips,
                                                            kDefaultMarginTwips, kDefaultMarginTwips));
@@ -35,7 +35,7 @@ public:
 
     int pagesWritten() const { return m_pages; }
 
-private:
+  private:
     void close();
 
     QString m_path;

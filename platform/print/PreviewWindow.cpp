@@ -26,16 +26,13 @@ constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 4.0;
 constexpr double kZoomStep = 1.25;
 
-double screenDpi()
-{
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        return s->logicalDotsPerInch();
+double screenDpi() {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) return s->logicalDotsPerInch();
     return 96.0;
 }
 } // namespace
 
-PreviewWindow::PreviewWindow(Recording job, QWidget* parent) : QWidget(parent), m_job(std::move(job))
-{
+PreviewWindow::PreviewWindow(Recording job, QWidget* parent) : QWidget(parent), m_job(std::move(job)) {
     setWindowTitle(QStringLiteral("Esikatselu"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -73,8 +70,7 @@ PreviewWindow::PreviewWindow(Recording job, QWidget* parent) : QWidget(parent), 
     render();
 }
 
-void PreviewWindow::render()
-{
+void PreviewWindow::render() {
     if (m_job.pages.empty()) {
         m_image = QImage();
         m_view->clear();
@@ -89,40 +85,41 @@ void PreviewWindow::render()
     m_pageLabel->setText(QStringLiteral("Sivu %1 / %2").arg(m_page + 1).arg(pageCount()));
 }
 
-void PreviewWindow::showPage(int index)
-{
-    if (pageCount() == 0)
-        return;
+void PreviewWindow::showPage(int index) {
+    if (pageCount() == 0) return;
     m_page = std::clamp(index, 0, pageCount() - 1);
     render();
 }
 
-void PreviewWindow::nextPage() { showPage(m_page + 1); }
-void PreviewWindow::previousPage() { showPage(m_page - 1); }
+void PreviewWindow::nextPage() {
+    showPage(m_page + 1);
+}
+void PreviewWindow::previousPage() {
+    showPage(m_page - 1);
+}
 
-void PreviewWindow::setZoom(double zoom)
-{
+void PreviewWindow::setZoom(double zoom) {
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     render();
 }
 
-void PreviewWindow::zoomIn() { setZoom(m_zoom * kZoomStep); }
-void PreviewWindow::zoomOut() { setZoom(m_zoom / kZoomStep); }
+void PreviewWindow::zoomIn() {
+    setZoom(m_zoom * kZoomStep);
+}
+void PreviewWindow::zoomOut() {
+    setZoom(m_zoom / kZoomStep);
+}
 
-void PreviewWindow::fitWidth()
-{
-    if (m_job.pages.empty())
-        return;
+void PreviewWindow::fitWidth() {
+    if (m_job.pages.empty()) return;
     const PageSetup& s = m_job.pages[size_t(m_page)].setup;
     const double paperInches = s.paperTwips.width() / 1440.0;
     const int avail = m_scroll->viewport()->width() - 8;
     setZoom(avail / (paperInches * screenDpi()));
 }
 
-void PreviewWindow::printTo(QPrinter& printer)
-{
-    if (m_job.pages.empty())
-        return;
+void PreviewWindow::printTo(QPrinter& printer) {
+    if (m_job.pages.empty()) return;
     printer.setFullPage(true);
     printer.setDocName(m_job.docName);
     QPainter painter;
@@ -132,21 +129,20 @@ void PreviewWindow::printTo(QPrinter& printer)
         const bool landscape = t.width() > t.height();
         printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         if (i == 0) {
-            if (!painter.begin(&printer))
-                korvio::raise(korvio::err::PrinterError);
+            if (!painter.begin(&printer)) korvio::raise(korvio::err::PrinterError);
         } else if (!printer.newPage()) {
             korvio::raise(korvio::err::PrinterError);
         }
         painter.save();
-        painter.scale(double(printer.resolution()) / page.setup.dpiX, double(printer.resolution()) / page.setup.dpiY);
+        painter.scale(double(printer.resolution()) / page.setup.dpiX,
+                      double(printer.resolution()) / page.setup.dpiY);
         paintPage(painter, page);
         painter.restore();
     }
     painter.end();
 }
 
-bool PreviewWindow::saveAsPdf(const QString& path)
-{
+bool PreviewWindow::saveAsPdf(const QString& path) {
     try {
         PdfBackend pdf(path, m_job.setup.dpiX);
         replay(m_job, pdf);
@@ -156,12 +152,10 @@ bool PreviewWindow::saveAsPdf(const QString& path)
     }
 }
 
-void PreviewWindow::onPrint()
-{
+void PreviewWindow::onPrint() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     try {
         printTo(printer);
     } catch (const korvio::RuntimeError& e) {
@@ -169,24 +163,21 @@ void PreviewWindow::onPrint()
     }
 }
 
-void PreviewWindow::onSave()
-{
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Tallenna PDF-tiedostona"), QString(),
-                                                      QStringLiteral("PDF-tiedostot (*.pdf)"));
-    if (path.isEmpty())
-        return;
+void PreviewWindow::onSave() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Tallenna PDF-tiedostona"),
+                                                      QString(), QStringLiteral("PDF-tiedostot (*.pdf)"));
+    if (path.isEmpty()) return;
     if (!saveAsPdf(path))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Tiedostoa %1 ei voi kirjoittaa.").arg(path));
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Tiedostoa %1 ei voi kirjoittaa.").arg(path));
 }
 
 PreviewBackend::PreviewBackend(int dpi, QString deviceName) : RecordingBackend(dpi, std::move(deviceName)) {}
 
-void PreviewBackend::endJob()
-{
+void PreviewBackend::endJob() {
     const bool had = jobOpen();
     RecordingBackend::endJob();
-    if (!had)
-        return;
+    if (!had) return;
     m_window = new PreviewWindow(lastJob());
     m_window->show();
 }

@@ -15,17 +15,17 @@ namespace print {
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PreviewWindow(Recording job, QWidget* parent = nullptr);
 
     int pageCount() const { return m_job.pageCount(); }
     int currentPage() const { return m_page; } // 0-based
-    double zoom() const { return m_zoom; } // 1.0 = the paper's true size on screen
+    double zoom() const { return m_zoom; }     // 1.0 = the paper's true size on screen
     const Recording& job() const { return m_job; }
     // The image shown now.
     QImage shownImage() const { return m_image; }
 
-public slots:
+  public slots:
     void showPage(int index);
     void nextPage();
     void previousPage();
@@ -38,11 +38,11 @@ public slots:
     // Writes the job as a PDF file; false when the file cannot be written.
     bool saveAsPdf(const QString& path);
 
-private slots:
+  private slots:
     void onPrint();
     void onSave();
 
-private:
+  private:
     void render();
 
     Recording m_job;
@@ -56,13 +56,13 @@ private:
 
 // A recording backend that shows each finished job in a preview window.
 class PreviewBackend : public RecordingBackend {
-public:
+  public:
     explicit PreviewBackend(int dpi = 300, QString deviceName = QStringLiteral("Esikatselu"));
     void endJob() override;
     // The window of the last finished job (null once the user closed it).
     PreviewWindow* lastWindow() const { return m_window; }
 
-private:
+  private:
     QPointer<PreviewWindow> m_window;
 };
 

@@ -22,7 +22,7 @@ namespace print {
 struct PrinterState {
     int scaleMode = vbTwips;
     double scaleLeft = 0, scaleTop = 0, scaleWidth = 0, scaleHeight = 0; // user scale
-    double currentX = 0, currentY = 0; // twips
+    double currentX = 0, currentY = 0;                                   // twips
     FontSpec font;
     bool fontTransparent = true;
     int foreColor = vbBlack;
@@ -37,7 +37,7 @@ struct PrinterState {
     int copies = 1;
     int colorMode = vbPRCMMonochrome;
     int duplex = 1;
-    int paperBin = 7; // automatic
+    int paperBin = 7;      // automatic
     int printQuality = -4; // high
     int zoom = 0;
     bool trackDefault = true;
@@ -64,7 +64,9 @@ struct Pt {
     double x = 0, y = 0;
     bool step = false;
 };
-inline Pt Step(double x, double y) { return {x, y, true}; }
+inline Pt Step(double x, double y) {
+    return {x, y, true};
+}
 
 enum class LineShape { Line, Box, FilledBox };
 inline constexpr LineShape B = LineShape::Box;
@@ -73,7 +75,7 @@ inline constexpr LineShape BF = LineShape::FilledBox;
 constexpr int kForeColor = -1;
 
 class Printer {
-public:
+  public:
     Printer();
     ~Printer();
     Printer(const Printer&) = delete;
@@ -188,7 +190,7 @@ public:
     void Print(const QString& text = QString(), End end = End::Line);
     // Print a; Tab(20); b, c; ... — items in order, then the given ending.
     void Print(std::initializer_list<PrintItem> items, End end = End::Line);
-    double TextWidth(const QString& text) const; // current scale units; widest line
+    double TextWidth(const QString& text) const;  // current scale units; widest line
     double TextHeight(const QString& text) const; // line height times the lines
 
     // --- Drawing ---------------------------------------------------------------
@@ -224,9 +226,9 @@ public:
     // The page set-up the next page would get.
     PageSetup pageSetup() const;
 
-private:
+  private:
     struct Geometry {
-        double pw, ph; // printable area, twips
+        double pw, ph;     // printable area, twips
         double tppx, tppy; // twips per device pixel
     };
     Geometry geometry() const;
@@ -251,7 +253,7 @@ private:
     std::shared_ptr<Backend> m_device;
     std::vector<std::shared_ptr<Backend>> m_redirects;
     std::shared_ptr<Backend> m_job; // backend of the open job
-    int m_jobPages = 0; // pages opened on the backend
+    int m_jobPages = 0;             // pages opened on the backend
     int m_page = 1;
     bool m_pageStarted = false;
     QString m_docName = QStringLiteral("Korvio");
@@ -280,13 +282,13 @@ std::shared_ptr<DeviceProvider> deviceProvider();
 // Sends everything the current printer draws to `target` while it lives, whatever
 // printer the routines choose meanwhile; a job still open when it ends is ended.
 class Redirect {
-public:
+  public:
     explicit Redirect(std::shared_ptr<Backend> target);
     ~Redirect();
     Redirect(const Redirect&) = delete;
     Redirect& operator=(const Redirect&) = delete;
 
-private:
+  private:
     std::shared_ptr<Backend> m_target;
 };
 

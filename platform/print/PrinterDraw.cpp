@@ -16,8 +16,7 @@ namespace {
 // A print zone is 14 columns wide, as in the classic Print statement.
 constexpr int kZoneColumns = 14;
 
-QStringList splitLines(const QString& text)
-{
+QStringList splitLines(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -29,12 +28,10 @@ QStringList splitLines(const QString& text)
 
 // Output opens the job and any pages up to the current one, so a job starts on its
 // first output and a NewPage with nothing after it leaves no blank page.
-void Printer::startOutput()
-{
+void Printer::startOutput() {
     if (!m_job) {
         auto backend = activeBackend();
-        if (!backend)
-            raise(err::PrinterError);
+        if (!backend) raise(err::PrinterError);
         backend->beginJob(pageSetup(), m_docName);
         m_job = backend;
         m_jobPages = 1;
@@ -46,15 +43,13 @@ void Printer::startOutput()
     m_pageStarted = true;
 }
 
-void Printer::output(Item item)
-{
+void Printer::output(Item item) {
     startOutput();
     item.page = m_page;
     m_job->draw(item);
 }
 
-void Printer::NewPage()
-{
+void Printer::NewPage() {
     requireDevice();
     ++m_page;
     m_pageStarted = false;
@@ -62,8 +57,7 @@ void Printer::NewPage()
     m_s.currentY = 0;
 }
 
-void Printer::EndDoc()
-{
+void Printer::EndDoc() {
     auto job = std::move(m_job);
     m_job.reset();
     m_jobPages = 0;
@@ -71,12 +65,10 @@ void Printer::EndDoc()
     m_pageStarted = false;
     m_s.currentX = 0;
     m_s.currentY = 0;
-    if (job)
-        job->endJob();
+    if (job) job->endJob();
 }
 
-void Printer::KillDoc()
-{
+void Printer::KillDoc() {
     auto job = std::move(m_job);
     m_job.reset();
     m_jobPages = 0;
@@ -84,20 +76,17 @@ void Printer::KillDoc()
     m_pageStarted = false;
     m_s.currentX = 0;
     m_s.currentY = 0;
-    if (job)
-        job->abortJob();
+    if (job) job->abortJob();
 }
 
 // --- Items --------------------------------------------------------------------
 
-QPoint Printer::toDevice(QPointF t) const
-{
+QPoint Printer::toDevice(QPointF t) const {
     const Geometry g = geometry();
     return QPoint(int(std::lround(t.x() / g.tppx)), int(std::lround(t.y() / g.tppy)));
 }
 
-Item Printer::baseItem(ItemKind kind) const
-{
+Item Printer::baseItem(ItemKind kind) const {
     Item it;
     it.kind = kind;
     it.font = m_s.font;
@@ -113,22 +102,19 @@ Item Printer::baseItem(ItemKind kind) const
 
 // --- Text ---------------------------------------------------------------------
 
-double Printer::TextWidth(const QString& text) const
-{
+double Printer::TextWidth(const QString& text) const {
     double w = 0;
     for (const QString& line : splitLines(text))
         w = std::max(w, fonts::textWidth(m_s.font, line));
     return w / unitX(geometry());
 }
 
-double Printer::TextHeight(const QString& text) const
-{
+double Printer::TextHeight(const QString& text) const {
     const int lines = std::max<qsizetype>(1, splitLines(text).size());
     return lines * fonts::metrics(m_s.font).height / unitY(geometry());
 }
 
-void Printer::printText(const QString& text)
-{
+void Printer::printText(const QString& text) {
     const fonts::Metrics m = fonts::metrics(m_s.font);
     // Text that would run past the bottom of the page continues on a new page, as
     // the classic printer did.
@@ -154,27 +140,23 @@ void Printer::printText(const QString& text)
     m_s.currentX += it.widthTwips;
 }
 
-void Printer::lineEnd()
-{
+void Printer::lineEnd() {
     m_s.currentX = 0;
     m_s.currentY += fonts::metrics(m_s.font).height;
 }
 
-void Printer::moveToColumn(double twips)
-{
+void Printer::moveToColumn(double twips) {
     if (twips < m_s.currentX - 1e-6) {
         lineEnd();
     }
     m_s.currentX = twips;
 }
 
-void Printer::Print(const QString& text, End end)
-{
+void Printer::Print(const QString& text, End end) {
     Print({PrintItem(text)}, end);
 }
 
-void Printer::Print(std::initializer_list<PrintItem> items, End end)
-{
+void Printer::Print(std::initializer_list<PrintItem> items, End end) {
     requireDevice();
     const double column = fonts::metrics(m_s.font).averageCharWidth;
     const double zone = column * kZoneColumns;
@@ -187,8 +169,7 @@ void Printer::Print(std::initializer_list<PrintItem> items, End end)
         if (const QString* s = std::get_if<QString>(&item)) {
             const QStringList lines = splitLines(*s);
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (i > 0)
-                    lineEnd();
+                if (i > 0) lineEnd();
                 printText(lines[i]);
             }
             printedAny = true;
@@ -198,36 +179,37 @@ void Printer::Print(std::initializer_list<PrintItem> items, End end)
             else
                 moveToColumn((t->column - 1) * column);
         } else if (const Spc* sp = std::get_if<Spc>(&item)) {
-            if (sp->count > 0)
-                m_s.currentX += sp->count * fonts::textWidth(m_s.font, QStringLiteral(" "));
+            if (sp->count > 0) m_s.currentX += sp->count * fonts::textWidth(m_s.font, QStringLiteral(" "));
         } else if (std::holds_alternative<NextZone>(item)) {
             nextZone();
         }
     }
-    if (!printedAny && end == End::Line)
-        startOutput(); // a bare Print still opens the page and ends a line
+    if (!printedAny && end == End::Line) startOutput(); // a bare Print still opens the page and ends a line
     switch (end) {
-    case End::Line: lineEnd(); break;
-    case End::Continue: break;
-    case End::Zone: nextZone(); break;
+    case End::Line:
+        lineEnd();
+        break;
+    case End::Continue:
+        break;
+    case End::Zone:
+        nextZone();
+        break;
     }
 }
 
 // --- Drawing ------------------------------------------------------------------
 
-void Printer::Line(Pt from, Pt to, int color, LineShape shape)
-{
+void Printer::Line(Pt from, Pt to, int color, LineShape shape) {
     requireDevice();
     const double fx = from.step ? CurrentX() + from.x : from.x;
     const double fy = from.step ? CurrentY() + from.y : from.y;
     const double tx = to.step ? fx + to.x : to.x;
     const double ty = to.step ? fy + to.y : to.y;
-    const ItemKind kind = shape == LineShape::Line ? ItemKind::Line
+    const ItemKind kind = shape == LineShape::Line  ? ItemKind::Line
                           : shape == LineShape::Box ? ItemKind::Box
-                                                     : ItemKind::FilledBox;
+                                                    : ItemKind::FilledBox;
     Item it = baseItem(kind);
-    if (color != kForeColor)
-        it.color = color;
+    if (color != kForeColor) it.color = color;
     it.at = QPointF(toTwipsX(fx), toTwipsY(fy));
     it.to = QPointF(toTwipsX(tx), toTwipsY(ty));
     it.atDevice = toDevice(it.at);
@@ -237,19 +219,16 @@ void Printer::Line(Pt from, Pt to, int color, LineShape shape)
     m_s.currentY = it.to.y();
 }
 
-void Printer::LineTo(Pt to, int color, LineShape shape)
-{
+void Printer::LineTo(Pt to, int color, LineShape shape) {
     Line(Pt{CurrentX(), CurrentY()}, to, color, shape);
 }
 
-void Printer::PSet(Pt at, int color)
-{
+void Printer::PSet(Pt at, int color) {
     requireDevice();
     const double x = at.step ? CurrentX() + at.x : at.x;
     const double y = at.step ? CurrentY() + at.y : at.y;
     Item it = baseItem(ItemKind::FilledBox);
-    if (color != kForeColor)
-        it.color = color;
+    if (color != kForeColor) it.color = color;
     it.at = it.to = QPointF(toTwipsX(x), toTwipsY(y));
     it.atDevice = it.toDevice = toDevice(it.at);
     output(it);
@@ -257,12 +236,10 @@ void Printer::PSet(Pt at, int color)
     m_s.currentY = it.at.y();
 }
 
-void Printer::Circle(Pt centre, double radius, int color, std::optional<double> start, std::optional<double> end,
-                     double aspect)
-{
+void Printer::Circle(Pt centre, double radius, int color, std::optional<double> start,
+                     std::optional<double> end, double aspect) {
     requireDevice();
-    if (aspect <= 0)
-        raise(err::InvalidProcedureCall);
+    if (aspect <= 0) raise(err::InvalidProcedureCall);
     const double cx = centre.step ? CurrentX() + centre.x : centre.x;
     const double cy = centre.step ? CurrentY() + centre.y : centre.y;
     const Geometry g = geometry();
@@ -271,8 +248,7 @@ void Printer::Circle(Pt centre, double radius, int color, std::optional<double> 
     const double rx = aspect > 1 ? r / aspect : r;
     const double ry = aspect > 1 ? r : r * aspect;
     Item it = baseItem(ItemKind::Ellipse);
-    if (color != kForeColor)
-        it.color = color;
+    if (color != kForeColor) it.color = color;
     it.at = QPointF(toTwipsX(cx), toTwipsY(cy));
     it.to = QPointF(rx, ry);
     it.atDevice = toDevice(it.at);
@@ -290,12 +266,11 @@ void Printer::Circle(Pt centre, double radius, int color, std::optional<double> 
 }
 
 void Printer::PaintPicture(const QImage& picture, double x, double y, std::optional<double> width,
-                           std::optional<double> height, std::optional<double> srcX, std::optional<double> srcY,
-                           std::optional<double> srcWidth, std::optional<double> srcHeight)
-{
+                           std::optional<double> height, std::optional<double> srcX,
+                           std::optional<double> srcY, std::optional<double> srcWidth,
+                           std::optional<double> srcHeight) {
     requireDevice();
-    if (picture.isNull())
-        raise(err::InvalidPicture);
+    if (picture.isNull()) raise(err::InvalidPicture);
     // A picture's natural size follows its own resolution; pictures that carry none
     // are taken as screen pictures of 96 dots per inch.
     auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 400 ? dotsPerMeter * 0.0254 : 96.0; };
@@ -328,15 +303,12 @@ void Printer::PaintPicture(const QImage& picture, double x, double y, std::optio
     output(it);
 }
 
-QImage LoadPicture(const QString& path)
-{
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        raise(err::FileNotFound);
+QImage LoadPicture(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) raise(err::FileNotFound);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage img = reader.read();
-    if (img.isNull())
-        raise(err::InvalidPicture);
+    if (img.isNull()) raise(err::InvalidPicture);
     return img;
 }
 

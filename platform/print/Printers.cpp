@@ -10,24 +10,20 @@ struct Registry {
     bool providerChosen = false;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 
-std::shared_ptr<DeviceProvider> currentProvider()
-{
+std::shared_ptr<DeviceProvider> currentProvider() {
     Registry& r = registry();
-    if (!r.provider)
-        r.provider = systemPrinters();
+    if (!r.provider) r.provider = systemPrinters();
     return r.provider;
 }
 
 } // namespace
 
-Printer& printer()
-{
+Printer& printer() {
     static Printer* p = [] {
         auto* pr = new Printer; // lives for the whole program, like the classic object
         auto prov = currentProvider();
@@ -41,27 +37,24 @@ Printer& printer()
     return *p;
 }
 
-QList<PrinterInfo> Printers() { return currentProvider()->printers(); }
+QList<PrinterInfo> Printers() {
+    return currentProvider()->printers();
+}
 
-QString DefaultPrinterName()
-{
+QString DefaultPrinterName() {
     auto prov = currentProvider();
     const QString def = prov->defaultPrinter();
-    if (!def.isEmpty())
-        return def;
+    if (!def.isEmpty()) return def;
     const auto list = prov->printers();
     return list.isEmpty() ? QString() : list.first().DeviceName;
 }
 
-bool SetPrinter(const QString& deviceName)
-{
+bool SetPrinter(const QString& deviceName) {
     auto prov = currentProvider();
     for (const PrinterInfo& info : prov->printers()) {
-        if (info.DeviceName.compare(deviceName, Qt::CaseInsensitive) != 0)
-            continue;
+        if (info.DeviceName.compare(deviceName, Qt::CaseInsensitive) != 0) continue;
         auto backend = prov->open(info.DeviceName);
-        if (!backend)
-            return false;
+        if (!backend) return false;
         printer().setDevice(std::move(backend));
         printer().setTrackDefault(false);
         return true;
@@ -69,21 +62,18 @@ bool SetPrinter(const QString& deviceName)
     return false;
 }
 
-void UseDefaultPrinter()
-{
+void UseDefaultPrinter() {
     const QString def = DefaultPrinterName();
     Printer& p = printer();
     if (def.isEmpty()) {
         p.setDevice(nullptr);
         return;
     }
-    if (p.device() && p.device()->deviceName() == def)
-        return;
+    if (p.device() && p.device()->deviceName() == def) return;
     p.setDevice(currentProvider()->open(def));
 }
 
-void setDeviceProvider(std::shared_ptr<DeviceProvider> provider)
-{
+void setDeviceProvider(std::shared_ptr<DeviceProvider> provider) {
     registry().provider = provider ? std::move(provider) : systemPrinters();
     Printer& p = printer();
     p.reset();
@@ -91,15 +81,15 @@ void setDeviceProvider(std::shared_ptr<DeviceProvider> provider)
     UseDefaultPrinter();
 }
 
-std::shared_ptr<DeviceProvider> deviceProvider() { return currentProvider(); }
+std::shared_ptr<DeviceProvider> deviceProvider() {
+    return currentProvider();
+}
 
-Redirect::Redirect(std::shared_ptr<Backend> target) : m_target(std::move(target))
-{
+Redirect::Redirect(std::shared_ptr<Backend> target) : m_target(std::move(target)) {
     printer().pushRedirect(m_target);
 }
 
-Redirect::~Redirect()
-{
+Redirect::~Redirect() {
     try {
         printer().popRedirect();
     } catch (...) {

@@ -9,7 +9,7 @@
 namespace print {
 
 class RecordingBackend : public Backend {
-public:
+  public:
     explicit RecordingBackend(int dpi = 600, QString deviceName = QStringLiteral("Recording"),
                               QMarginsF marginsTwips = QMarginsF(kDefaultMarginTwips, kDefaultMarginTwips,
                                                                  kDefaultMarginTwips, kDefaultMarginTwips));
@@ -33,7 +33,7 @@ public:
     int killedJobs() const { return m_killed; }
     void clear();
 
-private:
+  private:
     QString m_name;
     int m_dpi;
     QMarginsF m_margins;
@@ -45,7 +45,7 @@ private:
 
 // Named recording printers standing in for the installed ones.
 class RecordingDevices : public DeviceProvider {
-public:
+  public:
     // Adds a printer; the first one added is the default unless another is marked.
     std::shared_ptr<RecordingBackend> add(const QString& deviceName, int dpi = 600, bool isDefault = false);
     std::shared_ptr<RecordingBackend> device(const QString& deviceName) const;
@@ -54,7 +54,7 @@ public:
     QString defaultPrinter() const override;
     std::shared_ptr<Backend> open(const QString& deviceName) override;
 
-private:
+  private:
     std::vector<std::shared_ptr<RecordingBackend>> m_devices;
     QString m_default;
 };

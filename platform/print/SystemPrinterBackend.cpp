@@ -13,44 +13,41 @@
 namespace print {
 
 SystemPrinterBackend::SystemPrinterBackend(const QPrinterInfo& info)
-    : m_info(info), m_printer(std::make_unique<QPrinter>(info, QPrinter::HighResolution))
-{
+    : m_info(info), m_printer(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {}
+
+SystemPrinterBackend::~SystemPrinterBackend() {
+    if (m_painter) abortJob();
 }
 
-SystemPrinterBackend::~SystemPrinterBackend()
-{
-    if (m_painter)
-        abortJob();
-}
-
-void SystemPrinterBackend::setOutputFile(const QString& path)
-{
+void SystemPrinterBackend::setOutputFile(const QString& path) {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(path);
 }
 
-QString SystemPrinterBackend::deviceName() const
-{
+QString SystemPrinterBackend::deviceName() const {
     return m_info.isNull() ? m_printer->printerName() : m_info.printerName();
 }
 
-QString SystemPrinterBackend::port() const { return m_info.location(); }
-int SystemPrinterBackend::dpiX() const { return m_printer->resolution(); }
-int SystemPrinterBackend::dpiY() const { return m_printer->resolution(); }
+QString SystemPrinterBackend::port() const {
+    return m_info.location();
+}
+int SystemPrinterBackend::dpiX() const {
+    return m_printer->resolution();
+}
+int SystemPrinterBackend::dpiY() const {
+    return m_printer->resolution();
+}
 
-void SystemPrinterBackend::applySetup(const PageSetup& s) const
-{
+void SystemPrinterBackend::applySetup(const PageSetup& s) const {
     const QSizeF t = s.paperTwips;
     const bool landscape = t.width() > t.height();
     m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_printer->setPageSize(pageSizeOf(landscape ? t.transposed() : t));
 }
 
-QMarginsF SystemPrinterBackend::margins(const PageSetup& setup) const
-{
+QMarginsF SystemPrinterBackend::margins(const PageSetup& setup) const {
     // The driver's unprintable edges for this paper, as the printer reports them.
-    if (m_marginsFor == setup.paperTwips)
-        return m_margins;
+    if (m_marginsFor == setup.paperTwips) return m_margins;
     if (m_painter) // a job is printing: its page set-up must not move under it
         return m_setup.marginsTwips;
     applySetup(setup);
@@ -64,10 +61,8 @@ QMarginsF SystemPrinterBackend::margins(const PageSetup& setup) const
     return m_margins;
 }
 
-void SystemPrinterBackend::beginJob(const PageSetup& setup, const QString& docName)
-{
-    if (m_painter)
-        abortJob();
+void SystemPrinterBackend::beginJob(const PageSetup& setup, const QString& docName) {
+    if (m_painter) abortJob();
     applySetup(setup);
     m_printer->setCopyCount(setup.copies);
     m_printer->setDocName(docName);
@@ -81,20 +76,15 @@ void SystemPrinterBackend::beginJob(const PageSetup& setup, const QString& docNa
     m_setup = setup;
 }
 
-void SystemPrinterBackend::beginPage(const PageSetup& setup)
-{
-    if (!m_painter)
-        korvio::raise(korvio::err::PrinterError);
+void SystemPrinterBackend::beginPage(const PageSetup& setup) {
+    if (!m_painter) korvio::raise(korvio::err::PrinterError);
     applySetup(setup);
-    if (!m_printer->newPage())
-        korvio::raise(korvio::err::PrinterError);
+    if (!m_printer->newPage()) korvio::raise(korvio::err::PrinterError);
     m_setup = setup;
 }
 
-void SystemPrinterBackend::draw(const Item& item)
-{
-    if (!m_painter)
-        korvio::raise(korvio::err::PrinterError);
+void SystemPrinterBackend::draw(const Item& item) {
+    if (!m_painter) korvio::raise(korvio::err::PrinterError);
     // Jobs replayed from a recording may come at another resolution than the
     // printer's: the painter scales job pixels to printer pixels.
     const double sx = double(m_printer->resolution()) / m_setup.dpiX;
@@ -107,50 +97,44 @@ void SystemPrinterBackend::draw(const Item& item)
     m_painter->restore();
 }
 
-void SystemPrinterBackend::endJob()
-{
-    if (!m_painter)
-        return;
+void SystemPrinterBackend::endJob() {
+    if (!m_painter) return;
     const bool ok = m_painter->end();
     m_painter.reset();
-    if (!ok)
-        korvio::raise(korvio::err::PrinterError);
+    if (!ok) korvio::raise(korvio::err::PrinterError);
 }
 
-void SystemPrinterBackend::abortJob()
-{
-    if (!m_painter)
-        return;
+void SystemPrinterBackend::abortJob() {
+    if (!m_painter) return;
     m_printer->abort();
-    if (m_painter->isActive())
-        m_painter->end();
+    if (m_painter->isActive()) m_painter->end();
     m_painter.reset();
 }
 
 namespace {
 
 class SystemProvider : public DeviceProvider {
-public:
-    QList<PrinterInfo> printers() const override
-    {
+  public:
+    QList<PrinterInfo> printers() const override {
         QList<PrinterInfo> list;
         const QString def = defaultPrinter();
         for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
-            list.append(PrinterInfo{p.printerName(), QStringLiteral("CUPS"), p.location(), p.printerName() == def});
+            list.append(
+                PrinterInfo{p.printerName(), QStringLiteral("CUPS"), p.location(), p.printerName() == def});
         return list;
     }
     QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
-    std::shared_ptr<Backend> open(const QString& deviceName) override
-    {
+    std::shared_ptr<Backend> open(const QString& deviceName) override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
-        if (info.isNull())
-            return nullptr;
+        if (info.isNull()) return nullptr;
         return std::make_shared<SystemPrinterBackend>(info);
     }
 };
 
 } // namespace
 
-std::shared_ptr<DeviceProvider> systemPrinters() { return std::make_shared<SystemProvider>(); }
+std::shared_ptr<DeviceProvider> systemPrinters() {
+    return std::make_shared<SystemProvider>();
+}
 
 } // namespace print

@@ -11,7 +11,7 @@ class QPrinter;
 namespace print {
 
 class SystemPrinterBackend : public Backend {
-public:
+  public:
     explicit SystemPrinterBackend(const QPrinterInfo& info);
     ~SystemPrinterBackend() override;
 
@@ -32,7 +32,7 @@ public:
     void endJob() override;
     void abortJob() override;
 
-private:
+  private:
     void applySetup(const PageSetup& setup) const;
 
     QPrinterInfo m_info;

@@ -1,9 +1,10 @@
 // The PDF backend against the recording: same texts in the same places, fonts
 // metrics shared, pages counted as the job made them.
-#include "platform/print/PdfBackend.h"
 #include "platform/print/Painter.h"
+#include "platform/print/PdfBackend.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -20,11 +21,11 @@ struct Word {
 };
 
 // Word boxes of page `page` (1-based) as pdftotext -bbox reports them.
-std::vector<Word> pdfWords(const QString& pdf, int page)
-{
-    const QString html = runTool(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-bbox"), QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
-                                  QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+std::vector<Word> pdfWords(const QString& pdf, int page) {
+    const QString html =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     std::vector<Word> words;
     static const QRegularExpression re(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -40,8 +41,7 @@ std::vector<Word> pdfWords(const QString& pdf, int page)
 
 } // namespace
 
-TEST_F(PrinterTest, SamePageInRecordingAndPdfHasTextsInRecordedOrderAndPlaces)
-{
+TEST_F(PrinterTest, SamePageInRecordingAndPdfHasTextsInRecordedOrderAndPlaces) {
     const QString pdfPath = dir.file(QStringLiteral("sivu.pdf"));
     auto rec = std::make_shared<RecordingBackend>(300);
     {
@@ -81,15 +81,114 @@ TEST_F(PrinterTest, SamePageInRecordingAndPdfHasTextsInRecordedOrderAndPlaces)
     EXPECT_EQ(w, words.size());
 
     // The layout text keeps Finnish letters and the euro sign, lines in order.
-    const QString layout = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    const QStringList expected = {QStringLiteral("Tilausvahvistus"), QStringLiteral("Äänekosken Öljy ja Sähkö Oy"),
-                                  QStringLiteral("Pääskytie 5, 44100 Äänekoski"), QStringLiteral("Pöytäliina, pellavaa"),
-                                  QStringLiteral("1 234,50 €"), QStringLiteral("Häämekko XL"), QStringLiteral("Yhteensä")};
+    const QString layout =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    const QStringList expected = {QStringLiteral("Tilausvahvistus"),
+                                  QStringLiteral("Äänekosken Öljy ja Sähkö Oy"),
+                                  QStringLiteral("Pääskytie 5, 44100 Äänekoski"),
+                                  QStringLiteral("Pöytäliina, pellavaa"),
+                                  QStringLiteral("1 234,50 €"),
+                                  QStringLiteral("Häämekko XL"),
+                                  QStringLiteral("Yhteensä")};
     qsizetype pos = 0;
     for (const QString& e : expected) {
         const qsizetype at = layout.indexOf(e, pos);
         EXPECT_GE(at, 0) << e.toStdString() << " missing or out of order in:\n" << layout.toStdString();
-        if (at >= 0)
-            pos = at;
+        if (at >= 0) pos = at;
     }
+}
+
+TEST_F(PrinterTest, TextWidthIsTheSameInRecordingAndPdfAndAmountsEndAtOneX) {
+    const QString pdfPath = dir.file(QStringLiteral("summat.pdf"));
+    auto rec = std::make_shared<RecordingBackend>(300);
+    auto pdf = std::make_shared<PdfBackend>(pdfPath);
+    double widths[2] = {};
+    int i = 0;
+    for (const std::shared_ptr<Backend>& b : {std::shared_ptr<Backend>(rec), std::shared_ptr<Backend>(pdf)}) {
+        Redirect r(b);
+        P().setScaleMode(vbTwips);
+        P().setFontName(QStringLiteral("Arial"));
+        P().setFontSize(10);
+        widths[i++] = P().TextWidth(QStringLiteral("Tilausvahvistus"));
+        printtest::drawSamplePage(P());
+        P().EndDoc();
+    }
+    EXPECT_DOUBLE_EQ(widths[0], widths[1]);
+
+    // In the recording every amount ends exactly at the column's end.
+    const double endTwips = 18.0 * 1440 / 2.54;
+    int amounts = 0;
+    for (const Item* t : rec->lastJob().texts()) {
+        if (!t->text.endsWith(QStringLiteral("€")) || t->text.startsWith(QStringLiteral("1 338"))) continue;
+        EXPECT_NEAR(t->at.x() + t->widthTwips, endTwips, 1e-6) << t->text.toStdString();
+        ++amounts;
+    }
+    EXPECT_EQ(amounts, 5);
+    // In the PDF the euro signs of the column end within a 600 dpi pixel of each other.
+    std::vector<double> ends;
+    for (const Word& w : pdfWords(pdfPath, 1))
+        if (w.text == QStringLiteral("€") && w.xMax > 515) ends.push_back(w.xMax);
+    ASSERT_EQ(ends.size(), 5u);
+    const auto [lo, hi] = std::minmax_element(ends.begin(), ends.end());
+    EXPECT_LT(*hi - *lo, 0.12);
+}
+
+TEST_F(PrinterTest, PdfJobHasItsPagesAndAKilledJobLeavesNoFile) {
+    const QString twoPages = dir.file(QStringLiteral("kaksi.pdf"));
+    {
+        Redirect r(std::make_shared<PdfBackend>(twoPages));
+        P().Print(QStringLiteral("Ensimmäinen sivu"));
+        P().NewPage();
+        P().setOrientation(vbPRORLandscape);
+        P().Print(QStringLiteral("Toinen sivu"));
+        P().NewPage();
+        P().EndDoc();
+    }
+    const QString info =
+        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("2"), twoPages});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    // A4 portrait, then A4 landscape.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595(\\.\\d+)? x 842"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+842(\\.\\d+)? x 595"))))
+        << info.toStdString();
+    const QString page2 = runTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-f"), QStringLiteral("2"), twoPages, QStringLiteral("-")});
+    EXPECT_TRUE(page2.contains(QStringLiteral("Toinen sivu")));
+
+    const QString killed = dir.file(QStringLiteral("peruttu.pdf"));
+    {
+        Redirect r(std::make_shared<PdfBackend>(killed));
+        P().Print(QStringLiteral("ei tulostu"));
+        P().KillDoc();
+    }
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList({QStringLiteral("*peruttu*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PrinterTest, PdfKeepsBoxesOnTheDevicePixelsOfTheJob) {
+    const QString pdfPath = dir.file(QStringLiteral("laatikko.pdf"));
+    {
+        Redirect r(std::make_shared<PdfBackend>(pdfPath, 300));
+        P().setScaleMode(vbMillimeters);
+        P().Line({10, 20}, {10.5, 30}, BF);
+        P().EndDoc();
+    }
+    const QString png = dir.file(QStringLiteral("laatikko"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-singlefile"), pdfPath, png});
+    const QImage img(png + QStringLiteral(".png"));
+    ASSERT_FALSE(img.isNull());
+    const int o = qRound(kDefaultMarginTwips / 4.8); // 50 px of unprintable edge
+    auto dark = [&](int x, int y) { return qGray(img.pixel(o + x, o + y)) < 128; };
+    for (int x = 118; x <= 124; ++x)
+        EXPECT_TRUE(dark(x, 300)) << x;
+    EXPECT_FALSE(dark(117, 300));
+    EXPECT_FALSE(dark(125, 300));
+    EXPECT_TRUE(dark(120, 236));
+    EXPECT_FALSE(dark(120, 235));
 }

@@ -12,9 +12,8 @@
 namespace printtest {
 
 class PrinterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         devices = std::make_shared<print::RecordingDevices>();
         laser = devices->add(QStringLiteral("HP LaserJet 4050"), 600, true);
         labels = devices->add(QStringLiteral("Zebra Tarrat"), 300);
@@ -31,8 +30,7 @@ protected:
 };
 
 // Runs a poppler tool and gives its standard output; fails the test on error.
-inline QString runTool(const QString& program, const QStringList& args)
-{
+inline QString runTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
@@ -44,8 +42,7 @@ inline QString runTool(const QString& program, const QStringList& args)
 
 // A small order-like page: heading, a table of rows with right-aligned amounts,
 // a box, Finnish letters and the euro sign. Returns the x (cm) where amounts end.
-inline double drawSamplePage(print::Printer& p)
-{
+inline double drawSamplePage(print::Printer& p) {
     p.setScaleMode(print::vbCentimeters);
     p.setFontName(QStringLiteral("Arial"));
     p.setFontSize(16);

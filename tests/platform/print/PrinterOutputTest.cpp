@@ -14,8 +14,7 @@ namespace {
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 }
 
-TEST_F(PrinterTest, PrintMovesThePositionByTheClassicRules)
-{
+TEST_F(PrinterTest, PrintMovesThePositionByTheClassicRules) {
     P().setScaleMode(vbCentimeters);
     P().setFontName(QStringLiteral("Times New Roman"));
     P().setFontSize(12);
@@ -40,7 +39,8 @@ TEST_F(PrinterTest, PrintMovesThePositionByTheClassicRules)
     EXPECT_NEAR(texts().back()->at.x() / kTwipsPerCm, 9 * col, 1e-9);
     P().Print({Spc{3}, QStringLiteral("C")}, End::Continue);
     const double space = P().TextWidth(QStringLiteral(" "));
-    EXPECT_NEAR(texts().back()->at.x() / kTwipsPerCm, 9 * col + P().TextWidth(QStringLiteral("B")) + 3 * space, 1e-9);
+    EXPECT_NEAR(texts().back()->at.x() / kTwipsPerCm,
+                9 * col + P().TextWidth(QStringLiteral("B")) + 3 * space, 1e-9);
     // The comma moves to the next print zone of 14 columns.
     P().Print({Zone, QStringLiteral("D")}, End::Zone);
     EXPECT_NEAR(texts().back()->at.x() / kTwipsPerCm, 14 * col, 1e-9);
@@ -74,8 +74,7 @@ TEST_F(PrinterTest, PrintMovesThePositionByTheClassicRules)
     P().KillDoc();
 }
 
-TEST_F(PrinterTest, TextRunningPastTheBottomContinuesOnANewPage)
-{
+TEST_F(PrinterTest, TextRunningPastTheBottomContinuesOnANewPage) {
     P().setScaleMode(vbTwips);
     const double h = P().TextHeight(QStringLiteral("x"));
     P().setCurrentY(P().ScaleHeight() - h / 2);
@@ -90,8 +89,7 @@ TEST_F(PrinterTest, TextRunningPastTheBottomContinuesOnANewPage)
     EXPECT_EQ(job.pages[1].items[0].at, QPointF(500, 0));
 }
 
-TEST_F(PrinterTest, JobStartsOnFirstOutputAndTrailingNewPageLeavesNoBlankPage)
-{
+TEST_F(PrinterTest, JobStartsOnFirstOutputAndTrailingNewPageLeavesNoBlankPage) {
     P().NewPage(); // nothing printed yet: a page number, no job
     EXPECT_FALSE(P().jobOpen());
     P().KillDoc();
@@ -126,14 +124,13 @@ TEST_F(PrinterTest, JobStartsOnFirstOutputAndTrailingNewPageLeavesNoBlankPage)
     EXPECT_EQ(laser->killedJobs(), 1);
 }
 
-TEST_F(PrinterTest, LinesBoxesAndStepsLandOnDevicePixels)
-{
+TEST_F(PrinterTest, LinesBoxesAndStepsLandOnDevicePixels) {
     SetPrinter(QStringLiteral("Zebra Tarrat")); // 300 dpi
     P().setScaleMode(vbMillimeters);
     P().setDrawWidth(3);
     P().Line({10, 20}, {30, 20});
     EXPECT_NEAR(P().CurrentX(), 30, 1e-9);
-    P().LineTo(Step(0, 5), vbRed); // from the current point
+    P().LineTo(Step(0, 5), vbRed);        // from the current point
     P().Line(Step(1, 1), Step(4, 2), BF); // both relative
     EXPECT_NEAR(P().CurrentX(), 35, 1e-9);
     EXPECT_NEAR(P().CurrentY(), 28, 1e-9);
@@ -161,8 +158,7 @@ TEST_F(PrinterTest, LinesBoxesAndStepsLandOnDevicePixels)
 
 // Barcodes are drawn from filled boxes and lines a few pixels wide: they must land
 // on the device pixels the arithmetic says, with nothing smeared into neighbours.
-TEST_F(PrinterTest, FilledBoxOfHalfAMillimetreAt300DpiCoversWholePixels)
-{
+TEST_F(PrinterTest, FilledBoxOfHalfAMillimetreAt300DpiCoversWholePixels) {
     SetPrinter(QStringLiteral("Zebra Tarrat"));
     P().setScaleMode(vbMillimeters);
     P().Line({10, 20}, {10.5, 30}, BF);
@@ -198,8 +194,7 @@ TEST_F(PrinterTest, FilledBoxOfHalfAMillimetreAt300DpiCoversWholePixels)
     EXPECT_TRUE(white(200, 99));
 }
 
-TEST_F(PrinterTest, CircleAndPictures)
-{
+TEST_F(PrinterTest, CircleAndPictures) {
     P().setScaleMode(vbCentimeters);
     P().Circle({5, 5}, 2, vbGreen, {}, {}, 0.5);
     EXPECT_NEAR(P().CurrentX(), 5, 1e-9);

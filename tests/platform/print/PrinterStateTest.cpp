@@ -10,8 +10,7 @@ using printtest::PrinterTest;
 namespace {
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 
-int errorOf(const std::function<void()>& f)
-{
+int errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const korvio::RuntimeError& e) {
@@ -21,8 +20,7 @@ int errorOf(const std::function<void()>& f)
 }
 } // namespace
 
-TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges)
-{
+TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges) {
     P().setScaleMode(vbCentimeters);
     P().setCurrentX(2.54);
     P().setCurrentY(5.08);
@@ -30,9 +28,9 @@ TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges)
         int mode;
         double x, y;
     } cases[] = {
-        {vbTwips, 1440, 2880},   {vbPoints, 72, 144},  {vbInches, 1, 2},         {vbMillimeters, 25.4, 50.8},
-        {vbPixels, 600, 1200}, // the laser prints at 600 dpi
-        {vbCharacters, 12, 12}, {vbCentimeters, 2.54, 5.08},
+        {vbTwips, 1440, 2880},       {vbPoints, 72, 144},         {vbInches, 1, 2},
+        {vbMillimeters, 25.4, 50.8}, {vbPixels, 600, 1200}, // the laser prints at 600 dpi
+        {vbCharacters, 12, 12},      {vbCentimeters, 2.54, 5.08},
     };
     for (const Case& c : cases) {
         P().setScaleMode(c.mode);
@@ -55,8 +53,7 @@ TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges)
     EXPECT_NEAR(P().CurrentX(), 1 + widthTwips / kTwipsPerCm, 1e-9);
 }
 
-TEST_F(PrinterTest, PaperSizeOrientationAndDeviceResolution)
-{
+TEST_F(PrinterTest, PaperSizeOrientationAndDeviceResolution) {
     EXPECT_EQ(P().PaperSize(), vbPRPSA4);
     EXPECT_EQ(P().Orientation(), vbPRORPortrait);
     EXPECT_NEAR(P().Width(), 210 / 25.4 * 1440, 1e-6);
@@ -86,8 +83,7 @@ TEST_F(PrinterTest, PaperSizeOrientationAndDeviceResolution)
     EXPECT_DOUBLE_EQ(P().TwipsPerPixelY(), 4.8);
 }
 
-TEST_F(PrinterTest, PaperCannotChangeOnAStartedPageButCanBetweenPages)
-{
+TEST_F(PrinterTest, PaperCannotChangeOnAStartedPageButCanBetweenPages) {
     P().Print(QStringLiteral("pysty"));
     EXPECT_EQ(errorOf([&] { P().setOrientation(vbPRORLandscape); }), kErrPropertyWithinPage);
     EXPECT_EQ(errorOf([&] { P().setPaperSize(vbPRPSA5); }), kErrPropertyWithinPage);
@@ -102,8 +98,7 @@ TEST_F(PrinterTest, PaperCannotChangeOnAStartedPageButCanBetweenPages)
     EXPECT_GT(job.pages[1].setup.paperTwips.width(), job.pages[1].setup.paperTwips.height());
 }
 
-TEST_F(PrinterTest, FontNamesAreCheckedAndClassicNamesMapToLiberation)
-{
+TEST_F(PrinterTest, FontNamesAreCheckedAndClassicNamesMapToLiberation) {
     struct Case {
         const char* set;
         const char* name;
@@ -123,7 +118,7 @@ TEST_F(PrinterTest, FontNamesAreCheckedAndClassicNamesMapToLiberation)
     const int e = errorOf([&] { P().setFontName(QStringLiteral("Nonexistent Sans 9000")); });
     EXPECT_EQ(e, korvio::err::InvalidPropertyValue);
     EXPECT_EQ(P().FontName(), QStringLiteral("Arial")); // the refused name changed nothing
-    P().setFontName(QString()); // an empty name keeps the font
+    P().setFontName(QString());                         // an empty name keeps the font
     EXPECT_EQ(P().FontName(), QStringLiteral("Arial"));
     EXPECT_EQ(errorOf([&] { P().setFontSize(0); }), korvio::err::InvalidPropertyValue);
 
@@ -134,8 +129,7 @@ TEST_F(PrinterTest, FontNamesAreCheckedAndClassicNamesMapToLiberation)
     EXPECT_FALSE(list.contains(QStringLiteral("Nonexistent Sans 9000")));
 }
 
-TEST_F(PrinterTest, TextMetricsComeFromTheFontNotTheDevice)
-{
+TEST_F(PrinterTest, TextMetricsComeFromTheFontNotTheDevice) {
     P().setScaleMode(vbTwips);
     P().setFontName(QStringLiteral("Arial"));
     P().setFontSize(10);
@@ -155,8 +149,7 @@ TEST_F(PrinterTest, TextMetricsComeFromTheFontNotTheDevice)
     EXPECT_NEAR(P().TextHeight(QStringLiteral("dq")), h / kTwipsPerCm, 1e-12);
 }
 
-TEST_F(PrinterTest, SavedStateComesBackWhole)
-{
+TEST_F(PrinterTest, SavedStateComesBackWhole) {
     P().setScaleMode(vbMillimeters);
     P().setCurrentX(12);
     P().setCurrentY(34);
@@ -207,8 +200,7 @@ TEST_F(PrinterTest, SavedStateComesBackWhole)
     P().KillDoc();
 }
 
-TEST_F(PrinterTest, PrintersListAndChoosingOneByName)
-{
+TEST_F(PrinterTest, PrintersListAndChoosingOneByName) {
     const QList<PrinterInfo> list = Printers();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].DeviceName, QStringLiteral("HP LaserJet 4050"));
@@ -233,8 +225,7 @@ TEST_F(PrinterTest, PrintersListAndChoosingOneByName)
     EXPECT_FALSE(P().jobOpen());
 }
 
-TEST_F(PrinterTest, RedirectionHoldsWhateverPrinterTheRoutineChooses)
-{
+TEST_F(PrinterTest, RedirectionHoldsWhateverPrinterTheRoutineChooses) {
     auto rec = std::make_shared<RecordingBackend>(300, QStringLiteral("Testi"));
     {
         Redirect r(rec);
@@ -250,8 +241,7 @@ TEST_F(PrinterTest, RedirectionHoldsWhateverPrinterTheRoutineChooses)
     EXPECT_EQ(P().DeviceName(), QStringLiteral("Zebra Tarrat")); // the routine's choice stays
 }
 
-TEST_F(PrinterTest, WithoutAnyPrinterOutputIsAPrinterError)
-{
+TEST_F(PrinterTest, WithoutAnyPrinterOutputIsAPrinterError) {
     setDeviceProvider(std::make_shared<RecordingDevices>());
     EXPECT_TRUE(Printers().isEmpty());
     EXPECT_FALSE(P().hasDevice());
