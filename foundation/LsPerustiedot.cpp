@@ -1,0 +1,167 @@
+#include "foundation/LsPerustiedot.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/Helpers.h"
+#include "platform/runtime/TextFile.h"
+
+#include "platform/runtime/Conversions.h"
+
+namespace LsPerustiedot {
+namespace {
+
+QString perusOma()
+{
+    return foundation::joinPath(gFirmanPolku, QStringLiteral("perus.oma"));
+}
+
+// The value of a matching line: the line without the key and the three characters of
+// " = ". A matching line too short to hold them is a damaged file.
+QString valueOf(const QString& line, const QString& key)
+{
+    if (line.size() < key.size() + 3)
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Rivi \"%1\" on liian lyhyt avaimelle %2").arg(line, key));
+    return line.mid(key.size() + 3);
+}
+
+QString line(const QString& key, const QString& value)
+{
+    return key + QStringLiteral(" = ") + value;
+}
+
+struct Column {
+    const char* heading;
+    double width;
+    bool withUnit;        // heading followed by the currency word
+};
+
+} // namespace
+
+QString Perustieto_ex(const QString& key)
+{
+    return EuroBasYht2::suojattu(5004, QStringLiteral("LsPerustiedot"), QStringLiteral("Perustieto_ex"), [&] {
+        if (!EuroBasYht2::fe_OnkoTiedosto(perusOma()))
+            LuoOletusPerustiedot();
+        // A plain prefix test with regard to case; an empty value does not stop the
+        // search, so a later line of the same key with a value wins.
+        QString value;
+        for (const QString& l : rt::readLines(perusOma())) {
+            if (!l.startsWith(key, Qt::CaseSensitive))
+                continue;
+            value = valueOf(l, key);
+            if (!value.isEmpty())
+                break;
+        }
+        if ((key == QLatin1String("MYYNTITILAUKSIAKPL") || key == QLatin1String("OSTOTILAUKSIAKPL")
+             || key == QLatin1String("LÄHETTEITÄKPL"))
+            && EuroBasYht2::fe_yleisval(value) == 0.0)
+            value = QStringLiteral("1");
+        return value;
+    }, QString());
+}
+
+void LuoOletusPerustiedot()
+{
+    EuroBasYht2::suojattu(5001, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusPerustiedot"), [&] {
+        const QString& nimi = gYrityksenNimi;
+        const QString folder = gFirmanPolku.isEmpty() || gFirmanPolku.endsWith(QLatin1Char('/'))
+                                   ? gFirmanPolku
+                                   : gFirmanPolku + QLatin1Char('/');
+        QStringList l;
+        l << line("NIMI", nimi);
+        for (const char* k : {"OSOITE", "PAIKKA", "PUH1", "PUH2"})
+            l << line(k, {});
+        for (const char* k : {"PANKKI", "IBAN", "BIC"})
+            for (int i = 1; i <= 4; ++i)
+                l << line(QString::fromUtf8(k) + QString::number(i), {});
+        l << line("ALVREK", {}) << line("LY-TUNNUS", {});
+        l << line("MYYNTITILAUSSOVITUS", folder + "mytilaus.lom") << line("OSTOTILAUSSOVITUS", folder + "ostilaus.lom")
+          << line("LÄHETESOVITUS", folder + "lahete.lom") << line("KUITTISOVITUS", folder + "kuitti.lom")
+          << line("OSOKORTTISOVITUS", folder + "osoite.lom");
+        l << line("MYYNTITILAUKSIAKPL", "1") << line("OSTOTILAUKSIAKPL", "1") << line("LÄHETTEITÄKPL", "1");
+        l << line("YLÄOSANTEKSTI1", nimi) << line("YLÄOSANTEKSTI2", {});
+        l << line("MYYNTITILAUSTEKSTI", "TILAUSVAHVISTUS") << line("OSTOTILAUSTEKSTI", "TILAUS")
+          << line("TARJOUSTEKSTI", "TARJOUS") << line("OSTOSLISTATEKSTI", "OSTOSLISTA")
+          << line("TARJOUSPYYNTÖTEKSTI", "TARJOUSPYYNTÖ");
+        l << line("ALVTEKSTI", "ALV") << line("VÄLISUMMATEKSTI", "Tuoterivit yht.") << line("ALENNUSTEKSTI", "Alennus")
+          << line("ALENNETTUTEKSTI", "Alennettu hinta") << line("PYÖRISTYSTEKSTI", "Pyöristys")
+          << line("LOPPUSUMMATEKSTI", "Loppusumma");
+        l << line("HUOMAUTUSAIKA", "14 vrk") << line("VIIVEKORKO", "10%") << line("HINNOITTELUTAPA", "netto")
+          << line("OLETUSYKSIKKÖKOODI", "kpl") << line("OLETUSALVKOODI", "24") << line("PENNINPYÖRISTYS", "e");
+        const char* kannat[] = {"24", "14", "10", "", "", "", ""};
+        for (int i = 1; i <= 7; ++i)
+            l << line("KANTA" + QString::number(i), QString::fromUtf8(kannat[i - 1]));
+        const char* tilit[] = {"3000", "3001", "3004", "", "", "", ""};
+        for (int i = 1; i <= 7; ++i)
+            l << line("OLETUSTILI" + QString::number(i), QString::fromUtf8(tilit[i - 1]));
+        l << line("OLETUSTILI0", "3005") << line("OLETUSTILIVEROTON", "3006");
+        l << line("VIITTEEMMEJÄÄ", "ei") << line("TOIMITUSJÄÄ", "ei");
+        l << line("LASKULOKEROSTA", "7") << line("KOPIOTLOKEROSTA", "7");
+        rt::writeLines(perusOma(), l);
+    });
+}
+
+QString saratiedosto(bool lahete)
+{
+    const char* name = lahete ? "saratla2.oma" : (gTyovaihe == QLatin1String("os") ? "saratos.oma" : "sarat.oma");
+    return foundation::joinPath(gFirmanPolku, QString::fromLatin1(name));
+}
+
+QString Saratieto(const QString& key, bool lahete)
+{
+    return EuroBasYht2::suojattu(5007, QStringLiteral("LsPerustiedot"), QStringLiteral("Saratieto"), [&] {
+        const QString path = saratiedosto(lahete);
+        if (!EuroBasYht2::fe_OnkoTiedosto(path))
+            LuoOletusSaratiedot(lahete);
+        // The first line that begins with the key decides, also with an empty value.
+        for (const QString& l : rt::readLines(path))
+            if (l.startsWith(key, Qt::CaseSensitive))
+                return valueOf(l, key);
+        return QString();
+    }, QString());
+}
+
+int SaraJarjestyksessa(int position, bool lahete)
+{
+    return EuroBasYht2::suojattu(5006, QStringLiteral("LsPerustiedot"), QStringLiteral("SaraJarjestyksessa"), [&] {
+        const QString wanted = QString::number(qint16(position));
+        const int last = lahete ? 13 : 12;
+        for (int i = 0; i <= last; ++i)
+            if (Saratieto(QStringLiteral("JÄRJESTYS") + QString::number(i), lahete) == wanted)
+                return i;
+        // No column has the position (a damaged file): say so rather than pretend it is
+        // column 0, which would print that column twice.
+        return -1;
+    }, 0);
+}
+
+void LuoOletusSaratiedot(bool lahete)
+{
+    EuroBasYht2::suojattu(5003, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusSaratiedot"), [&] {
+        static const Column order[] = {
+            {"numero", 1.1, false}, {"ryhmä", 1.1, false}, {"nimike", 2, false},  {"määrä", 1, false},
+            {"yks.", 1, false},     {"a-hinta", 1.1, false}, {"yht.", 1.1, true}, {"ale%", 1.1, false},
+            {"ale ", 1.1, true},    {"nto ", 1.1, true},   {"alv%", 1.1, false},  {"alv ", 1.1, true},
+            {"bto ", 1.1, true},
+        };
+        static const Column note[] = {
+            {"numero", 1.5, false},   {"ryhmä", 1.5, false},             {"nimike", 2.5, false},
+            {"tilattu", 2.5, false},  {"toimitettu", 2.5, false},        {"jälkitoimitukseen", 2.5, false},
+            {"yksikkö", 2, false},
+        };
+        const QString unit = EuroBasYht2::fe_Rahayksikko();
+        QStringList l;
+        const Column* cols = lahete ? note : order;
+        const int n = lahete ? int(std::size(note)) : int(std::size(order));
+        for (int i = 0; i < n; ++i) {
+            const QString heading = QString::fromUtf8(cols[i].heading) + (cols[i].withUnit ? unit : QString());
+            l << line(QStringLiteral("OTSIKKO") + QString::number(i), heading);
+            l << line(QStringLiteral("LEVEYS") + QString::number(i), rt::CStr(cols[i].width));
+            l << line(QStringLiteral("JÄRJESTYS") + QString::number(i), QString::number(i + 1));
+        }
+        rt::writeLines(saratiedosto(lahete), l);
+    });
+}
+
+} // namespace LsPerustiedot

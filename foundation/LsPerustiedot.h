@@ -1,0 +1,21 @@
+// Basic settings of the company (perus.oma) and the paper column files of printed order
+// rows, read by key with the default files written when missing.
+#pragma once
+#include <QString>
+
+namespace LsPerustiedot {
+
+QString Perustieto_ex(const QString& key);
+void LuoOletusPerustiedot();
+
+// The delivery-note flag of the classic calls: only whether it is given matters.
+QString Saratieto(const QString& key, bool lahete = false);
+// The column whose print position is the given one; -1 when no column has it.
+int SaraJarjestyksessa(int position, bool lahete = false);
+void LuoOletusSaratiedot(bool lahete = false);
+
+// The file that Saratieto reads: "saratla2.oma" for delivery notes, "saratos.oma" in
+// the purchase stage, else "sarat.oma" (company folder).
+QString saratiedosto(bool lahete);
+
+} // namespace LsPerustiedot

@@ -1,0 +1,118 @@
+#include "foundation/Pyoristys.h"
+
+#include "foundation/EuroBasYht2.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+
+#include <cmath>
+
+namespace LsGlobaalit {
+
+double yleisVal(const QString& text)
+{
+    return EuroBasYht2::suojattu(5001, QStringLiteral("LsGlobaalit"), QStringLiteral("yleisVal"), [&] {
+        QString t;
+        t.reserve(text.size());
+        for (const QChar c : text) {
+            if (c == QLatin1Char(' '))
+                continue;
+            t += c == QLatin1Char(',') ? QLatin1Char('.') : c;
+        }
+        const double v = rt::Val(t);
+        if (!std::isfinite(v))
+            korvio::raise(korvio::err::Overflow);
+        return v;
+    }, 0.0);
+}
+
+} // namespace LsGlobaalit
+
+namespace Syotto {
+namespace {
+
+// Formats through the classic Format (half away from zero on the 15-digit decimal form,
+// so 2.675 is 2.68) and reads the text back.
+double viaPattern(double value, const QString& pattern)
+{
+    if (!std::isfinite(value))
+        korvio::raise(korvio::err::Overflow);
+    return LsGlobaalit::yleisVal(rt::Format(value, pattern));
+}
+
+QString zeros(int n)
+{
+    return n < 1 ? QString() : QString(n, QLatin1Char('0'));
+}
+
+double significant(double value, int digitsAfterFirst)
+{
+    const double e = std::floor(KymmenkantainenLog(value));
+    if (e > digitsAfterFirst) {
+        const double scale = std::pow(10.0, e);
+        return significant(value / scale, digitsAfterFirst) * scale;
+    }
+    const int ie = int(e);
+    const QString pattern = zeros(ie + 1) + QLatin1Char('.') + zeros(digitsAfterFirst - ie);
+    return EuroBasYht2::fe_yleisval(rt::Format(value, pattern));
+}
+
+} // namespace
+
+double KaksDes(double value)
+{
+    return EuroBasYht2::suojattu(5012, QStringLiteral("syotto"), QStringLiteral("KaksDes"),
+                                 [&] { return viaPattern(value, QStringLiteral("0.00")); }, 0.0);
+}
+
+double YksDes(double value)
+{
+    return EuroBasYht2::suojattu(5011, QStringLiteral("syotto"), QStringLiteral("YksDes"),
+                                 [&] { return viaPattern(value, QStringLiteral("0.0")); }, 0.0);
+}
+
+double NeljaDes(double value)
+{
+    return EuroBasYht2::suojattu(5005, QStringLiteral("syotto"), QStringLiteral("NeljaDes"),
+                                 [&] { return viaPattern(value, QStringLiteral("0.0000")); }, 0.0);
+}
+
+double ViisiSenttia(double value)
+{
+    return EuroBasYht2::suojattu(5999, QStringLiteral("syotto"), QStringLiteral("ViisiSenttia"), [&] {
+        if (!std::isfinite(value))
+            korvio::raise(korvio::err::Overflow);
+        const double steps = value >= 0 ? std::floor(20 * value + 0.5) : std::trunc(20 * value - 0.5);
+        return steps / 20;
+    }, 0.0);
+}
+
+QString Des(double value, int decimals)
+{
+    return EuroBasYht2::suojattu(5012, QStringLiteral("syotto"), QStringLiteral("Des"), [&] {
+        if (decimals < 0)
+            korvio::raise(korvio::err::InvalidProcedureCall);
+        return rt::Format(value, QStringLiteral("0.") + zeros(decimals));
+    }, QString());
+}
+
+double KymmenkantainenLog(double value)
+{
+    if (!(value > 0))
+        korvio::raise(korvio::err::InvalidProcedureCall);
+    return std::log(value) / std::log(10.0);
+}
+
+double KuusiMerkNum(double value)
+{
+    return EuroBasYht2::suojattu(9011, QStringLiteral("syotto"), QStringLiteral("KuusiMerkNum"),
+                                 [&] { return significant(value, 5); }, 0.0);
+}
+
+double ViisiMerkNum(double value)
+{
+    return EuroBasYht2::suojattu(9010, QStringLiteral("syotto"), QStringLiteral("ViisiMerkNum"),
+                                 [&] { return significant(value, 4); }, 0.0);
+}
+
+} // namespace Syotto

@@ -1,0 +1,160 @@
+// EuroBasYht2: the error logger. Builds the report of the error being handled, shows it
+// through the problem-window hook and appends it to virhelog.txt in the data root.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/Helpers.h"
+#include "platform/runtime/TextFile.h"
+
+#include "platform/runtime/Dates.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <exception>
+#include <new>
+
+namespace EuroBasYht2 {
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+bool g_windowUp = false;  // frmPulma is on screen: a second report cannot show it
+
+struct CurrentError {
+    int number = 0;
+    QString message;
+};
+
+CurrentError currentError()
+{
+    CurrentError e;
+    const std::exception_ptr p = std::current_exception();
+    if (!p)
+        return e;
+    try {
+        std::rethrow_exception(p);
+    } catch (const korvio::RuntimeError& r) {
+        e.number = r.number;
+        e.message = r.description.isEmpty() ? korvio::errorText(r.number) : r.description;
+    } catch (const std::bad_alloc&) {
+        e.number = korvio::err::OutOfMemory;
+        e.message = korvio::errorText(e.number);
+    } catch (const std::exception& x) {
+        e.number = 1004;  // application-defined error, as the classic runtime named others
+        e.message = QString::fromLocal8Bit(x.what());
+    } catch (...) {
+        e.number = 1004;
+        e.message = korvio::errorText(1004);
+    }
+    return e;
+}
+
+QString programName()
+{
+    if (!QCoreApplication::instance())
+        return QStringLiteral("korvio-tilaus");
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString signedText(int n)
+{
+    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
+}
+
+void report(int number, const QString& message, int code, const QString& module, const QString& routine)
+{
+    PulmaHooks& hooks = pulmaHooks();
+    if (number == korvio::err::InvalidUseOfNull && hooks.viesti)
+        hooks.viesti(QStringLiteral("Pulma 94. Invalid use of null.\n"
+                                    "Jossain taulukossa tai kentässä on tyhjää, vaikkei saisi olla.\n"
+                                    "Poistele turhat tyhjät rivit, täydennä puuttuvat tiedot ja yritä sitten uudelleen."));
+    if (hooks.oletusosoitin)
+        hooks.oletusosoitin();
+
+    const QString text = fe_Virheraportti(number, message, code, module, routine);
+    const QString query = fe_TukikyselyTeksti(number, message, code, module, routine);
+
+    // A report that cannot be shown (the window is already up with an earlier one, or
+    // there is no window runtime) is logged all the same: it must never be lost.
+    if (!g_windowUp && hooks.naytaPulma) {
+        g_windowUp = true;
+        try {
+            hooks.naytaPulma(text, query);
+        } catch (...) {
+        }
+        g_windowUp = false;
+    }
+    se_LisaaVirhelokiin(text);
+
+    if (number == 3014 && hooks.viesti)
+        hooks.viesti(QStringLiteral("Pulma 3014. Sammuta ohjelma ja käynnistä se uudelleen, niin pääset jatkamaan työskentelyä."));
+}
+
+} // namespace
+
+PulmaHooks& pulmaHooks()
+{
+    static PulmaHooks hooks;
+    return hooks;
+}
+
+QString fe_Virheraportti(int number, const QString& message, int code, const QString& module, const QString& routine)
+{
+    return message + CRLF + QStringLiteral("(virhe ") + QString::number(number) + QLatin1Char(')') + CRLF + CRLF
+           + QStringLiteral("Kutsurivi     ") + signedText(code) + CRLF + QStringLiteral("Moduulista   ") + module
+           + CRLF + QStringLiteral("Rutiinista     ") + routine;
+}
+
+QString fe_TukikyselyTeksti(int number, const QString& message, int code, const QString& module, const QString& routine)
+{
+    using EuroBasYhteinen::fe_UrlKoodaus;
+    return QStringLiteral("terms=") + fe_UrlKoodaus(message) + QLatin1Char('+') + QStringLiteral("virhe;")
+           + fe_UrlKoodaus(number) + QLatin1Char('+') + fe_UrlKoodaus(QString::number(code)) + QLatin1Char('+')
+           + fe_UrlKoodaus(module) + QLatin1Char('+') + fe_UrlKoodaus(routine);
+}
+
+QString fe_VirheraportinOtsikko()
+{
+    QString header = gSovelluksenOtsikko + QStringLiteral(" - virheraportti") + CRLF + CRLF;
+    try {
+        header += QStringLiteral("6.0-versio: ") + gVersioPvm + CRLF;
+        header += QStringLiteral("fe_apppath(): ") + fe_apppath() + CRLF;
+        header += QStringLiteral("App.EXEName: ") + programName() + CRLF;
+        header += QStringLiteral("Työhakemisto: ") + gFirmanPolku + CRLF;
+        const QDateTime now = rt::Now();
+        header += QStringLiteral("Tulostettu: ") + now.date().toString(QStringLiteral("d.M.yyyy")) + CRLF;
+        header += QStringLiteral("Kello: ") + now.time().toString(QStringLiteral("H:mm:ss")) + CRLF;
+        header += CRLF;
+    } catch (const korvio::RuntimeError& e) {
+        header += QStringLiteral("\n\rVirhe virherivin muodostuksessa:") + e.description;
+    } catch (const std::exception& e) {
+        header += QStringLiteral("\n\rVirhe virherivin muodostuksessa:") + QString::fromLocal8Bit(e.what());
+    }
+    return header;
+}
+
+void se_LisaaVirhelokiin(const QString& reportText)
+{
+    try {
+        // One record is appended in one write, so workstations sharing the log do not
+        // interleave their records.
+        const QString record = fe_VirheraportinOtsikko() + CRLF + reportText + CRLF + QString(70, QLatin1Char('-'));
+        rt::appendLines(foundation::joinPath(fe_apppath(), QStringLiteral("virhelog.txt")), rt::splitLines(record));
+    } catch (...) {
+        // The logger never reports its own failures.
+    }
+}
+
+void se_Pulma(int code, const QString& module, const QString& routine, const QVariant&)
+{
+    const CurrentError e = currentError();
+    report(e.number, e.message, code, module, routine);
+}
+
+void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module, const QString& routine)
+{
+    report(error.number, error.description.isEmpty() ? korvio::errorText(error.number) : error.description, code,
+           module, routine);
+}
+
+} // namespace EuroBasYht2

@@ -1,0 +1,171 @@
+#include "foundation/EuroBasYht2.h"
+#include "tests/foundation/FoundationFixture.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace EuroBasYht2;
+
+namespace {
+
+using SettingsFile = FoundationTest;
+
+TEST_F(SettingsFile, ReadersTrimTheKeyIgnoreCaseAndTakeTheFirstLine)
+{
+    const QString path = company + "asetus.oma";
+    writeBytes(path,
+               "nimi = Oy Esimerkki Ab  \r\n"
+               "NIMI = toinen\r\n"
+               "TYHJA = \r\n"
+               "TYHJA = arvo\r\n"
+               "KAAVA = a = b\r\n"
+               "ILMAN=VALEJA\r\n"
+               "Kaupunki = \xC4\xE4nekoski \x80\r\n"
+               "VIIMEINEN = ilman rivinvaihtoa");
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"NIMI", "Oy Esimerkki Ab"},   // lower-case key in the file, blanks trimmed from the value
+        {"  NIMI ", "Oy Esimerkki Ab"}, // the asked key is trimmed too
+        {"TYHJA", ""},                 // the first matching line decides even when empty
+        {"KAAVA", "a = b"},            // a value holding " = " comes whole
+        {"ILMAN", ""},                 // "=" without blanks is no match
+        {"KAUPUNKI", "Äänekoski €"},   // Windows-1252
+        {"VIIMEINEN", "ilman rivinvaihtoa"},
+        {"PUUTTUU", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fe_LueIni(path, "", c.key), QString(c.value)) << c.key;
+        EXPECT_EQ(fe_IniLue(path, "x", c.key), QString(c.value)) << c.key;
+    }
+    EXPECT_EQ(loggedReports(), 0);
+}
+
+TEST_F(SettingsFile, ReadersAcceptLfAloneAndAMissingFileQuietly)
+{
+    const QString path = company + "lf.oma";
+    writeBytes(path, "A = 1\nB = 2\n");
+    EXPECT_EQ(fe_LueIni(path, "", "B"), "2");
+    EXPECT_EQ(fe_LueIni(company + "puuttuu.oma", "", "A"), "");
+    EXPECT_EQ(fe_IniLue(company + "puuttuu.oma", "", "A"), "");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(loggedReports(), 0);
+}
+
+TEST_F(SettingsFile, WriterCreatesReplacesTheFirstOrAppends)
+{
+    const QString path = company + "kirj.oma";
+    se_IniKirjoita(path, "", "NIMI", "Äijä €");
+    EXPECT_EQ(readBytes(path), QByteArray("NIMI = \xC4ij\xE4 \x80\r\n"));
+
+    writeBytes(path, "");
+    se_IniKirjoita(path, "", "A", "1");
+    EXPECT_EQ(readBytes(path), QByteArray("A = 1\r\n"));
+
+    writeBytes(path, "A = 1\nB = 2\nA = 3");
+    se_IniKirjoita(path, "", "A", "uusi");
+    se_IniKirjoita(path, "", "C", "4");
+    EXPECT_EQ(readBytes(path), QByteArray("A = uusi\r\nB = 2\r\nA = 3\r\nC = 4\r\n"));
+}
+
+TEST_F(SettingsFile, WriterNeitherTrimsNorIgnoresCaseSoReadersKeepTheOldValue)
+{
+    const QString path = company + "kirj.oma";
+    writeBytes(path, "nimi = vanha\r\n");
+    se_IniKirjoita(path, "", "NIMI", "uusi");
+    EXPECT_EQ(readBytes(path), QByteArray("nimi = vanha\r\nNIMI = uusi\r\n"));
+    EXPECT_EQ(fe_LueIni(path, "", "NIMI"), "vanha");
+
+    se_IniKirjoita(path, "", " nimi", "x");
+    EXPECT_EQ(readBytes(path), QByteArray("nimi = vanha\r\nNIMI = uusi\r\n nimi = x\r\n"));
+}
+
+TEST_F(SettingsFile, WriterReplacesTheFileByRenameAndLeavesNoWorkFile)
+{
+    const QString path = company + "atom.oma";
+    writeBytes(path, "A = 1\r\nB = 2\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    // A second name for the old file shows that it was never written over in place.
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(company + "vanha").constData()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    se_IniKirjoita(path, "", "B", "3");
+
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(readBytes(path), QByteArray("A = 1\r\nB = 3\r\n"));
+    EXPECT_EQ(readBytes(company + "vanha"), QByteArray("A = 1\r\nB = 2\r\n"));
+    QStringList left = QDir(company).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"atom.oma", "vanha"}));
+}
+
+TEST_F(SettingsFile, WriterFailureIsReportedAndChangesNothing)
+{
+    se_IniKirjoita(company + "ei/ole/kansiota.oma", "", "A", "1");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Kutsurivi      2001\r\nModuulista   euro\r\nRutiinista     se_IniKirjoita"));
+    EXPECT_EQ(loggedReports(), 1);
+    EXPECT_FALSE(QFileInfo::exists(company + "ei"));
+}
+
+TEST_F(SettingsFile, FileTests)
+{
+    writeBytes(company + "a1.oma", "x");
+    writeBytes(company + ".piilo.oma", "x");
+    EXPECT_TRUE(fe_OnkoTiedosto(company + "a1.oma"));
+    EXPECT_TRUE(fe_OnkoTiedosto(company + "a?.oma"));
+    EXPECT_TRUE(fe_OnkoTiedosto(company + "*.oma"));
+    EXPECT_FALSE(fe_OnkoTiedosto(company + "b*.oma"));
+    EXPECT_FALSE(fe_OnkoTiedosto(company + ".piilo.oma"));
+    EXPECT_FALSE(fe_OnkoTiedosto(company));
+    EXPECT_FALSE(fe_OnkoTiedosto(""));
+    EXPECT_TRUE(fe_OnkoHakemisto(company));
+    EXPECT_FALSE(fe_OnkoHakemisto(company + "a1.oma"));
+    writeBytes(company + "eka.oma", "ensimm\xE4inen\r\ntoinen\r\n");
+    EXPECT_EQ(fe_LueEnsimmainenRivi(company + "eka.oma"), QString("ensimmäinen"));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(company + "puuttuu.oma"), "");
+}
+
+TEST_F(SettingsFile, DataRootFollowsTheRedirectFile)
+{
+    // The fixture's ainehake.oma names the data root.
+    EXPECT_EQ(fe_apppath(), dataRoot);
+    EXPECT_EQ(QDir::currentPath(), dataRoot);
+
+    struct Case {
+        QByteArray firstLine;
+        QString expected;
+    };
+    QDir(scratch.path()).mkpath("home/My documents");
+    QDir(scratch.path()).mkpath("home/korvio/data");
+    const QString home = scratch.path() + "/home";
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.path() + "/xdg"));
+    const Case cases[] = {
+        {"*", home + "/My documents"},
+        {"* korvio\\data ", home + "/korvio/data"},
+        {"*/korvio/data", home + "/korvio/data"},
+        {QFile::encodeName(scratch.path()) + "\\data", dataRoot},
+        {QFile::encodeName(scratch.path()) + "/ei-ole", scratch.path() + "/xdg/korvio"},
+        {"", scratch.path() + "/xdg/korvio"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(scratch.path() + "/prog/ainehake.oma", c.firstLine + "\r\n");
+        resetCaches();
+        EXPECT_EQ(fe_apppath(), c.expected) << c.firstLine.constData();
+    }
+    EXPECT_TRUE(QFileInfo(scratch.path() + "/xdg/korvio").isDir());
+    qputenv("XDG_DATA_HOME", xdg);
+    qputenv("HOME", oldHome);
+}
+
+} // namespace
