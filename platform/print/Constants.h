@@ -1,6 +1,7 @@
 // Classic constants of the printer object: scale modes, paper sizes, orientation,
 // line and fill styles, draw modes, and the error numbers its verbs raise.
 #pragma once
+#include "platform/runtime/RuntimeError.h"
 
 namespace print {
 
@@ -126,6 +127,6 @@ constexpr double kTwipsPerInch = 1440.0;
 //  - 482 (printer error): no printer is installed or chosen, or the device refuses
 //    the job;
 //  - 53 / 481: a picture file that is missing or cannot be read.
-constexpr int kErrPropertyWithinPage = 396;
+constexpr int kErrPropertyWithinPage = korvio::err::PropertyCannotBeSetWithinPage;
 
 } // namespace print
