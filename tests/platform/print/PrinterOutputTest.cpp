@@ -244,3 +244,48 @@ TEST_F(PrinterTest, CircleAndPictures) {
     EXPECT_GT(qRed(px), 200);
     EXPECT_LT(qGreen(px), 60);
 }
+
+TEST_F(PrinterTest, DashedLinesLeaveGapsAndOpaqueTextClearsItsCell) {
+    SetPrinter(QStringLiteral("Zebra Tarrat"));
+    P().setScaleMode(vbPixels);
+    P().Line({100, 100}, {400, 100}); // solid
+    P().setDrawStyle(vbDash);
+    P().Line({100, 120}, {400, 120});
+    P().setDrawStyle(vbSolid);
+    P().Line({100, 200}, {600, 400}, BF);
+    P().setFontTransparent(false);
+    P().setCurrentX(120);
+    P().setCurrentY(210);
+    P().Print(QStringLiteral("Läpinäkymätön"));
+    P().setFontTransparent(true);
+    P().setCurrentX(120);
+    P().setCurrentY(300);
+    P().Print(QStringLiteral("Läpinäkyvä"));
+    P().EndDoc();
+
+    const RecordedPage& page = labels->lastJob().pages.at(0);
+    const QImage img = renderPage(page);
+    const int o = qRound(kDefaultMarginTwips / 4.8);
+    auto dark = [&](int x, int y) { return qGray(img.pixel(o + x, o + y)) < 128; };
+    int solidDark = 0, dashedDark = 0;
+    for (int x = 100; x < 400; ++x) {
+        solidDark += dark(x, 100);
+        dashedDark += dark(x, 120);
+    }
+    EXPECT_EQ(solidDark, 300);
+    EXPECT_GT(dashedDark, 100);
+    EXPECT_LT(dashedDark, 280);
+    // Opaque text paints its cell white over the black box (the letters are black):
+    // many white pixels in that cell, none in the cell of the transparent text.
+    const Item& opaque = page.items.at(3);
+    const Item& clear = page.items.at(4);
+    auto whiteIn = [&](const Item& t) {
+        int n = 0;
+        for (int y = t.atDevice.y(); y < t.toDevice.y(); ++y)
+            for (int x = t.atDevice.x(); x < t.toDevice.x(); ++x)
+                n += !dark(x, y);
+        return n;
+    };
+    EXPECT_GT(whiteIn(opaque), (opaque.toDevice.x() - opaque.atDevice.x()) * 5);
+    EXPECT_EQ(whiteIn(clear), 0);
+}
