@@ -40,8 +40,9 @@ void Printer::pushRedirect(std::shared_ptr<Backend> target) {
 }
 
 void Printer::popRedirect() {
-    if (m_job) EndDoc();
+    // The redirection goes first, so that a job that fails to end cannot keep it.
     if (!m_redirects.empty()) m_redirects.pop_back();
+    if (m_job) EndDoc();
 }
 
 std::shared_ptr<Backend> Printer::activeBackend() const {

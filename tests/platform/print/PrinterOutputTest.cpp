@@ -34,7 +34,7 @@ TEST_F(PrinterTest, PrintMovesThePositionByTheClassicRules) {
 
     // Columns and zones: a column is the font's average character width.
     const double col = fonts::metrics(P().font()).averageCharWidth / kTwipsPerCm;
-    P().Print({QStringLiteral("A"), Tab{10}, QStringLiteral("B")}, End::Continue);
+    P().Print({"A", Tab{10}, "B"}, End::Continue);
     const auto texts = [&] { return laser->openJob().texts(); };
     EXPECT_NEAR(texts().back()->at.x() / kTwipsPerCm, 9 * col, 1e-9);
     P().Print({Spc{3}, QStringLiteral("C")}, End::Continue);
