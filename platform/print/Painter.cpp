@@ -106,7 +106,11 @@ void paintBox(QPainter& p, const Item& it) {
     const int x0 = qMin(it.atDevice.x(), it.toDevice.x()), x1 = qMax(it.atDevice.x(), it.toDevice.x());
     const int y0 = qMin(it.atDevice.y(), it.toDevice.y()), y1 = qMax(it.atDevice.y(), it.toDevice.y());
     const QColor c = penColor(it);
-    const QRect outer(bandStart(x0, w), bandStart(y0, w), x1 - x0 + w, y1 - y0 + w);
+    // The border is centred on the corner pixels, or lies inside them with the
+    // inside-solid style.
+    const bool inside = it.drawStyle == 6;
+    const QRect outer = inside ? QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1)
+                               : QRect(bandStart(x0, w), bandStart(y0, w), x1 - x0 + w, y1 - y0 + w);
     if (it.kind == ItemKind::FilledBox) {
         // The box is filled with its line colour, border included.
         p.fillRect(outer, c);
@@ -120,9 +124,9 @@ void paintBox(QPainter& p, const Item& it) {
     if (it.drawStyle == 5) return;
     if (solid(it)) {
         p.fillRect(QRect(outer.left(), outer.top(), outer.width(), w), c);
-        p.fillRect(QRect(outer.left(), bandStart(y1, w), outer.width(), w), c);
+        p.fillRect(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), c);
         p.fillRect(QRect(outer.left(), outer.top(), w, outer.height()), c);
-        p.fillRect(QRect(bandStart(x1, w), outer.top(), w, outer.height()), c);
+        p.fillRect(QRect(outer.right() + 1 - w, outer.top(), w, outer.height()), c);
         return;
     }
     p.save();

@@ -253,6 +253,12 @@ TEST_F(PrinterTest, DashedLinesLeaveGapsAndOpaqueTextClearsItsCell) {
     P().Line({100, 120}, {400, 120});
     P().setDrawStyle(vbSolid);
     P().Line({100, 200}, {600, 400}, BF);
+    P().setDrawWidth(3);
+    P().Line({700, 100}, {800, 200}, B); // border centred on the corner pixels
+    P().setDrawStyle(vbInsideSolid);
+    P().Line({900, 100}, {1000, 200}, B); // border inside them
+    P().setDrawStyle(vbSolid);
+    P().setDrawWidth(1);
     P().setFontTransparent(false);
     P().setCurrentX(120);
     P().setCurrentY(210);
@@ -277,8 +283,21 @@ TEST_F(PrinterTest, DashedLinesLeaveGapsAndOpaqueTextClearsItsCell) {
     EXPECT_LT(dashedDark, 280);
     // Opaque text paints its cell white over the black box (the letters are black):
     // many white pixels in that cell, none in the cell of the transparent text.
-    const Item& opaque = page.items.at(3);
-    const Item& clear = page.items.at(4);
+    for (int x : {699, 700, 701, 799, 800, 801})
+        EXPECT_TRUE(dark(x, 150)) << x;
+    EXPECT_FALSE(dark(698, 150));
+    EXPECT_FALSE(dark(702, 150));
+    EXPECT_FALSE(dark(802, 150));
+    EXPECT_TRUE(dark(750, 99));
+    EXPECT_FALSE(dark(750, 98));
+    for (int x : {900, 902, 998, 1000})
+        EXPECT_TRUE(dark(x, 150)) << x;
+    EXPECT_FALSE(dark(899, 150));
+    EXPECT_FALSE(dark(903, 150));
+    EXPECT_FALSE(dark(1001, 150));
+
+    const Item& opaque = page.items.at(5);
+    const Item& clear = page.items.at(6);
     auto whiteIn = [&](const Item& t) {
         int n = 0;
         for (int y = t.atDevice.y(); y < t.toDevice.y(); ++y)
