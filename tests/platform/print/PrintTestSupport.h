@@ -1,4 +1,4 @@
-// Shared pieces of the printer tests: a fixture with recording printers installed,
+// Shared helpers of the printer tests: a fixture with recording printers installed,
 // running poppler's tools, and the sample order page drawn by several tests.
 #pragma once
 #include "platform/print/Printer.h"
