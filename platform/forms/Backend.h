@@ -117,10 +117,19 @@ void setBackend(std::unique_ptr<Backend> backend);
 // events, in the same order, as the classic runtime did for that action.
 namespace input {
 
+// What the model did with a key that went down.
+enum class KeyDownResult {
+    Pass,      // not used: the backend's widget may act on it; KeyPress follows
+    Swallowed, // a KeyDown handler set KeyCode = 0: no action on the key, KeyPress still follows
+    Used,      // the model acted (Tab, Default/Cancel button, shortcut, mnemonic): nothing follows
+};
+
 // A key went down in the active window. Runs menu shortcuts, KeyPreview (Form_KeyDown),
 // the focused control's KeyDown and then the model's own action for the key (Tab order,
 // Default and Cancel buttons, Alt+mnemonics; with modelEdits also the control's own
 // editing). Returns true when the key was used, so the backend must not act on it too.
+KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits);
+// The same, true unless the result is Pass.
 bool keyDown(Form& form, int keyCode, int shift, bool modelEdits);
 // A character typed. Runs Form_KeyPress (KeyPreview) and the control's KeyPress; returns
 // the character the control should receive (0 when a handler swallowed it). With

@@ -56,8 +56,7 @@ class TextBox : public Control {
 public:
     TextBox(Place where, const QString& name, const Geometry& geo = {});
     const QString& Text() const { return m_text; }
-    // Raises Change when the text differs; the caret goes to the end of the new text
-    // only when it was beyond it, as classic.
+    // Raises Change when the text differs; the caret goes to the start, as classic.
     void setText(const QString& v);
     bool MultiLine() const { return m_multiLine; }
     void setMultiLine(bool v);

@@ -88,7 +88,8 @@ public:
     void setTop(int v);
     void setWidth(int v);
     void setHeight(int v);
-    void Move(int left, int top = -1, int width = -1, int height = -1);
+    static constexpr int Keep = -2147483647 - 1;
+    void Move(int left, int top = Keep, int width = Keep, int height = Keep);
     // Inner (client) area in twips, below the title bar and menu bar.
     int ScaleWidth() const;
     int ScaleHeight() const;

@@ -1,0 +1,48 @@
+// Internal shared state and helpers of the window runtime; not for use outside it.
+#pragma once
+#include "platform/forms/Backend.h"
+#include "platform/forms/Form.h"
+
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace forms {
+
+struct FormsState {
+    std::vector<Form*> constructed; // every live Form object
+    std::vector<Form*> loaded;      // load order
+    std::vector<Form*> activation;  // most recently activated last
+    std::vector<Form*> modal;       // open modal windows, innermost last
+    Form* active = nullptr;         // the form with the focus (a child window, not its main window)
+    std::map<std::type_index, std::unique_ptr<Form>> defaults;
+    std::vector<std::unique_ptr<Form>> kept;
+    std::unique_ptr<Backend> backend;
+    QString appTitle;
+    int mousePointer = 0;
+
+    static FormsState& get();
+    static bool alive(const Form* f);
+};
+
+// Focus and activation routines shared by the model's files.
+class FocusOps {
+public:
+    // Moves the focus within its form with Validate/LostFocus/GotFocus. Returns false when
+    // Validate cancelled or the control refused to let the focus go.
+    static bool moveFocus(Control& to);
+    // The first focusable control in tab order, or nullptr.
+    static Control* firstFocusable(const Form& f);
+    // The next (or previous) focusable control with TabStop after `from`, wrapping.
+    static Control* nextInTabOrder(const Form& f, Control* from, bool backwards);
+    // Makes the form the active one (Deactivate/Activate) and gives focus to its first
+    // control when it has none.
+    static void activate(Form& f);
+    // The form was hidden or unloaded: activate the one before it.
+    static void activateNextAfter(Form& gone);
+    // The control is going away or hidden: the form forgets it as the focused control.
+    static void forget(Control& c);
+};
+
+} // namespace forms

@@ -1,0 +1,447 @@
+// Focus, activation and the key dispatcher: the one path that keyboard, sent keys and
+// the headless user all take, so the classic event order holds everywhere.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/FormsInternal.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Menu.h"
+
+#include <algorithm>
+
+namespace forms {
+
+// --- Focus and activation ---
+
+bool FocusOps::moveFocus(Control& to)
+{
+    Form& f = to.parentForm();
+    Control* from = f.m_activeControl;
+    if (from == &to)
+        return true;
+    if (from) {
+        if (to.CausesValidation()) {
+            bool cancel = false;
+            from->Validate(cancel);
+            if (cancel)
+                return false;
+        }
+        if (!from->allowFocusLeave())
+            return false;
+    }
+    f.m_activeControl = &to;
+    if (from) {
+        from->focusChanged(false);
+        from->LostFocus();
+    }
+    // A LostFocus handler may have moved the focus elsewhere already.
+    if (f.m_activeControl != &to)
+        return true;
+    to.focusChanged(true);
+    to.notify(Prop::Focus);
+    to.GotFocus();
+    return true;
+}
+
+Control* FocusOps::firstFocusable(const Form& f)
+{
+    for (Control* c : f.tabOrder())
+        if (c->TabStop() && c->isFocusable())
+            return c;
+    for (Control* c : f.tabOrder())
+        if (c->isFocusable())
+            return c;
+    return nullptr;
+}
+
+Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards)
+{
+    const auto& order = f.tabOrder();
+    const int n = static_cast<int>(order.size());
+    if (n == 0)
+        return nullptr;
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[i] == from)
+            start = i;
+    if (start < 0)
+        start = backwards ? 0 : n - 1;
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (backwards ? -step : step)) % n + n) % n;
+        Control* c = order[i];
+        if (c->TabStop() && c->isFocusable()) {
+            // Within a group of option buttons only the selected one is a tab stop.
+            if (c->kind() == ControlKind::OptionButton && !static_cast<OptionButton*>(c)->Value()) {
+                bool groupHasValue = false;
+                for (OptionButton* o : static_cast<OptionButton*>(c)->group())
+                    if (o->Value() && o->isFocusable())
+                        groupHasValue = true;
+                if (groupHasValue)
+                    continue;
+            }
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void FocusOps::activate(Form& f)
+{
+    auto& s = FormsState::get();
+    if (!f.isLoaded())
+        return;
+    // Activating the main window that shows child windows activates its active child.
+    Form* target = &f;
+    if (f.isMDIForm()) {
+        if (Form* child = static_cast<MDIForm&>(f).ActiveForm())
+            target = child;
+    }
+    if (s.active != target) {
+        Form* old = FormsState::alive(s.active) && s.active->isLoaded() ? s.active : nullptr;
+        s.active = target;
+        auto& act = s.activation;
+        act.erase(std::remove(act.begin(), act.end(), target), act.end());
+        act.push_back(target);
+        if (old)
+            old->Form_Deactivate();
+        if (s.active != target)
+            return;
+        target->Form_Activate();
+        if (s.active != target || !target->isLoaded())
+            return;
+        backend().formActivated(*target);
+    }
+    if (!target->ActiveControl() || !target->ActiveControl()->isFocusable()) {
+        target->m_activeControl = nullptr;
+        if (Control* c = firstFocusable(*target))
+            moveFocus(*c);
+    }
+}
+
+void FocusOps::activateNextAfter(Form& gone)
+{
+    auto& s = FormsState::get();
+    if (s.active != &gone && !(gone.isMDIForm() && s.active && s.active->MDIChild()))
+        return;
+    s.active = nullptr;
+    const auto& act = s.activation;
+    for (auto it = act.rbegin(); it != act.rend(); ++it) {
+        Form* f = *it;
+        if (f != &gone && FormsState::alive(f) && f->isLoaded() && f->Visible()) {
+            activate(*f);
+            return;
+        }
+    }
+    if (MDIForm* main = MainWindow(); main && main != &gone && main->Visible())
+        activate(*main);
+}
+
+void FocusOps::forget(Control& c)
+{
+    Form& f = c.parentForm();
+    if (f.m_activeControl != &c)
+        return;
+    // The focus moves on to the next control as classic did when the focused control was
+    // hidden or disabled; no Validate, as the user did not move it.
+    f.m_activeControl = nullptr;
+    c.focusChanged(false);
+}
+
+// --- Keys ---
+
+namespace {
+
+// The form whose menus serve this form's keys: a child window without a menu of its own
+// uses the main window's menu bar, as classic MDI did.
+Form* menuOwner(Form& form)
+{
+    if (form.MDIChild() && !form.hasVisibleMenu())
+        if (MDIForm* main = MainWindow())
+            return main;
+    return &form;
+}
+
+Menu* findShortcut(const std::vector<Menu*>& menus, int keyCode, int shift)
+{
+    for (Menu* m : menus) {
+        if (!m->Visible() || !m->Enabled())
+            continue;
+        if (m->shortcutKey() == keyCode && m->shortcutShift() == shift)
+            return m;
+        if (Menu* hit = findShortcut(m->items(), keyCode, shift))
+            return hit;
+    }
+    return nullptr;
+}
+
+bool sameLetter(QChar a, QChar b)
+{
+    return !a.isNull() && a.toUpper() == b.toUpper();
+}
+
+// Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
+bool handleMnemonic(Form& form, QChar letter)
+{
+    for (Menu* m : menuOwner(form)->menus())
+        if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) {
+            m->userClick();
+            return true;
+        }
+    const auto& order = form.tabOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Control* c = order[i];
+        if (!sameLetter(mnemonicOf(c->mnemonicCaption()), letter) || !c->isShownInForm() || !c->isEnabledInForm())
+            continue;
+        if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
+            // A label's access key moves to the next control that can take the focus.
+            for (size_t j = i + 1; j < order.size(); ++j)
+                if (order[j]->isFocusable()) {
+                    FocusOps::moveFocus(*order[j]);
+                    return true;
+                }
+            return true;
+        }
+        input::click(*c);
+        return true;
+    }
+    return false;
+}
+
+bool clickable(CommandButton* b)
+{
+    return b && b->isShownInForm() && b->isEnabledInForm();
+}
+
+Control* keyTarget(Form& form)
+{
+    Control* c = form.ActiveControl();
+    return c && c->isFocusable() ? c : nullptr;
+}
+
+} // namespace
+
+namespace input {
+
+KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits)
+{
+    if (!form.isLoaded() || !form.Enabled())
+        return KeyDownResult::Used;
+    Control* ctl = keyTarget(form);
+    // Menu shortcuts come before the windows' own key events.
+    if (keyCode != 0) {
+        if (Menu* m = findShortcut(menuOwner(form)->menus(), keyCode, shift)) {
+            if (m->isAvailable())
+                m->userClick();
+            return KeyDownResult::Used;
+        }
+    }
+    const bool wants = ctl && ctl->wantsKey(keyCode, shift);
+    if (!wants) {
+        if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
+            if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask))
+                FocusOps::moveFocus(*next);
+            return KeyDownResult::Used;
+        }
+        if (keyCode == vbKeyReturn && (shift & (vbAltMask | vbCtrlMask)) == 0) {
+            if (ctl && ctl->kind() == ControlKind::CommandButton) {
+                ctl->userClick();
+                return KeyDownResult::Used;
+            }
+            if (CommandButton* b = form.defaultButton(); clickable(b)) {
+                b->userClick();
+                return KeyDownResult::Used;
+            }
+        }
+        if (keyCode == vbKeyEscape && shift == 0) {
+            if (CommandButton* b = form.cancelButton(); clickable(b)) {
+                b->userClick();
+                return KeyDownResult::Used;
+            }
+        }
+    }
+    if ((shift & vbAltMask) && !(shift & vbCtrlMask) && keyCode >= vbKey0 && keyCode <= vbKeyZ) {
+        if (handleMnemonic(form, QChar(keyCode)))
+            return KeyDownResult::Used;
+    }
+    int kc = keyCode;
+    if (form.KeyPreview()) {
+        form.Form_KeyDown(kc, shift);
+        if (kc == 0 && keyCode != 0)
+            return KeyDownResult::Swallowed;
+    }
+    if (ctl) {
+        if (ctl->isEnabledInForm()) {
+            ctl->KeyDown(kc, shift);
+            if (kc == 0 && keyCode != 0)
+                return KeyDownResult::Swallowed;
+        }
+    } else if (!form.KeyPreview()) {
+        form.Form_KeyDown(kc, shift);
+        if (kc == 0 && keyCode != 0)
+            return KeyDownResult::Swallowed;
+    }
+    // The control's own action leaves KeyPress to follow, as the key's character still comes.
+    if (modelEdits && ctl && ctl == keyTarget(form) && ctl->defaultKeyDown(kc, shift))
+        return KeyDownResult::Swallowed;
+    return KeyDownResult::Pass;
+}
+
+bool keyDown(Form& form, int keyCode, int shift, bool modelEdits)
+{
+    return dispatchKeyDown(form, keyCode, shift, modelEdits) != KeyDownResult::Pass;
+}
+
+int keyPress(Form& form, int keyAscii, bool modelEdits)
+{
+    if (!form.isLoaded() || !form.Enabled())
+        return 0;
+    Control* ctl = keyTarget(form);
+    int a = keyAscii;
+    if (form.KeyPreview()) {
+        form.Form_KeyPress(a);
+        if (a == 0)
+            return 0;
+    }
+    if (ctl) {
+        ctl->KeyPress(a);
+        if (a == 0)
+            return 0;
+    } else if (!form.KeyPreview()) {
+        form.Form_KeyPress(a);
+        if (a == 0)
+            return 0;
+    }
+    if (modelEdits && ctl && ctl == keyTarget(form))
+        ctl->defaultKeyPress(a);
+    return a;
+}
+
+void keyUp(Form& form, int keyCode, int shift)
+{
+    if (!form.isLoaded())
+        return;
+    Control* ctl = keyTarget(form);
+    int kc = keyCode;
+    if (form.KeyPreview()) {
+        form.Form_KeyUp(kc, shift);
+        if (kc == 0)
+            return;
+    }
+    if (ctl)
+        ctl->KeyUp(kc, shift);
+    else if (!form.KeyPreview())
+        form.Form_KeyUp(kc, shift);
+}
+
+void stroke(Form& form, int keyCode, int shift, int keyAscii)
+{
+    const KeyDownResult r = dispatchKeyDown(form, keyCode, shift, true);
+    // Keys the window used for itself (Tab, Enter on the default button, Esc on the cancel
+    // button, shortcuts, access keys) raise no KeyPress and no KeyUp, as classic.
+    if (r == KeyDownResult::Used)
+        return;
+    // The key may have closed the window or moved the focus to another one.
+    Form* now = ActiveForm();
+    if (keyAscii != 0 && now)
+        keyPress(*now, keyAscii, true);
+    now = ActiveForm();
+    if (now)
+        keyUp(*now, keyCode, shift);
+}
+
+void click(Control& control)
+{
+    Form& f = control.parentForm();
+    if (!f.isLoaded() || !control.isShownInForm() || !control.isEnabledInForm())
+        return;
+    if (control.canFocus()) {
+        if (FormsState::get().active != &f && f.Visible())
+            FocusOps::activate(f);
+        if (!FocusOps::moveFocus(control))
+            return; // Validate kept the focus where it was: the click does not happen
+    }
+    control.userClick();
+}
+
+void dblClick(Control& control)
+{
+    click(control);
+    if (control.parentForm().isLoaded())
+        control.DblClick();
+}
+
+void focus(Control& control)
+{
+    Form& f = control.parentForm();
+    if (!control.isFocusable())
+        return;
+    if (FormsState::get().active != &f && f.Visible())
+        FocusOps::activate(f);
+    FocusOps::moveFocus(control);
+}
+
+void textEdited(Control& control, const QString& text)
+{
+    if (control.kind() == ControlKind::TextBox) {
+        auto& t = static_cast<TextBox&>(control);
+        t.userEdited(text, static_cast<int>(text.size()));
+    } else if (control.kind() == ControlKind::ComboBox) {
+        static_cast<ComboBox&>(control).userEdited(text);
+    }
+}
+
+void listChosen(Control& control, int index)
+{
+    if (control.kind() == ControlKind::ComboBox || control.kind() == ControlKind::ListBox) {
+        auto& l = static_cast<ListControl&>(control);
+        if (index != l.ListIndex())
+            l.setListIndex(index);
+        else if (control.kind() == ControlKind::ListBox)
+            l.Click();
+    }
+}
+
+void listSelected(ListBox& list, int index, bool selected)
+{
+    list.setSelected(index, selected);
+}
+
+void tabChosen(Control& tabControl, int tab)
+{
+    if (tabControl.kind() == ControlKind::TabControl)
+        static_cast<TabControl&>(tabControl).setTab(tab);
+}
+
+void menuPicked(Menu& menu)
+{
+    if (menu.isAvailable())
+        menu.userClick();
+}
+
+bool closeRequested(Form& form)
+{
+    return form.unloadWithMode(vbFormControlMenu);
+}
+
+void activated(Form& form)
+{
+    FocusOps::activate(form);
+}
+
+void timerElapsed(Timer& timer)
+{
+    if (timer.isRunning())
+        timer.Tick();
+}
+
+void mouse(Control& control, int what, int button, int shift, double x, double y)
+{
+    switch (what) {
+    case 0: control.MouseDown(button, shift, x, y); break;
+    case 1: control.MouseUp(button, shift, x, y); break;
+    default: control.MouseMove(button, shift, x, y); break;
+    }
+}
+
+} // namespace input
+
+} // namespace forms
