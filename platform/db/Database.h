@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace db {
 
 class Connection;
@@ -43,7 +45,7 @@ public:
     void setDefaultValue(const QVariant& value);
     int OrdinalPosition() const;
 
-private:
+public: // the layer's own state, not for callers
     friend class TableDef;
     friend class FieldDefs;
     friend class TableDefImpl;
@@ -62,7 +64,7 @@ public:
     void Append(const FieldDef& field);
     void Delete(const QString& name);
 
-private:
+public: // the layer's own state, not for callers
     friend class TableDef;
     std::shared_ptr<TableDefImpl> t;
 };
@@ -77,7 +79,7 @@ public:
     bool isAppended() const; // exists in the file
     int RecordCount() const;
 
-private:
+public: // the layer's own state, not for callers
     friend class TableDefs;
     friend class DatabaseImpl;
     std::shared_ptr<TableDefImpl> d;
@@ -94,7 +96,7 @@ public:
     void Delete(const QString& name);   // DROP TABLE; 3265 when missing
     void Refresh() {}
 
-private:
+public: // the layer's own state, not for callers
     friend class Database;
     std::shared_ptr<DatabaseImpl> db;
 };
@@ -154,7 +156,7 @@ public:
     void backupTo(const QString& targetPath) const;
 
     // The raw connection, for the benchmarks and for this layer's own tests only.
-    struct sqlite3* handle() const;
+    ::sqlite3* handle() const;
 
 private:
     friend Database OpenDatabase(const QString&, bool, bool, const QString&);

@@ -89,6 +89,7 @@ public:
 private:
     friend class Recordset;
     friend class RecordsetImpl;
+    friend class FieldList;
     Field(std::shared_ptr<RecordsetImpl> rs, int index) : m_rs(std::move(rs)), m_index(index) {}
     std::shared_ptr<RecordsetImpl> m_rs;
     int m_index = 0;

@@ -1,0 +1,360 @@
+// Benchmarks of the database layer, each next to the same work done with the raw SQLite
+// C API in the same run; the ratio layer/raw is printed at the end.
+//
+//   dynaset_walk     open a dynaset over 100,000 products and read number and price of each
+//   find_first       FindFirst by product number in that dynaset (raw: the same lookup query)
+//   order_by_nordic  ORDER BY Nimike with the NORDIC collation over 100,000 names, read all
+//   group_by_stat    a GROUP BY statistic in the classic dialect over 1,000,000 order rows
+//                    (raw: the translated statement; raw_native: a hand-written SQLite query)
+//   addnew_10000     10,000 AddNew/Update in one transaction (raw: prepared INSERTs)
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QString g_path;
+
+const char* kStatistic =
+    "SELECT Tuotenumero, Sum([Määrä]) AS MääräYht, Sum([brutto e]) AS Summa FROM Myyntitilausrivit "
+    "WHERE CDate([Tilauspäivä]) BETWEEN DateValue('1.1.2024') AND DateValue('31.12.2024') "
+    "GROUP BY Tuotenumero ORDER BY Tuotenumero";
+
+void exec(sqlite3* h, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err);
+        std::exit(1);
+    }
+}
+
+void makeData()
+{
+    g_dir = new QTemporaryDir(QDir::tempPath() + "/korvio-bench-XXXXXX");
+    g_path = g_dir->filePath("bench.kvx");
+    db::Database d = db::CreateDatabase(g_path);
+    auto table = [&](const QString& name, std::initializer_list<std::pair<const char*, db::FieldType>> cols) {
+        db::TableDef td = d.CreateTableDef(name);
+        for (const auto& c : cols)
+            td.Fields().Append(td.CreateField(QString::fromUtf8(c.first), c.second));
+        d.getTableDefs().Append(td);
+    };
+    table("Tuotteet", {{"Tuotenumero", db::dbText}, {"Nimike", db::dbText}, {"Myyntihinta", db::dbDouble},
+                       {"Varastossa kpl", db::dbDouble}, {"Muistio1", db::dbMemo}});
+    table("Uudet", {{"Tuotenumero", db::dbText}, {"Nimike", db::dbText}, {"Myyntihinta", db::dbDouble},
+                    {"Varastossa kpl", db::dbDouble}, {"Muistio1", db::dbMemo}});
+    table("Myyntitilausrivit", {{"Tuotenumero", db::dbText}, {"Tilauspäivä", db::dbText}, {"Määrä", db::dbDouble},
+                                {"brutto e", db::dbDouble}, {"Tila", db::dbText}});
+    sqlite3* h = d.handle();
+    std::mt19937 rng(42);
+    const char* syllables[] = {"ka", "lo", "mä", "ri", "ön", "sa", "tu", "vi", "ää", "ne", "å", "pe"};
+    exec(h, "BEGIN");
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO Tuotteet VALUES (?,?,?,?,NULL)", -1, &st, nullptr);
+        for (int i = 0; i < 100000; ++i) {
+            char num[16];
+            std::snprintf(num, sizeof num, "P%06d", i);
+            std::string name;
+            for (int k = 0; k < 4; ++k)
+                name += syllables[rng() % 12];
+            if (rng() % 2)
+                name[0] = char(std::toupper(name[0]));
+            sqlite3_bind_text(st, 1, num, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, (rng() % 100000) / 100.0);
+            sqlite3_bind_double(st, 4, rng() % 500);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(h, "INSERT INTO Myyntitilausrivit VALUES (?,?,?,?,'myyntitilaus')", -1, &st, nullptr);
+        for (int i = 0; i < 1000000; ++i) {
+            char num[16], date[16];
+            std::snprintf(num, sizeof num, "P%06d", int(rng() % 2000));
+            std::snprintf(date, sizeof date, "%d.%d.%d", int(rng() % 28 + 1), int(rng() % 12 + 1), 2023 + int(rng() % 2));
+            sqlite3_bind_text(st, 1, num, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, date, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, rng() % 10 + 1);
+            sqlite3_bind_double(st, 4, (rng() % 10000) / 100.0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    exec(h, "COMMIT");
+    d.Close();
+}
+
+// A raw connection with the same collation and functions, as the statements need them.
+sqlite3* rawOpen()
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(g_path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    db::sql::registerFunctions(h);
+    return h;
+}
+
+// ---- dynaset walk ----
+
+void dynaset_walk_layer(benchmark::State& state)
+{
+    db::Database d = db::OpenDatabase(g_path);
+    for (auto _ : state) {
+        db::Recordset rs = d.OpenRecordset("Tuotteet", db::dbOpenDynaset);
+        double sum = 0;
+        qsizetype chars = 0;
+        db::Field num = rs["Tuotenumero"];
+        db::Field price = rs["Myyntihinta"];
+        for (; !rs.Eof(); rs.MoveNext()) {
+            chars += num.Value().toString().size();
+            sum += price.Value().toDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
+void dynaset_walk_raw(benchmark::State& state)
+{
+    sqlite3* h = rawOpen();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT * FROM Tuotteet", -1, &st, nullptr);
+        double sum = 0;
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0)).size();
+            sum += sqlite3_column_double(st, 2);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_close(h);
+}
+
+// ---- FindFirst ----
+
+void find_first_layer(benchmark::State& state)
+{
+    db::Database d = db::OpenDatabase(g_path);
+    db::Recordset rs = d.OpenRecordset("Tuotteet", db::dbOpenDynaset);
+    int i = 0;
+    for (auto _ : state) {
+        const QString key = QStringLiteral("P%1").arg(10000 + (i++ * 7919) % 80000, 6, 10, QLatin1Char('0'));
+        rs.FindFirst(QStringLiteral("Tuotenumero = '%1'").arg(key));
+        benchmark::DoNotOptimize(rs["Nimike"].Value());
+    }
+}
+
+void find_first_raw(benchmark::State& state)
+{
+    sqlite3* h = rawOpen();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet WHERE Tuotenumero = ?", -1, &st, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray key = QStringLiteral("P%1").arg(10000 + (i++ * 7919) % 80000, 6, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+// ---- ORDER BY with NORDIC ----
+
+void order_by_nordic_layer(benchmark::State& state)
+{
+    db::Database d = db::OpenDatabase(g_path);
+    for (auto _ : state) {
+        db::Recordset rs = d.OpenRecordset("SELECT Nimike FROM Tuotteet ORDER BY Nimike", db::dbOpenSnapshot);
+        qsizetype chars = 0;
+        db::Field name = rs["Nimike"];
+        for (; !rs.Eof(); rs.MoveNext())
+            chars += name.Value().toString().size();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
+void order_by_nordic_raw(benchmark::State& state)
+{
+    sqlite3* h = rawOpen();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike", -1, &st, nullptr);
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0)).size();
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_close(h);
+}
+
+// ---- GROUP BY statistic ----
+
+void walkStatistic(sqlite3* h, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
+        std::exit(1);
+    }
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sum += sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+}
+
+void group_by_stat_layer(benchmark::State& state)
+{
+    db::Database d = db::OpenDatabase(g_path);
+    for (auto _ : state) {
+        db::Recordset rs = d.OpenRecordset(QString::fromUtf8(kStatistic), db::dbOpenSnapshot);
+        double sum = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            benchmark::DoNotOptimize(rs[0].Value().toString());
+            sum += rs[2].Value().toDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void group_by_stat_raw(benchmark::State& state)
+{
+    sqlite3* h = rawOpen();
+    const QByteArray sql = db::sql::translate(h, QString::fromUtf8(kStatistic)).sql.toUtf8();
+    for (auto _ : state)
+        walkStatistic(h, sql.constData());
+    sqlite3_close(h);
+}
+
+void group_by_stat_raw_native(benchmark::State& state)
+{
+    // What one would write for SQLite by hand over "d.m.yyyy" texts: the year is the last
+    // four characters, and the period is the whole of 2024.
+    sqlite3* h = rawOpen();
+    for (auto _ : state)
+        walkStatistic(h, "SELECT Tuotenumero, sum(\"Määrä\"), sum(\"brutto e\") FROM Myyntitilausrivit "
+                         "WHERE substr(\"Tilauspäivä\", -4) = '2024' GROUP BY Tuotenumero ORDER BY Tuotenumero");
+    sqlite3_close(h);
+}
+
+// ---- AddNew/Update ----
+
+void addnew_10000_layer(benchmark::State& state)
+{
+    db::Database d = db::OpenDatabase(g_path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.Execute("DELETE FROM Uudet");
+        state.ResumeTiming();
+        db::Recordset rs = d.OpenRecordset("Uudet", db::dbOpenDynaset);
+        d.BeginTrans();
+        for (int i = 0; i < 10000; ++i) {
+            rs.AddNew();
+            rs["Tuotenumero"] = QStringLiteral("N%1").arg(i);
+            rs["Nimike"] = QStringLiteral("Uusi tuote");
+            rs["Myyntihinta"] = i * 0.5;
+            rs["Varastossa kpl"] = 1.0;
+            rs.Update();
+        }
+        d.CommitTrans();
+    }
+}
+
+void addnew_10000_raw(benchmark::State& state)
+{
+    sqlite3* h = rawOpen();
+    sqlite3_busy_timeout(h, 10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        exec(h, "DELETE FROM Uudet");
+        state.ResumeTiming();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO Uudet (Tuotenumero, Nimike, Myyntihinta, \"Varastossa kpl\") VALUES (?,?,?,?)", -1, &st, nullptr);
+        exec(h, "BEGIN");
+        for (int i = 0; i < 10000; ++i) {
+            const QByteArray num = QStringLiteral("N%1").arg(i).toUtf8();
+            const QByteArray name = QStringLiteral("Uusi tuote").toUtf8();
+            sqlite3_bind_text(st, 1, num.constData(), int(num.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, i * 0.5);
+            sqlite3_bind_double(st, 4, 1.0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        exec(h, "COMMIT");
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+}
+
+// Collects each benchmark's time to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    makeData();
+    auto reg = [](const char* name, void (*f)(benchmark::State&), int iterations) {
+        auto* b = benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond);
+        if (iterations > 0)
+            b->Iterations(iterations);
+    };
+    reg("dynaset_walk/layer", dynaset_walk_layer, 0);
+    reg("dynaset_walk/raw", dynaset_walk_raw, 0);
+    reg("find_first/layer", find_first_layer, 0);
+    reg("find_first/raw", find_first_raw, 0);
+    reg("order_by_nordic/layer", order_by_nordic_layer, 0);
+    reg("order_by_nordic/raw", order_by_nordic_raw, 0);
+    reg("group_by_stat/layer", group_by_stat_layer, 3);
+    reg("group_by_stat/raw", group_by_stat_raw, 3);
+    reg("group_by_stat/raw_native", group_by_stat_raw_native, 3);
+    reg("addnew_10000/layer", addnew_10000_layer, 0);
+    reg("addnew_10000/raw", addnew_10000_raw, 0);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratio layer / raw SQLite C API (goal: under 2)\n");
+    for (const char* c : {"dynaset_walk", "find_first", "order_by_nordic", "group_by_stat", "addnew_10000"}) {
+        const std::string n(c);
+        if (reporter.times.count(n + "/layer") && reporter.times.count(n + "/raw"))
+            std::printf("  %-18s %6.2f\n", c, reporter.times[n + "/layer"] / reporter.times[n + "/raw"]);
+    }
+    if (reporter.times.count("group_by_stat/layer") && reporter.times.count("group_by_stat/raw_native"))
+        std::printf("  %-18s %6.2f  (against a hand-written native SQLite query)\n", "group_by_stat",
+                    reporter.times["group_by_stat/layer"] / reporter.times["group_by_stat/raw_native"]);
+    benchmark::Shutdown();
+    delete g_dir;
+    return 0;
+}

@@ -1,0 +1,667 @@
+// The shared per-file SQLite connection: opening with the in-use lock, the busy timeout
+// and the rollback journal; the statement cache; transactions; attached files; cached
+// table definitions; and the mapping of SQLite failures to classic error numbers.
+//
+// The in-use lock is an open-file-description lock (F_OFD_SETLK) on one byte of the
+// database file at 1 GiB + 1 KiB. SQLite's own locks live at 1 GiB .. 1 GiB + 511, so the
+// two never meet, and no side file is needed. An OFD lock belongs to our own descriptor,
+// not to the process, so SQLite closing its descriptors never drops it, and another
+// process sees it with F_OFD_GETLK. A shared open takes a read lock, an exclusive open a
+// write lock; a refused lock is error 3045.
+#include "platform/db/DbInternal.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+constexpr off_t kInUseByte = 0x40000000 + 1024;
+int g_busyTimeout = 10000;
+
+QHash<QString, std::weak_ptr<Connection>>& registry()
+{
+    static QHash<QString, std::weak_ptr<Connection>> r;
+    return r;
+}
+
+// Waits for another workstation's lock in short, slightly random steps. SQLite's own
+// timeout handler backs off to 100 ms sleeps, which lets a busy writer win again and again
+// while the other one sleeps; short steps keep turns fair between workstations.
+int busyHandler(void* arg, int count)
+{
+    auto* c = static_cast<Connection*>(arg);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0)
+        c->busySince = now;
+    if (now - c->busySince >= g_busyTimeout)
+        return 0;
+    static thread_local quint32 seed = quint32(::getpid()) * 2654435761u;
+    seed = seed * 1103515245u + 12345u;
+    ::usleep(useconds_t(500 + (seed >> 16) % 2500));
+    return 1;
+}
+
+bool setLock(int fd, short type, bool wait = false)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kInUseByte;
+    fl.l_len = 1;
+    fl.l_pid = 0;
+    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0;
+}
+} // namespace
+
+void setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+    Q_UNUSED(milliseconds); // the busy handler reads it at every wait
+}
+
+int busyTimeout()
+{
+    return g_busyTimeout;
+}
+
+[[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context)
+{
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int ext = h ? sqlite3_extended_errcode(h) : rc;
+    const int prim = ext & 0xff;
+    auto text = [&](int number) {
+        QString d = korvio::errorText(number);
+        if (!msg.isEmpty())
+            d += QLatin1String(" (") + msg + QLatin1Char(')');
+        if (!context.isEmpty())
+            d += QLatin1String(" [") + context + QLatin1Char(']');
+        return d;
+    };
+    int number = korvio::err::ReservedError;
+    if (prim == SQLITE_CONSTRAINT) {
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            number = korvio::err::DuplicateKey;
+        else if (ext == SQLITE_CONSTRAINT_NOTNULL)
+            number = korvio::err::FieldRequired;
+        else if (ext == SQLITE_CONSTRAINT_CHECK)
+            number = korvio::err::FieldCannotBeZeroLength;
+        else
+            number = korvio::err::DuplicateKey;
+    } else if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
+        number = korvio::err::LockedByAnotherUser;
+    } else if (prim == SQLITE_READONLY) {
+        number = korvio::err::ReadOnlyDatabase;
+    } else if (prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT) {
+        number = korvio::err::DatabaseNotRecognized;
+    } else if (prim == SQLITE_CANTOPEN) {
+        number = korvio::err::CouldNotOpenFile;
+    } else if (prim == SQLITE_FULL) {
+        number = korvio::err::DiskFull;
+    } else if (msg.startsWith(QLatin1String("no such table"))) {
+        number = korvio::err::TableNotFound;
+    } else if (msg.startsWith(QLatin1String("no such column"))) {
+        // The classic engine took an unknown name for a parameter it had no value for.
+        number = korvio::err::TooFewParameters;
+    } else if (msg.contains(QLatin1String("already exists"))) {
+        number = korvio::err::TableAlreadyExists;
+    } else if (msg.startsWith(QLatin1String("duplicate column name"))) {
+        number = korvio::err::FieldAlreadyExists;
+    } else if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input"))
+               || msg.startsWith(QLatin1String("unrecognized token"))) {
+        number = korvio::err::SyntaxErrorInQuery;
+    } else if (msg.startsWith(QLatin1String("no such function")) || msg.startsWith(QLatin1String("wrong number of arguments"))) {
+        number = korvio::err::SyntaxErrorInQuery;
+    } else if (msg.contains(QLatin1String("ambiguous column"))) {
+        number = korvio::err::AmbiguousField;
+    } else if (msg.contains(QLatin1String("datatype mismatch"))) {
+        number = korvio::err::DataTypeMismatchInCriteria;
+    }
+    throw korvio::RuntimeError(number, text(number));
+}
+
+QString Connection::canonical(const QString& path)
+{
+    QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+std::shared_ptr<Connection> Connection::find(const QString& path)
+{
+    auto c = registry().value(canonical(path)).lock();
+    return c && c->ownerPid == long(::getpid()) ? c : nullptr;
+}
+
+std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
+{
+    QFileInfo fi(path);
+    if (create) {
+        if (fi.exists())
+            korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
+        if (!fi.absoluteDir().exists())
+            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + path);
+    } else {
+        if (!fi.exists() || fi.isDir())
+            korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
+        if (auto existing = find(path)) {
+            if (exclusive)
+                existing->addExclusive();
+            return existing;
+        }
+    }
+
+    auto c = std::make_shared<Connection>();
+    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(native.constData(), &c->h, flags, nullptr);
+    if (rc != SQLITE_OK && !create) {
+        sqlite3_close_v2(c->h);
+        c->h = nullptr;
+        rc = sqlite3_open_v2(native.constData(), &c->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        c->readOnlyFile = true;
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(c->h));
+        sqlite3_close_v2(c->h);
+        c->h = nullptr;
+        korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
+    }
+    sqlite3_extended_result_codes(c->h, 1);
+    sqlite3_busy_handler(c->h, busyHandler, c.get());
+    c->path = canonical(path);
+    c->ownerPid = long(::getpid());
+
+    // The in-use lock, taken before the file is read so that an exclusive holder elsewhere
+    // is honoured.
+    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (c->lockFd < 0)
+        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (c->lockFd >= 0) {
+        const bool writable = (::fcntl(c->lockFd, F_GETFL) & O_ACCMODE) == O_RDWR;
+        const short want = (exclusive && writable) ? F_WRLCK : F_RDLCK;
+        if (!setLock(c->lockFd, want)) {
+            ::close(c->lockFd);
+            c->lockFd = -1;
+            sqlite3_close_v2(c->h);
+            c->h = nullptr;
+            korvio::raise(korvio::err::FileInUse, korvio::errorText(korvio::err::FileInUse) + QLatin1Char(' ') + path);
+        }
+        if (want == F_WRLCK)
+            c->exclusiveHolders = 1;
+    }
+
+    // Is it a database at all? Reading the schema fails with SQLITE_NOTADB if not.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(c->h, "PRAGMA schema_version", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) {
+        const int ext = sqlite3_extended_errcode(c->h);
+        if ((ext & 0xff) == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT)
+            korvio::raise(korvio::err::DatabaseNotRecognized, korvio::errorText(korvio::err::DatabaseNotRecognized) + QLatin1Char(' ') + path);
+        raiseSqlite(c->h, rc, path);
+    }
+    if (!c->readOnlyFile) {
+        // Company folders are shared over the network: never WAL.
+        sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    sql::registerFunctions(c->h);
+    registry().insert(c->path, c);
+    return c;
+}
+
+Connection::~Connection()
+{
+    for (auto& cs : m_cache)
+        sqlite3_finalize(cs.st);
+    m_cache.clear();
+    if (h) {
+        if (!sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+    }
+    // The lock descriptor closes after SQLite is done with the file.
+    if (lockFd >= 0)
+        ::close(lockFd);
+    auto it = registry().find(path);
+    if (it != registry().end() && it.value().expired())
+        registry().erase(it);
+}
+
+void Connection::addExclusive()
+{
+    if (exclusiveHolders == 0 && lockFd >= 0) {
+        if (!setLock(lockFd, F_WRLCK))
+            korvio::raise(korvio::err::FileInUse, korvio::errorText(korvio::err::FileInUse) + QLatin1Char(' ') + path);
+    }
+    ++exclusiveHolders;
+}
+
+void Connection::releaseExclusive()
+{
+    if (exclusiveHolders > 0 && --exclusiveHolders == 0 && lockFd >= 0)
+        setLock(lockFd, F_RDLCK);
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail)
+{
+    if (cached) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && !it->inUse) {
+            it->inUse = true;
+            return it->st;
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* rest = nullptr;
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), cached ? SQLITE_PREPARE_PERSISTENT : 0, &st, &rest);
+    if (rc != SQLITE_OK)
+        raiseSqlite(h, rc, sql);
+    if (tail)
+        *tail = rest ? QString::fromUtf8(rest) : QString();
+    if (!st) // only blanks or comments
+        korvio::raise(korvio::err::InvalidSqlStatement, korvio::errorText(korvio::err::InvalidSqlStatement) + QLatin1String(" [") + sql + QLatin1Char(']'));
+    if (cached) {
+        if (m_cache.size() >= 128) {
+            for (auto it = m_cache.begin(); it != m_cache.end();) {
+                if (!it->inUse) {
+                    sqlite3_finalize(it->st);
+                    it = m_cache.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (!m_cache.contains(sql)) {
+            m_cache.insert(sql, CachedStmt{st, true});
+            return st;
+        }
+        // The cached one is busy (a nested use): this one is private.
+    }
+    return st;
+}
+
+void Connection::release(sqlite3_stmt* st, bool cached)
+{
+    if (!st)
+        return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (cached) {
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->st == st) {
+                it->inUse = false;
+                return;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+void Connection::exec(const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        raiseSqlite(h, rc, sql);
+}
+
+bool Connection::inSqliteTransaction() const
+{
+    return !sqlite3_get_autocommit(h);
+}
+
+void Connection::ensureBegun()
+{
+    if (!beginPending)
+        return;
+    beginPending = false;
+    exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
+
+void Connection::beginTrans(bool immediate)
+{
+    if (depth == 0) {
+        beginPending = true;
+        immediateBegin = immediate;
+    } else {
+        ensureBegun();
+        exec(QStringLiteral("SAVEPOINT korvio_%1").arg(depth));
+    }
+    ++depth;
+}
+
+void Connection::commitTrans()
+{
+    if (depth == 0)
+        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("CommitTrans without BeginTrans."));
+    --depth;
+    if (depth == 0) {
+        const bool pending = beginPending;
+        beginPending = false;
+        if (!pending && inSqliteTransaction()) {
+            try {
+                exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                // A commit that cannot finish (a reader elsewhere) is rolled back, so
+                // nothing is left half done and the connection stays usable.
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                detachTransient();
+                throw;
+            }
+        }
+        detachTransient();
+    } else {
+        exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
+    }
+}
+
+void Connection::rollbackTrans()
+{
+    if (depth == 0)
+        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("Rollback without BeginTrans."));
+    --depth;
+    if (depth == 0) {
+        const bool pending = beginPending;
+        beginPending = false;
+        if (!pending && inSqliteTransaction())
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        detachTransient();
+        schemaChanged();
+    } else {
+        exec(QStringLiteral("ROLLBACK TO korvio_%1").arg(depth));
+        exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
+        schemaChanged();
+    }
+}
+
+QString Connection::attachFile(const QString& path, const QString& wantedAlias, bool readOnly)
+{
+    const QString key = canonical(path);
+    auto it = attached.find(key);
+    if (it != attached.end())
+        return it.value();
+    if (!QFileInfo::exists(path))
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
+    if (key == this->path)
+        return QStringLiteral("main");
+    const QString alias = wantedAlias.isEmpty() ? QStringLiteral("korvio_att%1").arg(++m_aliasCounter) : wantedAlias;
+    Stmt st(*this, QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
+    if (readOnly) {
+        // A URI opens the file read-only, so a user's query cannot change it either.
+        QString uri = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
+        st.bindText(1, QStringLiteral("file:") + uri + QStringLiteral("?mode=ro"));
+    } else {
+        st.bindText(1, QFileInfo(path).absoluteFilePath());
+    }
+    st.step();
+    attached.insert(key, alias);
+    return alias;
+}
+
+void Connection::detachTransient()
+{
+    if (depth > 0 || inSqliteTransaction())
+        return;
+    for (auto it = attached.begin(); it != attached.end();) {
+        if (persistentAttachments.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(it.value())).toUtf8().constData(), nullptr, nullptr, nullptr);
+        it = attached.erase(it);
+    }
+}
+
+void Connection::checkSchema()
+{
+    Stmt st(*this, QStringLiteral("PRAGMA schema_version"));
+    st.step();
+    const int v = int(st.int64(0));
+    if (v != m_schemaVersion) {
+        m_tables.clear();
+        m_tableNames.clear();
+        m_schemaVersion = v;
+    }
+}
+
+void Connection::schemaChanged()
+{
+    m_tables.clear();
+    m_tableNames.clear();
+    m_schemaVersion = -1;
+}
+
+QStringList Connection::tableNames()
+{
+    checkSchema();
+    if (m_tableNames.isEmpty()) {
+        Stmt st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+        while (st.step())
+            m_tableNames << st.text(0);
+    }
+    return m_tableNames;
+}
+
+const TableInfo* Connection::table(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    const QString key = n.toLower();
+    checkSchema();
+    auto it = m_tables.find(key);
+    if (it != m_tables.end())
+        return it->get();
+    for (const QString& t : tableNames()) {
+        if (t.compare(n, Qt::CaseInsensitive) == 0) {
+            auto info = loadTable(t);
+            m_tables.insert(key, info);
+            return info.get();
+        }
+    }
+    return nullptr;
+}
+
+int TableInfo::indexOf(const QString& column) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+std::shared_ptr<TableInfo> Connection::loadTable(const QString& actualName)
+{
+    auto info = std::make_shared<TableInfo>();
+    info->name = actualName;
+    QString createSql;
+    {
+        Stmt st(*this, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        st.bindText(1, actualName);
+        if (st.step())
+            createSql = st.text(0);
+    }
+    Stmt st(*this, QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)"));
+    st.bindText(1, actualName);
+    while (st.step()) {
+        ColumnInfo c;
+        c.name = st.text(0);
+        c.declared = st.text(1);
+        c.type = columnTypeFromDeclared(c.declared);
+        c.required = st.int64(2) != 0;
+        const QVariant dflt = st.value(3);
+        if (dflt.isValid()) {
+            QString d = dflt.toString();
+            while (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')')))
+                d = d.mid(1, d.size() - 2);
+            if (d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')) && d.size() >= 2)
+                c.defaultValue = d.mid(1, d.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            else
+                c.defaultValue = d;
+        }
+        c.allowZeroLength = !createSql.contains(QLatin1String("CHECK (") + quoteIdentifier(c.name) + QLatin1String(" <> '')"));
+        info->columns.push_back(c);
+    }
+    return info;
+}
+
+void Connection::ensureCounterTriggers()
+{
+    // A COUNTER column draws its value when a row is stored without one. The index keeps
+    // drawing the next value cheap on large tables.
+    QStringList wanted;
+    for (const QString& t : tableNames()) {
+        const TableInfo* info = table(t);
+        if (!info)
+            continue;
+        for (const auto& c : info->columns) {
+            if (!c.type.autoIncrement)
+                continue;
+            const QString trig = QStringLiteral("korvio_counter_") + t + QLatin1Char('_') + c.name;
+            const QString idx = QStringLiteral("korvio_counter_idx_") + t + QLatin1Char('_') + c.name;
+            Stmt chk(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND sql LIKE ?"));
+            chk.bindText(1, t);
+            chk.bindText(2, QStringLiteral("%SET ") + quoteIdentifier(c.name) + QStringLiteral(" = (SELECT%"));
+            chk.step();
+            if (chk.int64(0) > 0)
+                continue;
+            wanted << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(quoteIdentifier(idx), quoteIdentifier(t), quoteIdentifier(c.name));
+            wanted << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                                     "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+                          .arg(quoteIdentifier(trig), quoteIdentifier(t), quoteIdentifier(c.name));
+        }
+    }
+    for (const QString& s : wanted)
+        exec(s);
+    if (!wanted.isEmpty())
+        schemaChanged();
+}
+
+// ---- Stmt ----
+
+Stmt::Stmt(Connection& c, const QString& sql, bool cached) : conn(c), m_cached(cached)
+{
+    st = c.prepare(sql, cached);
+}
+
+Stmt::~Stmt()
+{
+    conn.release(st, m_cached);
+}
+
+void Stmt::bindText(int index, const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void Stmt::bindInt64(int index, qint64 v)
+{
+    sqlite3_bind_int64(st, index, v);
+}
+
+void Stmt::bind(int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        bindText(index, storedDateText(v.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        bindText(index, storedDateText(v.toDateTime()));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        bindText(index, v.toString());
+        break;
+    }
+}
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raiseSqlite(conn.h, rc, QString::fromUtf8(sqlite3_sql(st)));
+}
+
+int Stmt::columnCount() const
+{
+    return sqlite3_column_count(st);
+}
+
+qint64 Stmt::int64(int col) const
+{
+    return sqlite3_column_int64(st, col);
+}
+
+QString Stmt::text(int col) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+QVariant Stmt::value(int col) const
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, col);
+        if (v >= INT_MIN && v <= INT_MAX)
+            return int(v);
+        return v;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, col);
+    case SQLITE_TEXT:
+        return text(col);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+    default:
+        return {};
+    }
+}
+
+} // namespace db

@@ -1,0 +1,518 @@
+// Databases: open, create, close, statements of the classic dialect, user queries,
+// transactions, attachments, compact, online backup and the in-use test.
+#include "platform/db/DbInternal.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace db {
+
+// ---- DatabaseImpl ----
+
+void DatabaseImpl::checkOpen() const
+{
+    if (!conn)
+        korvio::raise(korvio::err::ObjectInvalid);
+}
+
+void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl>& rs)
+{
+    if (recordsets.size() > 64) {
+        recordsets.erase(std::remove_if(recordsets.begin(), recordsets.end(), [](const auto& w) { return w.expired(); }),
+                         recordsets.end());
+    }
+    recordsets.push_back(rs);
+}
+
+void DatabaseImpl::close()
+{
+    if (!conn)
+        return;
+    for (auto& w : recordsets)
+        if (auto rs = w.lock())
+            rs->close();
+    recordsets.clear();
+    if (exclusive)
+        conn->releaseExclusive();
+    conn.reset();
+}
+
+DatabaseImpl::~DatabaseImpl()
+{
+    // Recordsets outlive their Database object as the classic object references did:
+    // they keep the connection themselves.
+    if (conn && exclusive)
+        conn->releaseExclusive();
+}
+
+const std::shared_ptr<DatabaseImpl>& Database::impl() const
+{
+    if (!m_impl)
+        korvio::raise(korvio::err::ObjectVariableNotSet);
+    m_impl->checkOpen();
+    return m_impl;
+}
+
+// ---- opening ----
+
+Database OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString&)
+{
+    auto d = std::make_shared<DatabaseImpl>();
+    d->conn = Connection::acquire(path, exclusive, false);
+    d->name = path;
+    d->readOnly = readOnly || d->conn->readOnlyFile;
+    d->exclusive = exclusive;
+    return Database(d);
+}
+
+Database CreateDatabase(const QString& path, const QString&, int)
+{
+    auto d = std::make_shared<DatabaseImpl>();
+    d->conn = Connection::acquire(path, false, true);
+    d->name = path;
+    // Writing the schema cookie makes the file a real database at once, so the sqlite3
+    // tool and other workstations see a valid (empty) database.
+    d->conn->exec(QStringLiteral("PRAGMA user_version = 1"));
+    return Database(d);
+}
+
+QString Database::Name() const
+{
+    return m_impl ? m_impl->name : QString();
+}
+
+bool Database::isOpen() const
+{
+    return m_impl && m_impl->conn;
+}
+
+bool Database::Updatable() const
+{
+    return !impl()->readOnly;
+}
+
+bool Database::isExclusive() const
+{
+    return impl()->exclusive;
+}
+
+void Database::Close()
+{
+    if (m_impl)
+        m_impl->close();
+}
+
+::sqlite3* Database::handle() const
+{
+    return impl()->conn->h;
+}
+
+// ---- statements ----
+
+namespace {
+
+// Attaches the files a translated statement names and points its SQL at their aliases.
+QString attachAll(Connection& c, const sql::Translation& t, bool readOnly)
+{
+    QString sqlText = t.sql;
+    for (const auto& a : t.attachments) {
+        const QString alias = c.attachFile(a.path, c.inSqliteTransaction() || c.depth > 0 ? QString() : a.alias, readOnly);
+        sqlText = sqltext::replaceSchema(sqlText, a.alias, alias);
+    }
+    return sqlText;
+}
+
+// The declared type a SELECT ... INTO gives a result column.
+ColumnType resultColumnType(sqlite3_stmt* st, int col, const sql::Translation& t, Connection& c)
+{
+    if (const char* decl = sqlite3_column_decltype(st, col))
+        return columnTypeFromDeclared(QString::fromUtf8(decl));
+    if (col < t.columnKinds.size()) {
+        switch (t.columnKinds[col]) {
+        case sql::ColumnKind::Text:
+            return {dbText, 255, false};
+        case sql::ColumnKind::Integer:
+            return {dbLong, 4, false};
+        case sql::ColumnKind::Double:
+            return {dbDouble, 8, false};
+        case sql::ColumnKind::Date:
+            return {dbDate, 8, false};
+        case sql::ColumnKind::Boolean:
+            return {dbBoolean, 1, false};
+        default:
+            break;
+        }
+    }
+    Q_UNUSED(c);
+    // Unknown: looked at by the first value when the rows are there; a memo column keeps
+    // whatever comes as text of any length.
+    return {dbMemo, 0, false};
+}
+
+} // namespace
+
+void Database::Execute(const QString& classicSql, int options)
+{
+    Q_UNUSED(options); // failures always raise: a half-run action query is never quiet
+    auto d = impl();
+    Connection& c = *d->conn;
+    const sql::Translation t = sql::translate(c.h, classicSql);
+    const bool wasInTrans = c.depth > 0;
+    QString sqlText;
+    try {
+        sqlText = attachAll(c, t, d->readOnly);
+        c.ensureBegun();
+        if (!t.intoTable.isEmpty()) {
+            if (d->readOnly)
+                korvio::raise(korvio::err::ReadOnlyDatabase);
+            if (c.table(t.intoTable))
+                korvio::raise(korvio::err::TableAlreadyExists, QStringLiteral("Table '%1' already exists.").arg(t.intoTable));
+            QStringList defs;
+            {
+                Stmt probe(c, sqlText, false);
+                const int n = probe.columnCount();
+                QStringList seen;
+                for (int i = 0; i < n; ++i) {
+                    QString name = QString::fromUtf8(sqlite3_column_name(probe.st, i));
+                    if (seen.contains(name, Qt::CaseInsensitive))
+                        name += QString::number(i);
+                    seen << name;
+                    defs << columnDefinition(name, resultColumnType(probe.st, i, t, c));
+                }
+            }
+            c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(t.intoTable), defs.join(QStringLiteral(", "))));
+            c.schemaChanged();
+            Stmt ins(c, QStringLiteral("INSERT INTO %1 %2").arg(quoteIdentifier(t.intoTable), sqlText), false);
+            ins.step();
+            d->recordsAffected = sqlite3_changes(c.h);
+        } else {
+            QString tail;
+            sqlite3_stmt* raw = c.prepare(sqlText, true, &tail);
+            struct Guard {
+                Connection& c;
+                sqlite3_stmt* s;
+                ~Guard() { c.release(s, true); }
+            } guard{c, raw};
+            if (!tail.trimmed().isEmpty() && tail.trimmed() != QLatin1String(";"))
+                korvio::raise(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
+            const bool ro = sqlite3_stmt_readonly(raw);
+            if (t.isSelect && ro && sqlite3_column_count(raw) > 0)
+                korvio::raise(korvio::err::CannotExecuteSelect);
+            if (!ro && d->readOnly)
+                korvio::raise(korvio::err::ReadOnlyDatabase);
+            int rc;
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                raiseSqlite(c.h, rc, sqlText);
+            d->recordsAffected = ro ? 0 : sqlite3_changes(c.h);
+        }
+    } catch (...) {
+        if (!wasInTrans)
+            c.detachTransient();
+        throw;
+    }
+    if (!wasInTrans)
+        c.detachTransient();
+    // DDL of the dialect may have made COUNTER columns: give them their triggers.
+    c.schemaChanged();
+    if (!d->readOnly && sqltext::hasWord(t.sql, {QStringLiteral("CREATE"), QStringLiteral("ALTER")}))
+        c.ensureCounterTriggers();
+}
+
+int Database::RecordsAffected() const
+{
+    return impl()->recordsAffected;
+}
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int options)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    const bool ro = d->readOnly || (options & dbReadOnly);
+    std::shared_ptr<RecordsetImpl> rs;
+    const QString trimmed = source.trimmed();
+    const QString firstWord = trimmed.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty);
+    const bool isSql = firstWord.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+                       || firstWord.compare(QLatin1String("TRANSFORM"), Qt::CaseInsensitive) == 0
+                       || firstWord.compare(QLatin1String("PARAMETERS"), Qt::CaseInsensitive) == 0;
+    if (isSql) {
+        if (type == dbOpenTable)
+            korvio::raise(korvio::err::InvalidOperation);
+        c.ensureBegun();
+        rs = RecordsetImpl::openSql(d->conn, source, type, options, ro);
+    } else {
+        const TableInfo* t = c.table(trimmed);
+        if (!t)
+            korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(source));
+        c.ensureBegun();
+        rs = RecordsetImpl::openTable(d->conn, *t, type, options, ro);
+    }
+    rs->database = d;
+    d->track(rs);
+    return Recordset(rs);
+}
+
+Recordset Database::openUserQuery(const QString& userSql)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    auto refuse = [&](const QString& why) {
+        korvio::raise(korvio::err::QueryNotReadOnly, korvio::errorText(korvio::err::QueryNotReadOnly) + QLatin1String(" (") + why + QLatin1Char(')'));
+    };
+    // Only queries: a statement of any other kind, or more than one, is refused before
+    // anything is translated or run.
+    const QString firstWord = userSql.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
+    if (firstWord != QLatin1String("SELECT") && firstWord != QLatin1String("TRANSFORM") && firstWord != QLatin1String("PARAMETERS"))
+        refuse(QStringLiteral("not a query"));
+    sql::Translation t;
+    try {
+        t = sql::translate(c.h, userSql);
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::SyntaxErrorInSql || e.number == korvio::err::InvalidSqlStatement)
+            refuse(QStringLiteral("more than one statement"));
+        throw;
+    }
+    if (!t.intoTable.isEmpty())
+        refuse(QStringLiteral("SELECT ... INTO"));
+    const bool wasInTrans = c.depth > 0;
+    std::shared_ptr<RecordsetImpl> rs;
+    try {
+        const QString sqlText = attachAll(c, t, true);
+        {
+            QString tail;
+            sqlite3_stmt* st = c.prepare(sqlText, false, &tail);
+            const bool ro = sqlite3_stmt_readonly(st) != 0;
+            const int cols = sqlite3_column_count(st);
+            c.release(st, false);
+            QString rest = tail.trimmed();
+            while (rest.startsWith(QLatin1Char(';')))
+                rest = rest.mid(1).trimmed();
+            if (!rest.isEmpty())
+                refuse(QStringLiteral("more than one statement"));
+            // Only queries: BEGIN, ATTACH and some PRAGMAs count as read-only in SQLite's
+            // sense but change the connection.
+            const QString first = sqlText.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
+            if (!ro || cols == 0 || (first != QLatin1String("SELECT") && first != QLatin1String("WITH") && first != QLatin1String("VALUES")))
+                refuse(QStringLiteral("not a read-only query"));
+        }
+        c.ensureBegun();
+        QVector<int> kinds;
+        for (auto k : t.columnKinds)
+            kinds << int(k);
+        rs = RecordsetImpl::openTranslated(d->conn, userSql, sqlText, dbOpenSnapshot, dbReadOnly, true, kinds);
+    } catch (...) {
+        if (!wasInTrans)
+            c.detachTransient();
+        throw;
+    }
+    if (!wasInTrans)
+        c.detachTransient();
+    rs->database = d;
+    d->track(rs);
+    return Recordset(rs);
+}
+
+// ---- transactions ----
+
+void Database::BeginTrans()
+{
+    auto d = impl();
+    d->conn->beginTrans(!d->readOnly);
+}
+
+void Database::CommitTrans()
+{
+    impl()->conn->commitTrans();
+}
+
+void Database::Rollback()
+{
+    impl()->conn->rollbackTrans();
+}
+
+int Database::transactionDepth() const
+{
+    return impl()->conn->depth;
+}
+
+void Database::immediateTransaction(const std::function<void()>& work)
+{
+    auto d = impl();
+    if (d->readOnly)
+        korvio::raise(korvio::err::ReadOnlyDatabase);
+    Connection& c = *d->conn;
+    if (c.depth > 0) {
+        // Already inside a transaction: a savepoint keeps the work one unit.
+        BeginTrans();
+        try {
+            work();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        CommitTrans();
+        return;
+    }
+    c.beginTrans(true);
+    try {
+        c.ensureBegun();
+        work();
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+    c.commitTrans();
+}
+
+QString Database::attach(const QString& path)
+{
+    auto d = impl();
+    const QString alias = d->conn->attachFile(path, QString(), d->readOnly);
+    d->conn->persistentAttachments.insert(Connection::canonical(path));
+    return alias;
+}
+
+void Database::detach(const QString& path)
+{
+    auto d = impl();
+    d->conn->persistentAttachments.remove(Connection::canonical(path));
+    d->conn->detachTransient();
+}
+
+// ---- compact, backup, in use ----
+
+namespace {
+
+void backupConnection(sqlite3* src, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(dst);
+        QFile::remove(target);
+        korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1Char(' ') + target);
+    }
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(dst));
+        sqlite3_close_v2(dst);
+        QFile::remove(target);
+        korvio::raise(korvio::err::ReservedError, msg);
+    }
+    // Pages in steps, so a long copy lets other workstations in between.
+    do {
+        rc = sqlite3_backup_step(b, 256);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        sqlite3_close_v2(dst);
+        QFile::remove(target);
+        raiseSqlite(nullptr, rc, target);
+    }
+    sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(dst);
+}
+
+// A private connection to a file that this process has not open.
+struct PrivateConnection {
+    sqlite3* h = nullptr;
+    explicit PrivateConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_close_v2(h);
+            h = nullptr;
+            korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
+        }
+        sqlite3_busy_timeout(h, busyTimeout());
+        sql::registerFunctions(h);
+    }
+    ~PrivateConnection() { sqlite3_close_v2(h); }
+};
+
+} // namespace
+
+void Database::backupTo(const QString& targetPath) const
+{
+    backupConnection(impl()->conn->h, targetPath);
+}
+
+void backupDatabase(const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(source))
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
+    if (auto c = Connection::find(source)) {
+        backupConnection(c->h, target);
+        return;
+    }
+    PrivateConnection pc(source);
+    backupConnection(pc.h, target);
+}
+
+void CompactDatabase(const QString& source, const QString& target, const QString&)
+{
+    if (!QFileInfo::exists(source))
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
+    if (QFileInfo::exists(target))
+        korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
+    // Compacting needed the file to itself in the classic engine; another workstation
+    // working in it is refused the same way.
+    if (isInUse(source))
+        korvio::raise(korvio::err::FileInUse, korvio::errorText(korvio::err::FileInUse) + QLatin1Char(' ') + source);
+    auto run = [&](sqlite3* h) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, "VACUUM INTO ?", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray t = QFile::encodeName(target);
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+            QFile::remove(target);
+            raiseSqlite(h, rc, QStringLiteral("VACUUM INTO"));
+        }
+    };
+    if (auto c = Connection::find(source)) {
+        run(c->h);
+        return;
+    }
+    PrivateConnection pc(source);
+    run(pc.h);
+}
+
+bool isInUse(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000 + 1024;
+    fl.l_len = 1;
+    if (auto c = Connection::find(path); c && c->lockFd >= 0) {
+        // Our own descriptor's lock is never reported as a conflict.
+        if (::fcntl(c->lockFd, F_OFD_GETLK, &fl) != 0)
+            return false;
+        return fl.l_type != F_UNLCK;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool inUse = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return inUse;
+}
+
+} // namespace db

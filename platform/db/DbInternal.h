@@ -1,0 +1,315 @@
+// Inside of the database layer: the shared per-file connection with its statement cache,
+// lock and transaction state, value conversion, and the implementation classes behind the
+// handles of Database.h and Recordset.h. Not for use outside platform/db.
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// One column of a table as the file declares it.
+struct ColumnInfo {
+    QString name;
+    QString declared;
+    ColumnType type;
+    bool required = false;
+    bool allowZeroLength = true;
+    QVariant defaultValue;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;
+    int indexOf(const QString& column) const; // without regard to case, -1 if none
+};
+
+// Throws the classic error that an SQLite failure stands for.
+[[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+
+// The one SQLite connection of a file in this process.
+class Connection {
+public:
+    // `create`: the file must not exist and is made. Throws 3024/3045/3343/3204.
+    static std::shared_ptr<Connection> acquire(const QString& path, bool exclusive, bool create);
+    // The open connection of a file in this process, if any.
+    static std::shared_ptr<Connection> find(const QString& path);
+    static QString canonical(const QString& path);
+    ~Connection();
+
+    sqlite3* h = nullptr;
+    QString path; // canonical
+    long ownerPid = 0; // a child process after fork never reuses its parent's connection
+    int lockFd = -1;
+    qint64 busySince = 0; // when the current wait for another's lock began
+    int exclusiveHolders = 0;
+    bool readOnlyFile = false;
+
+    void addExclusive();
+    void releaseExclusive();
+
+    // Statements
+    sqlite3_stmt* prepare(const QString& sql, bool cached = true, QString* tail = nullptr);
+    void release(sqlite3_stmt* st, bool cached);
+    void exec(const QString& sql);
+
+    // Transactions: BeginTrans marks a pending BEGIN that the next statement starts.
+    int depth = 0;
+    bool beginPending = false;
+    bool immediateBegin = true;
+    void ensureBegun();
+    void beginTrans(bool immediate);
+    void commitTrans();
+    void rollbackTrans();
+    bool inSqliteTransaction() const;
+
+    // Attached files: canonical path -> alias.
+    QHash<QString, QString> attached;
+    QSet<QString> persistentAttachments; // attach() calls, kept until detach()
+    QString attachFile(const QString& path, const QString& alias, bool readOnly);
+    void detachTransient();
+
+    // Table definitions, cached until the schema changes.
+    const TableInfo* table(const QString& name);
+    QStringList tableNames();
+    void schemaChanged();
+    void ensureCounterTriggers();
+
+private:
+    struct CachedStmt {
+        sqlite3_stmt* st = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, CachedStmt> m_cache;
+    QHash<QString, std::shared_ptr<TableInfo>> m_tables; // lower-case name
+    QStringList m_tableNames;
+    int m_schemaVersion = -1;
+    void checkSchema();
+    std::shared_ptr<TableInfo> loadTable(const QString& actualName);
+    int m_aliasCounter = 0;
+};
+
+// A prepared statement borrowed from the connection; reset and returned on destruction.
+class Stmt {
+public:
+    Stmt(Connection& c, const QString& sql, bool cached = true);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    void bind(int index, const QVariant& value); // from 1
+    void bindText(int index, const QString& text);
+    void bindInt64(int index, qint64 v);
+    bool step(); // true: a row; false: done; throws on failure
+    int columnCount() const;
+    qint64 int64(int col) const;
+    QString text(int col) const;
+    QVariant value(int col) const; // by storage class
+    sqlite3_stmt* st = nullptr;
+    Connection& conn;
+
+private:
+    bool m_cached;
+};
+
+// Converts a value for storing into a column of the type: 13 when it cannot be read as
+// that type, 6 when it does not fit, 3163 when a text is too long.
+QVariant coerceForColumn(const QVariant& value, const ColumnType& type);
+// Reads a stored value as the classic type gives it (dates back to QDate/QDateTime).
+QVariant fromStorage(const QVariant& stored, FieldType type);
+
+// Rows kept compactly: values are turned into QVariants only when read.
+struct RowStore {
+    struct Cell {
+        union {
+            qint64 i;
+            double d;
+            struct {
+                quint32 off;
+                quint32 len;
+            } s;
+        };
+        quint8 kind; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    };
+    int columns = 0;
+    std::vector<Cell> cells;
+    std::string arena;
+    int rows() const { return columns ? int(cells.size() / size_t(columns)) : 0; }
+    void clear() { cells.clear(); arena.clear(); }
+    // Appends columns [first, first + columns) of the statement's current row.
+    void append(sqlite3_stmt* st, int first);
+    QVariant value(int row, int col, FieldType type) const;
+    QVariant raw(int row, int col) const;
+    bool isNull(int row, int col) const { return cells[size_t(row) * size_t(columns) + size_t(col)].kind == 5; }
+};
+
+struct RsColumn {
+    QString name;
+    QString sourceTable;
+    QString sourceField;
+    ColumnType type;
+    int attributes = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    int ordinal = 0;
+};
+
+// Record keys of a recordset over one table, shared with its clones: rows added through
+// any of them appear in all, rows deleted through them are skipped.
+struct KeySet {
+    std::vector<qint64> ids;
+    std::vector<char> dead;
+    int deadCount = 0;
+    bool ascending = true;
+    QHash<qint64, int> positions; // built when a bookmark is set
+    int positionOf(qint64 id);
+    void append(qint64 id);
+};
+
+class DatabaseImpl;
+
+class RecordsetImpl : public std::enable_shared_from_this<RecordsetImpl> {
+public:
+    std::shared_ptr<Connection> conn;
+    std::weak_ptr<DatabaseImpl> database;
+    bool readOnly = false;
+    RecordsetType type = dbOpenDynaset;
+    int options = 0;
+    QString name;
+    bool open = true;
+
+    std::shared_ptr<std::vector<RsColumn>> cols;
+    std::shared_ptr<QHash<QString, int>> colIndex; // lower-case name -> index
+
+    // Over one table (updatable unless read-only): keys plus rows fetched in blocks.
+    bool tableBacked = false;
+    QString table;   // actual table name
+    QString baseSql; // SELECT rowid AS __korvio_rowid, <columns> ... (for filters and finds)
+    QString fetchColumns; // "\"a\", \"b\"" in the order of cols
+    std::shared_ptr<KeySet> keys;
+    RowStore block;
+    int blockStart = 0;
+    std::vector<int> blockRow; // per position from blockStart: row in `block` or -1
+    qint64 blockStamp = -1;    // the connection's change count when the block was read
+    qint64 blockTime = 0;      // and the time, so other workstations' changes show
+
+    // Over any other SQL: every row read when the recordset opens.
+    std::shared_ptr<RowStore> rows;
+    QString querySql; // translated SQL, for Requery and Filter
+
+    int pos = -1; // -1 before the first, count() after the last
+    bool bof = true;
+    bool eof = true;
+    int visited = 0; // forward-only record count
+
+    EditMode mode = dbEditNone;
+    std::vector<QVariant> buffer;
+    std::vector<char> dirty;
+    Bookmark lastModified;
+    bool noMatch = false;
+    QString filter;
+    QString sort;
+
+    // Construction
+    static std::shared_ptr<RecordsetImpl> openTable(std::shared_ptr<Connection> c, const TableInfo& t,
+                                                    RecordsetType type, int options, bool readOnly);
+    static std::shared_ptr<RecordsetImpl> openSql(std::shared_ptr<Connection> c, const QString& classicSql,
+                                                  RecordsetType type, int options, bool readOnly);
+    static std::shared_ptr<RecordsetImpl> openTranslated(std::shared_ptr<Connection> c, const QString& name,
+                                                         const QString& sql, RecordsetType type, int options,
+                                                         bool readOnly, const QVector<int>& kinds);
+    std::shared_ptr<RecordsetImpl> clone() const;
+
+    void checkOpen() const;
+    int count() const; // positions, dead ones included
+    bool alive(int p) const;
+    void loadKeys(const QString& keySql);
+    void loadRows(const QString& sql, const QVector<int>& kinds);
+    void moveTo(int p, int direction); // lands on an alive position in the direction, or BOF/EOF
+    void first();
+    void last();
+    void next();
+    void previous();
+    void afterMoveCheck();
+    int recordCount() const;
+    int absolutePosition() const;
+
+    // The current row's values. Throws 3021 without a current record, 3167 when deleted.
+    QVariant value(int col);
+    void fetchBlock(int p);
+    int currentRowInBlock();
+
+    int fieldIndex(const QString& name) const; // 3265 when missing
+    void setField(int col, const QVariant& v);
+    void edit();
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void remove();
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& b);
+    void find(const QString& criterion, int start, int direction);
+    std::shared_ptr<RecordsetImpl> reopen(RecordsetType type, int options) const;
+    void requery();
+    void close();
+};
+
+class DatabaseImpl : public std::enable_shared_from_this<DatabaseImpl> {
+public:
+    std::shared_ptr<Connection> conn;
+    QString name;
+    bool readOnly = false;
+    bool exclusive = false;
+    int recordsAffected = 0;
+    std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    void checkOpen() const;
+    void track(const std::shared_ptr<RecordsetImpl>& rs);
+    void close();
+    ~DatabaseImpl();
+};
+
+// A field definition's data, shared by the handles that point to it.
+struct FieldDef::Data {
+    QString name;
+    ColumnType type;
+    int attributes = 0;
+    bool attributesSet = false;
+    bool required = false;
+    bool allowZeroLength = true;
+    QVariant defaultValue;
+    int ordinal = 0;
+    std::weak_ptr<TableDefImpl> table; // set once appended to a table that exists
+};
+
+class TableDefImpl {
+public:
+    std::shared_ptr<DatabaseImpl> db; // null until appended or when read from the file
+    QString name;
+    bool appended = false;
+    std::vector<std::shared_ptr<FieldDef::Data>> fields;
+    void reload(); // from the file
+};
+
+// Lexical helpers over SQLite SQL text (quotes and brackets skipped).
+namespace sqltext {
+// True when the text holds, outside quotes, one of the words (case-insensitive).
+bool hasWord(const QString& sql, const QStringList& words);
+// True when an aggregate function is called.
+bool hasAggregate(const QString& sql);
+// Replaces an identifier used as a schema name (`alias.` / `"alias".` / `[alias].`).
+QString replaceSchema(const QString& sql, const QString& from, const QString& to);
+// Inserts text right after the leading SELECT keyword; empty result when there is none.
+QString afterSelect(const QString& sql, const QString& insert);
+} // namespace sqltext
+
+} // namespace db

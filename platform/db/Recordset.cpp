@@ -1,0 +1,721 @@
+// Recordsets: opening over a table or SQL, keys and row blocks, moves, positions and
+// bookmarks, and Edit/AddNew/Update/Delete through the row id.
+//
+// A table, a dynaset over one table, or a dynaset over a SELECT of plain columns of one
+// table reads its key list (row ids) when it opens and fetches rows in blocks by row id,
+// so others' changes to rows show when the rows are read again, rows added by others
+// appear only after Requery, and rows deleted by others raise 3167. Every other recordset
+// (snapshots, forward-only, SQL over joins or with aggregates) reads its rows when it
+// opens and is not updatable.
+#include "platform/db/DbInternal.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <chrono>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kBlock = 512;   // rows per block fetched by a row-id range
+constexpr int kInBlock = 64;  // rows per block fetched by a list of row ids
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Another workstation's changes to rows already fetched show within this time, as the
+// classic engine's page timeout let them.
+constexpr qint64 kStaleMs = 1000;
+
+ColumnType typeFromKind(int kind)
+{
+    switch (kind) {
+    case 1:
+        return {dbText, 255, false};
+    case 2:
+        return {dbLong, 4, false};
+    case 3:
+        return {dbDouble, 8, false};
+    case 4:
+        return {dbDate, 8, false};
+    case 5:
+        return {dbBoolean, 1, false};
+    default:
+        return {dbText, 0, false}; // unknown: decided from the values below
+    }
+}
+
+std::shared_ptr<QHash<QString, int>> indexColumns(const std::vector<RsColumn>& cols)
+{
+    auto h = std::make_shared<QHash<QString, int>>();
+    for (int i = int(cols.size()) - 1; i >= 0; --i)
+        h->insert(cols[size_t(i)].name.toLower(), i); // the first of equal names wins
+    return h;
+}
+
+RsColumn columnFromTable(const TableInfo& t, const ColumnInfo& c, int ordinal)
+{
+    RsColumn r;
+    r.name = c.name;
+    r.sourceTable = t.name;
+    r.sourceField = c.name;
+    r.type = c.type;
+    r.attributes = defaultAttributes(c.type);
+    r.required = c.required;
+    r.allowZeroLength = c.allowZeroLength;
+    r.ordinal = ordinal;
+    return r;
+}
+
+} // namespace
+
+// ---- KeySet ----
+
+int KeySet::positionOf(qint64 id)
+{
+    if (positions.size() != qsizetype(ids.size())) {
+        positions.clear();
+        positions.reserve(qsizetype(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            positions.insert(ids[i], int(i));
+    }
+    return positions.value(id, -1);
+}
+
+void KeySet::append(qint64 id)
+{
+    if (!ids.empty() && id <= ids.back())
+        ascending = false;
+    ids.push_back(id);
+    dead.push_back(0);
+    if (!positions.isEmpty())
+        positions.insert(id, int(ids.size() - 1));
+}
+
+// ---- opening ----
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connection> c, const TableInfo& t,
+                                                        RecordsetType type, int options, bool readOnly)
+{
+    if (type == dbOpenDefault)
+        type = dbOpenTable;
+    if (options & dbForwardOnly)
+        type = dbOpenForwardOnly;
+    QStringList quoted;
+    auto cols = std::make_shared<std::vector<RsColumn>>();
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        cols->push_back(columnFromTable(t, t.columns[i], int(i)));
+        quoted << quoteIdentifier(t.columns[i].name);
+    }
+    const QString columnList = quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", "));
+    if (type == dbOpenSnapshot || type == dbOpenForwardOnly) {
+        auto rs = std::make_shared<RecordsetImpl>();
+        rs->conn = std::move(c);
+        rs->type = type;
+        rs->options = options;
+        rs->name = t.name;
+        rs->readOnly = true;
+        rs->cols = cols;
+        rs->colIndex = indexColumns(*cols);
+        rs->querySql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
+        rs->loadRows(rs->querySql, {});
+        rs->first();
+        return rs;
+    }
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->conn = std::move(c);
+    rs->type = type;
+    rs->options = options;
+    rs->name = t.name;
+    rs->readOnly = readOnly;
+    rs->tableBacked = true;
+    rs->table = t.name;
+    rs->cols = cols;
+    rs->colIndex = indexColumns(*cols);
+    rs->fetchColumns = columnList;
+    rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
+    rs->loadKeys((options & dbAppendOnly) ? QString() : QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(t.name)));
+    rs->first();
+    return rs;
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection> c, const QString& classicSql,
+                                                      RecordsetType type, int options, bool readOnly)
+{
+    const sql::Translation t = sql::translate(c->h, classicSql);
+    if (!t.intoTable.isEmpty() || !t.isSelect)
+        korvio::raise(korvio::err::InvalidOperation, korvio::errorText(korvio::err::InvalidOperation) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
+    if (type == dbOpenDefault)
+        type = dbOpenDynaset;
+    if (options & dbForwardOnly)
+        type = dbOpenForwardOnly;
+    QVector<int> kinds;
+    for (auto k : t.columnKinds)
+        kinds << int(k);
+
+    if (!t.attachments.isEmpty()) {
+        // Rows of another file are read at once; the file is detached again.
+        const bool wasInTrans = c->depth > 0;
+        std::shared_ptr<RecordsetImpl> rs;
+        try {
+            QString sqlText = t.sql;
+            for (const auto& a : t.attachments)
+                sqlText = sqltext::replaceSchema(sqlText, a.alias, c->attachFile(a.path, wasInTrans ? QString() : a.alias, true));
+            rs = openTranslated(c, classicSql, sqlText, type == dbOpenForwardOnly ? type : dbOpenSnapshot, options, true, kinds);
+        } catch (...) {
+            if (!wasInTrans)
+                c->detachTransient();
+            throw;
+        }
+        if (!wasInTrans)
+            c->detachTransient();
+        return rs;
+    }
+
+    if (type == dbOpenDynaset || type == dbOpenTable) {
+        // Updatable when every column is a plain column of one table and nothing groups,
+        // joins or folds rows.
+        static const QStringList folding = {QStringLiteral("GROUP"), QStringLiteral("DISTINCT"), QStringLiteral("UNION"),
+                                            QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("HAVING"),
+                                            QStringLiteral("JOIN"), QStringLiteral("LIMIT"), QStringLiteral("WITH"),
+                                            QStringLiteral("OVER")};
+        if (!sqltext::hasWord(t.sql, folding) && !sqltext::hasAggregate(t.sql)) {
+            QString origin;
+            bool ok = true;
+            auto cols = std::make_shared<std::vector<RsColumn>>();
+            QStringList fetch;
+            {
+                Stmt probe(*c, t.sql, false);
+                const int n = probe.columnCount();
+                for (int i = 0; i < n && ok; ++i) {
+                    const char* tab = sqlite3_column_table_name(probe.st, i);
+                    const char* dbn = sqlite3_column_database_name(probe.st, i);
+                    const char* org = sqlite3_column_origin_name(probe.st, i);
+                    if (!tab || !org || !dbn || qstrcmp(dbn, "main") != 0) {
+                        ok = false;
+                        break;
+                    }
+                    const QString table = QString::fromUtf8(tab);
+                    if (origin.isEmpty())
+                        origin = table;
+                    else if (origin != table)
+                        ok = false;
+                    if (!ok)
+                        break;
+                    const TableInfo* info = c->table(table);
+                    const int ci = info ? info->indexOf(QString::fromUtf8(org)) : -1;
+                    if (ci < 0) {
+                        ok = false;
+                        break;
+                    }
+                    RsColumn col = columnFromTable(*info, info->columns[size_t(ci)], i);
+                    col.name = QString::fromUtf8(sqlite3_column_name(probe.st, i));
+                    cols->push_back(col);
+                    fetch << quoteIdentifier(info->columns[size_t(ci)].name);
+                }
+                ok = ok && n > 0;
+            }
+            const QString injected = ok ? sqltext::afterSelect(t.sql, QStringLiteral("rowid AS __korvio_rowid,")) : QString();
+            if (ok && !injected.isEmpty()) {
+                auto rs = std::make_shared<RecordsetImpl>();
+                rs->conn = c;
+                rs->type = type;
+                rs->options = options;
+                rs->name = classicSql;
+                rs->readOnly = readOnly;
+                rs->tableBacked = true;
+                rs->table = c->table(origin)->name;
+                rs->cols = cols;
+                rs->colIndex = indexColumns(*cols);
+                rs->fetchColumns = fetch.join(QStringLiteral(", "));
+                rs->baseSql = injected;
+                rs->loadKeys((options & dbAppendOnly) ? QString() : injected);
+                rs->first();
+                return rs;
+            }
+        }
+    }
+    return openTranslated(c, classicSql, t.sql, type, options, true, kinds);
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Connection> c, const QString& name,
+                                                             const QString& sql, RecordsetType type, int options,
+                                                             bool readOnly, const QVector<int>& kinds)
+{
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->conn = std::move(c);
+    rs->type = type == dbOpenDefault ? dbOpenSnapshot : type;
+    rs->options = options;
+    rs->name = name;
+    rs->readOnly = readOnly;
+    rs->querySql = sql;
+    rs->loadRows(sql, kinds);
+    rs->first();
+    return rs;
+}
+
+void RecordsetImpl::loadKeys(const QString& keySql)
+{
+    auto k = std::make_shared<KeySet>();
+    if (!keySql.isEmpty()) {
+        Stmt st(*conn, keySql, true);
+        while (st.step()) {
+            const qint64 id = st.int64(0);
+            if (!k->ids.empty() && id <= k->ids.back())
+                k->ascending = false;
+            k->ids.push_back(id);
+        }
+        k->dead.assign(k->ids.size(), 0);
+    }
+    keys = k;
+    blockRow.clear();
+    blockStart = 0;
+}
+
+void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds)
+{
+    Stmt st(*conn, sql, false);
+    const int n = st.columnCount();
+    // A SELECT * over a filtered recordset of one table carries the row id first.
+    const int first = (n > 0 && qstrcmp(sqlite3_column_name(st.st, 0), "__korvio_rowid") == 0) ? 1 : 0;
+    if (!cols || int(cols->size()) != n - first) {
+        auto c = std::make_shared<std::vector<RsColumn>>();
+        for (int i = first; i < n; ++i) {
+            RsColumn col;
+            col.name = QString::fromUtf8(sqlite3_column_name(st.st, i));
+            col.ordinal = i - first;
+            const char* decl = sqlite3_column_decltype(st.st, i);
+            const char* tab = sqlite3_column_table_name(st.st, i);
+            const char* org = sqlite3_column_origin_name(st.st, i);
+            if (tab)
+                col.sourceTable = QString::fromUtf8(tab);
+            if (org)
+                col.sourceField = QString::fromUtf8(org);
+            if (decl)
+                col.type = columnTypeFromDeclared(QString::fromUtf8(decl));
+            else if (i - first < kinds.size())
+                col.type = typeFromKind(kinds[i - first]);
+            else
+                col.type = {dbText, 0, false};
+            col.attributes = defaultAttributes(col.type);
+            c->push_back(col);
+        }
+        cols = c;
+        colIndex = indexColumns(*cols);
+    }
+    auto store = std::make_shared<RowStore>();
+    store->columns = n - first;
+    while (st.step())
+        store->append(st.st, first);
+    // Computed columns of unknown type take the type of their first value.
+    for (size_t ci = 0; ci < cols->size(); ++ci) {
+        RsColumn& col = (*cols)[ci];
+        if (col.type.type != dbText || col.type.size != 0 || !col.sourceField.isEmpty())
+            continue;
+        col.type = {dbText, 255, false};
+        for (int r = 0; r < store->rows(); ++r) {
+            const auto& cell = store->cells[size_t(r) * size_t(store->columns) + ci];
+            if (cell.kind == SQLITE_NULL)
+                continue;
+            if (cell.kind == SQLITE_INTEGER)
+                col.type = {dbLong, 4, false};
+            else if (cell.kind == SQLITE_FLOAT)
+                col.type = {dbDouble, 8, false};
+            else if (cell.kind == SQLITE_BLOB)
+                col.type = {dbLongBinary, 0, false};
+            break;
+        }
+        col.attributes = defaultAttributes(col.type);
+    }
+    rows = store;
+}
+
+// ---- state ----
+
+void RecordsetImpl::checkOpen() const
+{
+    if (!open)
+        korvio::raise(korvio::err::ObjectInvalid);
+}
+
+int RecordsetImpl::count() const
+{
+    if (tableBacked)
+        return int(keys->ids.size());
+    return rows ? rows->rows() : 0;
+}
+
+bool RecordsetImpl::alive(int p) const
+{
+    return !tableBacked || !keys->dead[size_t(p)];
+}
+
+int RecordsetImpl::recordCount() const
+{
+    checkOpen();
+    if (type == dbOpenForwardOnly)
+        return visited;
+    if (tableBacked)
+        return int(keys->ids.size()) - keys->deadCount;
+    return count();
+}
+
+void RecordsetImpl::moveTo(int p, int direction)
+{
+    const int n = count();
+    const int step = direction < 0 ? -1 : 1;
+    while (p >= 0 && p < n && !alive(p))
+        p += step;
+    const bool empty = recordCount() == 0;
+    if (p < 0) {
+        pos = -1;
+        bof = true;
+        eof = empty;
+    } else if (p >= n) {
+        pos = n;
+        eof = true;
+        bof = empty;
+    } else {
+        pos = p;
+        bof = eof = false;
+        if (type == dbOpenForwardOnly && pos + 1 > visited)
+            visited = pos + 1;
+    }
+    mode = dbEditNone;
+}
+
+void RecordsetImpl::first()
+{
+    moveTo(0, 1);
+    if (count() == 0 || recordCount() == 0) {
+        pos = -1;
+        bof = eof = true;
+    }
+}
+
+void RecordsetImpl::last()
+{
+    moveTo(count() - 1, -1);
+    if (recordCount() == 0) {
+        pos = count();
+        bof = eof = true;
+    }
+}
+
+void RecordsetImpl::next()
+{
+    moveTo(pos + 1, 1);
+}
+
+void RecordsetImpl::previous()
+{
+    moveTo(pos - 1, -1);
+}
+
+int RecordsetImpl::absolutePosition() const
+{
+    checkOpen();
+    if (pos < 0 || pos >= count() || !alive(pos))
+        return -1;
+    if (!tableBacked || keys->deadCount == 0)
+        return pos;
+    int n = 0;
+    for (int i = 0; i < pos; ++i)
+        if (alive(i))
+            ++n;
+    return n;
+}
+
+Bookmark RecordsetImpl::bookmark() const
+{
+    checkOpen();
+    if (pos < 0 || pos >= count())
+        korvio::raise(korvio::err::NoCurrentRecord);
+    if (tableBacked)
+        return Bookmark{keys->ids[size_t(pos)], true};
+    return Bookmark{pos, true};
+}
+
+void RecordsetImpl::gotoBookmark(const Bookmark& b)
+{
+    checkOpen();
+    if (type == dbOpenForwardOnly)
+        korvio::raise(korvio::err::InvalidOperation);
+    int p = -1;
+    if (b.valid) {
+        if (tableBacked)
+            p = keys->positionOf(b.value);
+        else if (b.value >= 0 && b.value < count())
+            p = int(b.value);
+    }
+    if (p < 0)
+        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Not a valid bookmark."));
+    pos = p;
+    bof = eof = false;
+    mode = dbEditNone;
+}
+
+// ---- values ----
+
+void RecordsetImpl::fetchBlock(int p)
+{
+    const int n = count();
+    const auto& ids = keys->ids;
+    const bool backwards = !blockRow.empty() && p == blockStart - 1;
+    block.clear();
+    block.columns = int(cols->size());
+    blockRow.clear();
+    if (keys->ascending) {
+        int start = p;
+        if (backwards)
+            start = qMax(0, p - kBlock + 1);
+        const int end = qMin(n, start + kBlock);
+        blockStart = start;
+        blockRow.assign(size_t(end - start), -1);
+        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(fetchColumns, quoteIdentifier(table)));
+        st.bindInt64(1, ids[size_t(start)]);
+        st.bindInt64(2, ids[size_t(end - 1)]);
+        int i = start;
+        int r = 0;
+        while (st.step()) {
+            const qint64 id = st.int64(0);
+            while (i < end && ids[size_t(i)] < id)
+                ++i;
+            if (i < end && ids[size_t(i)] == id) {
+                block.append(st.st, 1);
+                blockRow[size_t(i - start)] = r++;
+            }
+        }
+    } else {
+        const int start = p;
+        const int end = qMin(n, start + kInBlock);
+        blockStart = start;
+        blockRow.assign(size_t(end - start), -1);
+        QString params;
+        for (int i = 1; i <= kInBlock; ++i)
+            params += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
+        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(fetchColumns, quoteIdentifier(table), params));
+        QMultiHash<qint64, int> where;
+        for (int i = start; i < end; ++i) {
+            st.bindInt64(i - start + 1, ids[size_t(i)]);
+            where.insert(ids[size_t(i)], i - start);
+        }
+        for (int i = end - start; i < kInBlock; ++i)
+            st.bind(i + 1, QVariant());
+        int r = 0;
+        while (st.step()) {
+            const qint64 id = st.int64(0);
+            block.append(st.st, 1);
+            for (auto it = where.find(id); it != where.end() && it.key() == id; ++it)
+                blockRow[size_t(it.value())] = r;
+            ++r;
+        }
+    }
+    blockStamp = sqlite3_total_changes64(conn->h);
+    blockTime = nowMs();
+}
+
+int RecordsetImpl::currentRowInBlock()
+{
+    const bool inBlock = pos >= blockStart && pos < blockStart + int(blockRow.size());
+    if (!inBlock || blockStamp != sqlite3_total_changes64(conn->h) || nowMs() - blockTime > kStaleMs)
+        fetchBlock(pos);
+    return blockRow[size_t(pos - blockStart)];
+}
+
+QVariant RecordsetImpl::value(int col)
+{
+    checkOpen();
+    if (mode != dbEditNone)
+        return buffer[size_t(col)];
+    if (pos < 0 || pos >= count())
+        korvio::raise(korvio::err::NoCurrentRecord);
+    const FieldType ft = (*cols)[size_t(col)].type.type;
+    if (!tableBacked)
+        return rows->value(pos, col, ft);
+    if (keys->dead[size_t(pos)])
+        korvio::raise(korvio::err::RecordDeleted);
+    const int r = currentRowInBlock();
+    if (r < 0)
+        korvio::raise(korvio::err::RecordDeleted);
+    return block.value(r, col, ft);
+}
+
+int RecordsetImpl::fieldIndex(const QString& name) const
+{
+    checkOpen();
+    QString n = name;
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    auto it = colIndex->find(n.toLower());
+    if (it == colIndex->end()) {
+        // "Tuotteet.Nimike" names a field of a join by its table too.
+        const int dot = n.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0) {
+            it = colIndex->find(n.mid(dot + 1).toLower());
+            if (it != colIndex->end())
+                return it.value();
+        }
+        korvio::raise(korvio::err::ItemNotInCollection, korvio::errorText(korvio::err::ItemNotInCollection) + QStringLiteral(" ('%1')").arg(name));
+    }
+    return it.value();
+}
+
+// ---- changes ----
+
+static bool updatable(const RecordsetImpl& r)
+{
+    return r.tableBacked && !r.readOnly && r.type != dbOpenSnapshot && r.type != dbOpenForwardOnly;
+}
+
+void RecordsetImpl::setField(int col, const QVariant& v)
+{
+    checkOpen();
+    if (mode == dbEditNone)
+        korvio::raise(korvio::err::UpdateWithoutEdit);
+    const RsColumn& c = (*cols)[size_t(col)];
+    if (c.type.autoIncrement)
+        korvio::raise(korvio::err::FieldCannotBeUpdated, korvio::errorText(korvio::err::FieldCannotBeUpdated) + QStringLiteral(" ('%1')").arg(c.name));
+    QVariant stored = coerceForColumn(v, c.type);
+    if (!c.allowZeroLength && stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
+        korvio::raise(korvio::err::FieldCannotBeZeroLength);
+    buffer[size_t(col)] = stored;
+    dirty[size_t(col)] = 1;
+}
+
+void RecordsetImpl::edit()
+{
+    checkOpen();
+    if (!updatable(*this))
+        korvio::raise(korvio::err::NotUpdatable);
+    if (pos < 0 || pos >= count())
+        korvio::raise(korvio::err::NoCurrentRecord);
+    mode = dbEditNone;
+    std::vector<QVariant> values(cols->size());
+    for (size_t i = 0; i < cols->size(); ++i)
+        values[i] = value(int(i)); // raises 3167 for a deleted record
+    buffer = std::move(values);
+    dirty.assign(cols->size(), 0);
+    mode = dbEditInProgress;
+}
+
+void RecordsetImpl::addNew()
+{
+    checkOpen();
+    if (!updatable(*this))
+        korvio::raise(korvio::err::NotUpdatable);
+    buffer.assign(cols->size(), QVariant());
+    dirty.assign(cols->size(), 0);
+    mode = dbEditAdd;
+}
+
+void RecordsetImpl::cancelUpdate()
+{
+    checkOpen();
+    if (mode == dbEditNone)
+        korvio::raise(korvio::err::UpdateWithoutEdit);
+    mode = dbEditNone;
+    buffer.clear();
+    dirty.clear();
+}
+
+void RecordsetImpl::update()
+{
+    checkOpen();
+    if (mode == dbEditNone)
+        korvio::raise(korvio::err::UpdateWithoutEdit);
+    conn->ensureBegun();
+    QStringList names;
+    std::vector<int> which;
+    for (size_t i = 0; i < cols->size(); ++i) {
+        const RsColumn& c = (*cols)[i];
+        if (c.required && (mode == dbEditAdd || dirty[i]) && (!buffer[i].isValid() || buffer[i].isNull()))
+            korvio::raise(korvio::err::FieldRequired, korvio::errorText(korvio::err::FieldRequired) + QStringLiteral(" ('%1')").arg(c.name));
+        if (dirty[i]) {
+            names << quoteIdentifier(c.sourceField);
+            which.push_back(int(i));
+        }
+    }
+    if (mode == dbEditInProgress) {
+        const qint64 id = keys->ids[size_t(pos)];
+        if (!which.empty()) {
+            QStringList sets;
+            for (int i = 0; i < names.size(); ++i)
+                sets << names[i] + QStringLiteral(" = ?") + QString::number(i + 1);
+            Stmt st(*conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", "))).arg(names.size() + 1));
+            for (size_t i = 0; i < which.size(); ++i)
+                st.bind(int(i) + 1, buffer[size_t(which[i])]);
+            st.bindInt64(int(which.size()) + 1, id);
+            st.step();
+            if (sqlite3_changes(conn->h) == 0)
+                korvio::raise(korvio::err::RecordDeleted);
+        }
+        lastModified = Bookmark{id, true};
+    } else {
+        qint64 id = 0;
+        if (which.empty()) {
+            Stmt st(*conn, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table)));
+            st.step();
+        } else {
+            QStringList params;
+            for (int i = 0; i < names.size(); ++i)
+                params << QStringLiteral("?") + QString::number(i + 1);
+            Stmt st(*conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+            for (size_t i = 0; i < which.size(); ++i)
+                st.bind(int(i) + 1, buffer[size_t(which[i])]);
+            st.step();
+        }
+        id = sqlite3_last_insert_rowid(conn->h);
+        keys->append(id);
+        lastModified = Bookmark{id, true};
+        // A recordset that was empty has its new record as the current one at once.
+        if (recordCount() == 1) {
+            pos = count() - 1;
+            bof = eof = false;
+        } else if (eof) {
+            pos = count();
+        }
+    }
+    mode = dbEditNone;
+    buffer.clear();
+    dirty.clear();
+    blockRow.clear();
+}
+
+void RecordsetImpl::remove()
+{
+    checkOpen();
+    if (!updatable(*this))
+        korvio::raise(korvio::err::NotUpdatable);
+    if (pos < 0 || pos >= count())
+        korvio::raise(korvio::err::NoCurrentRecord);
+    if (keys->dead[size_t(pos)])
+        korvio::raise(korvio::err::RecordDeleted);
+    conn->ensureBegun();
+    mode = dbEditNone;
+    Stmt st(*conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(table)));
+    st.bindInt64(1, keys->ids[size_t(pos)]);
+    st.step();
+    if (sqlite3_changes(conn->h) == 0)
+        korvio::raise(korvio::err::RecordDeleted);
+    keys->dead[size_t(pos)] = 1;
+    ++keys->deadCount;
+    blockRow.clear();
+}
+
+void RecordsetImpl::close()
+{
+    open = false;
+    mode = dbEditNone;
+    buffer.clear();
+    block.clear();
+    blockRow.clear();
+    rows.reset();
+    keys = std::make_shared<KeySet>();
+    conn.reset();
+}
+
+} // namespace db

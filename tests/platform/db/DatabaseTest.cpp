@@ -1,0 +1,364 @@
+// Databases and table definitions: the file the layer writes, types read back, shared
+// connections, transactions, compact and backup, statements and user queries.
+#include "DbTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <sqlite3.h>
+
+using namespace db;
+using dbtest::errorOf;
+using dbtest::ScratchDb;
+
+namespace {
+
+QString sqliteCli(const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {path, sql});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString storageClass(Database& d, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.handle(), sql.toUtf8().constData(), -1, &st, nullptr);
+    QString r;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+} // namespace
+
+TEST(DbFile, CreatedDatabasePassesTheSqliteToolsIntegrityCheck)
+{
+    ScratchDb s;
+    s.d.Close();
+    EXPECT_EQ(sqliteCli(s.path, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ(sqliteCli(s.path, "PRAGMA journal_mode;"), "delete");
+    EXPECT_EQ(sqliteCli(s.path, "SELECT count(*) FROM Asiakkaat;"), "3");
+}
+
+TEST(DbFile, CreatingOverAnExistingFileIsRefused)
+{
+    ScratchDb s;
+    EXPECT_EQ(errorOf([&] { CreateDatabase(s.path); }), korvio::err::DatabaseAlreadyExists);
+    EXPECT_EQ(errorOf([&] { OpenDatabase(s.dir.file("puuttuu.kvx")); }), korvio::err::CannotOpenDatabaseFile);
+    QFile junk(s.dir.file("roska.kvx"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_EQ(errorOf([&] { OpenDatabase(junk.fileName()); }), korvio::err::DatabaseNotRecognized);
+}
+
+TEST(DbTypes, EveryClassicTypeReadsBackWithItsAffinity)
+{
+    struct Case {
+        const char* name;
+        FieldType type;
+        int size;
+        FieldType back;
+        int backSize;
+        int attributes;
+        const char* affinityProbe; // value stored, then typeof() expected
+        const char* storedAs;
+    };
+    const Case cases[] = {
+        {"Teksti", dbText, 40, dbText, 40, 34, "'00100'", "text"},
+        {"Muistio", dbMemo, 0, dbMemo, 0, 34, "'00100'", "text"},
+        {"Tavu", dbByte, 0, dbByte, 1, 33, "'7'", "integer"},
+        {"Lyhyt", dbInteger, 0, dbInteger, 2, 33, "'12'", "integer"},
+        {"Pitkä", dbLong, 0, dbLong, 4, 33, "'12'", "integer"},
+        {"Yksi", dbSingle, 0, dbSingle, 4, 33, "'1.5'", "real"},
+        {"Tupla", dbDouble, 0, dbDouble, 8, 33, "'1.5'", "real"},
+        {"Raha", dbCurrency, 0, dbCurrency, 8, 33, "'2'", "real"},
+        {"Pvm", dbDate, 0, dbDate, 8, 33, "'2024-12-31'", "text"},
+        {"Kyllä", dbBoolean, 0, dbBoolean, 1, 33, "'1'", "integer"},
+        {"Kuva", dbLongBinary, 0, dbLongBinary, 0, 34, "x'00'", "blob"},
+    };
+    ScratchDb s;
+    TableDef td = s.d.CreateTableDef("Tyypit");
+    for (const auto& c : cases)
+        td.Fields().Append(td.CreateField(QString::fromUtf8(c.name), c.type, c.size));
+    FieldDef counter = td.CreateField("Laskuri", dbLong);
+    counter.setAttributes(dbFixedField | dbAutoIncrField | dbUpdatableField);
+    td.Fields().Append(counter);
+    s.d.getTableDefs().Append(td);
+
+    Database again = OpenDatabase(s.path);
+    TableDef back = again.getTableDefs()["TYYPIT"];
+    ASSERT_EQ(back.Fields().Count(), int(std::size(cases)) + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDef f = back.Fields()[QString::fromUtf8(c.name)];
+        EXPECT_EQ(f.Type(), c.back);
+        EXPECT_EQ(f.Size(), c.backSize);
+        EXPECT_EQ(f.Attributes(), c.attributes);
+        again.Execute(QStringLiteral("DELETE FROM Tyypit"));
+        // Raw SQL: the probe values are given to SQLite as they are, so that only the
+        // declared type decides how they are stored.
+        sqlite3_exec(again.handle(), QStringLiteral("INSERT INTO Tyypit (\"%1\") VALUES (%2)").arg(QString::fromUtf8(c.name), c.affinityProbe).toUtf8().constData(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(storageClass(again, QStringLiteral("SELECT typeof(\"%1\") FROM Tyypit").arg(QString::fromUtf8(c.name))), c.storedAs);
+    }
+    EXPECT_EQ(back.Fields()["Laskuri"].Attributes(), 49);
+}
+
+TEST(DbTypes, MemoKeepsLeadingZerosAndDatesRoundTrip)
+{
+    ScratchDb s;
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    rs.AddNew();
+    rs["Nimi"] = "Uusi";
+    rs["Muistio1"] = "00100";
+    rs["Toimitettu pvm"] = QDate(2024, 12, 31);
+    rs.Update();
+    rs.AddNew();
+    rs["Nimi"] = "Kello";
+    rs["Toimitettu pvm"] = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 58));
+    rs.Update();
+
+    Recordset back = OpenDatabase(s.path).OpenRecordset("SELECT * FROM Asiakkaat WHERE Nimi = 'Uusi'", dbOpenSnapshot);
+    EXPECT_EQ(back["Muistio1"].Value(), QVariant(QStringLiteral("00100")));
+    EXPECT_EQ(back["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
+    Recordset clock = s.d.OpenRecordset("SELECT * FROM Asiakkaat WHERE Nimi = 'Kello'");
+    EXPECT_EQ(clock["Toimitettu pvm"].Value(), QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 58))));
+    EXPECT_EQ(storageClass(s.d, "SELECT \"Toimitettu pvm\" FROM Asiakkaat WHERE Nimi = 'Uusi'"), "2024-12-31");
+}
+
+TEST(DbTypes, StoredOrderIsInsertionOrderAlsoAfterInsertSelectOrderBy)
+{
+    ScratchDb s;
+    ScratchDb::makeTable(s.d, "Kopio", {{"Nimi", dbText, 255}, {"Numero", dbText, 255}});
+    s.d.Execute("INSERT INTO Kopio (Nimi, Numero) SELECT Nimi, Numero FROM Asiakkaat ORDER BY Numero DESC");
+    EXPECT_EQ(s.d.RecordsAffected(), 3);
+    Recordset rs = s.d.OpenRecordset("Kopio");
+    QStringList order;
+    for (; !rs.Eof(); rs.MoveNext())
+        order << rs["Numero"].text();
+    EXPECT_EQ(order, QStringList({"1003", "1002", "1001"}));
+    Recordset orig = s.d.OpenRecordset("Asiakkaat");
+    EXPECT_EQ(orig["Nimi"].text(), QString::fromUtf8("Öljy Oy"));
+}
+
+TEST(DbTableDefs, NamesWithoutRegardToCaseAndFieldChanges)
+{
+    ScratchDb s;
+    ScratchDb::makeTable(s.d, "Myyjät", {{"Nimi", dbText, 50}});
+    ScratchDb::makeTable(s.d, "Asiakaskohtainen hinnasto", {{"Asiakasnumero", dbText, 255}, {"Hinta", dbDouble, 0}});
+    TableDefs tds = s.d.getTableDefs();
+    EXPECT_EQ(tds.names(), QStringList({"Asiakkaat", "Myyjät", "Asiakaskohtainen hinnasto"}));
+    EXPECT_TRUE(tds.contains("MYYJÄT"));
+    EXPECT_TRUE(tds.contains("asiakaskohtainen HINNASTO"));
+    EXPECT_EQ(s.d.tableName("myyjät"), QString::fromUtf8("Myyjät"));
+    EXPECT_EQ(errorOf([&] { tds["Toimittajat"]; }), korvio::err::ItemNotInCollection);
+
+    // Append a field to a table that exists: it lands at the end.
+    TableDef myyjat = tds["myyjät"];
+    FieldDef kieli = myyjat.CreateField("Kieli", dbText, 255);
+    myyjat.Fields().Append(kieli);
+    EXPECT_EQ(OpenDatabase(s.path).getTableDefs()["Myyjät"].Fields()[1].Name(), "Kieli");
+    EXPECT_EQ(errorOf([&] { myyjat.Fields().Append(myyjat.CreateField("kieli", dbText)); }), korvio::err::FieldAlreadyExists);
+
+    // Rename a field and a table, then drop it.
+    myyjat.Fields()["Kieli"].setName("Kielikoodi");
+    EXPECT_TRUE(s.d.getTableDefs()["Myyjät"].Fields().contains("Kielikoodi"));
+    s.d.getTableDefs()["Myyjät"].setName("Toimittajat");
+    EXPECT_TRUE(s.d.hasTable("toimittajat"));
+    EXPECT_EQ(errorOf([&] { s.d.getTableDefs().Append(s.d.getTableDefs()["Toimittajat"]); }), korvio::err::TableAlreadyExists);
+    s.d.getTableDefs().Delete("TOIMITTAJAT");
+    EXPECT_FALSE(s.d.hasTable("Toimittajat"));
+    EXPECT_EQ(errorOf([&] { s.d.getTableDefs().Delete("Toimittajat"); }), korvio::err::ItemNotInCollection);
+}
+
+TEST(DbTableDefs, RequiredZeroLengthAndDefaultHold)
+{
+    ScratchDb s;
+    TableDef td = s.d.CreateTableDef("Ehdot");
+    FieldDef a = td.CreateField("Pakollinen", dbText, 10);
+    a.setRequired(true);
+    a.setAllowZeroLength(false);
+    FieldDef b = td.CreateField("Oletus", dbDouble);
+    b.setDefaultValue(7.5);
+    td.Fields().Append(a);
+    td.Fields().Append(b);
+    s.d.getTableDefs().Append(td);
+
+    TableDef back = OpenDatabase(s.path).getTableDefs()["Ehdot"];
+    EXPECT_TRUE(back.Fields()["Pakollinen"].Required());
+    EXPECT_FALSE(back.Fields()["Pakollinen"].AllowZeroLength());
+    EXPECT_TRUE(s.d.getTableDefs()["Asiakkaat"].Fields()["Nimi"].AllowZeroLength());
+    EXPECT_EQ(back.Fields()["Oletus"].DefaultValue().toDouble(), 7.5);
+
+    Recordset rs = s.d.OpenRecordset("Ehdot");
+    rs.AddNew();
+    EXPECT_EQ(errorOf([&] { rs["Pakollinen"] = ""; }), korvio::err::FieldCannotBeZeroLength);
+    EXPECT_EQ(errorOf([&] { rs["Pakollinen"] = "liian pitkä teksti"; }), korvio::err::FieldTooSmall);
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), korvio::err::FieldRequired);
+    rs["Pakollinen"] = "x";
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs["Oletus"].asDouble(), 7.5);
+}
+
+TEST(DbConnection, DatabasesOnOneFileShareTheConnection)
+{
+    ScratchDb s;
+    Database a = OpenDatabase(s.path);
+    Database b = OpenDatabase(s.dir.path() + "/./yritys.kvx");
+    EXPECT_EQ(a.handle(), b.handle());
+    EXPECT_EQ(a.handle(), s.d.handle());
+    Recordset rs = a.OpenRecordset("Asiakkaat");
+    a.Close();
+    // Closing one Database closes its own recordsets but not the file for the others.
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), korvio::err::ObjectInvalid);
+    EXPECT_EQ(b.OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(errorOf([&] { a.OpenRecordset("Asiakkaat"); }), korvio::err::ObjectInvalid);
+}
+
+TEST(DbConnection, ReadOnlyDatabaseRefusesChanges)
+{
+    ScratchDb s;
+    Database ro = OpenDatabase(s.path, false, true);
+    EXPECT_EQ(errorOf([&] { ro.Execute("DELETE FROM Asiakkaat"); }), korvio::err::ReadOnlyDatabase);
+    Recordset rs = ro.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    EXPECT_FALSE(rs.Updatable());
+    EXPECT_EQ(errorOf([&] { rs.Edit(); }), korvio::err::NotUpdatable);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+}
+
+TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)
+{
+    ScratchDb s;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing table", [&] { s.d.OpenRecordset("Tuotteet"); }, korvio::err::TableNotFound},
+        {"missing table in SQL", [&] { s.d.OpenRecordset("SELECT * FROM Tuotteet"); }, korvio::err::TableNotFound},
+        {"missing table in Execute", [&] { s.d.Execute("DELETE FROM Tuotteet"); }, korvio::err::TableNotFound},
+        {"unknown field in Execute", [&] { s.d.Execute("UPDATE Asiakkaat SET Nimi = Tuntematon"); }, korvio::err::TooFewParameters},
+        {"select through Execute", [&] { s.d.Execute("SELECT * FROM Asiakkaat"); }, korvio::err::CannotExecuteSelect},
+        {"second statement", [&] { s.d.Execute("DELETE FROM Asiakkaat; DROP TABLE Asiakkaat"); }, korvio::err::SyntaxErrorInSql},
+        {"commit without begin", [&] { s.d.CommitTrans(); }, korvio::err::InvalidOperation},
+        {"nothing", [&] { Database().OpenRecordset("Asiakkaat"); }, korvio::err::ObjectVariableNotSet},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.run), c.number) << c.what;
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+
+    s.d.Execute("CREATE UNIQUE INDEX ux ON Asiakkaat (Numero)");
+    EXPECT_EQ(errorOf([&] { s.d.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('1001')"); }), korvio::err::DuplicateKey);
+}
+
+TEST(DbStatements, UserQueriesRunReadOnlyOrNotAtAll)
+{
+    ScratchDb s;
+    Recordset ok = s.d.openUserQuery("SELECT Numero, Alennus FROM Asiakkaat ORDER BY Numero");
+    EXPECT_EQ(ok.RecordCount(), 3);
+    EXPECT_EQ(ok["Numero"].text(), "1001");
+    EXPECT_FALSE(ok.Updatable());
+
+    const char* refused[] = {"DELETE FROM Asiakkaat", "SELECT 1; DROP TABLE Asiakkaat", "UPDATE Asiakkaat SET Nimi = ''",
+                             "DROP TABLE Asiakkaat", "SELECT 1;DELETE FROM Asiakkaat", "ATTACH 'x.db' AS x",
+                             "PRAGMA journal_mode = WAL"};
+    for (const char* sql : refused)
+        EXPECT_EQ(errorOf([&] { s.d.openUserQuery(sql); }), korvio::err::QueryNotReadOnly) << sql;
+    EXPECT_TRUE(s.d.hasTable("Asiakkaat"));
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(sqliteCli(s.path, "PRAGMA journal_mode;"), "delete");
+}
+
+TEST(DbTransactions, RollbackUndoesEverythingIncludingAnAttachedFile)
+{
+    ScratchDb s;
+    ScratchDb other; // a second file, as the stock-change log is
+    other.d.Close();
+    s.d.attach(other.path);
+    s.d.BeginTrans();
+    s.d.Execute("DELETE FROM Asiakkaat WHERE Numero = '1001'");
+    s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat IN '%1' (Nimi) VALUES ('Loki')").arg(other.path));
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    rs.AddNew();
+    rs["Nimi"] = "Kesken";
+    rs.Update();
+    EXPECT_EQ(s.d.transactionDepth(), 1);
+    s.d.Rollback();
+    s.d.detach(other.path);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(OpenDatabase(other.path).OpenRecordset("Asiakkaat").RecordCount(), 3);
+
+    // Without attaching first: the first statement of the transaction attaches the file,
+    // and it stays attached until the transaction ends.
+    s.d.BeginTrans();
+    s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat IN '%1' (Nimi) VALUES ('Loki')").arg(other.path));
+    s.d.Execute(QStringLiteral("DELETE FROM Asiakkaat IN '%1' WHERE Numero = '1002'").arg(other.path));
+    s.d.CommitTrans();
+    EXPECT_EQ(OpenDatabase(other.path).OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(OpenDatabase(other.path).openUserQuery("SELECT Count(*) AS N FROM Asiakkaat WHERE Nimi = 'Loki'")["N"].asInt(), 1);
+
+    // Nested: the inner rollback keeps the outer work.
+    s.d.BeginTrans();
+    s.d.Execute("DELETE FROM Asiakkaat WHERE Numero = '1001'");
+    s.d.BeginTrans();
+    s.d.Execute("DELETE FROM Asiakkaat");
+    s.d.Rollback();
+    s.d.CommitTrans();
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 2);
+}
+
+TEST(DbTransactions, ImmediateTransactionRollsBackWhenTheWorkThrows)
+{
+    ScratchDb s;
+    EXPECT_THROW(s.d.immediateTransaction([&] {
+        s.d.Execute("DELETE FROM Asiakkaat");
+        korvio::raise(korvio::err::Overflow);
+    }),
+                 korvio::RuntimeError);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(s.d.transactionDepth(), 0);
+}
+
+TEST(DbMaintenance, CompactAndBackupMakeCompleteCopies)
+{
+    ScratchDb s;
+    Recordset live = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset); // open while copied
+    const QString compacted = s.dir.file("tiivis.kvx");
+    CompactDatabase(s.path, compacted, ";LANGID=0x041D;CP=1252;COUNTRY=0");
+    EXPECT_EQ(OpenDatabase(compacted).OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_EQ(errorOf([&] { CompactDatabase(s.path, compacted); }), korvio::err::DatabaseAlreadyExists);
+    EXPECT_EQ(errorOf([&] { CompactDatabase(s.dir.file("ei.kvx"), s.dir.file("t.kvx")); }), korvio::err::CannotOpenDatabaseFile);
+
+    const QString copy = s.dir.file("kopio.kvx");
+    s.d.backupTo(copy);
+    EXPECT_EQ(sqliteCli(copy, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ(sqliteCli(copy, "SELECT count(*) FROM Asiakkaat;"), "3");
+    const QString copy2 = s.dir.file("kopio2.kvx");
+    backupDatabase(compacted, copy2);
+    EXPECT_EQ(OpenDatabase(copy2).getTableDefs()["Asiakkaat"].Fields()["Muistio1"].Type(), dbMemo);
+    EXPECT_EQ(live.RecordCount(), 3);
+}
+
+TEST(DbStatements, CounterFieldsDrawTheNextNumber)
+{
+    ScratchDb s;
+    TableDef td = s.d.CreateTableDef("Laskurit");
+    FieldDef id = td.CreateField("Id", dbLong);
+    id.setAttributes(dbFixedField | dbAutoIncrField | dbUpdatableField);
+    td.Fields().Append(id);
+    td.Fields().Append(td.CreateField("Nimi", dbText, 20));
+    s.d.getTableDefs().Append(td);
+    s.d.Execute("INSERT INTO Laskurit (Nimi) VALUES ('a')");
+    Recordset rs = s.d.OpenRecordset("Laskurit");
+    rs.AddNew();
+    EXPECT_EQ(errorOf([&] { rs["Id"] = 5; }), korvio::err::FieldCannotBeUpdated);
+    rs["Nimi"] = "b";
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(rs["Id"].asInt(), 2);
+    EXPECT_EQ(rs["Id"].Attributes(), 49);
+}

@@ -1,0 +1,53 @@
+// Shared helpers of the database layer tests: a scratch database and error checks.
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/runtime/RuntimeError.h"
+#include "tests/support/TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace dbtest {
+
+// Runs `f` and returns the classic error number it raised (0 when none).
+inline int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const korvio::RuntimeError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// A company-like database with a customer table whose names hold blanks and Ä/Ö.
+struct ScratchDb {
+    testsupport::ScratchDir dir;
+    QString path = dir.file("yritys.kvx");
+    db::Database d = db::CreateDatabase(path, ";LANGID=0x041D;CP=1252;COUNTRY=0");
+
+    ScratchDb()
+    {
+        makeTable(d, "Asiakkaat", {{"Nimi", db::dbText, 255}, {"Lisänimi", db::dbText, 255}, {"Numero", db::dbText, 255},
+                                   {"Alennus", db::dbDouble, 0}, {"Muistio1", db::dbMemo, 0}, {"Toimitettu pvm", db::dbDate, 0}});
+        const char* rows[][3] = {{"Öljy Oy", "1003", "5"}, {"Aalto", "1001", "0"}, {"Zeta Ab", "1002", "2.5"}};
+        for (auto& r : rows)
+            d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES ('%1', '%2', %3)")
+                          .arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])));
+    }
+
+    struct Col {
+        const char* name;
+        db::FieldType type;
+        int size;
+    };
+    static void makeTable(db::Database& d, const QString& name, std::initializer_list<Col> cols)
+    {
+        db::TableDef td = d.CreateTableDef(name);
+        for (const auto& c : cols)
+            td.Fields().Append(td.CreateField(QString::fromUtf8(c.name), c.type, c.size));
+        d.getTableDefs().Append(td);
+    }
+};
+
+} // namespace dbtest
