@@ -11,6 +11,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -210,22 +211,69 @@ void decodeUtf8(const unsigned char* s, int n, Utf16& out)
     }
 }
 
+// Primary weights of the ASCII characters in the runtime's Text order, read from that
+// order itself once, so the collation can compare plain ASCII without decoding.
+struct AsciiWeights {
+    quint8 w[128];
+    AsciiWeights()
+    {
+        QVector<char16_t> chars;
+        for (char16_t c = 0; c < 128; ++c)
+            chars << c;
+        auto cmp = [](char16_t a, char16_t b) {
+            return rt::compareText(QStringView(&a, 1), QStringView(&b, 1));
+        };
+        std::stable_sort(chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
+        int rank = 0;
+        for (int i = 0; i < chars.size(); ++i) {
+            if (i > 0 && cmp(chars[i - 1], chars[i]) != 0)
+                ++rank;
+            w[chars[i]] = quint8(rank);
+        }
+    }
+};
+
+const AsciiWeights& asciiWeights()
+{
+    static const AsciiWeights table;
+    return table;
+}
+
 // The order of the classic runtime's Text comparison (case ignored, Å Ä Ö after Z), so
 // that the database and the program sort alike.
 int nordicCompare(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
-    // Equal leading bytes are equal characters: skip them, back to a character start.
+    const quint8* w = asciiWeights().w;
+    // Plain ASCII is compared here by its weights; a character that differs only in case
+    // weighs the same and goes on. The runtime's order has no other tie-break for ASCII.
     const int n = qMin(n1, n2);
     int i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    if (i == n1 && i == n2)
-        return 0;
-    while (i > 0 && (a[i] & 0xC0) == 0x80)
+    for (; i < n; ++i) {
+        const unsigned char ca = a[i], cb = b[i];
+        if (ca == cb) {
+            if (ca < 0x80)
+                continue;
+            // Equal non-ASCII bytes may be a character that is still equal: go on byte
+            // by byte; the first differing byte sends the rest to the full comparison.
+            continue;
+        }
+        if ((ca | cb) & 0x80)
+            break;
+        if (w[ca] != w[cb])
+            return w[ca] < w[cb] ? -1 : 1;
+    }
+    if (i == n) {
+        if (n1 == n2)
+            return 0;
+        // One is a prefix of the other (up to case): the shorter comes first, counting
+        // characters, which the longer one's rest has at least one of.
+        return n1 < n2 ? -1 : 1;
+    }
+    // Back to the start of the character where the two part, then the full comparison.
+    while (i > 0 && ((a[i] & 0xC0) == 0x80 || (b[i] & 0xC0) == 0x80))
         --i;
-    // Both rest in plain ASCII: compare without decoding.
     Utf16 ua, ub;
     decodeUtf8(a + i, n1 - i, ua);
     decodeUtf8(b + i, n2 - i, ub);

@@ -10,6 +10,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace db::sql::fn {
@@ -210,10 +211,84 @@ KV_FN(tanFn, 1, sqlite3_result_double(ctx, std::tan(number(v[0]))))
 
 // ---- Dates -----------------------------------------------------------------------------------
 
-KV_FN(cdateFn, 1, resultDate(ctx, date(v[0])))
-KV_FN(dateValueFn, 1, resultDate(ctx, QDateTime(rt::DateValue(dateValue(v[0])), QTime(0, 0))))
+// The everyday case of a date column kept as text, "5.3.2024" (or "05.03.24"), and the
+// stored form "2024-03-05", read straight from the bytes: the statistics convert one on
+// every row. Anything else goes to the runtime.
+bool plainDate(sqlite3_value* v, int* year, int* month, int* day)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* s = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int p = 0;
+    char sep = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (c >= '0' && c <= '9') {
+            parts[p] = parts[p] * 10 + (c - '0');
+            if (++digits[p] > 4)
+                return false;
+        } else if ((c == '.' || c == '-') && p < 2 && digits[p] > 0 && (sep == 0 || sep == char(c))) {
+            sep = char(c);
+            ++p;
+        } else {
+            return false;
+        }
+    }
+    if (p != 2 || digits[2] == 0)
+        return false;
+    if (sep == '-') {
+        if (digits[0] != 4 || digits[1] > 2 || digits[2] > 2)
+            return false;
+        *year = parts[0], *month = parts[1], *day = parts[2];
+    } else {
+        if (digits[0] > 2 || digits[1] > 2)
+            return false;
+        if (digits[2] == 2)
+            parts[2] += parts[2] < 30 ? 2000 : 1900;
+        else if (digits[2] != 4)
+            return false;
+        *day = parts[0], *month = parts[1], *year = parts[2];
+    }
+    return *year >= 100 && QDate::isValid(*year, *month, *day);
+}
+
+void resultPlainDate(sqlite3_context* ctx, int y, int m, int d)
+{
+    char buf[16];
+    const int len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    sqlite3_result_text(ctx, buf, len, SQLITE_TRANSIENT);
+}
+
+void cdateFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    int y, m, d;
+    if (plainDate(v[0], &y, &m, &d))
+        return resultPlainDate(ctx, y, m, d);
+    if (nullIn(ctx, 1, v))
+        return;
+    guarded(ctx, [&] { resultDate(ctx, date(v[0])); });
+}
+
+void dateValueFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    int y, m, d;
+    if (plainDate(v[0], &y, &m, &d))
+        return resultPlainDate(ctx, y, m, d);
+    if (nullIn(ctx, 1, v))
+        return;
+    guarded(ctx, [&] { resultDate(ctx, QDateTime(rt::DateValue(dateValue(v[0])), QTime(0, 0))); });
+}
 KV_FN(timeValueFn, 1, resultDate(ctx, rt::timeOnly(rt::TimeValue(dateValue(v[0])))))
-KV_FN(isDateFn, 0, resultBool(ctx, !isNull(v[0]) && sqlite3_value_type(v[0]) == SQLITE_TEXT && rt::IsDate(dateValue(v[0]))))
+void isDateFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    int y, m, d;
+    if (plainDate(v[0], &y, &m, &d))
+        return resultBool(ctx, true);
+    guarded(ctx, [&] { resultBool(ctx, sqlite3_value_type(v[0]) == SQLITE_TEXT && rt::IsDate(dateValue(v[0]))); });
+}
 KV_FN(yearFn, 1, sqlite3_result_int(ctx, rt::Year(date(v[0]))))
 KV_FN(monthFn, 1, sqlite3_result_int(ctx, rt::Month(date(v[0]))))
 KV_FN(dayFn, 1, sqlite3_result_int(ctx, rt::Day(date(v[0]))))

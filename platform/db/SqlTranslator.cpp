@@ -375,18 +375,22 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
 
     // Two plain columns of the same name from different sources are told apart by their
     // source, as the classic engine named them.
+    QVector<int> clashing;
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].named || items[i].qualifier.isEmpty())
             continue;
         for (int j = 0; j < items.size(); ++j) {
             if (i != j && !items[j].name.isEmpty() && fold(items[j].name) == fold(items[i].name)) {
-                const QString q = items[i].qualifier + QLatin1Char('.') + items[i].name;
-                items[i].sql += QStringLiteral(" AS ") + quoteName(q);
-                items[i].name = q;
-                items[i].named = true;
+                clashing << i;
                 break;
             }
         }
+    }
+    for (int i : std::as_const(clashing)) {
+        const QString q = items[i].qualifier + QLatin1Char('.') + items[i].name;
+        items[i].sql += QStringLiteral(" AS ") + quoteName(q);
+        items[i].name = q;
+        items[i].named = true;
     }
 
     QStringList itemSql;
