@@ -506,8 +506,12 @@ QDate DateAdd(const QString& interval, double number, const QDate& date) {
     return DateAdd(interval, number, QDateTime(date, QTime(0, 0))).date();
 }
 
-qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime& date2, int firstDayOfWeek,
+DateArg::DateArg(const QDate& date) : value(date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime()) {}
+
+qint64 DateDiff(const QString& interval, const DateArg& arg1, const DateArg& arg2, int firstDayOfWeek,
                 int firstWeekOfYear) {
+    const QDateTime& date1 = arg1.value;
+    const QDateTime& date2 = arg2.value;
     const QString iv = lowerInterval(interval);
     const int firstDay = systemFirstDay(firstDayOfWeek);
     systemFirstWeek(firstWeekOfYear);
@@ -529,14 +533,8 @@ qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime
     raise(err::InvalidProcedureCall);
 }
 
-qint64 DateDiff(const QString& interval, const QDate& date1, const QDate& date2, int firstDayOfWeek,
-                int firstWeekOfYear) {
-    if (!date1.isValid() || !date2.isValid()) raise(err::TypeMismatch);
-    return DateDiff(interval, QDateTime(date1, QTime(0, 0)), QDateTime(date2, QTime(0, 0)), firstDayOfWeek,
-                    firstWeekOfYear);
-}
-
-int DatePart(const QString& interval, const QDateTime& date, int firstDayOfWeek, int firstWeekOfYear) {
+int DatePart(const QString& interval, const DateArg& arg, int firstDayOfWeek, int firstWeekOfYear) {
+    const QDateTime& date = arg.value;
     const QString iv = lowerInterval(interval);
     const int firstDay = systemFirstDay(firstDayOfWeek);
     const int firstWeek = systemFirstWeek(firstWeekOfYear);
@@ -554,11 +552,6 @@ int DatePart(const QString& interval, const QDateTime& date, int firstDayOfWeek,
     if (iv == u"n") return t.minute();
     if (iv == u"s") return t.second();
     raise(err::InvalidProcedureCall);
-}
-
-int DatePart(const QString& interval, const QDate& date, int firstDayOfWeek, int firstWeekOfYear) {
-    if (!date.isValid()) raise(err::TypeMismatch);
-    return DatePart(interval, QDateTime(date, QTime(0, 0)), firstDayOfWeek, firstWeekOfYear);
 }
 
 int Weekday(const QDate& date, int firstDayOfWeek) {

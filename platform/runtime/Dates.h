@@ -84,19 +84,23 @@ QDateTime TimeSerial(int hour, int minute, int second);
 QDateTime DateAdd(const QString& interval, double number, const QDateTime& date);
 QDate DateAdd(const QString& interval, double number, const QDate& date);
 
+// A date argument of DateDiff and DatePart: a QDate (taken at midnight) or a QDateTime,
+// so that the two can be mixed as the classic Variants could.
+struct DateArg {
+    DateArg(const QDate& date);
+    DateArg(const QDateTime& dateTime) : value(dateTime) {}
+    QDateTime value;
+};
+
 // Counts boundaries crossed from date1 to date2: "yyyy" year ends, "q" quarters, "m"
 // months, "d"/"y" midnights, "w" whole weeks of seven days, "ww" first days of the week
 // (Sundays by default), "h", "n", "s". Negative when date2 is earlier.
-qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime& date2,
-                int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
-qint64 DateDiff(const QString& interval, const QDate& date1, const QDate& date2,
+qint64 DateDiff(const QString& interval, const DateArg& date1, const DateArg& date2,
                 int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
 
 // "yyyy", "q", "m", "y" (day of year), "d", "w" (weekday), "ww" (week of year),
 // "h", "n", "s".
-int DatePart(const QString& interval, const QDateTime& date, int firstDayOfWeek = vbSunday,
-             int firstWeekOfYear = vbFirstJan1);
-int DatePart(const QString& interval, const QDate& date, int firstDayOfWeek = vbSunday,
+int DatePart(const QString& interval, const DateArg& date, int firstDayOfWeek = vbSunday,
              int firstWeekOfYear = vbFirstJan1);
 
 // 1..7 counted from the first day of the week (Sunday = 1 by default).

@@ -227,6 +227,9 @@ TEST(Dates, DateDiffCountsBoundaries) {
             << c.interval << " " << c.a.toString(Qt::ISODate).toStdString() << " "
             << c.b.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(DateDiff(QStringLiteral("d"), QDate(2024, 1, 1), QDate(2024, 12, 31)), 365);
+    EXPECT_EQ(DateDiff(QStringLiteral("h"), QDate(2024, 1, 1), dt(2024, 1, 1, 5, 30)), 5);
+    EXPECT_EQ(errorOf([] { DateDiff(QStringLiteral("d"), QDate(), QDate(2024, 1, 1)); }),
+              korvio::err::TypeMismatch);
     EXPECT_EQ(errorOf([] { DateDiff(QStringLiteral("x"), dt(2024, 1, 1), dt(2024, 1, 2)); }),
               korvio::err::InvalidProcedureCall);
 }
