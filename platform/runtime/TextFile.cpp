@@ -52,6 +52,16 @@ QString decodeFile(QByteArray bytes, CodePage cp) {
     return decode(bytes, cp);
 }
 
+// Appending in Windows-1252 to a file that a text editor saved in UTF-8 would leave a
+// file of two encodings; such a file gets its additions in UTF-8.
+CodePage appendCodePage(const QString& resolved, CodePage cp) {
+    if (cp != CodePage::Windows1252) return cp;
+    QFile f(resolved);
+    if (!f.open(QIODevice::ReadOnly)) return cp;
+    const QByteArray bytes = f.readAll();
+    return bytes.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(bytes) ? CodePage::Utf8 : cp;
+}
+
 QByteArray readBytes(const QString& path) {
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
@@ -323,7 +333,7 @@ void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
 }
 
 void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
-    appendBytes(path, encode(withLineEnds(lines), cp));
+    appendBytes(path, encode(withLineEnds(lines), appendCodePage(findPath(path), cp)));
 }
 
 // ---- Numbered files ---------------------------------------------------------------------------
@@ -358,6 +368,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         const QIODevice::OpenMode qmode = mode == OpenMode::Output
                                               ? (QIODevice::WriteOnly | QIODevice::Truncate)
                                               : (QIODevice::WriteOnly | QIODevice::Append);
+        if (mode == OpenMode::Append) f.cp = appendCodePage(resolved, cp);
         if (!f.file->open(qmode)) raiseWriteFailure(*f.file);
         // The identity of a new file is known only now that it exists.
         f.identity = detail::identityOf(resolved);

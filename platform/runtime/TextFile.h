@@ -34,7 +34,8 @@ QStringList readLines(const QString& path, CodePage cp = CodePage::Windows1252);
 QString readText(const QString& path, CodePage cp = CodePage::Windows1252);
 QStringList splitLines(const QString& text);
 // Writers end every line with CR LF. writeLines replaces the file whole (the old content
-// stays if writing fails); appendLines creates the file when it is missing.
+// stays if writing fails); appendLines creates the file when it is missing, and adds to a
+// file that reads as UTF-8 (see above) in UTF-8, so that it keeps one encoding.
 void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
 void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);

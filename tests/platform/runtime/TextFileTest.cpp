@@ -87,6 +87,17 @@ TEST_F(TextFileTest, WritesWindows1252WithCrLf) {
     appendLines(fresh, {u8("1")});
     EXPECT_EQ(bytesOf(fresh), QByteArray("1\r\n"));
 
+    // A file saved by a text editor in UTF-8 keeps UTF-8 when lines are added.
+    const QString edited = path("edited.oma");
+    putBytes(edited, "NIMI = \xC3\x84iti\n");
+    appendLines(edited, {u8("PAIKKA = Järvelä")});
+    Open(edited, OpenMode::Append, 1);
+    Print(1, u8("€"));
+    Close(1);
+    EXPECT_EQ(bytesOf(edited),
+              QByteArray("NIMI = \xC3\x84iti\nPAIKKA = J\xC3\xA4rvel\xC3\xA4\r\n\xE2\x82\xAC\r\n"));
+    EXPECT_EQ(readLines(edited), (QStringList{u8("NIMI = Äiti"), u8("PAIKKA = Järvelä"), u8("€")}));
+
     writeLines(path("dos.txt"), {u8("Äiti")}, CodePage::Oem850);
     EXPECT_EQ(bytesOf(path("dos.txt")), QByteArray("\x8Eiti\r\n"));
 
