@@ -1,0 +1,113 @@
+#include "foundation/LayoutFiles.h"
+
+#include "foundation/EuroBasYht2.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QFileInfo>
+
+namespace foundation {
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMark = QStringLiteral("¿");
+} // namespace
+
+QString formStateLine(const QString& name, int index, const QString& value, bool multiLine)
+{
+    QString line = name;
+    if (index >= 0)
+        line += QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+    line += QStringLiteral(" = ") + value;
+    if (multiLine)
+        line = EuroBasYht2::fe_KorvaaKaikki(line, kCrLf, kMark);
+    return line;
+}
+
+std::optional<FormStateEntry> parseFormStateLine(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    return FormStateEntry{line.left(qMax<qsizetype>(0, eq - 1)), line.mid(eq + 2)};
+}
+
+QList<FormStateEntry> readFormState(const QString& path)
+{
+    QList<FormStateEntry> entries;
+    QStringList lines;
+    try {
+        lines = rt::readLines(path);
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::FileNotFound)
+            return entries;
+        throw;
+    }
+    for (const QString& line : lines)
+        if (auto entry = parseFormStateLine(line))
+            entries.append(*entry);
+    return entries;
+}
+
+QString multiLineText(const QString& storedValue)
+{
+    QString text = storedValue;
+    return text.replace(kMark, kCrLf);
+}
+
+QStringList gridWidthLines(const QList<GridColumnState>& columns)
+{
+    QStringList lines;
+    for (int n = 0; n < columns.size(); ++n) {
+        lines << QStringLiteral("LEVEYS") + QString::number(n) + QStringLiteral(" = ") + rt::CStr(columns[n].width);
+        lines << QStringLiteral("NÄKYY") + QString::number(n) + QStringLiteral(" = ")
+                     + (columns[n].visible ? QStringLiteral("0") : QStringLiteral("-1"));
+    }
+    return lines;
+}
+
+std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count)
+{
+    if (!QFileInfo::exists(rt::findPath(path)))
+        return std::nullopt;
+    QList<GridColumnState> columns;
+    for (int n = 0; n < count; ++n) {
+        GridColumnState c;
+        c.width = EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("LEVEYS") + QString::number(n)));
+        c.visible = EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("NÄKYY") + QString::number(n)) != QLatin1String("-1");
+        if (c.visible && c.width < 60)
+            c.width = 1500;
+        columns.append(c);
+    }
+    return columns;
+}
+
+QStringList windowPlaceLines(const QString& formName, const WindowPlace& place)
+{
+    return {
+        formName + QStringLiteral(".WindowState = ") + QString::number(place.windowState),
+        formName + QStringLiteral(".Height = ") + rt::CStr(place.height),
+        formName + QStringLiteral(".Left = ") + rt::CStr(place.left),
+        formName + QStringLiteral(".Top = ") + rt::CStr(place.top),
+        formName + QStringLiteral(".Width = ") + rt::CStr(place.width),
+    };
+}
+
+std::optional<WindowPlace> readWindowPlace(const QString& path, const QString& formName)
+{
+    const auto value = [&](const char* property) {
+        return EuroBasYht2::fe_LueIni(path, {}, formName + QLatin1Char('.') + QLatin1String(property));
+    };
+    const QString height = value("Height");
+    if (height.isEmpty())
+        return std::nullopt;
+    WindowPlace p;
+    p.height = rt::CDbl(height);
+    p.left = rt::CDbl(value("Left"));
+    p.top = rt::CDbl(value("Top"));
+    p.width = rt::CDbl(value("Width"));
+    p.windowState = rt::CInt(value("WindowState"));
+    return p;
+}
+
+} // namespace foundation
