@@ -78,6 +78,7 @@ QString errorText(int number)
         {err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},
         {err::FieldRequired, QStringLiteral("Field cannot contain a Null value because the Required property for this field is set to True.")},
         {err::ObjectInvalid, QStringLiteral("Object invalid or no longer set.")},
+        {err::BadRecordNumber, QStringLiteral("Bad record number")},
     };
     return texts.value(number, QStringLiteral("Application-defined or object-defined error"));
 }

@@ -85,6 +85,8 @@ constexpr int TableDoesNotExist = 3376;     // DROP TABLE of a missing table
 constexpr int IndexNotFound = 3375;         // DROP INDEX of a missing index
 // Printer
 constexpr int PropertyCannotBeSetWithinPage = 396; // paper changed on a started page
+// Binary files
+constexpr int BadRecordNumber = 63;
 } // namespace err
 
 struct RuntimeError : std::exception {

@@ -142,8 +142,18 @@ OpenFile& reader(FileNum n) {
 
 OpenFile& writer(FileNum n) {
     OpenFile& f = handle(n);
-    if (f.mode == OpenMode::Input) raise(err::BadFileMode);
+    if (f.mode != OpenMode::Output && f.mode != OpenMode::Append) raise(err::BadFileMode);
     return f;
+}
+
+OpenFile& binary(FileNum n) {
+    OpenFile& f = handle(n);
+    if (f.mode != OpenMode::Binary && f.mode != OpenMode::BinaryRead) raise(err::BadFileMode);
+    return f;
+}
+
+bool isReading(OpenMode mode) {
+    return mode == OpenMode::Input || mode == OpenMode::BinaryRead;
 }
 
 void put(OpenFile& f, const QString& text) {
@@ -350,9 +360,8 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
     const QString identity = detail::identityOf(resolved);
-    const bool writing = mode != OpenMode::Input;
     for (const auto& [other, f] : table())
-        if (f.identity == identity && (writing || f.mode != OpenMode::Input)) raise(err::FileAlreadyOpen);
+        if (f.identity == identity && (!isReading(mode) || !isReading(f.mode))) raise(err::FileAlreadyOpen);
 
     OpenFile f;
     f.mode = mode;
@@ -362,6 +371,19 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         const QByteArray bytes = readBytes(resolved);
         f.bytes = bytes.size();
         f.text = decodeFile(bytes, cp);
+    } else if (mode == OpenMode::BinaryRead) {
+        const QFileInfo fi(resolved);
+        if (!fi.exists()) detail::raiseMissing(resolved);
+        if (fi.isDir()) raise(err::PathFileAccessError);
+        f.file = std::make_unique<QFile>(resolved);
+        if (!f.file->open(QIODevice::ReadOnly))
+            raise(f.file->error() == QFileDevice::PermissionsError ? err::PermissionDenied
+                                                                   : err::PathFileAccessError);
+    } else if (mode == OpenMode::Binary) {
+        requireFolderOf(resolved);
+        f.file = std::make_unique<QFile>(resolved);
+        if (!f.file->open(QIODevice::ReadWrite)) raiseWriteFailure(*f.file);
+        f.identity = detail::identityOf(resolved);
     } else {
         requireFolderOf(resolved);
         f.file = std::make_unique<QFile>(resolved);
@@ -397,7 +419,9 @@ void Reset() {
 }
 
 bool Eof(FileNum n) {
-    const OpenFile& f = reader(n);
+    OpenFile& f = handle(n);
+    if (f.mode == OpenMode::BinaryRead || f.mode == OpenMode::Binary) return f.file->atEnd();
+    if (f.mode != OpenMode::Input) raise(err::BadFileMode);
     return f.pos >= f.text.size();
 }
 
@@ -442,6 +466,30 @@ QVariant InputValue(FileNum n) {
     const double d = v.toDouble(&ok); // C locale: "." is the decimal point
     if (ok) return d;
     return v;
+}
+
+QByteArray Get(FileNum n, qint64 count) {
+    OpenFile& f = binary(n);
+    if (count < 0) raise(err::InvalidProcedureCall);
+    const QByteArray bytes = f.file->read(count);
+    if (f.file->error() != QFileDevice::NoError) raise(err::PathFileAccessError);
+    return bytes;
+}
+
+void Put(FileNum n, const QByteArray& bytes) {
+    OpenFile& f = binary(n);
+    if (f.mode != OpenMode::Binary) raise(err::BadFileMode);
+    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+}
+
+void Seek(FileNum n, qint64 position) {
+    OpenFile& f = binary(n);
+    if (position < 1) raise(err::BadRecordNumber);
+    f.file->seek(position - 1);
+}
+
+qint64 Seek(FileNum n) {
+    return binary(n).file->pos() + 1;
 }
 
 void Print(FileNum n, const QString& text) {

@@ -1,11 +1,11 @@
 // Text files as the classic program used them: whole files as lines in Windows-1252 (or
-// code page 850) with CR LF, the numbered files of Open/Line Input/Print/Write/Input/EOF/
-// Close, and the file statements Dir, Kill, FileCopy, Name, MkDir, RmDir, FileLen, ...
-// Every path is looked up without regard to case when the exact one is missing, as the
-// classic file system did. Errors carry the classic numbers: 52 bad file number, 53 file
-// not found, 54 bad file mode, 55 file already open, 58 file already exists, 62 input past
-// end of file, 67 too many files, 70 permission denied, 75 path/file access, 76 path not
-// found.
+// code page 850) with CR LF; the numbered files of Open, Line Input, Print, Write, Input,
+// EOF and Close, with Get, Put and Seek in binary mode; and the file statements Dir, Kill,
+// FileCopy, Name, MkDir, RmDir, FileLen, ... Every path is looked up without regard to
+// case when the exact one is missing, as the classic file system did. Errors carry the
+// classic numbers: 52 bad file number, 53 file not found, 54 bad file mode, 55 file
+// already open, 58 file already exists, 62 input past end of file, 63 bad record number,
+// 67 too many files, 70 permission denied, 75 path/file access, 76 path not found.
 #pragma once
 #include "platform/runtime/CodePages.h"
 
@@ -42,7 +42,9 @@ void writeText(const QString& path, const QString& text, CodePage cp = CodePage:
 
 // ---- Numbered files ------------------------------------------------------------------------
 using FileNum = int;
-enum class OpenMode { Input, Output, Append };
+// Binary opens for reading and writing and creates a missing file, as the classic
+// statement did; BinaryRead ("For Binary Access Read") gives 53 for a missing file.
+enum class OpenMode { Input, Output, Append, Binary, BinaryRead };
 
 FileNum FreeFile(); // the lowest free number 1..255
 // Input: 53 when the file is missing (76 when its folder is). Output and Append: 76 when
@@ -53,6 +55,8 @@ void Close(FileNum n); // a number that is not open is ignored
 void Close();          // every open file
 void Reset();          // the same as Close()
 
+// Input: nothing left to read. Binary: the position is past the last byte (so a loop of
+// Get ends without reading an empty record).
 bool Eof(FileNum n);
 qint64 Lof(FileNum n);
 // Line Input #: the next line without its line end; 62 at the end of the file.
@@ -72,6 +76,13 @@ void PrintPart(FileNum n, const QString& text);
 // with "." as the decimal point, #TRUE#/#FALSE#, #NULL#, dates as #yyyy-mm-dd hh:mm:ss#;
 // CR LF after the last value.
 void Write(FileNum n, const QVariantList& values);
+// Binary files: Get reads up to count bytes from the position (fewer at the end), Put
+// writes at the position, Seek sets or tells the 1-based position of the next byte
+// (below 1 -> 63).
+QByteArray Get(FileNum n, qint64 count);
+void Put(FileNum n, const QByteArray& bytes);
+void Seek(FileNum n, qint64 position);
+qint64 Seek(FileNum n);
 // How Write # puts one value.
 QString writeField(const QVariant& value);
 

@@ -319,3 +319,34 @@ TEST_F(TextFileTest, FileStatements) {
     ChDir(before);
     EXPECT_EQ(errorOf([&] { ChDir(path("missing")); }), err::PathNotFound);
 }
+
+TEST_F(TextFileTest, BinaryFilesByteByByte) {
+    const QString p = path("card.rek");
+    putBytes(p, QByteArray("HEAD\0\x8E", 6) + "abc");
+    Open(p, OpenMode::BinaryRead, 1);
+    EXPECT_EQ(Lof(1), 9);
+    Seek(1, 6);
+    EXPECT_EQ(Seek(1), 6);
+    EXPECT_EQ(Get(1, 1), QByteArray("\x8E"));
+    QByteArray rest;
+    while (!Eof(1))
+        rest += Get(1, 2);
+    EXPECT_EQ(rest, QByteArray("abc")); // the last read is short, and then the loop ends
+    EXPECT_EQ(Get(1, 4), QByteArray());
+    EXPECT_EQ(errorOf([] { Put(1, "x"); }), err::BadFileMode);
+    EXPECT_EQ(errorOf([] { LineInput(1); }), err::BadFileMode);
+    EXPECT_EQ(errorOf([] { Seek(1, 0); }), err::BadRecordNumber);
+    EXPECT_EQ(errorOf([&] { Open(path("none.rek"), OpenMode::BinaryRead, 2); }), err::FileNotFound);
+    Close(1);
+
+    // Binary read-write creates a missing file, as the classic statement did.
+    Open(path("new.bin"), OpenMode::Binary, 2);
+    Put(2, "xyz");
+    Seek(2, 2);
+    Put(2, "Y");
+    Seek(2, 1);
+    EXPECT_EQ(Get(2, 3), QByteArray("xYz"));
+    EXPECT_EQ(errorOf([] { Print(2, u8("x")); }), err::BadFileMode);
+    Close(2);
+    EXPECT_EQ(bytesOf(path("new.bin")), QByteArray("xYz"));
+}
