@@ -84,6 +84,56 @@ TEST_F(GridTest, TypingIntoTheNewRowLineAndEnterAddsARecordThroughTheUpdateEvent
     EXPECT_EQ(data.rows().last(), "400|Sokka|0.5");
 }
 
+TEST_F(GridTest, AfterColUpdateMayWriteTheNewRowItselfThroughTheDataControl)
+{
+    // The order window's row grid stores each cell at once: its AfterColUpdate writes the
+    // added record and moves to the last one; the grid then has nothing left to write.
+    frmTuotteet f;
+    openOn(f, data.path);
+    forms::Grid& g = f.grdTuote;
+    QStringList log;
+    logEvents(g, log);
+    g.AfterColUpdate = [&](int col) {
+        log << QStringLiteral("AfterColUpdate %1").arg(col);
+        forms::DataRecordset rs = f.datTuote.Recordset();
+        if (rs.getEditMode() == db::dbEditAdd) {
+            rs.Update();
+            rs.MoveLast();
+        }
+    };
+    ui->keys(QStringLiteral("^{END}400{ENTER}"));
+    EXPECT_EQ(log, QStringList({"BeforeColEdit 0", "BeforeInsert", "BeforeColUpdate 0", "AfterColUpdate 0"}));
+    EXPECT_EQ(data.rows().last(), "400||");
+    EXPECT_EQ(g.currentRow(), 3);
+    EXPECT_FALSE(g.DataChanged());
+    // The next cell of the stored row is an ordinary edit of that record.
+    ui->keys(QStringLiteral("{TAB}Sokka{DOWN}"));
+    EXPECT_EQ(data.rows().last(), "400|Sokka|");
+    EXPECT_EQ(data.rows().size(), 4);
+    EXPECT_TRUE(g.isOnAddNewRow());
+
+    // A handler that stores Null itself and cancels the grid's own update (an emptied price).
+    g.setCurrentRow(0);
+    g.setCol(2);
+    g.BeforeColUpdate = [&](int col, const QVariant&, int& cancel) {
+        if (col == 2 && g.Text().isEmpty()) {
+            forms::DataRecordset rs = f.datTuote.Recordset();
+            rs.Edit();
+            rs[2] = QVariant();
+            rs.Update();
+            cancel = 1;
+        }
+    };
+    ui->keys(QStringLiteral("x{BS}{DOWN}"));
+    EXPECT_EQ(data.rows().first(), "100|Ruuvi|");
+    EXPECT_EQ(g.cellText(0, 2), "");
+    // The cancelled update keeps the cursor in the cell; the next move goes.
+    EXPECT_EQ(g.currentRow(), 0);
+    EXPECT_FALSE(g.DataChanged());
+    ui->keys(QStringLiteral("{DOWN}"));
+    EXPECT_EQ(g.currentRow(), 1);
+}
+
 TEST_F(GridTest, EscCancelsTheCellAndThenTheRow)
 {
     frmTuotteet f;
