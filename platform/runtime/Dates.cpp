@@ -415,6 +415,19 @@ QDateTime CDate(const QVariant& value) {
     }
 }
 
+QDateTime CDate(const char* text) {
+    return CDate(QString::fromUtf8(text));
+}
+QDate DateValue(const char* text) {
+    return DateValue(QString::fromUtf8(text));
+}
+QTime TimeValue(const char* text) {
+    return TimeValue(QString::fromUtf8(text));
+}
+bool IsDate(const char* text) {
+    return IsDate(QString::fromUtf8(text));
+}
+
 QDate DateValue(const QString& text) {
     return CDate(text).date();
 }

@@ -34,7 +34,7 @@ enum : int { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullW
 // integer part counts back while the fraction still adds time (-1.25 is 29.12.1899 6:00).
 // Valid range: 1.1.100 (-657434) to 31.12.9999 (2958465).
 inline constexpr double MinDateSerial = -657434.0;
-inline constexpr double MaxDateSerial = 2958465.99999;
+inline constexpr double MaxDateSerial = 2958465.0 + 86399.0 / 86400.0; // 31.12.9999 23:59:59
 
 double toSerial(const QDateTime& dt); // invalid -> error 13
 double toSerial(const QDate& d);      // invalid -> error 13
@@ -60,14 +60,18 @@ QDateTime CDate(double serial);       // out of range -> error 6
 // Dates as they are; numbers as serials; texts parsed; Null -> error 94;
 // anything else -> error 13.
 QDateTime CDate(const QVariant& value);
+QDateTime CDate(const char* text); // a UTF-8 literal, so CDate("1.2.2024") is not ambiguous
 
 QDate DateValue(const QString& text); // the date part; a bare time gives 30.12.1899
 QDate DateValue(const QVariant& value);
+QDate DateValue(const char* text);
 QTime TimeValue(const QString& text); // the time part; a bare date gives 0:00:00
 QTime TimeValue(const QVariant& value);
+QTime TimeValue(const char* text);
 
 bool IsDate(const QString& text);
 bool IsDate(const QVariant& value); // dates and date texts; numbers and Null are not
+bool IsDate(const char* text);
 
 // ---- Building and moving dates --------------------------------------------------------
 // Month and day out of range carry over: DateSerial(2024, 13, 1) is 1.1.2025,

@@ -95,6 +95,11 @@ TEST_F(DatesTest, VariantsAndTheirErrors) {
     EXPECT_FALSE(IsDate(QVariant()));
     EXPECT_FALSE(IsDate(QVariant(45000)));
     EXPECT_EQ(DateValue(QStringLiteral("6.5.2024 13:14")), QDate(2024, 5, 6));
+    EXPECT_EQ(CDate("6.5.2024 13:14"), dt(2024, 5, 6, 13, 14));
+    EXPECT_EQ(DateValue("6.5.2024"), QDate(2024, 5, 6));
+    EXPECT_EQ(TimeValue("13:14"), QTime(13, 14));
+    EXPECT_TRUE(IsDate("6.5.2024"));
+    EXPECT_FALSE(IsDate("6.5.2024x"));
     EXPECT_EQ(DateValue(QStringLiteral("13:14")), QDate(1899, 12, 30));
     EXPECT_EQ(TimeValue(QStringLiteral("6.5.2024 13:14")), QTime(13, 14));
     EXPECT_EQ(TimeValue(QStringLiteral("6.5.2024")), QTime(0, 0));
