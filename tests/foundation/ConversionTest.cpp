@@ -6,6 +6,9 @@
 
 #include "platform/os/FakeOs.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <cmath>
 
 using namespace EuroBasYht2;
@@ -221,6 +224,17 @@ TEST_F(Conversion, WeekNumberIsTheClassicRuleNotIso)
     };
     for (const Case& c : cases)
         EXPECT_EQ(viikkonumero(c.day), c.week) << c.day.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(Conversion, WaitingLetsTheEventsRun)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QElapsedTimer t;
+    t.start();
+    se_Odota(0.05);
+    EXPECT_TRUE(ran);
+    EXPECT_GE(t.elapsed(), 50);
 }
 
 TEST_F(Conversion, ClockTextFromTheTickCount)
