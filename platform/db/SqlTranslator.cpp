@@ -685,6 +685,7 @@ Translation Translator::statement(const Statement& st)
 QString Translator::criterion(const NodeP& expr, const QString& rowSource)
 {
     Scope scope;
+    scope.unknownNameError = korvio::err::UnrecognizedName;
     if (!rowSource.isEmpty()) {
         SourceInfo src;
         const TableColumns cols = sourceColumns(rowSource);
@@ -699,6 +700,7 @@ QString Translator::criterion(const NodeP& expr, const QString& rowSource)
 QString Translator::orderList(const QVector<OrderItem>& items, const QString& rowSource)
 {
     Scope scope;
+    scope.unknownNameError = korvio::err::UnrecognizedName;
     if (!rowSource.isEmpty()) {
         SourceInfo src;
         const TableColumns cols = sourceColumns(rowSource);

@@ -171,6 +171,9 @@ struct Scope {
     const Scope* parent = nullptr;
     QHash<QString, Emitted> aliases;   // select-list aliases defined so far (folded names)
     bool inlineAliases = false;
+    // A name that is no field, alias or constant: in a statement the classic engine took
+    // it for a parameter nobody gave; in a criterion it is an unknown field.
+    int unknownNameError = 0;
 };
 
 struct TableColumns {

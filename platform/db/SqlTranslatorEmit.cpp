@@ -307,7 +307,7 @@ Emitted Translator::column(const Node& n, Scope& scope)
                     break;
                 }
             }
-            if (idx < 0 && n.qualifier.isEmpty())
+            if (idx < 0 && (n.qualifier.isEmpty() || src.known))
                 continue;
             Emitted e;
             e.column = true;
@@ -333,6 +333,31 @@ Emitted Translator::column(const Node& n, Scope& scope)
                 return e;
             }
         }
+    }
+    if (n.qualifier.isEmpty()) {
+        // The classic engine's spellings of True and False.
+        if (key == QLatin1String("yes") || key == QLatin1String("on"))
+            return {QStringLiteral("-1"), ColumnKind::Boolean};
+        if (key == QLatin1String("no") || key == QLatin1String("off"))
+            return {QStringLiteral("0"), ColumnKind::Boolean};
+    }
+    // Only judged when every source's fields are known.
+    bool anySource = false, allKnown = true;
+    for (const Scope* s = &scope; s; s = s->parent) {
+        for (const SourceInfo& src : s->sources) {
+            anySource = true;
+            allKnown = allKnown && src.known;
+        }
+    }
+    if (anySource && allKnown) {
+        const QString shown = n.qualifier.isEmpty() ? n.name : n.qualifier + QLatin1Char('.') + n.name;
+        if (scope.unknownNameError == korvio::err::UnrecognizedName)
+            throw korvio::RuntimeError(korvio::err::UnrecognizedName,
+                                       QStringLiteral("The Microsoft Jet database engine does not recognize '%1' as a "
+                                                      "valid field name or expression.")
+                                           .arg(shown));
+        throw korvio::RuntimeError(korvio::err::TooFewParameters,
+                                   QStringLiteral("Too few parameters. Expected 1. (%1)").arg(shown));
     }
     Emitted e;
     e.column = true;

@@ -83,6 +83,7 @@ constexpr int ObjectInvalid = 3420;
 constexpr int UndefinedFunction = 3085;     // undefined function in expression
 constexpr int TableDoesNotExist = 3376;     // DROP TABLE of a missing table
 constexpr int IndexNotFound = 3375;         // DROP INDEX of a missing index
+constexpr int UnrecognizedName = 3070;      // a criterion names no field of the recordset
 // Printer
 constexpr int PropertyCannotBeSetWithinPage = 396; // paper changed on a started page
 // Binary files

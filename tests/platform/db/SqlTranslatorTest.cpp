@@ -363,8 +363,13 @@ TEST(SqlDialect, MistakesArriveWithClassicNumbers)
     EXPECT_EQ(errorOf([&] { c.run("SELECT Puuttuva(a) FROM t"); }), korvio::err::UndefinedFunction);
     EXPECT_EQ(errorOf([&] { c.run("SELECT Left(a) FROM t"); }), korvio::err::SyntaxErrorInQuery);
     EXPECT_EQ(errorOf([&] { c.run("SELEKT * FROM t"); }), korvio::err::InvalidSqlStatement);
-    // A misspelt field is an error, never a text of its name.
-    EXPECT_NE(errorOf([&] { c.run("SELECT [b] FROM t"); }), 0);
+    // A misspelt field is the classic missing parameter, never a text of its name.
+    EXPECT_EQ(errorOf([&] { c.run("SELECT [b] FROM t"); }), korvio::err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { c.run("SELECT a FROM t WHERE t.b = 1"); }), korvio::err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, "b = 1", "t"); }), korvio::err::UnrecognizedName);
+    EXPECT_EQ(c.run("SELECT a, Yes, No FROM t"), QStringList());
+    c.raw("INSERT INTO t VALUES ('x')");
+    EXPECT_EQ(c.value("SELECT a, Yes, No FROM t"), "x|-1|0");
 }
 
 TEST(SqlDialect, CriteriaAndSortOverARowSource)
