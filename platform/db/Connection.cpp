@@ -213,6 +213,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
             korvio::raise(korvio::err::DatabaseNotRecognized, korvio::errorText(korvio::err::DatabaseNotRecognized) + QLatin1Char(' ') + path);
         raiseSqlite(c->h, rc, path);
     }
+    // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
+    // in memory between the finds and walks of the windows.
+    sqlite3_exec(c->h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     if (!c->readOnlyFile) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -278,6 +281,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
         if (m_cache.size() >= 128) {
             for (auto it = m_cache.begin(); it != m_cache.end();) {
                 if (!it->inUse) {
+                    m_keyOf.remove(it->st);
                     sqlite3_finalize(it->st);
                     it = m_cache.erase(it);
                 } else {
@@ -287,6 +291,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
         }
         if (!m_cache.contains(sql)) {
             m_cache.insert(sql, CachedStmt{st, true});
+            m_keyOf.insert(st, sql);
             return st;
         }
         // The cached one is busy (a nested use): this one is private.
@@ -301,11 +306,10 @@ void Connection::release(sqlite3_stmt* st, bool cached)
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (cached) {
-        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-            if (it->st == st) {
-                it->inUse = false;
-                return;
-            }
+        auto k = m_keyOf.constFind(st);
+        if (k != m_keyOf.constEnd()) {
+            m_cache[k.value()].inUse = false;
+            return;
         }
     }
     sqlite3_finalize(st);

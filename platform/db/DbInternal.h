@@ -92,6 +92,7 @@ private:
         bool inUse = false;
     };
     QHash<QString, CachedStmt> m_cache;
+    QHash<sqlite3_stmt*, QString> m_keyOf; // cached statement -> its SQL
     QHash<QString, std::shared_ptr<TableInfo>> m_tables; // lower-case name
     QStringList m_tableNames;
     int m_schemaVersion = -1;
@@ -219,6 +220,7 @@ public:
     bool noMatch = false;
     QString filter;
     QString sort;
+    QHash<QByteArray, QString> writeSql; // UPDATE/INSERT text per set of changed fields
 
     // Construction
     static std::shared_ptr<RecordsetImpl> openTable(std::shared_ptr<Connection> c, const TableInfo& t,

@@ -137,7 +137,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
     rs->colIndex = indexColumns(*cols);
     rs->fetchColumns = columnList;
     rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
-    rs->loadKeys((options & dbAppendOnly) ? QString() : QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(t.name)));
+    rs->loadKeys((options & dbAppendOnly) ? QString() : rs->baseSql);
     rs->first();
     return rs;
 }
@@ -259,20 +259,35 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
 
 void RecordsetImpl::loadKeys(const QString& keySql)
 {
+    // One pass reads the keys and, up to a memory budget, the rows themselves, so a walk
+    // over the recordset right after it opens reads the table only once. The rows kept are
+    // the first block of the block cache and go stale like any other block.
     auto k = std::make_shared<KeySet>();
+    block.clear();
+    block.columns = cols ? int(cols->size()) : 0;
+    blockRow.clear();
+    blockStart = 0;
     if (!keySql.isEmpty()) {
+        constexpr size_t kCellBudget = 2'000'000;
         Stmt st(*conn, keySql, true);
+        const bool withRows = st.columnCount() == block.columns + 1;
+        bool keeping = withRows;
         while (st.step()) {
             const qint64 id = st.int64(0);
             if (!k->ids.empty() && id <= k->ids.back())
                 k->ascending = false;
             k->ids.push_back(id);
+            if (keeping) {
+                block.append(st.st, 1);
+                blockRow.push_back(int(blockRow.size()));
+                keeping = block.cells.size() < kCellBudget;
+            }
         }
         k->dead.assign(k->ids.size(), 0);
     }
     keys = k;
-    blockRow.clear();
-    blockStart = 0;
+    blockStamp = sqlite3_total_changes64(conn->h);
+    blockTime = nowMs();
 }
 
 void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds)
@@ -628,24 +643,40 @@ void RecordsetImpl::update()
     if (mode == dbEditNone)
         korvio::raise(korvio::err::UpdateWithoutEdit);
     conn->ensureBegun();
-    QStringList names;
     std::vector<int> which;
     for (size_t i = 0; i < cols->size(); ++i) {
         const RsColumn& c = (*cols)[i];
         if (c.required && (mode == dbEditAdd || dirty[i]) && (!buffer[i].isValid() || buffer[i].isNull()))
             korvio::raise(korvio::err::FieldRequired, korvio::errorText(korvio::err::FieldRequired) + QStringLiteral(" ('%1')").arg(c.name));
-        if (dirty[i]) {
-            names << quoteIdentifier(c.sourceField);
+        if (dirty[i])
             which.push_back(int(i));
+    }
+    // The statement text for this set of changed fields, built once per recordset.
+    QByteArray mask(dirty.data(), qsizetype(dirty.size()));
+    mask.prepend(mode == dbEditAdd ? 'A' : 'E');
+    QString& sqlText = writeSql[mask];
+    if (sqlText.isEmpty()) {
+        QStringList names;
+        for (int i : which)
+            names << quoteIdentifier((*cols)[size_t(i)].sourceField);
+        if (mode == dbEditInProgress) {
+            QStringList sets;
+            for (int i = 0; i < names.size(); ++i)
+                sets << names[i] + QStringLiteral(" = ?") + QString::number(i + 1);
+            sqlText = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", "))).arg(names.size() + 1);
+        } else if (which.empty()) {
+            sqlText = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table));
+        } else {
+            QStringList params;
+            for (int i = 0; i < names.size(); ++i)
+                params << QStringLiteral("?") + QString::number(i + 1);
+            sqlText = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
         }
     }
     if (mode == dbEditInProgress) {
         const qint64 id = keys->ids[size_t(pos)];
         if (!which.empty()) {
-            QStringList sets;
-            for (int i = 0; i < names.size(); ++i)
-                sets << names[i] + QStringLiteral(" = ?") + QString::number(i + 1);
-            Stmt st(*conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(quoteIdentifier(table), sets.join(QStringLiteral(", "))).arg(names.size() + 1));
+            Stmt st(*conn, sqlText);
             for (size_t i = 0; i < which.size(); ++i)
                 st.bind(int(i) + 1, buffer[size_t(which[i])]);
             st.bindInt64(int(which.size()) + 1, id);
@@ -655,29 +686,19 @@ void RecordsetImpl::update()
         }
         lastModified = Bookmark{id, true};
     } else {
-        qint64 id = 0;
-        if (which.empty()) {
-            Stmt st(*conn, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table)));
-            st.step();
-        } else {
-            QStringList params;
-            for (int i = 0; i < names.size(); ++i)
-                params << QStringLiteral("?") + QString::number(i + 1);
-            Stmt st(*conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        {
+            Stmt st(*conn, sqlText);
             for (size_t i = 0; i < which.size(); ++i)
                 st.bind(int(i) + 1, buffer[size_t(which[i])]);
             st.step();
         }
-        id = sqlite3_last_insert_rowid(conn->h);
+        const qint64 id = sqlite3_last_insert_rowid(conn->h);
         keys->append(id);
         lastModified = Bookmark{id, true};
-        // A recordset that was empty has its new record as the current one at once.
-        if (recordCount() == 1) {
-            pos = count() - 1;
-            bof = eof = false;
-        } else if (eof) {
+        // The record that was current stays current (LastModified finds the new one); past
+        // the end stays past the end.
+        if (eof)
             pos = count();
-        }
     }
     mode = dbEditNone;
     buffer.clear();

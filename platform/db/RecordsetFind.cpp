@@ -166,8 +166,7 @@ void RecordsetImpl::requery()
     checkOpen();
     mode = dbEditNone;
     if (tableBacked) {
-        const bool plain = baseSql.startsWith(QLatin1String("SELECT rowid AS __korvio_rowid, ")) && !baseSql.contains(QLatin1String(" WHERE "));
-        loadKeys((options & dbAppendOnly) ? QString() : plain ? QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(table)) : baseSql);
+        loadKeys((options & dbAppendOnly) ? QString() : baseSql);
     } else {
         QVector<int> kinds;
         for (const auto& c : *cols)
