@@ -1,0 +1,94 @@
+// Creating the company database and bringing an older one up to date.
+#include "shell/KoAstuote.h"
+
+#include "shell/Aloitus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+
+namespace KoAstuote {
+namespace {
+
+// Nordic sort order and the Windows code page of the classic engine; the database layer
+// accepts it and always sorts with the NORDIC collation.
+const QString kLokaali = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
+
+// Older layouts of a table are recognised by their exact field count; the fields that
+// bring such a table up to date are the fields of the current layout from that position
+// on, up to the count after the step. The supplier register's two steps follow each
+// other, so a 33-field register gets both in one opening.
+struct Askel {
+    const char16_t* taulu; // nullptr: the supplier register
+    int laukaisija;        // the field count that triggers the step
+    int jalkeen;           // the field count after it
+};
+
+const Askel kAskeleet[] = {
+    {u"Asiakkaat", 50, 51},       // Kieli; a new database alone has eLaskuVaiSuoramaksu
+    {u"Tuotteet", 39, 59},        // Viivakoodi .. Muistio5
+    {nullptr, 33, 34},            // Kieli
+    {nullptr, 34, 37},            // Maakoodi, IBAN, BIC
+    {u"Ostotilausrivit", 48, 60}, // RahtiPros .. YhteensäEur
+};
+
+int kenttienMaara(db::Database& kanta, const QString& taulu) {
+    db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot, db::dbReadOnly);
+    const int maara = rs.FieldCount();
+    rs.Close();
+    return maara;
+}
+
+void lisaaKentat(db::Database& kanta, const Taulu& malli, int alku, int loppu) {
+    // All fields of one step in one transaction: a step cut short would leave the table
+    // at a count that no step recognises, and it would never be completed.
+    kanta.immediateTransaction([&] {
+        db::TableDef td = kanta.getTableDefs()[malli.nimi];
+        for (int i = alku; i < loppu; ++i) {
+            const Kentta& k = malli.kentat.at(i);
+            db::FieldDef f = td.CreateField(k.nimi, k.tyyppi, k.tyyppi == db::dbText ? 255 : 0);
+            if (k.tyyppi == db::dbText || k.tyyppi == db::dbMemo) f.setAllowZeroLength(true);
+            td.Fields().Append(f);
+        }
+    });
+}
+
+} // namespace
+
+std::function<void(db::Database& kanta)>& kortistonAvaus() {
+    static std::function<void(db::Database&)> avaus;
+    return avaus;
+}
+
+void LuoUusiTietokanta(const QString& polku) {
+    try {
+        db::Database kanta = db::CreateDatabase(polku, kLokaali);
+        for (const Taulu& t : yritystietokannanTaulut())
+            kanta.Execute(luontilause(t));
+        // The registers' recordset keeps the database open after this; without them
+        // nothing else needs it.
+        if (kortistonAvaus())
+            kortistonAvaus()(kanta);
+        else
+            kanta.Close();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(24, QStringLiteral("KoAstuote"), QStringLiteral("LuoUusiTietokanta"));
+    }
+}
+
+void LisaaKentatTietokantaan() {
+    db::Database kanta;
+    try {
+        kanta = db::OpenDatabase(gdbkvx);
+        for (const Askel& askel : kAskeleet) {
+            const QString nimi = askel.taulu ? QString::fromUtf16(askel.taulu) : Aloitus::gToimittajaTaulu;
+            if (kenttienMaara(kanta, nimi) != askel.laukaisija) continue;
+            lisaaKentat(kanta, yritystietokannanTaulu(nimi), askel.laukaisija, askel.jalkeen);
+        }
+        kanta.Close();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7701, QStringLiteral("KoAsTuote"), QStringLiteral("LisaaKentatTietokantaan"));
+        kanta.Close();
+    }
+}
+
+} // namespace KoAstuote

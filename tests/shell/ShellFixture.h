@@ -1,0 +1,77 @@
+// A fresh data root, temporary folder and shared state for each shell test; the error
+// logger's reports are caught and read back as (error number, code, module, routine).
+#pragma once
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QVector>
+#include <gtest/gtest.h>
+
+struct Raportti {
+    int virhe = 0;
+    int koodi = 0;
+    QString moduuli;
+    QString rutiini;
+};
+
+class ShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_oldCwd = QDir::currentPath();
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        Globaalit::resetSharedState();
+        QDir(scratch.path()).mkpath("prog");
+        QDir(scratch.path()).mkpath("data/Yritys");
+        dataRoot = scratch.path() + "/data";
+        company = dataRoot + "/Yritys/";
+        QFile f(scratch.path() + "/prog/ainehake.oma");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(dataRoot) + "\r\n");
+        f.close();
+        Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
+        Globaalit::gFirmanPolku = company;
+        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
+            reports.append(parse(report));
+            return true;
+        };
+    }
+
+    void TearDown() override {
+        EuroBasYht2::pulmaHooks() = {};
+        Globaalit::resetSharedState();
+        QDir::setCurrent(m_oldCwd);
+        qputenv("TMPDIR", m_oldTmp);
+    }
+
+    // The report's lines: message, "(virhe n)", "", "Kutsurivi  code", "Moduulista  m",
+    // "Rutiinista  r".
+    static Raportti parse(const QString& report) {
+        const QStringList lines = report.split("\r\n");
+        Raportti r;
+        for (const QString& line : lines) {
+            if (line.startsWith("(virhe "))
+                r.virhe = line.mid(7).chopped(1).toInt();
+            else if (line.startsWith("Kutsurivi"))
+                r.koodi = line.mid(9).trimmed().toInt();
+            else if (line.startsWith("Moduulista"))
+                r.moduuli = line.mid(10).trimmed();
+            else if (line.startsWith("Rutiinista"))
+                r.rutiini = line.mid(10).trimmed();
+        }
+        return r;
+    }
+
+    testsupport::ScratchDir scratch;
+    QString dataRoot;
+    QString company;
+    QVector<Raportti> reports;
+
+  private:
+    QString m_oldCwd;
+    QByteArray m_oldTmp;
+};
