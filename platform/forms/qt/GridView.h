@@ -1,0 +1,76 @@
+// The Qt drawing of the grids and the data control: a QTableView over a table model that
+// reads the grid model, and a small bar with the data control's arrows. Keys typed into
+// the table go to the window model, which edits the cell and raises the grid's events.
+#pragma once
+#include "platform/forms/qt/WidgetView.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class QTableView;
+class QLabel;
+
+namespace forms {
+class Grid;
+class DataControl;
+} // namespace forms
+
+namespace forms::qt {
+
+// Registers the widget factories of the grid kinds (DBGrid, TDBGrid) and of the data
+// control with the Qt backend. Call once after install().
+void registerDataWidgets();
+
+// The rows and columns of a grid model as Qt sees them. Nothing is editable through Qt:
+// typing reaches the grid model as keys.
+class GridTableModel : public QAbstractTableModel {
+public:
+    explicit GridTableModel(Grid& grid, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void resetAll();
+    void rowChanged(int row);
+    // The grid is going away: the table shows nothing from now on.
+    void detach();
+    Grid* grid() const { return m_grid; }
+
+private:
+    Grid* m_grid;
+};
+
+class GridView : public WidgetView {
+public:
+    GridView(Grid& grid, QTableView* table);
+    ~GridView() override;
+
+    void changed(Prop what) override;
+    void detached() override;
+    void syncAll() override;
+    bool modelEdits() const override { return true; }
+
+    QTableView* table() const;
+    GridTableModel* tableModel() const { return m_model; }
+
+private:
+    void applyColumns();
+    void applyCurrent();
+    Grid& m_grid;
+    GridTableModel* m_model;
+};
+
+class DataControlView : public WidgetView {
+public:
+    DataControlView(DataControl& data, QWidget* bar, QLabel* caption);
+    void changed(Prop what) override;
+    void syncAll() override;
+
+private:
+    DataControl& m_data;
+    QPointer<QLabel> m_caption;
+};
+
+} // namespace forms::qt
