@@ -220,10 +220,12 @@ void Database::Execute(const QString& classicSql, int options)
     }
     if (!wasInTrans)
         c.detachTransient();
-    // DDL of the dialect may have made COUNTER columns: give them their triggers.
-    c.schemaChanged();
-    if (!d->readOnly && sqltext::hasWord(t.sql, {QStringLiteral("CREATE"), QStringLiteral("ALTER")}))
+    // DDL of the dialect may have made COUNTER columns: give them their triggers. (Other
+    // schema changes are noticed through the schema version.)
+    if (!d->readOnly && sqltext::hasWord(t.sql, {QStringLiteral("CREATE"), QStringLiteral("ALTER")})) {
+        c.schemaChanged();
         c.ensureCounterTriggers();
+    }
 }
 
 int Database::RecordsAffected() const

@@ -66,6 +66,9 @@ public:
     Field& operator=(const QString& value) { setValue(value); return *this; }
     Field& operator=(const char* value) { setValue(QString::fromUtf8(value)); return *this; }
     Field& operator=(int value) { setValue(value); return *this; }
+    Field& operator=(qint64 value) { setValue(value); return *this; }
+    Field& operator=(const QDate& value) { setValue(value); return *this; }
+    Field& operator=(const QDateTime& value) { setValue(value); return *this; }
     Field& operator=(double value) { setValue(value); return *this; }
     Field& operator=(bool value) { setValue(value); return *this; }
     operator QVariant() const { return Value(); }

@@ -362,3 +362,43 @@ TEST(DbStatements, CounterFieldsDrawTheNextNumber)
     EXPECT_EQ(rs["Id"].asInt(), 2);
     EXPECT_EQ(rs["Id"].Attributes(), 49);
 }
+
+TEST(DbStatements, ClassicDialectThroughExecute)
+{
+    ScratchDb s;
+    // Classic DDL reads back with its classic types.
+    s.d.Execute("CREATE TABLE [Tuotteiden kappalehinnasto] ([Tuotenumero] TEXT(20), [Pienin kpl] DOUBLE, [Muistio] MEMO, [Pvm] DATETIME)");
+    TableDef td = s.d.getTableDefs()["tuotteiden KAPPALEHINNASTO"];
+    EXPECT_EQ(td.Fields()["Tuotenumero"].Type(), dbText);
+    EXPECT_EQ(td.Fields()["Tuotenumero"].Size(), 20);
+    EXPECT_EQ(td.Fields()["Pienin kpl"].Type(), dbDouble);
+    EXPECT_EQ(td.Fields()["Muistio"].Type(), dbMemo);
+    EXPECT_EQ(td.Fields()["Pvm"].Type(), dbDate);
+
+    // SELECT ... INTO makes the table from the result, typed from the source columns.
+    s.d.Execute("SELECT Nimi, Numero, Alennus INTO [Alennusasiakkaat] FROM Asiakkaat WHERE Alennus > 1");
+    EXPECT_EQ(s.d.RecordsAffected(), 2);
+    TableDef into = s.d.getTableDefs()["Alennusasiakkaat"];
+    EXPECT_EQ(into.Fields().Count(), 3);
+    EXPECT_EQ(into.Fields()["Alennus"].Type(), dbDouble);
+    EXPECT_EQ(into.RecordCount(), 2);
+    EXPECT_EQ(errorOf([&] { s.d.Execute("SELECT Nimi INTO Alennusasiakkaat FROM Asiakkaat"); }), korvio::err::TableAlreadyExists);
+
+    // IN 'other database': attached for the statement only, the path never spliced.
+    ScratchDb other;
+    other.d.Close();
+    s.d.Execute(QStringLiteral("DELETE * FROM Asiakkaat"));
+    s.d.Execute(QStringLiteral("INSERT INTO [Asiakkaat] SELECT * FROM [Asiakkaat] IN '%1'").arg(other.path));
+    EXPECT_EQ(s.d.RecordsAffected(), 3);
+    EXPECT_EQ(storageClass(s.d, "SELECT count(*) FROM pragma_database_list"), "1");
+    EXPECT_EQ(errorOf([&] { s.d.Execute(QStringLiteral("DELETE FROM Asiakkaat IN '%1'").arg(s.dir.file("ei.kvx"))); }),
+              korvio::err::CannotOpenDatabaseFile);
+
+    // Classic date literals find DATETIME values.
+    s.d.Execute("UPDATE Asiakkaat SET [Toimitettu pvm] = #12/31/2024# WHERE Numero = '1002'");
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    rs.FindFirst("[Toimitettu pvm] = #12/31/2024#");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Numero"].text(), "1002");
+    EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
+}
