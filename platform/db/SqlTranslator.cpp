@@ -459,6 +459,8 @@ Translation Translator::statement(const Statement& st)
         t.intoTable = st.select->into;
         break;
     }
+    case StatementKind::Transform:
+        return transform(st);
     case StatementKind::Insert: {
         QString schema;
         const QString target = resolveTable(st.table, st.tablePath, &schema, true);
@@ -678,6 +680,120 @@ Translation Translator::statement(const Statement& st)
         break;
     }
     }
+    t.attachments = m_attachments;
+    return t;
+}
+
+namespace {
+
+NodeP node(NodeKind kind, const QString& text = QString(), QVector<NodeP> args = {})
+{
+    auto n = std::make_shared<Node>();
+    n->kind = kind;
+    n->text = text;
+    n->args = std::move(args);
+    return n;
+}
+
+bool isAggregate(const QString& f)
+{
+    static const char* const names[] = {"SUM", "AVG", "COUNT", "MIN", "MAX", "FIRST", "LAST",
+                                        "STDEV", "STDEVP", "VAR", "VARP"};
+    for (const char* a : names)
+        if (f == QLatin1String(a))
+            return true;
+    return false;
+}
+
+// The cell value for one column of a crosstab: every aggregate sees only the rows whose
+// pivot equals the column's value.
+NodeP restrictAggregates(const NodeP& n, const NodeP& match)
+{
+    auto copy = std::make_shared<Node>(*n);
+    if (n->kind == NodeKind::Func && isAggregate(n->text)) {
+        for (NodeP& a : copy->args) {
+            const NodeP value = a->kind == NodeKind::Star ? node(NodeKind::Number, QStringLiteral("1")) : a;
+            a = node(NodeKind::Func, QStringLiteral("IIF"), {match, value, node(NodeKind::Null)});
+        }
+        return copy;
+    }
+    for (NodeP& a : copy->args)
+        a = restrictAggregates(a, match);
+    return copy;
+}
+
+} // namespace
+
+// TRANSFORM value SELECT rows ... GROUP BY rows PIVOT p [IN (...)]: one column per value
+// of p (the listed ones, else those in the data, in order), each holding the value
+// computed over the rows of that pivot value.
+Translation Translator::transform(const Statement& st)
+{
+    const Select& base = *st.select;
+    if (base.groupBy.isEmpty() || base.next)
+        throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
+                                   QStringLiteral("A TRANSFORM query needs one SELECT with GROUP BY."));
+    QVector<NodeP> values = st.pivotValues;
+    if (values.isEmpty()) {
+        if (!m_conn)
+            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                       QStringLiteral("PIVOT without IN needs the database."));
+        Select distinct;
+        distinct.distinct = true;
+        distinct.items = {{st.pivot, QString()}};
+        distinct.from = base.from;
+        distinct.where = base.where;
+        distinct.orderBy = {{st.pivot, false}};
+        const QString sql = select(distinct, nullptr, nullptr, nullptr);
+        // The headings are read from the data here, which an attached file is not yet.
+        if (!m_attachments.isEmpty())
+            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                       QStringLiteral("PIVOT without IN over another database."));
+        Query q(m_conn, sql);
+        if (!q.ok())
+            throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
+                                       QString::fromUtf8(sqlite3_errmsg(m_conn)));
+        while (q.next()) {
+            switch (sqlite3_column_type(q.handle(), 0)) {
+            case SQLITE_NULL:
+                values << node(NodeKind::Null);
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                values << node(NodeKind::Number, QString::number(sqlite3_column_double(q.handle(), 0), 'g', 17));
+                break;
+            default:
+                values << node(NodeKind::String, q.text(0));
+                break;
+            }
+        }
+    }
+    Select crosstab = base;
+    for (const NodeP& v : std::as_const(values)) {
+        NodeP match;
+        QString heading;
+        if (v->kind == NodeKind::Null) {
+            match = node(NodeKind::IsNull, QString(), {st.pivot});
+            heading = QStringLiteral("<>");
+        } else {
+            match = node(NodeKind::Binary, QStringLiteral("="), {st.pivot, v});
+            heading = v->kind == NodeKind::Number ? QString::number(v->text.toDouble(), 'g', 15) : v->text;
+        }
+        // A cell without rows stays empty, whatever the aggregate would make of none.
+        const NodeP rows = node(NodeKind::Func, QStringLiteral("SUM"),
+                                {node(NodeKind::Func, QStringLiteral("IIF"),
+                                      {match, node(NodeKind::Number, QStringLiteral("1")), node(NodeKind::Null)})});
+        const NodeP cell = node(NodeKind::Func, QStringLiteral("IIF"),
+                                {node(NodeKind::IsNull, QString(), {rows}), node(NodeKind::Null),
+                                 restrictAggregates(st.transformValue, match)});
+        crosstab.items.append({cell, heading});
+    }
+    if (crosstab.orderBy.isEmpty())
+        for (const NodeP& g : std::as_const(base.groupBy))
+            crosstab.orderBy.append({g, false});
+    Translation t;
+    t.sql = select(crosstab, nullptr, nullptr, &t.columnKinds);
+    t.isSelect = true;
     t.attachments = m_attachments;
     return t;
 }

@@ -71,7 +71,7 @@ struct Select {
 };
 
 enum class StatementKind {
-    Select, Insert, Update, Delete, CreateTable, AlterAdd, AlterDrop, DropTable, CreateIndex, DropIndex,
+    Select, Transform, Insert, Update, Delete, CreateTable, AlterAdd, AlterDrop, DropTable, CreateIndex, DropIndex,
 };
 
 struct ColumnDef {
@@ -98,6 +98,9 @@ struct Statement {
     QStringList primaryKey;                  // CREATE TABLE ... CONSTRAINT x PRIMARY KEY (...)
     QString indexName;
     bool unique = false;
+    NodeP transformValue;         // TRANSFORM: the aggregate shown in each cell
+    NodeP pivot;                  // PIVOT: the expression whose values become columns
+    QVector<NodeP> pivotValues;   // PIVOT ... IN (...), empty when the data decides
 };
 
 class Parser {
@@ -188,6 +191,7 @@ public:
 
     Translation statement(const Statement& st);
     QString criterion(const NodeP& expr, const QString& rowSource);
+    Translation transform(const Statement& st);
     QString orderList(const QVector<OrderItem>& items, const QString& rowSource);
 
     // Emits a SELECT; fills the names and kinds of its result columns.

@@ -26,7 +26,7 @@ NodeP makeBinary(const QString& op, NodeP l, NodeP r)
 // alias written without AS.
 const char* const kClauseWords[] = {
     "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "INNER", "LEFT", "RIGHT", "JOIN", "ON",
-    "UNION", "INTO", "IN", "AS", "VALUES", "SET", "OUTER", "SELECT", "PIVOT", "AND", "OR",
+    "UNION", "INTO", "IN", "AS", "VALUES", "SET", "OUTER", "SELECT", "PIVOT", "AND", "OR", "TRANSFORM",
 };
 
 bool isClauseWord(const Token& t)
@@ -266,9 +266,21 @@ Statement Parser::statement()
             expectWord("ON");
             st.table = name("table name");
         }
-    } else if (peek().isWord("TRANSFORM")) {
-        throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                   QStringLiteral("TRANSFORM ... PIVOT queries are not supported."));
+    } else if (acceptWord("TRANSFORM")) {
+        st.kind = StatementKind::Transform;
+        st.transformValue = expr();
+        if (acceptWord("AS"))
+            name("alias");
+        st.select = select();
+        expectWord("PIVOT");
+        st.pivot = exprConcat(); // IN after it lists the columns, it is no comparison
+        if (acceptWord("IN")) {
+            expectSymbol("(");
+            do {
+                st.pivotValues.append(expr());
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
     } else {
         throw korvio::RuntimeError(korvio::err::InvalidSqlStatement,
                                    QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "

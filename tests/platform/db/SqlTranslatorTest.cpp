@@ -384,3 +384,19 @@ TEST(SqlDialect, CriteriaAndSortOverARowSource)
               "\"Nimi\" DESC, \"Toimitettu pvm\"");
     EXPECT_EQ(db::sql::quote("O'Brien"), "'O''Brien'");
 }
+
+TEST_F(Orders, CrosstabTurnsValuesIntoColumns)
+{
+    QStringList names;
+    EXPECT_EQ(c.run("TRANSFORM Sum([brutto e]) SELECT Asiakasnumero FROM Myyntitilausrivit GROUP BY Asiakasnumero "
+                    "PIVOT Tuotenumero",
+                    &names),
+              QStringList({"100|62|62.8", "101|12.4|NULL", "103|NULL|40"}));
+    EXPECT_EQ(names, QStringList({"Asiakasnumero", "A1", "B2"}));
+    names.clear();
+    EXPECT_EQ(c.run("TRANSFORM Count(*) AS Lkm SELECT Tila FROM Myyntitilausotsikot GROUP BY Tila PIVOT Myyjämme "
+                    "IN ('MK', 'XX')",
+                    &names),
+              QStringList({"lähetetty myyntitilaus|2|NULL", "myyntitilaus|1|NULL"}));
+    EXPECT_EQ(names, QStringList({"Tila", "MK", "XX"}));
+}

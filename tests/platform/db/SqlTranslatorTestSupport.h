@@ -7,7 +7,18 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sqlite3.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\"" << l.join(QStringLiteral("\", \"")).toStdString() << "\"}";
+}
 
 namespace sqltest {
 
