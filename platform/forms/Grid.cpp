@@ -56,6 +56,8 @@ void GridColumn::setNumberFormat(const QString& v)
 
 QVariant GridColumn::Value() const
 {
+    if (m_grid->m_peekRow >= 0)
+        return m_grid->storedValue(m_grid->m_peekRow, m_index);
     return m_grid->cellValue(m_grid->currentRow(), m_index);
 }
 
@@ -73,6 +75,8 @@ void GridColumn::setValue(const QVariant& v)
 
 QString GridColumn::Text() const
 {
+    if (m_grid->m_peekRow >= 0)
+        return displayText(m_grid->storedValue(m_grid->m_peekRow, m_index), m_numberFormat);
     return m_grid->cellText(m_grid->currentRow(), m_index);
 }
 
@@ -258,6 +262,8 @@ int Grid::VisibleRows() const
 
 int Grid::Row() const
 {
+    if (m_peekRow >= 0)
+        return m_peekRow - m_firstRow;
     return currentRow() - m_firstRow;
 }
 
@@ -267,6 +273,10 @@ void Grid::setRow(int row)
     const int target = m_firstRow + row;
     if (row < 0 || row >= VisibleRows() || target > lastRowIndex())
         korvio::raise(gridErrInvalidRow, QStringLiteral("Invalid row number"));
+    if (m_inColUpdate > 0) {
+        m_peekRow = target == m_row ? -1 : target;
+        return;
+    }
     gotoCell(target, m_col);
 }
 
@@ -369,6 +379,8 @@ void Grid::setCaption(const QString& v)
 
 QString Grid::Text() const
 {
+    if (m_peekRow >= 0 && ColumnCount() > 0)
+        return Columns(m_col).Text();
     if (m_editActive)
         return m_editText;
     if (ColumnCount() == 0)
@@ -547,7 +559,16 @@ bool Grid::commitCell()
         return true;
     }
     int cancel = 0;
-    BeforeColUpdate(col, old, cancel);
+    ++m_inColUpdate;
+    try {
+        BeforeColUpdate(col, old, cancel);
+    } catch (...) {
+        --m_inColUpdate;
+        m_peekRow = -1;
+        throw;
+    }
+    --m_inColUpdate;
+    m_peekRow = -1;
     if (!m_editActive)
         return true; // the handler dropped the edit itself (Refresh, DataChanged = False)
     if (cancel) {

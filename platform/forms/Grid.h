@@ -131,7 +131,8 @@ public:
     // Records shown (the new-row line not counted).
     int ApproxCount() const;
     // Current row counted from the first shown row, as the classic Row; setting it to a row
-    // that is not shown raises error 6148.
+    // that is not shown raises error 6148. Inside BeforeColUpdate setting it only points
+    // the column texts at that row, so a handler can read the row above and come back.
     int Row() const;
     void setRow(int row);
     int Col() const { return m_col; }
@@ -334,6 +335,10 @@ private:
     bool m_adding = false;
     QMap<int, QVariant> m_pending;
     int m_busy = 0;
+    // While BeforeColUpdate runs, Row = n only looks at another row (the cell above, say)
+    // and Row = the edited row again comes back; the edit stays where it is.
+    int m_inColUpdate = 0;
+    int m_peekRow = -1;
 };
 
 } // namespace forms

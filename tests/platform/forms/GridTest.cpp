@@ -191,13 +191,33 @@ TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue)
     ui->keys(QStringLiteral("{DOWN}"));
     EXPECT_EQ(data.rows().first(), "100|Ruuvi|1.5");
 
-    // A handler may change the text it accepts, as the copy-from-above routine does.
+    // A handler may change the text it accepts, as the copy-from-above routine does: by
+    // the row's bookmark, or by pointing Row at the row above and back.
     g.BeforeColUpdate = [&](int, const QVariant&, int&) {
         if (g.Text() == QLatin1String("."))
             g.setText(g.Columns(2).CellText(g.RowBookmark(g.Row() - 1)));
     };
     ui->keys(QStringLiteral(".{ENTER}"));
     EXPECT_EQ(data.rows().at(1), "200|Mutteri|1.5");
+    g.BeforeColUpdate = [&](int col, const QVariant&, int&) {
+        if (!g.Text().startsWith(QLatin1Char(',')))
+            return;
+        QString above;
+        try {
+            g.setRow(g.Row() - 1);
+            above = g.Columns(col).Text();
+            g.setRow(g.Row() + 1);
+        } catch (const korvio::RuntimeError&) {
+            above.clear(); // the topmost shown row has no row above
+        }
+        g.Columns(col).setText(above);
+    };
+    ui->keys(QStringLiteral("{DOWN},{ENTER}"));
+    EXPECT_EQ(data.rows().at(2), "300|Naula|1.5");
+    EXPECT_EQ(g.currentRow(), 2);
+    g.setCurrentRow(0);
+    ui->keys(QStringLiteral(",{ENTER}"));
+    EXPECT_EQ(data.rows().at(0), "100|Ruuvi|");
 }
 
 TEST_F(GridTest, SentUpDownCommitsAPendingCellEdit)
