@@ -44,6 +44,11 @@ Control::Control(ControlKind kind, Place where, const QString& name, const Geome
 
 Control::~Control()
 {
+    if (m_view) {
+        View* v = m_view;
+        m_view = nullptr;
+        v->detached();
+    }
     if (m_dataSource)
         m_dataSource->unbindControl(*this);
     FocusOps::forget(*this);

@@ -98,6 +98,8 @@ class View {
 public:
     virtual ~View() = default;
     virtual void changed(Prop what) = 0;
+    // The control or form is being destroyed: the view must not touch it any more.
+    virtual void detached() {}
 };
 
 // Something controls bind to by DataSource/DataField (the data control). It fills bound

@@ -41,6 +41,11 @@ Form::Form(const QString& name) : m_name(name), m_caption(name)
 Form::~Form()
 {
     auto& s = FormsState::get();
+    if (m_view) {
+        View* v = m_view;
+        m_view = nullptr;
+        v->detached();
+    }
     if (m_loaded) {
         // Gone without an unload (a test's window on the stack): drop it quietly.
         m_loaded = false;

@@ -5,8 +5,15 @@
 #include "platform/forms/Control.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+class QKeyEvent;
+
+namespace forms {
+class Form;
+}
 
 namespace forms::qt {
 
@@ -20,17 +27,27 @@ public:
 
     Control& control() const { return m_control; }
     QWidget* widget() const { return m_widget; }
+    bool alive() const { return m_alive; }
 
     // Handles the common properties; subclasses handle their own and call this for the rest.
     void changed(Prop what) override;
+    void detached() override;
     // Applies the whole state once after creation.
     virtual void syncAll();
     // True when the model edits this control's content from keys itself (grids do); the
     // native widget then never sees the keys.
     virtual bool modelEdits() const { return false; }
+    // For containers: the widget a child control is placed in, and how far that widget's
+    // origin lies from the container's own (twips are relative to the container).
+    virtual QWidget* parentFor(const Control& child) const;
+    virtual QPoint childOffset(const Control& child) const;
+    // Places the widget from the model's twips.
+    void place();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool handleKeyPress(Form& form, QKeyEvent* event);
+    void insertText(const QString& text);
     // Set while the view writes to its widget, so the widget's change signals are not taken
     // for the user's edits.
     bool m_updating = false;
@@ -38,6 +55,7 @@ protected:
 private:
     Control& m_control;
     QPointer<QWidget> m_widget;
+    bool m_alive = true;
 };
 
 } // namespace forms::qt

@@ -1,0 +1,28 @@
+// Helpers shared by the files of the Qt backend: units, fonts, colours, keys.
+#pragma once
+#include "platform/forms/Control.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+
+class QKeyEvent;
+class QWidget;
+
+namespace forms::qt {
+
+// The classic font on the installed fonts (MS Sans Serif and Arial on Liberation Sans, ...).
+QFont toQFont(const Font& font);
+Font fromQFont(const QFont& font);
+// A classic colour 0x00BBGGRR; system colours give an invalid QColor (use the style's).
+QColor toQColor(int color);
+int fromQColor(const QColor& color);
+void applyColors(QWidget* w, int fore, int back);
+QCursor toCursor(int pointer);
+// Key code and shift state of a Qt key event in the classic numbering; 0 for keys that have none.
+int toKeyCode(const QKeyEvent* e);
+int toShift(Qt::KeyboardModifiers m);
+// "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" as Qt's name filters.
+QStringList toQtFilters(const QString& classicFilter);
+
+} // namespace forms::qt

@@ -1,0 +1,113 @@
+// Internal classes of the Qt backend: the backend itself and the view of one window.
+#pragma once
+#include "platform/forms/Backend.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/qt/QtBackend.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+
+namespace forms::qt {
+
+class QtBackend;
+
+// The drawing of one loaded form: its window, the inner widget the controls sit on, and
+// its menus.
+class FormView : public QObject, public View {
+public:
+    FormView(Form& form, QtBackend& backend);
+    ~FormView() override;
+    static FormView* ofWindow(QWidget* w);
+
+    Form& form() const { return m_form; }
+    QWidget* window() const { return m_window; }
+    QWidget* content() const { return m_content; }
+    QWidget* frameWidget() const;
+
+    void build();
+    void addControl(Control& c);
+    void removeControl(Control& c);
+    void show();
+    void hide();
+    void runModal();
+    void dispose();
+    void scheduleMenuRebuild();
+    void refreshMainMenu();
+
+    void changed(Prop what) override;
+    void detached() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildMenus();
+    static void fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus);
+    void syncAll();
+    void applyStyle();
+    void applyGeometry();
+
+    Form& m_form;
+    QtBackend& m_backend;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_content;
+    QMainWindow* m_main = nullptr;
+    QMdiArea* m_mdi = nullptr;
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<QMenuBar> m_menuBar;
+    std::vector<QMenu*> m_topMenus;
+    QEventLoop* m_loop = nullptr;
+    bool m_alive = true;
+    bool m_updating = false;
+    bool m_placed = false;
+    bool m_closingByModel = false;
+    bool m_menuRebuildPending = false;
+};
+
+class QtBackend : public Backend {
+public:
+    QtBackend();
+    ~QtBackend() override;
+
+    FormView* mainView() const;
+
+    void formLoaded(Form& form) override;
+    void formShown(Form& form) override;
+    void formHidden(Form& form) override;
+    void formUnloaded(Form& form) override;
+    void controlAdded(Control& control) override;
+    void controlRemoved(Control& control) override;
+    void formActivated(Form& form) override;
+    void runModal(Form& form) override;
+    int msgBox(const MsgBoxRequest& request) override;
+    std::optional<QString> inputBox(const InputBoxRequest& request) override;
+    std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+    bool fontDialog(FontDialogRequest& request) override;
+    bool colorDialog(int& color, int flags) override;
+    bool printerDialog(PrinterDialogRequest& request) override;
+    std::optional<QString> folderDialog(const QString& title, const QString& startDir) override;
+    void popupMenu(Form& form, Menu& menu) override;
+    void doEvents() override;
+    void post(std::function<void()> work) override;
+    void setMousePointer(int pointer) override;
+    void beep() override;
+    Geometry screenArea() const override;
+
+private:
+    FormView* viewOf(Form& form) const;
+    QWidget* dialogParent() const;
+    bool m_overrideCursor = false;
+};
+
+void registerStandardWidgets();
+
+} // namespace forms::qt

@@ -1,0 +1,481 @@
+// Windows of the Qt backend: a top-level window, a child window in the main window's
+// QMdiArea, or the main window itself; their menu bars drawn from the menu trees.
+#include "platform/forms/qt/QtWindows.h"
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/qt/QtInternal.h"
+#include "platform/forms/qt/WidgetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace forms::qt {
+
+namespace {
+std::map<ControlKind, WidgetFactory>& factories()
+{
+    static std::map<ControlKind, WidgetFactory> f;
+    return f;
+}
+} // namespace
+
+void registerWidgetFactory(ControlKind kind, WidgetFactory factory)
+{
+    factories()[kind] = std::move(factory);
+}
+
+// --- Menus ---
+
+// Keeps one menu item's QAction (or a submenu's QMenu) in step with its Menu control.
+class MenuView : public QObject, public View {
+public:
+    MenuView(Menu& m, QAction* action, QMenu* submenu, FormView* owner)
+        : QObject(action), m_menu(m), m_action(action), m_submenu(submenu), m_owner(owner)
+    {
+        m.setView(this);
+        apply();
+        if (!submenu)
+            QObject::connect(action, &QAction::triggered, this, [this] {
+                if (m_alive)
+                    input::menuPicked(m_menu);
+            });
+        else
+            QObject::connect(submenu, &QMenu::aboutToShow, this, [this] {
+                // Opening a menu raises its Click, where windows set check marks and states.
+                if (m_alive && m_menu.isAvailable())
+                    m_menu.Click();
+            });
+    }
+    ~MenuView() override
+    {
+        if (m_alive && m_menu.view() == this)
+            m_menu.setView(nullptr);
+    }
+    void changed(Prop what) override
+    {
+        if (what == Prop::Menus || (what == Prop::Visible && m_menu.parentMenu() == nullptr)) {
+            if (m_owner)
+                m_owner->scheduleMenuRebuild();
+        }
+        else
+            apply();
+    }
+    void detached() override
+    {
+        m_alive = false;
+        if (m_owner)
+            m_owner->scheduleMenuRebuild();
+    }
+
+private:
+    void apply()
+    {
+        m_action->setText(m_menu.Caption());
+        m_action->setSeparator(m_menu.isSeparator());
+        m_action->setVisible(m_menu.Visible());
+        m_action->setEnabled(m_menu.Enabled());
+        m_action->setCheckable(m_menu.Checked() || m_action->isCheckable());
+        m_action->setChecked(m_menu.Checked());
+        // Shown beside the item; the model's dispatcher runs it, so Qt must not.
+        if (!m_submenu && m_menu.shortcutKey())
+            m_action->setShortcut(QKeySequence(m_menu.shortcutText()));
+        m_action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    Menu& m_menu;
+    QAction* m_action;
+    QMenu* m_submenu;
+    QPointer<FormView> m_owner;
+    bool m_alive = true;
+};
+
+static void addMenuItems(QMenu* into, Menu& parent, FormView* owner)
+{
+    for (Menu* m : parent.items()) {
+        if (!m->items().empty()) {
+            auto* sub = into->addMenu(m->Caption());
+            new MenuView(*m, sub->menuAction(), sub, owner);
+            addMenuItems(sub, *m, owner);
+        } else {
+            QAction* a = into->addAction(m->Caption());
+            new MenuView(*m, a, nullptr, owner);
+        }
+    }
+}
+
+// --- FormView ---
+
+FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(backend)
+{
+    form.setView(this);
+    if (form.isMDIForm()) {
+        auto* mw = new QMainWindow;
+        m_main = mw;
+        m_mdi = new QMdiArea(mw);
+        m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        mw->setCentralWidget(m_mdi);
+        m_window = mw;
+        m_content = m_mdi->viewport();
+        m_menuBar = mw->menuBar();
+        QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sw) {
+            if (!sw || !m_alive)
+                return;
+            if (auto* fv = FormView::ofWindow(sw->widget()); fv && fv->m_alive && fv->m_form.isLoaded())
+                input::activated(fv->m_form);
+            refreshMainMenu();
+        });
+    } else {
+        auto* w = new QWidget(nullptr, Qt::Window);
+        m_window = w;
+        auto* lay = new QVBoxLayout(w);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        if (!form.MDIChild()) {
+            m_menuBar = new QMenuBar(w);
+            lay->setMenuBar(m_menuBar);
+        }
+        m_content = new QWidget(w);
+        lay->addWidget(m_content, 1);
+        if (form.MDIChild())
+            if (auto* main = m_backend.mainView()) {
+                m_sub = main->m_mdi->addSubWindow(w);
+                m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+                m_sub->installEventFilter(this);
+            }
+    }
+    m_window->setProperty("korvioForm", QVariant::fromValue(static_cast<void*>(this)));
+    m_window->installEventFilter(this);
+    m_window->setObjectName(form.Name());
+    m_content->setAutoFillBackground(true);
+}
+
+FormView::~FormView()
+{
+    if (m_alive && m_form.view() == this)
+        m_form.setView(nullptr);
+}
+
+FormView* FormView::ofWindow(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    return static_cast<FormView*>(w->property("korvioForm").value<void*>());
+}
+
+QWidget* FormView::frameWidget() const
+{
+    return m_sub ? static_cast<QWidget*>(m_sub) : m_window.data();
+}
+
+void FormView::build()
+{
+    // Controls in creation order: a container always exists before what it holds.
+    for (Control* c : m_form.Controls())
+        addControl(*c);
+    rebuildMenus();
+    syncAll();
+}
+
+void FormView::addControl(Control& c)
+{
+    if (c.kind() == ControlKind::Menu) {
+        scheduleMenuRebuild();
+        return;
+    }
+    auto it = factories().find(c.kind());
+    if (it == factories().end())
+        return; // kinds without a drawing (common dialog, folder chooser)
+    QWidget* parent = m_content;
+    if (Control* box = c.Container())
+        if (auto* pv = dynamic_cast<WidgetView*>(box->view()))
+            parent = pv->parentFor(c);
+    QWidget* w = it->second(c, parent);
+    if (!w)
+        return;
+    if (auto* v = dynamic_cast<WidgetView*>(c.view()))
+        v->syncAll();
+    w->setFocusPolicy(c.canFocus() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FormView::removeControl(Control& c)
+{
+    if (c.kind() == ControlKind::Menu) {
+        scheduleMenuRebuild();
+        return;
+    }
+    if (auto* v = dynamic_cast<WidgetView*>(c.view())) {
+        c.setView(nullptr);
+        if (QWidget* w = v->widget())
+            delete w;
+    }
+}
+
+void FormView::scheduleMenuRebuild()
+{
+    if (m_menuRebuildPending || !m_alive)
+        return;
+    m_menuRebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_menuRebuildPending = false;
+        if (m_alive)
+            rebuildMenus();
+    });
+}
+
+void FormView::rebuildMenus()
+{
+    // Drop the old menus (their views detach from the Menu controls as they go).
+    for (QMenu* q : m_topMenus)
+        delete q;
+    m_topMenus.clear();
+    for (Menu* m : m_form.menus()) {
+        auto* q = new QMenu(m->Caption());
+        new MenuView(*m, q->menuAction(), q, this);
+        addMenuItems(q, *m, this);
+        m_topMenus.push_back(q);
+    }
+    if (m_form.MDIChild()) {
+        if (auto* main = m_backend.mainView())
+            main->refreshMainMenu();
+    } else if (m_form.isMDIForm()) {
+        refreshMainMenu();
+    } else if (m_menuBar) {
+        fillMenuBar(m_menuBar, m_topMenus);
+        m_menuBar->setVisible(m_form.hasVisibleMenu());
+    }
+}
+
+void FormView::fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus)
+{
+    bar->clear();
+    for (QMenu* q : menus)
+        bar->addMenu(q);
+}
+
+void FormView::refreshMainMenu()
+{
+    if (!m_menuBar)
+        return;
+    // A child window's own menu replaces the main window's menu while it is active.
+    const std::vector<QMenu*>* use = &m_topMenus;
+    if (auto* sw = m_mdi ? m_mdi->activeSubWindow() : nullptr)
+        if (auto* fv = FormView::ofWindow(sw->widget()); fv && fv->m_alive && fv->m_form.hasVisibleMenu())
+            use = &fv->m_topMenus;
+    fillMenuBar(m_menuBar, *use);
+}
+
+void FormView::syncAll()
+{
+    m_updating = true;
+    m_window->setWindowTitle(m_form.Caption());
+    applyColors(m_content, m_form.ForeColor(), m_form.BackColor());
+    m_content->setFont(toQFont(m_form.Font()));
+    applyStyle();
+    applyGeometry();
+    m_updating = false;
+}
+
+void FormView::applyStyle()
+{
+    if (m_sub || m_main)
+        return;
+    Qt::WindowFlags flags = Qt::Window;
+    const int bs = m_form.BorderStyle();
+    if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow) {
+        flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_form.ControlBox())
+            flags |= Qt::WindowCloseButtonHint;
+    } else {
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (m_form.ControlBox())
+            flags |= Qt::WindowCloseButtonHint;
+        if (m_form.MinButton())
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_form.MaxButton())
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    m_window->setWindowFlags(flags);
+}
+
+void FormView::applyGeometry()
+{
+    // The model's Width and Height include the frame; Qt sizes the inside.
+    const Geometry& g = m_form.geometry();
+    const int fw = toPixels(120), fh = toPixels(405);
+    QSize inner(std::max(1, toPixels(g.Width) - fw), std::max(1, toPixels(g.Height) - fh));
+    QPoint pos(toPixels(g.Left), toPixels(g.Top));
+    if (!m_sub && !m_main && m_form.StartUpPosition() == 2 && !m_placed)
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            pos = r.center() - QPoint(inner.width() / 2, inner.height() / 2);
+        }
+    QWidget* frame = frameWidget();
+    if (m_sub) {
+        m_sub->move(pos);
+        m_sub->resize(inner + QSize(fw, fh - toPixels(90)));
+    } else {
+        frame->move(pos);
+        frame->resize(inner);
+        const int bs = m_form.BorderStyle();
+        if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow)
+            frame->setFixedSize(inner);
+    }
+    m_form.setFrameSize(120, 405);
+}
+
+void FormView::changed(Prop what)
+{
+    if (!m_alive || !m_window)
+        return;
+    m_updating = true;
+    switch (what) {
+    case Prop::Caption: m_window->setWindowTitle(m_form.Caption()); break;
+    case Prop::Geometry: applyGeometry(); break;
+    case Prop::Enabled: m_window->setEnabled(m_form.Enabled()); break;
+    case Prop::Colors: applyColors(m_content, m_form.ForeColor(), m_form.BackColor()); break;
+    case Prop::Font: m_content->setFont(toQFont(m_form.Font())); break;
+    case Prop::Menus: scheduleMenuRebuild(); break;
+    case Prop::Style: applyStyle(); break;
+    case Prop::WindowState: {
+        QWidget* f = frameWidget();
+        const int s = m_form.WindowState();
+        if (s == vbMaximized)
+            f->showMaximized();
+        else if (s == vbMinimized)
+            f->showMinimized();
+        else
+            f->showNormal();
+        break;
+    }
+    case Prop::ZOrder: frameWidget()->raise(); break;
+    case Prop::MousePointer: m_window->setCursor(toCursor(m_form.MousePointer())); break;
+    default: break;
+    }
+    m_updating = false;
+}
+
+void FormView::detached()
+{
+    m_alive = false;
+    dispose();
+}
+
+void FormView::dispose()
+{
+    m_alive = false;
+    if (m_loop)
+        m_loop->quit();
+    for (QMenu* q : m_topMenus)
+        q->deleteLater();
+    m_topMenus.clear();
+    if (m_sub)
+        m_sub->deleteLater();
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+    }
+    deleteLater();
+}
+
+void FormView::show()
+{
+    m_placed = true;
+    QWidget* f = frameWidget();
+    if (!m_sub && !m_main)
+        m_window->setWindowModality(m_form.isModal() ? Qt::ApplicationModal : Qt::NonModal);
+    const int s = m_form.WindowState();
+    if (s == vbMaximized)
+        f->showMaximized();
+    else if (s == vbMinimized)
+        f->showMinimized();
+    else
+        f->show();
+    if (m_sub)
+        m_sub->widget()->show();
+    f->raise();
+    f->activateWindow();
+    if (Control* a = m_form.ActiveControl())
+        a->notify(Prop::Focus);
+}
+
+void FormView::hide()
+{
+    if (m_loop)
+        m_loop->quit();
+    frameWidget()->hide();
+}
+
+void FormView::runModal()
+{
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_alive)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Close: {
+        if (m_closingByModel)
+            return false;
+        // The close button: QueryUnload decides; the model unloads (and so hides) the window.
+        event->ignore();
+        QPointer<FormView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_alive && self->m_form.isLoaded())
+                input::closeRequested(self->m_form);
+        });
+        return true;
+    }
+    case QEvent::Resize:
+    case QEvent::Move: {
+        if (m_updating || watched != frameWidget() || !m_placed)
+            return false;
+        QWidget* f = frameWidget();
+        const QRect r = m_sub ? f->geometry() : QRect(f->pos(), f->size());
+        Geometry g{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()) + 120, toTwips(r.height()) + 405};
+        if (m_sub)
+            g = Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
+        if (m_form.WindowState() == vbNormal)
+            m_form.windowPlaced(g);
+        return false;
+    }
+    case QEvent::WindowStateChange: {
+        QWidget* f = frameWidget();
+        const int s = f->isMinimized() ? vbMinimized : f->isMaximized() ? vbMaximized : vbNormal;
+        if (!m_updating)
+            m_form.windowStateChanged(s);
+        return false;
+    }
+    case QEvent::WindowActivate:
+        if (!m_sub && m_form.isLoaded() && m_form.Visible())
+            input::activated(m_form);
+        return false;
+    case QEvent::KeyPress: {
+        // Keys that reach the window itself (no control has the focus).
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int kc = toKeyCode(ke);
+        if (kc && input::dispatchKeyDown(m_form, kc, toShift(ke->modifiers()), false) == input::KeyDownResult::Used)
+            return true;
+        return false;
+    }
+    default: return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace forms::qt

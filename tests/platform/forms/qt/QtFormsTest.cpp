@@ -1,0 +1,207 @@
+// The Qt backend draws the same test window: typing, clicking, keys through the model's
+// dispatcher, modal windows and message boxes with Finnish buttons.
+#include "tests/platform/forms/TestWindows.h"
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace forms;
+using formstest::frmKaikki;
+using formstest::frmKysymys;
+
+namespace {
+
+class QtFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetAll();
+        qt::install();
+    }
+    void TearDown() override
+    {
+        resetAll();
+        QApplication::processEvents();
+        installHeadlessForOthers();
+    }
+    static void installHeadlessForOthers() { setBackend(nullptr); }
+
+    static void key(QWidget* w, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(w, &up);
+    }
+    static void typeText(QWidget* w, const QString& text)
+    {
+        for (QChar c : text) {
+            const int k = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+            key(w, k, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+    // Presses a button of the next modal message box once it is up.
+    static void answerNextBox(QMessageBox::StandardButton which, QString* seenText = nullptr, QString* seenButton = nullptr)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (seenText)
+                *seenText = box->text();
+            if (seenButton)
+                *seenButton = box->button(which)->text();
+            box->button(which)->click();
+        });
+    }
+};
+
+TEST_F(QtFormsTest, ShowTypeAndClickReachTheModel)
+{
+    frmKaikki f;
+    f.Show();
+    QApplication::processEvents();
+    QWidget* window = qt::widgetOf(f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Asiakkaan tiedot");
+
+    // Every control kind with a drawing got its widget, placed by twips (15 a pixel at 96 dpi).
+    auto* name = qobject_cast<QLineEdit*>(qt::widgetOf(f.txtNimi));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->geometry(), QRect(qt::toPixels(1560), qt::toPixels(120), qt::toPixels(4800), qt::toPixels(315)));
+    EXPECT_NE(qobject_cast<QCheckBox*>(qt::widgetOf(f.chkAktiivinen)), nullptr);
+    EXPECT_NE(qobject_cast<QComboBox*>(qt::widgetOf(f.cboMaksuehto)), nullptr);
+    EXPECT_NE(qobject_cast<QListWidget*>(qt::widgetOf(f.lstRyhmat)), nullptr);
+    EXPECT_NE(qobject_cast<QTabWidget*>(qt::widgetOf(f.tabOhje)), nullptr);
+    auto* opt = qobject_cast<QRadioButton*>(qt::widgetOf(f.optLaji[1]));
+    ASSERT_NE(opt, nullptr);
+    EXPECT_EQ(opt->parentWidget(), qt::widgetOf(f.fraLaji));
+    EXPECT_EQ(qobject_cast<QComboBox*>(qt::widgetOf(f.cboMaksuehto))->currentText(), "14 pv netto");
+
+    // Typing into the native box raises the model's key events and Change.
+    f.log.clear();
+    typeText(name, "Oy");
+    EXPECT_EQ(name->text(), "Oy");
+    EXPECT_EQ(f.txtNimi.Text(), "Oy");
+    EXPECT_EQ(f.log.count("txtNimi.Change"), 2);
+    EXPECT_TRUE(f.log.contains("txtNimi.KeyPress 79"));
+
+    // KeyPreview: the form changes the typed character before the box gets it.
+    f.setKeyPreview(true);
+    f.txtMaara.SetFocus();
+    auto* maara = qobject_cast<QLineEdit*>(qt::widgetOf(f.txtMaara));
+    typeText(maara, "ab");
+    EXPECT_EQ(maara->text(), "AB");
+    EXPECT_EQ(f.txtMaara.Text(), "AB");
+
+    // F1 runs the menu shortcut through the model; Tab moves the model's focus.
+    f.log.clear();
+    key(maara, Qt::Key_F1);
+    EXPECT_TRUE(f.log.contains("mnuTietoja.Click"));
+    key(maara, Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.chkAktiivinen);
+
+    // Clicks: check box, option button, button; Enter presses the default button.
+    qobject_cast<QCheckBox*>(qt::widgetOf(f.chkAktiivinen))->click();
+    EXPECT_EQ(f.chkAktiivinen.Value(), vbChecked);
+    opt->click();
+    EXPECT_TRUE(f.optLaji[1].Value());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(qt::widgetOf(f.optLaji[0]))->isChecked());
+    f.log.clear();
+    qobject_cast<QPushButton*>(qt::widgetOf(f.cmdPeruuta))->click();
+    key(name, Qt::Key_Return, "\r");
+    EXPECT_TRUE(f.log.contains("cmdPeruuta.Click"));
+    EXPECT_TRUE(f.log.contains("cmdOK.Click"));
+
+    // The model's changes reach the widgets.
+    f.txtNimi.setText("Uusi");
+    EXPECT_EQ(name->text(), "Uusi");
+    f.cboMaksuehto.setListIndex(2);
+    EXPECT_EQ(qobject_cast<QComboBox*>(qt::widgetOf(f.cboMaksuehto))->currentText(), "Käteinen");
+    f.txtNimi.setVisible(false);
+    EXPECT_FALSE(name->isVisible());
+
+    // The close button asks QueryUnload; cancel keeps the window.
+    f.cancelQueryUnload = 1;
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.lastUnloadMode, vbFormControlMenu);
+    f.cancelQueryUnload = 0;
+    f.Unload();
+    QApplication::processEvents();
+    EXPECT_EQ(qt::widgetOf(f), nullptr);
+}
+
+TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops)
+{
+    frmKysymys q;
+    QTimer::singleShot(0, [&] {
+        auto* edit = qobject_cast<QLineEdit*>(qt::widgetOf(q.txtVastaus));
+        ASSERT_NE(edit, nullptr);
+        typeText(edit, "x");
+        qobject_cast<QPushButton*>(qt::widgetOf(q.cmdOK))->click();
+    });
+    q.Show(vbModal);
+    EXPECT_TRUE(q.accepted);
+    EXPECT_EQ(q.txtVastaus.Text(), "x");
+    EXPECT_FALSE(q.Visible());
+
+    QString text, yes;
+    answerNextBox(QMessageBox::No, &text, &yes);
+    EXPECT_EQ(MsgBox("Tallennetaanko muutokset?", vbYesNo + vbQuestion, "Tilaus"), vbNo);
+    EXPECT_EQ(text, "Tallennetaanko muutokset?");
+    EXPECT_EQ(yes, "&Ei"); // Qt's Finnish translation is in use
+}
+
+// Draws the test dialog and keeps a picture of it. Under Xvfb set KORVIO_SCREENSHOT_DIR
+// to keep the PNG; here it checks that the dialog drew something beyond a blank face.
+TEST_F(QtFormsTest, DialogDrawsAsATidyPicture)
+{
+    frmKaikki f;
+    f.setStartUpPosition(0);
+    f.Show();
+    f.chkAktiivinen.setValue(vbChecked);
+    f.txtNimi.setText("Oy Esimerkki Ab");
+    f.txtMaara.setText("12,5");
+    f.txtHuom.setText("Toimitukset aina maanantaisin.\r\nLaskulle viite 1234.");
+    f.lstRyhmat.setListIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QWidget* w = qt::widgetOf(f);
+    ASSERT_NE(w, nullptr);
+    const QImage img = w->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), w->width());
+    // More than one colour means the controls were drawn.
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 10);
+    const QByteArray dir = qgetenv("KORVIO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        img.save(QString::fromLocal8Bit(dir) + "/forms-test-dialog.png");
+        if (QScreen* s = w->screen())
+            s->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/forms-test-dialog-screen.png");
+    }
+}
+
+} // namespace
