@@ -31,8 +31,27 @@ struct Translation {
 };
 
 // Translates one statement of the classic dialect. `conn` is used to resolve table and
-// field names without regard to case and to expand `SELECT *` where needed.
-// Throws korvio::RuntimeError with a classic number on a syntax error.
+// field names without regard to case (Ä and Ö too), to expand `SELECT *` where needed and
+// to read the tables of an `IN 'path'` file (through a read-only connection of its own;
+// nothing is attached by the translation). `conn` may be null: names then stay as written.
+//
+// What it handles: SELECT (DISTINCT, DISTINCTROW, TOP n [PERCENT], joins, subqueries,
+// UNION, GROUP BY/HAVING/ORDER BY, INTO t), INSERT INTO t [(...)] VALUES/SELECT (SELECT *
+// goes to the fields the two tables share, by name), UPDATE, DELETE [*|t.*] FROM,
+// CREATE TABLE / ALTER TABLE ADD|DROP COLUMN / DROP TABLE with the classic type names,
+// CREATE INDEX / DROP INDEX ... ON t, TRANSFORM ... PIVOT [IN (...)]; [names], 'texts'
+// and "texts", #dates# (m/d/yyyy, d.m.yyyy or yyyy-mm-dd, with a time), & (Null as ""),
+// + on texts, / as real division, \, Mod, ^, Not/And/Or/Xor/Eqv/Imp, Like with the classic
+// wildcards, Between, In, Is [Not] Null, True/False/Yes/No, IIf/Switch/Choose as CASE,
+// Nz, IsNull and the classic functions (as SQLite functions named "kv_" + the name).
+// A select-list alias used later in the same list stands for its expression. Computed
+// texts are compared and sorted with NORDIC. Result columns without an alias are named
+// Expr1000, Expr1001, ...; two fields of one name from different tables "Table.Field".
+//
+// Throws korvio::RuntimeError: 3075 syntax error, 3142 text after the statement, 3129 no
+// statement, 3085 unknown function, 3078 unknown table, 3061 a name that is no field
+// (the classic engine's missing parameter), 3010/3191 table/field already there,
+// 3376 DROP TABLE of a missing table, 3024 the IN file missing, 3251 what is not supported.
 Translation translate(sqlite3* conn, const QString& classicSql);
 
 // Translates a classic criterion ("[Nimi] Like 'A*' And Hinta > 10", "Tunniste = 5",
@@ -47,8 +66,11 @@ QString translateExpression(sqlite3* conn, const QString& criterion, const QStri
 // the terms of a SQLite ORDER BY over the columns of `rowSource`.
 QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowSource);
 
-// Registers the NORDIC collation, the classic LIKE and every classic function on a
-// freshly opened connection.
+// Registers the NORDIC collation (the runtime's Text order: case ignored, Å Ä Ö after
+// Z), the classic LIKE and every classic function on a freshly opened connection, and
+// makes a double-quoted name that names nothing an error instead of a text.
+// Dates come out of the functions in the stored DATETIME form of FieldTypes.h.
+// A classic runtime error inside a function fails the statement with its text.
 void registerFunctions(sqlite3* conn);
 
 // Quotes a text as an SQL string literal of the classic dialect ('O''Brien').

@@ -126,6 +126,7 @@ QString Translator::schemaFor(const QString& path)
         throw korvio::RuntimeError(korvio::err::CannotOpenDatabase,
                                    QStringLiteral("Cannot open database '%1'.").arg(path));
     }
+    sqlite3_busy_timeout(h, 5000);
     m_external.insert(alias, h);
     return alias;
 }
