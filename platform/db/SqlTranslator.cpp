@@ -425,8 +425,11 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
         sql += QStringLiteral(" WHERE ") + emitExpr(s.where, scope).sql;
     if (!s.groupBy.isEmpty()) {
         QStringList g;
-        for (const NodeP& e : s.groupBy)
-            g << emitExpr(e, scope).sql;
+        for (const NodeP& e : s.groupBy) {
+            // Computed texts group as text columns do: without regard to case.
+            const Emitted ge = emitExpr(e, scope);
+            g << (ge.kind == ColumnKind::Text && !ge.column ? ge.sql + QStringLiteral(" COLLATE NORDIC") : ge.sql);
+        }
         sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
     if (s.having)

@@ -269,6 +269,10 @@ TEST_F(Orders, OperatorsAndPredicates)
                       "('myyntitilaus') AND [Vahvistettu toimituspäiväarvio] Is Null"),
               "0");
     EXPECT_EQ(c.run("SELECT DISTINCTROW TOP 2 Nimi FROM Asiakkaat ORDER BY Nimi"), QStringList({"aalto ky", "Zeta Ab"}));
+    EXPECT_EQ(c.run("SELECT UCase(Left(Nimi, 1)), Count(*) FROM Asiakkaat GROUP BY Left(Nimi, 1) & '' ORDER BY 1"),
+              QStringList({"A|1", "Z|1", "Ä|1", "Ö|1"}));
+    c.raw(QStringLiteral("INSERT INTO Asiakkaat VALUES ('104', 'öljynen', '')"));
+    EXPECT_EQ(c.value("SELECT Count(*) FROM (SELECT Left(Nimi, 1) FROM Asiakkaat GROUP BY Left(Nimi, 1))"), "4");
     EXPECT_EQ(c.run("SELECT DISTINCT Tila FROM Myyntitilausrivit ORDER BY Tila DESC"),
               QStringList({"myyntitilaus", "lähetetty myyntitilaus"}));
     EXPECT_EQ(c.value("SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste IN (SELECT Tunniste FROM "
