@@ -351,6 +351,51 @@ TEST_F(GridTest, LockedColumnsAndAllowFlagsRefuseTyping)
     EXPECT_EQ(g.currentRow(), 2);
 }
 
+TEST_F(GridTest, RowCountsFromTheFirstShownRowAndScrollingFollowsTheCursor)
+{
+    frmTuotteet f;
+    f.grdTuote.setHeight(225 * 3); // a header and two rows
+    openOn(f, data.path);
+    forms::Grid& g = f.grdTuote;
+    ASSERT_EQ(g.VisibleRows(), 2);
+    ui->keys(QStringLiteral("{DOWN}{DOWN}"));
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.FirstRow(), 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Columns(1).CellText(g.RowBookmark(0)), "Mutteri");
+    EXPECT_FALSE(g.RowBookmark(2).isValid());
+    g.setRow(0);
+    EXPECT_EQ(g.currentRow(), 1);
+    g.Scroll(0, 1);
+    EXPECT_EQ(g.FirstRow(), 2);
+    EXPECT_EQ(g.Row(), -1); // the current row has scrolled out of sight above
+}
+
+TEST_F(GridTest, RecordSelectorsSelectRowsUnlessSelChangeCancels)
+{
+    frmTuotteet f;
+    openOn(f, data.path);
+    forms::Grid& g = f.grdTuote;
+    g.userSelectRow(0, false);
+    g.userSelectRow(2, true);
+    EXPECT_EQ(g.SelBookmarks().Count(), 2);
+    EXPECT_TRUE(g.isRowSelected(2));
+    EXPECT_EQ(g.currentRow(), 2);
+    g.userSelectRow(1, false); // a plain click starts a new selection
+    EXPECT_EQ(g.SelBookmarks().Count(), 1);
+    g.SelChange = [](int& cancel) { cancel = 1; };
+    g.userSelectRow(0, true);
+    EXPECT_EQ(g.SelBookmarks().Count(), 1);
+    EXPECT_THROW(g.SelBookmarks().Item(5), korvio::RuntimeError);
+
+    // BeforeColEdit may refuse an edit before anything is typed.
+    g.BeforeColEdit = [](int col, int, int& cancel) { cancel = col == 0; };
+    ui->keys(QStringLiteral("7"));
+    EXPECT_FALSE(g.EditActive());
+    ui->keys(QStringLiteral("{RIGHT}7"));
+    EXPECT_TRUE(g.EditActive());
+}
+
 TEST_F(GridTest, UnboundHeaderGridEditsTheArrayValue)
 {
     class frmOtsikko : public forms::Form {
