@@ -62,6 +62,15 @@ Translation translate(sqlite3* conn, const QString& classicSql);
 QString translateExpression(sqlite3* conn, const QString& criterion);
 QString translateExpression(sqlite3* conn, const QString& criterion, const QString& rowSource);
 
+// A filter as users type it: a criterion, optionally followed by ORDER BY, as in
+// "[Tavaran selostus] LIKE '2020*' ORDER BY [Myyjän nimi]" (the classic engine put the
+// text after WHERE, so the order clause worked). `orderBy` is "" when none was given.
+struct FilterTranslation {
+    QString where;
+    QString orderBy;
+};
+FilterTranslation translateFilter(sqlite3* conn, const QString& filter, const QString& rowSource);
+
 // Translates a classic sort text ("Nimi DESC, [Paikka]", with or without ORDER BY) into
 // the terms of a SQLite ORDER BY over the columns of `rowSource`.
 QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowSource);

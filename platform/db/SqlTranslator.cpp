@@ -817,6 +817,25 @@ QString Translator::criterion(const NodeP& expr, const QString& rowSource)
     return emitExpr(expr, scope).sql;
 }
 
+FilterTranslation Translator::filter(const NodeP& expr, const QVector<OrderItem>& items, const QString& rowSource)
+{
+    Scope scope;
+    scope.unknownNameError = korvio::err::UnrecognizedName;
+    if (!rowSource.isEmpty()) {
+        SourceInfo src;
+        const TableColumns cols = sourceColumns(rowSource);
+        src.columns = cols.names;
+        src.kinds = cols.kinds;
+        src.known = !cols.names.isEmpty();
+        scope.sources << src;
+    }
+    FilterTranslation f;
+    f.where = emitExpr(expr, scope).sql;
+    if (!items.isEmpty())
+        f.orderBy = orderBy(items, scope);
+    return f;
+}
+
 QString Translator::orderList(const QVector<OrderItem>& items, const QString& rowSource)
 {
     Scope scope;
@@ -853,6 +872,15 @@ QString translateExpression(sqlite3* conn, const QString& criterion, const QStri
     const detail::NodeP e = parser.criterion();
     detail::Translator tr(conn);
     return tr.criterion(e, rowSource);
+}
+
+FilterTranslation translateFilter(sqlite3* conn, const QString& filter, const QString& rowSource)
+{
+    detail::Parser parser(filter);
+    QVector<detail::OrderItem> order;
+    const detail::NodeP e = parser.filter(&order);
+    detail::Translator tr(conn);
+    return tr.filter(e, order, rowSource);
 }
 
 QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowSource)

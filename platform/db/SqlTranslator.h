@@ -108,6 +108,8 @@ public:
     explicit Parser(const QString& sql);
     Statement statement();
     NodeP criterion();              // a whole text that is one expression
+    // A criterion and the ORDER BY list that may follow it.
+    NodeP filter(QVector<OrderItem>* order);
     QVector<OrderItem> orderList(); // a whole text that is an ORDER BY list without the words
 
 private:
@@ -193,6 +195,7 @@ public:
     QString criterion(const NodeP& expr, const QString& rowSource);
     Translation transform(const Statement& st);
     QString orderList(const QVector<OrderItem>& items, const QString& rowSource);
+    FilterTranslation filter(const NodeP& expr, const QVector<OrderItem>& items, const QString& rowSource);
 
     // Emits a SELECT; fills the names and kinds of its result columns.
     QString select(const Select& s, const Scope* parent, QStringList* names, QVector<ColumnKind>* kinds);

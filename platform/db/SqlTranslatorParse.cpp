@@ -495,6 +495,17 @@ NodeP Parser::criterion()
     return e;
 }
 
+NodeP Parser::filter(QVector<OrderItem>* order)
+{
+    NodeP e = expr();
+    if (acceptWord("ORDER")) {
+        expectWord("BY");
+        *order = orderItems();
+    }
+    expectEnd();
+    return e;
+}
+
 QVector<OrderItem> Parser::orderList()
 {
     if (acceptWord("ORDER"))

@@ -386,6 +386,11 @@ TEST(SqlDialect, CriteriaAndSortOverARowSource)
               "(\"Toimitettu pvm\" = kv_cdate('5.3.2024'))");
     EXPECT_EQ(db::sql::translateOrderBy(c.h, "NIMI DESC, [toimitettu pvm]", "Asiakkaat"),
               "\"Nimi\" DESC, \"Toimitettu pvm\"");
+    const db::sql::FilterTranslation f =
+        db::sql::translateFilter(c.h, "[NIMI] LIKE 'Pelkola*' ORDER BY [alennus] DESC", "Asiakkaat");
+    EXPECT_EQ(f.where, "kv_like(\"Nimi\", 'Pelkola*')");
+    EXPECT_EQ(f.orderBy, "\"Alennus\" DESC");
+    EXPECT_EQ(db::sql::translateFilter(c.h, "Alennus > 1", "Asiakkaat").orderBy, "");
     EXPECT_EQ(db::sql::quote("O'Brien"), "'O''Brien'");
 }
 
