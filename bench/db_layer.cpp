@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <random>
 #include <sqlite3.h>
 
@@ -94,6 +95,11 @@ void makeData()
     }
     exec(h, "COMMIT");
     d.Close();
+    // Read the whole file once so that neither side of the first case meets a cold cache.
+    QFile f(g_path);
+    if (f.open(QIODevice::ReadOnly))
+        while (!f.read(1 << 20).isEmpty()) {
+        }
 }
 
 // A raw connection with the same collation and functions, as the statements need them.
@@ -311,11 +317,22 @@ void addnew_10000_raw(benchmark::State& state)
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
+    std::set<std::string> medians;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name().substr(0, r.benchmark_name().find("/iterations"))] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.error_occurred)
+                continue;
+            std::string name = r.run_name.str();
+            name = name.substr(0, std::min(name.find("/iterations"), name.find("/repeats")));
+            // The median of the repetitions when there are several, else the one run.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !medians.count(name))
+                times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate)
+                medians.insert(name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -342,7 +359,19 @@ int main(int argc, char** argv)
     reg("group_by_stat/raw_native", group_by_stat_raw_native, 3);
     reg("addnew_10000/layer", addnew_10000_layer, 0);
     reg("addnew_10000/raw", addnew_10000_raw, 0);
-    benchmark::Initialize(&argc, argv);
+    // Other programs share the machine: by default every case runs five times, the cases
+    // interleaved at random, and the ratios are taken from the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5", inter = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given) {
+        args.push_back(reps.data());
+        args.push_back(inter.data());
+    }
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratio layer / raw SQLite C API (goal: under 2)\n");

@@ -191,6 +191,7 @@ public:
 
     std::shared_ptr<std::vector<RsColumn>> cols;
     std::shared_ptr<QHash<QString, int>> colIndex; // lower-case name -> index
+    mutable QHash<QString, int> exactIndex;        // names as callers spell them, found before
 
     // Over one table (updatable unless read-only): keys plus rows fetched in blocks.
     bool tableBacked = false;
@@ -252,6 +253,7 @@ public:
     int currentRowInBlock();
 
     int fieldIndex(const QString& name) const; // 3265 when missing
+    int lookupField(const QString& name) const;
     void setField(int col, const QVariant& v);
     void edit();
     void addNew();

@@ -11,7 +11,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <chrono>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace db {
@@ -23,7 +23,11 @@ constexpr int kInBlock = 64;  // rows per block fetched by a list of row ids
 
 qint64 nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // The coarse clock is enough for a one-second staleness and costs next to nothing,
+    // which matters as it is read at every field access.
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 // Another workstation's changes to rows already fetched show within this time, as the
@@ -320,6 +324,7 @@ void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds)
         }
         cols = c;
         colIndex = indexColumns(*cols);
+        exactIndex.clear();
     }
     auto store = std::make_shared<RowStore>();
     store->columns = n - first;
@@ -562,6 +567,17 @@ QVariant RecordsetImpl::value(int col)
 int RecordsetImpl::fieldIndex(const QString& name) const
 {
     checkOpen();
+    // Routines name the same fields over and over in loops: remember their spelling.
+    auto known = exactIndex.constFind(name);
+    if (known != exactIndex.constEnd())
+        return known.value();
+    const int i = lookupField(name);
+    exactIndex.insert(name, i);
+    return i;
+}
+
+int RecordsetImpl::lookupField(const QString& name) const
+{
     QString n = name;
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);

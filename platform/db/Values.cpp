@@ -222,30 +222,33 @@ QVariant fromStorage(const QVariant& stored, FieldType type)
 
 void RowStore::append(sqlite3_stmt* st, int first)
 {
+    const size_t base = cells.size();
+    cells.resize(base + size_t(columns));
     for (int c = 0; c < columns; ++c) {
-        Cell cell;
+        Cell& cell = cells[base + size_t(c)];
         cell.i = 0;
-        const int col = first + c;
-        const int t = sqlite3_column_type(st, col);
+        // One value handle per column: the sqlite3_column_* calls each redo the lookup.
+        sqlite3_value* v = sqlite3_column_value(st, first + c);
+        const int t = sqlite3_value_type(v);
         cell.kind = quint8(t);
         switch (t) {
         case SQLITE_INTEGER:
-            cell.i = sqlite3_column_int64(st, col);
+            cell.i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            cell.d = sqlite3_column_double(st, col);
+            cell.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            const int n = sqlite3_column_bytes(st, col);
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
             cell.s.off = quint32(arena.size());
             cell.s.len = quint32(n);
             arena.append(p, size_t(n));
             break;
         }
         case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-            const int n = sqlite3_column_bytes(st, col);
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
             cell.s.off = quint32(arena.size());
             cell.s.len = quint32(n);
             if (n > 0)
@@ -255,7 +258,6 @@ void RowStore::append(sqlite3_stmt* st, int first)
         default:
             break;
         }
-        cells.push_back(cell);
     }
 }
 
