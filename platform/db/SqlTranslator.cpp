@@ -328,24 +328,15 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
                 }
                 continue;
             }
-            // Several sources: list the columns, qualified names where two would clash.
+            // Several sources, or one source's "T.*": list the columns; two of one name
+            // get their source's name below.
             for (const SourceInfo* src : srcs) {
                 for (int i = 0; i < src->columns.size(); ++i) {
-                    const QString col = src->columns[i];
-                    int owners = 0;
-                    for (const SourceInfo& other : scope.sources)
-                        if (indexOfFolded(other.columns, col) >= 0)
-                            ++owners;
                     Item c;
                     c.kind = src->kinds[i];
-                    c.sql = quoteName(src->ref) + QLatin1Char('.') + quoteName(col);
-                    c.named = true;
-                    if (owners > 1) {
-                        c.name = src->ref + QLatin1Char('.') + col;
-                        c.sql += QStringLiteral(" AS ") + quoteName(c.name);
-                    } else {
-                        c.name = col;
-                    }
+                    c.name = src->columns[i];
+                    c.qualifier = src->ref;
+                    c.sql = quoteName(src->ref) + QLatin1Char('.') + quoteName(c.name);
                     items << c;
                 }
             }

@@ -409,3 +409,25 @@ TEST_F(Orders, CrosstabTurnsValuesIntoColumns)
               QStringList({"lähetetty myyntitilaus|2|NULL", "myyntitilaus|1|NULL"}));
     EXPECT_EQ(names, QStringList({"Tila", "MK", "XX"}));
 }
+
+// "T.*" beside another table's field names its fields plainly, so the rows go by name to
+// a work table whose fields stand in another order.
+TEST_F(Orders, StarOfOneTableInAJoinKeepsPlainNames)
+{
+    c.run("CREATE TABLE zzTilasto ([Myyjämme] TEXT(255), [Yksilöintitieto] TEXT(255), "
+          "[Vahvistettu toimituspäiväarvio] TEXT(255), [Tila] TEXT(255), [Tilauspäivä] TEXT(255), "
+          "[Keskihinta varastosta otettaessa] DOUBLE, [todellinen netto-a-hinta] DOUBLE, [brutto e] DOUBLE, "
+          "[Määrä] DOUBLE, [Nimike] TEXT(255), [Tuotenumero] TEXT(255), [Asiakasnumero] TEXT(255), "
+          "[Tilausnumero] TEXT(255), [Tunniste] TEXT(255))");
+    QStringList names;
+    c.run("SELECT Myyntitilausrivit.*, Myyntitilausotsikot.Myyjämme FROM Myyntitilausrivit INNER JOIN "
+          "Myyntitilausotsikot ON Myyntitilausrivit.Tunniste = Myyntitilausotsikot.Tunniste",
+          &names);
+    EXPECT_EQ(names.first(), "Tunniste");
+    EXPECT_EQ(names.last(), "Myyjämme");
+    c.run("INSERT INTO zzTilasto SELECT Myyntitilausrivit.*, Myyntitilausotsikot.Myyjämme FROM Myyntitilausrivit "
+          "INNER JOIN Myyntitilausotsikot ON Myyntitilausrivit.Tunniste = Myyntitilausotsikot.Tunniste WHERE "
+          "Myyntitilausrivit.Tunniste = '1'");
+    EXPECT_EQ(c.run("SELECT Myyjämme, Tuotenumero, Tunniste, [Määrä] FROM zzTilasto"),
+              QStringList({"MK|A1|1|3", "MK|B2|1|7"}));
+}
