@@ -6,64 +6,47 @@
 namespace forms {
 
 DBGrid::DBGrid(Place where, const QString& name, const Geometry& geo)
-    : DBGrid(ControlKind::DBGrid, where, name, geo)
-{
-}
+    : DBGrid(ControlKind::DBGrid, where, name, geo) {}
 
 DBGrid::DBGrid(ControlKind kind, Place where, const QString& name, const Geometry& geo)
-    : Grid(kind, where, name, geo)
-{
+    : Grid(kind, where, name, geo) {}
+
+DBGrid::~DBGrid() {
+    if (DataControl* d = dataControl()) d->removeListener(this);
 }
 
-DBGrid::~DBGrid()
-{
-    if (DataControl* d = dataControl())
-        d->removeListener(this);
-}
-
-DataControl* DBGrid::dataControl() const
-{
+DataControl* DBGrid::dataControl() const {
     return m_data;
 }
 
-void DBGrid::dataUnbound(DataControl& data)
-{
-    if (&data != m_data)
-        return;
+void DBGrid::dataUnbound(DataControl& data) {
+    if (&data != m_data) return;
     m_data = nullptr;
     forget();
     m_seenCount = -1;
     notifyGrid(gridchange::Rows);
 }
 
-db::Recordset DBGrid::recordset() const
-{
+db::Recordset DBGrid::recordset() const {
     DataControl* d = dataControl();
-    if (!d)
-        return {};
+    if (!d) return {};
     db::Recordset rs = d->Recordset();
-    if (rs.isNothing() || !rs.isOpen())
-        return {};
+    if (rs.isNothing() || !rs.isOpen()) return {};
     return rs;
 }
 
-void DBGrid::forget() const
-{
+void DBGrid::forget() const {
     m_cache.clear();
     m_reader = db::Recordset();
 }
 
-const DBGrid::RowCache* DBGrid::readRow(int row) const
-{
+const DBGrid::RowCache* DBGrid::readRow(int row) const {
     auto it = m_cache.constFind(row);
-    if (it != m_cache.constEnd())
-        return &*it;
+    if (it != m_cache.constEnd()) return &*it;
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return nullptr;
+    if (rs.isNothing()) return nullptr;
     try {
-        if (m_reader.isNothing())
-            m_reader = rs.Clone();
+        if (m_reader.isNothing()) m_reader = rs.Clone();
         m_reader.setAbsolutePosition(row);
         RowCache c;
         const db::FieldList fields = m_reader.getFields();
@@ -78,54 +61,42 @@ const DBGrid::RowCache* DBGrid::readRow(int row) const
         }
         c.bookmark = toVariant(m_reader.getBookmark());
         // A screenful or two is enough to keep; reading again is cheap.
-        if (m_cache.size() > 2000)
-            m_cache.clear();
+        if (m_cache.size() > 2000) m_cache.clear();
         return &*m_cache.insert(row, c);
     } catch (const korvio::RuntimeError&) {
         return nullptr;
     }
 }
 
-int DBGrid::sourceRowCount() const
-{
+int DBGrid::sourceRowCount() const {
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return 0;
+    if (rs.isNothing()) return 0;
     return rs.RecordCount();
 }
 
-QVariant DBGrid::sourceValue(int row, int col) const
-{
+QVariant DBGrid::sourceValue(int row, int col) const {
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return {};
+    if (rs.isNothing()) return {};
     const QString& field = Columns(col).DataField();
-    if (field.isEmpty())
-        return {};
+    if (field.isEmpty()) return {};
     const int index = rs.getFields().indexOf(field);
-    if (index < 0)
-        return {};
+    if (index < 0) return {};
     const RowCache* c = readRow(row);
-    if (!c || index >= c->values.size())
-        return {};
+    if (!c || index >= c->values.size()) return {};
     return c->values[index];
 }
 
-QVariant DBGrid::sourceBookmark(int row) const
-{
+QVariant DBGrid::sourceBookmark(int row) const {
     const RowCache* c = readRow(row);
     return c ? c->bookmark : QVariant();
 }
 
-int DBGrid::sourceRowOf(const QVariant& bookmark) const
-{
+int DBGrid::sourceRowOf(const QVariant& bookmark) const {
     db::Recordset rs = recordset();
     const db::Bookmark b = toBookmark(bookmark);
-    if (rs.isNothing() || !b.valid)
-        return -1;
+    if (rs.isNothing() || !b.valid) return -1;
     try {
-        if (m_reader.isNothing())
-            m_reader = rs.Clone();
+        if (m_reader.isNothing()) m_reader = rs.Clone();
         m_reader.setBookmark(b);
         return m_reader.AbsolutePosition();
     } catch (const korvio::RuntimeError&) {
@@ -133,52 +104,40 @@ int DBGrid::sourceRowOf(const QVariant& bookmark) const
     }
 }
 
-bool DBGrid::sourceCanAdd() const
-{
+bool DBGrid::sourceCanAdd() const {
     db::Recordset rs = recordset();
     return !rs.isNothing() && rs.Updatable() && !dataControl()->ReadOnly();
 }
 
-void DBGrid::sourceBeginAdd()
-{
+void DBGrid::sourceBeginAdd() {
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return;
-    if (rs.getEditMode() != db::dbEditNone)
-        rs.CancelUpdate();
+    if (rs.isNothing()) return;
+    if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
     rs.AddNew();
     DataControl::recordsetMoved(rs);
 }
 
-void DBGrid::sourceWriteCell(int row, int col, const QVariant& value)
-{
+void DBGrid::sourceWriteCell(int row, int col, const QVariant& value) {
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return;
+    if (rs.isNothing()) return;
     const QString& name = Columns(col).DataField();
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     if (rs.getEditMode() == db::dbEditNone) {
-        if (rs.AbsolutePosition() != row)
-            rs.setAbsolutePosition(row);
+        if (rs.AbsolutePosition() != row) rs.setAbsolutePosition(row);
         rs.Edit();
     }
     db::Field f = rs.Fields(name);
     f.setValue(valueForField(f.Type(), value));
 }
 
-int DBGrid::sourceCommitRow(int row, bool adding, const QMap<int, QVariant>& values)
-{
+int DBGrid::sourceCommitRow(int row, bool adding, const QMap<int, QVariant>& values) {
     (void)values; // already in the record's edit buffer
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return row;
-    if (rs.getEditMode() != db::dbEditNone)
-        rs.Update();
+    if (rs.isNothing()) return row;
+    if (rs.getEditMode() != db::dbEditNone) rs.Update();
     if (adding) {
         const db::Bookmark last = rs.LastModified();
-        if (last.valid)
-            rs.setBookmark(last);
+        if (last.valid) rs.setBookmark(last);
         row = rs.AbsolutePosition();
     }
     m_seenPos = rs.AbsolutePosition();
@@ -188,25 +147,20 @@ int DBGrid::sourceCommitRow(int row, bool adding, const QMap<int, QVariant>& val
     return row;
 }
 
-void DBGrid::sourceCancelRow(bool adding)
-{
+void DBGrid::sourceCancelRow(bool adding) {
     (void)adding;
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return;
+    if (rs.isNothing()) return;
     if (rs.getEditMode() != db::dbEditNone) {
         rs.CancelUpdate();
         DataControl::recordsetMoved(rs);
     }
 }
 
-void DBGrid::sourceDeleteRow(int row)
-{
+void DBGrid::sourceDeleteRow(int row) {
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return;
-    if (rs.getEditMode() != db::dbEditNone)
-        rs.CancelUpdate();
+    if (rs.isNothing()) return;
+    if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
     rs.setAbsolutePosition(row);
     rs.Delete();
     forget();
@@ -214,31 +168,25 @@ void DBGrid::sourceDeleteRow(int row)
     DataControl::recordsetChanged(rs);
 }
 
-void DBGrid::sourceSetCurrent(int row)
-{
+void DBGrid::sourceSetCurrent(int row) {
     db::Recordset rs = recordset();
-    if (rs.isNothing() || row < 0 || row >= rs.RecordCount())
-        return;
+    if (rs.isNothing() || row < 0 || row >= rs.RecordCount()) return;
     if (!rs.Bof() && !rs.Eof() && rs.getEditMode() == db::dbEditNone && rs.AbsolutePosition() == row) {
         m_seenPos = row;
         return;
     }
     DataControl* d = dataControl();
     d->validateBeforeLeave(vbDataActionBookmark);
-    if (rs.getEditMode() != db::dbEditNone)
-        rs.CancelUpdate();
+    if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
     rs.setAbsolutePosition(row);
     m_seenPos = row;
     DataControl::recordsetMoved(rs);
 }
 
-void DBGrid::sourceSync()
-{
-    if (inGridOperation())
-        return;
+void DBGrid::sourceSync() {
+    if (inGridOperation()) return;
     db::Recordset rs = recordset();
-    if (rs.isNothing())
-        return;
+    if (rs.isNothing()) return;
     const int count = rs.RecordCount();
     const int mode = rs.getEditMode();
     if (count != m_seenCount) {
@@ -257,44 +205,36 @@ void DBGrid::sourceSync()
         const int pos = rs.AbsolutePosition();
         if (pos >= 0 && pos != m_seenPos) {
             m_seenPos = pos;
-            if (pos != rowIndex())
-                sourceMovedTo(pos);
+            if (pos != rowIndex()) sourceMovedTo(pos);
         }
     }
 }
 
-QStringList DBGrid::sourceFieldNames() const
-{
+QStringList DBGrid::sourceFieldNames() const {
     db::Recordset rs = recordset();
     QStringList names;
-    if (rs.isNothing())
-        return names;
+    if (rs.isNothing()) return names;
     const db::FieldList fields = rs.getFields();
     for (int i = 0; i < fields.Count(); ++i)
         names << fields[i].Name();
     return names;
 }
 
-void DBGrid::sourceRefresh()
-{
+void DBGrid::sourceRefresh() {
     forget();
 }
 
-void DBGrid::dataRepositioned(DataControl& data)
-{
-    if (&data != m_data)
-        return;
+void DBGrid::dataRepositioned(DataControl& data) {
+    if (&data != m_data) return;
     forget();
     sourceSync();
     notifyGrid(gridchange::Current);
 }
 
-void DBGrid::dataReset(DataControl& data)
-{
+void DBGrid::dataReset(DataControl& data) {
     m_data = &data;
     forget();
-    if (inGridOperation())
-        return;
+    if (inGridOperation()) return;
     // Columns follow the fields unless code set columns of its own.
     const QStringList names = sourceFieldNames();
     bool rebuild = ColumnCount() == 0 && !names.isEmpty();

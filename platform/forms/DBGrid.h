@@ -11,7 +11,7 @@ namespace forms {
 
 // Bind with grd.setDataSource(&datX) (the classic `Set grd.DataSource = datX`).
 class DBGrid : public Grid, public DataListener {
-public:
+  public:
     DBGrid(Place where, const QString& name, const Geometry& geo = {});
     ~DBGrid() override;
 
@@ -22,7 +22,7 @@ public:
     void dataReset(DataControl& data) override;
     void dataUnbound(DataControl& data) override;
 
-protected:
+  protected:
     DBGrid(ControlKind kind, Place where, const QString& name, const Geometry& geo);
 
     int sourceRowCount() const override;
@@ -40,7 +40,7 @@ protected:
     QStringList sourceFieldNames() const override;
     void sourceRefresh() override;
 
-private:
+  private:
     struct RowCache {
         QVector<QVariant> values;
         QVariant bookmark;
@@ -52,18 +52,16 @@ private:
     DataControl* m_data = nullptr;
     bool m_builtFromFields = false;
     int m_seenCount = -1;
-    int m_seenPos = -2; // the recordset's position the grid last followed
+    int m_seenPos = -2;             // the recordset's position the grid last followed
     mutable db::Recordset m_reader; // a clone, so reading rows never moves the shared cursor
     mutable QHash<int, RowCache> m_cache;
 };
 
 // The TrueDBGrid kind of the same grid (walks of a window's controls tell them apart).
 class TDBGrid : public DBGrid {
-public:
+  public:
     TDBGrid(Place where, const QString& name, const Geometry& geo = {})
-        : DBGrid(ControlKind::TDBGrid, where, name, geo)
-    {
-    }
+        : DBGrid(ControlKind::TDBGrid, where, name, geo) {}
 };
 
 } // namespace forms

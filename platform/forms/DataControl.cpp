@@ -10,14 +10,12 @@ namespace forms {
 namespace {
 
 // Every data control alive, so that a recordset shared by several can tell all of them.
-std::vector<DataControl*>& allDataControls()
-{
+std::vector<DataControl*>& allDataControls() {
     static std::vector<DataControl*> all;
     return all;
 }
 
-db::RecordsetType openType(int recordsetType)
-{
+db::RecordsetType openType(int recordsetType) {
     switch (recordsetType) {
     case vbRSTypeTable:
         return db::dbOpenTable;
@@ -28,19 +26,14 @@ db::RecordsetType openType(int recordsetType)
     }
 }
 
-bool hasCurrent(const db::Recordset& rs)
-{
-    if (rs.isNothing() || !rs.isOpen())
-        return false;
-    if (rs.getEditMode() == db::dbEditAdd)
-        return true;
+bool hasCurrent(const db::Recordset& rs) {
+    if (rs.isNothing() || !rs.isOpen()) return false;
+    if (rs.getEditMode() == db::dbEditAdd) return true;
     return !rs.Bof() && !rs.Eof();
 }
 
-db::Bookmark currentBookmark(const db::Recordset& rs)
-{
-    if (rs.isNothing() || !rs.isOpen() || rs.Bof() || rs.Eof())
-        return {};
+db::Bookmark currentBookmark(const db::Recordset& rs) {
+    if (rs.isNothing() || !rs.isOpen() || rs.Bof() || rs.Eof()) return {};
     try {
         return rs.getBookmark();
     } catch (const korvio::RuntimeError&) {
@@ -50,16 +43,13 @@ db::Bookmark currentBookmark(const db::Recordset& rs)
 
 } // namespace
 
-QVariant toVariant(const db::Bookmark& bookmark)
-{
+QVariant toVariant(const db::Bookmark& bookmark) {
     return bookmark.valid ? QVariant(static_cast<qlonglong>(bookmark.value)) : QVariant();
 }
 
-db::Bookmark toBookmark(const QVariant& value)
-{
+db::Bookmark toBookmark(const QVariant& value) {
     db::Bookmark b;
-    if (!value.isValid())
-        return b;
+    if (!value.isValid()) return b;
     bool ok = false;
     const qlonglong v = value.toLongLong(&ok);
     if (ok) {
@@ -71,37 +61,87 @@ db::Bookmark toBookmark(const QVariant& value)
 
 // --- DataRecordset ---
 
-void DataRecordset::moved() const { DataControl::recordsetMoved(*this); }
-void DataRecordset::changed() const { DataControl::recordsetChanged(*this); }
+void DataRecordset::moved() const {
+    DataControl::recordsetMoved(*this);
+}
+void DataRecordset::changed() const {
+    DataControl::recordsetChanged(*this);
+}
 
-void DataRecordset::MoveFirst() { db::Recordset::MoveFirst(); moved(); }
-void DataRecordset::MoveLast() { db::Recordset::MoveLast(); moved(); }
-void DataRecordset::MoveNext() { db::Recordset::MoveNext(); moved(); }
-void DataRecordset::MovePrevious() { db::Recordset::MovePrevious(); moved(); }
-void DataRecordset::Move(int rows) { db::Recordset::Move(rows); moved(); }
-void DataRecordset::setAbsolutePosition(int position) { db::Recordset::setAbsolutePosition(position); moved(); }
-void DataRecordset::setBookmark(const db::Bookmark& bookmark) { db::Recordset::setBookmark(bookmark); moved(); }
-void DataRecordset::FindFirst(const QString& c) { db::Recordset::FindFirst(c); moved(); }
-void DataRecordset::FindLast(const QString& c) { db::Recordset::FindLast(c); moved(); }
-void DataRecordset::FindNext(const QString& c) { db::Recordset::FindNext(c); moved(); }
-void DataRecordset::FindPrevious(const QString& c) { db::Recordset::FindPrevious(c); moved(); }
-void DataRecordset::AddNew() { db::Recordset::AddNew(); changed(); }
-void DataRecordset::Update() { db::Recordset::Update(); changed(); }
-void DataRecordset::CancelUpdate() { db::Recordset::CancelUpdate(); changed(); }
-void DataRecordset::Delete() { db::Recordset::Delete(); changed(); }
-void DataRecordset::Requery() { db::Recordset::Requery(); changed(); }
+void DataRecordset::MoveFirst() {
+    db::Recordset::MoveFirst();
+    moved();
+}
+void DataRecordset::MoveLast() {
+    db::Recordset::MoveLast();
+    moved();
+}
+void DataRecordset::MoveNext() {
+    db::Recordset::MoveNext();
+    moved();
+}
+void DataRecordset::MovePrevious() {
+    db::Recordset::MovePrevious();
+    moved();
+}
+void DataRecordset::Move(int rows) {
+    db::Recordset::Move(rows);
+    moved();
+}
+void DataRecordset::setAbsolutePosition(int position) {
+    db::Recordset::setAbsolutePosition(position);
+    moved();
+}
+void DataRecordset::setBookmark(const db::Bookmark& bookmark) {
+    db::Recordset::setBookmark(bookmark);
+    moved();
+}
+void DataRecordset::FindFirst(const QString& c) {
+    db::Recordset::FindFirst(c);
+    moved();
+}
+void DataRecordset::FindLast(const QString& c) {
+    db::Recordset::FindLast(c);
+    moved();
+}
+void DataRecordset::FindNext(const QString& c) {
+    db::Recordset::FindNext(c);
+    moved();
+}
+void DataRecordset::FindPrevious(const QString& c) {
+    db::Recordset::FindPrevious(c);
+    moved();
+}
+void DataRecordset::AddNew() {
+    db::Recordset::AddNew();
+    changed();
+}
+void DataRecordset::Update() {
+    db::Recordset::Update();
+    changed();
+}
+void DataRecordset::CancelUpdate() {
+    db::Recordset::CancelUpdate();
+    changed();
+}
+void DataRecordset::Delete() {
+    db::Recordset::Delete();
+    changed();
+}
+void DataRecordset::Requery() {
+    db::Recordset::Requery();
+    changed();
+}
 
 // --- DataControl ---
 
 DataControl::DataControl(Place where, const QString& name, const Geometry& geo)
-    : Control(ControlKind::DataControl, where, name, geo)
-{
+    : Control(ControlKind::DataControl, where, name, geo) {
     setTabStop(false);
     allDataControls().push_back(this);
 }
 
-DataControl::~DataControl()
-{
+DataControl::~DataControl() {
     auto& all = allDataControls();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (Control* c : std::vector<Control*>(m_bound)) {
@@ -114,16 +154,13 @@ DataControl::~DataControl()
         l->dataUnbound(*this);
 }
 
-void DataControl::setCaption(const QString& v)
-{
-    if (m_caption == v)
-        return;
+void DataControl::setCaption(const QString& v) {
+    if (m_caption == v) return;
     m_caption = v;
     notify(Prop::Caption);
 }
 
-void DataControl::copyFrom(const Control& other)
-{
+void DataControl::copyFrom(const Control& other) {
     Control::copyFrom(other);
     if (const auto* d = dynamic_cast<const DataControl*>(&other)) {
         m_caption = d->m_caption;
@@ -136,8 +173,7 @@ void DataControl::copyFrom(const Control& other)
     }
 }
 
-void DataControl::Refresh()
-{
+void DataControl::Refresh() {
     if (m_databaseName.isEmpty() || m_recordSource.isEmpty()) {
         // An assigned recordset has no source of its own to reopen: read it again.
         if (m_rs.isNothing())
@@ -154,19 +190,16 @@ void DataControl::Refresh()
     attach(rs);
 }
 
-DataRecordset DataControl::Recordset() const
-{
+DataRecordset DataControl::Recordset() const {
     return DataRecordset(m_rs);
 }
 
-void DataControl::setRecordset(const db::Recordset& rs)
-{
+void DataControl::setRecordset(const db::Recordset& rs) {
     m_database = db::Database();
     attach(rs);
 }
 
-void DataControl::attach(const db::Recordset& rs)
-{
+void DataControl::attach(const db::Recordset& rs) {
     m_rs = rs;
     m_seenBookmark = currentBookmark(m_rs);
     m_seenCount = -1;
@@ -174,17 +207,14 @@ void DataControl::attach(const db::Recordset& rs)
     showCurrent(true);
 }
 
-void DataControl::notifyReset()
-{
+void DataControl::notifyReset() {
     for (DataListener* l : std::vector<DataListener*>(m_listeners))
         l->dataReset(*this);
 }
 
-void DataControl::fillBound()
-{
+void DataControl::fillBound() {
     for (Control* c : m_bound) {
-        if (c->DataField().isEmpty())
-            continue;
+        if (c->DataField().isEmpty()) continue;
         QVariant v;
         if (hasCurrent(m_rs)) {
             try {
@@ -198,10 +228,8 @@ void DataControl::fillBound()
     }
 }
 
-void DataControl::showCurrent(bool raiseReposition)
-{
-    if (m_inShow)
-        return;
+void DataControl::showCurrent(bool raiseReposition) {
+    if (m_inShow) return;
     m_inShow = true;
     struct Reset {
         bool& f;
@@ -215,14 +243,11 @@ void DataControl::showCurrent(bool raiseReposition)
     for (DataListener* l : std::vector<DataListener*>(m_listeners))
         l->dataRepositioned(*this);
     notify(Prop::Data);
-    if (raiseReposition)
-        Reposition();
+    if (raiseReposition) Reposition();
 }
 
-void DataControl::sync()
-{
-    if (m_inShow || m_rs.isNothing() || !m_rs.isOpen())
-        return;
+void DataControl::sync() {
+    if (m_inShow || m_rs.isNothing() || !m_rs.isOpen()) return;
     const db::Bookmark now = currentBookmark(m_rs);
     const int count = m_rs.RecordCount();
     const int mode = m_rs.getEditMode();
@@ -235,26 +260,20 @@ void DataControl::sync()
     }
 }
 
-void DataControl::syncAll()
-{
+void DataControl::syncAll() {
     for (DataControl* d : std::vector<DataControl*>(allDataControls()))
         d->sync();
 }
 
-void DataControl::recordsetMoved(const db::Recordset& rs)
-{
-    if (rs.isNothing())
-        return;
+void DataControl::recordsetMoved(const db::Recordset& rs) {
+    if (rs.isNothing()) return;
     for (DataControl* d : std::vector<DataControl*>(allDataControls())) {
-        if (d->m_rs == rs)
-            d->showCurrent(true);
+        if (d->m_rs == rs) d->showCurrent(true);
     }
 }
 
-void DataControl::recordsetChanged(const db::Recordset& rs)
-{
-    if (rs.isNothing())
-        return;
+void DataControl::recordsetChanged(const db::Recordset& rs) {
+    if (rs.isNothing()) return;
     for (DataControl* d : std::vector<DataControl*>(allDataControls())) {
         if (d->m_rs == rs) {
             d->notifyReset();
@@ -263,34 +282,26 @@ void DataControl::recordsetChanged(const db::Recordset& rs)
     }
 }
 
-bool DataControl::anyBoundChanged() const
-{
+bool DataControl::anyBoundChanged() const {
     return std::any_of(m_bound.begin(), m_bound.end(),
                        [](const Control* c) { return c->DataChanged() && !c->DataField().isEmpty(); });
 }
 
-bool DataControl::validateBeforeLeave(int action)
-{
+bool DataControl::validateBeforeLeave(int action) {
     int save = anyBoundChanged() ? -1 : 0;
     int act = action;
     Validate(act, save);
-    if (act == vbDataActionCancel)
-        return false;
-    if (save != 0 && anyBoundChanged())
-        UpdateRecord();
+    if (act == vbDataActionCancel) return false;
+    if (save != 0 && anyBoundChanged()) UpdateRecord();
     return true;
 }
 
-void DataControl::UpdateRecord()
-{
-    if (!hasCurrent(m_rs))
-        return;
+void DataControl::UpdateRecord() {
+    if (!hasCurrent(m_rs)) return;
     const bool adding = m_rs.getEditMode() == db::dbEditAdd;
-    if (m_rs.getEditMode() == db::dbEditNone)
-        m_rs.Edit();
+    if (m_rs.getEditMode() == db::dbEditNone) m_rs.Edit();
     for (Control* c : m_bound) {
-        if (c->DataField().isEmpty() || !c->DataChanged())
-            continue;
+        if (c->DataField().isEmpty() || !c->DataChanged()) continue;
         db::Field f = m_rs.Fields(c->DataField());
         f.setValue(valueForField(f.Type(), c->boundValue()));
     }
@@ -299,35 +310,27 @@ void DataControl::UpdateRecord()
         // The classic engine leaves a new record not current; the bound controls keep
         // showing it, so make it current.
         const db::Bookmark last = m_rs.LastModified();
-        if (last.valid)
-            m_rs.setBookmark(last);
+        if (last.valid) m_rs.setBookmark(last);
     }
     for (Control* c : m_bound)
         c->setDataChanged(false);
     recordsetChanged(m_rs);
 }
 
-void DataControl::UpdateControls()
-{
+void DataControl::UpdateControls() {
     fillBound();
 }
 
-void DataControl::userMove(int action)
-{
-    if (m_rs.isNothing() || !m_rs.isOpen())
-        return;
-    if (!validateBeforeLeave(action))
-        return;
-    if (m_rs.getEditMode() != db::dbEditNone)
-        m_rs.CancelUpdate();
+void DataControl::userMove(int action) {
+    if (m_rs.isNothing() || !m_rs.isOpen()) return;
+    if (!validateBeforeLeave(action)) return;
+    if (m_rs.getEditMode() != db::dbEditNone) m_rs.CancelUpdate();
     switch (action) {
     case vbDataActionMoveFirst:
-        if (m_rs.RecordCount() > 0)
-            m_rs.MoveFirst();
+        if (m_rs.RecordCount() > 0) m_rs.MoveFirst();
         break;
     case vbDataActionMoveLast:
-        if (m_rs.RecordCount() > 0)
-            m_rs.MoveLast();
+        if (m_rs.RecordCount() > 0) m_rs.MoveLast();
         break;
     case vbDataActionMoveNext:
         if (!m_rs.Eof()) {
@@ -343,8 +346,7 @@ void DataControl::userMove(int action)
     case vbDataActionMovePrevious:
         if (!m_rs.Bof()) {
             m_rs.MovePrevious();
-            if (m_rs.Bof() && m_bofAction == 0 && m_rs.RecordCount() > 0)
-                m_rs.MoveFirst();
+            if (m_rs.Bof() && m_bofAction == 0 && m_rs.RecordCount() > 0) m_rs.MoveFirst();
         }
         break;
     default:
@@ -353,18 +355,15 @@ void DataControl::userMove(int action)
     recordsetMoved(m_rs);
 }
 
-void DataControl::bindControl(Control& control)
-{
-    if (std::find(m_bound.begin(), m_bound.end(), &control) == m_bound.end())
-        m_bound.push_back(&control);
+void DataControl::bindControl(Control& control) {
+    if (std::find(m_bound.begin(), m_bound.end(), &control) == m_bound.end()) m_bound.push_back(&control);
     if (auto* l = dynamic_cast<DataListener*>(&control)) {
         addListener(l);
         l->dataReset(*this);
         l->dataRepositioned(*this);
         return;
     }
-    if (control.DataField().isEmpty() || !hasCurrent(m_rs))
-        return;
+    if (control.DataField().isEmpty() || !hasCurrent(m_rs)) return;
     try {
         control.setBoundValue(m_rs.Fields(control.DataField()).Value());
     } catch (const korvio::RuntimeError&) {
@@ -373,8 +372,7 @@ void DataControl::bindControl(Control& control)
     control.setDataChanged(false);
 }
 
-void DataControl::unbindControl(Control& control)
-{
+void DataControl::unbindControl(Control& control) {
     m_bound.erase(std::remove(m_bound.begin(), m_bound.end(), &control), m_bound.end());
     if (auto* l = dynamic_cast<DataListener*>(&control)) {
         removeListener(l);
@@ -382,14 +380,11 @@ void DataControl::unbindControl(Control& control)
     }
 }
 
-void DataControl::addListener(DataListener* l)
-{
-    if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
-        m_listeners.push_back(l);
+void DataControl::addListener(DataListener* l) {
+    if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) m_listeners.push_back(l);
 }
 
-void DataControl::removeListener(DataListener* l)
-{
+void DataControl::removeListener(DataListener* l) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
 }
 

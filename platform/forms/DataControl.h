@@ -17,7 +17,7 @@ class DataControl;
 // current record moved, when the data control got another recordset, and when its records
 // changed under it (added, deleted, requeried).
 class DataListener {
-public:
+  public:
     virtual ~DataListener() = default;
     virtual void dataRepositioned(DataControl& data) = 0;
     virtual void dataReset(DataControl& data) = 0;
@@ -54,7 +54,7 @@ db::Bookmark toBookmark(const QVariant& value);
 // Copy it into a plain db::Recordset where a routine keeps it; moves made through other
 // handles are noticed the next time a bound control or DataControl::sync() looks.
 class DataRecordset : public db::Recordset {
-public:
+  public:
     DataRecordset() = default;
     explicit DataRecordset(const db::Recordset& rs) : db::Recordset(rs) {}
 
@@ -75,13 +75,13 @@ public:
     void Delete();
     void Requery();
 
-private:
+  private:
     void moved() const;
     void changed() const;
 };
 
 class DataControl : public Control, public DataSource {
-public:
+  public:
     DataControl(Place where, const QString& name, const Geometry& geo = {});
     ~DataControl() override;
 
@@ -142,7 +142,7 @@ public:
     // Validate(Action, Save) before the current record is left; it hides the focus
     // Validate of Control, which a data control never raises.
     Event<int&, int&> Validate;
-    Event<int, int&> Error;           // DataErr, Response
+    Event<int, int&> Error; // DataErr, Response
 
     // --- Binding ---
     void bindControl(Control& control) override;
@@ -159,7 +159,7 @@ public:
     // Save is True when a bound control changed; when it stays True the record is written.
     bool validateBeforeLeave(int action);
 
-private:
+  private:
     void attach(const db::Recordset& rs);
     void showCurrent(bool raiseReposition);
     void fillBound();

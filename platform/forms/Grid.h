@@ -49,7 +49,7 @@ constexpr int Selection = static_cast<int>(Prop::Custom) + 5;
 } // namespace gridchange
 
 class GridColumn {
-public:
+  public:
     int ColIndex() const { return m_index; }
 
     const QString& Caption() const { return m_caption; }
@@ -80,7 +80,7 @@ public:
     QVariant CellValue(const QVariant& bookmark) const;
     QString CellText(const QVariant& bookmark) const;
 
-private:
+  private:
     friend class Grid;
     GridColumn(Grid* grid, int index) : m_grid(grid), m_index(index) {}
     Grid* m_grid;
@@ -97,7 +97,7 @@ private:
 
 // The bookmarks of the selected rows.
 class GridSelBookmarks {
-public:
+  public:
     int Count() const { return m_items.size(); }
     QVariant Item(int i) const; // 9 when out of range
     QVariant operator()(int i) const { return Item(i); }
@@ -107,7 +107,7 @@ public:
     bool contains(const QVariant& bookmark) const;
     const QVector<QVariant>& items() const { return m_items; }
 
-private:
+  private:
     friend class Grid;
     explicit GridSelBookmarks(Grid* grid) : m_grid(grid) {}
     Grid* m_grid;
@@ -115,7 +115,7 @@ private:
 };
 
 class Grid : public Control {
-public:
+  public:
     ~Grid() override;
 
     // --- Columns ---
@@ -249,7 +249,7 @@ public:
     QVariant defaultValue() const override { return Text(); }
     void setDefaultValue(const QVariant& v) override { setText(v.toString()); }
 
-protected:
+  protected:
     Grid(ControlKind kind, Place where, const QString& name, const Geometry& geo);
 
     // --- The rows behind the grid ---
@@ -261,7 +261,9 @@ protected:
     // Starts a new record for the new-row line.
     virtual void sourceBeginAdd() {}
     // Puts a committed cell into the row's edit (may raise RuntimeError).
-    virtual void sourceWriteCell(int row, int col, const QVariant& value) { (void)row, (void)col, (void)value; }
+    virtual void sourceWriteCell(int row, int col, const QVariant& value) {
+        (void)row, (void)col, (void)value;
+    }
     // Writes the row; returns the row the written record now has.
     virtual int sourceCommitRow(int row, bool adding, const QMap<int, QVariant>& values) = 0;
     virtual void sourceCancelRow(bool adding) { (void)adding; }
@@ -286,7 +288,7 @@ protected:
     void notifyGrid(int what) const { notify(static_cast<Prop>(what)); }
     int columnOfField(const QString& field) const;
 
-private:
+  private:
     friend class GridColumn;
     friend class GridSelBookmarks;
     struct Busy;

@@ -9,7 +9,7 @@ namespace forms {
 
 // What an unbound grid shows: a fixed table of cells indexed (row, column) from 0.
 class GridRowProvider {
-public:
+  public:
     virtual ~GridRowProvider() = default;
     virtual int rowCount() const = 0;
     virtual int columnCount() const = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class UnboundGrid : public Grid {
-public:
+  public:
     UnboundGrid(Place where, const QString& name, const Geometry& geo = {},
                 ControlKind kind = ControlKind::TDBGrid);
 
@@ -30,14 +30,14 @@ public:
     // Columns again from the provider's column count.
     void ReBind() override;
 
-protected:
+  protected:
     int sourceRowCount() const override;
     QVariant sourceValue(int row, int col) const override;
     QVariant sourceBookmark(int row) const override;
     int sourceRowOf(const QVariant& bookmark) const override;
     int sourceCommitRow(int row, bool adding, const QMap<int, QVariant>& values) override;
 
-private:
+  private:
     GridRowProvider* m_provider = nullptr;
 };
 

@@ -23,13 +23,13 @@ namespace {
 // Draws the cell being edited in the model as an open editor: a white box with the typed
 // text and a caret, since no Qt editor widget is used.
 class EditCellDelegate : public QStyledItemDelegate {
-public:
+  public:
     EditCellDelegate(GridTableModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const Grid* grid = m_model->grid();
-        const bool editing = grid && grid->EditActive() && index.row() == grid->currentRow() && index.column() == grid->Col();
+        const bool editing =
+            grid && grid->EditActive() && index.row() == grid->currentRow() && index.column() == grid->Col();
         if (!editing) {
             QStyledItemDelegate::paint(p, option, index);
             return;
@@ -50,12 +50,11 @@ public:
         p->restore();
     }
 
-private:
+  private:
     GridTableModel* m_model;
 };
 
-bool isNumber(const QVariant& v)
-{
+bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -69,8 +68,7 @@ bool isNumber(const QVariant& v)
     }
 }
 
-QWidget* makeGridWidget(Control& control, QWidget* parent)
-{
+QWidget* makeGridWidget(Control& control, QWidget* parent) {
     auto& grid = static_cast<Grid&>(control);
     auto* table = new QTableView(parent);
     table->setObjectName(control.Name());
@@ -78,8 +76,7 @@ QWidget* makeGridWidget(Control& control, QWidget* parent)
     return table;
 }
 
-QWidget* makeDataWidget(Control& control, QWidget* parent)
-{
+QWidget* makeDataWidget(Control& control, QWidget* parent) {
     auto& data = static_cast<DataControl&>(control);
     auto* bar = new QWidget(parent);
     bar->setObjectName(control.Name());
@@ -115,8 +112,7 @@ QWidget* makeDataWidget(Control& control, QWidget* parent)
 
 } // namespace
 
-void registerDataWidgets()
-{
+void registerDataWidgets() {
     registerWidgetFactory(ControlKind::DBGrid, &makeGridWidget);
     registerWidgetFactory(ControlKind::TDBGrid, &makeGridWidget);
     registerWidgetFactory(ControlKind::DataControl, &makeDataWidget);
@@ -126,27 +122,22 @@ void registerDataWidgets()
 
 GridTableModel::GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(&grid) {}
 
-void GridTableModel::detach()
-{
+void GridTableModel::detach() {
     beginResetModel();
     m_grid = nullptr;
     endResetModel();
 }
 
-int GridTableModel::rowCount(const QModelIndex& parent) const
-{
+int GridTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_grid ? 0 : m_grid->displayRowCount();
 }
 
-int GridTableModel::columnCount(const QModelIndex& parent) const
-{
+int GridTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_grid ? 0 : m_grid->ColumnCount();
 }
 
-QVariant GridTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !m_grid)
-        return {};
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !m_grid) return {};
     const Grid& grid = *m_grid;
     const int row = index.row();
     const int col = index.column();
@@ -155,64 +146,54 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const
         return grid.cellText(row, col);
     case Qt::TextAlignmentRole: {
         int a = grid.Columns(col).Alignment();
-        if (a == dbgGeneral)
-            a = isNumber(grid.cellValue(row, col)) ? dbgRight : dbgLeft;
-        const Qt::Alignment h = a == dbgRight ? Qt::AlignRight : a == dbgCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        if (a == dbgGeneral) a = isNumber(grid.cellValue(row, col)) ? dbgRight : dbgLeft;
+        const Qt::Alignment h = a == dbgRight    ? Qt::AlignRight
+                                : a == dbgCenter ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole:
-        if (grid.isRowSelected(row))
-            return QPalette().highlight();
+        if (grid.isRowSelected(row)) return QPalette().highlight();
         return {};
     case Qt::ForegroundRole:
-        if (grid.isRowSelected(row))
-            return QPalette().highlightedText();
+        if (grid.isRowSelected(row)) return QPalette().highlightedText();
         return {};
     default:
         return {};
     }
 }
 
-QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || !m_grid)
-        return {};
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || !m_grid) return {};
     const Grid& grid = *m_grid;
     if (orientation == Qt::Horizontal)
         return section < grid.ColumnCount() ? grid.Columns(section).Caption() : QString();
     // The record selector: the current row, the row being edited, the new-row line.
-    if (section >= grid.ApproxCount())
-        return QStringLiteral("*");
-    if (section == grid.currentRow())
-        return grid.DataChanged() ? QStringLiteral("✎") : QStringLiteral("▶");
+    if (section >= grid.ApproxCount()) return QStringLiteral("*");
+    if (section == grid.currentRow()) return grid.DataChanged() ? QStringLiteral("✎") : QStringLiteral("▶");
     return QString();
 }
 
-Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void GridTableModel::resetAll()
-{
+void GridTableModel::resetAll() {
     beginResetModel();
     endResetModel();
 }
 
-void GridTableModel::rowChanged(int row)
-{
-    if (row < 0 || row >= rowCount() || columnCount() == 0)
-        return;
+void GridTableModel::rowChanged(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 // --- GridView ---
 
-GridView::GridView(Grid& grid, QTableView* table) : WidgetView(grid, table), m_grid(grid), m_model(new GridTableModel(grid, table))
-{
+GridView::GridView(Grid& grid, QTableView* table)
+    : WidgetView(grid, table), m_grid(grid), m_model(new GridTableModel(grid, table)) {
     table->setModel(m_model);
     table->setItemDelegate(new EditCellDelegate(m_model, table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -229,53 +210,41 @@ GridView::GridView(Grid& grid, QTableView* table) : WidgetView(grid, table), m_g
     table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& i) {
-        if (!alive() || !i.isValid())
-            return;
-        if (!m_grid.hasFocus())
-            input::focus(m_grid);
-        if (m_grid.hasFocus())
-            m_grid.userClickCell(i.row(), i.column());
+        if (!alive() || !i.isValid()) return;
+        if (!m_grid.hasFocus()) input::focus(m_grid);
+        if (m_grid.hasFocus()) m_grid.userClickCell(i.row(), i.column());
     });
     QObject::connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (alive() && i.isValid())
-            m_grid.userDblClickCell(i.row(), i.column());
+        if (alive() && i.isValid()) m_grid.userDblClickCell(i.row(), i.column());
     });
-    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                     [this](int col) {
-                         if (alive())
-                             m_grid.userHeadClick(col);
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (alive()) m_grid.userHeadClick(col);
+    });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+                     [this](int col, int, int size) {
+                         if (m_updating || !alive()) return;
+                         if (!m_grid.userResizeColumn(col, toTwips(size))) applyColumns();
                      });
-    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (m_updating || !alive())
-            return;
-        if (!m_grid.userResizeColumn(col, toTwips(size)))
-            applyColumns();
-    });
     QObject::connect(table->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
-        if (!alive())
-            return;
+        if (!alive()) return;
         const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
         m_grid.userSelectRow(row, ctrl);
     });
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_updating && alive())
-            m_grid.userScrollTo(value);
+        if (!m_updating && alive()) m_grid.userScrollTo(value);
     });
     syncAll();
 }
 
 GridView::~GridView() = default;
 
-QTableView* GridView::table() const
-{
+QTableView* GridView::table() const {
     return static_cast<QTableView*>(widget());
 }
 
-void GridView::applyColumns()
-{
+void GridView::applyColumns() {
     QTableView* t = table();
-    if (!t || !alive())
-        return;
+    if (!t || !alive()) return;
     m_updating = true;
     t->horizontalHeader()->setVisible(m_grid.ColumnHeaders());
     t->verticalHeader()->setVisible(m_grid.RecordSelectors());
@@ -284,19 +253,17 @@ void GridView::applyColumns()
     for (int c = 0; c < m_grid.ColumnCount(); ++c) {
         const GridColumn& col = m_grid.Columns(c);
         t->setColumnHidden(c, !col.Visible() || col.Width() <= 0);
-        if (col.Visible() && col.Width() > 0)
-            t->setColumnWidth(c, toPixels(col.Width()));
+        if (col.Visible() && col.Width() > 0) t->setColumnWidth(c, toPixels(col.Width()));
     }
     m_updating = false;
 }
 
-void GridView::applyCurrent()
-{
+void GridView::applyCurrent() {
     QTableView* t = table();
-    if (!t || !alive() || m_grid.ColumnCount() == 0 || m_grid.displayRowCount() == 0)
-        return;
+    if (!t || !alive() || m_grid.ColumnCount() == 0 || m_grid.displayRowCount() == 0) return;
     m_updating = true;
-    const QModelIndex i = m_model->index(std::min(m_grid.currentRow(), m_grid.displayRowCount() - 1), m_grid.Col());
+    const QModelIndex i =
+        m_model->index(std::min(m_grid.currentRow(), m_grid.displayRowCount() - 1), m_grid.Col());
     t->setCurrentIndex(i);
     t->verticalScrollBar()->setValue(m_grid.FirstRow());
     t->scrollTo(i);
@@ -305,10 +272,8 @@ void GridView::applyCurrent()
     m_updating = false;
 }
 
-void GridView::changed(Prop what)
-{
-    if (!alive())
-        return;
+void GridView::changed(Prop what) {
+    if (!alive()) return;
     const int w = static_cast<int>(what);
     if (w == gridchange::Columns) {
         m_model->resetAll();
@@ -322,23 +287,19 @@ void GridView::changed(Prop what)
         m_model->rowChanged(m_grid.currentRow());
     } else if (w == gridchange::Current || w == gridchange::Selection) {
         applyCurrent();
-        if (table())
-            m_model->rowChanged(m_grid.currentRow());
-        if (table())
-            table()->verticalHeader()->viewport()->update();
+        if (table()) m_model->rowChanged(m_grid.currentRow());
+        if (table()) table()->verticalHeader()->viewport()->update();
     } else {
         WidgetView::changed(what);
     }
 }
 
-void GridView::detached()
-{
+void GridView::detached() {
     m_model->detach();
     WidgetView::detached();
 }
 
-void GridView::syncAll()
-{
+void GridView::syncAll() {
     WidgetView::syncAll();
     m_model->resetAll();
     applyColumns();
@@ -348,28 +309,22 @@ void GridView::syncAll()
 // --- DataControlView ---
 
 DataControlView::DataControlView(DataControl& data, QWidget* bar, QLabel* caption)
-    : WidgetView(data, bar), m_data(data), m_caption(caption)
-{
+    : WidgetView(data, bar), m_data(data), m_caption(caption) {
     syncAll();
 }
 
-void DataControlView::changed(Prop what)
-{
+void DataControlView::changed(Prop what) {
     if (what == Prop::Caption) {
-        if (m_caption)
-            m_caption->setText(m_data.Caption());
+        if (m_caption) m_caption->setText(m_data.Caption());
         return;
     }
-    if (what == Prop::Data)
-        return;
+    if (what == Prop::Data) return;
     WidgetView::changed(what);
 }
 
-void DataControlView::syncAll()
-{
+void DataControlView::syncAll() {
     WidgetView::syncAll();
-    if (m_caption)
-        m_caption->setText(m_data.Caption());
+    if (m_caption) m_caption->setText(m_data.Caption());
 }
 
 } // namespace forms::qt

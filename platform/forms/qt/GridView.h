@@ -24,7 +24,7 @@ void registerDataWidgets();
 // The rows and columns of a grid model as Qt sees them. Nothing is editable through Qt:
 // typing reaches the grid model as keys.
 class GridTableModel : public QAbstractTableModel {
-public:
+  public:
     explicit GridTableModel(Grid& grid, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,12 +38,12 @@ public:
     void detach();
     Grid* grid() const { return m_grid; }
 
-private:
+  private:
     Grid* m_grid;
 };
 
 class GridView : public WidgetView {
-public:
+  public:
     GridView(Grid& grid, QTableView* table);
     ~GridView() override;
 
@@ -55,7 +55,7 @@ public:
     QTableView* table() const;
     GridTableModel* tableModel() const { return m_model; }
 
-private:
+  private:
     void applyColumns();
     void applyCurrent();
     Grid& m_grid;
@@ -63,12 +63,12 @@ private:
 };
 
 class DataControlView : public WidgetView {
-public:
+  public:
     DataControlView(DataControl& data, QWidget* bar, QLabel* caption);
     void changed(Prop what) override;
     void syncAll() override;
 
-private:
+  private:
     DataControl& m_data;
     QPointer<QLabel> m_caption;
 };

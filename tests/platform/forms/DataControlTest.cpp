@@ -9,7 +9,7 @@ using namespace gridtest;
 namespace {
 
 class DataControlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ui = &forms::installHeadless(); }
     void TearDown() override { forms::resetAll(); }
     forms::HeadlessBackend* ui = nullptr;
@@ -18,7 +18,7 @@ protected:
 
 // Two register views over one recordset, as the row view and the card view are.
 class frmKaksi : public forms::Form {
-public:
+  public:
     frmKaksi() : Form(QStringLiteral("frmKaksi")) {}
     forms::DataControl datRivit{this, QStringLiteral("datRivit")};
     forms::DataControl datKortti{this, QStringLiteral("datKortti")};
@@ -26,8 +26,7 @@ public:
     forms::TextBox txtNimike{this, QStringLiteral("txtNimike"), {0, 3200, 3000, 315}};
 };
 
-TEST_F(DataControlTest, RefreshOpensTheRecordSourceAndFillsBoundBoxes)
-{
+TEST_F(DataControlTest, RefreshOpensTheRecordSourceAndFillsBoundBoxes) {
     frmTuotteet f;
     f.datTuote.setConnect(QStringLiteral("Access 2000;"));
     int repositions = 0;
@@ -52,14 +51,11 @@ TEST_F(DataControlTest, RefreshOpensTheRecordSourceAndFillsBoundBoxes)
     EXPECT_THROW(f.datTuote.Refresh(), korvio::RuntimeError);
 }
 
-TEST_F(DataControlTest, ChangedBoundBoxIsWrittenWhenTheArrowsLeaveTheRecord)
-{
+TEST_F(DataControlTest, ChangedBoundBoxIsWrittenWhenTheArrowsLeaveTheRecord) {
     frmTuotteet f;
     openOn(f, data.path);
     QList<int> actions;
-    f.datTuote.Validate = [&](int& action, int& save) {
-        actions << action << save;
-    };
+    f.datTuote.Validate = [&](int& action, int& save) { actions << action << save; };
     f.txtNimike.setText(QStringLiteral("Puuruuvi"));
     EXPECT_TRUE(f.txtNimike.DataChanged());
     f.datTuote.userMove(forms::vbDataActionMoveNext);
@@ -84,8 +80,7 @@ TEST_F(DataControlTest, ChangedBoundBoxIsWrittenWhenTheArrowsLeaveTheRecord)
     EXPECT_EQ(f.txtNimike.Text(), "Naula");
 }
 
-TEST_F(DataControlTest, TwoDataControlsShareOneRecordset)
-{
+TEST_F(DataControlTest, TwoDataControlsShareOneRecordset) {
     frmKaksi f;
     f.datRivit.setDatabaseName(data.path);
     f.datRivit.setRecordSource(QStringLiteral("Tuotteet"));
@@ -126,8 +121,7 @@ TEST_F(DataControlTest, TwoDataControlsShareOneRecordset)
     EXPECT_EQ(f.grdRivit.cellText(3, 1), "Sokka");
 }
 
-TEST_F(DataControlTest, ReadOnlyDataControlGivesAGridWithoutNewRowLine)
-{
+TEST_F(DataControlTest, ReadOnlyDataControlGivesAGridWithoutNewRowLine) {
     frmTuotteet f;
     f.datTuote.setReadOnly(true);
     openOn(f, data.path);

@@ -9,15 +9,14 @@ using namespace gridtest;
 namespace {
 
 class GridTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ui = &forms::installHeadless(); }
     void TearDown() override { forms::resetAll(); }
     forms::HeadlessBackend* ui = nullptr;
     ProductDb data;
 };
 
-TEST_F(GridTest, ColumnsFollowTheFieldsAndShowTheCurrentRecord)
-{
+TEST_F(GridTest, ColumnsFollowTheFieldsAndShowTheCurrentRecord) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -53,8 +52,7 @@ TEST_F(GridTest, ColumnsFollowTheFieldsAndShowTheCurrentRecord)
     }
 }
 
-TEST_F(GridTest, TypingIntoTheNewRowLineAndEnterAddsARecordThroughTheUpdateEvents)
-{
+TEST_F(GridTest, TypingIntoTheNewRowLineAndEnterAddsARecordThroughTheUpdateEvents) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -84,8 +82,7 @@ TEST_F(GridTest, TypingIntoTheNewRowLineAndEnterAddsARecordThroughTheUpdateEvent
     EXPECT_EQ(data.rows().last(), "400|Sokka|0.5");
 }
 
-TEST_F(GridTest, AfterColUpdateMayWriteTheNewRowItselfThroughTheDataControl)
-{
+TEST_F(GridTest, AfterColUpdateMayWriteTheNewRowItselfThroughTheDataControl) {
     // The order window's row grid stores each cell at once: its AfterColUpdate writes the
     // added record and moves to the last one; the grid then has nothing left to write.
     frmTuotteet f;
@@ -134,8 +131,7 @@ TEST_F(GridTest, AfterColUpdateMayWriteTheNewRowItselfThroughTheDataControl)
     EXPECT_EQ(g.currentRow(), 1);
 }
 
-TEST_F(GridTest, EscCancelsTheCellAndThenTheRow)
-{
+TEST_F(GridTest, EscCancelsTheCellAndThenTheRow) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -167,8 +163,7 @@ TEST_F(GridTest, EscCancelsTheCellAndThenTheRow)
     EXPECT_EQ(f.datTuote.Recordset().getEditMode(), db::dbEditNone);
 }
 
-TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue)
-{
+TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -176,8 +171,7 @@ TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue)
     int afterCol = 0;
     g.BeforeColUpdate = [&](int col, const QVariant& old, int& cancel) {
         seenOld = old;
-        if (col == 2 && g.Text().contains(QLatin1Char('x')))
-            cancel = 1; // refuse a price with letters
+        if (col == 2 && g.Text().contains(QLatin1Char('x'))) cancel = 1; // refuse a price with letters
     };
     g.AfterColUpdate = [&](int) { ++afterCol; };
 
@@ -194,14 +188,12 @@ TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue)
     // A handler may change the text it accepts, as the copy-from-above routine does: by
     // the row's bookmark, or by pointing Row at the row above and back.
     g.BeforeColUpdate = [&](int, const QVariant&, int&) {
-        if (g.Text() == QLatin1String("."))
-            g.setText(g.Columns(2).CellText(g.RowBookmark(g.Row() - 1)));
+        if (g.Text() == QLatin1String(".")) g.setText(g.Columns(2).CellText(g.RowBookmark(g.Row() - 1)));
     };
     ui->keys(QStringLiteral(".{ENTER}"));
     EXPECT_EQ(data.rows().at(1), "200|Mutteri|1.5");
     g.BeforeColUpdate = [&](int col, const QVariant&, int&) {
-        if (!g.Text().startsWith(QLatin1Char(',')))
-            return;
+        if (!g.Text().startsWith(QLatin1Char(','))) return;
         QString above;
         try {
             g.setRow(g.Row() - 1);
@@ -220,8 +212,7 @@ TEST_F(GridTest, BeforeColUpdateCancelKeepsTheOldValue)
     EXPECT_EQ(data.rows().at(0), "100|Ruuvi|");
 }
 
-TEST_F(GridTest, SentUpDownCommitsAPendingCellEdit)
-{
+TEST_F(GridTest, SentUpDownCommitsAPendingCellEdit) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -235,8 +226,7 @@ TEST_F(GridTest, SentUpDownCommitsAPendingCellEdit)
     EXPECT_EQ(data.rows().at(1), "200|Lukkomutteri|2");
 }
 
-TEST_F(GridTest, LeavingTheGridCommitsTheRow)
-{
+TEST_F(GridTest, LeavingTheGridCommitsTheRow) {
     frmTuotteet f;
     openOn(f, data.path);
     QStringList log;
@@ -249,8 +239,7 @@ TEST_F(GridTest, LeavingTheGridCommitsTheRow)
     EXPECT_EQ(f.txtNimike.Text(), "Pultti");
 }
 
-TEST_F(GridTest, BeforeUpdateCancelKeepsTheRowInEdit)
-{
+TEST_F(GridTest, BeforeUpdateCancelKeepsTheRowInEdit) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -265,8 +254,7 @@ TEST_F(GridTest, BeforeUpdateCancelKeepsTheRowInEdit)
     EXPECT_EQ(data.rows().first(), "100|Pultti|1.5");
 }
 
-TEST_F(GridTest, AWrongNumberIsRefusedWithAMessageAndTheCellStaysOpen)
-{
+TEST_F(GridTest, AWrongNumberIsRefusedWithAMessageAndTheCellStaysOpen) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -282,8 +270,7 @@ TEST_F(GridTest, AWrongNumberIsRefusedWithAMessageAndTheCellStaysOpen)
     EXPECT_EQ(data.rows().first(), "100|Ruuvi|");
 }
 
-TEST_F(GridTest, RowColChangeTellsTheRowAndColumnLeft)
-{
+TEST_F(GridTest, RowColChangeTellsTheRowAndColumnLeft) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -308,16 +295,14 @@ TEST_F(GridTest, RowColChangeTellsTheRowAndColumnLeft)
     EXPECT_EQ(changes, 3);
 }
 
-TEST_F(GridTest, DeleteKeyRemovesTheSelectedRowsThatBeforeDeleteLets)
-{
+TEST_F(GridTest, DeleteKeyRemovesTheSelectedRowsThatBeforeDeleteLets) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
     QStringList asked;
     g.BeforeDelete = [&](int& cancel) {
         asked << g.Columns(0).Text();
-        if (g.Columns(0).Text() == QLatin1String("300"))
-            cancel = 1;
+        if (g.Columns(0).Text() == QLatin1String("300")) cancel = 1;
     };
     g.SelBookmarks().Add(g.RowBookmark(0));
     g.SelBookmarks().Add(g.RowBookmark(2));
@@ -334,8 +319,7 @@ TEST_F(GridTest, DeleteKeyRemovesTheSelectedRowsThatBeforeDeleteLets)
     EXPECT_EQ(data.rows().size(), 2);
 }
 
-TEST_F(GridTest, LockedColumnsAndAllowFlagsRefuseTyping)
-{
+TEST_F(GridTest, LockedColumnsAndAllowFlagsRefuseTyping) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -351,8 +335,7 @@ TEST_F(GridTest, LockedColumnsAndAllowFlagsRefuseTyping)
     EXPECT_EQ(g.currentRow(), 2);
 }
 
-TEST_F(GridTest, RowCountsFromTheFirstShownRowAndScrollingFollowsTheCursor)
-{
+TEST_F(GridTest, RowCountsFromTheFirstShownRowAndScrollingFollowsTheCursor) {
     frmTuotteet f;
     f.grdTuote.setHeight(225 * 3); // a header and two rows
     openOn(f, data.path);
@@ -371,8 +354,7 @@ TEST_F(GridTest, RowCountsFromTheFirstShownRowAndScrollingFollowsTheCursor)
     EXPECT_EQ(g.Row(), -1); // the current row has scrolled out of sight above
 }
 
-TEST_F(GridTest, RecordSelectorsSelectRowsUnlessSelChangeCancels)
-{
+TEST_F(GridTest, RecordSelectorsSelectRowsUnlessSelChangeCancels) {
     frmTuotteet f;
     openOn(f, data.path);
     forms::Grid& g = f.grdTuote;
@@ -396,10 +378,9 @@ TEST_F(GridTest, RecordSelectorsSelectRowsUnlessSelChangeCancels)
     EXPECT_TRUE(g.EditActive());
 }
 
-TEST_F(GridTest, UnboundHeaderGridEditsTheArrayValue)
-{
+TEST_F(GridTest, UnboundHeaderGridEditsTheArrayValue) {
     class frmOtsikko : public forms::Form {
-    public:
+      public:
         frmOtsikko() : Form(QStringLiteral("frmOtsikko")) {}
         forms::UnboundGrid grdLaskOs{this, QStringLiteral("grdLaskOs"), {0, 0, 3555, 1485}};
         forms::TextBox txtAsno{this, QStringLiteral("txtAsno"), {0, 1600, 840, 300}};
@@ -455,10 +436,9 @@ TEST_F(GridTest, UnboundHeaderGridEditsTheArrayValue)
     EXPECT_EQ(g.cellText(5, 1), "");
 }
 
-TEST_F(GridTest, SettingAColumnTextMarksTheRowAndLeavingWritesIt)
-{
+TEST_F(GridTest, SettingAColumnTextMarksTheRowAndLeavingWritesIt) {
     class frmOtsikko : public forms::Form {
-    public:
+      public:
         frmOtsikko() : Form(QStringLiteral("frmOtsikko")) {}
         forms::UnboundGrid grdMyOts1{this, QStringLiteral("grdMyOts1"), {0, 0, 3000, 3660}};
     } f;

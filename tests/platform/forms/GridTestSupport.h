@@ -21,10 +21,10 @@ struct ProductDb {
     testsupport::ScratchDir dir;
     QString path = dir.file("tuotteet.kvx");
 
-    ProductDb()
-    {
+    ProductDb() {
         db::Database d = db::CreateDatabase(path);
-        d.Execute(QStringLiteral("CREATE TABLE Tuotteet (Tuotenumero TEXT(20), Nimike TEXT(50), Hinta DOUBLE)"));
+        d.Execute(
+            QStringLiteral("CREATE TABLE Tuotteet (Tuotenumero TEXT(20), Nimike TEXT(50), Hinta DOUBLE)"));
         d.Execute(QStringLiteral("INSERT INTO Tuotteet VALUES ('100', 'Ruuvi', 1.5)"));
         d.Execute(QStringLiteral("INSERT INTO Tuotteet VALUES ('200', 'Mutteri', 2)"));
         d.Execute(QStringLiteral("INSERT INTO Tuotteet VALUES ('300', 'Naula', 0.25)"));
@@ -33,8 +33,7 @@ struct ProductDb {
 
     // The stored rows as "Tuotenumero|Nimike|Hinta" in table order, read through a fresh
     // database object (what another routine would see).
-    QStringList rows() const
-    {
+    QStringList rows() const {
         QStringList out;
         db::Database d = db::OpenDatabase(path);
         db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Tuotteet"), db::dbOpenSnapshot);
@@ -48,9 +47,8 @@ struct ProductDb {
 };
 
 class frmTuotteet : public forms::Form {
-public:
-    frmTuotteet() : Form(QStringLiteral("frmTuotteet"))
-    {
+  public:
+    frmTuotteet() : Form(QStringLiteral("frmTuotteet")) {
         Move(0, 0, 9000, 6000);
         datTuote.setVisible(false);
         grdTuote.setAllowAddNew(true);
@@ -63,8 +61,7 @@ public:
 };
 
 // Binds the window to the product table and shows it, with the grid focused.
-inline void openOn(frmTuotteet& f, const QString& path)
-{
+inline void openOn(frmTuotteet& f, const QString& path) {
     f.datTuote.setDatabaseName(path);
     f.datTuote.setRecordSource(QStringLiteral("Tuotteet"));
     f.datTuote.Refresh();
@@ -76,10 +73,11 @@ inline void openOn(frmTuotteet& f, const QString& path)
 }
 
 // Records the grid's events by name, in order.
-inline void logEvents(forms::Grid& g, QStringList& log)
-{
+inline void logEvents(forms::Grid& g, QStringList& log) {
     g.BeforeColEdit = [&log](int c, int, int&) { log << QStringLiteral("BeforeColEdit %1").arg(c); };
-    g.BeforeColUpdate = [&log](int c, const QVariant&, int&) { log << QStringLiteral("BeforeColUpdate %1").arg(c); };
+    g.BeforeColUpdate = [&log](int c, const QVariant&, int&) {
+        log << QStringLiteral("BeforeColUpdate %1").arg(c);
+    };
     g.AfterColUpdate = [&log](int c) { log << QStringLiteral("AfterColUpdate %1").arg(c); };
     g.BeforeUpdate = [&log](int&) { log << QStringLiteral("BeforeUpdate"); };
     g.AfterUpdate = [&log] { log << QStringLiteral("AfterUpdate"); };
@@ -91,24 +89,19 @@ inline void logEvents(forms::Grid& g, QStringList& log)
 
 // A caption/value table as the order window's header arrays are: column 0 the caption.
 class CaptionValueArray : public forms::GridRowProvider {
-public:
-    explicit CaptionValueArray(const QStringList& captions)
-    {
+  public:
+    explicit CaptionValueArray(const QStringList& captions) {
         for (const QString& c : captions)
             m_cells.push_back({c, QVariant()});
     }
     int rowCount() const override { return static_cast<int>(m_cells.size()); }
     int columnCount() const override { return 2; }
-    QVariant cell(int row, int col) const override
-    {
-        if (row < 0 || row >= rowCount() || col < 0 || col > 1)
-            return {};
+    QVariant cell(int row, int col) const override {
+        if (row < 0 || row >= rowCount() || col < 0 || col > 1) return {};
         return m_cells[static_cast<size_t>(row)][static_cast<size_t>(col)];
     }
-    bool setCell(int row, int col, const QVariant& value) override
-    {
-        if (row < 0 || row >= rowCount() || col < 0 || col > 1 || refuseWrites)
-            return false;
+    bool setCell(int row, int col, const QVariant& value) override {
+        if (row < 0 || row >= rowCount() || col < 0 || col > 1 || refuseWrites) return false;
         m_cells[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
         ++writes;
         return true;
@@ -116,7 +109,7 @@ public:
     bool refuseWrites = false;
     int writes = 0;
 
-private:
+  private:
     std::vector<std::vector<QVariant>> m_cells;
 };
 

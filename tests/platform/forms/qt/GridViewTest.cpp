@@ -16,9 +16,8 @@ using namespace gridtest;
 namespace {
 
 class GridViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         forms::qt::install();
         forms::qt::registerDataWidgets();
     }
@@ -26,33 +25,29 @@ protected:
     ProductDb data;
 };
 
-void typeKey(QWidget* w, int key, const QString& text = QString())
-{
+void typeKey(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &release);
 }
 
-void typeText(QWidget* w, const QString& text)
-{
+void typeText(QWidget* w, const QString& text) {
     for (QChar c : text)
         typeKey(w, c.toUpper().unicode(), QString(c));
 }
 
-void clickCell(QTableView* t, int row, int col)
-{
+void clickCell(QTableView* t, int row, int col) {
     const QPoint p = t->visualRect(t->model()->index(row, col)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, t->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(t->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, t->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(t->viewport(), &release);
 }
 
-TEST_F(GridViewTest, EditingACellInTheViewStoresTheRecordThroughTheGridEvents)
-{
+TEST_F(GridViewTest, EditingACellInTheViewStoresTheRecordThroughTheGridEvents) {
     frmTuotteet f;
     openOn(f, data.path);
     auto* table = qobject_cast<QTableView*>(forms::qt::widgetOf(f.grdTuote));
