@@ -252,13 +252,10 @@ int nordicCompare(void*, int n1, const void* p1, int n2, const void* p2)
     int i = 0;
     for (; i < n; ++i) {
         const unsigned char ca = a[i], cb = b[i];
-        if (ca == cb) {
-            if (ca < 0x80)
-                continue;
-            // Equal non-ASCII bytes may be a character that is still equal: go on byte
-            // by byte; the first differing byte sends the rest to the full comparison.
+        // Equal bytes (ASCII or part of an equal character) go on; the first differing
+        // non-ASCII byte sends the rest to the full comparison.
+        if (ca == cb)
             continue;
-        }
         if ((ca | cb) & 0x80)
             break;
         if (w[ca] != w[cb])
@@ -300,8 +297,8 @@ void likeFn(sqlite3_context* ctx, int, sqlite3_value** v)
             pattern = new rt::LikePattern(fn::text(v[1]), rt::Compare::Text);
             sqlite3_set_auxdata(ctx, 1, pattern, deletePattern);
             pattern = static_cast<rt::LikePattern*>(sqlite3_get_auxdata(ctx, 1));
-            if (!pattern) // SQLite could not keep it: use a one-off.
-            {
+            if (!pattern) {
+                // SQLite could not keep it: a one-off for this row.
                 rt::LikePattern once(fn::text(v[1]), rt::Compare::Text);
                 fn::resultBool(ctx, once.matches(fn::text(v[0])));
                 return;

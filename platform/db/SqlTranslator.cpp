@@ -426,7 +426,6 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
     if (s.having)
         sql += QStringLiteral(" HAVING ") + emitExpr(s.having, scope).sql;
     if (s.next) {
-        QStringList ignoredNames;
         sql += QLatin1Char(' ') + s.unionKind + QLatin1Char(' ') + select(*s.next, parent, nullptr, nullptr);
     }
     const QString unordered = sql;
