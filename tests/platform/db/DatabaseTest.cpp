@@ -2,6 +2,7 @@
 // connections, transactions, compact and backup, statements and user queries.
 #include "DbTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <sqlite3.h>
@@ -271,6 +272,15 @@ TEST(DbStatements, UserQueriesRunReadOnlyOrNotAtAll)
     EXPECT_TRUE(s.d.hasTable("Asiakkaat"));
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
     EXPECT_EQ(sqliteCli(s.path, "PRAGMA journal_mode;"), "delete");
+
+    // Another database named in the query is attached read-only, also under a folder
+    // whose name holds blanks, Ä and a quote.
+    QDir(s.dir.path()).mkpath(QString::fromUtf8("Yritys Ä'n kansio"));
+    const QString otherPath = s.dir.file(QString::fromUtf8("Yritys Ä'n kansio/toinen.kvx"));
+    ASSERT_TRUE(QFile::copy(s.path, otherPath));
+    Recordset counted = s.d.openUserQuery(QStringLiteral("SELECT Count(*) AS N FROM Asiakkaat IN '%1'").arg(QString(otherPath).replace("'", "''")));
+    EXPECT_EQ(counted["N"].asInt(), 3);
+    EXPECT_EQ(storageClass(s.d, "SELECT count(*) FROM pragma_database_list"), "1");
 }
 
 TEST(DbTransactions, RollbackUndoesEverythingIncludingAnAttachedFile)
