@@ -321,7 +321,7 @@ public:
     void setBevelWidth(int v);
     int BorderWidth() const { return m_borderWidth; }
     void setBorderWidth(int v);
-    // 0..8: left/right/centre by top/middle/bottom, as the panel's Alignment values.
+    // 0..8: left (0-2), right (3-5), centre (6-8), each top, middle, bottom.
     int Alignment() const { return m_alignment; }
     void setAlignment(int v);
     bool isContainer() const override { return true; }

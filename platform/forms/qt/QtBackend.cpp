@@ -105,6 +105,7 @@ void applyColors(QWidget* w, int fore, int back)
         p.setColor(QPalette::ButtonText, f);
     }
     if (b.isValid()) {
+        w->setAutoFillBackground(true);
         p.setColor(QPalette::Window, b);
         p.setColor(QPalette::Base, b);
         p.setColor(QPalette::Button, b);

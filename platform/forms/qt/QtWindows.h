@@ -51,6 +51,7 @@ protected:
 
 private:
     void rebuildMenus();
+    void linkLabels();
     static void fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus);
     void syncAll();
     void applyStyle();

@@ -437,11 +437,10 @@ private:
         m_w->setLineWidth(std::max(1, m_panel.BevelWidth()));
         m_caption->setText(m_panel.Caption());
         m_caption->setFont(toQFont(m_panel.Font()));
+        // 0..2 left, 3..5 right, 6..8 centre; within each top, middle, bottom.
         const int a = m_panel.Alignment();
-        Qt::Alignment h = a % 3 == 0 ? Qt::AlignLeft : a % 3 == 1 ? Qt::AlignRight : Qt::AlignHCenter;
-        Qt::Alignment v = a / 3 == 0 ? Qt::AlignTop : a / 3 == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
-        if (a == 7)
-            h = Qt::AlignHCenter, v = Qt::AlignVCenter;
+        const Qt::Alignment h = a / 3 == 0 ? Qt::AlignLeft : a / 3 == 1 ? Qt::AlignRight : Qt::AlignHCenter;
+        const Qt::Alignment v = a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
         m_caption->setAlignment(h | v);
         const int inset = m_w->frameWidth() + 4;
         m_caption->setGeometry(inset, m_w->frameWidth(), std::max(0, m_w->width() - 2 * inset),

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -183,6 +184,7 @@ void FormView::build()
     // Controls in creation order: a container always exists before what it holds.
     for (Control* c : m_form.Controls())
         addControl(*c);
+    linkLabels();
     rebuildMenus();
     syncAll();
 }
@@ -206,6 +208,24 @@ void FormView::addControl(Control& c)
     if (auto* v = dynamic_cast<WidgetView*>(c.view()))
         v->syncAll();
     w->setFocusPolicy(c.canFocus() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FormView::linkLabels()
+{
+    // A label's "&" letter underlines only when the label has a buddy: the control after it
+    // in tab order, the one its access key moves to.
+    const auto& order = m_form.tabOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(widgetOf(*order[i]));
+        if (!label || order[i]->kind() != ControlKind::Label)
+            continue;
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (order[j]->canFocus())
+                if (QWidget* w = widgetOf(*order[j])) {
+                    label->setBuddy(w);
+                    break;
+                }
+    }
 }
 
 void FormView::removeControl(Control& c)

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/QtBackend.h"
+#include "platform/forms/qt/QtInternal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +175,84 @@ TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops)
     EXPECT_EQ(yes, "&Ei"); // Qt's Finnish translation is in use
 }
 
+class frmPaa : public MDIForm {
+public:
+    frmPaa() : MDIForm("frmPaa") { setCaption("Korvio"); }
+    Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
+    Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
+};
+
+class frmLapsi : public Form {
+public:
+    explicit frmLapsi(bool withMenu) : Form("frmLapsi")
+    {
+        setMDIChild(true);
+        mnuRivit.setVisible(withMenu);
+    }
+    Menu mnuRivit{this, "mnuRivit", "&Rivit"};
+    Menu mnuLisaa{&mnuRivit, "mnuLisaa", "&Lisää rivi"};
+    TextBox txtA{this, "txtA", {120, 120, 2400, 315}};
+};
+
+QStringList barTitles(QMenuBar* bar)
+{
+    QStringList out;
+    for (QAction* a : bar->actions())
+        out << a->text();
+    return out;
+}
+
+TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMenu)
+{
+    frmPaa main;
+    main.Show();
+    frmLapsi plain(false), withMenu(true);
+    plain.setCaption("Tavallinen");
+    withMenu.setCaption("Valikollinen");
+    plain.Load();
+    withMenu.Load();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto* mw = qobject_cast<QMainWindow*>(qt::widgetOf(main));
+    ASSERT_NE(mw, nullptr);
+    auto* area = qobject_cast<QMdiArea*>(mw->centralWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+
+    auto subOf = [&](Form& f) {
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (s->widget() == qt::widgetOf(f))
+                return s;
+        return static_cast<QMdiSubWindow*>(nullptr);
+    };
+    area->setActiveSubWindow(subOf(withMenu));
+    QApplication::processEvents();
+    EXPECT_EQ(ActiveForm(), &withMenu);
+    EXPECT_EQ(barTitles(mw->menuBar()), QStringList({"&Rivit"}));
+    area->setActiveSubWindow(subOf(plain));
+    QApplication::processEvents();
+    EXPECT_EQ(ActiveForm(), &plain);
+    EXPECT_EQ(barTitles(mw->menuBar()), QStringList({"&Tiedosto"}));
+
+    // Tiling from the model moves the sub-windows side by side.
+    main.Arrange(vbTileVertical);
+    QApplication::processEvents();
+    EXPECT_NE(subOf(plain)->x(), subOf(withMenu)->x());
+    EXPECT_EQ(subOf(plain)->y(), subOf(withMenu)->y());
+    const QByteArray dir = qgetenv("KORVIO_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        mw->grab().save(QString::fromLocal8Bit(dir) + "/forms-main-window.png");
+    EXPECT_TRUE(main.Unload());
+    QApplication::processEvents();
+    EXPECT_FALSE(plain.isLoaded());
+}
+
+TEST(QtFilters, ClassicFiltersBecomeQtNameFilters)
+{
+    EXPECT_EQ(qt::toQtFilters("Teksti (*.txt)|*.txt|Taulukot|*.csv;*.xls|Kaikki (*.*)|*.*"),
+              QStringList({"Teksti (*.txt)", "Taulukot (*.csv *.xls)", "Kaikki (*.*)"}));
+}
+
 // Draws the test dialog and keeps a picture of it. Under Xvfb set KORVIO_SCREENSHOT_DIR
 // to keep the PNG; here it checks that the dialog drew something beyond a blank face.
 TEST_F(QtFormsTest, DialogDrawsAsATidyPicture)
@@ -182,6 +265,17 @@ TEST_F(QtFormsTest, DialogDrawsAsATidyPicture)
     f.txtMaara.setText("12,5");
     f.txtHuom.setText("Toimitukset aina maanantaisin.\r\nLaskulle viite 1234.");
     f.lstRyhmat.setListIndex(1);
+    // A picture from a file, stretched into the image inside the picture box.
+    QImage mark(32, 32, QImage::Format_ARGB32);
+    mark.fill(QColor(0x1f, 0x5f, 0xa8));
+    for (int i = 8; i < 24; ++i)
+        for (int j = 8; j < 24; ++j)
+            if (i == 8 || j == 8 || i == 23 || j == 23)
+                mark.setPixelColor(i, j, Qt::white);
+    const QString path = QDir::temp().filePath("korvio-forms-mark.png");
+    ASSERT_TRUE(mark.save(path));
+    f.imgMerkki.setPicture(LoadPicture(path));
+    f.picLogo.setBackColor(vbWhite);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     QWidget* w = qt::widgetOf(f);
