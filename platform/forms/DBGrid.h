@@ -9,7 +9,23 @@
 
 namespace forms {
 
-// Bind with grd.setDataSource(&datX) (the classic `Set grd.DataSource = datX`).
+// Bind with grd.setDataSource(&datX) (the classic `Set grd.DataSource = datX`):
+//
+//   class frmTuote : public forms::Form {
+//   public:
+//       forms::DataControl datTuote{this, "datTuote", {0, 0, 3000, 345}};
+//       forms::TDBGrid grdTuote{this, "grdTuote", {0, 450, 9000, 4000}};
+//   protected:
+//       void Form_Load() override
+//       {
+//           datTuote.setDatabaseName(gdbkvx);
+//           datTuote.setRecordSource("Tuotteet");
+//           datTuote.Refresh();
+//           grdTuote.setDataSource(&datTuote); // one column per field
+//           grdTuote.setAllowAddNew(true);
+//           grdTuote.BeforeColUpdate = [this](int col, const QVariant& old, int& cancel) { ... };
+//       }
+//   };
 class DBGrid : public Grid, public DataListener {
   public:
     DBGrid(Place where, const QString& name, const Geometry& geo = {});

@@ -266,10 +266,17 @@ void GridView::applyCurrent() {
         m_model->index(std::min(m_grid.currentRow(), m_grid.displayRowCount() - 1), m_grid.Col());
     t->setCurrentIndex(i);
     t->verticalScrollBar()->setValue(m_grid.FirstRow());
-    t->scrollTo(i);
+    const bool moved = i.row() != m_shownRow || i.column() != m_shownCol;
+    m_shownRow = i.row();
+    m_shownCol = i.column();
+    if (moved) t->scrollTo(i);
     t->viewport()->update();
     t->verticalHeader()->viewport()->update();
     m_updating = false;
+    // The screen may show more or fewer rows than the model's twips say; keep the model's
+    // first shown row where the view really is.
+    const int first = t->verticalScrollBar()->value();
+    if (moved && first != m_grid.FirstRow()) m_grid.userScrollTo(first);
 }
 
 void GridView::changed(Prop what) {

@@ -60,6 +60,10 @@ class GridView : public WidgetView {
     void applyCurrent();
     Grid& m_grid;
     GridTableModel* m_model;
+    // The current cell last brought into sight: the view scrolls to the cursor only when it
+    // moved, so scrolling with the wheel does not jump back to it.
+    int m_shownRow = -1;
+    int m_shownCol = -1;
 };
 
 class DataControlView : public WidgetView {
