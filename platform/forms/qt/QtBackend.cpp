@@ -297,10 +297,13 @@ void QtBackend::formUnloaded(Form& form)
 {
     if (auto* v = viewOf(form)) {
         form.setView(nullptr);
-        // The controls' views go with the window; detach them from the model first.
+        // The controls' views go with the window; they must forget their controls now, as
+        // the window object may be destroyed before Qt deletes the widgets.
         for (Control* c : form.Controls())
-            if (c->view() && c->kind() != ControlKind::Menu)
+            if (View* cv = c->view()) {
                 c->setView(nullptr);
+                cv->detached();
+            }
         v->dispose();
     }
 }

@@ -52,6 +52,7 @@ protected:
 private:
     void rebuildMenus();
     void linkLabels();
+    void measureMainArea();
     static void fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus);
     void syncAll();
     void applyStyle();

@@ -241,6 +241,16 @@ void FormView::removeControl(Control& c)
     }
 }
 
+void FormView::measureMainArea()
+{
+    // The main window's inner area is what its child windows tile and maximize into.
+    if (!m_alive || !m_mdi)
+        return;
+    const Geometry& g = m_form.geometry();
+    const int menu = m_form.hasVisibleMenu() ? 300 : 0;
+    m_form.setFrameSize(std::max(0, g.Width - toTwips(m_mdi->width())), std::max(0, g.Height - toTwips(m_mdi->height()) - menu));
+}
+
 void FormView::scheduleMenuRebuild()
 {
     if (m_menuRebuildPending || !m_alive)
@@ -343,8 +353,8 @@ void FormView::applyGeometry()
         }
     QWidget* frame = frameWidget();
     if (m_sub) {
-        m_sub->move(pos);
-        m_sub->resize(inner + QSize(fw, fh - toPixels(90)));
+        // A child window's place and size are those of its frame in the main window.
+        m_sub->setGeometry(QRect(pos, QSize(std::max(1, toPixels(g.Width)), std::max(1, toPixels(g.Height)))));
     } else {
         frame->move(pos);
         frame->resize(inner);
@@ -352,7 +362,8 @@ void FormView::applyGeometry()
         if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow)
             frame->setFixedSize(inner);
     }
-    m_form.setFrameSize(120, 405);
+    if (!m_main)
+        m_form.setFrameSize(120, 405);
 }
 
 void FormView::changed(Prop what)
@@ -464,6 +475,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Resize:
     case QEvent::Move: {
+        if (m_main && m_mdi && watched == m_window)
+            QTimer::singleShot(0, this, [this] { measureMainArea(); });
         if (m_updating || watched != frameWidget() || !m_placed)
             return false;
         QWidget* f = frameWidget();
