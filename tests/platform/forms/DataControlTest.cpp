@@ -46,6 +46,15 @@ TEST_F(DataControlTest, RefreshOpensTheRecordSourceAndFillsBoundBoxes) {
     f.datTuote.Recordset().MoveNext(); // past the end: the box empties
     EXPECT_EQ(f.txtNimike.Text(), "");
 
+    // A grid bound to it takes its columns from the fields, and again after another source.
+    f.grdTuote.setDataSource(&f.datTuote);
+    EXPECT_EQ(f.grdTuote.ColumnCount(), 3);
+    f.datTuote.setRecordSource(QStringLiteral("SELECT Nimike, Hinta * 2 AS Tupla FROM Tuotteet"));
+    f.datTuote.Refresh();
+    ASSERT_EQ(f.grdTuote.ColumnCount(), 2);
+    EXPECT_EQ(f.grdTuote.Columns(1).Caption(), "Tupla");
+    EXPECT_EQ(f.grdTuote.cellText(0, 1), "3");
+
     // A missing database file is the engine's error.
     f.datTuote.setDatabaseName(data.dir.file("puuttuu.kvx"));
     EXPECT_THROW(f.datTuote.Refresh(), korvio::RuntimeError);
