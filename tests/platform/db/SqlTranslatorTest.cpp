@@ -209,6 +209,13 @@ TEST_F(Orders, TransferFromAnotherDatabase)
                     "Val(Tunniste) > 5"),
               QStringList({"6|700|200|NULL", "7|701|201|NULL"}));
     EXPECT_EQ(errorOf([&] { c.run("SELECT * FROM t IN '/no/such/file.kvx'"); }), korvio::err::CannotOpenDatabaseFile);
+
+    // Rows written into the other file, and a field qualified by its table there.
+    c.run("INSERT INTO [myyntitilausotsikot] IN '" + quotedPath + "' SELECT Tunniste, Tilausnumero FROM "
+          "Myyntitilausotsikot WHERE Tunniste = '5'");
+    EXPECT_EQ(c.run("SELECT Myyntitilausotsikot.Tilausnumero, [Vanha] FROM Myyntitilausotsikot IN '" + quotedPath
+                    + "' WHERE Myyntitilausotsikot.Tunniste = '5'"),
+              QStringList({"1300|NULL"}));
 }
 
 TEST_F(Orders, SelectIntoReportsTheTargetTable)
