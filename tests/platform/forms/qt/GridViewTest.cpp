@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace gridtest;
 
@@ -87,6 +88,25 @@ TEST_F(GridViewTest, EditingACellInTheViewStoresTheRecordThroughTheGridEvents) {
     table->horizontalHeader()->resizeSection(0, 200);
     EXPECT_EQ(resized, 0);
     EXPECT_EQ(table->columnWidth(0), forms::qt::toPixels(f.grdTuote.Columns(0).Width()));
+}
+
+TEST_F(GridViewTest, DataControlArrowsMoveTheRecordAndTheGrid) {
+    frmTuotteet f;
+    f.datTuote.setVisible(true);
+    f.datTuote.setCaption(QStringLiteral("tuotekortisto"));
+    openOn(f, data.path);
+    QWidget* bar = forms::qt::widgetOf(f.datTuote);
+    ASSERT_NE(bar, nullptr);
+    const auto buttons = bar->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 4); // first, previous, next, last
+    buttons[3]->click();
+    EXPECT_EQ(f.txtNimike.Text(), "Naula");
+    EXPECT_EQ(f.grdTuote.currentRow(), 2);
+    buttons[1]->click();
+    EXPECT_EQ(f.txtNimike.Text(), "Mutteri");
+    auto* table = qobject_cast<QTableView*>(forms::qt::widgetOf(f.grdTuote));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->currentIndex().row(), 1);
 }
 
 } // namespace
