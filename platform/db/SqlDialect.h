@@ -13,7 +13,8 @@ namespace db::sql {
 
 // A database named by `IN 'path'` in a classic statement. The translated SQL refers to
 // it by `alias`; the caller ATTACHes `path` under that alias with the path bound as a
-// parameter before running the statement, and DETACHes it afterwards.
+// parameter before running the statement, and DETACHes it afterwards. A file already
+// attached on the connection keeps the alias it has.
 struct Attachment {
     QString alias;
     QString path;
@@ -57,8 +58,8 @@ Translation translate(sqlite3* conn, const QString& classicSql);
 // Translates a classic criterion ("[Nimi] Like 'A*' And Hinta > 10", "Tunniste = 5",
 // "Pvm = #12/31/2024#") into a SQLite expression. Without a row source the names are
 // kept as written; with one (a table name, or a SQLite SELECT used as the row source)
-// they are resolved against its columns without regard to case, and a text compared
-// with a date column is read as a date.
+// they are resolved against its columns without regard to case, a text compared with a
+// date column is read as a date, and a name that is no column raises 3070.
 QString translateExpression(sqlite3* conn, const QString& criterion);
 QString translateExpression(sqlite3* conn, const QString& criterion, const QString& rowSource);
 
