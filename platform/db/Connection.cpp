@@ -215,7 +215,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
     // in memory between the finds and walks of the windows.
-    sqlite3_exec(c->h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     if (!c->readOnlyFile) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -333,8 +333,9 @@ void Connection::ensureBegun()
 {
     if (!beginPending)
         return;
-    beginPending = false;
     exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // Only once it has begun: a BEGIN that timed out is tried again by the next statement.
+    beginPending = false;
 }
 
 void Connection::beginTrans(bool immediate)
