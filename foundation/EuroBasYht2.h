@@ -12,6 +12,16 @@
 #include <functional>
 #include <utility>
 
+namespace forms {
+class Form;
+class Control;
+class Grid;
+class DataControl;
+} // namespace forms
+namespace db {
+class Recordset;
+} // namespace db
+
 namespace EuroBasYht2 {
 
 // ---- Numbers and money ------------------------------------------------------------------
@@ -84,13 +94,16 @@ void se_LisaaVirhelokiin(const QString& report);
 // What the logger needs of the window runtime, installed by it at start-up. Without
 // them the report is still logged.
 struct PulmaHooks {
-    // Shows frmPulma modally with the report and the support-query text; false when
-    // the window could not be shown.
+    // Shows frmPulma modally with the report and the support-query text. Returns false
+    // only when the window has logged the report itself ("Lopeta"); a report whose window
+    // could not be shown is logged by the logger.
     std::function<bool(const QString& report, const QString& supportQuery)> naytaPulma;
     // A plain message box.
     std::function<void(const QString& text)> viesti;
     // The mouse pointer back to the default.
     std::function<void()> oletusosoitin;
+    // Ends the program at once ("Lopeta" of the problem window); unset: std::exit(0).
+    std::function<void()> lopetaOhjelma;
 };
 PulmaHooks& pulmaHooks();
 
@@ -116,6 +129,52 @@ void suojattu(int code, const QString& module, const QString& routine, F&& body)
         se_Pulma(code, module, routine);
     }
 }
+
+// ---- Form-state and grid-width files (windows) ------------------------------------------
+// The values of a window's text boxes, check boxes, combo boxes, list boxes and option
+// buttons, in creation order; a failure shows its message box.
+void se_TallennaFormi(const QString& path, forms::Form& form);
+void se_LueFormi(const QString& path, forms::Form& form);
+// The same with every line passed through the password scrambler (salausHook()).
+void se_TallennaFormiSalattuna(const QString& path, forms::Form& form);
+void se_LueFormiSalattuna(const QString& path, forms::Form& form);
+// The scrambler of the start-up module, installed by it (it lives above the foundation);
+// scrambling one line and unscrambling it are the same call. Unset: the scrambled files
+// cannot be written or read (error 5).
+std::function<QString(const QString& line)>& salausHook();
+void se_TallennaGridLeveydet(forms::Form& form, const QString& path);
+void se_LueGridLeveydet(forms::Form& form, const QString& path);
+
+// ---- Error messages, support links, timing trace ----------------------------------------
+// Message box of the error being handled: "Virhe:" + number, a line feed and its text.
+void se_NaytaVirhe(const QString& title);
+// Time text of the tick count; mode 3 empties the trace, 1 appends, 2 writes it to
+// "~debug.tmp" in the private temporary folder and opens it in the text editor, 4
+// writes it to "~debug.tmp" in the company folder. 0: no mode given.
+QString fe_DebugAjastin(int mode, const QString& paikka);
+// Makes se_Pulma show frmPulma and the logger's messages go through the window runtime.
+void se_AsennaPulmaIkkuna();
+
+// ---- Database, grid and window helpers ---------------------------------------------------
+bool fe_OnkoTaulu(const QString& dbPath, const QString& table);
+bool fe_RsOnkoTietueita(db::Recordset& rs);
+void se_KopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table);
+bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table);
+void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
+                                  const QString& field, const QString& secondField, const QString& orderWord);
+void se_RsMuutaInteger(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
+                       const QString& newValue);
+void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
+                      const QString& newValue);
+void se_TrueGridPisteellaKopiointi2(forms::Grid& grid);
+void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data);
+void se_AvaaGridSarat(forms::Form& form);
+void se_KelaaKentta(forms::Grid& grid, int column);
+// The card view's text boxes Text1(i), one per field of rs.
+void se_SelaustilaLuvuiksi(db::Recordset& rs, forms::Form& cardView);
+void se_KeskitaLomake(forms::Form& form);
+int fe_NaytotKpl();
+int se_LaskeNaytot();
 
 // Forgets what is computed once (the data root); resetSharedState() calls it.
 void resetCaches();

@@ -4,6 +4,14 @@
 #include <QString>
 #include <QVariant>
 
+namespace forms {
+class Control;
+class Form;
+} // namespace forms
+namespace db {
+class Recordset;
+} // namespace db
+
 namespace EuroBasYhteinen {
 
 double fe_yleisvalNull(const QVariant& value);
@@ -18,5 +26,30 @@ QString fe_TavuHeksana(int byte);
 
 // The private temporary folder of the user, ending in "/".
 QString fe_TempHakemisto();
+
+// ---- Window places, control index, support links -----------------------------------------
+void se_TallennaIkkunoidenPaikat(const QString& fileName);
+void se_LueIkkunoidenPaikat(const QString& fileName);
+// Index in its control array as text; "" outside an array.
+QString fe_KontrollinIndeksi(const forms::Control& control);
+// 1 program update page, 2 support search of the problem window, 3 the manual, other:
+// the support pages. Addresses come from the maker's site setting gTukisivusto.
+void se_AvaaNettisivu(int mode);
+
+// ---- Database, grid and window helpers ---------------------------------------------------
+void se_JarjestaTaulu(const QString& dbPath, const QString& table, const QString& copyTable, const QString& field,
+                      const QString& orderWord);
+bool fe_OnkoLaskuri(int attributes);
+void se_RsMuutaString(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
+                      const QString& newValue);
+void se_RsMuutaDate(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
+                    const QString& newValue);
+void se_RsLisaaEteen(db::Recordset& rs);
+void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath);
+void se_PelastaTietokantaPaikallaan(const QString& dbPath);
+void se_F2MuokkaaSolua(int keyCode, int shift);
+void se_SovitaKontrolliMarginaalilla(forms::Control& control, forms::Form& form);
+void se_SovitaKontrolli(forms::Control& control, forms::Form& form);
+void se_UnloadMDIchildren();
 
 } // namespace EuroBasYhteinen

@@ -19,6 +19,7 @@ QString gSovelluksenOtsikko = QStringLiteral("KORVIO TILAUSTENKÄSITTELY");
 QString gVersioPvm;
 QString gTuotekoodi = QStringLiteral("XA");
 QString gTukisivusto;
+QString gEtatukiOsoite;
 
 namespace {
 QList<std::function<void()>>& resets()
@@ -48,6 +49,7 @@ void resetSharedState()
     gVersioPvm.clear();
     gTuotekoodi = QStringLiteral("XA");
     gTukisivusto.clear();
+    gEtatukiOsoite.clear();
     EuroBasYht2::resetCaches();
     for (const auto& reset : resets())
         reset();

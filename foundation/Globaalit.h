@@ -31,6 +31,8 @@ extern QString gTuotekoodi;
 
 // The maker's web site; support paths are appended to it. A setting, never built in.
 extern QString gTukisivusto;
+// The maker's remote-support page (where its client is fetched). A setting.
+extern QString gEtatukiOsoite;
 
 // Puts every shared variable of the program back to its start value. Modules above
 // the foundation register their own reset with addSharedStateReset() once.

@@ -7,6 +7,7 @@
 #include "platform/runtime/TextFile.h"
 
 #include "platform/runtime/Dates.h"
+#include "platform/forms/Forms.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,15 +77,17 @@ void report(int number, const QString& message, int code, const QString& module,
 
     // A report that cannot be shown (the window is already up with an earlier one, or
     // there is no window runtime) is logged all the same: it must never be lost.
+    bool logged = false;
     if (!g_windowUp && hooks.naytaPulma) {
         g_windowUp = true;
         try {
-            hooks.naytaPulma(text, query);
+            logged = !hooks.naytaPulma(text, query);
         } catch (...) {
         }
         g_windowUp = false;
     }
-    se_LisaaVirhelokiin(text);
+    if (!logged)
+        se_LisaaVirhelokiin(text);
 
     if (number == 3014 && hooks.viesti)
         hooks.viesti(QStringLiteral("Pulma 3014. Sammuta ohjelma ja käynnistä se uudelleen, niin pääset jatkamaan työskentelyä."));
@@ -155,6 +158,13 @@ void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module
 {
     report(error.number, error.description.isEmpty() ? korvio::errorText(error.number) : error.description, code,
            module, routine);
+}
+
+void se_NaytaVirhe(const QString& title)
+{
+    const CurrentError e = currentError();
+    forms::MsgBox(QStringLiteral("Virhe:") + QString::number(e.number) + QLatin1Char('\n') + e.message,
+                  forms::vbExclamation, title);
 }
 
 } // namespace EuroBasYht2

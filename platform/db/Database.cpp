@@ -30,10 +30,24 @@ void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl>& rs)
     recordsets.push_back(rs);
 }
 
+void DatabaseImpl::endOwnTransactions()
+{
+    // A Database that goes away inside its own transaction rolls it back, as the classic
+    // workspace did when it closed, so the shared connection is not left holding locks.
+    while (conn && ownDepth > 0) {
+        --ownDepth;
+        try {
+            conn->rollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
 void DatabaseImpl::close()
 {
     if (!conn)
         return;
+    endOwnTransactions();
     for (auto& w : recordsets)
         if (auto rs = w.lock())
             rs->close();
@@ -47,6 +61,7 @@ DatabaseImpl::~DatabaseImpl()
 {
     // Recordsets outlive their Database object as the classic object references did:
     // they keep the connection themselves.
+    endOwnTransactions();
     if (conn && exclusive)
         conn->releaseExclusive();
 }
@@ -327,16 +342,23 @@ void Database::BeginTrans()
 {
     auto d = impl();
     d->conn->beginTrans(!d->readOnly);
+    ++d->ownDepth;
 }
 
 void Database::CommitTrans()
 {
-    impl()->conn->commitTrans();
+    auto d = impl();
+    d->conn->commitTrans();
+    if (d->ownDepth > 0)
+        --d->ownDepth;
 }
 
 void Database::Rollback()
 {
-    impl()->conn->rollbackTrans();
+    auto d = impl();
+    d->conn->rollbackTrans();
+    if (d->ownDepth > 0)
+        --d->ownDepth;
 }
 
 int Database::transactionDepth() const

@@ -275,6 +275,8 @@ public:
     bool readOnly = false;
     bool exclusive = false;
     int recordsAffected = 0;
+    int ownDepth = 0; // transactions this Database began and has not ended
+    void endOwnTransactions();
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
     void checkOpen() const;
     void track(const std::shared_ptr<RecordsetImpl>& rs);

@@ -321,6 +321,18 @@ TEST(DbTransactions, RollbackUndoesEverythingIncludingAnAttachedFile)
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 2);
 }
 
+TEST(DbTransactions, ADatabaseClosedInsideItsTransactionRollsItBack)
+{
+    ScratchDb s;
+    {
+        Database routine = OpenDatabase(s.path); // shares the connection with s.d
+        routine.BeginTrans();
+        routine.Execute("DELETE FROM Asiakkaat");
+    } // the routine ended without CommitTrans
+    EXPECT_EQ(s.d.transactionDepth(), 0);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+}
+
 TEST(DbTransactions, ImmediateTransactionRollsBackWhenTheWorkThrows)
 {
     ScratchDb s;

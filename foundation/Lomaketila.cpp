@@ -1,0 +1,286 @@
+// EuroBasYht2 and EuroBasYhteinen: form-state, grid-width and window-place files applied
+// to real windows. The line layouts themselves live in LayoutFiles.cpp.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/Helpers.h"
+#include "foundation/LayoutFiles.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Grid.h"
+#include "platform/runtime/TextFile.h"
+
+namespace EuroBasYht2 {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isSavedKind(forms::ControlKind k)
+{
+    using K = forms::ControlKind;
+    return k == K::TextBox || k == K::CheckBox || k == K::ComboBox || k == K::ListBox || k == K::OptionButton;
+}
+
+QString savedValue(forms::Control& c)
+{
+    switch (c.kind()) {
+    case forms::ControlKind::TextBox:
+        return static_cast<forms::TextBox&>(c).Text();
+    case forms::ControlKind::CheckBox:
+        return QString::number(static_cast<forms::CheckBox&>(c).Value());
+    case forms::ControlKind::ComboBox:
+        return static_cast<forms::ComboBox&>(c).Text();
+    case forms::ControlKind::ListBox:
+        return static_cast<forms::ListBox&>(c).Text();
+    case forms::ControlKind::OptionButton:
+        return static_cast<forms::OptionButton&>(c).Value() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return {};
+    }
+}
+
+QStringList formStateLines(forms::Form& form)
+{
+    QStringList lines;
+    for (forms::Control* c : form.Controls()) {
+        if (!isSavedKind(c->kind()))
+            continue;
+        const bool multiLine =
+            c->kind() == forms::ControlKind::TextBox && static_cast<forms::TextBox*>(c)->MultiLine();
+        lines << foundation::formStateLine(c->Name(), c->Index(), savedValue(*c), multiLine);
+    }
+    return lines;
+}
+
+bool isTrue(const QString& v)
+{
+    return v == QLatin1String("True") || v == QLatin1String("Tosi");
+}
+
+void applyValue(forms::Control& c, const QString& value)
+{
+    switch (c.kind()) {
+    case forms::ControlKind::ComboBox: {
+        auto& cbo = static_cast<forms::ComboBox&>(c);
+        const int i = cbo.findItem(value, true);
+        if (i >= 0)
+            cbo.setListIndex(i);
+        else if (cbo.Style() != forms::vbComboDropdownList)
+            cbo.setText(value);
+        break;
+    }
+    case forms::ControlKind::OptionButton:
+        static_cast<forms::OptionButton&>(c).setValue(isTrue(value));
+        break;
+    case forms::ControlKind::CheckBox:
+        static_cast<forms::CheckBox&>(c).setValue(isTrue(value) || value == QLatin1String("1") ? 1 : 0);
+        break;
+    default:
+        c.setDefaultValue(value);
+        break;
+    }
+    if (c.kind() == forms::ControlKind::TextBox) {
+        auto& txt = static_cast<forms::TextBox&>(c);
+        if (txt.MultiLine())
+            txt.setText(foundation::multiLineText(txt.Text()));
+    }
+}
+
+void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& entries)
+{
+    for (const auto& e : entries) {
+        for (forms::Control* c : form.Controls()) {
+            if (c->indexedName() == e.name) {
+                applyValue(*c, e.value);
+                break;
+            }
+        }
+    }
+}
+
+QString scramble(const QString& line)
+{
+    auto& hook = salausHook();
+    if (!hook)
+        korvio::raise(korvio::err::InvalidProcedureCall, QStringLiteral("Salausta ei ole asennettu"));
+    return hook(line);
+}
+
+void saveFailed(const QString& title)
+{
+    se_NaytaVirhe(title);
+}
+
+// The first grid of either kind, in creation order.
+forms::Grid* firstGrid(forms::Form& form)
+{
+    for (forms::Control* c : form.Controls())
+        if (c->kind() == forms::ControlKind::DBGrid || c->kind() == forms::ControlKind::TDBGrid)
+            return static_cast<forms::Grid*>(c);
+    return nullptr;
+}
+
+} // namespace
+
+std::function<QString(const QString&)>& salausHook()
+{
+    static std::function<QString(const QString&)> hook;
+    return hook;
+}
+
+void se_TallennaFormi(const QString& path, forms::Form& form)
+{
+    try {
+        rt::writeLines(path, formStateLines(form));
+    } catch (...) {
+        saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n')
+                   + QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n')
+                   + QStringLiteral("Numero = ") + QString::number(rt::FreeFile()));
+    }
+}
+
+void se_LueFormi(const QString& path, forms::Form& form)
+{
+    try {
+        applyEntries(form, foundation::readFormState(path));
+    } catch (const korvio::RuntimeError& e) {
+        se_NaytaVirhe(QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa") + QString::number(e.number));
+    } catch (...) {
+        se_NaytaVirhe(QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa"));
+    }
+}
+
+void se_TallennaFormiSalattuna(const QString& path, forms::Form& form)
+{
+    try {
+        QStringList lines = formStateLines(form);
+        for (QString& line : lines)
+            line = scramble(line);
+        rt::writeLines(path, lines);
+    } catch (...) {
+        saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa"));
+    }
+}
+
+void se_LueFormiSalattuna(const QString& path, forms::Form& form)
+{
+    try {
+        if (!fe_OnkoTiedosto(path))
+            return;
+        QList<foundation::FormStateEntry> entries;
+        for (const QString& line : rt::readLines(path))
+            if (auto e = foundation::parseFormStateLine(scramble(line)))
+                entries.append(*e);
+        applyEntries(form, entries);
+    } catch (const korvio::RuntimeError& e) {
+        se_NaytaVirhe(QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa") + QString::number(e.number));
+    } catch (...) {
+        se_NaytaVirhe(QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa"));
+    }
+}
+
+void se_TallennaGridLeveydet(forms::Form& form, const QString& path)
+{
+    suojattu(2009, QStringLiteral("euro"), QStringLiteral("se_TallennaGridLeveydet"), [&] {
+        QList<foundation::GridColumnState> columns;
+        if (forms::Grid* g = firstGrid(form))
+            for (int n = 0; n < g->ColumnCount(); ++n)
+                columns.append({double(g->Columns(n).Width()), g->Columns(n).Visible()});
+        rt::writeLines(path, foundation::gridWidthLines(columns));
+    });
+}
+
+void se_LueGridLeveydet(forms::Form& form, const QString& path)
+{
+    suojattu(2010, QStringLiteral("euro"), QStringLiteral("se_LueGridLeveydet"), [&] {
+        forms::Grid* g = firstGrid(form);
+        if (!g)
+            return;
+        const auto stored = foundation::readGridWidths(path, g->ColumnCount());
+        if (!stored)
+            return;
+        for (int n = 0; n < stored->size(); ++n) {
+            forms::GridColumn& col = g->Columns(n);
+            col.setWidth(int(qRound((*stored)[n].width)));
+            col.setVisible((*stored)[n].visible);
+        }
+    });
+}
+
+} // namespace EuroBasYht2
+
+namespace EuroBasYhteinen {
+namespace {
+
+std::vector<forms::Form*> childWindows()
+{
+    std::vector<forms::Form*> children;
+    for (forms::Form* f : forms::Forms())
+        if (f->MDIChild() && !f->isMDIForm())
+            children.push_back(f);
+    return children;
+}
+
+} // namespace
+
+QString fe_KontrollinIndeksi(const forms::Control& control)
+{
+    return control.isArrayMember() ? QString::number(control.Index()) : QString();
+}
+
+void se_TallennaIkkunoidenPaikat(const QString& fileName)
+{
+    try {
+        QStringList lines;
+        for (forms::Form* f : childWindows())
+            lines << foundation::windowPlaceLines(
+                f->Name(), {f->WindowState(), double(f->Height()), double(f->Left()), double(f->Top()), double(f->Width())});
+        rt::writeLines(foundation::joinPath(gFirmanPolku, fileName), lines);
+    } catch (...) {
+        EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkojen tallennuksessa"));
+    }
+}
+
+void se_LueIkkunoidenPaikat(const QString& fileName)
+{
+    const QString path = foundation::joinPath(gFirmanPolku, fileName);
+    forms::Form* active = forms::ActiveForm();
+    QString placing;
+    try {
+        if (EuroBasYht2::fe_OnkoTiedosto(path)) {
+            for (forms::Form* f : childWindows()) {
+                placing = f->Name();
+                const auto place = foundation::readWindowPlace(path, f->Name());
+                if (!place)
+                    continue;
+                f->setWindowState(forms::vbNormal);
+                f->setHeight(int(qRound(place->height)));
+                f->setLeft(int(qRound(place->left)));
+                f->setTop(int(qRound(place->top)));
+                f->setWidth(int(qRound(place->width)));
+                f->setWindowState(place->windowState);
+            }
+        } else if (gTuotekoodi == QLatin1String("XD")) {
+            // The payroll sibling lays its windows side by side when nothing is stored.
+            forms::MDIForm* main = forms::MainWindow();
+            const int rest = main ? main->ScaleWidth() - 5910 : 0;
+            for (forms::Form* f : childWindows()) {
+                placing = f->Name();
+                if (f->Name() == QLatin1String("frmPalkanlasku"))
+                    f->Move(0, forms::Form::Keep, 5910);
+                else if (rest > 0)
+                    f->Move(5910, forms::Form::Keep, rest);
+            }
+        }
+        if (active && active->isLoaded() && active->Visible())
+            active->SetFocus();
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::WindowCannotBeMoved)
+            EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkoja luettaessa:") + placing);
+    } catch (...) {
+        EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkoja luettaessa:") + placing);
+    }
+}
+
+} // namespace EuroBasYhteinen

@@ -1,0 +1,241 @@
+// Form-state, grid-width and window-place files applied to real windows on the headless
+// backend.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "tests/foundation/FoundationFixture.h"
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
+#include "platform/runtime/TextFile.h"
+
+namespace {
+
+class frmValinnat : public forms::Form {
+public:
+    frmValinnat() : Form("frmValinnat")
+    {
+        txtMuistio.setMultiLine(true);
+        cboLista.setStyle(forms::vbComboDropdownList);
+        for (auto* c : {&cboLista, &cboVapaa}) {
+            c->AddItem("Yksi");
+            c->AddItem("Kaksi");
+        }
+        lstRyhma.AddItem("A");
+        lstRyhma.AddItem("B");
+        optLaji.each([](forms::OptionButton& o) { o.setCaption("Laji " + QString::number(o.Index())); });
+        grdRivit.setColumnCount(3);
+    }
+    forms::Label lblOhje{this, "lblOhje", {120, 120, 3000, 255}};
+    forms::TextBox txtNimi{this, "txtNimi", {120, 420, 3000, 315}};
+    forms::TextBox txtMuistio{this, "txtMuistio", {120, 840, 3000, 855}};
+    forms::CheckBox chkKysy{this, "chkKysy", {120, 1800, 3000, 255}};
+    forms::ComboBox cboLista{this, "cboLista", {120, 2160, 3000, 315}};
+    forms::ComboBox cboVapaa{this, "cboVapaa", {120, 2580, 3000, 315}};
+    forms::ListBox lstRyhma{this, "lstRyhma", {120, 3000, 3000, 600}};
+    forms::ControlArray<forms::OptionButton> optLaji{this, "optLaji", 3};
+    forms::CommandButton cmdOK{this, "cmdOK", {120, 4800, 1200, 375}};
+    forms::DBGrid grdEka{this, "grdEka", {3240, 120, 3000, 2000}};
+    forms::TDBGrid grdRivit{this, "grdRivit", {3240, 2200, 3000, 2000}};
+};
+
+class frmLapsi : public forms::Form {
+public:
+    explicit frmLapsi(const QString& name) : Form(name) { setMDIChild(true); }
+};
+class frmTuote : public frmLapsi {
+public:
+    frmTuote() : frmLapsi("frmTuote") {}
+};
+class frmAsiakas : public frmLapsi {
+public:
+    frmAsiakas() : frmLapsi("frmAsiakas") {}
+};
+class frmMDI : public forms::MDIForm {
+public:
+    frmMDI() : MDIForm("frmMDI") {}
+};
+
+class Lomaketila : public FoundationTest {
+protected:
+    void SetUp() override
+    {
+        FoundationTest::SetUp();
+        forms::resetAll();
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+        forms::resetAll();
+        EuroBasYht2::salausHook() = {};
+        FoundationTest::TearDown();
+    }
+    forms::HeadlessBackend* h = nullptr;
+};
+
+TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack)
+{
+    auto& f = forms::instance<frmValinnat>();
+    f.txtNimi.setText("Oy Ab");
+    f.txtMuistio.setText("rivi 1\r\nrivi 2");
+    f.chkKysy.setValue(2);
+    f.cboLista.setListIndex(1);
+    f.cboVapaa.setText("oma teksti");
+    f.lstRyhma.setListIndex(1);
+    f.optLaji[2].setValue(true);
+    const QString path = company + "valinnat.oma";
+    EuroBasYht2::se_TallennaFormi(path, f);
+    EXPECT_EQ(readBytes(path), QByteArray("txtNimi = Oy Ab\r\n"
+                                          "txtMuistio = rivi 1\xBFrivi 2\r\n"
+                                          "chkKysy = 2\r\n"
+                                          "cboLista = Kaksi\r\n"
+                                          "cboVapaa = oma teksti\r\n"
+                                          "lstRyhma = B\r\n"
+                                          "optLaji(0) = False\r\n"
+                                          "optLaji(1) = False\r\n"
+                                          "optLaji(2) = True\r\n"));
+    // The settings readers find single values of the same file.
+    EXPECT_EQ(EuroBasYht2::fe_LueIni(path, "", "cboLista"), "Kaksi");
+
+    f.Unload();
+    auto& g = forms::instance<frmValinnat>();
+    ASSERT_NE(&g, &f);
+    EuroBasYht2::se_LueFormi(path, g);
+    EXPECT_EQ(g.txtNimi.Text(), "Oy Ab");
+    EXPECT_EQ(g.txtMuistio.Text(), "rivi 1\r\nrivi 2");
+    EXPECT_EQ(g.chkKysy.Value(), 0);  // a stored grey reads back clear
+    EXPECT_EQ(g.cboLista.ListIndex(), 1);
+    EXPECT_EQ(g.cboVapaa.Text(), "oma teksti");
+    EXPECT_EQ(g.lstRyhma.Text(), "B");
+    EXPECT_TRUE(g.optLaji[2].Value());
+    EXPECT_FALSE(g.optLaji[0].Value());
+}
+
+TEST_F(Lomaketila, ReadingFollowsTheClassicRules)
+{
+    auto& f = forms::instance<frmValinnat>();
+    f.cboLista.setListIndex(0);
+    const QString path = company + "kasin.oma";
+    writeBytes(path, "cboLista = kaksi\r\n"       // not equal with regard to case: selection kept
+                     "cboVapaa = Kolme\r\n"       // an editable combo takes any text
+                     "chkKysy = Tosi\r\n"
+                     "optLaji(1) = Tosi\r\n"
+                     "TXTNIMI = ei osu\r\n"      // names compare with regard to case
+                     "lblOhje = Ohjeteksti\r\n"  // any other control gets its default value
+                     "tuntematon = x\r\n"
+                     "ilman yhtasuuruutta\r\n");
+    EuroBasYht2::se_LueFormi(path, f);
+    EXPECT_EQ(f.cboLista.Text(), "Yksi");
+    EXPECT_EQ(f.cboVapaa.Text(), "Kolme");
+    EXPECT_EQ(f.chkKysy.Value(), 1);
+    EXPECT_TRUE(f.optLaji[1].Value());
+    EXPECT_EQ(f.txtNimi.Text(), "");
+    EXPECT_EQ(f.lblOhje.Caption(), "Ohjeteksti");
+    // A missing file changes nothing and says nothing.
+    EuroBasYht2::se_LueFormi(company + "puuttuu.oma", f);
+    EXPECT_TRUE(h->shownBoxes().isEmpty());
+}
+
+TEST_F(Lomaketila, FailuresShowTheirMessageBoxes)
+{
+    auto& f = forms::instance<frmValinnat>();
+    h->expectMsgBox("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '" + dataRoot + "/ei/x.oma'");
+    EuroBasYht2::se_TallennaFormi(dataRoot + "/ei/x.oma", f);
+    QDir(dataRoot).mkpath("kansio.oma");
+    h->expectMsgBox("Virhe:");
+    EuroBasYht2::se_LueFormi(dataRoot + "/kansio.oma", f);
+    ASSERT_EQ(h->shownBoxes().size(), 2);
+    EXPECT_TRUE(h->shownBoxes()[1].startsWith("Pulma lomakkeen oletusarvoja luettaessa"));
+}
+
+TEST_F(Lomaketila, ScrambledFormStateGoesThroughTheInstalledScrambler)
+{
+    auto& f = forms::instance<frmValinnat>();
+    f.txtNimi.setText("salainen");
+    const QString path = dataRoot + "/nakyma.oma";
+    // Without the start-up module's scrambler nothing is written in clear.
+    h->expectMsgBox("Pulma lomakkeen oletustekstien tallennuksessa");
+    EuroBasYht2::se_TallennaFormiSalattuna(path, f);
+    EXPECT_FALSE(QFile::exists(path));
+
+    EuroBasYht2::salausHook() = [](const QString& line) {
+        QString out = line;
+        for (QChar& c : out)
+            c = QChar(c.unicode() ^ 1);
+        return out;
+    };
+    EuroBasYht2::se_TallennaFormiSalattuna(path, f);
+    EXPECT_FALSE(readBytes(path).contains("salainen"));
+    f.txtNimi.setText("");
+    EuroBasYht2::se_LueFormiSalattuna(path, f);
+    EXPECT_EQ(f.txtNimi.Text(), "salainen");
+}
+
+TEST_F(Lomaketila, GridWidthsOfTheFirstGrid)
+{
+    auto& f = forms::instance<frmValinnat>();
+    f.grdEka.setColumnCount(3);
+    f.grdEka.Columns(0).setWidth(2000);
+    f.grdEka.Columns(1).setVisible(false);
+    f.grdEka.Columns(1).setWidth(0);
+    f.grdEka.Columns(2).setWidth(800);
+    const QString path = company + "grid.oma";
+    EuroBasYht2::se_TallennaGridLeveydet(f, path);
+    EXPECT_EQ(readBytes(path), QByteArray("LEVEYS0 = 2000\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\n"
+                                          "LEVEYS2 = 800\r\nN\xC4KYY2 = 0\r\n"));
+    writeBytes(path, "LEVEYS0 = 1234,5\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\nN\xC4KYY2 = 0\r\n");
+    f.grdEka.Columns(1).setVisible(true);
+    f.grdEka.Columns(1).setWidth(700);
+    EuroBasYht2::se_LueGridLeveydet(f, path);
+    EXPECT_EQ(f.grdEka.Columns(0).Width(), 1235);
+    EXPECT_FALSE(f.grdEka.Columns(1).Visible());
+    EXPECT_EQ(f.grdEka.Columns(1).Width(), 0);     // a hidden column keeps a stored 0
+    EXPECT_EQ(f.grdEka.Columns(2).Width(), 1500);  // a shown column without a width
+    EXPECT_EQ(f.grdRivit.Columns(0).Width(), 1500);  // the second grid is not touched
+}
+
+TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows)
+{
+    forms::instance<frmMDI>().Show();
+    auto& tuote = forms::instance<frmTuote>();
+    auto& asiakas = forms::instance<frmAsiakas>();
+    tuote.Move(100, 200, 5000, 4000);
+    asiakas.Move(300, 400, 6000, 3000);
+    asiakas.setWindowState(forms::vbMaximized);
+    EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
+    const QByteArray written = readBytes(company + "mymdikk.oma");
+    EXPECT_TRUE(written.startsWith("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 100\r\n"
+                                   "frmTuote.Top = 200\r\nfrmTuote.Width = 5000\r\nfrmAsiakas.WindowState = 2\r\n"));
+    EXPECT_EQ(written.count("\r\n"), 10);
+
+    // A window not open is ignored; an open one missing from the file keeps its place;
+    // the state comes last, after the normal place is set.
+    writeBytes(company + "mymdikk.oma", "frmToimittaja.Height = 1000\r\n"
+                                        "frmTuote.WindowState = 2\r\nfrmTuote.Height = 3500\r\nfrmTuote.Left = 50\r\n"
+                                        "frmTuote.Top = 60\r\nfrmTuote.Width = 4500\r\n");
+    asiakas.setWindowState(forms::vbNormal);
+    asiakas.Move(10, 20, 3000, 2000);
+    EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
+    EXPECT_EQ(tuote.WindowState(), forms::vbMaximized);
+    tuote.setWindowState(forms::vbNormal);
+    EXPECT_EQ(tuote.geometry(), (forms::Geometry{50, 60, 4500, 3500}));
+    EXPECT_EQ(asiakas.geometry(), (forms::Geometry{10, 20, 3000, 2000}));
+    EXPECT_TRUE(h->shownBoxes().isEmpty());
+
+    // A missing file changes nothing for this product.
+    EuroBasYhteinen::se_LueIkkunoidenPaikat("osmdikk.oma");
+    EXPECT_EQ(asiakas.geometry(), (forms::Geometry{10, 20, 3000, 2000}));
+}
+
+TEST_F(Lomaketila, ControlIndexText)
+{
+    auto& f = forms::instance<frmValinnat>();
+    EXPECT_EQ(EuroBasYhteinen::fe_KontrollinIndeksi(f.optLaji[2]), "2");
+    EXPECT_EQ(EuroBasYhteinen::fe_KontrollinIndeksi(f.txtNimi), "");
+}
+
+} // namespace
