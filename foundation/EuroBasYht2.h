@@ -75,6 +75,64 @@ bool fe_OnkoTiedosto(const QString& path);
 bool fe_OnkoHakemisto(const QString& path);
 QString fe_LueEnsimmainenRivi(const QString& path);
 
+// ---- Files, paths, the workstation drive and file dialogs ---------------------------------
+// Paths use "/"; the path helpers take "\\" as a separator too, for paths kept in old files.
+// Replaces the file whole by text + CR LF; a failure is silent.
+void se_KirjoitaTiedosto(const QString& path, const QString& text);
+bool fe_LuoHakemisto(const QString& path);
+void se_LuoKokoPolku(const QString& path);
+bool fe_VoikoHakemistoonSiirtya(const QString& path);
+bool fe_PoistaTiedosto(const QString& path, int quiet = 0);
+double fe_TiedostonKoko(const QString& path);
+void se_KopioiTiedosto2(const QString& source, const QString& target, bool overwrite);
+// Listing cursor: a mask lists every match at once and gives the first; "" the next.
+QString fe_dir(const QString& mask);
+QString fe_PaljasTiedosto(const QString& path);
+QString fe_PolkuIlmanTiedostoa(const QString& path);
+QString fe_TiedostoIlmanPolkua(const QString& path);
+QString fe_eiext(const QString& name);
+int fe_cposr(const QString& text, const QString& search);
+// The workstation drive letter ("c" by default); the mode shows the default folder.
+QString fe_LokaaliLevyasema();
+QString fe_LokaaliLevyasema(const QString& mode);
+void se_LokaaliLevyasemaValikosta();
+// The folder that stands for a workstation drive here: the home folder for the default
+// drive, /mnt/<letter> for a chosen letter when it is mounted there (else the home folder).
+QString fe_LevyasemanKansio(const QString& letter);
+// The worker folder "<drive folder>/korvioxh/", created when missing; "" on failure.
+QString fe_AikaleimaTyontekijakansio();
+} // namespace EuroBasYht2
+namespace forms {
+class CommonDialog;
+class TextBox;
+} // namespace forms
+namespace EuroBasYht2 {
+void se_ValitseTiedosto(forms::CommonDialog& dialog, forms::TextBox& box, const QString& startFolder,
+                        const QString& title, const QString& description, const QString& extension);
+void se_SyotaTiedosto(forms::CommonDialog& dialog, forms::TextBox& box, const QString& startFolder,
+                      const QString& title, const QString& description, const QString& extension);
+void se_ValitseSovitus(forms::CommonDialog& dialog, forms::TextBox& box, const QString& startFolder,
+                       const QString& title);
+// Opens a print-layout file in the text editor, offering to create a missing one.
+void se_MuokkaaSovitus(const QString& path);
+
+// ---- Work-time stamps and worker name -------------------------------------------------------
+// Mode "alkoi" starts a stay in aikleima.oma of the folder, any other mode ends it.
+void se_Aikaleima(const QString& companyName, const QString& folder, const QString& mode);
+void se_AikaleimaTauko();
+void se_AikaleimaKysyTyontekijamaaritys();
+QString fe_AikaleimaTyontekijanNimitiedosto();
+QString fe_AikaleimaTyontekijanKysymistiedosto();
+} // namespace EuroBasYht2
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
+namespace EuroBasYht2 {
+// The open stamp of the running stay (include platform/db/Database.h to use them).
+extern db::Database gAikaleimaDb;
+extern db::Recordset gAikaleimaRs;
+
 // ---- Error logger -----------------------------------------------------------------------
 // Reports the error being handled (call it inside a catch block; outside one the report
 // carries error 0) with the location code, module text and routine text of the caller.

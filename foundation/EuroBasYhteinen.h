@@ -2,6 +2,7 @@
 // currency switch, capitalisation, web-address encoding and the temporary folder.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace forms {
@@ -26,6 +27,29 @@ QString fe_TavuHeksana(int byte);
 
 // The private temporary folder of the user, ending in "/".
 QString fe_TempHakemisto();
+
+// ---- Folders, openers, file dialog, company deletion, text printout -------------------------
+QString fe_PaljasHakemisto(const QString& path);
+bool fe_PoistaHakemisto(const QString& folder);
+// Opens a file with its handler or a web address in the browser; above 32 on success.
+int fe_AvaaTiedostoTaiOsoite(const QString& target);
+// Starts a program with its arguments (no shell); "NOTEPAD" is the text editor. Above 32
+// on success.
+int fe_KaynnistaOhjelma(const QString& program, const QStringList& arguments = {});
+void se_AvaaResurssienhallinta(const QString& folder);
+bool fe_VanhaWindows();
+// Deletes a company's folder after two warnings: only a direct subfolder of the data
+// root that holds the company's own database, and never while another process uses it.
+void se_PoistaYritys(const QString& name, const QString& folder);
+// Prints the text word-wrapped on the current printer as one job.
+void se_TulostaTeksti(const QString& text);
+} // namespace EuroBasYhteinen
+namespace forms {
+class CommonDialog;
+} // namespace forms
+namespace EuroBasYhteinen {
+QString fe_TallennaNimella(forms::CommonDialog& dialog, const QString& startFolder, const QString& title,
+                           const QString& description, const QString& extension);
 
 // ---- Window places, control index, support links -----------------------------------------
 void se_TallennaIkkunoidenPaikat(const QString& fileName);
