@@ -107,6 +107,8 @@ public:
     virtual void beep() {}
     // The inner area of the screen in twips (for centring and maximizing).
     virtual Geometry screenArea() const { return {0, 0, 1920 * 15, 1040 * 15}; }
+    // Twips in one screen pixel (15 at 96 dpi).
+    virtual int twipsPerPixel() const { return 15; }
 };
 
 // The backend in use. Without one set, the headless backend is installed on first use.

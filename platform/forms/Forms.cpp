@@ -171,6 +171,21 @@ int DoEvents()
     return static_cast<int>(FormsState::get().loaded.size());
 }
 
+int ScreenWidth()
+{
+    return backend().screenArea().Width;
+}
+
+int ScreenHeight()
+{
+    return backend().screenArea().Height;
+}
+
+int TwipsPerPixel()
+{
+    return backend().twipsPerPixel();
+}
+
 int MousePointer()
 {
     return FormsState::get().mousePointer;

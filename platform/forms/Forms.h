@@ -54,6 +54,11 @@ QString applicationTitle();
 // without, after the current event (at the next DoEvents in tests).
 void SendKeys(const QString& keys, bool wait = false);
 
+// Screen.Width and Screen.Height in twips (the desktop's work area) and Screen.TwipsPerPixelX/Y.
+int ScreenWidth();
+int ScreenHeight();
+int TwipsPerPixel();
+
 // Lets pending window work run; returns the number of loaded forms, as classic did.
 int DoEvents();
 // Screen.MousePointer (vbHourglass while working).

@@ -536,4 +536,9 @@ Geometry QtBackend::screenArea() const
     return Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
 }
 
+int QtBackend::twipsPerPixel() const
+{
+    return std::max(1, static_cast<int>(std::lround(1440.0 / logicalDpi())));
+}
+
 } // namespace forms::qt

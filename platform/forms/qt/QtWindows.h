@@ -103,6 +103,7 @@ public:
     void setMousePointer(int pointer) override;
     void beep() override;
     Geometry screenArea() const override;
+    int twipsPerPixel() const override;
 
 private:
     FormView* viewOf(Form& form) const;

@@ -297,8 +297,16 @@ class ListView : public WidgetView {
 public:
     ListView(ListBox& c, QListWidget* w) : WidgetView(c, w), m_list(c), m_w(w)
     {
+        QObject::connect(w, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+            if (m_updating || !alive() || !m_list.Style())
+                return;
+            const int i = m_w->row(item);
+            const bool on = item->checkState() == Qt::Checked;
+            if (i >= 0 && on != m_list.Selected(i))
+                input::listSelected(m_list, i, on);
+        });
         QObject::connect(w, &QListWidget::itemSelectionChanged, this, [this] {
-            if (m_updating || !alive())
+            if (m_updating || !alive() || m_list.Style())
                 return;
             if (m_list.MultiSelect() == vbMultiSelectNone) {
                 input::listChosen(m_list, m_w->currentRow());
@@ -338,8 +346,16 @@ private:
             m_w->clear();
             m_w->addItems(m_list.items());
         }
-        for (int i = 0; i < m_w->count(); ++i)
-            m_w->item(i)->setSelected(m_list.Selected(i));
+        for (int i = 0; i < m_w->count(); ++i) {
+            QListWidgetItem* item = m_w->item(i);
+            if (m_list.Style()) {
+                // Check boxes beside the items: the check is the item's Selected.
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(m_list.Selected(i) ? Qt::Checked : Qt::Unchecked);
+            } else {
+                item->setSelected(m_list.Selected(i));
+            }
+        }
         if (m_list.ListIndex() >= 0)
             m_w->setCurrentRow(m_list.ListIndex(), QItemSelectionModel::NoUpdate);
         m_updating = false;
