@@ -181,8 +181,10 @@ Database CreateDatabase(const QString& path, const QString& locale = QString(), 
 void CompactDatabase(const QString& source, const QString& target, const QString& locale = QString());
 // Copies a database, live or not, into `target` with SQLite's online backup.
 void backupDatabase(const QString& source, const QString& target);
-// True when another process (or another lock holder than this layer's own connection)
-// holds the advisory in-use lock of the database file.
+// True when another process holds the advisory in-use lock of the database file. Every
+// open database holds that lock: an open-file-description lock (F_OFD_SETLK) on the one
+// byte at 1 GiB + 1 KiB of the file, a range SQLite's own locks never use; read lock for a
+// shared open, write lock for an exclusive one. This process's own open never counts.
 bool isInUse(const QString& path);
 
 // How long a statement waits for another workstation's lock before failing (3260).
