@@ -3,6 +3,8 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "platform/forms/qt/QtInternal.h"
 
@@ -109,6 +111,9 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         // Keys come to the model's dispatcher first; it runs the menu shortcuts itself.
         auto* ke = static_cast<QKeyEvent*>(event);
+        // Alt and a menu's letter opens that menu of the menu bar natively.
+        if ((ke->modifiers() & Qt::AltModifier) && opensMenu(form, toKeyCode(ke)))
+            return false;
         if (toKeyCode(ke) != 0 || !ke->text().isEmpty())
             event->accept();
         return false;
@@ -160,6 +165,20 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event)
     }
     default: return QObject::eventFilter(watched, event);
     }
+}
+
+bool WidgetView::opensMenu(Form& form, int keyCode)
+{
+    if (keyCode < vbKey0 || keyCode > vbKeyZ)
+        return false;
+    Form* owner = &form;
+    if (form.MDIChild() && !form.hasVisibleMenu())
+        if (MDIForm* main = MainWindow())
+            owner = main;
+    for (Menu* m : owner->menus())
+        if (m->Visible() && m->Enabled() && mnemonicOf(m->Caption()).toUpper() == QChar(keyCode))
+            return true;
+    return false;
 }
 
 bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke)
