@@ -1,0 +1,24 @@
+// The start-up module's guard against a second running copy of the program for the same
+// data root and user: an advisory lock on a file in the user's private temporary folder,
+// which the kernel releases when the process ends, however it ends.
+#pragma once
+#include <QString>
+
+namespace Aloitus {
+
+// The lock file of a data root: the private temporary folder, "ajo-" and a digest of the
+// data root's canonical path, ".lock".
+QString ajolukonPolku(const QString& dataRoot);
+
+// Takes the lock of the data root for this process and keeps it until the process ends
+// (or se_VapautaAjolukko()). False when another process holds it. Other failures (the
+// temporary folder cannot be used) raise RuntimeError.
+bool fe_VaraaAjolukko(const QString& dataRoot);
+void se_VapautaAjolukko();
+
+// Start-up's test: takes the lock of the data root (fe_apppath()); when another copy
+// holds it, shows "Korvio Windows Tilaustenkäsittely voi olla avoimena vain kerran !"
+// and returns true, and the program must end.
+bool fe_ToinenKopioKaynnissa();
+
+} // namespace Aloitus
