@@ -1,0 +1,552 @@
+// The "diskette" backup into a folder in compressed pieces, and its restore.
+#include "shell/Levykevarmuus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Varmuuskopio.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstdio>
+
+namespace Aloitus {
+
+QString gVarmuusTunniste;
+
+namespace {
+
+const bool g_reset = (Globaalit::addSharedStateReset([] { gVarmuusTunniste.clear(); }), true);
+
+// Run state: the medium's number (one folder per run here) and whether files there may
+// be replaced without asking.
+int g_levyke = 0;
+bool g_korvaa = false;
+
+const QString kTietoja = QStringLiteral("tietoja.txt");
+const QString kSisalto = QStringLiteral("sisalto.txt");
+const QByteArray kMagic("KVZ1");
+constexpr qint64 kLohko = 1 << 20;  // bytes compressed at a time
+
+QString nl()
+{
+    return QStringLiteral("\n");
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+[[noreturn]] void fail(int number, const QString& text)
+{
+    korvio::raise(number, text);
+}
+
+// Writes a byte stream into numbered pieces name.001, name.002, ... of at most `size`
+// bytes each.
+class PalaKirjoittaja {
+  public:
+    PalaKirjoittaja(QString kansio, QString nimi, qint64 koko) : m_kansio(std::move(kansio)), m_nimi(std::move(nimi)), m_koko(koko) {}
+
+    void write(const QByteArray& bytes)
+    {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            if (!m_file.isOpen() || m_used >= m_koko)
+                next();
+            const qint64 n = std::min<qint64>(bytes.size() - done, m_koko - m_used);
+            if (m_file.write(bytes.constData() + done, n) != n)
+                fail(m_file.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                     m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+            m_used += n;
+            done += n;
+        }
+    }
+
+    void finish()
+    {
+        close();
+    }
+
+    // Removes every piece written so far (after a failure).
+    void discard()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+        for (const QString& p : m_palat)
+            QFile::remove(m_kansio + QLatin1Char('/') + p);
+        m_palat.clear();
+    }
+
+    const QStringList& palat() const { return m_palat; }
+
+  private:
+    void close()
+    {
+        if (!m_file.isOpen())
+            return;
+        if (!m_file.flush())
+            fail(korvio::err::DiskFull, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+        m_file.close();
+    }
+
+    void next()
+    {
+        close();
+        const QString nimi = m_nimi + QStringLiteral(".%1").arg(m_palat.size() + 1, 3, 10, QLatin1Char('0'));
+        m_file.setFileName(m_kansio + QLatin1Char('/') + nimi);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+        m_palat << nimi;
+        m_used = 0;
+    }
+
+    QString m_kansio;
+    QString m_nimi;
+    qint64 m_koko;
+    QFile m_file;
+    qint64 m_used = 0;
+    QStringList m_palat;
+};
+
+// Reads the pieces of one file as one stream.
+class PalaLukija {
+  public:
+    explicit PalaLukija(QStringList polut) : m_polut(std::move(polut)) {}
+
+    QByteArray read(qint64 count)
+    {
+        QByteArray out;
+        while (out.size() < count) {
+            if (!m_file.isOpen()) {
+                if (m_next >= m_polut.size())
+                    break;
+                m_file.setFileName(m_polut[m_next++]);
+                if (!m_file.open(QIODevice::ReadOnly))
+                    fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+            }
+            const QByteArray part = m_file.read(count - out.size());
+            if (part.isEmpty())
+                m_file.close();
+            out += part;
+        }
+        return out;
+    }
+
+  private:
+    QStringList m_polut;
+    int m_next = 0;
+    QFile m_file;
+};
+
+// The compressed stream: "KVZ1", then blocks of a 4-byte big-endian length and that many
+// bytes of qCompress output, ended by a length of 0.
+QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& nimi, qint64 palakoko)
+{
+    QFile in(lahde);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + lahde);
+    PalaKirjoittaja out(kansio, nimi, palakoko);
+    try {
+        out.write(kMagic);
+        for (;;) {
+            const QByteArray block = in.read(kLohko);
+            if (block.isEmpty())
+                break;
+            const QByteArray packed = qCompress(block, 6);
+            QByteArray length(4, '\0');
+            qToBigEndian<quint32>(quint32(packed.size()), length.data());
+            out.write(length);
+            out.write(packed);
+        }
+        if (in.error() != QFileDevice::NoError)
+            fail(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + lahde);
+        out.write(QByteArray(4, '\0'));
+        out.finish();
+    } catch (...) {
+        out.discard();
+        throw;
+    }
+    return out.palat();
+}
+
+void pura(const QStringList& palaPolut, const QString& kohde)
+{
+    const auto broken = [&] {
+        fail(korvio::err::PathFileAccessError,
+             QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut.").arg(QFileInfo(palaPolut.value(0)).fileName()));
+    };
+    PalaLukija in(palaPolut);
+    if (in.read(kMagic.size()) != kMagic)
+        broken();
+    QFile out(kohde);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(korvio::err::PathFileAccessError, out.errorString() + QLatin1Char(' ') + kohde);
+    for (;;) {
+        const QByteArray length = in.read(4);
+        if (length.size() != 4)
+            broken();
+        const quint32 n = qFromBigEndian<quint32>(length.constData());
+        if (n == 0)
+            break;
+        const QByteArray packed = in.read(n);
+        if (packed.size() != qint64(n))
+            broken();
+        const QByteArray block = qUncompress(packed);
+        if (block.isEmpty())
+            broken();
+        if (out.write(block) != block.size())
+            fail(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                 out.errorString() + QLatin1Char(' ') + kohde);
+    }
+    if (!out.flush())
+        fail(korvio::err::DiskFull, out.errorString() + QLatin1Char(' ') + kohde);
+    out.close();
+}
+
+struct Sisalto {
+    QString nimi;
+    QStringList palat;
+};
+
+// Reads sisalto.txt: "TIEDOSTO = name" followed by its "PALA = piece" lines.
+QList<Sisalto> lueSisalto(const QString& polku)
+{
+    QList<Sisalto> out;
+    for (const QString& line : rt::readLines(polku, rt::CodePage::Utf8)) {
+        const int at = line.indexOf(QStringLiteral(" = "));
+        if (at < 0)
+            continue;
+        const QString key = line.left(at).trimmed().toUpper();
+        const QString value = line.mid(at + 3);
+        if (key == QLatin1String("TIEDOSTO"))
+            out.append({value, {}});
+        else if (key == QLatin1String("PALA") && !out.isEmpty())
+            out.last().palat << value;
+    }
+    return out;
+}
+
+// When an old backup in the folder is replaced, its pieces go first, so that no piece of
+// it can be taken for part of the new one. Only plain names are removed.
+void poistaVanhat(const QString& kohde)
+{
+    const QString polku = kohde + QLatin1Char('/') + kSisalto;
+    if (!QFileInfo::exists(polku))
+        return;
+    for (const Sisalto& s : lueSisalto(polku)) {
+        for (const QString& p : s.palat) {
+            if (fe_KelpaaTiedostonimeksi(p))
+                QFile::remove(kohde + QLatin1Char('/') + p);
+        }
+    }
+    QFile::remove(polku);
+}
+
+QString yrityksenTietokanta(const QString& yrityskansio)
+{
+    const QString kansio = withoutTrailingSlash(yrityskansio);
+    return kansio + QLatin1Char('/') + QFileInfo(kansio).fileName() + QStringLiteral(".kvx");
+}
+
+} // namespace
+
+bool fe_KelpaaTiedostonimeksi(const QString& nimi)
+{
+    if (nimi.trimmed().isEmpty() || nimi == QLatin1String(".") || nimi.contains(QLatin1String("..")))
+        return false;
+    return !nimi.contains(QLatin1Char('/')) && !nimi.contains(QLatin1Char('\\')) && !nimi.contains(QChar(0));
+}
+
+QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio)
+{
+    QStringList out;
+    const QDir dir(yrityskansio);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString lower = name.toLower();
+        if (lower.startsWith(QLatin1Char('~')) || lower.endsWith(QLatin1String(".tmp")) || lower.endsWith(QLatin1String(".ldb"))
+            || lower.endsWith(QLatin1String("-journal")) || lower.endsWith(QLatin1String("-wal"))
+            || lower.endsWith(QLatin1String("-shm")))
+            continue;
+        out << name;
+    }
+    return out;
+}
+
+bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
+{
+    if (vaihe == 1 || gVarmuusTunniste.isEmpty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        gVarmuusTunniste = now.date().toString(QStringLiteral("d.M.yyyy")) + QLatin1Char(' ')
+                           + now.time().toString(QStringLiteral("H:mm:ss"));
+        g_levyke = 1;
+    }
+    if (vaihe == 1 && tila != QLatin1String("ainapäälle")) {
+        while (QFileInfo::exists(kohde + QLatin1Char('/') + kTietoja)) {
+            const int vastaus = forms::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.") + nl()
+                                                  + QStringLiteral("Korvataanko vanha varmuuskopio?"),
+                                              forms::vbYesNo, QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"));
+            if (vastaus == forms::vbYes) {
+                g_korvaa = true;
+                break;
+            }
+            QString uusi;
+            if (forms::MsgBox(QStringLiteral("Vaihda asemaan uusi levyke"), forms::vbOKCancel,
+                              QStringLiteral("VAIHDA UUSI LEVYKE"))
+                == forms::vbOK)
+                uusi = forms::BrowseForFolder(QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"), kohde);
+            if (uusi.isEmpty()) {
+                forms::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty"), forms::vbOKOnly,
+                              QStringLiteral("Varmuuskopiointi keskeytetty"));
+                return false;
+            }
+            kohde = withoutTrailingSlash(uusi);
+        }
+    }
+    const QString polku = kohde + QLatin1Char('/') + kTietoja;
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList lines{
+            QStringLiteral("HAKEMISTO = ") + gFirmanPolku,
+            QStringLiteral("TUNNISTE = ") + gVarmuusTunniste,
+            QStringLiteral("PÄIVÄMÄÄRÄ = ") + now.date().toString(QStringLiteral("d.M.yyyy")),
+            QStringLiteral("KELLONAIKA = ") + now.time().toString(QStringLiteral("H:mm:ss")),
+            QStringLiteral("LEVYKE = ") + QString::number(g_levyke),
+        };
+        if (vaihe == 0)
+            lines << QStringLiteral("VIIMEINENLEVYKE = TRUE");
+        rt::writeLines(polku, lines);
+    } catch (...) {
+        EuroBasYht2::se_Pulma(4010, QStringLiteral("VovAloitus:TallennaVarmuuskopionTiedot"), polku);
+    }
+    return true;
+}
+
+KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat)
+{
+    const QString nimi = QFileInfo(tiedosto).fileName();
+    const auto eiKopioitu = [&] {
+        forms::MsgBox(QStringLiteral("Tiedostoa ") + nimi + QStringLiteral(" ei varmuuskopioitu."), forms::vbOKOnly,
+                      QStringLiteral("Huomautus"));
+        return KopioinninTulos::Ohitettu;
+    };
+    if (!g_korvaa && QFileInfo::exists(kohde + QLatin1Char('/') + nimi + QStringLiteral(".001"))) {
+        const QString kysymys = QStringLiteral("Tiedosto ") + nimi + QStringLiteral(" on jo levyllä.") + nl()
+                                + QStringLiteral("Uusi kopioituu vanhan päälle.") + nl()
+                                + QStringLiteral("Vaihda tarvittaessa tyhjä levyke asemaan.") + nl()
+                                + QStringLiteral("Kopioidaanko tiedosto ") + nimi + QStringLiteral("?");
+        if (forms::MsgBox(kysymys, forms::vbYesNo, QStringLiteral("TIEDOSTO ON JO LEVYLLÄ")) != forms::vbYes)
+            return eiKopioitu();
+    }
+    const QString tilapainen = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~levyvarm.tmp");
+    for (;;) {
+        try {
+            // A database is compressed from a consistent copy taken with the online backup.
+            QString lahde = tiedosto;
+            if (EuroBasYht2::fe_OnkoSQLiteTiedosto(tiedosto)) {
+                QFile::remove(tilapainen);
+                db::backupDatabase(tiedosto, tilapainen);
+                lahde = tilapainen;
+            }
+            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko);
+            QFile::remove(tilapainen);
+            palat << uudet;
+            return KopioinninTulos::Kopioitu;
+        } catch (const korvio::RuntimeError& e) {
+            QFile::remove(tilapainen);
+            const QString koko = QString::number(QFileInfo(tiedosto).size());
+            QString otsikko = QStringLiteral("Pulma");
+            QString teksti;
+            if (e.number == korvio::err::DiskFull) {
+                otsikko = QStringLiteral("LEVYKE TÄYNNÄ");
+                teksti = QStringLiteral("Levyke on täynnä. Vaihda levyke.") + nl() + QStringLiteral("(tiedosto: ") + nimi
+                         + QStringLiteral(", koko ") + koko + QStringLiteral(" tavua)") + nl() + nl()
+                         + QStringLiteral("Kopioidaanko tiedosto ") + nimi + QStringLiteral(" uudelle levylle ?");
+            } else {
+                teksti = QStringLiteral("Tiedoston kopiointi ei onnistu.") + nl() + tiedosto + QStringLiteral(" -> ") + kohde
+                         + QLatin1Char('/') + nimi + nl() + QStringLiteral("Tiedoston koko: ") + koko
+                         + QStringLiteral(" tavua.") + nl() + QStringLiteral("Virhenumero: ") + QString::number(e.number)
+                         + nl() + QStringLiteral("Virheteksti: ") + e.description + nl() + nl()
+                         + QStringLiteral("Kokeillaanko uudestaan?");
+            }
+            const int vastaus = forms::MsgBox(teksti, forms::vbYesNoCancel, otsikko);
+            if (vastaus == forms::vbYes)
+                continue;
+            if (vastaus == forms::vbNo)
+                return eiKopioitu();
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty.") + nl()
+                              + QStringLiteral("Kaikkia tiedostoja ei ole varmuuskopioitu."),
+                          forms::vbOKOnly, QStringLiteral("Huomautus"));
+            return KopioinninTulos::Keskeytetty;
+        }
+    }
+}
+
+bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila)
+{
+    kohde = withoutTrailingSlash(kohde);
+    const QString yritys = withoutTrailingSlash(gFirmanPolku);
+    palakoko = std::max<qint64>(palakoko, 1024);
+    gVarmuusTunniste.clear();
+    g_korvaa = tila == QLatin1String("ainapäälle");
+    if (!QFileInfo(kohde).isDir() && !QDir().mkpath(kohde))
+        fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + kohde);
+    if (!TallennaVarmuuskopionTiedot(kohde, 1, tila))
+        return false;
+    forms::setMousePointer(forms::vbHourglass);
+    if (g_korvaa)
+        poistaVanhat(kohde);
+
+    QStringList sisalto;
+    QStringList ohitetut;
+    for (const QString& nimi : fe_VarmuuskopioitavatTiedostot(yritys)) {
+        QStringList palat;
+        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, palat)) {
+        case KopioinninTulos::Kopioitu:
+            sisalto << QStringLiteral("TIEDOSTO = ") + nimi;
+            for (const QString& p : palat)
+                sisalto << QStringLiteral("PALA = ") + p;
+            break;
+        case KopioinninTulos::Ohitettu:
+            ohitetut << nimi;
+            break;
+        case KopioinninTulos::Keskeytetty:
+            return false;
+        }
+    }
+    rt::writeLines(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
+    TallennaVarmuuskopionTiedot(kohde, 0, tila);
+    forms::setMousePointer(forms::vbDefault);
+
+    // The message says plainly what the backup does not hold.
+    QString viesti = QStringLiteral("Varmuuskopiointi suoritettu.") + nl()
+                     + QStringLiteral("Kirjoita levykkeen päälle päivämäärä ja järjestysnumero");
+    const QStringList alikansiot = QDir(yritys).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (!ohitetut.isEmpty())
+        viesti += nl() + nl() + QStringLiteral("Varmuuskopioimatta jäivät: ") + ohitetut.join(QStringLiteral(", "));
+    if (!alikansiot.isEmpty())
+        viesti += nl() + nl() + QStringLiteral("Alikansioita ei varmuuskopioitu: ") + alikansiot.join(QStringLiteral(", "));
+    forms::MsgBox(viesti, forms::vbInformation);
+    return true;
+}
+
+bool TeeVarmuuskopioUusi(const QString& tila)
+{
+    return EuroBasYht2::suojattu(14, QStringLiteral("VovAloitus"), QStringLiteral("TeeVarmuuskopioUusi"), [&] {
+        const QString kohde = forms::BrowseForFolder(QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"));
+        if (kohde.isEmpty())
+            return false;
+        const QString koko = forms::InputBox(QStringLiteral("Palan enimmäiskoko megatavuina (esim. 1,44 tai 700):"),
+                                             QStringLiteral("Varmuuskopiointi"), QStringLiteral("1,44"));
+        if (koko.trimmed().isEmpty())
+            return false;
+        const double mt = EuroBasYht2::fe_yleisvalEiRaha(koko);
+        const qint64 palakoko = mt > 0 ? qint64(mt * 1000000.0) : kOletusPalakoko;
+        const bool ok = fe_TeeLevykevarmuus(kohde, palakoko, tila);
+        forms::setMousePointer(forms::vbDefault);
+        return ok;
+    }, false);
+}
+
+QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
+{
+    const QString kansio = withoutTrailingSlash(media);
+    const QString yritys = withoutTrailingSlash(yrityskansio);
+    const QString luettelo = kansio + QLatin1Char('/') + kSisalto;
+    if (!QFileInfo::exists(luettelo))
+        return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
+    const QList<Sisalto> tiedostot = lueSisalto(luettelo);
+    if (tiedostot.isEmpty())
+        return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
+
+    // Names come from the medium: only plain names, so nothing outside the two folders
+    // can be read or written.
+    for (const Sisalto& s : tiedostot) {
+        for (const QString& nimi : QStringList{s.nimi} + s.palat) {
+            if (!fe_KelpaaTiedostonimeksi(nimi))
+                return QStringLiteral("Varmuuskopiossa on kelvoton tiedostonimi \"") + nimi
+                       + QStringLiteral("\". Mitään ei palautettu.");
+        }
+        if (s.palat.isEmpty())
+            return QStringLiteral("Varmuuskopiosta puuttuu tiedoston ") + s.nimi + QStringLiteral(" sisältö. Mitään ei palautettu.");
+        for (const QString& p : s.palat) {
+            if (!QFileInfo(kansio + QLatin1Char('/') + p).isFile())
+                return QStringLiteral("Varmuuskopiosta puuttuu tiedosto ") + p + QStringLiteral(". Mitään ei palautettu.");
+        }
+    }
+
+    // A database that another program or workstation has open is never written under it.
+    QStringList tarkistettavat{yrityksenTietokanta(yritys)};
+    for (const Sisalto& s : tiedostot)
+        tarkistettavat << yritys + QLatin1Char('/') + s.nimi;
+    for (const QString& t : tarkistettavat) {
+        if (QFileInfo::exists(t) && EuroBasYht2::fe_OnkoSQLiteTiedosto(t) && db::isInUse(t))
+            return QStringLiteral("Tietokanta ") + t
+                   + QStringLiteral(" on käytössä toisessa ohjelmassa tai työasemassa. Sulje se siellä ja palauta "
+                                    "varmuuskopio sitten uudestaan. Mitään ei palautettu.");
+    }
+
+    if (!QFileInfo(yritys).isDir() && !QDir().mkpath(yritys))
+        fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + yritys);
+    QStringList valmiit;
+    try {
+        for (const Sisalto& s : tiedostot) {
+            QStringList polut;
+            for (const QString& p : s.palat)
+                polut << kansio + QLatin1Char('/') + p;
+            const QString valiaikainen = yritys + QLatin1Char('/') + s.nimi + QStringLiteral(".~palautus");
+            valmiit << valiaikainen;
+            pura(polut, valiaikainen);
+        }
+    } catch (...) {
+        for (const QString& v : valmiit)
+            QFile::remove(v);
+        throw;
+    }
+    for (const Sisalto& s : tiedostot) {
+        const QString kohde = yritys + QLatin1Char('/') + s.nimi;
+        // A journal left beside the old file would be applied to the restored one.
+        QFile::remove(kohde + QStringLiteral("-journal"));
+        if (std::rename(QFile::encodeName(kohde + QStringLiteral(".~palautus")).constData(),
+                        QFile::encodeName(kohde).constData())
+            != 0)
+            fail(korvio::err::PathFileAccessError, korvio::errorText(korvio::err::PathFileAccessError) + QLatin1Char(' ') + kohde);
+    }
+    return {};
+}
+
+void PalautaVarmuuskopio(const QString& yrityskansio)
+{
+    EuroBasYht2::suojattu(12, QStringLiteral("VovAloitus"), QStringLiteral("PalautaVarmuuskopio"), [&] {
+        const QString kysymys = QStringLiteral("Varmuuskopion palauttaminen onnistuu parhaiten seuraavasti:") + nl()
+                                + QStringLiteral("(1) poistutaan ohjelmasta") + nl()
+                                + QStringLiteral("(2) käynnistetään ohjelma") + nl() + QStringLiteral("(3) valitaan yritys")
+                                + nl() + QStringLiteral("(4) valitaan Tiedosto|Palauta varmuuskopio") + nl() + nl()
+                                + QStringLiteral("Aloitetaanko varmuuskopion palauttaminen?");
+        if (forms::MsgBox(kysymys, forms::vbYesNo, QStringLiteral("Palautetaan varmuuskopio")) != forms::vbYes)
+            return;
+        const QString media = forms::BrowseForFolder(QStringLiteral("Palautetaan varmuuskopio yritykseen ") + yrityskansio
+                                                     + QStringLiteral(". Valitse kansio, jossa varmuuskopio on."));
+        if (media.isEmpty())
+            return;
+        forms::setMousePointer(forms::vbHourglass);
+        const QString syy = fe_PalautaKansiosta(media, yrityskansio);
+        forms::setMousePointer(forms::vbDefault);
+        if (!syy.isEmpty())
+            forms::MsgBox(syy, forms::vbExclamation, QStringLiteral("Varmuuskopion palautus"));
+    });
+}
+
+} // namespace Aloitus

@@ -1,0 +1,160 @@
+// The sales-order transfer database: export of a range of orders and import into the
+// open company.
+#include "shell/siirtoTietokanta.h"
+
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace siirtoTietokanta {
+namespace {
+
+const QString kOtsikot = QStringLiteral("Myyntitilausotsikot");
+const QString kRivit = QStringLiteral("Myyntitilausrivit");
+
+// A path as a literal of the classic dialect; the database layer attaches the file with
+// the path bound, so the literal only has to survive the tokenizer.
+QString literal(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// A single value of a one-column query; Null as an invalid QVariant.
+QVariant scalar(db::Database& kanta, const QString& sql)
+{
+    db::Recordset rs = kanta.OpenRecordset(sql, db::dbOpenSnapshot);
+    const QVariant v = rs.Eof() ? QVariant() : rs[0].Value();
+    rs.Close();
+    return v;
+}
+
+} // namespace
+
+double fe_Numeroarvo(const QString& tilausnumero)
+{
+    // The same reading as Val() in the export's query, so the two agree on every number.
+    return rt::Val(tilausnumero);
+}
+
+void VieSiirtotietokantaan(const QString& mista, const QString& mihin, const QString& polku)
+{
+    // The typed numbers enter the statement only as numbers.
+    const QString a = number(fe_Numeroarvo(mista));
+    const QString b = number(fe_Numeroarvo(mihin));
+    db::Database siirto = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+    try {
+        for (const QString& taulu : {kOtsikot, kRivit}) {
+            siirto.Execute(QStringLiteral("SELECT * INTO [%1] FROM [%1] IN %2 WHERE Val([Tilausnumero]) BETWEEN %3 AND %4")
+                               .arg(taulu, literal(gdbkvx), a, b));
+        }
+    } catch (...) {
+        siirto.Close();
+        throw;
+    }
+    siirto.Close();
+}
+
+QString fe_EnsimmainenSamaNumero(db::Database& siirto, db::Database& yritys)
+{
+    QSet<double> omat;
+    {
+        db::Recordset rs = yritys.OpenRecordset(QStringLiteral("SELECT [Tilausnumero] FROM [Myyntitilausotsikot]"),
+                                                db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            omat.insert(fe_Numeroarvo(rs[0].Value().toString()));
+        rs.Close();
+    }
+    db::Recordset rs = siirto.OpenRecordset(kOtsikot, db::dbOpenTable);
+    QString loytyi;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString nro = rs[QStringLiteral("Tilausnumero")].Value().toString();
+        if (omat.contains(fe_Numeroarvo(nro))) {
+            loytyi = nro;
+            break;
+        }
+    }
+    rs.Close();
+    return loytyi;
+}
+
+bool TuoSiirtotietokannasta(const QString& polku)
+{
+    QString temp = gTempKansio;
+    if (temp.isEmpty())
+        temp = EuroBasYhteinen::fe_TempHakemisto();
+    if (!temp.endsWith(QLatin1Char('/')))
+        temp += QLatin1Char('/');
+    const QString kopio = temp + QStringLiteral("~siirtuo.tmp");
+
+    // The import renumbers the copy; the user's transfer file is never changed.
+    QFile::remove(kopio);
+    db::backupDatabase(polku, kopio);
+    db::Database siirto = db::OpenDatabase(kopio);
+    db::Database yritys;
+    try {
+        const QVariant mn = scalar(siirto, QStringLiteral("SELECT Min(Val([Tunniste])) FROM [Myyntitilausotsikot]"));
+        if (!mn.isValid() || mn.isNull()) {
+            siirto.Close();
+            return false;
+        }
+        yritys = db::OpenDatabase(gdbkvx);
+        // The largest identifier over headers and rows: a row left without its header
+        // must not end up under an imported header.
+        double mx = 0;
+        for (const QString& taulu : {kOtsikot, kRivit}) {
+            const QVariant v = scalar(yritys, QStringLiteral("SELECT Max(Val([Tunniste])) FROM [%1]").arg(taulu));
+            if (v.isValid() && !v.isNull())
+                mx = std::max(mx, v.toDouble());
+        }
+
+        const QString sama = fe_EnsimmainenSamaNumero(siirto, yritys);
+        if (!sama.isEmpty()) {
+            const QString kysymys = QStringLiteral("Tilaustenkäsittelyn tietokannassa on jo ainakin yksi samannumeroinen tilaus (")
+                                    + sama + QStringLiteral(") kuin siirtotiedostossa. Tuodaanko koko aineisto silti?");
+            if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbDefaultButton2) != forms::vbYes) {
+                siirto.Close();
+                yritys.Close();
+                forms::setMousePointer(forms::vbDefault);
+                forms::MsgBox(QStringLiteral("Ei tuotu aineistoa!"));
+                return false;
+            }
+        }
+
+        const qint64 siirtyma = qint64(mx) - qint64(mn.toDouble()) + 1;
+        for (const QString& taulu : {kOtsikot, kRivit}) {
+            siirto.Execute(QStringLiteral("UPDATE [%1] SET Tunniste = CStr(CLng(Val([Tunniste]) + %2))")
+                               .arg(taulu, QString::number(siirtyma)));
+        }
+        siirto.Close();
+
+        // Headers and rows go in together or not at all.
+        yritys.BeginTrans();
+        try {
+            for (const QString& taulu : {kOtsikot, kRivit})
+                yritys.Execute(QStringLiteral("INSERT INTO [%1] SELECT * FROM [%1] IN %2").arg(taulu, literal(kopio)));
+            yritys.CommitTrans();
+        } catch (...) {
+            yritys.Rollback();
+            throw;
+        }
+        yritys.Close();
+        return true;
+    } catch (...) {
+        if (siirto.isOpen())
+            siirto.Close();
+        if (!yritys.isNothing() && yritys.isOpen())
+            yritys.Close();
+        throw;
+    }
+}
+
+} // namespace siirtoTietokanta

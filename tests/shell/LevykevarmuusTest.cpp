@@ -1,0 +1,156 @@
+// The backup to a medium folder in compressed pieces and its restore: identical data
+// after a split backup, only plain names from the medium, and no restore under another
+// process that has the company open.
+#include "shell/Levykevarmuus.h"
+#include "tests/shell/VarmuusTestApu.h"
+
+#include "platform/runtime/TextFile.h"
+
+#include <gmock/gmock.h>
+
+using namespace varmuustest;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Levykevarmuus : public VarmuusTest {
+  protected:
+    void SetUp() override
+    {
+        VarmuusTest::SetUp();
+        media = scratch.path() + QStringLiteral("/tikku");
+        // Rows of random text, so the compressed database still needs several pieces.
+        luoYritys(kanta(), {{1, "10", 40}, {2, "11", 40}}, 200);
+        rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"});
+        rt::writeLines(company + "lasku.lom", {"@otsikko Lasku"});
+        rt::writeLines(company + "~kesken.tmp", {"työtiedosto"});
+        QDir(company).mkpath("ali");
+    }
+
+    // The backup with pieces of 4 KiB, replacing any old one.
+    void teeVarmuus()
+    {
+        ui->expectMsgBox("Alikansioita ei varmuuskopioitu: ali");
+        ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
+    }
+
+    static QString sisalto(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<puuttuu>");
+    }
+
+    QString media;
+};
+
+TEST_F(Levykevarmuus, SplitBackupRestoresIdentically)
+{
+    const QString alkuperainen = sqlite(kanta());
+    const QString perus = sisalto(company + "perus.oma");
+    teeVarmuus();
+
+    const QStringList palat = QDir(media).entryList({"Yritys.kvx.*"}, QDir::Files, QDir::Name);
+    ASSERT_GT(palat.size(), 1) << "the database should need more than one piece";
+    for (const QString& p : palat)
+        EXPECT_LE(QFileInfo(media + "/" + p).size(), 4096) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(media + "/~kesken.tmp.001"));
+    const QStringList tiedot = rt::readLines(media + "/tietoja.txt");
+    EXPECT_EQ(tiedot.value(0), "HAKEMISTO = " + company);
+    EXPECT_EQ(tiedot.value(4), "LEVYKE = 1");
+    EXPECT_EQ(tiedot.value(5), "VIIMEINENLEVYKE = TRUE");
+
+    // The company is damaged, then restored through the menu routine.
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit");
+        k.Close();
+    }
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
+    QFile::remove(company + "lasku.lom");
+    ui->expectMsgBox("Aloitetaanko varmuuskopion palauttaminen?", forms::vbYes);
+    ui->expectFolderDialog(media);
+    Aloitus::PalautaVarmuuskopio(company);
+
+    EXPECT_EQ(sqlite(kanta()), alkuperainen);
+    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
+    EXPECT_EQ(rt::readLines(company + "lasku.lom"), QStringList{"@otsikko Lasku"});
+    EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Levykevarmuus, OldBackupIsReplacedOnlyAfterTheQuestion)
+{
+    teeVarmuus();
+    ui->expectMsgBox("Korvataanko vanha varmuuskopio?", forms::vbNo);
+    ui->expectMsgBox("Vaihda asemaan uusi levyke", forms::vbCancel);
+    ui->expectMsgBox("Varmuuskopiointi keskeytetty");
+    EXPECT_FALSE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
+
+    ui->expectMsgBox("Korvataanko vanha varmuuskopio?", forms::vbYes);
+    ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+    EXPECT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
+}
+
+TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
+{
+    struct Case {
+        const char* nimi;
+        bool kelpaa;
+    };
+    const Case cases[] = {{"Yritys.kvx.001", true}, {"perus.oma", true}, {"../perus.oma", false},
+                          {"..", false},           {".", false},         {"", false},
+                          {"ali/perus.oma", false}, {"a\\b", false},     {"/etc/passwd", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Aloitus::fe_KelpaaTiedostonimeksi(c.nimi), c.kelpaa) << c.nimi;
+
+    teeVarmuus();
+    const QString ulkona = scratch.path() + "/data/perus.oma";
+    const QString ennen = sqlite(kanta());
+    // A piece name that climbs out of the medium, and a file name that climbs out of the
+    // company folder.
+    for (const QString& vaihto : {QString("PALA = ../perus.oma.001"), QString("TIEDOSTO = ../perus.oma")}) {
+        QStringList lines = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+        const int i = lines.indexOf(vaihto.startsWith("PALA") ? "PALA = perus.oma.001" : "TIEDOSTO = perus.oma");
+        ASSERT_GE(i, 0);
+        const QStringList alkup = lines;
+        lines[i] = vaihto;
+        rt::writeLines(media + "/sisalto.txt", lines, rt::CodePage::Utf8);
+        QFile::copy(media + "/perus.oma.001", scratch.path() + "/perus.oma.001");
+
+        EXPECT_THAT(Aloitus::fe_PalautaKansiosta(media, company).toStdString(), HasSubstr("kelvoton tiedostonimi"));
+        EXPECT_FALSE(QFile::exists(ulkona));
+        EXPECT_EQ(sqlite(kanta()), ennen);
+        rt::writeLines(media + "/sisalto.txt", alkup, rt::CodePage::Utf8);
+    }
+
+    // A missing piece refuses the whole restore.
+    QFile::remove(media + "/Yritys.kvx.002");
+    EXPECT_THAT(Aloitus::fe_PalautaKansiosta(media, company).toStdString(), HasSubstr("Yritys.kvx.002"));
+    EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+}
+
+TEST_F(Levykevarmuus, RestoreIsRefusedWhileAnotherProcessHasTheCompanyOpen)
+{
+    teeVarmuus();
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausotsikot");
+        k.Close();
+    }
+    const QString muutettu = sqlite(kanta());
+    ToinenProsessi toinen(kanta());
+    ASSERT_TRUE(toinen.isOpen());
+    ASSERT_TRUE(db::isInUse(kanta()));
+
+    ui->expectMsgBox("Aloitetaanko varmuuskopion palauttaminen?", forms::vbYes);
+    ui->expectFolderDialog(media);
+    ui->expectMsgBox("on käytössä toisessa ohjelmassa");
+    Aloitus::PalautaVarmuuskopio(company);
+    EXPECT_EQ(sqlite(kanta()), muutettu);
+
+    toinen.stop();
+    EXPECT_EQ(Aloitus::fe_PalautaKansiosta(media, company), QString());
+    EXPECT_NE(sqlite(kanta()), muutettu);
+}
+
+} // namespace
