@@ -4,6 +4,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <sqlite3.h>
+#include <limits>
 #include <unordered_set>
 
 namespace db {
@@ -83,13 +84,27 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
             // The rows that meet the criterion, then the first of them in this recordset's
             // order from the start position.
             std::unordered_set<qint64> match;
+            qint64 lo = std::numeric_limits<qint64>::max();
+            qint64 hi = std::numeric_limits<qint64>::min();
             Stmt st(*conn, QStringLiteral("SELECT __korvio_rowid FROM (%1) WHERE %2").arg(baseSql, expr), false);
-            while (st.step())
-                match.insert(st.int64(0));
-            for (int p = start; p >= 0 && p < n; p += direction)
-                if (!keys->dead[size_t(p)] && match.count(keys->ids[size_t(p)])) {
-                    found = p;
-                    break;
+            while (st.step()) {
+                const qint64 id = st.int64(0);
+                match.insert(id);
+                lo = qMin(lo, id);
+                hi = qMax(hi, id);
+            }
+            // The range test turns away most keys before the set is asked, which keeps a
+            // find of one product among 100,000 cheap.
+            const auto& ids = keys->ids;
+            if (!match.empty())
+                for (int p = start; p >= 0 && p < n; p += direction) {
+                    const qint64 id = ids[size_t(p)];
+                    if (id < lo || id > hi || keys->dead[size_t(p)])
+                        continue;
+                    if (match.count(id)) {
+                        found = p;
+                        break;
+                    }
                 }
         } else {
             // Rows read at open: the criterion is evaluated on each row's own values, text
