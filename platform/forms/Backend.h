@@ -73,7 +73,7 @@ struct PrinterDialogRequest {
 // The interface the model calls. One backend is installed at a time (forms::setBackend);
 // tests use the headless one, the program the Qt one.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Windows. formLoaded comes after Form_Load has run, formUnloaded after Form_Unload;

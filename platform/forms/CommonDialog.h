@@ -9,7 +9,7 @@
 namespace forms {
 
 class CommonDialog : public Control {
-public:
+  public:
     CommonDialog(Place where, const QString& name);
 
     QString DialogTitle;
@@ -51,7 +51,7 @@ public:
 
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     void cancelled();
     bool m_cancelled = false;
 };

@@ -148,7 +148,7 @@ constexpr int vbFormControlMenu = 0; // the user closed the window
 constexpr int vbFormCode = 1;        // Unload called from code
 constexpr int vbAppWindows = 2;      // the desktop session ends
 constexpr int vbAppTaskManager = 3;
-constexpr int vbFormMDIForm = 4;     // a child closes because its main window closes
+constexpr int vbFormMDIForm = 4; // a child closes because its main window closes
 constexpr int vbFormOwner = 5;
 
 // MDIForm.Arrange.
@@ -223,8 +223,7 @@ constexpr int vbInfoBackground = static_cast<int>(0x80000018u);
 constexpr int vbInfoText = static_cast<int>(0x80000017u);
 
 // Colour from its parts, kept as 0x00BBGGRR.
-constexpr int RGB(int r, int g, int b)
-{
+constexpr int RGB(int r, int g, int b) {
     return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
 }
 

@@ -56,7 +56,7 @@ enum class Prop {
     Locked,
     Style, // any appearance setting: alignment, bevels, borders, multi-line, password char
     Picture,
-    Focus,   // the control got the focus from the model
+    Focus, // the control got the focus from the model
     TabOrder,
     Checked,  // menu check mark
     Shortcut, // menu shortcut
@@ -67,7 +67,7 @@ enum class Prop {
     MousePointer,
     ZOrder,
     ToolTip,
-    Data, // grid contents, data control state
+    Data,          // grid contents, data control state
     Custom = 1000, // kinds defined elsewhere number their own changes from here
 };
 
@@ -95,7 +95,7 @@ struct Geometry {
 // reads the new state from the model. The backend owns the view and detaches it
 // (setView(nullptr)) before destroying it.
 class View {
-public:
+  public:
     virtual ~View() = default;
     virtual void changed(Prop what) = 0;
     // The control or form is being destroyed: the view must not touch it any more.
@@ -105,7 +105,7 @@ public:
 // Something controls bind to by DataSource/DataField (the data control). It fills bound
 // controls with setBoundValue() and reads changed ones with boundValue().
 class DataSource {
-public:
+  public:
     virtual ~DataSource() = default;
     virtual void bindControl(Control& control) = 0;
     virtual void unbindControl(Control& control) = 0;
@@ -125,7 +125,7 @@ struct Place {
 };
 
 class Control {
-public:
+  public:
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -139,8 +139,8 @@ public:
     QString indexedName() const; // "txtA" or "txtA(3)"
     Form& parentForm() const { return *m_form; }
     Control* Container() const { return m_container; } // nullptr: the form itself
-    int containerTab() const { return m_tab; }          // tab of a tab-control container, else -1
-    Place place() const; // where the control sits (form, container and tab)
+    int containerTab() const { return m_tab; }         // tab of a tab-control container, else -1
+    Place place() const;                               // where the control sits (form, container and tab)
     void setContainer(Control* container, int tab = -1);
 
     // Geometry in twips.
@@ -223,10 +223,10 @@ public:
     Event<> DblClick;
     Event<> GotFocus;
     Event<> LostFocus;
-    Event<bool&> Validate; // Cancel
-    Event<int&, int> KeyDown; // KeyCode, Shift
-    Event<int&> KeyPress;     // KeyAscii
-    Event<int&, int> KeyUp;   // KeyCode, Shift
+    Event<bool&> Validate;                     // Cancel
+    Event<int&, int> KeyDown;                  // KeyCode, Shift
+    Event<int&> KeyPress;                      // KeyAscii
+    Event<int&, int> KeyUp;                    // KeyCode, Shift
     Event<int, int, double, double> MouseDown; // Button, Shift, X, Y (twips)
     Event<int, int, double, double> MouseUp;
     Event<int, int, double, double> MouseMove;
@@ -235,10 +235,8 @@ public:
 
     View* view() const { return m_view; }
     void setView(View* v) { m_view = v; }
-    void notify(Prop what) const
-    {
-        if (m_view)
-            m_view->changed(what);
+    void notify(Prop what) const {
+        if (m_view) m_view->changed(what);
     }
 
     // Whether the kind can hold the focus at all (labels, frames, timers, menus cannot).
@@ -263,16 +261,15 @@ public:
     // Loading a new member of a control array copies the design properties of the first.
     virtual void copyFrom(const Control& other);
 
-protected:
+  protected:
     // Told when a base property changed (the kind reacts, e.g. a timer restarts).
     virtual void baseChanged(Prop what) { (void)what; }
     Control(ControlKind kind, Place where, const QString& name, const Geometry& geo = {});
     void setArrayIndex(int index) { m_index = index; }
 
-private:
+  private:
     friend class Form;
-    template <class T>
-    friend class ControlArray;
+    template <class T> friend class ControlArray;
 
     ControlKind m_kind;
     QString m_name;

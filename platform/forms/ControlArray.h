@@ -23,19 +23,16 @@ void arrayMemberUnloading(Control& member);
 //       o.Click = [this, i = o.Index()] { optLaji_Click(i); };
 //   });
 //   optLaji.Load(3);   optLaji[3].setCaption("Muu");   optLaji.Unload(3);
-template <class T>
-class ControlArray {
-public:
+template <class T> class ControlArray {
+  public:
     // Design-time members 0 .. count-1, in that creation order.
-    ControlArray(Place where, const QString& name, int count = 1) : m_place(where), m_name(name)
-    {
+    ControlArray(Place where, const QString& name, int count = 1) : m_place(where), m_name(name) {
         for (int i = 0; i < count; ++i)
             addDesignMember(i);
     }
     // Design-time members with the given indexes (gaps allowed, as classic).
     ControlArray(Place where, const QString& name, std::initializer_list<int> indexes)
-        : m_place(where), m_name(name)
-    {
+        : m_place(where), m_name(name) {
         for (int i : indexes)
             addDesignMember(i);
     }
@@ -49,8 +46,7 @@ public:
     int LBound() const { return m_members.empty() ? 0 : m_members.begin()->first; }
     int UBound() const { return m_members.empty() ? -1 : m_members.rbegin()->first; }
     // The members in index order.
-    std::vector<T*> members() const
-    {
+    std::vector<T*> members() const {
         std::vector<T*> out;
         for (const auto& [i, m] : m_members)
             out.push_back(m.get());
@@ -58,8 +54,7 @@ public:
     }
 
     // Sets every member up now and every member loaded later (event handlers).
-    void each(std::function<void(T&)> setup)
-    {
+    void each(std::function<void(T&)> setup) {
         m_setups.push_back(setup);
         for (auto& [i, m] : m_members)
             setup(*m);
@@ -67,12 +62,9 @@ public:
 
     // Loads a new member at run time: a copy of the first member's design properties,
     // hidden, last in the form's control collection. An existing index raises 360.
-    T& Load(int index)
-    {
-        if (exists(index))
-            korvio::raise(360, QStringLiteral("Object already loaded"));
-        if (m_members.empty())
-            korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
+    T& Load(int index) {
+        if (exists(index)) korvio::raise(360, QStringLiteral("Object already loaded"));
+        if (m_members.empty()) korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
         const T& first = *m_members.begin()->second;
         auto made = std::make_unique<T>(first.place(), m_name);
         made->setArrayIndex(index);
@@ -87,11 +79,9 @@ public:
         return ref;
     }
     // Unloads a member loaded at run time; a design-time member raises 362.
-    void Unload(int index)
-    {
+    void Unload(int index) {
         auto it = m_members.find(index);
-        if (it == m_members.end())
-            korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
+        if (it == m_members.end()) korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
         if (std::find(m_runtime.begin(), m_runtime.end(), index) == m_runtime.end())
             korvio::raise(362, QStringLiteral("Can't unload controls created at design time"));
         detail::arrayMemberUnloading(*it->second);
@@ -99,18 +89,15 @@ public:
         m_runtime.erase(std::find(m_runtime.begin(), m_runtime.end(), index));
     }
 
-private:
-    void addDesignMember(int index)
-    {
+  private:
+    void addDesignMember(int index) {
         auto made = std::make_unique<T>(m_place, m_name);
         made->setArrayIndex(index);
         m_members.emplace(index, std::move(made));
     }
-    T& member(int index) const
-    {
+    T& member(int index) const {
         auto it = m_members.find(index);
-        if (it == m_members.end())
-            korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
+        if (it == m_members.end()) korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
         return *it->second;
     }
 

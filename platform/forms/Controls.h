@@ -22,7 +22,7 @@ struct Picture {
 Picture LoadPicture(const QString& path);
 
 class Label : public Control {
-public:
+  public:
     Label(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v); // raises Change
@@ -43,7 +43,7 @@ public:
     QString mnemonicCaption() const override { return m_caption; }
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     int m_alignment = vbLeftJustify;
     bool m_autoSize = false;
@@ -53,7 +53,7 @@ private:
 };
 
 class TextBox : public Control {
-public:
+  public:
     TextBox(Place where, const QString& name, const Geometry& geo = {});
     const QString& Text() const { return m_text; }
     // Raises Change when the text differs; the caret goes to the start, as classic.
@@ -91,7 +91,7 @@ public:
     // A native widget's editing set the text (raises Change, marks bound data changed).
     void userEdited(const QString& text, int caret);
 
-private:
+  private:
     void replaceSelection(const QString& with);
     QString m_text;
     bool m_multiLine = false;
@@ -106,7 +106,7 @@ private:
 };
 
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -123,7 +123,7 @@ public:
     void userClick() override; // 0 -> 1, 1 or 2 -> 0
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     int m_value = vbUnchecked;
     int m_alignment = vbLeftJustify;
@@ -132,7 +132,7 @@ private:
 // Option buttons form a group per container (the form, a frame, a panel, a tab): selecting
 // one clears the others of the group.
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -152,7 +152,7 @@ public:
     // The other option buttons of the group, in creation order.
     std::vector<OptionButton*> group() const;
 
-private:
+  private:
     QString m_caption;
     bool m_value = false;
     int m_alignment = vbLeftJustify;
@@ -160,7 +160,7 @@ private:
 
 // Items with item data, shared by the combo box and the list box.
 class ListControl : public Control {
-public:
+  public:
     // Adds an item at the end, at index, or in its sorted place when Sorted.
     void AddItem(const QString& item, int index = -1);
     void RemoveItem(int index);
@@ -186,7 +186,7 @@ public:
     bool defaultKeyDown(int keyCode, int shift) override;
     void copyFrom(const Control& other) override;
 
-protected:
+  protected:
     using Control::Control;
     virtual void listIndexChanged() {}
     QStringList m_items;
@@ -198,7 +198,7 @@ protected:
 };
 
 class ComboBox : public ListControl {
-public:
+  public:
     ComboBox(Place where, const QString& name, const Geometry& geo = {});
     int Style() const { return m_style; }
     void setStyle(int v);
@@ -222,10 +222,10 @@ public:
     void copyFrom(const Control& other) override;
     void userEdited(const QString& text);
 
-protected:
+  protected:
     void listIndexChanged() override;
 
-private:
+  private:
     int m_style = vbComboDropdown;
     QString m_text;
     int m_selStart = 0;
@@ -234,7 +234,7 @@ private:
 };
 
 class ListBox : public ListControl {
-public:
+  public:
     ListBox(Place where, const QString& name, const Geometry& geo = {});
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int v);
@@ -253,10 +253,10 @@ public:
     void copyFrom(const Control& other) override;
     void userClick() override;
 
-protected:
+  protected:
     void listIndexChanged() override;
 
-private:
+  private:
     friend class ListControl;
     int m_multiSelect = vbMultiSelectNone;
     bool m_checkboxes = false;
@@ -264,7 +264,7 @@ private:
 };
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -284,7 +284,7 @@ public:
     bool defaultKeyDown(int keyCode, int shift) override;
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     bool m_default = false;
     bool m_cancel = false;
@@ -292,7 +292,7 @@ private:
 };
 
 class Frame : public Control {
-public:
+  public:
     Frame(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -302,14 +302,14 @@ public:
     QString mnemonicCaption() const override { return m_caption; }
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     int m_borderStyle = 1;
 };
 
 // The 3D panel: a raised or inset area with an optional caption, holding other controls.
 class Panel3D : public Control {
-public:
+  public:
     Panel3D(Place where, const QString& name, const Geometry& geo = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -329,7 +329,7 @@ public:
     void setDefaultValue(const QVariant& v) override { setCaption(v.toString()); }
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     int m_bevelOuter = 2;
     int m_bevelInner = 0;
@@ -339,7 +339,7 @@ private:
 };
 
 class PictureBox : public Control {
-public:
+  public:
     PictureBox(Place where, const QString& name, const Geometry& geo = {});
     const forms::Picture& Picture() const { return m_picture; }
     void setPicture(const forms::Picture& p);
@@ -352,14 +352,14 @@ public:
     bool canFocus() const override { return true; }
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     forms::Picture m_picture;
     bool m_autoSize = false;
     int m_borderStyle = 1;
 };
 
 class Image : public Control {
-public:
+  public:
     Image(Place where, const QString& name, const Geometry& geo = {});
     const forms::Picture& Picture() const { return m_picture; }
     void setPicture(const forms::Picture& p);
@@ -369,7 +369,7 @@ public:
     void setBorderStyle(int v);
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     forms::Picture m_picture;
     bool m_stretch = false;
     int m_borderStyle = 0;
@@ -378,7 +378,7 @@ private:
 // Raises Tick every Interval milliseconds while enabled and Interval > 0. The Qt backend
 // runs a real timer; the headless backend advances timers when a test says so.
 class Timer : public Control {
-public:
+  public:
     Timer(Place where, const QString& name);
     int Interval() const { return m_interval; }
     void setInterval(int ms);
@@ -389,10 +389,10 @@ public:
     // Milliseconds counted since the timer (re)started; backends that count time keep it.
     int& elapsed() { return m_elapsed; }
 
-protected:
+  protected:
     void baseChanged(Prop what) override;
 
-private:
+  private:
     int m_interval = 0;
     int m_elapsed = 0;
 };
@@ -400,7 +400,7 @@ private:
 // Tabbed area; each control placed on a tab (Place{&tab, n} or page(n)) shows only while
 // that tab is current.
 class TabControl : public Control {
-public:
+  public:
     TabControl(Place where, const QString& name, const Geometry& geo = {}, int tabs = 3);
     Place page(int tab) { return Place(this, tab); }
     int Tabs() const { return static_cast<int>(m_captions.size()); }
@@ -417,7 +417,7 @@ public:
     bool defaultKeyDown(int keyCode, int shift) override;
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QStringList m_captions;
     std::vector<bool> m_enabled;
     int m_current = 0;

@@ -11,8 +11,7 @@ namespace forms {
 
 namespace {
 
-bool takesTabIndex(ControlKind k)
-{
+bool takesTabIndex(ControlKind k) {
     switch (k) {
     case ControlKind::Menu:
     case ControlKind::Timer:
@@ -25,21 +24,17 @@ bool takesTabIndex(ControlKind k)
     }
 }
 
-template <class V, class T>
-void eraseValue(V& v, T x)
-{
+template <class V, class T> void eraseValue(V& v, T x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
 } // namespace
 
-Form::Form(const QString& name) : m_name(name), m_caption(name)
-{
+Form::Form(const QString& name) : m_name(name), m_caption(name) {
     FormsState::get().constructed.push_back(this);
 }
 
-Form::~Form()
-{
+Form::~Form() {
     auto& s = FormsState::get();
     if (m_view) {
         View* v = m_view;
@@ -50,62 +45,49 @@ Form::~Form()
         // Gone without an unload (a test's window on the stack): drop it quietly.
         m_loaded = false;
         eraseValue(s.loaded, this);
-        if (s.backend)
-            s.backend->formUnloaded(*this);
+        if (s.backend) s.backend->formUnloaded(*this);
     }
     eraseValue(s.constructed, this);
     eraseValue(s.activation, this);
     eraseValue(s.modal, this);
-    if (s.active == this)
-        s.active = nullptr;
+    if (s.active == this) s.active = nullptr;
 }
 
-void Form::addControl(Control* c)
-{
+void Form::addControl(Control* c) {
     m_controls.push_back(c);
-    if (takesTabIndex(c->kind()))
-        m_tabOrder.push_back(c);
+    if (takesTabIndex(c->kind())) m_tabOrder.push_back(c);
 }
 
-void Form::removeControl(Control* c)
-{
+void Form::removeControl(Control* c) {
     eraseValue(m_controls, c);
     eraseValue(m_tabOrder, c);
-    if (m_activeControl == c)
-        m_activeControl = nullptr;
+    if (m_activeControl == c) m_activeControl = nullptr;
 }
 
-Control* Form::findControl(const QString& name, int index) const
-{
+Control* Form::findControl(const QString& name, int index) const {
     for (Control* c : m_controls)
-        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index)
-            return c;
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index) return c;
     return nullptr;
 }
 
-std::vector<Menu*> Form::menus() const
-{
+std::vector<Menu*> Form::menus() const {
     return menuOrder(m_controls, nullptr);
 }
 
-bool Form::hasVisibleMenu() const
-{
+bool Form::hasVisibleMenu() const {
     for (Menu* m : menus())
-        if (m->Visible())
-            return true;
+        if (m->Visible()) return true;
     return false;
 }
 
-CommandButton* Form::defaultButton() const
-{
+CommandButton* Form::defaultButton() const {
     for (Control* c : m_controls)
         if (c->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(c)->Default())
             return static_cast<CommandButton*>(c);
     return nullptr;
 }
 
-CommandButton* Form::cancelButton() const
-{
+CommandButton* Form::cancelButton() const {
     for (Control* c : m_controls)
         if (c->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(c)->Cancel())
             return static_cast<CommandButton*>(c);
@@ -114,160 +96,129 @@ CommandButton* Form::cancelButton() const
 
 // --- Properties ---
 
-void Form::setCaption(const QString& v)
-{
+void Form::setCaption(const QString& v) {
     m_caption = v;
     notify(Prop::Caption);
 }
 
-void Form::setEnabled(bool v)
-{
+void Form::setEnabled(bool v) {
     m_enabled = v;
     notify(Prop::Enabled);
 }
 
-void Form::setVisible(bool v)
-{
+void Form::setVisible(bool v) {
     if (v)
         Show();
     else
         Hide();
 }
 
-void Form::setFont(const forms::Font& f)
-{
+void Form::setFont(const forms::Font& f) {
     m_font = f;
     notify(Prop::Font);
 }
 
-void Form::setForeColor(int v)
-{
+void Form::setForeColor(int v) {
     m_foreColor = v;
     notify(Prop::Colors);
 }
 
-void Form::setBackColor(int v)
-{
+void Form::setBackColor(int v) {
     m_backColor = v;
     notify(Prop::Colors);
 }
 
-void Form::setBorderStyle(int v)
-{
+void Form::setBorderStyle(int v) {
     m_borderStyle = v;
     notify(Prop::Style);
 }
 
-void Form::setControlBox(bool v)
-{
+void Form::setControlBox(bool v) {
     m_controlBox = v;
     notify(Prop::Style);
 }
 
-void Form::setMinButton(bool v)
-{
+void Form::setMinButton(bool v) {
     m_minButton = v;
     notify(Prop::Style);
 }
 
-void Form::setMaxButton(bool v)
-{
+void Form::setMaxButton(bool v) {
     m_maxButton = v;
     notify(Prop::Style);
 }
 
-void Form::setMousePointer(int v)
-{
+void Form::setMousePointer(int v) {
     m_mousePointer = v;
     notify(Prop::MousePointer);
 }
 
 // --- Geometry ---
 
-void Form::checkMovable() const
-{
-    if (m_loaded && m_windowState != vbNormal)
-        korvio::raise(korvio::err::WindowCannotBeMoved);
+void Form::checkMovable() const {
+    if (m_loaded && m_windowState != vbNormal) korvio::raise(korvio::err::WindowCannotBeMoved);
 }
 
-void Form::setLeft(int v)
-{
+void Form::setLeft(int v) {
     Move(v, m_geo.Top);
 }
 
-void Form::setTop(int v)
-{
+void Form::setTop(int v) {
     Move(m_geo.Left, v);
 }
 
-void Form::setWidth(int v)
-{
+void Form::setWidth(int v) {
     Move(m_geo.Left, m_geo.Top, v);
 }
 
-void Form::setHeight(int v)
-{
+void Form::setHeight(int v) {
     Move(m_geo.Left, m_geo.Top, -1, v);
 }
 
-void Form::Move(int left, int top, int width, int height)
-{
+void Form::Move(int left, int top, int width, int height) {
     checkMovable();
     Geometry g{left, top == Keep ? m_geo.Top : top, width == Keep || width < 0 ? m_geo.Width : width,
                height == Keep || height < 0 ? m_geo.Height : height};
     setGeometryInternal(g, false);
 }
 
-void Form::setGeometryInternal(const Geometry& g, bool fromUser)
-{
-    if (g == m_geo)
-        return;
+void Form::setGeometryInternal(const Geometry& g, bool fromUser) {
+    if (g == m_geo) return;
     const bool resized = g.Width != m_geo.Width || g.Height != m_geo.Height;
     m_geo = g;
-    if (m_windowState == vbNormal)
-        m_restoreGeo = g;
-    if (!fromUser)
-        notify(Prop::Geometry);
-    if (resized && m_loaded && m_visible)
-        Form_Resize();
+    if (m_windowState == vbNormal) m_restoreGeo = g;
+    if (!fromUser) notify(Prop::Geometry);
+    if (resized && m_loaded && m_visible) Form_Resize();
 }
 
-void Form::windowPlaced(const Geometry& geo)
-{
+void Form::windowPlaced(const Geometry& geo) {
     setGeometryInternal(geo, true);
 }
 
-void Form::setFrameSize(int horizontal, int vertical)
-{
+void Form::setFrameSize(int horizontal, int vertical) {
     m_frameW = horizontal;
     m_frameH = vertical;
 }
 
-int Form::ScaleWidth() const
-{
+int Form::ScaleWidth() const {
     return std::max(0, m_geo.Width - m_frameW);
 }
 
-int Form::ScaleHeight() const
-{
+int Form::ScaleHeight() const {
     int menu = hasVisibleMenu() && !m_mdiChild ? 300 : 0;
     return std::max(0, m_geo.Height - m_frameH - menu);
 }
 
-void Form::setWindowState(int v)
-{
-    if (v < vbNormal || v > vbMaximized)
-        korvio::raise(korvio::err::InvalidPropertyValue);
-    if (v == m_windowState)
-        return;
+void Form::setWindowState(int v) {
+    if (v < vbNormal || v > vbMaximized) korvio::raise(korvio::err::InvalidPropertyValue);
+    if (v == m_windowState) return;
     const int old = m_windowState;
     m_windowState = v;
     Geometry g = m_restoreGeo;
     if (v == vbMaximized) {
         MDIForm* main = nullptr;
         for (Form* f : FormsState::get().loaded)
-            if (f->isMDIForm())
-                main = static_cast<MDIForm*>(f);
+            if (f->isMDIForm()) main = static_cast<MDIForm*>(f);
         if (m_mdiChild && main)
             g = Geometry{0, 0, main->ScaleWidth(), main->ScaleHeight()};
         else
@@ -275,33 +226,24 @@ void Form::setWindowState(int v)
     } else if (v == vbMinimized) {
         g = Geometry{m_restoreGeo.Left, m_restoreGeo.Top, 2400, 405};
     }
-    if (old == vbNormal)
-        m_restoreGeo = m_geo;
+    if (old == vbNormal) m_restoreGeo = m_geo;
     m_geo = g;
-    if (v == vbNormal)
-        m_geo = m_restoreGeo;
+    if (v == vbNormal) m_geo = m_restoreGeo;
     notify(Prop::WindowState);
-    if (m_loaded && m_visible)
-        Form_Resize();
+    if (m_loaded && m_visible) Form_Resize();
 }
 
-void Form::windowStateChanged(int state)
-{
-    if (state == m_windowState)
-        return;
-    if (m_windowState == vbNormal)
-        m_restoreGeo = m_geo;
+void Form::windowStateChanged(int state) {
+    if (state == m_windowState) return;
+    if (m_windowState == vbNormal) m_restoreGeo = m_geo;
     m_windowState = state;
-    if (m_loaded && m_visible)
-        Form_Resize();
+    if (m_loaded && m_visible) Form_Resize();
 }
 
 // --- Life cycle ---
 
-void Form::Load()
-{
-    if (m_loaded || m_loading)
-        return;
+void Form::Load() {
+    if (m_loaded || m_loading) return;
     auto& s = FormsState::get();
     m_loading = true;
     m_loaded = true;
@@ -314,46 +256,39 @@ void Form::Load()
         throw;
     }
     m_loading = false;
-    if (!m_loaded)
-        return; // unloaded inside its own Load
+    if (!m_loaded) return; // unloaded inside its own Load
     backend().formLoaded(*this);
     // Child windows of a main window show as soon as they load, as classic MDI did.
-    if (m_mdiChild && !m_visible)
-        becomeVisible(false, nullptr);
+    if (m_mdiChild && !m_visible) becomeVisible(false, nullptr);
 }
 
-void Form::becomeVisible(bool modal, Form* owner)
-{
+void Form::becomeVisible(bool modal, Form* owner) {
     m_visible = true;
     m_modal = modal;
     m_owner = owner;
     Form_Resize();
-    if (!m_loaded || !m_visible)
-        return;
+    if (!m_loaded || !m_visible) return;
     backend().formShown(*this);
     FocusOps::activate(*this);
 }
 
-void Form::Show(int modal, Form* owner)
-{
+void Form::Show(int modal, Form* owner) {
     auto& s = FormsState::get();
     const bool isModal = modal != vbModeless;
-    if (!isModal && !s.modal.empty() && !m_visible && std::find(s.modal.begin(), s.modal.end(), this) == s.modal.end()) {
+    if (!isModal && !s.modal.empty() && !m_visible &&
+        std::find(s.modal.begin(), s.modal.end(), this) == s.modal.end()) {
         // A window whose owner chain reaches the innermost modal window may open.
         korvio::raise(korvio::err::CannotShowNonModalWhenModal);
     }
     if (isModal && m_visible)
         korvio::raise(400, QStringLiteral("Form already displayed; can't show modally"));
-    if (!m_loaded)
-        Load();
-    if (!m_loaded)
-        return;
+    if (!m_loaded) Load();
+    if (!m_loaded) return;
     if (!m_visible)
         becomeVisible(isModal, owner);
     else if (s.active != this)
         FocusOps::activate(*this);
-    if (!isModal || !m_loaded || !m_visible)
-        return;
+    if (!isModal || !m_loaded || !m_visible) return;
     s.modal.push_back(this);
     try {
         backend().runModal(*this);
@@ -366,33 +301,26 @@ void Form::Show(int modal, Form* owner)
     m_modal = false;
 }
 
-void Form::Hide()
-{
-    if (!m_loaded)
-        Load();
-    if (!m_visible)
-        return;
+void Form::Hide() {
+    if (!m_loaded) Load();
+    if (!m_visible) return;
     m_visible = false;
     backend().formHidden(*this);
     FocusOps::activateNextAfter(*this);
 }
 
-bool Form::Unload()
-{
+bool Form::Unload() {
     return unloadWithMode(vbFormCode);
 }
 
-bool Form::queryUnload(int mode)
-{
+bool Form::queryUnload(int mode) {
     int cancel = 0;
     Form_QueryUnload(cancel, mode);
     return cancel == 0;
 }
 
-bool Form::unloadWithMode(int mode)
-{
-    if (!m_loaded || m_unloading)
-        return !m_loaded;
+bool Form::unloadWithMode(int mode) {
+    if (!m_loaded || m_unloading) return !m_loaded;
     m_unloading = true;
     struct Reset {
         bool& flag;
@@ -401,18 +329,14 @@ bool Form::unloadWithMode(int mode)
 
     if (isMDIForm()) {
         auto kids = static_cast<MDIForm*>(this)->children();
-        if (!queryUnload(mode))
-            return false;
+        if (!queryUnload(mode)) return false;
         for (Form* k : kids)
-            if (k->m_loaded && !k->queryUnload(vbFormMDIForm))
-                return false;
+            if (k->m_loaded && !k->queryUnload(vbFormMDIForm)) return false;
         for (Form* k : kids) {
-            if (!k->m_loaded)
-                continue;
+            if (!k->m_loaded) continue;
             int cancel = 0;
             k->Form_Unload(cancel);
-            if (cancel)
-                return false;
+            if (cancel) return false;
             k->finishUnload();
         }
     } else if (!queryUnload(mode)) {
@@ -420,14 +344,12 @@ bool Form::unloadWithMode(int mode)
     }
     int cancel = 0;
     Form_Unload(cancel);
-    if (cancel)
-        return false;
+    if (cancel) return false;
     finishUnload();
     return true;
 }
 
-void Form::finishUnload()
-{
+void Form::finishUnload() {
     auto& s = FormsState::get();
     const bool wasVisible = m_visible;
     m_loaded = false;
@@ -436,38 +358,31 @@ void Form::finishUnload()
     m_activeControl = nullptr;
     eraseValue(s.loaded, this);
     backend().formUnloaded(*this);
-    if (wasVisible || s.active == this)
-        FocusOps::activateNextAfter(*this);
+    if (wasVisible || s.active == this) FocusOps::activateNextAfter(*this);
     eraseValue(s.activation, this);
 }
 
-void Form::SetFocus()
-{
-    if (!m_loaded || !m_visible || !m_enabled)
-        korvio::raise(korvio::err::InvalidProcedureCall);
+void Form::SetFocus() {
+    if (!m_loaded || !m_visible || !m_enabled) korvio::raise(korvio::err::InvalidProcedureCall);
     FocusOps::activate(*this);
 }
 
-void Form::Refresh()
-{
+void Form::Refresh() {
     notify(Prop::Data);
 }
 
-void Form::ZOrder(int position)
-{
+void Form::ZOrder(int position) {
     (void)position;
     notify(Prop::ZOrder);
 }
 
-void Form::PopupMenu(Menu& menu)
-{
+void Form::PopupMenu(Menu& menu) {
     backend().popupMenu(*this, menu);
 }
 
 // --- MDIForm ---
 
-MDIForm::MDIForm(const QString& name) : Form(name)
-{
+MDIForm::MDIForm(const QString& name) : Form(name) {
     m_backColor = vbApplicationWorkspace;
     m_geo = Geometry{0, 0, 12000, 9000};
     m_restoreGeo = m_geo;
@@ -475,32 +390,25 @@ MDIForm::MDIForm(const QString& name) : Form(name)
 
 MDIForm::~MDIForm() = default;
 
-std::vector<Form*> MDIForm::children() const
-{
+std::vector<Form*> MDIForm::children() const {
     std::vector<Form*> out;
     for (Form* f : FormsState::get().loaded)
-        if (f->MDIChild())
-            out.push_back(f);
+        if (f->MDIChild()) out.push_back(f);
     return out;
 }
 
-Form* MDIForm::ActiveForm() const
-{
+Form* MDIForm::ActiveForm() const {
     const auto& act = FormsState::get().activation;
     for (auto it = act.rbegin(); it != act.rend(); ++it)
-        if ((*it)->MDIChild() && (*it)->isLoaded() && (*it)->Visible())
-            return *it;
+        if ((*it)->MDIChild() && (*it)->isLoaded() && (*it)->Visible()) return *it;
     return nullptr;
 }
 
-void MDIForm::Arrange(int arrangement)
-{
+void MDIForm::Arrange(int arrangement) {
     std::vector<Form*> kids;
     for (Form* f : children())
-        if (f->Visible() && f->WindowState() != vbMinimized)
-            kids.push_back(f);
-    if (arrangement == vbArrangeIcons || kids.empty())
-        return;
+        if (f->Visible() && f->WindowState() != vbMinimized) kids.push_back(f);
+    if (arrangement == vbArrangeIcons || kids.empty()) return;
     // The active child comes first in a cascade's back-to-front order: put it last (on top).
     if (Form* a = ActiveForm()) {
         auto it = std::find(kids.begin(), kids.end(), a);
@@ -514,8 +422,7 @@ void MDIForm::Arrange(int arrangement)
     const int n = static_cast<int>(kids.size());
     for (int i = 0; i < n; ++i) {
         Form* f = kids[i];
-        if (f->WindowState() == vbMaximized)
-            f->setWindowState(vbNormal);
+        if (f->WindowState() == vbMaximized) f->setWindowState(vbNormal);
         Geometry g;
         if (arrangement == vbCascade) {
             const int step = 375;

@@ -34,7 +34,7 @@ class MDIForm;
 //
 // Constructing a window does not load it: Load(), Show() or forms::instance<T>() do.
 class Form {
-public:
+  public:
     explicit Form(const QString& name);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -134,10 +134,8 @@ public:
     // --- For backends ---
     View* view() const { return m_view; }
     void setView(View* v) { m_view = v; }
-    void notify(Prop what) const
-    {
-        if (m_view)
-            m_view->changed(what);
+    void notify(Prop what) const {
+        if (m_view) m_view->changed(what);
     }
     // The backend reports the window's real place or size after the user moved or resized
     // it, or after the window system placed it; Resize runs when the size changed.
@@ -157,39 +155,33 @@ public:
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_Paint() {}
-    virtual void Form_QueryUnload(int& Cancel, int UnloadMode)
-    {
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {
         (void)Cancel;
         (void)UnloadMode;
     }
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
-    virtual void Form_KeyDown(int& KeyCode, int Shift)
-    {
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {
         (void)KeyCode;
         (void)Shift;
     }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
-    virtual void Form_KeyUp(int& KeyCode, int Shift)
-    {
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {
         (void)KeyCode;
         (void)Shift;
     }
     virtual void Form_Click() {}
     virtual void Form_DblClick() {}
-    virtual void Form_MouseDown(int Button, int Shift, double X, double Y)
-    {
+    virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {
         (void)Button, (void)Shift, (void)X, (void)Y;
     }
-    virtual void Form_MouseUp(int Button, int Shift, double X, double Y)
-    {
+    virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {
         (void)Button, (void)Shift, (void)X, (void)Y;
     }
-    virtual void Form_MouseMove(int Button, int Shift, double X, double Y)
-    {
+    virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {
         (void)Button, (void)Shift, (void)X, (void)Y;
     }
 
-private:
+  private:
     friend class Control;
     friend class MDIForm;
     friend struct FormsState;
@@ -239,7 +231,7 @@ private:
 
 // The main window: holds the child windows (MDIChild forms) in its inner area.
 class MDIForm : public Form {
-public:
+  public:
     explicit MDIForm(const QString& name);
     ~MDIForm() override;
     bool isMDIForm() const override { return true; }

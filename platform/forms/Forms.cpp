@@ -8,71 +8,58 @@
 
 namespace forms {
 
-FormsState& FormsState::get()
-{
+FormsState& FormsState::get() {
     static FormsState state;
     return state;
 }
 
-bool FormsState::alive(const Form* f)
-{
+bool FormsState::alive(const Form* f) {
     const auto& c = get().constructed;
     return f && std::find(c.begin(), c.end(), f) != c.end();
 }
 
-Backend& backend()
-{
+Backend& backend() {
     auto& s = FormsState::get();
-    if (!s.backend)
-        s.backend = std::make_unique<HeadlessBackend>();
+    if (!s.backend) s.backend = std::make_unique<HeadlessBackend>();
     return *s.backend;
 }
 
-void setBackend(std::unique_ptr<Backend> b)
-{
+void setBackend(std::unique_ptr<Backend> b) {
     FormsState::get().backend = std::move(b);
 }
 
-std::vector<Form*> Forms()
-{
+std::vector<Form*> Forms() {
     return FormsState::get().loaded;
 }
 
-Form* ActiveForm()
-{
+Form* ActiveForm() {
     auto& s = FormsState::get();
     return FormsState::alive(s.active) && s.active->isLoaded() ? s.active : nullptr;
 }
 
-Control* ActiveControl()
-{
+Control* ActiveControl() {
     Form* f = ActiveForm();
     return f ? f->ActiveControl() : nullptr;
 }
 
-MDIForm* MainWindow()
-{
+MDIForm* MainWindow() {
     for (Form* f : FormsState::get().loaded)
-        if (f->isMDIForm())
-            return static_cast<MDIForm*>(f);
+        if (f->isMDIForm()) return static_cast<MDIForm*>(f);
     return nullptr;
 }
 
 namespace detail {
 
-Form* findDefault(std::type_index type)
-{
+Form* findDefault(std::type_index type) {
     auto& d = FormsState::get().defaults;
     auto it = d.find(type);
     return it == d.end() ? nullptr : it->second.get();
 }
 
-Form* defaultInstance(std::type_index type, FormFactory make)
-{
+Form* defaultInstance(std::type_index type, FormFactory make) {
     auto& s = FormsState::get();
     auto it = s.defaults.find(type);
-    if (it != s.defaults.end() && !it->second->wasUnloaded())
-        return it->second.get();
+    if (it != s.defaults.end() && !it->second->wasUnloaded()) return it->second.get();
     if (it != s.defaults.end()) {
         // Code may still hold the old window (its own Unload is on the stack): keep it alive.
         if (!it->second->isLoaded()) {
@@ -88,23 +75,21 @@ Form* defaultInstance(std::type_index type, FormFactory make)
     return f;
 }
 
-void keepInstance(std::unique_ptr<Form> form)
-{
+void keepInstance(std::unique_ptr<Form> form) {
     FormsState::get().kept.push_back(std::move(form));
 }
 
 } // namespace detail
 
-void resetAll()
-{
+void resetAll() {
     auto& s = FormsState::get();
     // Child windows and dialogs before the main window, latest first.
     for (int round = 0; round < 3 && !s.loaded.empty(); ++round) {
         auto loaded = s.loaded;
-        std::stable_sort(loaded.begin(), loaded.end(), [](Form* a, Form* b) { return !a->isMDIForm() && b->isMDIForm(); });
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](Form* a, Form* b) { return !a->isMDIForm() && b->isMDIForm(); });
         for (Form* f : loaded) {
-            if (!FormsState::alive(f) || !f->isLoaded())
-                continue;
+            if (!FormsState::alive(f) || !f->isLoaded()) continue;
             try {
                 f->Unload();
             } catch (...) {
@@ -121,41 +106,34 @@ void resetAll()
     s.mousePointer = vbDefault;
 }
 
-void setApplicationTitle(const QString& title)
-{
+void setApplicationTitle(const QString& title) {
     FormsState::get().appTitle = title;
 }
 
-QString applicationTitle()
-{
+QString applicationTitle() {
     return FormsState::get().appTitle;
 }
 
-int MsgBox(const QString& prompt, int buttons, const QString& title)
-{
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
     MsgBoxRequest r{prompt, buttons, title.isEmpty() ? applicationTitle() : title};
     return backend().msgBox(r);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
-{
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     InputBoxRequest r{prompt, title.isEmpty() ? applicationTitle() : title, defaultText};
     return backend().inputBox(r).value_or(QString());
 }
 
-QString BrowseForFolder(const QString& title, const QString& startDir)
-{
+QString BrowseForFolder(const QString& title, const QString& startDir) {
     return backend().folderDialog(title, startDir).value_or(QString());
 }
 
-void SendKeys(const QString& keys, bool wait)
-{
+void SendKeys(const QString& keys, bool wait) {
     auto strokes = parseSendKeys(keys); // a bad string fails here, in the caller's routine
     auto work = [strokes] {
         for (const KeyStroke& k : strokes) {
             Form* f = ActiveForm();
-            if (!f)
-                return;
+            if (!f) return;
             input::stroke(*f, k.keyCode, k.shift, k.keyAscii);
         }
     };
@@ -165,40 +143,33 @@ void SendKeys(const QString& keys, bool wait)
         backend().post(work);
 }
 
-int DoEvents()
-{
+int DoEvents() {
     backend().doEvents();
     return static_cast<int>(FormsState::get().loaded.size());
 }
 
-int ScreenWidth()
-{
+int ScreenWidth() {
     return backend().screenArea().Width;
 }
 
-int ScreenHeight()
-{
+int ScreenHeight() {
     return backend().screenArea().Height;
 }
 
-int TwipsPerPixel()
-{
+int TwipsPerPixel() {
     return backend().twipsPerPixel();
 }
 
-int MousePointer()
-{
+int MousePointer() {
     return FormsState::get().mousePointer;
 }
 
-void setMousePointer(int pointer)
-{
+void setMousePointer(int pointer) {
     FormsState::get().mousePointer = pointer;
     backend().setMousePointer(pointer);
 }
 
-void Beep()
-{
+void Beep() {
     backend().beep();
 }
 

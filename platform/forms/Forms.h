@@ -25,15 +25,12 @@ MDIForm* MainWindow();
 // instance(); after an unload, the next instance() builds a fresh window, so its controls
 // start from their design values as the classic default instance did.
 //   forms::instance<frmHaku>().txtHaku.setText("abc");
-template <class T>
-T& instance();
+template <class T> T& instance();
 // The default instance when it is loaded, else nullptr; never loads it.
-template <class T>
-T* loadedInstance();
+template <class T> T* loadedInstance();
 // A further instance of a window class, owned by the runtime (classic "New frmX"); it
 // stays until resetAll().
-template <class T>
-T& createInstance();
+template <class T> T& createInstance();
 
 // Unloads every loaded form (QueryUnload/Unload with vbFormCode, cancels ignored) and drops
 // the default and runtime-owned instances. Tests call it between cases.
@@ -73,32 +70,23 @@ using FormFactory = std::unique_ptr<Form> (*)();
 Form* defaultInstance(std::type_index type, FormFactory make);
 Form* findDefault(std::type_index type);
 void keepInstance(std::unique_ptr<Form> form);
-template <class T>
-std::unique_ptr<Form> make()
-{
+template <class T> std::unique_ptr<Form> make() {
     return std::make_unique<T>();
 }
 } // namespace detail
 
-template <class T>
-T& instance()
-{
+template <class T> T& instance() {
     Form* f = detail::defaultInstance(typeid(T), &detail::make<T>);
-    if (!f->isLoaded())
-        f->Load();
+    if (!f->isLoaded()) f->Load();
     return static_cast<T&>(*f);
 }
 
-template <class T>
-T* loadedInstance()
-{
+template <class T> T* loadedInstance() {
     Form* f = detail::findDefault(typeid(T));
     return f && f->isLoaded() ? static_cast<T*>(f) : nullptr;
 }
 
-template <class T>
-T& createInstance()
-{
+template <class T> T& createInstance() {
     auto made = std::make_unique<T>();
     T& ref = *made;
     detail::keepInstance(std::move(made));

@@ -28,7 +28,7 @@ struct FormsState {
 
 // Focus and activation routines shared by the model's files.
 class FocusOps {
-public:
+  public:
     // Moves the focus within its form with Validate/LostFocus/GotFocus. Returns false when
     // Validate cancelled or the control refused to let the focus go.
     static bool moveFocus(Control& to);

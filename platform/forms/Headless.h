@@ -27,7 +27,7 @@ struct UnexpectedWindow : std::runtime_error {
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
@@ -44,12 +44,10 @@ public:
     void expectColorDialog(int color);
     void expectPrinterDialog(int copies, bool accept = true);
     void expectFolderDialog(const QString& path); // "" cancels
-    void expectDialogCancel(); // the next font/colour/printer dialog is cancelled
+    void expectDialogCancel();                    // the next font/colour/printer dialog is cancelled
     // Modal windows of a class are handled by this function while shown; it must hide or
     // unload the window (e.g. by clicking its OK button). A handler stays until removed.
-    template <class F>
-    void onModal(std::function<void(F&)> handler)
-    {
+    template <class F> void onModal(std::function<void(F&)> handler) {
         m_modalHandlers[std::type_index(typeid(F))] = [handler](Form& f) { handler(static_cast<F&>(f)); };
     }
     void onModal(const QString& formName, std::function<void(Form&)> handler);
@@ -62,7 +60,9 @@ public:
     // Failures recorded (unexpected boxes and windows), also after they were thrown.
     const QStringList& failures() const { return m_failures; }
     // Called with each failure's text before it is thrown (tests report it to GoogleTest).
-    void setFailureReporter(std::function<void(const QString&)> reporter) { m_reporter = std::move(reporter); }
+    void setFailureReporter(std::function<void(const QString&)> reporter) {
+        m_reporter = std::move(reporter);
+    }
 
     // --- Playing the user ---
     // Focuses the control (by click) and types the text key by key through the dispatcher.
@@ -109,7 +109,7 @@ public:
     void beep() override { ++m_beeps; }
     int beeps() const { return m_beeps; }
 
-private:
+  private:
     struct Answer {
         enum Kind { Msg, Input, File, Font, Color, Printer, Folder, Cancel } kind;
         QString text;

@@ -12,21 +12,17 @@ namespace forms {
 
 // --- Focus and activation ---
 
-bool FocusOps::moveFocus(Control& to)
-{
+bool FocusOps::moveFocus(Control& to) {
     Form& f = to.parentForm();
     Control* from = f.m_activeControl;
-    if (from == &to)
-        return true;
+    if (from == &to) return true;
     if (from) {
         if (to.CausesValidation()) {
             bool cancel = false;
             from->Validate(cancel);
-            if (cancel)
-                return false;
+            if (cancel) return false;
         }
-        if (!from->allowFocusLeave())
-            return false;
+        if (!from->allowFocusLeave()) return false;
     }
     f.m_activeControl = &to;
     if (from) {
@@ -34,37 +30,29 @@ bool FocusOps::moveFocus(Control& to)
         from->LostFocus();
     }
     // A LostFocus handler may have moved the focus elsewhere already.
-    if (f.m_activeControl != &to)
-        return true;
+    if (f.m_activeControl != &to) return true;
     to.focusChanged(true);
     to.notify(Prop::Focus);
     to.GotFocus();
     return true;
 }
 
-Control* FocusOps::firstFocusable(const Form& f)
-{
+Control* FocusOps::firstFocusable(const Form& f) {
     for (Control* c : f.tabOrder())
-        if (c->TabStop() && c->isFocusable())
-            return c;
+        if (c->TabStop() && c->isFocusable()) return c;
     for (Control* c : f.tabOrder())
-        if (c->isFocusable())
-            return c;
+        if (c->isFocusable()) return c;
     return nullptr;
 }
 
-Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards)
-{
+Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards) {
     const auto& order = f.tabOrder();
     const int n = static_cast<int>(order.size());
-    if (n == 0)
-        return nullptr;
+    if (n == 0) return nullptr;
     int start = -1;
     for (int i = 0; i < n; ++i)
-        if (order[i] == from)
-            start = i;
-    if (start < 0)
-        start = backwards ? 0 : n - 1;
+        if (order[i] == from) start = i;
+    if (start < 0) start = backwards ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (backwards ? -step : step)) % n + n) % n;
         Control* c = order[i];
@@ -73,10 +61,8 @@ Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards)
             if (c->kind() == ControlKind::OptionButton && !static_cast<OptionButton*>(c)->Value()) {
                 bool groupHasValue = false;
                 for (OptionButton* o : static_cast<OptionButton*>(c)->group())
-                    if (o->Value() && o->isFocusable())
-                        groupHasValue = true;
-                if (groupHasValue)
-                    continue;
+                    if (o->Value() && o->isFocusable()) groupHasValue = true;
+                if (groupHasValue) continue;
             }
             return c;
         }
@@ -84,16 +70,13 @@ Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards)
     return nullptr;
 }
 
-void FocusOps::activate(Form& f)
-{
+void FocusOps::activate(Form& f) {
     auto& s = FormsState::get();
-    if (!f.isLoaded())
-        return;
+    if (!f.isLoaded()) return;
     // Activating the main window that shows child windows activates its active child.
     Form* target = &f;
     if (f.isMDIForm()) {
-        if (Form* child = static_cast<MDIForm&>(f).ActiveForm())
-            target = child;
+        if (Form* child = static_cast<MDIForm&>(f).ActiveForm()) target = child;
     }
     if (s.active != target) {
         Form* old = FormsState::alive(s.active) && s.active->isLoaded() ? s.active : nullptr;
@@ -101,27 +84,21 @@ void FocusOps::activate(Form& f)
         auto& act = s.activation;
         act.erase(std::remove(act.begin(), act.end(), target), act.end());
         act.push_back(target);
-        if (old)
-            old->Form_Deactivate();
-        if (s.active != target)
-            return;
+        if (old) old->Form_Deactivate();
+        if (s.active != target) return;
         target->Form_Activate();
-        if (s.active != target || !target->isLoaded())
-            return;
+        if (s.active != target || !target->isLoaded()) return;
         backend().formActivated(*target);
     }
     if (!target->ActiveControl() || !target->ActiveControl()->isFocusable()) {
         target->m_activeControl = nullptr;
-        if (Control* c = firstFocusable(*target))
-            moveFocus(*c);
+        if (Control* c = firstFocusable(*target)) moveFocus(*c);
     }
 }
 
-void FocusOps::activateNextAfter(Form& gone)
-{
+void FocusOps::activateNextAfter(Form& gone) {
     auto& s = FormsState::get();
-    if (s.active != &gone && !(gone.isMDIForm() && s.active && s.active->MDIChild()))
-        return;
+    if (s.active != &gone && !(gone.isMDIForm() && s.active && s.active->MDIChild())) return;
     s.active = nullptr;
     const auto& act = s.activation;
     for (auto it = act.rbegin(); it != act.rend(); ++it) {
@@ -131,15 +108,12 @@ void FocusOps::activateNextAfter(Form& gone)
             return;
         }
     }
-    if (MDIForm* main = MainWindow(); main && main != &gone && main->Visible())
-        activate(*main);
+    if (MDIForm* main = MainWindow(); main && main != &gone && main->Visible()) activate(*main);
 }
 
-void FocusOps::forget(Control& c)
-{
+void FocusOps::forget(Control& c) {
     Form& f = c.parentForm();
-    if (f.m_activeControl != &c)
-        return;
+    if (f.m_activeControl != &c) return;
     // The focus moves on to the next control as classic did when the focused control was
     // hidden or disabled; no Validate, as the user did not move it.
     f.m_activeControl = nullptr;
@@ -152,35 +126,27 @@ namespace {
 
 // The form whose menus serve this form's keys: a child window without a menu of its own
 // uses the main window's menu bar, as classic MDI did.
-Form* menuOwner(Form& form)
-{
+Form* menuOwner(Form& form) {
     if (form.MDIChild() && !form.hasVisibleMenu())
-        if (MDIForm* main = MainWindow())
-            return main;
+        if (MDIForm* main = MainWindow()) return main;
     return &form;
 }
 
-Menu* findShortcut(const std::vector<Menu*>& menus, int keyCode, int shift)
-{
+Menu* findShortcut(const std::vector<Menu*>& menus, int keyCode, int shift) {
     for (Menu* m : menus) {
-        if (!m->Visible() || !m->Enabled())
-            continue;
-        if (m->shortcutKey() == keyCode && m->shortcutShift() == shift)
-            return m;
-        if (Menu* hit = findShortcut(m->items(), keyCode, shift))
-            return hit;
+        if (!m->Visible() || !m->Enabled()) continue;
+        if (m->shortcutKey() == keyCode && m->shortcutShift() == shift) return m;
+        if (Menu* hit = findShortcut(m->items(), keyCode, shift)) return hit;
     }
     return nullptr;
 }
 
-bool sameLetter(QChar a, QChar b)
-{
+bool sameLetter(QChar a, QChar b) {
     return !a.isNull() && a.toUpper() == b.toUpper();
 }
 
 // Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
-bool handleMnemonic(Form& form, QChar letter)
-{
+bool handleMnemonic(Form& form, QChar letter) {
     for (Menu* m : menuOwner(form)->menus())
         if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) {
             m->userClick();
@@ -189,7 +155,8 @@ bool handleMnemonic(Form& form, QChar letter)
     const auto& order = form.tabOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         Control* c = order[i];
-        if (!sameLetter(mnemonicOf(c->mnemonicCaption()), letter) || !c->isShownInForm() || !c->isEnabledInForm())
+        if (!sameLetter(mnemonicOf(c->mnemonicCaption()), letter) || !c->isShownInForm() ||
+            !c->isEnabledInForm())
             continue;
         if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
             // A label's access key moves to the next control that can take the focus.
@@ -206,13 +173,11 @@ bool handleMnemonic(Form& form, QChar letter)
     return false;
 }
 
-bool clickable(CommandButton* b)
-{
+bool clickable(CommandButton* b) {
     return b && b->isShownInForm() && b->isEnabledInForm();
 }
 
-Control* keyTarget(Form& form)
-{
+Control* keyTarget(Form& form) {
     Control* c = form.ActiveControl();
     return c && c->isFocusable() ? c : nullptr;
 }
@@ -221,16 +186,13 @@ Control* keyTarget(Form& form)
 
 namespace input {
 
-KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits)
-{
-    if (!form.isLoaded() || !form.Enabled())
-        return KeyDownResult::Used;
+KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits) {
+    if (!form.isLoaded() || !form.Enabled()) return KeyDownResult::Used;
     Control* ctl = keyTarget(form);
     // Menu shortcuts come before the windows' own key events.
     if (keyCode != 0) {
         if (Menu* m = findShortcut(menuOwner(form)->menus(), keyCode, shift)) {
-            if (m->isAvailable())
-                m->userClick();
+            if (m->isAvailable()) m->userClick();
             return KeyDownResult::Used;
         }
     }
@@ -259,25 +221,21 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
         }
     }
     if ((shift & vbAltMask) && !(shift & vbCtrlMask) && keyCode >= vbKey0 && keyCode <= vbKeyZ) {
-        if (handleMnemonic(form, QChar(keyCode)))
-            return KeyDownResult::Used;
+        if (handleMnemonic(form, QChar(keyCode))) return KeyDownResult::Used;
     }
     int kc = keyCode;
     if (form.KeyPreview()) {
         form.Form_KeyDown(kc, shift);
-        if (kc == 0 && keyCode != 0)
-            return KeyDownResult::Swallowed;
+        if (kc == 0 && keyCode != 0) return KeyDownResult::Swallowed;
     }
     if (ctl) {
         if (ctl->isEnabledInForm()) {
             ctl->KeyDown(kc, shift);
-            if (kc == 0 && keyCode != 0)
-                return KeyDownResult::Swallowed;
+            if (kc == 0 && keyCode != 0) return KeyDownResult::Swallowed;
         }
     } else if (!form.KeyPreview()) {
         form.Form_KeyDown(kc, shift);
-        if (kc == 0 && keyCode != 0)
-            return KeyDownResult::Swallowed;
+        if (kc == 0 && keyCode != 0) return KeyDownResult::Swallowed;
     }
     // The control's own action leaves KeyPress to follow, as the key's character still comes.
     if (modelEdits && ctl && ctl == keyTarget(form) && ctl->defaultKeyDown(kc, shift))
@@ -285,46 +243,36 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
     return KeyDownResult::Pass;
 }
 
-bool keyDown(Form& form, int keyCode, int shift, bool modelEdits)
-{
+bool keyDown(Form& form, int keyCode, int shift, bool modelEdits) {
     return dispatchKeyDown(form, keyCode, shift, modelEdits) != KeyDownResult::Pass;
 }
 
-int keyPress(Form& form, int keyAscii, bool modelEdits)
-{
-    if (!form.isLoaded() || !form.Enabled())
-        return 0;
+int keyPress(Form& form, int keyAscii, bool modelEdits) {
+    if (!form.isLoaded() || !form.Enabled()) return 0;
     Control* ctl = keyTarget(form);
     int a = keyAscii;
     if (form.KeyPreview()) {
         form.Form_KeyPress(a);
-        if (a == 0)
-            return 0;
+        if (a == 0) return 0;
     }
     if (ctl) {
         ctl->KeyPress(a);
-        if (a == 0)
-            return 0;
+        if (a == 0) return 0;
     } else if (!form.KeyPreview()) {
         form.Form_KeyPress(a);
-        if (a == 0)
-            return 0;
+        if (a == 0) return 0;
     }
-    if (modelEdits && ctl && ctl == keyTarget(form))
-        ctl->defaultKeyPress(a);
+    if (modelEdits && ctl && ctl == keyTarget(form)) ctl->defaultKeyPress(a);
     return a;
 }
 
-void keyUp(Form& form, int keyCode, int shift)
-{
-    if (!form.isLoaded())
-        return;
+void keyUp(Form& form, int keyCode, int shift) {
+    if (!form.isLoaded()) return;
     Control* ctl = keyTarget(form);
     int kc = keyCode;
     if (form.KeyPreview()) {
         form.Form_KeyUp(kc, shift);
-        if (kc == 0)
-            return;
+        if (kc == 0) return;
     }
     if (ctl)
         ctl->KeyUp(kc, shift);
@@ -332,55 +280,42 @@ void keyUp(Form& form, int keyCode, int shift)
         form.Form_KeyUp(kc, shift);
 }
 
-void stroke(Form& form, int keyCode, int shift, int keyAscii)
-{
+void stroke(Form& form, int keyCode, int shift, int keyAscii) {
     const KeyDownResult r = dispatchKeyDown(form, keyCode, shift, true);
     // Keys the window used for itself (Tab, Enter on the default button, Esc on the cancel
     // button, shortcuts, access keys) raise no KeyPress and no KeyUp, as classic.
-    if (r == KeyDownResult::Used)
-        return;
+    if (r == KeyDownResult::Used) return;
     // The key may have closed the window or moved the focus to another one.
     Form* now = ActiveForm();
-    if (keyAscii != 0 && now)
-        keyPress(*now, keyAscii, true);
+    if (keyAscii != 0 && now) keyPress(*now, keyAscii, true);
     now = ActiveForm();
-    if (now)
-        keyUp(*now, keyCode, shift);
+    if (now) keyUp(*now, keyCode, shift);
 }
 
-void click(Control& control)
-{
+void click(Control& control) {
     Form& f = control.parentForm();
-    if (!f.isLoaded() || !control.isShownInForm() || !control.isEnabledInForm())
-        return;
+    if (!f.isLoaded() || !control.isShownInForm() || !control.isEnabledInForm()) return;
     if (control.canFocus()) {
-        if (FormsState::get().active != &f && f.Visible())
-            FocusOps::activate(f);
+        if (FormsState::get().active != &f && f.Visible()) FocusOps::activate(f);
         if (!FocusOps::moveFocus(control))
             return; // Validate kept the focus where it was: the click does not happen
     }
     control.userClick();
 }
 
-void dblClick(Control& control)
-{
+void dblClick(Control& control) {
     click(control);
-    if (control.parentForm().isLoaded())
-        control.DblClick();
+    if (control.parentForm().isLoaded()) control.DblClick();
 }
 
-void focus(Control& control)
-{
+void focus(Control& control) {
     Form& f = control.parentForm();
-    if (!control.isFocusable())
-        return;
-    if (FormsState::get().active != &f && f.Visible())
-        FocusOps::activate(f);
+    if (!control.isFocusable()) return;
+    if (FormsState::get().active != &f && f.Visible()) FocusOps::activate(f);
     FocusOps::moveFocus(control);
 }
 
-void textEdited(Control& control, const QString& text)
-{
+void textEdited(Control& control, const QString& text) {
     if (control.kind() == ControlKind::TextBox) {
         auto& t = static_cast<TextBox&>(control);
         t.userEdited(text, static_cast<int>(text.size()));
@@ -389,8 +324,7 @@ void textEdited(Control& control, const QString& text)
     }
 }
 
-void listChosen(Control& control, int index)
-{
+void listChosen(Control& control, int index) {
     if (control.kind() == ControlKind::ComboBox || control.kind() == ControlKind::ListBox) {
         auto& l = static_cast<ListControl&>(control);
         if (index != l.ListIndex())
@@ -400,45 +334,41 @@ void listChosen(Control& control, int index)
     }
 }
 
-void listSelected(ListBox& list, int index, bool selected)
-{
+void listSelected(ListBox& list, int index, bool selected) {
     list.setSelected(index, selected);
 }
 
-void tabChosen(Control& tabControl, int tab)
-{
-    if (tabControl.kind() == ControlKind::TabControl)
-        static_cast<TabControl&>(tabControl).setTab(tab);
+void tabChosen(Control& tabControl, int tab) {
+    if (tabControl.kind() == ControlKind::TabControl) static_cast<TabControl&>(tabControl).setTab(tab);
 }
 
-void menuPicked(Menu& menu)
-{
-    if (menu.isAvailable())
-        menu.userClick();
+void menuPicked(Menu& menu) {
+    if (menu.isAvailable()) menu.userClick();
 }
 
-bool closeRequested(Form& form)
-{
+bool closeRequested(Form& form) {
     return form.unloadWithMode(vbFormControlMenu);
 }
 
-void activated(Form& form)
-{
+void activated(Form& form) {
     FocusOps::activate(form);
 }
 
-void timerElapsed(Timer& timer)
-{
-    if (timer.isRunning())
-        timer.Tick();
+void timerElapsed(Timer& timer) {
+    if (timer.isRunning()) timer.Tick();
 }
 
-void mouse(Control& control, int what, int button, int shift, double x, double y)
-{
+void mouse(Control& control, int what, int button, int shift, double x, double y) {
     switch (what) {
-    case 0: control.MouseDown(button, shift, x, y); break;
-    case 1: control.MouseUp(button, shift, x, y); break;
-    default: control.MouseMove(button, shift, x, y); break;
+    case 0:
+        control.MouseDown(button, shift, x, y);
+        break;
+    case 1:
+        control.MouseUp(button, shift, x, y);
+        break;
+    default:
+        control.MouseMove(button, shift, x, y);
+        break;
     }
 }
 

@@ -14,73 +14,58 @@ namespace forms {
 // --- Menu ---
 
 Menu::Menu(Place where, const QString& name, const QString& caption)
-    : Control(ControlKind::Menu, where, name), m_caption(caption)
-{
+    : Control(ControlKind::Menu, where, name), m_caption(caption) {
     setTabStop(false);
 }
 
-void Menu::setCaption(const QString& v)
-{
+void Menu::setCaption(const QString& v) {
     m_caption = v;
     notify(Prop::Caption);
-    if (Menu* p = parentMenu())
-        p->notify(Prop::Menus);
+    if (Menu* p = parentMenu()) p->notify(Prop::Menus);
 }
 
-void Menu::setChecked(bool v)
-{
+void Menu::setChecked(bool v) {
     m_checked = v;
     notify(Prop::Checked);
 }
 
-void Menu::setShortcut(const QString& keys)
-{
+void Menu::setShortcut(const QString& keys) {
     int k = 0;
     int s = 0;
-    if (!keys.isEmpty() && !parseShortcut(keys, k, s))
-        korvio::raise(korvio::err::InvalidPropertyValue);
+    if (!keys.isEmpty() && !parseShortcut(keys, k, s)) korvio::raise(korvio::err::InvalidPropertyValue);
     setShortcut(k, s);
 }
 
-void Menu::setShortcut(int keyCode, int shift)
-{
+void Menu::setShortcut(int keyCode, int shift) {
     m_shortcutKey = keyCode;
     m_shortcutShift = keyCode ? shift : 0;
     notify(Prop::Shortcut);
 }
 
-QString Menu::shortcutText() const
-{
+QString Menu::shortcutText() const {
     return m_shortcutKey ? shortcutDisplayText(m_shortcutKey, m_shortcutShift) : QString();
 }
 
-Menu* Menu::parentMenu() const
-{
+Menu* Menu::parentMenu() const {
     Control* c = Container();
     return c && c->kind() == ControlKind::Menu ? static_cast<Menu*>(c) : nullptr;
 }
 
-std::vector<Menu*> Menu::items() const
-{
+std::vector<Menu*> Menu::items() const {
     return menuOrder(parentForm().Controls(), this);
 }
 
-bool Menu::isAvailable() const
-{
+bool Menu::isAvailable() const {
     for (const Menu* m = this; m; m = m->parentMenu())
-        if (!m->Visible() || !m->Enabled())
-            return false;
+        if (!m->Visible() || !m->Enabled()) return false;
     return true;
 }
 
-void Menu::userClick()
-{
-    if (isAvailable())
-        Click();
+void Menu::userClick() {
+    if (isAvailable()) Click();
 }
 
-void Menu::copyFrom(const Control& other)
-{
+void Menu::copyFrom(const Control& other) {
     Control::copyFrom(other);
     const auto& o = static_cast<const Menu&>(other);
     m_caption = o.m_caption;
@@ -89,19 +74,16 @@ void Menu::copyFrom(const Control& other)
     // A shortcut belongs to one item only; copies get none, as classic.
 }
 
-std::vector<Menu*> menuOrder(const std::vector<Control*>& controls, const Control* parent)
-{
+std::vector<Menu*> menuOrder(const std::vector<Control*>& controls, const Control* parent) {
     std::vector<Menu*> out;
     std::vector<QString> arraysDone;
     for (Control* c : controls) {
-        if (c->kind() != ControlKind::Menu || c->Container() != parent)
-            continue;
+        if (c->kind() != ControlKind::Menu || c->Container() != parent) continue;
         if (!c->isArrayMember()) {
             out.push_back(static_cast<Menu*>(c));
             continue;
         }
-        if (std::find(arraysDone.begin(), arraysDone.end(), c->Name()) != arraysDone.end())
-            continue;
+        if (std::find(arraysDone.begin(), arraysDone.end(), c->Name()) != arraysDone.end()) continue;
         arraysDone.push_back(c->Name());
         std::vector<Menu*> members;
         for (Control* d : controls)
@@ -117,41 +99,34 @@ std::vector<Menu*> menuOrder(const std::vector<Control*>& controls, const Contro
 
 namespace detail {
 
-void arrayMemberLoaded(Control& member)
-{
-    if (member.parentForm().isLoaded())
-        backend().controlAdded(member);
+void arrayMemberLoaded(Control& member) {
+    if (member.parentForm().isLoaded()) backend().controlAdded(member);
     if (Menu* p = member.kind() == ControlKind::Menu ? static_cast<Menu&>(member).parentMenu() : nullptr)
         p->notify(Prop::Menus);
     else if (member.kind() == ControlKind::Menu)
         member.parentForm().notify(Prop::Menus);
 }
 
-void arrayMemberUnloading(Control& member)
-{
+void arrayMemberUnloading(Control& member) {
     FocusOps::forget(member);
-    if (member.parentForm().isLoaded())
-        backend().controlRemoved(member);
+    if (member.parentForm().isLoaded()) backend().controlRemoved(member);
 }
 
 } // namespace detail
 
 // --- CommonDialog ---
 
-CommonDialog::CommonDialog(Place where, const QString& name) : Control(ControlKind::CommonDialog, where, name)
-{
+CommonDialog::CommonDialog(Place where, const QString& name)
+    : Control(ControlKind::CommonDialog, where, name) {
     setTabStop(false);
 }
 
-void CommonDialog::cancelled()
-{
+void CommonDialog::cancelled() {
     m_cancelled = true;
-    if (CancelError)
-        korvio::raise(korvio::err::DialogCancelled, QStringLiteral("Cancel was selected."));
+    if (CancelError) korvio::raise(korvio::err::DialogCancelled, QStringLiteral("Cancel was selected."));
 }
 
-static bool showFileDialog(CommonDialog& d, bool save)
-{
+static bool showFileDialog(CommonDialog& d, bool save) {
     FileDialogRequest r;
     r.save = save;
     r.title = d.DialogTitle;
@@ -162,8 +137,7 @@ static bool showFileDialog(CommonDialog& d, bool save)
     r.defaultExt = d.DefaultExt;
     r.flags = d.Flags;
     auto result = backend().fileDialog(r);
-    if (!result)
-        return false;
+    if (!result) return false;
     QString path = result->fileName;
     // A save without an extension gets the default one, as the classic dialog added it.
     if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
@@ -174,29 +148,23 @@ static bool showFileDialog(CommonDialog& d, bool save)
     return true;
 }
 
-void CommonDialog::ShowOpen()
-{
+void CommonDialog::ShowOpen() {
     m_cancelled = false;
-    if (!showFileDialog(*this, false))
-        cancelled();
+    if (!showFileDialog(*this, false)) cancelled();
 }
 
-void CommonDialog::ShowSave()
-{
+void CommonDialog::ShowSave() {
     m_cancelled = false;
-    if (!showFileDialog(*this, true))
-        cancelled();
+    if (!showFileDialog(*this, true)) cancelled();
 }
 
-void CommonDialog::ShowFont()
-{
+void CommonDialog::ShowFont() {
     m_cancelled = false;
     FontDialogRequest r;
     r.font = forms::Font{FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru};
     r.color = Color;
     r.flags = Flags;
-    if (!backend().fontDialog(r))
-        return cancelled();
+    if (!backend().fontDialog(r)) return cancelled();
     FontName = r.font.Name;
     FontSize = r.font.Size;
     FontBold = r.font.Bold;
@@ -206,17 +174,14 @@ void CommonDialog::ShowFont()
     Color = r.color;
 }
 
-void CommonDialog::ShowColor()
-{
+void CommonDialog::ShowColor() {
     m_cancelled = false;
     int c = Color;
-    if (!backend().colorDialog(c, Flags))
-        return cancelled();
+    if (!backend().colorDialog(c, Flags)) return cancelled();
     Color = c;
 }
 
-void CommonDialog::ShowPrinter()
-{
+void CommonDialog::ShowPrinter() {
     m_cancelled = false;
     PrinterDialogRequest r;
     r.copies = Copies;
@@ -227,8 +192,7 @@ void CommonDialog::ShowPrinter()
     r.flags = Flags;
     r.landscape = Orientation == 2;
     r.printerName = PrinterName;
-    if (!backend().printerDialog(r))
-        return cancelled();
+    if (!backend().printerDialog(r)) return cancelled();
     Copies = r.copies;
     FromPage = r.fromPage;
     ToPage = r.toPage;
@@ -236,8 +200,7 @@ void CommonDialog::ShowPrinter()
     PrinterName = r.printerName;
 }
 
-void CommonDialog::copyFrom(const Control& other)
-{
+void CommonDialog::copyFrom(const Control& other) {
     Control::copyFrom(other);
     const auto& o = static_cast<const CommonDialog&>(other);
     DialogTitle = o.DialogTitle;
@@ -249,8 +212,7 @@ void CommonDialog::copyFrom(const Control& other)
     CancelError = o.CancelError;
 }
 
-std::vector<FilterEntry> parseFilter(const QString& filter)
-{
+std::vector<FilterEntry> parseFilter(const QString& filter) {
     std::vector<FilterEntry> out;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parts.size(); i += 2) {

@@ -11,7 +11,7 @@ namespace forms {
 //   forms::Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
 //   mnuLopeta.setShortcut("^Q");
 class Menu : public Control {
-public:
+  public:
     Menu(Place where, const QString& name, const QString& caption = {});
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
@@ -39,7 +39,7 @@ public:
     void userClick() override; // Click when available
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     QString m_caption;
     bool m_checked = false;
     int m_shortcutKey = 0;

@@ -32,26 +32,21 @@ namespace forms::qt {
 // --- Units, fonts, colours, keys ---
 
 namespace {
-double logicalDpi()
-{
-    if (auto* s = QGuiApplication::primaryScreen())
-        return s->logicalDotsPerInch();
+double logicalDpi() {
+    if (auto* s = QGuiApplication::primaryScreen()) return s->logicalDotsPerInch();
     return 96.0;
 }
 } // namespace
 
-int toPixels(int twips)
-{
+int toPixels(int twips) {
     return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0));
 }
 
-int toTwips(int pixels)
-{
+int toTwips(int pixels) {
     return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi()));
 }
 
-QFont toQFont(const Font& f)
-{
+QFont toQFont(const Font& f) {
     static const std::map<QString, QString> families = {
         {"ms sans serif", "Liberation Sans"}, {"microsoft sans serif", "Liberation Sans"},
         {"arial", "Liberation Sans"},         {"tahoma", "Liberation Sans"},
@@ -68,8 +63,7 @@ QFont toQFont(const Font& f)
     return q;
 }
 
-Font fromQFont(const QFont& q)
-{
+Font fromQFont(const QFont& q) {
     Font f;
     f.Name = q.family();
     f.Size = q.pointSizeF();
@@ -80,24 +74,19 @@ Font fromQFont(const QFont& q)
     return f;
 }
 
-QColor toQColor(int c)
-{
-    if (static_cast<unsigned>(c) & 0x80000000u)
-        return {};
+QColor toQColor(int c) {
+    if (static_cast<unsigned>(c) & 0x80000000u) return {};
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-int fromQColor(const QColor& c)
-{
+int fromQColor(const QColor& c) {
     return RGB(c.red(), c.green(), c.blue());
 }
 
-void applyColors(QWidget* w, int fore, int back)
-{
+void applyColors(QWidget* w, int fore, int back) {
     const QColor f = toQColor(fore);
     const QColor b = toQColor(back);
-    if (!f.isValid() && !b.isValid())
-        return;
+    if (!f.isValid() && !b.isValid()) return;
     QPalette p = w->palette();
     if (f.isValid()) {
         p.setColor(QPalette::WindowText, f);
@@ -113,88 +102,123 @@ void applyColors(QWidget* w, int fore, int back)
     w->setPalette(p);
 }
 
-QCursor toCursor(int pointer)
-{
+QCursor toCursor(int pointer) {
     switch (pointer) {
-    case vbCrosshair: return Qt::CrossCursor;
-    case vbIbeam: return Qt::IBeamCursor;
+    case vbCrosshair:
+        return Qt::CrossCursor;
+    case vbIbeam:
+        return Qt::IBeamCursor;
     case vbSizePointer:
-    case vbSizeAll: return Qt::SizeAllCursor;
-    case vbSizeNESW: return Qt::SizeBDiagCursor;
-    case vbSizeNS: return Qt::SizeVerCursor;
-    case vbSizeNWSE: return Qt::SizeFDiagCursor;
-    case vbSizeWE: return Qt::SizeHorCursor;
-    case vbUpArrow: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case vbNoDrop: return Qt::ForbiddenCursor;
-    case vbArrowHourglass: return Qt::BusyCursor;
-    case vbArrowQuestion: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+    case vbSizeAll:
+        return Qt::SizeAllCursor;
+    case vbSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case vbSizeNS:
+        return Qt::SizeVerCursor;
+    case vbSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case vbSizeWE:
+        return Qt::SizeHorCursor;
+    case vbUpArrow:
+        return Qt::UpArrowCursor;
+    case vbHourglass:
+        return Qt::WaitCursor;
+    case vbNoDrop:
+        return Qt::ForbiddenCursor;
+    case vbArrowHourglass:
+        return Qt::BusyCursor;
+    case vbArrowQuestion:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
-int toKeyCode(const QKeyEvent* e)
-{
+int toKeyCode(const QKeyEvent* e) {
     const int k = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return keypad ? vbKeyNumpad0 + (k - Qt::Key_0) : k;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F16)
-        return vbKeyF1 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? vbKeyNumpad0 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return vbKeyF1 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Backspace:
+        return vbKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backtab:
+        return vbKeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
-    case Qt::Key_Pause: return vbKeyPause;
-    case Qt::Key_CapsLock: return vbKeyCapital;
-    case Qt::Key_NumLock: return vbKeyNumlock;
-    case Qt::Key_ScrollLock: return vbKeyScrollLock;
-    case Qt::Key_Asterisk: return keypad ? vbKeyMultiply : 0;
-    case Qt::Key_Plus: return keypad ? vbKeyAdd : 187;
-    case Qt::Key_Minus: return keypad ? vbKeySubtract : 189;
-    case Qt::Key_Period: return keypad ? vbKeyDecimal : 190;
-    case Qt::Key_Slash: return keypad ? vbKeyDivide : 0;
-    case Qt::Key_Comma: return 188;
-    case Qt::Key_Adiaeresis: return 222;
-    case Qt::Key_Odiaeresis: return 192;
-    case Qt::Key_Aring: return 221;
-    default: return 0;
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Space:
+        return vbKeySpace;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    case Qt::Key_Insert:
+        return vbKeyInsert;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    case Qt::Key_Shift:
+        return vbKeyShift;
+    case Qt::Key_Control:
+        return vbKeyControl;
+    case Qt::Key_Alt:
+        return vbKeyMenu;
+    case Qt::Key_Pause:
+        return vbKeyPause;
+    case Qt::Key_CapsLock:
+        return vbKeyCapital;
+    case Qt::Key_NumLock:
+        return vbKeyNumlock;
+    case Qt::Key_ScrollLock:
+        return vbKeyScrollLock;
+    case Qt::Key_Asterisk:
+        return keypad ? vbKeyMultiply : 0;
+    case Qt::Key_Plus:
+        return keypad ? vbKeyAdd : 187;
+    case Qt::Key_Minus:
+        return keypad ? vbKeySubtract : 189;
+    case Qt::Key_Period:
+        return keypad ? vbKeyDecimal : 190;
+    case Qt::Key_Slash:
+        return keypad ? vbKeyDivide : 0;
+    case Qt::Key_Comma:
+        return 188;
+    case Qt::Key_Adiaeresis:
+        return 222;
+    case Qt::Key_Odiaeresis:
+        return 192;
+    case Qt::Key_Aring:
+        return 221;
+    default:
+        return 0;
     }
 }
 
-int toShift(Qt::KeyboardModifiers m)
-{
+int toShift(Qt::KeyboardModifiers m) {
     int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= vbShiftMask;
-    if (m & Qt::ControlModifier)
-        s |= vbCtrlMask;
-    if (m & Qt::AltModifier)
-        s |= vbAltMask;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
     return s;
 }
 
-QStringList toQtFilters(const QString& classicFilter)
-{
+QStringList toQtFilters(const QString& classicFilter) {
     QStringList out;
     static const QRegularExpression tail(QStringLiteral("\\(([^()]*)\\)\\s*$"));
     for (const FilterEntry& e : parseFilter(classicFilter)) {
@@ -213,25 +237,23 @@ QStringList toQtFilters(const QString& classicFilter)
 
 // --- Registry ---
 
-QWidget* widgetOf(const Form& form)
-{
+QWidget* widgetOf(const Form& form) {
     auto* v = dynamic_cast<FormView*>(form.view());
     return v ? v->window() : nullptr;
 }
 
-QWidget* widgetOf(const Control& control)
-{
+QWidget* widgetOf(const Control& control) {
     auto* v = dynamic_cast<WidgetView*>(control.view());
     return v ? v->widget() : nullptr;
 }
 
-void install()
-{
+void install() {
     static bool translated = false;
     if (!translated && qApp) {
         translated = true;
         auto* t = new QTranslator(qApp);
-        const QString dirs[] = {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt6/translations")};
+        const QString dirs[] = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QStringLiteral("/usr/share/qt6/translations")};
         for (const QString& d : dirs)
             if (t->load(QStringLiteral("qtbase_fi"), d)) {
                 QCoreApplication::installTranslator(t);
@@ -246,55 +268,41 @@ void install()
 
 QtBackend::QtBackend() = default;
 
-QtBackend::~QtBackend()
-{
-    if (m_overrideCursor)
-        QApplication::restoreOverrideCursor();
+QtBackend::~QtBackend() {
+    if (m_overrideCursor) QApplication::restoreOverrideCursor();
 }
 
-FormView* QtBackend::viewOf(Form& form) const
-{
+FormView* QtBackend::viewOf(Form& form) const {
     return dynamic_cast<FormView*>(form.view());
 }
 
-FormView* QtBackend::mainView() const
-{
+FormView* QtBackend::mainView() const {
     MDIForm* m = MainWindow();
     return m ? dynamic_cast<FormView*>(m->view()) : nullptr;
 }
 
-QWidget* QtBackend::dialogParent() const
-{
+QWidget* QtBackend::dialogParent() const {
     if (Form* f = ActiveForm())
-        if (auto* v = dynamic_cast<FormView*>(f->view()))
-            return v->window()->window();
+        if (auto* v = dynamic_cast<FormView*>(f->view())) return v->window()->window();
     return QApplication::activeWindow();
 }
 
-void QtBackend::formLoaded(Form& form)
-{
-    if (viewOf(form))
-        return;
+void QtBackend::formLoaded(Form& form) {
+    if (viewOf(form)) return;
     auto* v = new FormView(form, *this);
     v->build();
 }
 
-void QtBackend::formShown(Form& form)
-{
-    if (!viewOf(form))
-        formLoaded(form);
-    if (auto* v = viewOf(form))
-        v->show();
+void QtBackend::formShown(Form& form) {
+    if (!viewOf(form)) formLoaded(form);
+    if (auto* v = viewOf(form)) v->show();
 }
 
-void QtBackend::formHidden(Form& form)
-{
-    if (auto* v = viewOf(form))
-        v->hide();
+void QtBackend::formHidden(Form& form) {
+    if (auto* v = viewOf(form)) v->hide();
 }
 
-void QtBackend::formUnloaded(Form& form)
-{
+void QtBackend::formUnloaded(Form& form) {
     if (auto* v = viewOf(form)) {
         form.setView(nullptr);
         // The controls' views go with the window; they must forget their controls now, as
@@ -308,23 +316,17 @@ void QtBackend::formUnloaded(Form& form)
     }
 }
 
-void QtBackend::controlAdded(Control& control)
-{
-    if (auto* v = viewOf(control.parentForm()))
-        v->addControl(control);
+void QtBackend::controlAdded(Control& control) {
+    if (auto* v = viewOf(control.parentForm())) v->addControl(control);
 }
 
-void QtBackend::controlRemoved(Control& control)
-{
-    if (auto* v = viewOf(control.parentForm()))
-        v->removeControl(control);
+void QtBackend::controlRemoved(Control& control) {
+    if (auto* v = viewOf(control.parentForm())) v->removeControl(control);
 }
 
-void QtBackend::formActivated(Form& form)
-{
+void QtBackend::formActivated(Form& form) {
     auto* v = viewOf(form);
-    if (!v || !form.Visible())
-        return;
+    if (!v || !form.Visible()) return;
     QWidget* f = v->frameWidget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
         if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
@@ -335,26 +337,32 @@ void QtBackend::formActivated(Form& form)
     }
 }
 
-void QtBackend::runModal(Form& form)
-{
+void QtBackend::runModal(Form& form) {
     auto* v = viewOf(form);
-    if (!v || !form.isLoaded() || !form.Visible())
-        return;
+    if (!v || !form.isLoaded() || !form.Visible()) return;
     v->runModal();
 }
 
-int QtBackend::msgBox(const MsgBoxRequest& r)
-{
+int QtBackend::msgBox(const MsgBoxRequest& r) {
     QMessageBox box(dialogParent());
     box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(r.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n'));
     switch (r.icon()) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     struct B {
         QMessageBox::StandardButton qt;
@@ -362,14 +370,25 @@ int QtBackend::msgBox(const MsgBoxRequest& r)
     };
     std::vector<B> buttons;
     switch (r.buttonSet()) {
-    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbAbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbOKCancel:
+        buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
         break;
-    case vbYesNoCancel: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    case vbAbortRetryIgnore:
+        buttons = {
+            {QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons set;
     for (const B& b : buttons)
@@ -379,89 +398,72 @@ int QtBackend::msgBox(const MsgBoxRequest& r)
     box.setDefaultButton(buttons[def].qt);
     const int result = box.exec();
     for (const B& b : buttons)
-        if (result == b.qt)
-            return b.answer;
+        if (result == b.qt) return b.answer;
     // Closed with Esc or the title bar: Cancel where there is one, else the only button.
     for (const B& b : buttons)
-        if (b.answer == vbCancel)
-            return vbCancel;
+        if (b.answer == vbCancel) return vbCancel;
     return buttons.size() == 1 ? buttons[0].answer : vbNo;
 }
 
-std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r)
-{
+std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r) {
     QInputDialog dlg(dialogParent());
     dlg.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
     dlg.setLabelText(QString(r.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dlg.setTextValue(r.defaultText);
-    if (dlg.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }
 
-std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r)
-{
+std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r) {
     QFileDialog dlg(dialogParent(), r.title);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (r.save && !(r.flags & cdl::OFNOverwritePrompt))
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (r.save && !(r.flags & cdl::OFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = toQtFilters(r.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.value(std::clamp(r.filterIndex, 1, static_cast<int>(filters.size())) - 1));
+        dlg.selectNameFilter(
+            filters.value(std::clamp(r.filterIndex, 1, static_cast<int>(filters.size())) - 1));
     }
-    if (!r.defaultExt.isEmpty())
-        dlg.setDefaultSuffix(QString(r.defaultExt).remove('.'));
+    if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(QString(r.defaultExt).remove('.'));
     QString dir = r.initDir;
-    if (dir.isEmpty() && !r.fileName.isEmpty())
-        dir = QFileInfo(r.fileName).path();
-    if (!dir.isEmpty())
-        dlg.setDirectory(dir);
-    if (!r.fileName.isEmpty())
-        dlg.selectFile(QFileInfo(r.fileName).fileName());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
-    return FileDialogResult{dlg.selectedFiles().first(), static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1};
+    if (dir.isEmpty() && !r.fileName.isEmpty()) dir = QFileInfo(r.fileName).path();
+    if (!dir.isEmpty()) dlg.setDirectory(dir);
+    if (!r.fileName.isEmpty()) dlg.selectFile(QFileInfo(r.fileName).fileName());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return FileDialogResult{dlg.selectedFiles().first(),
+                            static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1};
 }
 
-bool QtBackend::fontDialog(FontDialogRequest& r)
-{
+bool QtBackend::fontDialog(FontDialogRequest& r) {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, toQFont(r.font), dialogParent(), QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
-        return false;
+    const QFont f = QFontDialog::getFont(&ok, toQFont(r.font), dialogParent(), QString(),
+                                         QFontDialog::DontUseNativeDialog);
+    if (!ok) return false;
     r.font = fromQFont(f);
     return true;
 }
 
-bool QtBackend::colorDialog(int& color, int flags)
-{
+bool QtBackend::colorDialog(int& color, int flags) {
     (void)flags;
     const QColor initial = toQColor(color);
-    const QColor c = QColorDialog::getColor(initial.isValid() ? initial : Qt::black, dialogParent(), QString(),
-                                            QColorDialog::DontUseNativeDialog);
-    if (!c.isValid())
-        return false;
+    const QColor c = QColorDialog::getColor(initial.isValid() ? initial : Qt::black, dialogParent(),
+                                            QString(), QColorDialog::DontUseNativeDialog);
+    if (!c.isValid()) return false;
     color = fromQColor(c);
     return true;
 }
 
-bool QtBackend::printerDialog(PrinterDialogRequest& r)
-{
+bool QtBackend::printerDialog(PrinterDialogRequest& r) {
     QPrinter printer;
-    if (!r.printerName.isEmpty())
-        printer.setPrinterName(r.printerName);
+    if (!r.printerName.isEmpty()) printer.setPrinterName(r.printerName);
     printer.setCopyCount(std::max(1, r.copies));
     printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, dialogParent());
-    if (r.maxPage > 0)
-        dlg.setMinMax(r.minPage, r.maxPage);
-    if (r.fromPage > 0)
-        printer.setFromTo(r.fromPage, r.toPage);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (r.maxPage > 0) dlg.setMinMax(r.minPage, r.maxPage);
+    if (r.fromPage > 0) printer.setFromTo(r.fromPage, r.toPage);
+    if (dlg.exec() != QDialog::Accepted) return false;
     r.copies = printer.copyCount();
     r.fromPage = printer.fromPage();
     r.toPage = printer.toPage();
@@ -470,20 +472,16 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r)
     return true;
 }
 
-std::optional<QString> QtBackend::folderDialog(const QString& title, const QString& startDir)
-{
-    const QString dir = QFileDialog::getExistingDirectory(dialogParent(), title, startDir,
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (dir.isEmpty())
-        return std::nullopt;
+std::optional<QString> QtBackend::folderDialog(const QString& title, const QString& startDir) {
+    const QString dir = QFileDialog::getExistingDirectory(
+        dialogParent(), title, startDir, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dir.isEmpty()) return std::nullopt;
     return dir;
 }
 
-void QtBackend::popupMenu(Form& form, Menu& menu)
-{
+void QtBackend::popupMenu(Form& form, Menu& menu) {
     auto* v = viewOf(form);
-    if (!v)
-        return;
+    if (!v) return;
     QMenu popup(v->window());
     for (Menu* m : menu.items()) {
         QAction* a = popup.addAction(m->Caption());
@@ -497,21 +495,17 @@ void QtBackend::popupMenu(Form& form, Menu& menu)
     popup.exec(QCursor::pos());
 }
 
-void QtBackend::doEvents()
-{
+void QtBackend::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtBackend::post(std::function<void()> work)
-{
+void QtBackend::post(std::function<void()> work) {
     QTimer::singleShot(0, qApp, std::move(work));
 }
 
-void QtBackend::setMousePointer(int pointer)
-{
+void QtBackend::setMousePointer(int pointer) {
     if (pointer == vbDefault) {
-        if (m_overrideCursor)
-            QApplication::restoreOverrideCursor();
+        if (m_overrideCursor) QApplication::restoreOverrideCursor();
         m_overrideCursor = false;
         return;
     }
@@ -522,22 +516,18 @@ void QtBackend::setMousePointer(int pointer)
     m_overrideCursor = true;
 }
 
-void QtBackend::beep()
-{
+void QtBackend::beep() {
     QApplication::beep();
 }
 
-Geometry QtBackend::screenArea() const
-{
+Geometry QtBackend::screenArea() const {
     QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return Backend::screenArea();
+    if (!s) return Backend::screenArea();
     const QRect r = s->availableGeometry();
     return Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
 }
 
-int QtBackend::twipsPerPixel() const
-{
+int QtBackend::twipsPerPixel() const {
     return std::max(1, static_cast<int>(std::lround(1440.0 / logicalDpi())));
 }
 

@@ -23,7 +23,7 @@ class QtBackend;
 // The drawing of one loaded form: its window, the inner widget the controls sit on, and
 // its menus.
 class FormView : public QObject, public View {
-public:
+  public:
     FormView(Form& form, QtBackend& backend);
     ~FormView() override;
     static FormView* ofWindow(QWidget* w);
@@ -46,10 +46,10 @@ public:
     void changed(Prop what) override;
     void detached() override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void rebuildMenus();
     void linkLabels();
     void measureMainArea();
@@ -76,7 +76,7 @@ private:
 };
 
 class QtBackend : public Backend {
-public:
+  public:
     QtBackend();
     ~QtBackend() override;
 
@@ -105,7 +105,7 @@ public:
     Geometry screenArea() const override;
     int twipsPerPixel() const override;
 
-private:
+  private:
     FormView* viewOf(Form& form) const;
     QWidget* dialogParent() const;
     bool m_overrideCursor = false;

@@ -18,80 +18,84 @@
 
 namespace forms::qt {
 
-WidgetView::WidgetView(Control& control, QWidget* widget) : QObject(widget), m_control(control), m_widget(widget)
-{
+WidgetView::WidgetView(Control& control, QWidget* widget)
+    : QObject(widget), m_control(control), m_widget(widget) {
     control.setView(this);
     widget->installEventFilter(this);
     widget->setObjectName(control.indexedName());
 }
 
-WidgetView::~WidgetView()
-{
-    if (m_alive && m_control.view() == this)
-        m_control.setView(nullptr);
+WidgetView::~WidgetView() {
+    if (m_alive && m_control.view() == this) m_control.setView(nullptr);
 }
 
-void WidgetView::detached()
-{
+void WidgetView::detached() {
     m_alive = false;
-    if (m_widget)
-        m_widget->deleteLater();
+    if (m_widget) m_widget->deleteLater();
 }
 
-QWidget* WidgetView::parentFor(const Control& child) const
-{
+QWidget* WidgetView::parentFor(const Control& child) const {
     (void)child;
     return m_widget;
 }
 
-QPoint WidgetView::childOffset(const Control& child) const
-{
+QPoint WidgetView::childOffset(const Control& child) const {
     (void)child;
     return {};
 }
 
-void WidgetView::place()
-{
-    if (!m_widget)
-        return;
+void WidgetView::place() {
+    if (!m_widget) return;
     const Geometry& g = m_control.geometry();
     QPoint off;
     if (Control* c = m_control.Container())
-        if (auto* pv = dynamic_cast<WidgetView*>(c->view()))
-            off = pv->childOffset(m_control);
-    m_widget->setGeometry(toPixels(g.Left) - off.x(), toPixels(g.Top) - off.y(), std::max(0, toPixels(g.Width)),
-                          std::max(0, toPixels(g.Height)));
+        if (auto* pv = dynamic_cast<WidgetView*>(c->view())) off = pv->childOffset(m_control);
+    m_widget->setGeometry(toPixels(g.Left) - off.x(), toPixels(g.Top) - off.y(),
+                          std::max(0, toPixels(g.Width)), std::max(0, toPixels(g.Height)));
 }
 
-void WidgetView::changed(Prop what)
-{
-    if (!m_widget || !m_alive)
-        return;
+void WidgetView::changed(Prop what) {
+    if (!m_widget || !m_alive) return;
     m_updating = true;
     switch (what) {
-    case Prop::Geometry: place(); break;
-    case Prop::Visible: m_widget->setVisible(m_control.Visible()); break;
-    case Prop::Enabled: m_widget->setEnabled(m_control.Enabled()); break;
-    case Prop::Font: m_widget->setFont(toQFont(m_control.Font())); break;
-    case Prop::Colors: applyColors(m_widget, m_control.ForeColor(), m_control.BackColor()); break;
-    case Prop::ToolTip: m_widget->setToolTip(m_control.ToolTipText()); break;
+    case Prop::Geometry:
+        place();
+        break;
+    case Prop::Visible:
+        m_widget->setVisible(m_control.Visible());
+        break;
+    case Prop::Enabled:
+        m_widget->setEnabled(m_control.Enabled());
+        break;
+    case Prop::Font:
+        m_widget->setFont(toQFont(m_control.Font()));
+        break;
+    case Prop::Colors:
+        applyColors(m_widget, m_control.ForeColor(), m_control.BackColor());
+        break;
+    case Prop::ToolTip:
+        m_widget->setToolTip(m_control.ToolTipText());
+        break;
     case Prop::Focus:
         if (m_widget->window()->isActiveWindow() || !m_widget->window()->isVisible())
             m_widget->setFocus(Qt::OtherFocusReason);
         else
             m_widget->setFocus(Qt::OtherFocusReason);
         break;
-    case Prop::ZOrder: m_widget->raise(); break;
-    case Prop::MousePointer: m_widget->setCursor(toCursor(m_control.MousePointer())); break;
-    default: break;
+    case Prop::ZOrder:
+        m_widget->raise();
+        break;
+    case Prop::MousePointer:
+        m_widget->setCursor(toCursor(m_control.MousePointer()));
+        break;
+    default:
+        break;
     }
     m_updating = false;
 }
 
-void WidgetView::syncAll()
-{
-    if (!m_widget)
-        return;
+void WidgetView::syncAll() {
+    if (!m_widget) return;
     m_updating = true;
     place();
     m_widget->setFont(toQFont(m_control.Font()));
@@ -102,20 +106,16 @@ void WidgetView::syncAll()
     m_updating = false;
 }
 
-bool WidgetView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_alive || !m_widget)
-        return QObject::eventFilter(watched, event);
+bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_alive || !m_widget) return QObject::eventFilter(watched, event);
     Form& form = m_control.parentForm();
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // Keys come to the model's dispatcher first; it runs the menu shortcuts itself.
         auto* ke = static_cast<QKeyEvent*>(event);
         // Alt and a menu's letter opens that menu of the menu bar natively.
-        if ((ke->modifiers() & Qt::AltModifier) && opensMenu(form, toKeyCode(ke)))
-            return false;
-        if (toKeyCode(ke) != 0 || !ke->text().isEmpty())
-            event->accept();
+        if ((ke->modifiers() & Qt::AltModifier) && opensMenu(form, toKeyCode(ke))) return false;
+        if (toKeyCode(ke) != 0 || !ke->text().isEmpty()) event->accept();
         return false;
     }
     case QEvent::KeyPress: {
@@ -124,11 +124,9 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->isAutoRepeat())
-            return false;
+        if (ke->isAutoRepeat()) return false;
         const int kc = toKeyCode(ke);
-        if (kc)
-            input::keyUp(form, kc, toShift(ke->modifiers()));
+        if (kc) input::keyUp(form, kc, toShift(ke->modifiers()));
         return false;
     }
     case QEvent::FocusIn: {
@@ -138,10 +136,8 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event)
             // Validate may have kept the focus elsewhere: put the widget focus back there.
             if (self && m_alive && !m_control.hasFocus())
                 QTimer::singleShot(0, [f = &form, alive = QPointer<QWidget>(m_widget)] {
-                    if (!alive)
-                        return;
-                    if (Control* a = f->ActiveControl(); a && a->view())
-                        a->notify(Prop::Focus);
+                    if (!alive) return;
+                    if (Control* a = f->ActiveControl(); a && a->view()) a->notify(Prop::Focus);
                 });
         }
         return false;
@@ -150,69 +146,57 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
-        const int what = event->type() == QEvent::MouseButtonPress ? 0 : event->type() == QEvent::MouseButtonRelease ? 1 : 2;
+        const int what = event->type() == QEvent::MouseButtonPress     ? 0
+                         : event->type() == QEvent::MouseButtonRelease ? 1
+                                                                       : 2;
         int button = 0;
         const auto b = what == 2 ? me->buttons() : me->button();
-        if (b & Qt::LeftButton)
-            button |= vbLeftButton;
-        if (b & Qt::RightButton)
-            button |= vbRightButton;
-        if (b & Qt::MiddleButton)
-            button |= vbMiddleButton;
+        if (b & Qt::LeftButton) button |= vbLeftButton;
+        if (b & Qt::RightButton) button |= vbRightButton;
+        if (b & Qt::MiddleButton) button |= vbMiddleButton;
         input::mouse(m_control, what, button, toShift(me->modifiers()), toTwips(me->position().x()),
                      toTwips(me->position().y()));
         return false;
     }
-    default: return QObject::eventFilter(watched, event);
+    default:
+        return QObject::eventFilter(watched, event);
     }
 }
 
-bool WidgetView::opensMenu(Form& form, int keyCode)
-{
-    if (keyCode < vbKey0 || keyCode > vbKeyZ)
-        return false;
+bool WidgetView::opensMenu(Form& form, int keyCode) {
+    if (keyCode < vbKey0 || keyCode > vbKeyZ) return false;
     Form* owner = &form;
     if (form.MDIChild() && !form.hasVisibleMenu())
-        if (MDIForm* main = MainWindow())
-            owner = main;
+        if (MDIForm* main = MainWindow()) owner = main;
     for (Menu* m : owner->menus())
-        if (m->Visible() && m->Enabled() && mnemonicOf(m->Caption()).toUpper() == QChar(keyCode))
-            return true;
+        if (m->Visible() && m->Enabled() && mnemonicOf(m->Caption()).toUpper() == QChar(keyCode)) return true;
     return false;
 }
 
-bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke)
-{
+bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke) {
     const int kc = toKeyCode(ke);
     const int shift = toShift(ke->modifiers());
     const QString text = ke->text();
     const int ascii = text.size() == 1 ? text[0].unicode() : 0;
-    if (kc == 0 && ascii == 0)
-        return false;
+    if (kc == 0 && ascii == 0) return false;
     QPointer<WidgetView> self(this);
     // The widget with Qt's focus is where the user types: the model's focus follows it.
     if (m_control.canFocus() && form.ActiveControl() != &m_control) {
         input::focus(m_control);
-        if (!self || !m_alive || form.ActiveControl() != &m_control)
-            return true;
+        if (!self || !m_alive || form.ActiveControl() != &m_control) return true;
     }
     const input::KeyDownResult r = input::dispatchKeyDown(form, kc, shift, modelEdits());
-    if (r == input::KeyDownResult::Used)
-        return true;
-    if (!self || !m_alive)
-        return true;
+    if (r == input::KeyDownResult::Used) return true;
+    if (!self || !m_alive) return true;
     if (modelEdits()) {
-        if (ascii && !(shift & vbAltMask))
-            input::keyPress(form, ascii, true);
+        if (ascii && !(shift & vbAltMask)) input::keyPress(form, ascii, true);
         return true;
     }
     if (ascii == 0 || (shift & vbAltMask) || (shift & vbCtrlMask && ascii >= 32))
         return r == input::KeyDownResult::Swallowed;
     const int a = input::keyPress(form, ascii, false);
-    if (!self || !m_alive)
-        return true;
-    if (r == input::KeyDownResult::Swallowed || a == 0)
-        return true;
+    if (!self || !m_alive) return true;
+    if (r == input::KeyDownResult::Swallowed || a == 0) return true;
     if (a != ascii) {
         insertText(QString(QChar(a)));
         return true;
@@ -220,8 +204,7 @@ bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke)
     return false;
 }
 
-void WidgetView::insertText(const QString& text)
-{
+void WidgetView::insertText(const QString& text) {
     if (auto* le = qobject_cast<QLineEdit*>(m_widget.data()))
         le->insert(text);
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget.data()))

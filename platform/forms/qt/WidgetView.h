@@ -21,7 +21,7 @@ namespace forms::qt {
 //   auto* w = new QLineEdit(parent);
 //   new TextBoxView(control, w);   // attaches itself, dies with the widget
 class WidgetView : public QObject, public View {
-public:
+  public:
     WidgetView(Control& control, QWidget* widget);
     ~WidgetView() override;
 
@@ -44,7 +44,7 @@ public:
     // Places the widget from the model's twips.
     void place();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool handleKeyPress(Form& form, QKeyEvent* event);
     static bool opensMenu(Form& form, int keyCode);
@@ -53,7 +53,7 @@ protected:
     // for the user's edits.
     bool m_updating = false;
 
-private:
+  private:
     Control& m_control;
     QPointer<QWidget> m_widget;
     bool m_alive = true;

@@ -25,42 +25,38 @@ namespace forms::qt {
 
 namespace {
 
-Qt::Alignment hAlign(int classic)
-{
-    return classic == vbRightJustify ? Qt::AlignRight : classic == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+Qt::Alignment hAlign(int classic) {
+    return classic == vbRightJustify ? Qt::AlignRight
+           : classic == vbCenter     ? Qt::AlignHCenter
+                                     : Qt::AlignLeft;
 }
 
-QString crlfToLf(QString s)
-{
+QString crlfToLf(QString s) {
     return s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-QString lfToCrlf(QString s)
-{
+QString lfToCrlf(QString s) {
     return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 // --- Label ---
 
 class LabelView : public WidgetView {
-public:
+  public:
     LabelView(Label& c, QLabel* w) : WidgetView(c, w), m_label(c), m_w(w) {}
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Style)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_w->setText(m_label.Caption());
         m_w->setWordWrap(m_label.WordWrap() || m_label.Caption().contains('\n'));
         m_w->setAlignment(hAlign(m_label.Alignment()) | Qt::AlignTop);
@@ -75,14 +71,12 @@ private:
 // --- TextBox: QLineEdit, or QPlainTextEdit when multi-line ---
 
 class TextBoxView : public WidgetView {
-public:
-    TextBoxView(TextBox& c, QWidget* w) : WidgetView(c, w), m_box(c)
-    {
+  public:
+    TextBoxView(TextBox& c, QWidget* w) : WidgetView(c, w), m_box(c) {
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             m_line = le;
             QObject::connect(le, &QLineEdit::textEdited, this, [this](const QString& t) {
-                if (!m_updating && alive())
-                    m_box.userEdited(t, m_line->cursorPosition());
+                if (!m_updating && alive()) m_box.userEdited(t, m_line->cursorPosition());
             });
             QObject::connect(le, &QLineEdit::cursorPositionChanged, this, [this] { takeSelection(); });
             QObject::connect(le, &QLineEdit::selectionChanged, this, [this] { takeSelection(); });
@@ -94,28 +88,27 @@ public:
             });
         }
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         switch (what) {
         case Prop::Text:
         case Prop::Selection:
         case Prop::Locked:
-        case Prop::Style: apply(); break;
-        default: WidgetView::changed(what);
+        case Prop::Style:
+            apply();
+            break;
+        default:
+            WidgetView::changed(what);
         }
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void takeSelection()
-    {
+  private:
+    void takeSelection() {
         // The model's SelStart/SelLength follow the user's caret.
-        if (m_updating || !alive() || !m_line)
-            return;
+        if (m_updating || !alive() || !m_line) return;
         m_updating = true;
         if (m_line->hasSelectedText()) {
             m_box.setSelStart(m_line->selectionStart());
@@ -125,14 +118,11 @@ private:
         }
         m_updating = false;
     }
-    void apply()
-    {
-        if (m_updating)
-            return;
+    void apply() {
+        if (m_updating) return;
         m_updating = true;
         if (m_line) {
-            if (m_line->text() != m_box.Text())
-                m_line->setText(m_box.Text());
+            if (m_line->text() != m_box.Text()) m_line->setText(m_box.Text());
             m_line->setReadOnly(m_box.Locked());
             m_line->setMaxLength(m_box.MaxLength() > 0 ? m_box.MaxLength() : 32767);
             m_line->setEchoMode(m_box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
@@ -144,10 +134,10 @@ private:
                 m_line->setCursorPosition(m_box.SelStart());
         } else if (m_edit) {
             const QString t = crlfToLf(m_box.Text());
-            if (m_edit->toPlainText() != t)
-                m_edit->setPlainText(t);
+            if (m_edit->toPlainText() != t) m_edit->setPlainText(t);
             m_edit->setReadOnly(m_box.Locked());
-            m_edit->setVerticalScrollBarPolicy(m_box.ScrollBars() >= 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            m_edit->setVerticalScrollBarPolicy(m_box.ScrollBars() >= 2 ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
         }
         m_updating = false;
     }
@@ -159,35 +149,30 @@ private:
 // --- CheckBox and OptionButton ---
 
 class CheckView : public WidgetView {
-public:
-    CheckView(CheckBox& c, QCheckBox* w) : WidgetView(c, w), m_box(c), m_w(w)
-    {
+  public:
+    CheckView(CheckBox& c, QCheckBox* w) : WidgetView(c, w), m_box(c), m_w(w) {
         w->setTristate(false);
         QObject::connect(w, &QCheckBox::clicked, this, [this] {
-            if (!m_updating && alive())
-                input::click(m_box);
+            if (!m_updating && alive()) input::click(m_box);
             apply(); // the model decides the state
         });
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Value)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_updating = true;
         m_w->setText(m_box.Caption());
-        m_w->setCheckState(m_box.Value() == vbChecked ? Qt::Checked
+        m_w->setCheckState(m_box.Value() == vbChecked  ? Qt::Checked
                            : m_box.Value() == vbGrayed ? Qt::PartiallyChecked
                                                        : Qt::Unchecked);
         m_updating = false;
@@ -197,34 +182,28 @@ private:
 };
 
 class OptionView : public WidgetView {
-public:
-    OptionView(OptionButton& c, QRadioButton* w) : WidgetView(c, w), m_opt(c), m_w(w)
-    {
+  public:
+    OptionView(OptionButton& c, QRadioButton* w) : WidgetView(c, w), m_opt(c), m_w(w) {
         // The model keeps the groups; Qt's own exclusivity would fight it.
         w->setAutoExclusive(false);
         QObject::connect(w, &QRadioButton::clicked, this, [this] {
-            if (!m_updating && alive())
-                input::click(m_opt);
-            if (alive())
-                apply();
+            if (!m_updating && alive()) input::click(m_opt);
+            if (alive()) apply();
         });
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Value)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_updating = true;
         m_w->setText(m_opt.Caption());
         m_w->setChecked(m_opt.Value());
@@ -237,34 +216,32 @@ private:
 // --- ComboBox and ListBox ---
 
 class ComboView : public WidgetView {
-public:
-    ComboView(ComboBox& c, QComboBox* w) : WidgetView(c, w), m_combo(c), m_w(w)
-    {
+  public:
+    ComboView(ComboBox& c, QComboBox* w) : WidgetView(c, w), m_combo(c), m_w(w) {
         QObject::connect(w, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-            if (!m_updating && alive())
-                input::listChosen(m_combo, i);
+            if (!m_updating && alive()) input::listChosen(m_combo, i);
         });
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         switch (what) {
         case Prop::List:
         case Prop::ListIndex:
         case Prop::Text:
         case Prop::Style:
-        case Prop::Locked: apply(); break;
-        default: WidgetView::changed(what);
+        case Prop::Locked:
+            apply();
+            break;
+        default:
+            WidgetView::changed(what);
         }
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_updating = true;
         const bool editable = m_combo.Style() != vbComboDropdownList;
         if (m_w->isEditable() != editable) {
@@ -272,8 +249,7 @@ private:
             if (editable) {
                 m_w->lineEdit()->installEventFilter(this);
                 QObject::connect(m_w->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-                    if (!m_updating && alive())
-                        input::textEdited(m_combo, t);
+                    if (!m_updating && alive()) input::textEdited(m_combo, t);
                 });
             }
         }
@@ -285,8 +261,7 @@ private:
             m_w->addItems(m_combo.items());
         }
         m_w->setCurrentIndex(m_combo.ListIndex());
-        if (editable && m_w->currentText() != m_combo.Text())
-            m_w->setEditText(m_combo.Text());
+        if (editable && m_w->currentText() != m_combo.Text()) m_w->setEditText(m_combo.Text());
         m_updating = false;
     }
     ComboBox& m_combo;
@@ -294,20 +269,16 @@ private:
 };
 
 class ListView : public WidgetView {
-public:
-    ListView(ListBox& c, QListWidget* w) : WidgetView(c, w), m_list(c), m_w(w)
-    {
+  public:
+    ListView(ListBox& c, QListWidget* w) : WidgetView(c, w), m_list(c), m_w(w) {
         QObject::connect(w, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-            if (m_updating || !alive() || !m_list.Style())
-                return;
+            if (m_updating || !alive() || !m_list.Style()) return;
             const int i = m_w->row(item);
             const bool on = item->checkState() == Qt::Checked;
-            if (i >= 0 && on != m_list.Selected(i))
-                input::listSelected(m_list, i, on);
+            if (i >= 0 && on != m_list.Selected(i)) input::listSelected(m_list, i, on);
         });
         QObject::connect(w, &QListWidget::itemSelectionChanged, this, [this] {
-            if (m_updating || !alive() || m_list.Style())
-                return;
+            if (m_updating || !alive() || m_list.Style()) return;
             if (m_list.MultiSelect() == vbMultiSelectNone) {
                 input::listChosen(m_list, m_w->currentRow());
                 return;
@@ -317,28 +288,29 @@ public:
                     input::listSelected(m_list, i, m_w->item(i)->isSelected());
         });
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         switch (what) {
         case Prop::List:
         case Prop::ListIndex:
-        case Prop::Style: apply(); break;
-        default: WidgetView::changed(what);
+        case Prop::Style:
+            apply();
+            break;
+        default:
+            WidgetView::changed(what);
         }
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_updating = true;
-        m_w->setSelectionMode(m_list.MultiSelect() == vbMultiSelectNone     ? QAbstractItemView::SingleSelection
-                              : m_list.MultiSelect() == vbMultiSelectSimple ? QAbstractItemView::MultiSelection
-                                                                            : QAbstractItemView::ExtendedSelection);
+        m_w->setSelectionMode(m_list.MultiSelect() == vbMultiSelectNone ? QAbstractItemView::SingleSelection
+                              : m_list.MultiSelect() == vbMultiSelectSimple
+                                  ? QAbstractItemView::MultiSelection
+                                  : QAbstractItemView::ExtendedSelection);
         QStringList now;
         for (int i = 0; i < m_w->count(); ++i)
             now << m_w->item(i)->text();
@@ -356,8 +328,7 @@ private:
                 item->setSelected(m_list.Selected(i));
             }
         }
-        if (m_list.ListIndex() >= 0)
-            m_w->setCurrentRow(m_list.ListIndex(), QItemSelectionModel::NoUpdate);
+        if (m_list.ListIndex() >= 0) m_w->setCurrentRow(m_list.ListIndex(), QItemSelectionModel::NoUpdate);
         m_updating = false;
     }
     ListBox& m_list;
@@ -367,35 +338,29 @@ private:
 // --- CommandButton ---
 
 class ButtonView : public WidgetView {
-public:
-    ButtonView(CommandButton& c, QPushButton* w) : WidgetView(c, w), m_button(c), m_w(w)
-    {
+  public:
+    ButtonView(CommandButton& c, QPushButton* w) : WidgetView(c, w), m_button(c), m_w(w) {
         w->setAutoDefault(false);
         QObject::connect(w, &QPushButton::clicked, this, [this] {
-            if (alive())
-                input::click(m_button);
+            if (alive()) input::click(m_button);
         });
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Style || what == Prop::Picture)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_w->setText(m_button.Caption());
         m_w->setDefault(m_button.Default());
-        if (!m_button.Picture().isEmpty())
-            m_w->setIcon(QPixmap::fromImage(m_button.Picture().image));
+        if (!m_button.Picture().isEmpty()) m_w->setIcon(QPixmap::fromImage(m_button.Picture().image));
     }
     CommandButton& m_button;
     QPushButton* m_w;
@@ -404,52 +369,46 @@ private:
 // --- Containers ---
 
 class FrameView : public WidgetView {
-public:
+  public:
     FrameView(Frame& c, QGroupBox* w) : WidgetView(c, w), m_frame(c), m_w(w) {}
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Style)
             m_w->setTitle(m_frame.Caption());
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         m_w->setTitle(m_frame.Caption());
         m_w->setFlat(m_frame.BorderStyle() == 0);
     }
 
-private:
+  private:
     Frame& m_frame;
     QGroupBox* m_w;
 };
 
 class PanelView : public WidgetView {
-public:
-    PanelView(Panel3D& c, QFrame* w) : WidgetView(c, w), m_panel(c), m_w(w), m_caption(new QLabel(w))
-    {
+  public:
+    PanelView(Panel3D& c, QFrame* w) : WidgetView(c, w), m_panel(c), m_w(w), m_caption(new QLabel(w)) {
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Style || what == Prop::Geometry || what == Prop::Font)
             apply();
-        if (what != Prop::Caption && what != Prop::Style)
-            WidgetView::changed(what);
+        if (what != Prop::Caption && what != Prop::Style) WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         const int outer = m_panel.BevelOuter();
         m_w->setFrameShape(outer == 0 && m_panel.BevelInner() == 0 ? QFrame::NoFrame : QFrame::Panel);
-        m_w->setFrameShadow(outer == 1 || (outer == 0 && m_panel.BevelInner() == 1) ? QFrame::Sunken : QFrame::Raised);
+        m_w->setFrameShadow(outer == 1 || (outer == 0 && m_panel.BevelInner() == 1) ? QFrame::Sunken
+                                                                                    : QFrame::Raised);
         m_w->setLineWidth(std::max(1, m_panel.BevelWidth()));
         m_caption->setText(m_panel.Caption());
         m_caption->setFont(toQFont(m_panel.Font()));
@@ -469,24 +428,21 @@ private:
 };
 
 class PictureView : public WidgetView {
-public:
+  public:
     PictureView(Control& c, QLabel* w) : WidgetView(c, w), m_w(w) {}
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Picture || what == Prop::Style)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         const Control& c = control();
         if (c.kind() == ControlKind::Image) {
             const auto& img = static_cast<const Image&>(c);
@@ -505,43 +461,36 @@ private:
 };
 
 class TabView : public WidgetView {
-public:
-    TabView(TabControl& c, QTabWidget* w) : WidgetView(c, w), m_tab(c), m_w(w)
-    {
+  public:
+    TabView(TabControl& c, QTabWidget* w) : WidgetView(c, w), m_tab(c), m_w(w) {
         QObject::connect(w, &QTabWidget::currentChanged, this, [this](int i) {
-            if (!m_updating && alive() && i >= 0 && i != m_tab.Tab())
-                input::tabChosen(m_tab, i);
+            if (!m_updating && alive() && i >= 0 && i != m_tab.Tab()) input::tabChosen(m_tab, i);
         });
         w->tabBar()->installEventFilter(this);
         apply();
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Tabs)
             apply();
         else
             WidgetView::changed(what);
     }
-    void syncAll() override
-    {
+    void syncAll() override {
         WidgetView::syncAll();
         apply();
     }
-    QWidget* parentFor(const Control& child) const override
-    {
+    QWidget* parentFor(const Control& child) const override {
         const int t = std::clamp(child.containerTab(), 0, m_w->count() - 1);
         return m_w->widget(t);
     }
-    QPoint childOffset(const Control& child) const override
-    {
+    QPoint childOffset(const Control& child) const override {
         (void)child;
         // Children are placed from the tab control's corner; the pages start below the tabs.
         return QPoint(2, m_w->tabBar()->sizeHint().height() + 2);
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_updating = true;
         while (m_w->count() < m_tab.Tabs())
             m_w->addTab(new QWidget, QString());
@@ -560,36 +509,28 @@ private:
 
 // A timer has no widget; its view owns a QTimer and follows Interval and Enabled.
 class TimerView : public QObject, public View {
-public:
-    TimerView(Timer& t, QObject* owner) : QObject(owner), m_timer(t)
-    {
+  public:
+    TimerView(Timer& t, QObject* owner) : QObject(owner), m_timer(t) {
         t.setView(this);
         QObject::connect(&m_q, &QTimer::timeout, this, [this] {
-            if (m_alive)
-                input::timerElapsed(m_timer);
+            if (m_alive) input::timerElapsed(m_timer);
         });
         apply();
     }
-    ~TimerView() override
-    {
-        if (m_alive && m_timer.view() == this)
-            m_timer.setView(nullptr);
+    ~TimerView() override {
+        if (m_alive && m_timer.view() == this) m_timer.setView(nullptr);
     }
-    void changed(Prop what) override
-    {
-        if (what == Prop::Timer || what == Prop::Enabled)
-            apply();
+    void changed(Prop what) override {
+        if (what == Prop::Timer || what == Prop::Enabled) apply();
     }
-    void detached() override
-    {
+    void detached() override {
         m_alive = false;
         m_q.stop();
         deleteLater();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         if (m_timer.isRunning())
             m_q.start(m_timer.Interval());
         else
@@ -600,9 +541,7 @@ private:
     bool m_alive = true;
 };
 
-template <class C, class W, class V>
-WidgetFactory simple()
-{
+template <class C, class W, class V> WidgetFactory simple() {
     return [](Control& c, QWidget* parent) -> QWidget* {
         auto* w = new W(parent);
         new V(static_cast<C&>(c), w);
@@ -612,12 +551,12 @@ WidgetFactory simple()
 
 } // namespace
 
-void registerStandardWidgets()
-{
+void registerStandardWidgets() {
     registerWidgetFactory(ControlKind::Label, simple<Label, QLabel, LabelView>());
     registerWidgetFactory(ControlKind::TextBox, [](Control& c, QWidget* parent) -> QWidget* {
         auto& t = static_cast<TextBox&>(c);
-        QWidget* w = t.MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit(parent)) : new QLineEdit(parent);
+        QWidget* w =
+            t.MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit(parent)) : new QLineEdit(parent);
         new TextBoxView(t, w);
         return w;
     });

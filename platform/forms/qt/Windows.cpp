@@ -25,15 +25,13 @@
 namespace forms::qt {
 
 namespace {
-std::map<ControlKind, WidgetFactory>& factories()
-{
+std::map<ControlKind, WidgetFactory>& factories() {
     static std::map<ControlKind, WidgetFactory> f;
     return f;
 }
 } // namespace
 
-void registerWidgetFactory(ControlKind kind, WidgetFactory factory)
-{
+void registerWidgetFactory(ControlKind kind, WidgetFactory factory) {
     factories()[kind] = std::move(factory);
 }
 
@@ -41,48 +39,37 @@ void registerWidgetFactory(ControlKind kind, WidgetFactory factory)
 
 // Keeps one menu item's QAction (or a submenu's QMenu) in step with its Menu control.
 class MenuView : public QObject, public View {
-public:
+  public:
     MenuView(Menu& m, QAction* action, QMenu* submenu, FormView* owner)
-        : QObject(action), m_menu(m), m_action(action), m_submenu(submenu), m_owner(owner)
-    {
+        : QObject(action), m_menu(m), m_action(action), m_submenu(submenu), m_owner(owner) {
         m.setView(this);
         apply();
         if (!submenu)
             QObject::connect(action, &QAction::triggered, this, [this] {
-                if (m_alive)
-                    input::menuPicked(m_menu);
+                if (m_alive) input::menuPicked(m_menu);
             });
         else
             QObject::connect(submenu, &QMenu::aboutToShow, this, [this] {
                 // Opening a menu raises its Click, where windows set check marks and states.
-                if (m_alive && m_menu.isAvailable())
-                    m_menu.Click();
+                if (m_alive && m_menu.isAvailable()) m_menu.Click();
             });
     }
-    ~MenuView() override
-    {
-        if (m_alive && m_menu.view() == this)
-            m_menu.setView(nullptr);
+    ~MenuView() override {
+        if (m_alive && m_menu.view() == this) m_menu.setView(nullptr);
     }
-    void changed(Prop what) override
-    {
+    void changed(Prop what) override {
         if (what == Prop::Menus || (what == Prop::Visible && m_menu.parentMenu() == nullptr)) {
-            if (m_owner)
-                m_owner->scheduleMenuRebuild();
-        }
-        else
+            if (m_owner) m_owner->scheduleMenuRebuild();
+        } else
             apply();
     }
-    void detached() override
-    {
+    void detached() override {
         m_alive = false;
-        if (m_owner)
-            m_owner->scheduleMenuRebuild();
+        if (m_owner) m_owner->scheduleMenuRebuild();
     }
 
-private:
-    void apply()
-    {
+  private:
+    void apply() {
         m_action->setText(m_menu.Caption());
         m_action->setSeparator(m_menu.isSeparator());
         m_action->setVisible(m_menu.Visible());
@@ -90,8 +77,7 @@ private:
         m_action->setCheckable(m_menu.Checked() || m_action->isCheckable());
         m_action->setChecked(m_menu.Checked());
         // Shown beside the item; the model's dispatcher runs it, so Qt must not.
-        if (!m_submenu && m_menu.shortcutKey())
-            m_action->setShortcut(QKeySequence(m_menu.shortcutText()));
+        if (!m_submenu && m_menu.shortcutKey()) m_action->setShortcut(QKeySequence(m_menu.shortcutText()));
         m_action->setShortcutContext(Qt::WidgetShortcut);
     }
     Menu& m_menu;
@@ -101,8 +87,7 @@ private:
     bool m_alive = true;
 };
 
-static void addMenuItems(QMenu* into, Menu& parent, FormView* owner)
-{
+static void addMenuItems(QMenu* into, Menu& parent, FormView* owner) {
     for (Menu* m : parent.items()) {
         if (!m->items().empty()) {
             auto* sub = into->addMenu(m->Caption());
@@ -117,8 +102,7 @@ static void addMenuItems(QMenu* into, Menu& parent, FormView* owner)
 
 // --- FormView ---
 
-FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(backend)
-{
+FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(backend) {
     form.setView(this);
     if (form.isMDIForm()) {
         auto* mw = new QMainWindow;
@@ -130,8 +114,7 @@ FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(bac
         m_content = m_mdi->viewport();
         m_menuBar = mw->menuBar();
         QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sw) {
-            if (!sw || !m_alive)
-                return;
+            if (!sw || !m_alive) return;
             if (auto* fv = FormView::ofWindow(sw->widget()); fv && fv->m_alive && fv->m_form.isLoaded())
                 input::activated(fv->m_form);
             refreshMainMenu();
@@ -161,26 +144,20 @@ FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(bac
     m_content->setAutoFillBackground(true);
 }
 
-FormView::~FormView()
-{
-    if (m_alive && m_form.view() == this)
-        m_form.setView(nullptr);
+FormView::~FormView() {
+    if (m_alive && m_form.view() == this) m_form.setView(nullptr);
 }
 
-FormView* FormView::ofWindow(QWidget* w)
-{
-    if (!w)
-        return nullptr;
+FormView* FormView::ofWindow(QWidget* w) {
+    if (!w) return nullptr;
     return static_cast<FormView*>(w->property("korvioForm").value<void*>());
 }
 
-QWidget* FormView::frameWidget() const
-{
+QWidget* FormView::frameWidget() const {
     return m_sub ? static_cast<QWidget*>(m_sub) : m_window.data();
 }
 
-void FormView::build()
-{
+void FormView::build() {
     // Controls in creation order: a container always exists before what it holds.
     for (Control* c : m_form.Controls())
         addControl(*c);
@@ -189,36 +166,29 @@ void FormView::build()
     syncAll();
 }
 
-void FormView::addControl(Control& c)
-{
+void FormView::addControl(Control& c) {
     if (c.kind() == ControlKind::Menu) {
         scheduleMenuRebuild();
         return;
     }
     auto it = factories().find(c.kind());
-    if (it == factories().end())
-        return; // kinds without a drawing (common dialog, folder chooser)
+    if (it == factories().end()) return; // kinds without a drawing (common dialog, folder chooser)
     QWidget* parent = m_content;
     if (Control* box = c.Container())
-        if (auto* pv = dynamic_cast<WidgetView*>(box->view()))
-            parent = pv->parentFor(c);
+        if (auto* pv = dynamic_cast<WidgetView*>(box->view())) parent = pv->parentFor(c);
     QWidget* w = it->second(c, parent);
-    if (!w)
-        return;
-    if (auto* v = dynamic_cast<WidgetView*>(c.view()))
-        v->syncAll();
+    if (!w) return;
+    if (auto* v = dynamic_cast<WidgetView*>(c.view())) v->syncAll();
     w->setFocusPolicy(c.canFocus() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void FormView::linkLabels()
-{
+void FormView::linkLabels() {
     // A label's "&" letter underlines only when the label has a buddy: the control after it
     // in tab order, the one its access key moves to.
     const auto& order = m_form.tabOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(widgetOf(*order[i]));
-        if (!label || order[i]->kind() != ControlKind::Label)
-            continue;
+        if (!label || order[i]->kind() != ControlKind::Label) continue;
         for (size_t j = i + 1; j < order.size(); ++j)
             if (order[j]->canFocus())
                 if (QWidget* w = widgetOf(*order[j])) {
@@ -228,43 +198,36 @@ void FormView::linkLabels()
     }
 }
 
-void FormView::removeControl(Control& c)
-{
+void FormView::removeControl(Control& c) {
     if (c.kind() == ControlKind::Menu) {
         scheduleMenuRebuild();
         return;
     }
     if (auto* v = dynamic_cast<WidgetView*>(c.view())) {
         c.setView(nullptr);
-        if (QWidget* w = v->widget())
-            delete w;
+        if (QWidget* w = v->widget()) delete w;
     }
 }
 
-void FormView::measureMainArea()
-{
+void FormView::measureMainArea() {
     // The main window's inner area is what its child windows tile and maximize into.
-    if (!m_alive || !m_mdi)
-        return;
+    if (!m_alive || !m_mdi) return;
     const Geometry& g = m_form.geometry();
     const int menu = m_form.hasVisibleMenu() ? 300 : 0;
-    m_form.setFrameSize(std::max(0, g.Width - toTwips(m_mdi->width())), std::max(0, g.Height - toTwips(m_mdi->height()) - menu));
+    m_form.setFrameSize(std::max(0, g.Width - toTwips(m_mdi->width())),
+                        std::max(0, g.Height - toTwips(m_mdi->height()) - menu));
 }
 
-void FormView::scheduleMenuRebuild()
-{
-    if (m_menuRebuildPending || !m_alive)
-        return;
+void FormView::scheduleMenuRebuild() {
+    if (m_menuRebuildPending || !m_alive) return;
     m_menuRebuildPending = true;
     QTimer::singleShot(0, this, [this] {
         m_menuRebuildPending = false;
-        if (m_alive)
-            rebuildMenus();
+        if (m_alive) rebuildMenus();
     });
 }
 
-void FormView::rebuildMenus()
-{
+void FormView::rebuildMenus() {
     // Drop the old menus (their views detach from the Menu controls as they go).
     for (QMenu* q : m_topMenus)
         delete q;
@@ -276,8 +239,7 @@ void FormView::rebuildMenus()
         m_topMenus.push_back(q);
     }
     if (m_form.MDIChild()) {
-        if (auto* main = m_backend.mainView())
-            main->refreshMainMenu();
+        if (auto* main = m_backend.mainView()) main->refreshMainMenu();
     } else if (m_form.isMDIForm()) {
         refreshMainMenu();
     } else if (m_menuBar) {
@@ -286,17 +248,14 @@ void FormView::rebuildMenus()
     }
 }
 
-void FormView::fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus)
-{
+void FormView::fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus) {
     bar->clear();
     for (QMenu* q : menus)
         bar->addMenu(q);
 }
 
-void FormView::refreshMainMenu()
-{
-    if (!m_menuBar)
-        return;
+void FormView::refreshMainMenu() {
+    if (!m_menuBar) return;
     // A child window's own menu replaces the main window's menu while it is active.
     const std::vector<QMenu*>* use = &m_topMenus;
     if (auto* sw = m_mdi ? m_mdi->activeSubWindow() : nullptr)
@@ -305,8 +264,7 @@ void FormView::refreshMainMenu()
     fillMenuBar(m_menuBar, *use);
 }
 
-void FormView::syncAll()
-{
+void FormView::syncAll() {
     m_updating = true;
     m_window->setWindowTitle(m_form.Caption());
     applyColors(m_content, m_form.ForeColor(), m_form.BackColor());
@@ -316,31 +274,24 @@ void FormView::syncAll()
     m_updating = false;
 }
 
-void FormView::applyStyle()
-{
-    if (m_sub || m_main)
-        return;
+void FormView::applyStyle() {
+    if (m_sub || m_main) return;
     Qt::WindowFlags flags = Qt::Window;
     const int bs = m_form.BorderStyle();
     if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow) {
         flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (m_form.ControlBox())
-            flags |= Qt::WindowCloseButtonHint;
+        if (m_form.ControlBox()) flags |= Qt::WindowCloseButtonHint;
     } else {
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-        if (m_form.ControlBox())
-            flags |= Qt::WindowCloseButtonHint;
-        if (m_form.MinButton())
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (m_form.MaxButton())
-            flags |= Qt::WindowMaximizeButtonHint;
+        if (m_form.ControlBox()) flags |= Qt::WindowCloseButtonHint;
+        if (m_form.MinButton()) flags |= Qt::WindowMinimizeButtonHint;
+        if (m_form.MaxButton()) flags |= Qt::WindowMaximizeButtonHint;
     }
     m_window->setWindowFlags(flags);
 }
 
-void FormView::applyGeometry()
-{
+void FormView::applyGeometry() {
     // The model's Width and Height include the frame; Qt sizes the inside.
     const Geometry& g = m_form.geometry();
     const int fw = toPixels(120), fh = toPixels(405);
@@ -354,31 +305,42 @@ void FormView::applyGeometry()
     QWidget* frame = frameWidget();
     if (m_sub) {
         // A child window's place and size are those of its frame in the main window.
-        m_sub->setGeometry(QRect(pos, QSize(std::max(1, toPixels(g.Width)), std::max(1, toPixels(g.Height)))));
+        m_sub->setGeometry(
+            QRect(pos, QSize(std::max(1, toPixels(g.Width)), std::max(1, toPixels(g.Height)))));
     } else {
         frame->move(pos);
         frame->resize(inner);
         const int bs = m_form.BorderStyle();
-        if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow)
-            frame->setFixedSize(inner);
+        if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow) frame->setFixedSize(inner);
     }
-    if (!m_main)
-        m_form.setFrameSize(120, 405);
+    if (!m_main) m_form.setFrameSize(120, 405);
 }
 
-void FormView::changed(Prop what)
-{
-    if (!m_alive || !m_window)
-        return;
+void FormView::changed(Prop what) {
+    if (!m_alive || !m_window) return;
     m_updating = true;
     switch (what) {
-    case Prop::Caption: m_window->setWindowTitle(m_form.Caption()); break;
-    case Prop::Geometry: applyGeometry(); break;
-    case Prop::Enabled: m_window->setEnabled(m_form.Enabled()); break;
-    case Prop::Colors: applyColors(m_content, m_form.ForeColor(), m_form.BackColor()); break;
-    case Prop::Font: m_content->setFont(toQFont(m_form.Font())); break;
-    case Prop::Menus: scheduleMenuRebuild(); break;
-    case Prop::Style: applyStyle(); break;
+    case Prop::Caption:
+        m_window->setWindowTitle(m_form.Caption());
+        break;
+    case Prop::Geometry:
+        applyGeometry();
+        break;
+    case Prop::Enabled:
+        m_window->setEnabled(m_form.Enabled());
+        break;
+    case Prop::Colors:
+        applyColors(m_content, m_form.ForeColor(), m_form.BackColor());
+        break;
+    case Prop::Font:
+        m_content->setFont(toQFont(m_form.Font()));
+        break;
+    case Prop::Menus:
+        scheduleMenuRebuild();
+        break;
+    case Prop::Style:
+        applyStyle();
+        break;
     case Prop::WindowState: {
         QWidget* f = frameWidget();
         const int s = m_form.WindowState();
@@ -390,29 +352,30 @@ void FormView::changed(Prop what)
             f->showNormal();
         break;
     }
-    case Prop::ZOrder: frameWidget()->raise(); break;
-    case Prop::MousePointer: m_window->setCursor(toCursor(m_form.MousePointer())); break;
-    default: break;
+    case Prop::ZOrder:
+        frameWidget()->raise();
+        break;
+    case Prop::MousePointer:
+        m_window->setCursor(toCursor(m_form.MousePointer()));
+        break;
+    default:
+        break;
     }
     m_updating = false;
 }
 
-void FormView::detached()
-{
+void FormView::detached() {
     m_alive = false;
     dispose();
 }
 
-void FormView::dispose()
-{
+void FormView::dispose() {
     m_alive = false;
-    if (m_loop)
-        m_loop->quit();
+    if (m_loop) m_loop->quit();
     for (QMenu* q : m_topMenus)
         q->deleteLater();
     m_topMenus.clear();
-    if (m_sub)
-        m_sub->deleteLater();
+    if (m_sub) m_sub->deleteLater();
     if (m_window) {
         m_window->hide();
         m_window->deleteLater();
@@ -420,8 +383,7 @@ void FormView::dispose()
     deleteLater();
 }
 
-void FormView::show()
-{
+void FormView::show() {
     m_placed = true;
     QWidget* f = frameWidget();
     if (!m_sub && !m_main)
@@ -433,43 +395,34 @@ void FormView::show()
         f->showMinimized();
     else
         f->show();
-    if (m_sub)
-        m_sub->widget()->show();
+    if (m_sub) m_sub->widget()->show();
     f->raise();
     f->activateWindow();
-    if (Control* a = m_form.ActiveControl())
-        a->notify(Prop::Focus);
+    if (Control* a = m_form.ActiveControl()) a->notify(Prop::Focus);
 }
 
-void FormView::hide()
-{
-    if (m_loop)
-        m_loop->quit();
+void FormView::hide() {
+    if (m_loop) m_loop->quit();
     frameWidget()->hide();
 }
 
-void FormView::runModal()
-{
+void FormView::runModal() {
     QEventLoop loop;
     m_loop = &loop;
     loop.exec(QEventLoop::DialogExec);
     m_loop = nullptr;
 }
 
-bool FormView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_alive)
-        return QObject::eventFilter(watched, event);
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_alive) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Close: {
-        if (m_closingByModel)
-            return false;
+        if (m_closingByModel) return false;
         // The close button: QueryUnload decides; the model unloads (and so hides) the window.
         event->ignore();
         QPointer<FormView> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->m_alive && self->m_form.isLoaded())
-                input::closeRequested(self->m_form);
+            if (self && self->m_alive && self->m_form.isLoaded()) input::closeRequested(self->m_form);
         });
         return true;
     }
@@ -477,37 +430,34 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move: {
         if (m_main && m_mdi && watched == m_window)
             QTimer::singleShot(0, this, [this] { measureMainArea(); });
-        if (m_updating || watched != frameWidget() || !m_placed)
-            return false;
+        if (m_updating || watched != frameWidget() || !m_placed) return false;
         QWidget* f = frameWidget();
         const QRect r = m_sub ? f->geometry() : QRect(f->pos(), f->size());
         Geometry g{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()) + 120, toTwips(r.height()) + 405};
-        if (m_sub)
-            g = Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
-        if (m_form.WindowState() == vbNormal)
-            m_form.windowPlaced(g);
+        if (m_sub) g = Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
+        if (m_form.WindowState() == vbNormal) m_form.windowPlaced(g);
         return false;
     }
     case QEvent::WindowStateChange: {
         QWidget* f = frameWidget();
         const int s = f->isMinimized() ? vbMinimized : f->isMaximized() ? vbMaximized : vbNormal;
-        if (!m_updating)
-            m_form.windowStateChanged(s);
+        if (!m_updating) m_form.windowStateChanged(s);
         return false;
     }
     case QEvent::WindowActivate:
-        if (!m_sub && m_form.isLoaded() && m_form.Visible())
-            input::activated(m_form);
+        if (!m_sub && m_form.isLoaded() && m_form.Visible()) input::activated(m_form);
         return false;
     case QEvent::KeyPress: {
         // Keys that reach the window itself (no control has the focus).
         auto* ke = static_cast<QKeyEvent*>(event);
         const int kc = toKeyCode(ke);
-        if (kc && input::dispatchKeyDown(m_form, kc, toShift(ke->modifiers()), false) == input::KeyDownResult::Used)
+        if (kc &&
+            input::dispatchKeyDown(m_form, kc, toShift(ke->modifiers()), false) == input::KeyDownResult::Used)
             return true;
         return false;
     }
-    default: return QObject::eventFilter(watched, event);
+    default:
+        return QObject::eventFilter(watched, event);
     }
 }
 

@@ -15,8 +15,7 @@ using testing::ElementsAre;
 
 namespace {
 
-int errorOf(const std::function<void()>& fn)
-{
+int errorOf(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const korvio::RuntimeError& e) {
@@ -26,9 +25,8 @@ int errorOf(const std::function<void()>& fn)
 }
 
 class ControlsTest : public formstest::HeadlessTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         HeadlessTest::SetUp();
         f.Show();
         f.log.clear();
@@ -36,8 +34,7 @@ protected:
     frmKaikki f;
 };
 
-TEST_F(ControlsTest, ComboBoxStylesListAndItemData)
-{
+TEST_F(ControlsTest, ComboBoxStylesListAndItemData) {
     ComboBox& c = f.cboMaksuehto; // drop-down list
     EXPECT_EQ(c.ListCount(), 3);
     EXPECT_EQ(c.Text(), "14 pv netto");
@@ -72,8 +69,7 @@ TEST_F(ControlsTest, ComboBoxStylesListAndItemData)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(ControlsTest, ListBoxSingleAndMultiSelect)
-{
+TEST_F(ControlsTest, ListBoxSingleAndMultiSelect) {
     ListBox& l = f.lstRyhmat;
     int clicks = 0;
     l.Click = [&] { ++clicks; };
@@ -98,8 +94,7 @@ TEST_F(ControlsTest, ListBoxSingleAndMultiSelect)
     EXPECT_EQ(l.ListIndex(), -1);
 }
 
-TEST_F(ControlsTest, ValuesSetFromCodeRaiseClickAndChangeLikeTheUser)
-{
+TEST_F(ControlsTest, ValuesSetFromCodeRaiseClickAndChangeLikeTheUser) {
     int clicks = 0;
     f.chkAktiivinen.Click = [&] { ++clicks; };
     f.chkAktiivinen.setValue(vbGrayed);
@@ -127,8 +122,7 @@ TEST_F(ControlsTest, ValuesSetFromCodeRaiseClickAndChangeLikeTheUser)
     EXPECT_EQ(f.log.count("cmdOK.Click"), 1);
 }
 
-TEST_F(ControlsTest, CommonDialogsAnswerOrRaise32755WhenAsked)
-{
+TEST_F(ControlsTest, CommonDialogsAnswerOrRaise32755WhenAsked) {
     CommonDialog& d = f.dlgTiedosto;
     d.DefaultExt = "txt";
     h->expectFileDialog("/tmp/tilaukset", 2);
@@ -169,8 +163,7 @@ TEST_F(ControlsTest, CommonDialogsAnswerOrRaise32755WhenAsked)
     EXPECT_EQ(BrowseForFolder("Valitse kansio"), "");
 }
 
-TEST(CommonDialogFilter, ClassicFilterStringSplitsIntoEntries)
-{
+TEST(CommonDialogFilter, ClassicFilterStringSplitsIntoEntries) {
     auto entries = parseFilter("Teksti (*.txt)|*.txt|Taulukot|*.csv;*.xls|Kaikki tiedostot (*.*)|*.*");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].description, "Teksti (*.txt)");
@@ -178,8 +171,7 @@ TEST(CommonDialogFilter, ClassicFilterStringSplitsIntoEntries)
     EXPECT_TRUE(parseFilter("").empty());
 }
 
-TEST_F(ControlsTest, PicturesLoadFromFilesWithClassicErrors)
-{
+TEST_F(ControlsTest, PicturesLoadFromFilesWithClassicErrors) {
     testsupport::ScratchDir dir;
     QImage img(10, 20, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -197,8 +189,7 @@ TEST_F(ControlsTest, PicturesLoadFromFilesWithClassicErrors)
     EXPECT_EQ(errorOf([&] { LoadPicture(dir.file("rikki.png")); }), 481);
 }
 
-TEST_F(ControlsTest, MenusPickOnlyAvailableItemsAndRaiseParentClicksFirst)
-{
+TEST_F(ControlsTest, MenusPickOnlyAvailableItemsAndRaiseParentClicksFirst) {
     QStringList seen;
     f.mnuTiedosto.Click = [&] { seen << "mnuTiedosto"; };
     f.mnuTallenna.Click = [&] { seen << "mnuTallenna"; };

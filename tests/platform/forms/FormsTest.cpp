@@ -16,28 +16,48 @@ namespace {
 
 class FormsTest : public formstest::HeadlessTest {};
 
-QStringList walk(const Form& f)
-{
+QStringList walk(const Form& f) {
     QStringList out;
     for (Control* c : f.Controls())
         out << QString("%1|%2|%3").arg(c->Name()).arg(c->Index()).arg(c->TypeName());
     return out;
 }
 
-TEST_F(FormsTest, ControlsWalkInCreationOrderWithNameIndexAndKind)
-{
+TEST_F(FormsTest, ControlsWalkInCreationOrderWithNameIndexAndKind) {
     frmKaikki f;
     f.Load();
     f.mnuViimeiset.Load(1); // a member added at run time comes last
     QStringList expected = {
-        "mnuTiedosto|-1|Menu", "mnuTallenna|-1|Menu", "mnuViimeiset|0|Menu", "mnuViiva|-1|Menu",
-        "mnuLopeta|-1|Menu", "mnuOhje|-1|Menu", "mnuTietoja|-1|Menu", "lblNimi|-1|Label",
-        "txtNimi|-1|TextBox", "lblMaara|-1|Label", "txtMaara|-1|TextBox", "chkAktiivinen|-1|CheckBox",
-        "lblMaksuehto|-1|Label", "cboMaksuehto|-1|ComboBox", "fraLaji|-1|Frame", "optLaji|0|OptionButton",
-        "optLaji|1|OptionButton", "optLaji|2|OptionButton", "lstRyhmat|-1|ListBox", "tabOhje|-1|SSTab",
-        "txtHuom|-1|TextBox", "lblLisa|-1|Label", "pnlTila|-1|SSPanel", "picLogo|-1|PictureBox",
-        "imgMerkki|-1|Image", "tmrKello|-1|Timer", "dlgTiedosto|-1|CommonDialog", "cmdOK|-1|CommandButton",
-        "cmdPeruuta|-1|CommandButton", "mnuViimeiset|1|Menu",
+        "mnuTiedosto|-1|Menu",
+        "mnuTallenna|-1|Menu",
+        "mnuViimeiset|0|Menu",
+        "mnuViiva|-1|Menu",
+        "mnuLopeta|-1|Menu",
+        "mnuOhje|-1|Menu",
+        "mnuTietoja|-1|Menu",
+        "lblNimi|-1|Label",
+        "txtNimi|-1|TextBox",
+        "lblMaara|-1|Label",
+        "txtMaara|-1|TextBox",
+        "chkAktiivinen|-1|CheckBox",
+        "lblMaksuehto|-1|Label",
+        "cboMaksuehto|-1|ComboBox",
+        "fraLaji|-1|Frame",
+        "optLaji|0|OptionButton",
+        "optLaji|1|OptionButton",
+        "optLaji|2|OptionButton",
+        "lstRyhmat|-1|ListBox",
+        "tabOhje|-1|SSTab",
+        "txtHuom|-1|TextBox",
+        "lblLisa|-1|Label",
+        "pnlTila|-1|SSPanel",
+        "picLogo|-1|PictureBox",
+        "imgMerkki|-1|Image",
+        "tmrKello|-1|Timer",
+        "dlgTiedosto|-1|CommonDialog",
+        "cmdOK|-1|CommandButton",
+        "cmdPeruuta|-1|CommandButton",
+        "mnuViimeiset|1|Menu",
     };
     EXPECT_EQ(walk(f), expected);
     EXPECT_EQ(f.findControl("OPTLAJI", 2), &f.optLaji[2]);
@@ -47,14 +67,14 @@ TEST_F(FormsTest, ControlsWalkInCreationOrderWithNameIndexAndKind)
     QStringList menu;
     for (Menu* m : f.mnuTiedosto.items())
         menu << m->indexedName();
-    EXPECT_THAT(menu, ElementsAre("mnuTallenna", "mnuViimeiset(0)", "mnuViimeiset(1)", "mnuViiva", "mnuLopeta"));
+    EXPECT_THAT(menu,
+                ElementsAre("mnuTallenna", "mnuViimeiset(0)", "mnuViimeiset(1)", "mnuViiva", "mnuLopeta"));
     EXPECT_EQ(f.mnuViimeiset[1].Caption(), "&1 viimeisin"); // copied from the first member
     f.mnuViimeiset.Unload(1);
     EXPECT_EQ(f.Controls().size(), expected.size() - 1);
 }
 
-TEST_F(FormsTest, ControlArraysLoadCopiesHiddenAndRefuseBadIndexes)
-{
+TEST_F(FormsTest, ControlArraysLoadCopiesHiddenAndRefuseBadIndexes) {
     frmKaikki f;
     f.Load();
     f.optLaji[2].setValue(true);
@@ -88,8 +108,7 @@ TEST_F(FormsTest, ControlArraysLoadCopiesHiddenAndRefuseBadIndexes)
     EXPECT_FALSE(f.optLaji.exists(5));
 }
 
-TEST_F(FormsTest, LoadedHiddenWindowKeepsControlsReadableAndShowRunsEventsInOrder)
-{
+TEST_F(FormsTest, LoadedHiddenWindowKeepsControlsReadableAndShowRunsEventsInOrder) {
     frmKaikki f;
     f.Load();
     EXPECT_TRUE(f.isLoaded());
@@ -106,8 +125,7 @@ TEST_F(FormsTest, LoadedHiddenWindowKeepsControlsReadableAndShowRunsEventsInOrde
     EXPECT_THAT(Forms(), ElementsAre(&f));
 }
 
-TEST_F(FormsTest, ModalShowReturnsWhenTheWindowHides)
-{
+TEST_F(FormsTest, ModalShowReturnsWhenTheWindowHides) {
     frmKaikki main;
     main.Show();
     frmKysymys q;
@@ -130,8 +148,7 @@ TEST_F(FormsTest, ModalShowReturnsWhenTheWindowHides)
     EXPECT_THAT(main.log, ElementsAre("Form_Deactivate", "Form_Activate"));
 }
 
-TEST_F(FormsTest, ModalWindowUnloadedByCancelAlsoReturns)
-{
+TEST_F(FormsTest, ModalWindowUnloadedByCancelAlsoReturns) {
     auto& q = createInstance<frmKysymys>();
     h->onModal<frmKysymys>([&](frmKysymys&) { h->press(vbKeyEscape); });
     q.Show(vbModal);
@@ -139,8 +156,7 @@ TEST_F(FormsTest, ModalWindowUnloadedByCancelAlsoReturns)
     EXPECT_FALSE(q.accepted);
 }
 
-TEST_F(FormsTest, UnexpectedMessageBoxFailsNamingItsText)
-{
+TEST_F(FormsTest, UnexpectedMessageBoxFailsNamingItsText) {
     QStringList reported;
     h->setFailureReporter([&](const QString& t) { reported << t; });
     try {
@@ -160,8 +176,7 @@ TEST_F(FormsTest, UnexpectedMessageBoxFailsNamingItsText)
     }
 }
 
-TEST_F(FormsTest, MessageAndInputBoxesAnsweredInOrderWithTheirTextChecked)
-{
+TEST_F(FormsTest, MessageAndInputBoxesAnsweredInOrderWithTheirTextChecked) {
     setApplicationTitle("Korvio");
     h->expectMsgBox("Tallennetaanko", vbNo);
     h->expectInputBox("viite", "A-17");
@@ -169,7 +184,8 @@ TEST_F(FormsTest, MessageAndInputBoxesAnsweredInOrderWithTheirTextChecked)
     EXPECT_EQ(MsgBox("Tallennetaanko muutokset?", vbYesNoCancel + vbQuestion + vbDefaultButton2), vbNo);
     EXPECT_EQ(InputBox("Anna viite", "Haku", "x"), "A-17");
     EXPECT_EQ(InputBox("Anna määrä"), ""); // Cancel gives an empty text
-    EXPECT_THAT(h->shownBoxes(), ElementsAre("Korvio | Tallennetaanko muutokset?", "Haku | Anna viite", "Korvio | Anna määrä"));
+    EXPECT_THAT(h->shownBoxes(), ElementsAre("Korvio | Tallennetaanko muutokset?", "Haku | Anna viite",
+                                             "Korvio | Anna määrä"));
 
     QStringList reported;
     h->setFailureReporter([&](const QString& t) { reported << t; });
@@ -180,8 +196,7 @@ TEST_F(FormsTest, MessageAndInputBoxesAnsweredInOrderWithTheirTextChecked)
     EXPECT_EQ(reported.size(), 2);
 }
 
-TEST_F(FormsTest, UnexpectedModalWindowFailsNamingIt)
-{
+TEST_F(FormsTest, UnexpectedModalWindowFailsNamingIt) {
     QStringList reported;
     h->setFailureReporter([&](const QString& t) { reported << t; });
     frmKysymys q;
@@ -196,8 +211,7 @@ TEST_F(FormsTest, UnexpectedModalWindowFailsNamingIt)
     EXPECT_EQ(reported.size(), 2);
 }
 
-TEST_F(FormsTest, QueryUnloadCanCancelAndTellsTheUnloadMode)
-{
+TEST_F(FormsTest, QueryUnloadCanCancelAndTellsTheUnloadMode) {
     frmKaikki f;
     f.Show();
     f.cancelQueryUnload = 1;
@@ -214,7 +228,7 @@ TEST_F(FormsTest, QueryUnloadCanCancelAndTellsTheUnloadMode)
 }
 
 class frmPaa : public MDIForm {
-public:
+  public:
     frmPaa() : MDIForm("frmPaa") { Move(0, 0, 12000, 9000); }
     Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
     Menu mnuUusi{&mnuTiedosto, "mnuUusi", "&Uusi"};
@@ -224,16 +238,17 @@ public:
 };
 
 class frmLapsi : public Form {
-public:
+  public:
     frmLapsi() : Form("frmLapsi") { setMDIChild(true); }
     TextBox txtA{this, "txtA", {120, 120, 1200, 315}};
     QStringList* log = nullptr;
-    void Form_QueryUnload(int&, int mode) override { *log << Caption() + ".QueryUnload " + QString::number(mode); }
+    void Form_QueryUnload(int&, int mode) override {
+        *log << Caption() + ".QueryUnload " + QString::number(mode);
+    }
     void Form_Unload(int&) override { *log << Caption() + ".Unload"; }
 };
 
-TEST_F(FormsTest, MainWindowWithChildWindowsStatesArrangeAndUnload)
-{
+TEST_F(FormsTest, MainWindowWithChildWindowsStatesArrangeAndUnload) {
     frmPaa& main = instance<frmPaa>();
     main.Show();
     EXPECT_EQ(MainWindow(), &main);
@@ -281,14 +296,13 @@ TEST_F(FormsTest, MainWindowWithChildWindowsStatesArrangeAndUnload)
     // Unloading the main window asks every window first, then unloads the children.
     main.log.clear();
     EXPECT_TRUE(main.Unload());
-    EXPECT_THAT(main.log, ElementsAre("frmPaa.QueryUnload 1", "A.QueryUnload 4", "B.QueryUnload 4", "A.Unload",
-                                      "B.Unload", "frmPaa.Unload"));
+    EXPECT_THAT(main.log, ElementsAre("frmPaa.QueryUnload 1", "A.QueryUnload 4", "B.QueryUnload 4",
+                                      "A.Unload", "B.Unload", "frmPaa.Unload"));
     EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
-TEST_F(FormsTest, DefaultInstanceStartsAfreshAfterUnloadAndInstancesAreSeparate)
-{
+TEST_F(FormsTest, DefaultInstanceStartsAfreshAfterUnloadAndInstancesAreSeparate) {
     frmKysymys& q = instance<frmKysymys>();
     EXPECT_TRUE(q.isLoaded());
     EXPECT_FALSE(q.Visible());
@@ -310,8 +324,7 @@ TEST_F(FormsTest, DefaultInstanceStartsAfreshAfterUnloadAndInstancesAreSeparate)
     EXPECT_EQ(x.Tag(), "1");
 }
 
-TEST_F(FormsTest, ModelessShowDuringModalRaises401)
-{
+TEST_F(FormsTest, ModelessShowDuringModalRaises401) {
     frmKysymys q;
     frmKaikki other;
     int number = 0;
@@ -327,8 +340,7 @@ TEST_F(FormsTest, ModelessShowDuringModalRaises401)
     EXPECT_EQ(number, 401);
 }
 
-TEST_F(FormsTest, TimerTicksWhenHeadlessTimeAdvances)
-{
+TEST_F(FormsTest, TimerTicksWhenHeadlessTimeAdvances) {
     frmKaikki f;
     f.Show();
     h->advance(5000);
@@ -344,8 +356,7 @@ TEST_F(FormsTest, TimerTicksWhenHeadlessTimeAdvances)
     EXPECT_EQ(f.log.count("tmrKello.Tick"), 3);
 }
 
-TEST_F(FormsTest, MousePointerAndDoEventsRunPostedKeys)
-{
+TEST_F(FormsTest, MousePointerAndDoEventsRunPostedKeys) {
     setMousePointer(vbHourglass);
     EXPECT_EQ(h->mousePointer(), vbHourglass);
     EXPECT_EQ(MousePointer(), vbHourglass);

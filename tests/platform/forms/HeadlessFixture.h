@@ -8,23 +8,20 @@
 #include <ostream>
 
 // Readable texts in GoogleTest messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
+inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace formstest {
 
 class HeadlessTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         forms::resetAll();
         h = &forms::installHeadless();
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty())
             << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();

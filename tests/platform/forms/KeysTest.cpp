@@ -14,16 +14,14 @@ using testing::ElementsAre;
 
 namespace {
 
-QString strokes(const QString& keys)
-{
+QString strokes(const QString& keys) {
     QStringList out;
     for (const KeyStroke& k : parseSendKeys(keys))
         out << QString("%1/%2/%3").arg(k.keyCode).arg(k.shift).arg(k.keyAscii);
     return out.join(' ');
 }
 
-TEST(SendKeysParse, ClassicSyntax)
-{
+TEST(SendKeysParse, ClassicSyntax) {
     struct Case {
         const char* keys;
         const char* strokes; // keyCode/shift/keyAscii
@@ -60,8 +58,7 @@ TEST(SendKeysParse, ClassicSyntax)
         EXPECT_EQ(strokes(QString::fromUtf8(c.keys)), c.strokes) << c.keys;
 }
 
-TEST(SendKeysParse, MalformedTextRaisesError5)
-{
+TEST(SendKeysParse, MalformedTextRaisesError5) {
     for (const char* bad : {"{TAB", "{NOSUCHKEY}", "(ab", "ab)", "{X y}", "+", "}"}) {
         try {
             parseSendKeys(bad);
@@ -72,8 +69,7 @@ TEST(SendKeysParse, MalformedTextRaisesError5)
     }
 }
 
-TEST(SendKeysParse, ShortcutsAndMnemonics)
-{
+TEST(SendKeysParse, ShortcutsAndMnemonics) {
     int k = 0, s = 0;
     ASSERT_TRUE(parseShortcut("^S", k, s));
     EXPECT_EQ(k, vbKeyS);
@@ -90,15 +86,13 @@ TEST(SendKeysParse, ShortcutsAndMnemonics)
 }
 
 class KeysTest : public formstest::HeadlessTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         HeadlessTest::SetUp();
         f.Show();
         f.log.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         f.Unload();
         HeadlessTest::TearDown();
     }
@@ -106,8 +100,7 @@ protected:
     frmKaikki f;
 };
 
-TEST_F(KeysTest, TabFollowsTabOrderSkippingDisabledHiddenAndNoTabStop)
-{
+TEST_F(KeysTest, TabFollowsTabOrderSkippingDisabledHiddenAndNoTabStop) {
     EXPECT_EQ(f.ActiveControl(), &f.txtNimi);
     QStringList seen;
     for (int i = 0; i < 8; ++i) {
@@ -143,8 +136,7 @@ TEST_F(KeysTest, TabFollowsTabOrderSkippingDisabledHiddenAndNoTabStop)
     EXPECT_TRUE(f.log.filter("KeyDown 9").isEmpty());
 }
 
-TEST_F(KeysTest, SetFocusRunsValidateLostFocusGotFocusAndCancelKeepsFocus)
-{
+TEST_F(KeysTest, SetFocusRunsValidateLostFocusGotFocusAndCancelKeepsFocus) {
     f.log.clear();
     f.txtMaara.SetFocus();
     EXPECT_THAT(f.log, ElementsAre("txtNimi.Validate", "txtNimi.LostFocus", "txtMaara.GotFocus"));
@@ -173,8 +165,7 @@ TEST_F(KeysTest, SetFocusRunsValidateLostFocusGotFocusAndCancelKeepsFocus)
     }
 }
 
-TEST_F(KeysTest, KeyPreviewSeesKeysFirstAndMaySwallowThem)
-{
+TEST_F(KeysTest, KeyPreviewSeesKeysFirstAndMaySwallowThem) {
     f.txtMaara.SetFocus();
     f.log.clear();
     h->press(vbKeyA); // without KeyPreview only the control sees the key
@@ -183,8 +174,8 @@ TEST_F(KeysTest, KeyPreviewSeesKeysFirstAndMaySwallowThem)
     f.setKeyPreview(true);
     f.log.clear();
     h->type(f.txtMaara, "b"); // the form upper-cases it in its KeyPress
-    EXPECT_THAT(f.log, ElementsAre("Form_KeyDown 66", "txtMaara.KeyDown 66", "Form_KeyPress 98", "txtMaara.KeyPress 66",
-                                   "Form_KeyUp 66", "txtMaara.KeyUp 66"));
+    EXPECT_THAT(f.log, ElementsAre("Form_KeyDown 66", "txtMaara.KeyDown 66", "Form_KeyPress 98",
+                                   "txtMaara.KeyPress 66", "Form_KeyUp 66", "txtMaara.KeyUp 66"));
     EXPECT_EQ(f.txtMaara.Text(), "aB");
 
     // F2 swallowed by the form never reaches the control's KeyDown; KeyUp still comes.
@@ -199,8 +190,7 @@ TEST_F(KeysTest, KeyPreviewSeesKeysFirstAndMaySwallowThem)
     EXPECT_EQ(f.txtMaara.Text(), "aB");
 }
 
-TEST_F(KeysTest, FKeysAndCtrlLettersReachMenuShortcutsBeforeKeyEvents)
-{
+TEST_F(KeysTest, FKeysAndCtrlLettersReachMenuShortcutsBeforeKeyEvents) {
     f.setKeyPreview(true);
     f.log.clear();
     h->press(vbKeyF1);
@@ -215,11 +205,11 @@ TEST_F(KeysTest, FKeysAndCtrlLettersReachMenuShortcutsBeforeKeyEvents)
     // F-keys without a shortcut are ordinary keys for the form and the control.
     f.log.clear();
     h->press(vbKeyF5);
-    EXPECT_THAT(f.log, ElementsAre("Form_KeyDown 116", "txtNimi.KeyDown 116", "Form_KeyUp 116", "txtNimi.KeyUp 116"));
+    EXPECT_THAT(
+        f.log, ElementsAre("Form_KeyDown 116", "txtNimi.KeyDown 116", "Form_KeyUp 116", "txtNimi.KeyUp 116"));
 }
 
-TEST_F(KeysTest, EnterPressesDefaultButtonAndEscTheCancelButton)
-{
+TEST_F(KeysTest, EnterPressesDefaultButtonAndEscTheCancelButton) {
     h->press(vbKeyReturn);
     h->press(vbKeyEscape);
     EXPECT_THAT(f.log, ElementsAre("cmdOK.Click", "cmdPeruuta.Click"));
@@ -243,8 +233,7 @@ TEST_F(KeysTest, EnterPressesDefaultButtonAndEscTheCancelButton)
     EXPECT_TRUE(f.log.filter("Click").isEmpty());
 }
 
-TEST_F(KeysTest, AltMnemonicsFocusClickAndOpenMenus)
-{
+TEST_F(KeysTest, AltMnemonicsFocusClickAndOpenMenus) {
     h->press(vbKeyM, vbAltMask); // the label "&Määrä:" sends the focus to the next control
     EXPECT_EQ(f.ActiveControl(), &f.txtMaara);
     h->press(vbKeyA, vbAltMask); // "&Aktiivinen asiakas" toggles the check box
@@ -259,8 +248,7 @@ TEST_F(KeysTest, AltMnemonicsFocusClickAndOpenMenus)
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(KeysTest, SendKeysTypesEditsAndMovesThroughTheSameDispatcher)
-{
+TEST_F(KeysTest, SendKeysTypesEditsAndMovesThroughTheSameDispatcher) {
     SendKeys("Oy Esimerkki{BS}{BS}ki Ab{HOME}{DEL}", true);
     EXPECT_EQ(f.txtNimi.Text(), "y Esimerkki Ab");
     EXPECT_EQ(f.log.count("txtNimi.Change"), 20);
@@ -278,8 +266,7 @@ TEST_F(KeysTest, SendKeysTypesEditsAndMovesThroughTheSameDispatcher)
     EXPECT_EQ(f.log.count("cmdOK.Click"), 1);
 }
 
-TEST_F(KeysTest, TextBoxLimitsLockAndSelection)
-{
+TEST_F(KeysTest, TextBoxLimitsLockAndSelection) {
     f.txtMaara.setMaxLength(4);
     h->type(f.txtMaara, "123456");
     EXPECT_EQ(f.txtMaara.Text(), "1234");

@@ -13,7 +13,7 @@ namespace formstest {
 
 // Every control kind, in a fixed creation order the tests walk.
 class frmKaikki : public forms::Form {
-public:
+  public:
     frmKaikki();
 
     forms::Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
@@ -65,7 +65,7 @@ public:
 
 // A small modal question: OK hides it, Cancel unloads it.
 class frmKysymys : public forms::Form {
-public:
+  public:
     frmKysymys();
     forms::Label lblKysymys{this, "lblKysymys", {120, 120, 3600, 495}};
     forms::TextBox txtVastaus{this, "txtVastaus", {120, 720, 3600, 315}};
@@ -75,8 +75,7 @@ public:
 };
 
 // Defined here so the headless and the Qt tests share one window without a shared library.
-inline frmKaikki::frmKaikki() : Form("frmKaikki")
-{
+inline frmKaikki::frmKaikki() : Form("frmKaikki") {
     setCaption("Asiakkaan tiedot");
     Move(1200, 900, 6600, 6300);
     setBorderStyle(forms::vbFixedDialog);
@@ -129,54 +128,47 @@ inline frmKaikki::frmKaikki() : Form("frmKaikki")
         c.KeyUp = [this, n](int& k, int) { log << n + ".KeyUp " + QString::number(k); };
     };
     for (forms::Control* c : Controls())
-        if (c->canFocus())
-            track(*c);
+        if (c->canFocus()) track(*c);
     txtNimi.Change = [this] { log << "txtNimi.Change"; };
     cmdOK.Click = [this] { log << "cmdOK.Click"; };
     cmdPeruuta.Click = [this] { log << "cmdPeruuta.Click"; };
     mnuTallenna.Click = [this] { log << "mnuTallenna.Click"; };
     mnuTietoja.Click = [this] { log << "mnuTietoja.Click"; };
     tmrKello.Tick = [this] { log << "tmrKello.Tick"; };
-    optLaji.each([this](forms::OptionButton& o) { o.Click = [this, i = o.Index()] { log << "optLaji.Click " + QString::number(i); }; });
+    optLaji.each([this](forms::OptionButton& o) {
+        o.Click = [this, i = o.Index()] { log << "optLaji.Click " + QString::number(i); };
+    });
 }
 
-inline void frmKaikki::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
+inline void frmKaikki::Form_QueryUnload(int& Cancel, int UnloadMode) {
     log << "Form_QueryUnload " + QString::number(UnloadMode);
     lastUnloadMode = UnloadMode;
     Cancel = cancelQueryUnload;
 }
 
-inline void frmKaikki::Form_Unload(int& Cancel)
-{
+inline void frmKaikki::Form_Unload(int& Cancel) {
     (void)Cancel;
     log << "Form_Unload";
 }
 
-inline void frmKaikki::Form_KeyDown(int& KeyCode, int Shift)
-{
+inline void frmKaikki::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     log << "Form_KeyDown " + QString::number(KeyCode);
-    if (KeyCode == forms::vbKeyF2 && swallowF2)
-        KeyCode = 0;
+    if (KeyCode == forms::vbKeyF2 && swallowF2) KeyCode = 0;
 }
 
-inline void frmKaikki::Form_KeyPress(int& KeyAscii)
-{
+inline void frmKaikki::Form_KeyPress(int& KeyAscii) {
     log << "Form_KeyPress " + QString::number(KeyAscii);
     // Upper-cases what is typed, as order windows do for codes.
-    if (KeyAscii >= 'a' && KeyAscii <= 'z' && ActiveControl() == &txtMaara)
-        KeyAscii -= 32;
+    if (KeyAscii >= 'a' && KeyAscii <= 'z' && ActiveControl() == &txtMaara) KeyAscii -= 32;
 }
 
-inline void frmKaikki::Form_KeyUp(int& KeyCode, int Shift)
-{
+inline void frmKaikki::Form_KeyUp(int& KeyCode, int Shift) {
     (void)Shift;
     log << "Form_KeyUp " + QString::number(KeyCode);
 }
 
-inline frmKysymys::frmKysymys() : Form("frmKysymys")
-{
+inline frmKysymys::frmKysymys() : Form("frmKysymys") {
     setCaption("Kysymys");
     Move(2400, 2400, 4000, 2100);
     setBorderStyle(forms::vbFixedDialog);

@@ -33,51 +33,45 @@ using formstest::frmKysymys;
 namespace {
 
 class QtFormsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         resetAll();
         qt::install();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         resetAll();
         QApplication::processEvents();
         installHeadlessForOthers();
     }
     static void installHeadlessForOthers() { setBackend(nullptr); }
 
-    static void key(QWidget* w, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
+    static void key(QWidget* w, int qtKey, const QString& text = {},
+                    Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
         QApplication::sendEvent(w, &down);
         QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
         QApplication::sendEvent(w, &up);
     }
-    static void typeText(QWidget* w, const QString& text)
-    {
+    static void typeText(QWidget* w, const QString& text) {
         for (QChar c : text) {
             const int k = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
             key(w, k, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
         }
     }
     // Presses a button of the next modal message box once it is up.
-    static void answerNextBox(QMessageBox::StandardButton which, QString* seenText = nullptr, QString* seenButton = nullptr)
-    {
+    static void answerNextBox(QMessageBox::StandardButton which, QString* seenText = nullptr,
+                              QString* seenButton = nullptr) {
         QTimer::singleShot(0, [=] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            if (seenText)
-                *seenText = box->text();
-            if (seenButton)
-                *seenButton = box->button(which)->text();
+            if (seenText) *seenText = box->text();
+            if (seenButton) *seenButton = box->button(which)->text();
             box->button(which)->click();
         });
     }
 };
 
-TEST_F(QtFormsTest, ShowTypeAndClickReachTheModel)
-{
+TEST_F(QtFormsTest, ShowTypeAndClickReachTheModel) {
     frmKaikki f;
     f.Show();
     QApplication::processEvents();
@@ -89,7 +83,8 @@ TEST_F(QtFormsTest, ShowTypeAndClickReachTheModel)
     // Every control kind with a drawing got its widget, placed by twips (15 a pixel at 96 dpi).
     auto* name = qobject_cast<QLineEdit*>(qt::widgetOf(f.txtNimi));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->geometry(), QRect(qt::toPixels(1560), qt::toPixels(120), qt::toPixels(4800), qt::toPixels(315)));
+    EXPECT_EQ(name->geometry(),
+              QRect(qt::toPixels(1560), qt::toPixels(120), qt::toPixels(4800), qt::toPixels(315)));
     EXPECT_NE(qobject_cast<QCheckBox*>(qt::widgetOf(f.chkAktiivinen)), nullptr);
     EXPECT_NE(qobject_cast<QComboBox*>(qt::widgetOf(f.cboMaksuehto)), nullptr);
     EXPECT_NE(qobject_cast<QListWidget*>(qt::widgetOf(f.lstRyhmat)), nullptr);
@@ -154,8 +149,7 @@ TEST_F(QtFormsTest, ShowTypeAndClickReachTheModel)
     EXPECT_EQ(qt::widgetOf(f), nullptr);
 }
 
-TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops)
-{
+TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops) {
     frmKysymys q;
     QTimer::singleShot(0, [&] {
         auto* edit = qobject_cast<QLineEdit*>(qt::widgetOf(q.txtVastaus));
@@ -176,16 +170,15 @@ TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops)
 }
 
 class frmPaa : public MDIForm {
-public:
+  public:
     frmPaa() : MDIForm("frmPaa") { setCaption("Korvio"); }
     Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
     Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
 };
 
 class frmLapsi : public Form {
-public:
-    explicit frmLapsi(bool withMenu) : Form("frmLapsi")
-    {
+  public:
+    explicit frmLapsi(bool withMenu) : Form("frmLapsi") {
         setMDIChild(true);
         mnuRivit.setVisible(withMenu);
     }
@@ -194,16 +187,14 @@ public:
     TextBox txtA{this, "txtA", {120, 120, 2400, 315}};
 };
 
-QStringList barTitles(QMenuBar* bar)
-{
+QStringList barTitles(QMenuBar* bar) {
     QStringList out;
     for (QAction* a : bar->actions())
         out << a->text();
     return out;
 }
 
-TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMenu)
-{
+TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMenu) {
     frmPaa main;
     main.Show();
     frmLapsi plain(false), withMenu(true);
@@ -221,8 +212,7 @@ TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMe
 
     auto subOf = [&](Form& f) {
         for (QMdiSubWindow* s : area->subWindowList())
-            if (s->widget() == qt::widgetOf(f))
-                return s;
+            if (s->widget() == qt::widgetOf(f)) return s;
         return static_cast<QMdiSubWindow*>(nullptr);
     };
     area->setActiveSubWindow(subOf(withMenu));
@@ -240,23 +230,20 @@ TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMe
     EXPECT_NE(subOf(plain)->x(), subOf(withMenu)->x());
     EXPECT_EQ(subOf(plain)->y(), subOf(withMenu)->y());
     const QByteArray dir = qgetenv("KORVIO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        mw->grab().save(QString::fromLocal8Bit(dir) + "/forms-main-window.png");
+    if (!dir.isEmpty()) mw->grab().save(QString::fromLocal8Bit(dir) + "/forms-main-window.png");
     EXPECT_TRUE(main.Unload());
     QApplication::processEvents();
     EXPECT_FALSE(plain.isLoaded());
 }
 
-TEST(QtFilters, ClassicFiltersBecomeQtNameFilters)
-{
+TEST(QtFilters, ClassicFiltersBecomeQtNameFilters) {
     EXPECT_EQ(qt::toQtFilters("Teksti (*.txt)|*.txt|Taulukot|*.csv;*.xls|Kaikki (*.*)|*.*"),
               QStringList({"Teksti (*.txt)", "Taulukot (*.csv *.xls)", "Kaikki (*.*)"}));
 }
 
 // Draws the test dialog and keeps a picture of it. Under Xvfb set KORVIO_SCREENSHOT_DIR
 // to keep the PNG; here it checks that the dialog drew something beyond a blank face.
-TEST_F(QtFormsTest, DialogDrawsAsATidyPicture)
-{
+TEST_F(QtFormsTest, DialogDrawsAsATidyPicture) {
     frmKaikki f;
     f.setStartUpPosition(0);
     f.Show();
@@ -270,8 +257,7 @@ TEST_F(QtFormsTest, DialogDrawsAsATidyPicture)
     mark.fill(QColor(0x1f, 0x5f, 0xa8));
     for (int i = 8; i < 24; ++i)
         for (int j = 8; j < 24; ++j)
-            if (i == 8 || j == 8 || i == 23 || j == 23)
-                mark.setPixelColor(i, j, Qt::white);
+            if (i == 8 || j == 8 || i == 23 || j == 23) mark.setPixelColor(i, j, Qt::white);
     const QString path = QDir::temp().filePath("korvio-forms-mark.png");
     ASSERT_TRUE(mark.save(path));
     f.imgMerkki.setPicture(LoadPicture(path));
