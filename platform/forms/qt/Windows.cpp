@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -135,6 +137,12 @@ FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(bac
             if (auto* main = m_backend.mainView()) {
                 m_sub = main->m_mdi->addSubWindow(w);
                 m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+                // Without an icon of the program's own the frame shows Qt's logo: show nothing.
+                if (QApplication::windowIcon().isNull()) {
+                    QPixmap blank(16, 16);
+                    blank.fill(Qt::transparent);
+                    m_sub->setWindowIcon(QIcon(blank));
+                }
                 m_sub->installEventFilter(this);
             }
     }
