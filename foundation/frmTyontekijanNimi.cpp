@@ -37,7 +37,7 @@ QString aikaleimanSelitys()
 
 frmTyontekijanNimi::frmTyontekijanNimi() : Form(QStringLiteral("frmTyontekijanNimi"))
 {
-    fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"), 6840, 3000);
+    fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"), 6840, 2745);
     lblSelitys.setWordWrap(true);
     lblSelitys.setCaption(aikaleimanSelitys());
     lblNimi.setCaption(QStringLiteral("Tällä koneella työntekijän nimi on"));
@@ -65,7 +65,7 @@ void frmTyontekijanNimi::tallenna()
 
 frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen() : Form(QStringLiteral("frmTyontekijanNimenKysyminen"))
 {
-    fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen kysymisen määritys"), 6840, 2940);
+    fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen kysymisen määritys"), 6840, 2745);
     lblSelitys.setWordWrap(true);
     lblSelitys.setCaption(aikaleimanSelitys());
     chkKysyAinaUudelleen.setCaption(QStringLiteral("Kysy aikaleiman työntekijän nimi uudelleen jokaisella käynnistyskerralla"));

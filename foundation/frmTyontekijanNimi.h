@@ -9,11 +9,11 @@ class frmTyontekijanNimi : public forms::Form {
 public:
     frmTyontekijanNimi();
 
-    forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 1095}};
-    forms::Label lblNimi{this, "lblNimi", {240, 1500, 2895, 255}};
-    forms::TextBox txtTyontekijanNimi{this, "txtTyontekijanNimi", {3240, 1455, 3240, 315}};
-    forms::CommandButton cmdOK{this, "cmdOK", {3960, 2100, 1215, 375}};
-    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 2100, 1215, 375}};
+    forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 900}};
+    forms::Label lblNimi{this, "lblNimi", {240, 1275, 2895, 255}};
+    forms::TextBox txtTyontekijanNimi{this, "txtTyontekijanNimi", {3240, 1230, 3240, 315}};
+    forms::CommandButton cmdOK{this, "cmdOK", {3960, 1800, 1215, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 1800, 1215, 375}};
 
 protected:
     void Form_Load() override;
@@ -27,10 +27,10 @@ class frmTyontekijanNimenKysyminen : public forms::Form {
 public:
     frmTyontekijanNimenKysyminen();
 
-    forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 1095}};
-    forms::CheckBox chkKysyAinaUudelleen{this, "chkKysyAinaUudelleen", {240, 1440, 6240, 285}};
-    forms::CommandButton cmdOK{this, "cmdOK", {3960, 2040, 1215, 375}};
-    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 2040, 1215, 375}};
+    forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 900}};
+    forms::CheckBox chkKysyAinaUudelleen{this, "chkKysyAinaUudelleen", {240, 1245, 6240, 285}};
+    forms::CommandButton cmdOK{this, "cmdOK", {3960, 1800, 1215, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 1800, 1215, 375}};
 
 protected:
     void Form_Load() override;
