@@ -18,6 +18,8 @@
 
 namespace forms::qt {
 
+int WidgetView::s_usedKey = 0;
+
 WidgetView::WidgetView(Control& control, QWidget* widget)
     : QObject(widget), m_control(control), m_widget(widget) {
     control.setView(this);
@@ -126,6 +128,11 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->isAutoRepeat()) return false;
         const int kc = toKeyCode(ke);
+        // A key the window used for itself (Tab, Enter on the default button) raises no KeyUp.
+        if (kc && kc == s_usedKey) {
+            s_usedKey = 0;
+            return false;
+        }
         if (kc) input::keyUp(form, kc, toShift(ke->modifiers()));
         return false;
     }
@@ -186,7 +193,10 @@ bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke) {
         if (!self || !m_alive || form.ActiveControl() != &m_control) return true;
     }
     const input::KeyDownResult r = input::dispatchKeyDown(form, kc, shift, modelEdits());
-    if (r == input::KeyDownResult::Used) return true;
+    if (r == input::KeyDownResult::Used) {
+        s_usedKey = kc;
+        return true;
+    }
     if (!self || !m_alive) return true;
     if (modelEdits()) {
         if (ascii && !(shift & vbAltMask)) input::keyPress(form, ascii, true);

@@ -52,6 +52,8 @@ class WidgetView : public QObject, public View {
     // Set while the view writes to its widget, so the widget's change signals are not taken
     // for the user's edits.
     bool m_updating = false;
+    // The last key whose KeyDown the model used; its release is not a KeyUp.
+    static int s_usedKey;
 
   private:
     Control& m_control;
