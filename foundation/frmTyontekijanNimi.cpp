@@ -79,7 +79,10 @@ frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen() : Form(QStringLiter
 
 void frmTyontekijanNimenKysyminen::Form_Load()
 {
-    EuroBasYht2::se_LueFormi(EuroBasYht2::fe_AikaleimaTyontekijanKysymistiedosto(), *this);
+    // A worker folder that is not there yet only means that nothing is stored.
+    const QString path = EuroBasYht2::fe_AikaleimaTyontekijanKysymistiedosto();
+    if (EuroBasYht2::fe_OnkoTiedosto(path))
+        EuroBasYht2::se_LueFormi(path, *this);
 }
 
 frmTauko::frmTauko() : Form(QStringLiteral("frmTauko"))

@@ -229,7 +229,23 @@ TEST_F(Aikaleima, AskFlagDialogKeepsItsStateInTheWorkerFolder)
     forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal);
     EXPECT_EQ(fe_IniLue(workerFolder() + "/ttkysymi.oma", "", "chkKysyAinaUudelleen"), "1");
 
+    // Without the worker folder the writer's failure is shown; nothing is stored.
+    QDir(workerFolder()).removeRecursively();
+    h->onModal<frmTyontekijanNimenKysyminen>([this](frmTyontekijanNimenKysyminen& f) {
+        EXPECT_EQ(f.chkKysyAinaUudelleen.Value(), 0);
+        h->click(f.chkKysyAinaUudelleen);
+        h->expectMsgBox("Virhe:");
+        h->click(f.cmdOK);
+    });
+    forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal);
+    ASSERT_FALSE(h->shownBoxes().isEmpty());
+    EXPECT_TRUE(h->shownBoxes().last().startsWith("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '"
+                                                  + workerFolder() + "/ttkysymi.oma'"));
+    EXPECT_FALSE(QFileInfo::exists(workerFolder()));
+
     // With a name stored, the next start asks it.
+    QDir().mkpath(workerFolder());
+    writeBytes(workerFolder() + "/ttkysymi.oma", "chkKysyAinaUudelleen = 1\r\n");
     writeName("Liisa\r\n");
     h->expectInputBox(kPrompt, "Liisa");
     se_AikaleimaKysyTyontekijamaaritys();
