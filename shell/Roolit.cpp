@@ -316,6 +316,18 @@ void PiilotaHintatiedotGridista(forms::Form& form)
     });
 }
 
+void PiilotaHintatiedotTuoteikkunasta(forms::Grid& grid, const QStringList& kentat)
+{
+    EuroBasYht2::suojattu(8982, QStringLiteral("Aloitus"), QStringLiteral("PiilotaHintatiedotTuoteikkunasta"),
+                          [&grid, &kentat] {
+                              const QStringList piilotettavat = piilotettavatTuotekentat(nykyinenRooli());
+                              for (int i = 0; i < grid.ColumnCount(); ++i) {
+                                  const bool piiloon = i < kentat.size() && piilotettavat.contains(kentat[i]);
+                                  grid.Columns(i).setVisible(!piiloon);
+                              }
+                          });
+}
+
 void AsetaConnect(forms::Form& form)
 {
     // Data controls need no connect string over SQLite; the rest is the role's.

@@ -7,6 +7,7 @@
 
 namespace forms {
 class Form;
+class Grid;
 }
 
 namespace Aloitus {
@@ -92,6 +93,11 @@ void LukitseKatselutilaan(forms::Form& form);
 void PiilotaTurhaTyovaiheMenu(forms::Form& form);
 // Price columns of every grid of the form hidden by role (piilotetaankoSarake()).
 void PiilotaHintatiedotGridista(forms::Form& form);
+// The product window's columns: column i belongs to field i of the window's product
+// recordset (kentat, in field order). For the main user and a viewer every column is
+// shown; for the others the columns of piilotettavatTuotekentat() are hidden and the
+// rest shown. The product window calls it with its grid and its recordset's field names.
+void PiilotaHintatiedotTuoteikkunasta(forms::Grid& grid, const QStringList& kentat);
 // The load-time role rules of a window: stage mark, menus by role, viewer lock.
 void AsetaConnect(forms::Form& form);
 

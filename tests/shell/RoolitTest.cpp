@@ -207,6 +207,28 @@ TEST_F(Roolit, PriceColumnsByRole) {
     EXPECT_FALSE(w.grdRivit.Columns(1).Visible());
     EXPECT_TRUE(w.grdRivit.Columns(2).Visible());
 
+    // The product window: column i is field i; hidden fields by role, the rest shown.
+    const QStringList kentat{"Tuotenumero", "Ostohinta", "Myyntihinta", "Keskihinta varastossa", "Varastossa kpl"};
+    struct {
+        Rooli rooli;
+        QList<bool> nakyvat;
+    } tuote[] = {
+        {Rooli::Paakayttaja, {true, true, true, true, true}},
+        {Rooli::Katsoja, {true, true, true, true, true}},
+        {Rooli::Myyja, {true, false, true, false, true}},
+        {Rooli::Varastotyontekija, {true, false, false, false, true}},
+    };
+    for (const auto& t : tuote) {
+        asetaRooli(t.rooli);
+        Ikkuna tw(QStringLiteral("frmTuote"));
+        tw.grdRivit.setColumnCount(kentat.size());
+        tw.grdRivit.Columns(0).setVisible(false);  // shown again: the role may see it
+        PiilotaHintatiedotTuoteikkunasta(tw.grdRivit, kentat);
+        QList<bool> nakyvat;
+        for (int i = 0; i < kentat.size(); ++i)
+            nakyvat << tw.grdRivit.Columns(i).Visible();
+        EXPECT_EQ(nakyvat, t.nakyvat) << int(t.rooli);
+    }
     EXPECT_TRUE(piilotettavatTuotekentat(Rooli::Paakayttaja).isEmpty());
     EXPECT_TRUE(piilotettavatTuotekentat(Rooli::Myyja).contains("Keskihinta varastossa"));
     EXPECT_FALSE(piilotettavatTuotekentat(Rooli::Myyja).contains("Myyntihinta"));
