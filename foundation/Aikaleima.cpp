@@ -24,8 +24,7 @@ namespace {
 const bool g_reset = [] {
     Globaalit::addSharedStateReset([] {
         try {
-            if (gAikaleimaDb)
-                gAikaleimaDb.Close();
+            if (gAikaleimaDb) gAikaleimaDb.Close();
         } catch (...) {
         }
         gAikaleimaRs = {};
@@ -38,18 +37,17 @@ const QString kPrompt = QStringLiteral(
     "Mitä käytetään tämän koneen työntekijän nimenä aikaleimassa (esim. tyhjä tai nimikirjaimesi, Korvio "
     "Tehtäväseuranta -ohjelmaa varten)");
 
-void aloita(const QString& companyName, const QString& folder)
-{
+void aloita(const QString& companyName, const QString& folder) {
     const QString path = foundation::joinPath(rt::fixPath(folder), QStringLiteral("aikleima.oma"));
     db::Database db;
     if (QFileInfo::exists(rt::findPath(path))) {
         db = db::OpenDatabase(rt::findPath(path));
     } else {
         db = db::CreateDatabase(path, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        db.Execute(QStringLiteral("CREATE TABLE [Aikaleima] (") + QStringLiteral("Ohjelma TEXT(255),")
-                   + QStringLiteral("Yritys TEXT(255),") + QStringLiteral("Hakemisto TEXT(255),")
-                   + QStringLiteral("Tekijä TEXT(255),") + QStringLiteral("Alkoi DATETIME,")
-                   + QStringLiteral("Päättyi DATETIME)"));
+        db.Execute(QStringLiteral("CREATE TABLE [Aikaleima] (") + QStringLiteral("Ohjelma TEXT(255),") +
+                   QStringLiteral("Yritys TEXT(255),") + QStringLiteral("Hakemisto TEXT(255),") +
+                   QStringLiteral("Tekijä TEXT(255),") + QStringLiteral("Alkoi DATETIME,") +
+                   QStringLiteral("Päättyi DATETIME)"));
         db.Close();
         db = db::OpenDatabase(path);
     }
@@ -75,21 +73,17 @@ void aloita(const QString& companyName, const QString& folder)
     gAikaleimaRs = rs;
 }
 
-void lopeta()
-{
-    if (!gAikaleimaRs || !gAikaleimaRs.isOpen() || gAikaleimaRs.Eof() || gAikaleimaRs.Bof())
-        return;
+void lopeta() {
+    if (!gAikaleimaRs || !gAikaleimaRs.isOpen() || gAikaleimaRs.Eof() || gAikaleimaRs.Bof()) return;
     gAikaleimaRs.Edit();
     gAikaleimaRs["Päättyi"] = rt::Now();
     gAikaleimaRs.Update();
 }
 
 // Writes the name, making the worker folder first; throws on failure.
-void kirjoitaNimi(const QString& name)
-{
+void kirjoitaNimi(const QString& name) {
     const QString path = fe_AikaleimaTyontekijanNimitiedosto();
-    if (path.isEmpty())
-        korvio::raise(76);
+    if (path.isEmpty()) korvio::raise(76);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         korvio::raise(76, QStringLiteral("Kansiota ") + folder + QStringLiteral(" ei voi luoda"));
@@ -98,8 +92,7 @@ void kirjoitaNimi(const QString& name)
 
 } // namespace
 
-void se_Aikaleima(const QString& companyName, const QString& folder, const QString& mode)
-{
+void se_Aikaleima(const QString& companyName, const QString& folder, const QString& mode) {
     try {
         if (mode == QLatin1String("alkoi"))
             aloita(companyName, folder);
@@ -110,24 +103,22 @@ void se_Aikaleima(const QString& companyName, const QString& folder, const QStri
     }
 }
 
-void se_AikaleimaTauko()
-{
+void se_AikaleimaTauko() {
     if (forms::MsgBox(QStringLiteral("Leimaanko tauon alkaneeksi?"), forms::vbYesNo | forms::vbDefaultButton2,
-                      QStringLiteral("Aikaleima tauolle"))
-        != forms::vbYes)
+                      QStringLiteral("Aikaleima tauolle")) != forms::vbYes)
         return;
     se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
     try {
         auto& tauko = forms::instance<frmTauko>();
-        tauko.setCaption(gSovelluksenOtsikko + QStringLiteral(" - ") + gYrityksenNimi + QStringLiteral(" - Tauko"));
+        tauko.setCaption(gSovelluksenOtsikko + QStringLiteral(" - ") + gYrityksenNimi +
+                         QStringLiteral(" - Tauko"));
         tauko.Show(forms::vbModal);
     } catch (const korvio::RuntimeError&) {
     }
     se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
 }
 
-void se_AikaleimaKysyTyontekijamaaritys()
-{
+void se_AikaleimaKysyTyontekijamaaritys() {
     QString path;
     try {
         path = fe_AikaleimaTyontekijanNimitiedosto();
@@ -136,16 +127,14 @@ void se_AikaleimaKysyTyontekijamaaritys()
             auto& kysyminen = forms::instance<frmTyontekijanNimenKysyminen>();
             const bool kysy = kysyminen.chkKysyAinaUudelleen.Value() == forms::vbChecked;
             kysyminen.Unload();
-            if (!kysy)
-                return;
+            if (!kysy) return;
             QString answer;
             for (;;) {
-                answer = forms::InputBox(kPrompt, QStringLiteral("Aikaleiman työntekijä"), fe_LueEnsimmainenRivi(path));
-                if (!answer.isEmpty())
-                    break;
+                answer = forms::InputBox(kPrompt, QStringLiteral("Aikaleiman työntekijä"),
+                                         fe_LueEnsimmainenRivi(path));
+                if (!answer.isEmpty()) break;
                 if (forms::MsgBox(QStringLiteral("Haluatko työntekijän nimen tyhjäksi?"),
-                                  forms::vbYesNo | forms::vbDefaultButton2)
-                    == forms::vbYes)
+                                  forms::vbYesNo | forms::vbDefaultButton2) == forms::vbYes)
                     break;
             }
             kirjoitaNimi(answer);
@@ -154,36 +143,36 @@ void se_AikaleimaKysyTyontekijamaaritys()
             kirjoitaNimi(forms::InputBox(kPrompt));
         }
     } catch (const korvio::RuntimeError&) {
-        se_Pulma(8105, QStringLiteral("EuroBasYht2:se_AikaleimaKysyTyontekijamaaritys"), QStringLiteral("tsto=") + path);
+        se_Pulma(8105, QStringLiteral("EuroBasYht2:se_AikaleimaKysyTyontekijamaaritys"),
+                 QStringLiteral("tsto=") + path);
     }
 }
 
-QString fe_AikaleimaTyontekijanNimitiedosto()
-{
-    return suojattu(8107, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_AikaleimaTyontekijanNimitiedosto"), [] {
-        return fe_LevyasemanKansio(fe_LokaaliLevyasema()) + QStringLiteral("/korvioxh/ttnimi.oma");
-    }, QString());
+QString fe_AikaleimaTyontekijanNimitiedosto() {
+    return suojattu(
+        8107, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_AikaleimaTyontekijanNimitiedosto"),
+        [] { return fe_LevyasemanKansio(fe_LokaaliLevyasema()) + QStringLiteral("/korvioxh/ttnimi.oma"); },
+        QString());
 }
 
-QString fe_AikaleimaTyontekijanKysymistiedosto()
-{
-    return suojattu(8106, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_AikaleimaTyontekijanKysymistiedosto"), [] {
-        return fe_LevyasemanKansio(fe_LokaaliLevyasema()) + QStringLiteral("/korvioxh/ttkysymi.oma");
-    }, QString());
+QString fe_AikaleimaTyontekijanKysymistiedosto() {
+    return suojattu(
+        8106, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_AikaleimaTyontekijanKysymistiedosto"),
+        [] { return fe_LevyasemanKansio(fe_LokaaliLevyasema()) + QStringLiteral("/korvioxh/ttkysymi.oma"); },
+        QString());
 }
 
 } // namespace EuroBasYht2
 
 namespace aikaleima {
 
-QString tallennaTyontekijanNimi(const QString& name)
-{
+QString tallennaTyontekijanNimi(const QString& name) {
     try {
         EuroBasYht2::kirjoitaNimi(name);
         return {};
     } catch (const korvio::RuntimeError& e) {
-        return QStringLiteral("Työntekijän nimeä ei voitu tallentaa tiedostoon ")
-               + EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto() + QStringLiteral(".\n") + e.description;
+        return QStringLiteral("Työntekijän nimeä ei voitu tallentaa tiedostoon ") +
+               EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto() + QStringLiteral(".\n") + e.description;
     }
 }
 

@@ -15,39 +15,32 @@
 namespace EuroBasYht2 {
 namespace {
 
-bool isSeparator(QChar c)
-{
+bool isSeparator(QChar c) {
     // "\" still turns up in paths kept in old settings files.
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-qsizetype lastSeparator(const QString& path)
-{
+qsizetype lastSeparator(const QString& path) {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isSeparator(path.at(i)))
-            return i;
+        if (isSeparator(path.at(i))) return i;
     }
     return -1;
 }
 
 // A "C:" drive prefix of a path from an old file; on this file system a colon anywhere
 // else is an ordinary character of a name.
-qsizetype lastSeparatorOrDrive(const QString& path)
-{
+qsizetype lastSeparatorOrDrive(const QString& path) {
     qsizetype at = lastSeparator(path);
-    if (at < 1 && path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
-        at = 1;
+    if (at < 1 && path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) at = 1;
     return at;
 }
 
-QString withoutTrailingSeparator(const QString& path)
-{
-    if (path.size() > 1 && isSeparator(path.back()))
-        return path.left(path.size() - 1);
+QString withoutTrailingSeparator(const QString& path) {
+    if (path.size() > 1 && isSeparator(path.back())) return path.left(path.size() - 1);
     return path;
 }
 
-QStringList g_dirNames;  // the names fe_dir still has to hand out
+QStringList g_dirNames; // the names fe_dir still has to hand out
 
 const bool g_dirReset = [] {
     Globaalit::addSharedStateReset([] { g_dirNames.clear(); });
@@ -56,8 +49,7 @@ const bool g_dirReset = [] {
 
 } // namespace
 
-void se_KirjoitaTiedosto(const QString& path, const QString& text)
-{
+void se_KirjoitaTiedosto(const QString& path, const QString& text) {
     try {
         // writeLines replaces the file whole, so a failed write leaves the old content.
         rt::writeLines(rt::fixPath(path), {text});
@@ -65,8 +57,7 @@ void se_KirjoitaTiedosto(const QString& path, const QString& text)
     }
 }
 
-bool fe_LuoHakemisto(const QString& path)
-{
+bool fe_LuoHakemisto(const QString& path) {
     try {
         const QString folder = withoutTrailingSeparator(rt::fixPath(path));
         rt::MkDir(folder);
@@ -76,15 +67,13 @@ bool fe_LuoHakemisto(const QString& path)
     }
 }
 
-bool fe_VoikoHakemistoonSiirtya(const QString& path)
-{
+bool fe_VoikoHakemistoonSiirtya(const QString& path) {
     // Asked without changing the process's current folder at all.
     const QFileInfo fi(rt::findPath(rt::fixPath(path)));
     return !path.isEmpty() && fi.isDir() && fi.isExecutable();
 }
 
-void se_LuoKokoPolku(const QString& path)
-{
+void se_LuoKokoPolku(const QString& path) {
     QString p = withoutTrailingSeparator(rt::fixPath(path));
     QStringList missing;
     try {
@@ -93,9 +82,10 @@ void se_LuoKokoPolku(const QString& path)
             const qsizetype at = lastSeparator(p);
             if (at < 0) {
                 // A relative name has no existing folder to start from.
-                forms::MsgBox(QStringLiteral("Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
-                                             "Sen sijaan kauttaviiva / ei toimi\n"
-                                             "eikä ilman kenoviivaa syötetty polku."));
+                forms::MsgBox(
+                    QStringLiteral("Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
+                                   "Sen sijaan kauttaviiva / ei toimi\n"
+                                   "eikä ilman kenoviivaa syötetty polku."));
                 return;
             }
             p = at == 0 ? QStringLiteral("/") : p.left(at);
@@ -107,26 +97,23 @@ void se_LuoKokoPolku(const QString& path)
     }
 }
 
-bool fe_PoistaTiedosto(const QString& path, int quiet)
-{
+bool fe_PoistaTiedosto(const QString& path, int quiet) {
     const QString p = rt::fixPath(path);
     try {
-        if (fe_OnkoTiedosto(p))
-            rt::Kill(rt::findPath(p));
+        if (fe_OnkoTiedosto(p)) rt::Kill(rt::findPath(p));
         return true;
     } catch (const korvio::RuntimeError& e) {
         if (quiet != 1) {
-            forms::MsgBox(QStringLiteral("Tiedoston ") + path + QStringLiteral(" poistaminen ei onnistunut") + QLatin1Char('\n')
-                              + QStringLiteral("syy:") + e.description + QStringLiteral(" (") + QString::number(e.number)
-                              + QLatin1Char(')'),
+            forms::MsgBox(QStringLiteral("Tiedoston ") + path + QStringLiteral(" poistaminen ei onnistunut") +
+                              QLatin1Char('\n') + QStringLiteral("syy:") + e.description +
+                              QStringLiteral(" (") + QString::number(e.number) + QLatin1Char(')'),
                           forms::vbExclamation, QStringLiteral("TIEDOSTON POISTO EI ONNISTU"));
         }
         return false;
     }
 }
 
-double fe_TiedostonKoko(const QString& path)
-{
+double fe_TiedostonKoko(const QString& path) {
     try {
         return double(rt::FileLen(rt::fixPath(path)));
     } catch (...) {
@@ -134,25 +121,21 @@ double fe_TiedostonKoko(const QString& path)
     }
 }
 
-void se_KopioiTiedosto2(const QString& source, const QString& target, bool overwrite)
-{
+void se_KopioiTiedosto2(const QString& source, const QString& target, bool overwrite) {
     try {
         const QString from = rt::fixPath(source);
         const QString to = rt::fixPath(target);
-        if (!overwrite && QFileInfo::exists(rt::findPath(to)))
-            korvio::raise(58);  // file already exists
+        if (!overwrite && QFileInfo::exists(rt::findPath(to))) korvio::raise(58); // file already exists
         rt::FileCopy(from, to);
     } catch (...) {
         se_Pulma(2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
     }
 }
 
-QString fe_dir(const QString& mask)
-{
+QString fe_dir(const QString& mask) {
     try {
         if (mask.isEmpty()) {
-            if (g_dirNames.isEmpty())
-                return {};
+            if (g_dirNames.isEmpty()) return {};
             return g_dirNames.takeFirst();
         }
         // Listed whole now, so other listings may run between two calls.
@@ -169,32 +152,26 @@ QString fe_dir(const QString& mask)
     }
 }
 
-QString fe_PaljasTiedosto(const QString& path)
-{
+QString fe_PaljasTiedosto(const QString& path) {
     return path.mid(lastSeparator(path) + 1);
 }
 
-QString fe_PolkuIlmanTiedostoa(const QString& path)
-{
+QString fe_PolkuIlmanTiedostoa(const QString& path) {
     const qsizetype at = lastSeparatorOrDrive(path);
     return at < 0 ? QString() : path.left(at + 1);
 }
 
-QString fe_TiedostoIlmanPolkua(const QString& path)
-{
+QString fe_TiedostoIlmanPolkua(const QString& path) {
     return path.mid(lastSeparatorOrDrive(path) + 1);
 }
 
-QString fe_eiext(const QString& name)
-{
+QString fe_eiext(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
 }
 
-int fe_cposr(const QString& text, const QString& search)
-{
-    if (search.isEmpty())
-        return 0;
+int fe_cposr(const QString& text, const QString& search) {
+    if (search.isEmpty()) return 0;
     return int(text.lastIndexOf(search) + 1);
 }
 
@@ -202,14 +179,12 @@ int fe_cposr(const QString& text, const QString& search)
 
 namespace EuroBasYhteinen {
 
-QString fe_PaljasHakemisto(const QString& path)
-{
+QString fe_PaljasHakemisto(const QString& path) {
     const qsizetype at = path.size() - EuroBasYht2::fe_PaljasTiedosto(path).size() - 1;
     return at < 0 ? QString() : path.left(at);
 }
 
-bool fe_PoistaHakemisto(const QString& folder)
-{
+bool fe_PoistaHakemisto(const QString& folder) {
     try {
         const QString f = rt::fixPath(folder);
         const qsizetype at = f.lastIndexOf(QLatin1Char('/'));
@@ -233,38 +208,33 @@ namespace {
 constexpr int kOpened = 42;
 constexpr int kNotOpened = 2;
 
-bool isNotepad(const QString& program)
-{
+bool isNotepad(const QString& program) {
     const QString name = EuroBasYht2::fe_PaljasTiedosto(program);
-    return name.compare(QLatin1String("notepad"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("notepad.exe"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("notepad"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("notepad.exe"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
-int fe_AvaaTiedostoTaiOsoite(const QString& target)
-{
-    if (target.isEmpty())
-        return kNotOpened;
+int fe_AvaaTiedostoTaiOsoite(const QString& target) {
+    if (target.isEmpty()) return kNotOpened;
     const QString t = os::isWebAddress(target) ? target : rt::findPath(rt::fixPath(target));
     return os::openFileOrAddress(t) ? kOpened : kNotOpened;
 }
 
-int fe_KaynnistaOhjelma(const QString& program, const QStringList& arguments)
-{
+int fe_KaynnistaOhjelma(const QString& program, const QStringList& arguments) {
     if (isNotepad(program)) {
         // The text editor of the desktop stands in for Notepad; it opens one file.
-        return !arguments.isEmpty() && os::openInTextEditor(rt::fixPath(arguments.first())) ? kOpened : kNotOpened;
+        return !arguments.isEmpty() && os::openInTextEditor(rt::fixPath(arguments.first())) ? kOpened
+                                                                                            : kNotOpened;
     }
     return os::startProgram(rt::fixPath(program), arguments) ? kOpened : kNotOpened;
 }
 
-void se_AvaaResurssienhallinta(const QString& folder)
-{
+void se_AvaaResurssienhallinta(const QString& folder) {
     os::openFolder(rt::fixPath(folder));
 }
 
-bool fe_VanhaWindows()
-{
+bool fe_VanhaWindows() {
     return false;
 }
 

@@ -9,11 +9,10 @@
 namespace EuroBasYhteinen {
 namespace {
 
-constexpr double kLeft = 1.5;   // cm
-constexpr double kRight = 1.0;  // cm
+constexpr double kLeft = 1.5;  // cm
+constexpr double kRight = 1.0; // cm
 
-QString withoutTrailingBlanks(const QString& line)
-{
+QString withoutTrailingBlanks(const QString& line) {
     qsizetype e = line.size();
     while (e > 0 && line.at(e - 1) == QLatin1Char(' '))
         --e;
@@ -22,8 +21,7 @@ QString withoutTrailingBlanks(const QString& line)
 
 // The lines of the text: a line ends at CR (a LF after it belongs to the same end) or
 // at a LF alone.
-QStringList linesOf(const QString& text)
-{
+QStringList linesOf(const QString& text) {
     QStringList lines;
     QString line;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -31,23 +29,20 @@ QStringList linesOf(const QString& text)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines << line;
             line.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
         } else {
             line += c;
         }
     }
-    if (!line.isEmpty())
-        lines << line;
+    if (!line.isEmpty()) lines << line;
     return lines;
 }
 
 class Output {
-public:
+  public:
     explicit Output(print::Printer& p) : m_p(p), m_step(1.2 * p.TextHeight(QStringLiteral("dq"))) {}
 
-    void line(const QString& text)
-    {
+    void line(const QString& text) {
         // A long report goes on to the next page instead of running off the paper.
         if (m_y > 0 && m_y + m_p.TextHeight(QStringLiteral("dq")) > m_p.ScaleHeight()) {
             m_p.NewPage();
@@ -61,7 +56,7 @@ public:
 
     void setTop(double y) { m_y = y; }
 
-private:
+  private:
     print::Printer& m_p;
     double m_step;
     double m_y = 0;
@@ -69,14 +64,13 @@ private:
 
 } // namespace
 
-void se_TulostaTeksti(const QString& text)
-{
+void se_TulostaTeksti(const QString& text) {
     forms::setMousePointer(forms::vbDefault);
     print::Printer& p = print::printer();
     p.setScaleMode(print::vbCentimeters);
     p.setFontTransparent(false);
     p.setFontName(QStringLiteral("Courier New"));
-    p.Print(QStringLiteral(" "), print::End::Continue);  // starts the job
+    p.Print(QStringLiteral(" "), print::End::Continue); // starts the job
     p.setFontName(QStringLiteral("Times New Roman"));
     p.setFontSize(12);
     p.setFontBold(false);
@@ -111,8 +105,7 @@ void se_TulostaTeksti(const QString& text)
             while (used < words.size()) {
                 const QString candidate = piece + words.at(used) + QLatin1Char(' ');
                 // A word wider than the line goes on a line of its own, so the printout ends.
-                if (!fits(candidate) && used > 0)
-                    break;
+                if (!fits(candidate) && used > 0) break;
                 piece = candidate;
                 ++used;
             }

@@ -3,8 +3,8 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Helpers.h"
 
-frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema() : Form(QStringLiteral("frmKayttajakohtainenLevyasema"))
-{
+frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema()
+    : Form(QStringLiteral("frmKayttajakohtainenLevyasema")) {
     setCaption(QStringLiteral("Määritä käyttäjäkohtainen levyasema"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -12,8 +12,9 @@ frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema() : Form(QStringLit
     setStartUpPosition(1);
     Move(0, 0, 6120, 3645);
     lblSelitys.setWordWrap(true);
-    lblSelitys.setCaption(QStringLiteral("Määritä, mihin levyasemakirjaimeen tehdään aikaleiman työntekijänimen tallennus "
-                                         "ja muut käyttäjäkohtaiset määritykset ja väliaikaistiedostot."));
+    lblSelitys.setCaption(
+        QStringLiteral("Määritä, mihin levyasemakirjaimeen tehdään aikaleiman työntekijänimen tallennus "
+                       "ja muut käyttäjäkohtaiset määritykset ja väliaikaistiedostot."));
     lblVerkko.setCaption(QStringLiteral("Tämä määritys on erityisen tärkeä verkkokäytössä ja pilvessä."));
     fraLevyasema.setCaption(QStringLiteral("Käyttäjäkohtainen levyasema on"));
     optC.setCaption(QStringLiteral("oletuslevyasema eli yleensä c"));
@@ -32,13 +33,11 @@ frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema() : Form(QStringLit
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-QString frmKayttajakohtainenLevyasema::tilatiedosto()
-{
+QString frmKayttajakohtainenLevyasema::tilatiedosto() {
     return foundation::joinPath(EuroBasYht2::fe_apppath(), QStringLiteral("korvioxh.oma"));
 }
 
-void frmKayttajakohtainenLevyasema::Form_Load()
-{
+void frmKayttajakohtainenLevyasema::Form_Load() {
     lstLevyasema.Clear();
     for (char c = 'A'; c <= 'Z'; ++c)
         lstLevyasema.AddItem(QString(QLatin1Char(c)));

@@ -5,7 +5,7 @@
 #include "platform/forms/Form.h"
 
 class frmKayttajakohtainenLevyasema : public forms::Form {
-public:
+  public:
     frmKayttajakohtainenLevyasema();
 
     forms::Label lblSelitys{this, "lblSelitys", {240, 180, 5520, 660}};
@@ -20,6 +20,6 @@ public:
     // Where the state is kept.
     static QString tilatiedosto();
 
-protected:
+  protected:
     void Form_Load() override;
 };

@@ -7,8 +7,7 @@
 
 namespace {
 
-void fixedDialog(forms::Form& form, const QString& caption, int width, int height)
-{
+void fixedDialog(forms::Form& form, const QString& caption, int width, int height) {
     form.setCaption(caption);
     form.setBorderStyle(forms::vbFixedDialog);
     form.setMinButton(false);
@@ -17,8 +16,7 @@ void fixedDialog(forms::Form& form, const QString& caption, int width, int heigh
     form.Move(0, 0, width, height);
 }
 
-void okAndCancel(forms::CommandButton& ok, forms::CommandButton& cancel)
-{
+void okAndCancel(forms::CommandButton& ok, forms::CommandButton& cancel) {
     ok.setCaption(QStringLiteral("&OK"));
     ok.setDefault(true);
     cancel.setCaption(QStringLiteral("&Peruuta"));
@@ -27,16 +25,16 @@ void okAndCancel(forms::CommandButton& ok, forms::CommandButton& cancel)
 
 } // namespace
 
-QString aikaleimanSelitys()
-{
+QString aikaleimanSelitys() {
     return QStringLiteral(
-        "Tämä ohjelma merkitsee aikaleiman, kun menet johonkin yritykseen tai tulet sieltä pois. Aikaleimoja käytetään "
-        "työskentelyajan raportointiin Korvio Tehtäväseuranta -ohjelmassa. Aikaleimaan voit määrittää työntekijän nimen. "
+        "Tämä ohjelma merkitsee aikaleiman, kun menet johonkin yritykseen tai tulet sieltä pois. Aikaleimoja "
+        "käytetään "
+        "työskentelyajan raportointiin Korvio Tehtäväseuranta -ohjelmassa. Aikaleimaan voit määrittää "
+        "työntekijän nimen. "
         "Määritys on konekohtainen (verkkokäytössä työasemakohtainen), kaikille Korvio-ohjelmille yhteinen.");
 }
 
-frmTyontekijanNimi::frmTyontekijanNimi() : Form(QStringLiteral("frmTyontekijanNimi"))
-{
+frmTyontekijanNimi::frmTyontekijanNimi() : Form(QStringLiteral("frmTyontekijanNimi")) {
     fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"), 6840, 2745);
     lblSelitys.setWordWrap(true);
     lblSelitys.setCaption(aikaleimanSelitys());
@@ -46,13 +44,12 @@ frmTyontekijanNimi::frmTyontekijanNimi() : Form(QStringLiteral("frmTyontekijanNi
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmTyontekijanNimi::Form_Load()
-{
-    txtTyontekijanNimi.setText(EuroBasYht2::fe_LueEnsimmainenRivi(EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto()));
+void frmTyontekijanNimi::Form_Load() {
+    txtTyontekijanNimi.setText(
+        EuroBasYht2::fe_LueEnsimmainenRivi(EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto()));
 }
 
-void frmTyontekijanNimi::tallenna()
-{
+void frmTyontekijanNimi::tallenna() {
     // The worker folder is made as the start-up question makes it; a name that could not
     // be stored is said so and the dialog stays open.
     const QString virhe = aikaleima::tallennaTyontekijanNimi(txtTyontekijanNimi.Text());
@@ -63,12 +60,13 @@ void frmTyontekijanNimi::tallenna()
     Unload();
 }
 
-frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen() : Form(QStringLiteral("frmTyontekijanNimenKysyminen"))
-{
+frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen()
+    : Form(QStringLiteral("frmTyontekijanNimenKysyminen")) {
     fixedDialog(*this, QStringLiteral("Aikaleiman työntekijännimen kysymisen määritys"), 6840, 2745);
     lblSelitys.setWordWrap(true);
     lblSelitys.setCaption(aikaleimanSelitys());
-    chkKysyAinaUudelleen.setCaption(QStringLiteral("Kysy aikaleiman työntekijän nimi uudelleen jokaisella käynnistyskerralla"));
+    chkKysyAinaUudelleen.setCaption(
+        QStringLiteral("Kysy aikaleiman työntekijän nimi uudelleen jokaisella käynnistyskerralla"));
     okAndCancel(cmdOK, cmdPeruuta);
     cmdOK.Click = [this] {
         EuroBasYht2::se_TallennaFormi(EuroBasYht2::fe_AikaleimaTyontekijanKysymistiedosto(), *this);
@@ -77,25 +75,22 @@ frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen() : Form(QStringLiter
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmTyontekijanNimenKysyminen::Form_Load()
-{
+void frmTyontekijanNimenKysyminen::Form_Load() {
     // A worker folder that is not there yet only means that nothing is stored.
     const QString path = EuroBasYht2::fe_AikaleimaTyontekijanKysymistiedosto();
-    if (EuroBasYht2::fe_OnkoTiedosto(path))
-        EuroBasYht2::se_LueFormi(path, *this);
+    if (EuroBasYht2::fe_OnkoTiedosto(path)) EuroBasYht2::se_LueFormi(path, *this);
 }
 
-frmTauko::frmTauko() : Form(QStringLiteral("frmTauko"))
-{
+frmTauko::frmTauko() : Form(QStringLiteral("frmTauko")) {
     fixedDialog(*this, QStringLiteral("Tauko"), 4440, 1740);
     setStartUpPosition(2);
     lblTauko.setAlignment(forms::vbCenter);
     lblTauko.setCaption(QStringLiteral("Olet kirjautunut tauolle."));
     cmdLopetaTauko.setCaption(QStringLiteral("Lopeta tauko"));
     cmdLopetaTauko.Click = [this] {
-        if (forms::MsgBox(QStringLiteral("Leimaanko tauon päättyneeksi?"), forms::vbYesNo | forms::vbDefaultButton2,
-                          QStringLiteral("Aikaleima tauolta"))
-            == forms::vbYes)
+        if (forms::MsgBox(QStringLiteral("Leimaanko tauon päättyneeksi?"),
+                          forms::vbYesNo | forms::vbDefaultButton2,
+                          QStringLiteral("Aikaleima tauolta")) == forms::vbYes)
             Unload();
     };
 }

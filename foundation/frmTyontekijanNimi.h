@@ -6,7 +6,7 @@
 
 // "Aikaleiman työntekijän nimi...": edits the first line of "ttnimi.oma".
 class frmTyontekijanNimi : public forms::Form {
-public:
+  public:
     frmTyontekijanNimi();
 
     forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 900}};
@@ -15,16 +15,16 @@ public:
     forms::CommandButton cmdOK{this, "cmdOK", {3960, 1800, 1215, 375}};
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 1800, 1215, 375}};
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     void tallenna();
 };
 
 // "Aikaleiman työntekijännimen kysyminen...": whether start-up asks the name every time.
 class frmTyontekijanNimenKysyminen : public forms::Form {
-public:
+  public:
     frmTyontekijanNimenKysyminen();
 
     forms::Label lblSelitys{this, "lblSelitys", {240, 180, 6240, 900}};
@@ -32,13 +32,13 @@ public:
     forms::CommandButton cmdOK{this, "cmdOK", {3960, 1800, 1215, 375}};
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5265, 1800, 1215, 375}};
 
-protected:
+  protected:
     void Form_Load() override;
 };
 
 // Shown modally for the length of a work break.
 class frmTauko : public forms::Form {
-public:
+  public:
     frmTauko();
 
     forms::Label lblTauko{this, "lblTauko", {240, 240, 3840, 285}};

@@ -16,14 +16,12 @@ namespace {
 const QString kPrompt = "Mitä käytetään tämän koneen työntekijän nimenä aikaleimassa";
 
 class Aikaleima : public TyoasemaTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         TyoasemaTest::SetUp();
         clock(9, 0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         rt::setClockForTests(QDateTime());
         TyoasemaTest::TearDown();
     }
@@ -33,30 +31,27 @@ protected:
         QString ohjelma, yritys, hakemisto, tekija;
         QVariant alkoi, paattyi;
     };
-    QList<Row> rows() const
-    {
+    QList<Row> rows() const {
         QList<Row> out;
         db::Database d = db::OpenDatabase(company + "aikleima.oma");
         db::Recordset rs = d.OpenRecordset("SELECT * FROM Aikaleima", db::dbOpenSnapshot);
         while (!rs.Eof()) {
             out.append({rs["Ohjelma"].Value().toString(), rs["Yritys"].Value().toString(),
-                        rs["Hakemisto"].Value().toString(), rs["Tekijä"].Value().toString(), rs["Alkoi"].Value(),
-                        rs["Päättyi"].Value()});
+                        rs["Hakemisto"].Value().toString(), rs["Tekijä"].Value().toString(),
+                        rs["Alkoi"].Value(), rs["Päättyi"].Value()});
             rs.MoveNext();
         }
         d.Close();
         return out;
     }
     static QDateTime at(int h, int m) { return QDateTime(QDate(2026, 3, 5), QTime(h, m)); }
-    void writeName(const QByteArray& bytes)
-    {
+    void writeName(const QByteArray& bytes) {
         QDir().mkpath(workerFolder());
         writeBytes(workerFolder() + "/ttnimi.oma", bytes);
     }
 };
 
-TEST_F(Aikaleima, FirstStartCreatesTheDatabaseAndAStayEndsWithItsRow)
-{
+TEST_F(Aikaleima, FirstStartCreatesTheDatabaseAndAStayEndsWithItsRow) {
     writeName("MK\r\n");
     se_Aikaleima("Firma Oy", company, "alkoi");
     ASSERT_TRUE(QFileInfo::exists(company + "aikleima.oma"));
@@ -80,8 +75,7 @@ TEST_F(Aikaleima, FirstStartCreatesTheDatabaseAndAStayEndsWithItsRow)
     d.Close();
 }
 
-TEST_F(Aikaleima, EndWithoutStartChangesNothingAndFailuresAreSilent)
-{
+TEST_F(Aikaleima, EndWithoutStartChangesNothingAndFailuresAreSilent) {
     se_Aikaleima("Firma Oy", company, "päättyi");
     EXPECT_FALSE(QFileInfo::exists(company + "aikleima.oma"));
     // A company folder that cannot be written: nothing shown, nothing logged.
@@ -96,8 +90,7 @@ TEST_F(Aikaleima, EndWithoutStartChangesNothingAndFailuresAreSilent)
     EXPECT_FALSE(rows()[0].paattyi.isValid() && !rows()[0].paattyi.isNull());
 }
 
-TEST_F(Aikaleima, ABreakSplitsTheStayIntoTwoRows)
-{
+TEST_F(Aikaleima, ABreakSplitsTheStayIntoTwoRows) {
     gYrityksenNimi = "Firma Oy";
     gFirmanPolku = company;
     se_Aikaleima(gYrityksenNimi, gFirmanPolku, "alkoi");
@@ -132,8 +125,7 @@ TEST_F(Aikaleima, ABreakSplitsTheStayIntoTwoRows)
     EXPECT_EQ(rows().size(), 2);
 }
 
-TEST_F(Aikaleima, TheBreakWindowsCloseBoxEndsTheBreakWithoutAQuestion)
-{
+TEST_F(Aikaleima, TheBreakWindowsCloseBoxEndsTheBreakWithoutAQuestion) {
     gFirmanPolku = company;
     se_Aikaleima("", company, "alkoi");
     h->expectMsgBox("Leimaanko tauon alkaneeksi?", forms::vbYes);
@@ -142,8 +134,7 @@ TEST_F(Aikaleima, TheBreakWindowsCloseBoxEndsTheBreakWithoutAQuestion)
     EXPECT_EQ(rows().size(), 2);
 }
 
-TEST_F(Aikaleima, FirstStartOnAWorkstationAsksOnceAndStoresEvenAnEmptyName)
-{
+TEST_F(Aikaleima, FirstStartOnAWorkstationAsksOnceAndStoresEvenAnEmptyName) {
     h->expectInputBox(kPrompt, "");
     se_AikaleimaKysyTyontekijamaaritys();
     EXPECT_EQ(readBytes(workerFolder() + "/ttnimi.oma"), QByteArray("\r\n"));
@@ -152,8 +143,7 @@ TEST_F(Aikaleima, FirstStartOnAWorkstationAsksOnceAndStoresEvenAnEmptyName)
     EXPECT_EQ(h->shownBoxes().size(), 1);
 }
 
-TEST_F(Aikaleima, WithTheAskFlagAnEmptiedNameIsConfirmed)
-{
+TEST_F(Aikaleima, WithTheAskFlagAnEmptiedNameIsConfirmed) {
     writeName("Matti\r\n");
     writeBytes(workerFolder() + "/ttkysymi.oma", "chkKysyAinaUudelleen = 1\r\n");
     h->expectInputBox(kPrompt, "");
@@ -169,8 +159,7 @@ TEST_F(Aikaleima, WithTheAskFlagAnEmptiedNameIsConfirmed)
     EXPECT_EQ(readBytes(workerFolder() + "/ttnimi.oma"), QByteArray("\r\n"));
 }
 
-TEST_F(Aikaleima, AFolderThatCannotBeMadeIsReportedWithThePath)
-{
+TEST_F(Aikaleima, AFolderThatCannotBeMadeIsReportedWithThePath) {
     // A file stands where the worker folder should be made.
     writeBytes(workerFolder(), "x");
     h->expectInputBox(kPrompt, "MK");
@@ -180,8 +169,7 @@ TEST_F(Aikaleima, AFolderThatCannotBeMadeIsReportedWithThePath)
     EXPECT_TRUE(logBytes().contains(QFile::encodeName("tsto=" + workerFolder() + "/ttnimi.oma")));
 }
 
-TEST_F(Aikaleima, WorkerNameDialogMakesTheMissingFolderOrSaysWhyNot)
-{
+TEST_F(Aikaleima, WorkerNameDialogMakesTheMissingFolderOrSaysWhyNot) {
     h->onModal<frmTyontekijanNimi>([this](frmTyontekijanNimi& f) {
         EXPECT_EQ(f.Caption(), "Aikaleiman työntekijännimen syöttäminen");
         EXPECT_EQ(f.txtTyontekijanNimi.Text(), "");
@@ -216,8 +204,7 @@ TEST_F(Aikaleima, WorkerNameDialogMakesTheMissingFolderOrSaysWhyNot)
     EXPECT_TRUE(QFileInfo(workerFolder()).isFile());
 }
 
-TEST_F(Aikaleima, AskFlagDialogKeepsItsStateInTheWorkerFolder)
-{
+TEST_F(Aikaleima, AskFlagDialogKeepsItsStateInTheWorkerFolder) {
     QDir().mkpath(workerFolder());
     h->onModal<frmTyontekijanNimenKysyminen>([this](frmTyontekijanNimenKysyminen& f) {
         EXPECT_EQ(f.chkKysyAinaUudelleen.Value(), 0);
@@ -239,8 +226,9 @@ TEST_F(Aikaleima, AskFlagDialogKeepsItsStateInTheWorkerFolder)
     });
     forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal);
     ASSERT_FALSE(h->shownBoxes().isEmpty());
-    EXPECT_TRUE(h->shownBoxes().last().startsWith("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '"
-                                                  + workerFolder() + "/ttkysymi.oma'"));
+    EXPECT_TRUE(
+        h->shownBoxes().last().startsWith("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '" +
+                                          workerFolder() + "/ttkysymi.oma'"));
     EXPECT_FALSE(QFileInfo::exists(workerFolder()));
 
     // With a name stored, the next start asks it.

@@ -10,8 +10,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/runtime/TextFile.h"
 
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cstdio>
@@ -23,8 +23,7 @@ namespace {
 
 class Tiedostot : public TyoasemaTest {};
 
-TEST_F(Tiedostot, PathHelpersTakeTheLastSeparator)
-{
+TEST_F(Tiedostot, PathHelpersTakeTheLastSeparator) {
     struct Case {
         QString path, bareFolder, bareFile, folderPart, filePart;
     };
@@ -50,8 +49,7 @@ TEST_F(Tiedostot, PathHelpersTakeTheLastSeparator)
     EXPECT_EQ(fe_cposr("abcabc", "bc"), 5);
 }
 
-TEST_F(Tiedostot, WholeFileWrittenWithCrLfAndReadBackAsFirstLine)
-{
+TEST_F(Tiedostot, WholeFileWrittenWithCrLfAndReadBackAsFirstLine) {
     const QString path = company + "vapaa.oma";
     se_KirjoitaTiedosto(path, "1234");
     EXPECT_EQ(readBytes(path), QByteArray("1234\r\n"));
@@ -65,8 +63,7 @@ TEST_F(Tiedostot, WholeFileWrittenWithCrLfAndReadBackAsFirstLine)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(Tiedostot, ListingCursorHandsOutEveryMatchAndLetsOtherListingsRunBetween)
-{
+TEST_F(Tiedostot, ListingCursorHandsOutEveryMatchAndLetsOtherListingsRunBetween) {
     for (const char* n : {"a.lom", "b.lom", "c.lom", "d.txt"})
         writeBytes(company + n, "x");
     EXPECT_EQ(fe_dir(company + "*.lom"), "a.lom");
@@ -79,18 +76,17 @@ TEST_F(Tiedostot, ListingCursorHandsOutEveryMatchAndLetsOtherListingsRunBetween)
     EXPECT_EQ(fe_dir(""), "");
 }
 
-TEST_F(Tiedostot, FoldersAreMadeLevelByLevelAndRemovedWhenEmpty)
-{
+TEST_F(Tiedostot, FoldersAreMadeLevelByLevelAndRemovedWhenEmpty) {
     const QString deep = dataRoot + "/uusi/taso/kolmas/";
-    EXPECT_FALSE(fe_LuoHakemisto(deep));  // the parent is missing
+    EXPECT_FALSE(fe_LuoHakemisto(deep)); // the parent is missing
     se_LuoKokoPolku(deep);
     EXPECT_TRUE(fe_OnkoHakemisto(dataRoot + "/uusi/taso/kolmas"));
     EXPECT_TRUE(fe_VoikoHakemistoonSiirtya(dataRoot + "/uusi/taso"));
     EXPECT_FALSE(fe_VoikoHakemistoonSiirtya(dataRoot + "/ei-ole"));
     EXPECT_TRUE(fe_LuoHakemisto(dataRoot + "/uusi/toinen/"));
-    EXPECT_FALSE(fe_LuoHakemisto(dataRoot + "/uusi/toinen"));  // exists already
+    EXPECT_FALSE(fe_LuoHakemisto(dataRoot + "/uusi/toinen")); // exists already
 
-    EXPECT_FALSE(EuroBasYhteinen::fe_PoistaHakemisto(dataRoot + "/uusi/taso"));  // not empty
+    EXPECT_FALSE(EuroBasYhteinen::fe_PoistaHakemisto(dataRoot + "/uusi/taso")); // not empty
     EXPECT_TRUE(EuroBasYhteinen::fe_PoistaHakemisto(dataRoot + "/uusi/taso/kolmas"));
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/uusi/taso/kolmas"));
     EXPECT_EQ(QDir::currentPath(), QFileInfo(dataRoot + "/uusi/taso").canonicalFilePath());
@@ -101,12 +97,11 @@ TEST_F(Tiedostot, FoldersAreMadeLevelByLevelAndRemovedWhenEmpty)
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/suhteellinen"));
 }
 
-TEST_F(Tiedostot, DeletingAFileThatCannotGoIsToldUnlessQuiet)
-{
+TEST_F(Tiedostot, DeletingAFileThatCannotGoIsToldUnlessQuiet) {
     writeBytes(company + "pois.tmp", "x");
     EXPECT_TRUE(fe_PoistaTiedosto(company + "pois.tmp"));
     EXPECT_FALSE(QFileInfo::exists(company + "pois.tmp"));
-    EXPECT_TRUE(fe_PoistaTiedosto(company + "pois.tmp"));  // nothing to delete
+    EXPECT_TRUE(fe_PoistaTiedosto(company + "pois.tmp")); // nothing to delete
 
     // A file that no one may delete, whoever runs the test.
     const QString fixed = "/proc/version";
@@ -115,12 +110,12 @@ TEST_F(Tiedostot, DeletingAFileThatCannotGoIsToldUnlessQuiet)
     h->expectMsgBox("poistaminen ei onnistunut", forms::vbOK);
     EXPECT_FALSE(fe_PoistaTiedosto(fixed));
     ASSERT_FALSE(h->shownBoxes().isEmpty());
-    EXPECT_TRUE(h->shownBoxes().last().startsWith("TIEDOSTON POISTO EI ONNISTU | Tiedoston /proc/version poistaminen ei onnistunut\nsyy:"));
+    EXPECT_TRUE(h->shownBoxes().last().startsWith(
+        "TIEDOSTON POISTO EI ONNISTU | Tiedoston /proc/version poistaminen ei onnistunut\nsyy:"));
     EXPECT_TRUE(h->shownBoxes().last().endsWith(")"));
 }
 
-TEST_F(Tiedostot, CopyOverwritesOnlyWhenAsked)
-{
+TEST_F(Tiedostot, CopyOverwritesOnlyWhenAsked) {
     writeBytes(company + "a.txt", "uusi");
     writeBytes(company + "b.txt", "vanha");
     se_KopioiTiedosto2(company + "a.txt", company + "b.txt", false);
@@ -134,8 +129,7 @@ TEST_F(Tiedostot, CopyOverwritesOnlyWhenAsked)
     EXPECT_EQ(loggedReports(), 1);
 }
 
-TEST_F(Tiedostot, WorkstationDriveAndWorkerFolder)
-{
+TEST_F(Tiedostot, WorkstationDriveAndWorkerFolder) {
     EXPECT_EQ(fe_LokaaliLevyasema(), "c");
     h->expectMsgBox("Windows-hakemisto = " + QDir::cleanPath(home));
     se_LokaaliLevyasemaValikosta();
@@ -173,14 +167,13 @@ TEST_F(Tiedostot, WorkstationDriveAndWorkerFolder)
 }
 
 class frmDialogit : public forms::Form {
-public:
+  public:
     frmDialogit() : Form("frmDialogit") {}
     forms::TextBox txtTiedosto{this, "txtTiedosto", {120, 120, 4000, 315}};
     forms::CommonDialog dlg{this, "dlg"};
 };
 
-TEST_F(Tiedostot, FileDialogsKeepThePathAsChosenAndCancelChangesNothing)
-{
+TEST_F(Tiedostot, FileDialogsKeepThePathAsChosenAndCancelChangesNothing) {
     auto& f = forms::instance<frmDialogit>();
     f.txtTiedosto.setText("vanha.csv");
 
@@ -203,15 +196,15 @@ TEST_F(Tiedostot, FileDialogsKeepThePathAsChosenAndCancelChangesNothing)
     EXPECT_EQ(f.dlg.DefaultExt, "lom");
 
     h->expectFileDialog(dataRoot + "/Raportti.TXT");
-    EXPECT_EQ(EuroBasYhteinen::fe_TallennaNimella(f.dlg, dataRoot, "Tallenna", "Teksti", "txt"), dataRoot + "/Raportti.TXT");
+    EXPECT_EQ(EuroBasYhteinen::fe_TallennaNimella(f.dlg, dataRoot, "Tallenna", "Teksti", "txt"),
+              dataRoot + "/Raportti.TXT");
     EXPECT_EQ(f.dlg.FileName, dataRoot + "/Raportti.TXT");
     h->expectFileDialog("");
     EXPECT_EQ(EuroBasYhteinen::fe_TallennaNimella(f.dlg, dataRoot, "Tallenna", "Teksti", "txt"), "");
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(Tiedostot, LayoutEditingOffersToCreateAndOpensTheTextEditor)
-{
+TEST_F(Tiedostot, LayoutEditingOffersToCreateAndOpensTheTextEditor) {
     const QString path = dataRoot + "/Uusi.lom";
     h->expectMsgBox("ei löydy.\nLuodaanko sellainen?", forms::vbNo);
     se_MuokkaaSovitus(path);
@@ -225,11 +218,11 @@ TEST_F(Tiedostot, LayoutEditingOffersToCreateAndOpensTheTextEditor)
     EXPECT_EQ(fakeOs->effects(os::EffectKind::EditorOpened)[0].target, path);
 }
 
-TEST_F(Tiedostot, OpenersUseTheDesktopAndNeverAShell)
-{
+TEST_F(Tiedostot, OpenersUseTheDesktopAndNeverAShell) {
     EXPECT_GT(EuroBasYhteinen::fe_AvaaTiedostoTaiOsoite("www.example.fi"), 32);
     writeBytes(dataRoot + "/Ohje.pdf", "%PDF");
-    EXPECT_GT(EuroBasYhteinen::fe_AvaaTiedostoTaiOsoite(dataRoot + "/ohje.pdf"), 32);  // found without regard to case
+    EXPECT_GT(EuroBasYhteinen::fe_AvaaTiedostoTaiOsoite(dataRoot + "/ohje.pdf"),
+              32); // found without regard to case
     EXPECT_GT(EuroBasYhteinen::fe_KaynnistaOhjelma("oma-varmistus", {"--kohde", "a b; rm -rf x"}), 32);
     EXPECT_GT(EuroBasYhteinen::fe_KaynnistaOhjelma("NOTEPAD", {dataRoot + "/Ohje.pdf"}), 32);
     EuroBasYhteinen::se_AvaaResurssienhallinta(dataRoot);
@@ -256,37 +249,33 @@ TEST_F(Tiedostot, OpenersUseTheDesktopAndNeverAShell)
 // ---- Deleting a company folder ---------------------------------------------------------------
 
 class PoistaYritys : public TyoasemaTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         TyoasemaTest::SetUp();
         QDir(dataRoot).mkpath("Firma");
         folder = dataRoot + "/Firma/";
         db::CreateDatabase(folder + "Firma.kvx").Close();
         writeBytes(folder + "perus.oma", "NIMI = Firma Oy\r\n");
     }
-    void answerBoth()
-    {
+    void answerBoth() {
         h->expectMsgBox("Poistetaan yrityksen \nFirma Oy\naineisto hakemistosta " + folder, forms::vbYes);
         h->expectMsgBox("VAROITUS:\nPOISTAMINEN ON LOPULLINEN", forms::vbYes);
     }
     QString folder;
 };
 
-TEST_F(PoistaYritys, TwoYesAnswersDeleteTheFolder)
-{
+TEST_F(PoistaYritys, TwoYesAnswersDeleteTheFolder) {
     answerBoth();
     h->expectMsgBox("Yrityksen Firma Oy hakemisto " + folder + " poistettu !");
     EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Firma"));
-    EXPECT_EQ(h->shownBoxes().last(), "HAKEMISTO POISTETTU | Yrityksen Firma Oy hakemisto " + folder + " poistettu !");
+    EXPECT_EQ(h->shownBoxes().last(),
+              "HAKEMISTO POISTETTU | Yrityksen Firma Oy hakemisto " + folder + " poistettu !");
 }
 
-TEST_F(PoistaYritys, NoAtEitherQuestionKeepsEverything)
-{
+TEST_F(PoistaYritys, NoAtEitherQuestionKeepsEverything) {
     for (int no = 0; no < 2; ++no) {
-        if (no == 1)
-            h->expectMsgBox("Poistetaan yrityksen", forms::vbYes);
+        if (no == 1) h->expectMsgBox("Poistetaan yrityksen", forms::vbYes);
         h->expectMsgBox(no == 0 ? "Poistetaan yrityksen" : "VAROITUS:", forms::vbNo);
         h->expectMsgBox("Ei poistettu");
         EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
@@ -294,15 +283,21 @@ TEST_F(PoistaYritys, NoAtEitherQuestionKeepsEverything)
     }
 }
 
-TEST_F(PoistaYritys, OnlyADirectSubfolderOfTheDataRootWithItsOwnDatabase)
-{
+TEST_F(PoistaYritys, OnlyADirectSubfolderOfTheDataRootWithItsOwnDatabase) {
     QDir(dataRoot).mkpath("Firma/arkisto");
     QDir(scratch.path()).mkpath("muualla");
     db::CreateDatabase(scratch.path() + "/muualla/muualla.kvx").Close();
     QDir(dataRoot).mkpath("Tyhja");
     QFile::link(scratch.path() + "/muualla", dataRoot + "/linkki");
-    const QString refused[] = {"", "/", dataRoot, dataRoot + "/", scratch.path() + "/muualla", dataRoot + "/Tyhja",
-                               dataRoot + "/Firma/arkisto", dataRoot + "/linkki", dataRoot + "/Firma/../Tyhja",
+    const QString refused[] = {"",
+                               "/",
+                               dataRoot,
+                               dataRoot + "/",
+                               scratch.path() + "/muualla",
+                               dataRoot + "/Tyhja",
+                               dataRoot + "/Firma/arkisto",
+                               dataRoot + "/linkki",
+                               dataRoot + "/Firma/../Tyhja",
                                dataRoot + "/ei-ole"};
     for (const QString& f : refused) {
         SCOPED_TRACE(f.toStdString());
@@ -314,8 +309,7 @@ TEST_F(PoistaYritys, OnlyADirectSubfolderOfTheDataRootWithItsOwnDatabase)
     EXPECT_TRUE(QFileInfo::exists(folder + "Firma.kvx"));
 }
 
-TEST_F(PoistaYritys, RefusedWhileAnotherProcessHasTheDatabaseOpen)
-{
+TEST_F(PoistaYritys, RefusedWhileAnotherProcessHasTheDatabaseOpen) {
     // Another process of ours holds the database open: this test binary run as a child.
     const QString holder = QCoreApplication::applicationFilePath();
     QProcess child;
@@ -342,11 +336,9 @@ TEST_F(PoistaYritys, RefusedWhileAnotherProcessHasTheDatabaseOpen)
 }
 
 // Runs only as the child process of the test above: opens the database and waits.
-TEST(PoistaYritysHolder, DISABLED_HoldsTheDatabaseOpen)
-{
+TEST(PoistaYritysHolder, DISABLED_HoldsTheDatabaseOpen) {
     const QString path = qEnvironmentVariable("KORVIO_HOLD_DB");
-    if (path.isEmpty())
-        GTEST_SKIP();
+    if (path.isEmpty()) GTEST_SKIP();
     db::Database d = db::OpenDatabase(path);
     std::printf("HOLDING\n");
     std::fflush(stdout);

@@ -9,9 +9,8 @@
 namespace {
 
 class TulostaTeksti : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         devices = std::make_shared<print::RecordingDevices>();
         laser = devices->add("Laser", 600, true);
         print::setDeviceProvider(devices);
@@ -19,12 +18,10 @@ protected:
     void TearDown() override { print::setDeviceProvider(nullptr); }
 
     // The Times New Roman lines of the last job (the job-starting blank left out).
-    std::vector<const print::Item*> lines() const
-    {
+    std::vector<const print::Item*> lines() const {
         std::vector<const print::Item*> out;
         for (const print::Item* t : laser->lastJob().texts()) {
-            if (t->font.name == "Times New Roman")
-                out.push_back(t);
+            if (t->font.name == "Times New Roman") out.push_back(t);
         }
         return out;
     }
@@ -34,8 +31,7 @@ protected:
     std::shared_ptr<print::RecordingBackend> laser;
 };
 
-TEST_F(TulostaTeksti, ShortLinesAsTheyAreOneStepApart)
-{
+TEST_F(TulostaTeksti, ShortLinesAsTheyAreOneStepApart) {
     EuroBasYhteinen::se_TulostaTeksti("Ensimmäinen   \r\nToinen\r\n\r\nNeljäs\nViides");
     ASSERT_EQ(laser->jobs().size(), 1u);
     const auto& job = laser->lastJob();
@@ -60,8 +56,7 @@ TEST_F(TulostaTeksti, ShortLinesAsTheyAreOneStepApart)
     EXPECT_NEAR(l[3]->at.y() - l[0]->at.y(), 4 * step, 4);
 }
 
-TEST_F(TulostaTeksti, LongLinesWrapAtBlanksKeepingIndentAndDoubleBlanks)
-{
+TEST_F(TulostaTeksti, LongLinesWrapAtBlanksKeepingIndentAndDoubleBlanks) {
     QString words;
     for (int i = 0; i < 60; ++i)
         words += QString("sana%1 ").arg(i);
@@ -78,8 +73,7 @@ TEST_F(TulostaTeksti, LongLinesWrapAtBlanksKeepingIndentAndDoubleBlanks)
         EXPECT_NEAR(cm(l[i]->at.x()), 1.5, 0.01);
         // Each wrapped line fits between the margins of 1.5 and 1 cm.
         EXPECT_LE(cm(l[i]->widthTwips), cm(printable) - 2.5 + 1e-9) << t.toStdString();
-        if (t.startsWith("alku"))
-            firstOfSecond = int(i);
+        if (t.startsWith("alku")) firstOfSecond = int(i);
         if (firstOfSecond < 0) {
             EXPECT_TRUE(t.startsWith("    sana")) << t.toStdString();
             rejoined += t.mid(4);
@@ -90,8 +84,7 @@ TEST_F(TulostaTeksti, LongLinesWrapAtBlanksKeepingIndentAndDoubleBlanks)
     EXPECT_TRUE(l[size_t(firstOfSecond)]->text.startsWith("alku  kaksi  sana0 "));
 }
 
-TEST_F(TulostaTeksti, AWordWiderThanTheLineStandsAloneAndTheJobEnds)
-{
+TEST_F(TulostaTeksti, AWordWiderThanTheLineStandsAloneAndTheJobEnds) {
     const QString huge(400, QChar('W'));
     EuroBasYhteinen::se_TulostaTeksti("a " + huge + " b");
     const auto l = lines();
@@ -101,8 +94,7 @@ TEST_F(TulostaTeksti, AWordWiderThanTheLineStandsAloneAndTheJobEnds)
     EXPECT_EQ(l[2]->text, "b");
 }
 
-TEST_F(TulostaTeksti, ALongReportGoesOnToTheNextPage)
-{
+TEST_F(TulostaTeksti, ALongReportGoesOnToTheNextPage) {
     QStringList many;
     for (int i = 1; i <= 120; ++i)
         many << QString("Rivi %1").arg(i);

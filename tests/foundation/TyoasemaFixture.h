@@ -11,9 +11,8 @@
 #include <memory>
 
 class TyoasemaTest : public FoundationTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FoundationTest::SetUp();
         m_oldHome = qgetenv("HOME");
         QDir(scratch.path()).mkpath("koti");
@@ -24,8 +23,7 @@ protected:
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         fakeOs = std::make_unique<os::FakeOs>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty())
             << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
@@ -40,6 +38,6 @@ protected:
     std::unique_ptr<os::FakeOs> fakeOs;
     QString home;
 
-private:
+  private:
     QByteArray m_oldHome;
 };
