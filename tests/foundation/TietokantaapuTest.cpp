@@ -1,0 +1,299 @@
+// Database, grid and window helpers over real database files and headless windows.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "tests/foundation/FoundationFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
+#include "platform/forms/UnboundGrid.h"
+#include "platform/os/FakeOs.h"
+
+using namespace EuroBasYht2;
+using namespace EuroBasYhteinen;
+
+namespace {
+
+class Tietokantaapu : public FoundationTest {
+protected:
+    void SetUp() override
+    {
+        FoundationTest::SetUp();
+        forms::resetAll();
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        path = company + "yritys.kvx";
+        d = db::CreateDatabase(path);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+        forms::resetAll();
+        d.Close();
+        FoundationTest::TearDown();
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            out << (rs.Fields(0).isNull() ? QString("<null>") : rs.Fields(0).text());
+            rs.MoveNext();
+        }
+        return out;
+    }
+    forms::HeadlessBackend* h = nullptr;
+    QString path;
+    db::Database d;
+};
+
+TEST_F(Tietokantaapu, TableLookupIgnoresCase)
+{
+    d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(50))");
+    EXPECT_TRUE(fe_OnkoTaulu(path, "asiakkaat"));
+    EXPECT_FALSE(fe_OnkoTaulu(path, "Tuotteet"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(fe_OnkoTaulu(company + "puuttuu.kvx", "Asiakkaat"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Kutsurivi      2024\r\nModuulista   euro:fe_OnkoTaulu\r\nRutiinista     "
+                                  + company + "puuttuu.kvx:Asiakkaat"));
+}
+
+TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithoutItsYesNoField)
+{
+    d.Execute("CREATE TABLE Lahde (Eka TEXT(20), Kylla BIT, Toka TEXT(20), Maara LONG, Pvm DATETIME)");
+    d.Execute("INSERT INTO Lahde VALUES ('a', True, 'b', 3, #2024-05-06#)");
+    d.Execute("INSERT INTO Lahde VALUES ('c', False, 'd', Null, Null)");
+    d.Execute("CREATE TABLE Kohde (Vanha TEXT(5))");
+    db::Recordset rs = d.OpenRecordset("Lahde", db::dbOpenDynaset);
+    EXPECT_TRUE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Kohde"));
+    EXPECT_TRUE(rs.Eof());
+    db::Recordset out = d.OpenRecordset("Kohde", db::dbOpenSnapshot);
+    ASSERT_EQ(out.FieldCount(), 4);
+    EXPECT_EQ(out.Fields(1).Name(), "Toka");
+    EXPECT_EQ(out["Eka"].text() + out["Toka"].text(), "ab");
+    EXPECT_EQ(out["Pvm"].asDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(out.RecordCount(), 2);
+    // A name the engine refuses is reported and gives False.
+    EXPECT_FALSE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Huono]nimi"));
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(Tietokantaapu, TableRewrittenInTheChosenOrder)
+{
+    d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(30), Paikka TEXT(30), Nro TEXT(10))");
+    const char* rows[][3] = {{"Ville", "20100 TURKU", "10"}, {"Bertta", "00100 HELSINKI", "9"},
+                             {"Aatu", "00100 HELSINKI", "100"}, {"Cecilia", "20100 TURKU", "abc"}};
+    for (auto& r : rows)
+        d.Execute(QString("INSERT INTO Asiakkaat VALUES ('%1', '%2', '%3')").arg(r[0], r[1], r[2]));
+    const auto copyAndSort = [&](const QString& field, const QString& word) {
+        d.Execute("SELECT * INTO zzKopio FROM Asiakkaat");
+        se_PalautaTauluAakkostettuna(path, "Asiakkaat", "zzKopio", field, "", word);
+    };
+    copyAndSort("Paikka", "PAIKKANOUSEVA");
+    EXPECT_EQ(column("SELECT Nimi FROM Asiakkaat"), QStringList({"Aatu", "Bertta", "Cecilia", "Ville"}));
+    EXPECT_FALSE(d.hasTable("zzKopio"));
+    copyAndSort("Nro", "NUMEERINEN");
+    EXPECT_EQ(column("SELECT Nro FROM Asiakkaat"), QStringList({"abc", "9", "10", "100"}));
+    copyAndSort("Nimi", "DESC");
+    EXPECT_EQ(column("SELECT Nimi FROM Asiakkaat"), QStringList({"Ville", "Cecilia", "Bertta", "Aatu"}));
+    se_JarjestaTaulu(path, "Asiakkaat", "zzKopio", "Nimi", "ASC");  // no copy: nothing is lost
+    EXPECT_EQ(column("SELECT Nimi FROM Asiakkaat").size(), 4);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Moduulista   euro:se_PalautaTauluAakkostettuna"));
+}
+
+TEST_F(Tietokantaapu, TypedReplacements)
+{
+    d.Execute("CREATE TABLE T (Teksti TEXT(30), Luku LONG, Desi DOUBLE, Pvm DATETIME)");
+    d.Execute("INSERT INTO T VALUES ('O''Brien', Null, 1.5, #2024-01-02#)");
+    d.Execute("INSERT INTO T VALUES ('', 7, Null, Null)");
+    d.Execute("INSERT INTO T VALUES (Null, Null, 0, #2024-01-03#)");
+    se_RsMuutaString(path, "T", "Teksti", "O'Brien", "O'Neill [x]");
+    se_RsMuutaString(path, "T", "Teksti", "", "tyhjä");
+    EXPECT_EQ(column("SELECT Teksti FROM T"), QStringList({"O'Neill [x]", "tyhjä", "tyhjä"}));
+    se_RsMuutaInteger(path, "T", "Luku", "", "5");
+    EXPECT_EQ(column("SELECT Luku FROM T"), QStringList({"5", "7", "5"}));
+    se_RsMuutaInteger(path, "T", "Luku", "7", "");
+    EXPECT_EQ(column("SELECT Luku FROM T"), QStringList({"5", "<null>", "5"}));
+    se_RsMuutaDouble(path, "T", "Desi", "1,5", "2,25");
+    se_RsMuutaDouble(path, "T", "Desi", "", "9");  // an empty old value matches 0 and Null
+    EXPECT_EQ(column("SELECT Desi FROM T"), QStringList({"2,25", "9", "9"}));
+    se_RsMuutaDate(path, "T", "Pvm", "2.1.2024", "");
+    se_RsMuutaDate(path, "T", "Pvm", "", "31.12.2025");
+    EXPECT_EQ(column("SELECT Format(Pvm, 'd.m.yyyy') FROM T"), QStringList({"31.12.2025", "31.12.2025", "3.1.2024"}));
+    EXPECT_TRUE(shown.isEmpty());
+    se_RsMuutaInteger(path, "T", "Luku", "ei luku", "1");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Kutsurivi      8285"));
+}
+
+TEST_F(Tietokantaapu, EmptyRecordInsertedBeforeTheCurrentOne)
+{
+    d.Execute("CREATE TABLE R (Id COUNTER, Nimi TEXT(10), Maara LONG)");
+    for (auto n : {"a", "b", "c"})
+        d.Execute(QString("INSERT INTO R (Nimi, Maara) VALUES ('%1', 1)").arg(n));
+    EXPECT_TRUE(fe_OnkoLaskuri(d.getTableDefs()["R"].Fields()["Id"].Attributes()));
+    db::Recordset rs = d.OpenRecordset("R", db::dbOpenDynaset);
+    rs.MoveFirst();
+    se_RsLisaaEteen(rs);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(column("SELECT Nimi FROM R"), QStringList({"<null>", "a", "b", "c"}));
+    EXPECT_EQ(column("SELECT Id FROM R"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(rs["Nimi"].isNull());
+}
+
+TEST_F(Tietokantaapu, DatabaseRebuiltWithoutScratchTables)
+{
+    d.Execute("CREATE TABLE Tuotteet (Koodi TEXT(10), Hinta DOUBLE)");
+    d.Execute("CREATE TABLE zzTyo (X TEXT(5))");
+    d.Execute("INSERT INTO Tuotteet VALUES ('00100', 2.5)");
+    d.Execute("INSERT INTO Tuotteet VALUES ('', Null)");
+    se_PelastaTietokanta(path, company + "uusi.kvx");
+    db::Database n = db::OpenDatabase(company + "uusi.kvx");
+    EXPECT_EQ(n.getTableDefs().names(), QStringList({"Tuotteet"}));
+    db::Recordset rs = n.OpenRecordset("SELECT Koodi FROM Tuotteet", db::dbOpenSnapshot);
+    EXPECT_EQ(rs.Fields(0).text(), "00100");
+    EXPECT_EQ(rs.RecordCount(), 2);
+    n.Close();
+    d.Close();
+    se_PelastaTietokantaPaikallaan(path);
+    EXPECT_FALSE(QFile::exists(company + "~pelapu.tmp"));
+    d = db::OpenDatabase(path);
+    EXPECT_EQ(d.getTableDefs().names(), QStringList({"Tuotteet"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+class frmRekisteri : public forms::Form {
+public:
+    frmRekisteri() : Form("frmRekisteri")
+    {
+        Move(0, 0, 6000, 5000);
+        grdTaulu.setColumnCount(3);
+    }
+    forms::TDBGrid grdTaulu{this, "grdTaulu", {120, 120, 4000, 3000}};
+    forms::DBGrid grdToinen{this, "grdToinen", {120, 3200, 4000, 1000}};
+};
+
+class frmLapsi : public forms::Form {
+public:
+    frmLapsi() : Form("frmLapsi") { setMDIChild(true); }
+};
+class frmLapsi2 : public frmLapsi {};
+class frmMDI : public forms::MDIForm {
+public:
+    frmMDI() : MDIForm("frmMDI") {}
+};
+
+TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls)
+{
+    auto& f = forms::instance<frmRekisteri>();
+    f.grdTaulu.Columns(0).setVisible(false);
+    f.grdTaulu.Columns(1).setWidth(5);
+    f.grdTaulu.Columns(2).setWidth(800);
+    se_AvaaGridSarat(f);
+    EXPECT_TRUE(f.grdTaulu.Columns(0).Visible());
+    EXPECT_EQ(f.grdTaulu.Columns(0).Width(), 1500);
+    EXPECT_EQ(f.grdTaulu.Columns(1).Width(), 1500);
+    EXPECT_EQ(f.grdTaulu.Columns(2).Width(), 800);
+
+    se_SovitaKontrolli(f.grdTaulu, f);
+    EXPECT_EQ(f.grdTaulu.Width(), f.ScaleWidth() - 120);
+    EXPECT_EQ(f.grdTaulu.Height(), f.ScaleHeight() - 120);
+    se_SovitaKontrolliMarginaalilla(f.grdTaulu, f);
+    EXPECT_EQ(f.grdTaulu.Height(), f.ScaleHeight() - 120 - 420);
+    f.grdToinen.Move(f.ScaleWidth() - 300, 100, 100, 100);  // no room for the margin: unchanged
+    se_SovitaKontrolliMarginaalilla(f.grdToinen, f);
+    EXPECT_EQ(f.grdToinen.Width(), 100);
+}
+
+TEST_F(Tietokantaapu, ChildWindowsUnloadedAndWindowsCentredOnOneMonitor)
+{
+    auto& rekisteri = forms::instance<frmRekisteri>();
+    forms::instance<frmMDI>().Show();
+    forms::instance<frmLapsi>();
+    forms::instance<frmLapsi2>();
+    se_UnloadMDIchildren();
+    // The first window stays; the children and the main window itself go.
+    ASSERT_EQ(forms::Forms().size(), 1u);
+    EXPECT_EQ(forms::Forms()[0], &rekisteri);
+
+    os::FakeOs fake;
+    fake.monitors = 2;
+    rekisteri.Move(10, 20, 6000, 5000);
+    se_KeskitaLomake(rekisteri);
+    EXPECT_EQ(rekisteri.Left(), 10);
+    fake.monitors = 1;
+    se_KeskitaLomake(rekisteri);
+    const forms::Geometry screen = forms::backend().screenArea();
+    EXPECT_EQ(rekisteri.Left(), (screen.Width - 6000) / 2);
+    EXPECT_EQ(rekisteri.Top(), (screen.Height - 5000) / 2);
+    EXPECT_EQ(fe_NaytotKpl(), 1);
+}
+
+// A register grid over a fixed table, copying from the row above in BeforeColUpdate.
+class Taulukko : public forms::GridRowProvider {
+public:
+    QList<QStringList> rows{{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}};
+    int rowCount() const override { return rows.size(); }
+    int columnCount() const override { return 2; }
+    QVariant cell(int r, int c) const override { return rows.value(r).value(c); }
+    bool setCell(int r, int c, const QVariant& v) override
+    {
+        rows[r][c] = v.toString();
+        return true;
+    }
+};
+
+class frmTaulu : public forms::Form {
+public:
+    frmTaulu() : Form("frmTaulu")
+    {
+        grd.setRowProvider(&data);
+        grd.BeforeColUpdate = [this](int, const QVariant&, int&) { se_TrueGridPisteellaKopiointi2(grd); };
+    }
+    Taulukko data;
+    forms::UnboundGrid grd{this, "grd", {120, 120, 4000, 2000}};
+};
+
+TEST_F(Tietokantaapu, DotCopiesTheCellOfTheRowAbove)
+{
+    auto& f = forms::instance<frmTaulu>();
+    f.Show();
+    f.grd.SetFocus();
+    f.grd.setCurrentRow(2);
+    f.grd.setCol(1);
+    h->keys(".{ENTER}");
+    EXPECT_EQ(f.data.rows[2][1], "b2");
+    f.grd.setCurrentRow(0);
+    f.grd.setCol(0);
+    h->keys(",x{ENTER}");
+    EXPECT_EQ(f.data.rows[0][0], "");  // the topmost row has nothing above
+    f.grd.setCurrentRow(1);
+    h->keys("uusi{ENTER}");
+    EXPECT_EQ(f.data.rows[1][0], "uusi");
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(Tietokantaapu, F2PutsTheCellIntoEditingWithItsText)
+{
+    auto& f = forms::instance<frmTaulu>();
+    f.data.rows[1][1] = "a+b{1}";
+    f.Show();
+    f.grd.SetFocus();
+    f.grd.setCurrentRow(1);
+    f.grd.setCol(1);
+    se_F2MuokkaaSolua(forms::vbKeyF2, forms::vbShiftMask);  // only F2 alone
+    EXPECT_FALSE(f.grd.EditActive());
+    se_F2MuokkaaSolua(forms::vbKeyF2, 0);
+    EXPECT_TRUE(f.grd.EditActive());
+    EXPECT_EQ(f.grd.Text(), "a+b{1}");
+    EXPECT_EQ(f.grd.SelStart(), 6);
+    h->keys("!{ENTER}");
+    EXPECT_EQ(f.data.rows[1][1], "a+b{1}!");
+}
+
+} // namespace
