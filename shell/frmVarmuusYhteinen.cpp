@@ -1,0 +1,439 @@
+#include "shell/frmVarmuusYhteinen.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Levykevarmuus.h"
+#include "shell/Varmuuskopio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const QString kModuuli = QStringLiteral("frmVarmuusYhteinen");
+
+QString ilmanLoppuviivaa(QString polku)
+{
+    while (polku.size() > 1 && polku.endsWith(QLatin1Char('/')))
+        polku.chop(1);
+    return polku;
+}
+
+QString viimeinenKansio(const QString& polku)
+{
+    const QString p = ilmanLoppuviivaa(rt::fixPath(polku));
+    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString varmuusiOma()
+{
+    return EuroBasYht2::fe_apppath() + QStringLiteral("/varmuusi.oma");
+}
+
+QString ilmanAmpersandeja(const QString& teksti)
+{
+    QString t = teksti;
+    return t.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+namespace Varmuusikkuna {
+
+QString fe_Kohde(const QString& perusPolku, Alikansio valinta, const QString& dataKansio,
+                 const QString& yritysKansio, const QDate& paiva)
+{
+    const QString p = ilmanLoppuviivaa(rt::fixPath(perusPolku.trimmed()));
+    const QString juuri = ilmanLoppuviivaa(rt::fixPath(dataKansio));
+    const QString r = QLatin1Char('/') + (juuri.size() < 4 ? gTuotekoodi : viimeinenKansio(juuri));
+    const QString f = yritysKansio.isEmpty() ? QString() : QLatin1Char('/') + viimeinenKansio(yritysKansio);
+    const QString dd = paiva.toString(QStringLiteral("dd"));
+    const QString mm = paiva.toString(QStringLiteral("MM"));
+    const QString vvvv = paiva.toString(QStringLiteral("yyyy"));
+    // A base path of "/" alone must not give "//" at the join.
+    const QString pohja = p == QLatin1String("/") ? QString() : p;
+    switch (valinta) {
+    case Alikansio::Suoraan:
+        return pohja + r + f;
+    case Alikansio::PP:
+        return pohja + QLatin1Char('/') + dd + r + f;
+    case Alikansio::KK:
+        return pohja + QLatin1Char('/') + mm + r + f;
+    case Alikansio::VVVVKKPP:
+        return pohja + QLatin1Char('/') + vvvv + mm + dd + r + f;
+    case Alikansio::KKPP:
+        return pohja + QLatin1Char('/') + mm + dd + r + f;
+    }
+    return {};
+}
+
+} // namespace Varmuusikkuna
+
+frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhteinen"))
+{
+    setCaption(QStringLiteral("Varmuuskopiointi"));
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setStartUpPosition(2);
+    Move(0, 0, 9720, 6840);
+
+    fraTehdaan.setCaption(QStringLiteral("Tehdään varmuuskopio"));
+    optKopioimallaHakemistoon.setCaption(QStringLiteral("Kopioimalla &hakemistoon"));
+    cmdSelaaVarmuuspuunPolku.setCaption(QStringLiteral("&Selaa..."));
+    lblEsimPolku.setCaption(QStringLiteral("esim. c:\\varmuus"));
+    fraMita.setCaption(QStringLiteral("Mitä kopioidaan?"));
+    optTamaTilikausi.setCaption(QStringLiteral("&Tämä tietokanta"));
+    optTamaYritys.setCaption(QStringLiteral("Tämä &yritys"));
+    optKaikkiYritykset.setCaption(QStringLiteral("&Kaikki yritykset"));
+    fraMihin.setCaption(QStringLiteral("Mihin alikansioon kopioidaan?"));
+    optHakeSuoraan.setCaption(QStringLiteral("&Suoraan ylläolevan polun alle"));
+    optHakePP.setCaption(QStringLiteral("&Päivänumeron kansioon"));
+    optHakeKK.setCaption(QStringLiteral("K&uukauden kansioon"));
+    optHakeVVVVKKPP.setCaption(QStringLiteral("P&äivämäärän kansioon"));
+    optHakeKKPP.setCaption(QStringLiteral("Kuun j&a päivän kansioon"));
+    for (forms::Panel3D* p : {&pnlHakeSuoraan, &pnlHakePP, &pnlHakeKK, &pnlHakeVVVVKKPP, &pnlHakeKKPP}) {
+        p->setBevelOuter(1);
+        p->setAlignment(1); // left, middle: the start of a long path matters most
+    }
+    optSuorittamalla.setCaption(QStringLiteral("Suo&rittamalla"));
+    lblOmaMenetelma.setCaption(QStringLiteral("Mahdollisuus omaa yksilöllistä varmuuskopiointimenetelmää varten:"));
+    lblOhjelma.setCaption(QStringLiteral("Ohjelma"));
+    cmdSelaaOhjelma.setCaption(QStringLiteral("&Selaa..."));
+    lblArgumentit.setCaption(QStringLiteral("Argumentit ja/tai tiedosto"));
+    cmdSelaaTiedosto.setCaption(QStringLiteral("&Selaa..."));
+    lblEsimerkki1.setCaption(QStringLiteral("esimerkki 1:"));
+    lblEsimerkki1Ohjelma.setCaption(QStringLiteral("cmd "));
+    lblEsimerkki1Argumentit.setCaption(QStringLiteral(" /k kopioi.bat"));
+    lblEsimerkki2.setCaption(QStringLiteral("esimerkki 2:"));
+    lblEsimerkki2Ohjelma.setCaption(QStringLiteral("/usr/bin/k3b"));
+    lblEsimerkki2Argumentit.setCaption(QString());
+    lblEsimerkki3.setCaption(QStringLiteral("esimerkki 3:"));
+    lblEsimerkki3Ohjelma.setCaption(QString());
+    lblEsimerkki3Argumentit.setCaption(QStringLiteral("varmuus.bat"));
+    optLevykkeelle.setCaption(QStringLiteral("Tämä tilikausi &levykkeelle pakattuna a:-asemaan"));
+    chkTallennaPalleKysymatta.setCaption(QStringLiteral("Tallenna vanhan päälle kysymättä"));
+    Label1.setCaption(QStringLiteral(
+        "(vanhentunut tapa, palautettavissa ohjelman toiminnolla Tiedosto|Palauta varmuuskopio a:-asemasta)"));
+    Label1.setWordWrap(true);
+    optKopioimallaHakemistoon.setValue(true);
+    optTamaYritys.setValue(true);
+    optHakeVVVVKKPP.setValue(true);
+
+    cmdTeeVarmuuskopio.setCaption(QStringLiteral("Tee &varmuuskopio"));
+    cmdTeeVarmuuskopio.setDefault(true);
+    cmdTestaa.setCaption(QStringLiteral("T&estaa varmuuskopiointi"));
+    cmdPoistu.setCaption(QStringLiteral("&Poistu varmuuskopioimatta"));
+    cmdPoistu.setCancel(true);
+    cmdResurssienhallinta.setCaption(QStringLiteral("&Resurssienhallinta C:\\"));
+
+    txtVarmuuspuunPolku.Change = [this] { PaivitaHakePaneelit(); };
+    for (forms::OptionButton* o : {&optTamaTilikausi, &optTamaYritys, &optKaikkiYritykset})
+        o->Click = [this] { PaivitaHakePaneelit(); };
+    for (forms::OptionButton* o : {&optKopioimallaHakemistoon, &optSuorittamalla, &optLevykkeelle})
+        o->Click = [this] { AvaaValittu(); };
+    txtVarmuuspuunPolku.MouseDown = [this](int, int, double, double) { optKopioimallaHakemistoon.setValue(true); };
+    txtOhjelma.MouseDown = [this](int, int, double, double) { optSuorittamalla.setValue(true); };
+
+    cmdSelaaVarmuuspuunPolku.Click = [this] {
+        selaa(txtVarmuuspuunPolku, true, QStringLiteral("Valitse varmuuskopion polku"),
+              QStringLiteral("Kaikki tisedostot (*.*)|*.*||"));
+    };
+    cmdSelaaOhjelma.Click = [this] {
+        selaa(txtOhjelma, false, QStringLiteral("Valitse suoritettava ohjelma"),
+              QStringLiteral("Ohjelmat (*.exe)|*.exe|Kaikki tiedostot (*.*)|*.*||"));
+    };
+    cmdSelaaTiedosto.Click = [this] {
+        selaa(txtArgumentit, false, QStringLiteral("Valitse tiedosto"), QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
+    };
+    cmdTeeVarmuuskopio.Click = [this] { cmdTeeVarmuuskopio_Click(); };
+    cmdTestaa.Click = [this] { cmdTestaa_Click(); };
+    cmdPoistu.Click = [this] { cmdPoistu_Click(); };
+    // The classic button opened the explorer at the root of drive C:; here the file
+    // manager opens at the root of the file system.
+    cmdResurssienhallinta.Click = [] { EuroBasYhteinen::se_AvaaResurssienhallinta(QStringLiteral("/")); };
+}
+
+void frmVarmuusYhteinen::avaa(const QString& tietokanta)
+{
+    frmVarmuusYhteinen& f = forms::instance<frmVarmuusYhteinen>();
+    f.gdbKysely = tietokanta.isEmpty() ? gdbkvx : tietokanta;
+    f.Show(forms::vbModal);
+}
+
+void frmVarmuusYhteinen::asennaVarmuusikkuna()
+{
+    Aloitus::varmuusIkkunat().varmuusikkuna = [](const QString& tietokanta) { avaa(tietokanta); };
+}
+
+QString frmVarmuusYhteinen::yrityskansio() const
+{
+    return ilmanLoppuviivaa(gFirmanPolku);
+}
+
+void frmVarmuusYhteinen::Form_Load()
+{
+    try {
+        // This program copies its kvx database; the diskette method is for the sibling
+        // programs' data periods only.
+        optLevykkeelle.setVisible(false);
+        optTamaTilikausi.setCaption(QStringLiteral("&Tämä tietokanta"));
+        if (EuroBasYht2::fe_OnkoTiedosto(varmuusiOma()))
+            EuroBasYht2::se_LueFormi(varmuusiOma(), *this);
+        if (txtVarmuuspuunPolku.Text().isEmpty()) {
+            // The classic default was "\varmuus" on the data root's drive: here the top
+            // of the file system that holds the data root.
+            const QString juuri = QFileInfo(EuroBasYht2::fe_OletusAutoVarmuusKansio()).path();
+            txtVarmuuspuunPolku.setText((juuri == QLatin1String("/") ? QString() : juuri) + QStringLiteral("/varmuus"));
+        }
+        PaivitaHakePaneelit();
+        AvaaValittu();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7494, kModuuli, QStringLiteral("Form_Load"));
+    }
+}
+
+void frmVarmuusYhteinen::PaivitaHakePaneelit()
+{
+    try {
+        using Varmuusikkuna::Alikansio;
+        const QString f = optKaikkiYritykset.Value() ? QString() : yrityskansio();
+        const QString juuri = EuroBasYht2::fe_apppath();
+        const QDate tanaan = QDate::currentDate();
+        const QString p = txtVarmuuspuunPolku.Text();
+        pnlHakeSuoraan.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::Suoraan, juuri, f, tanaan));
+        pnlHakePP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::PP, juuri, f, tanaan));
+        pnlHakeKK.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::KK, juuri, f, tanaan));
+        pnlHakeVVVVKKPP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::VVVVKKPP, juuri, f, tanaan));
+        pnlHakeKKPP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::KKPP, juuri, f, tanaan));
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7495, kModuuli, QStringLiteral("PaivitaHakePaneelit"));
+    }
+}
+
+void frmVarmuusYhteinen::AvaaValittu()
+{
+    const bool kopio = optKopioimallaHakemistoon.Value();
+    const bool ohjelma = optSuorittamalla.Value();
+    const bool levyke = optLevykkeelle.Value() && optLevykkeelle.Visible();
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &txtVarmuuspuunPolku, &cmdSelaaVarmuuspuunPolku, &lblEsimPolku, &fraMita, &fraMihin})
+        c->setVisible(kopio);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &txtOhjelma, &cmdSelaaOhjelma, &lblOhjelma, &txtArgumentit, &cmdSelaaTiedosto, &lblArgumentit,
+             &lblEsimerkki1, &lblEsimerkki1Ohjelma, &lblEsimerkki1Argumentit, &lblEsimerkki2, &lblEsimerkki2Ohjelma,
+             &lblEsimerkki2Argumentit, &lblEsimerkki3, &lblEsimerkki3Ohjelma, &lblEsimerkki3Argumentit})
+        c->setVisible(ohjelma);
+    chkTallennaPalleKysymatta.setVisible(levyke);
+    Label1.setVisible(levyke);
+}
+
+QString frmVarmuusYhteinen::valittuKohde() const
+{
+    if (optHakeSuoraan.Value())
+        return pnlHakeSuoraan.Caption();
+    if (optHakePP.Value())
+        return pnlHakePP.Caption();
+    if (optHakeKK.Value())
+        return pnlHakeKK.Caption();
+    if (optHakeKKPP.Value())
+        return pnlHakeKKPP.Caption();
+    return pnlHakeVVVVKKPP.Caption();
+}
+
+bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle()
+{
+    try {
+        if (!optKopioimallaHakemistoon.Value())
+            return true;
+        const QString p = txtVarmuuspuunPolku.Text().trimmed();
+        if (p.isEmpty()) {
+            forms::MsgBox(QStringLiteral("Syötä hakemisto, jonka alle varmuuskopio tehdään."), forms::vbOKOnly);
+            txtVarmuuspuunPolku.SetFocus();
+            return false;
+        }
+        // Only a path on drive A: meant the diskette; an ordinary folder name that begins
+        // with an a is fine here.
+        if (p.startsWith(QStringLiteral("a:"), Qt::CaseInsensitive)) {
+            forms::MsgBox(QStringLiteral("Jos haluat tehdä varmuuskopion levykkeelle, valitse kohta '")
+                              + ilmanAmpersandeja(optLevykkeelle.Caption()) + QLatin1Char('\''),
+                          forms::vbOKOnly);
+            return false;
+        }
+        const QString lahde = optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
+        // Paths are compared as they are: the file system here tells letter cases apart.
+        if (optHakeSuoraan.Value() && QDir::cleanPath(lahde) == QDir::cleanPath(pnlHakeSuoraan.Caption())) {
+            forms::MsgBox(
+                QStringLiteral("En voi tehdä varmuuskopiota niihin kansioihin, joissa itse ohjelma ja/tai alkuperäinen "
+                               "aineisto on. Muuta 'Kopioimalla hakemistoon'-kohdassa olevaa polkumääritystä tai aseta "
+                               "pallukka muuhun kohtaan kuin 'suoraan ylläolevan polun alle'."),
+                forms::vbOKOnly);
+            txtVarmuuspuunPolku.SetFocus();
+            return false;
+        }
+        return true;
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7496, kModuuli, QStringLiteral("SaakoKopioidaEtteiMeneItsensaPaalle"));
+        return false;
+    }
+}
+
+void frmVarmuusYhteinen::AjaVarmuuskopiointi()
+{
+    forms::setMousePointer(forms::vbHourglass);
+    try {
+        // The work-time stamp database is one of the files copied: close it around the
+        // copy and find its open row again afterwards.
+        QString leimaNimi;
+        QVariant tekija;
+        QVariant alkoi;
+        try {
+            if (EuroBasYht2::gAikaleimaDb && EuroBasYht2::gAikaleimaDb.isOpen()) {
+                const QString nimi = EuroBasYht2::gAikaleimaDb.Name();
+                if (EuroBasYht2::gAikaleimaRs && EuroBasYht2::gAikaleimaRs.isOpen() && !EuroBasYht2::gAikaleimaRs.Eof()
+                    && !EuroBasYht2::gAikaleimaRs.Bof()) {
+                    tekija = EuroBasYht2::gAikaleimaRs[QStringLiteral("Tekijä")].Value();
+                    alkoi = EuroBasYht2::gAikaleimaRs[QStringLiteral("Alkoi")].Value();
+                }
+                if (EuroBasYht2::gAikaleimaRs)
+                    EuroBasYht2::gAikaleimaRs.Close();
+                EuroBasYht2::gAikaleimaDb.Close();
+                EuroBasYht2::gAikaleimaRs = {};
+                EuroBasYht2::gAikaleimaDb = {};
+                leimaNimi = nimi;
+            }
+        } catch (...) {
+            leimaNimi.clear();
+        }
+
+        if (optLevykkeelle.Value() && optLevykkeelle.Visible()) {
+            Aloitus::TeeVarmuuskopioUusi(chkTallennaPalleKysymatta.Value() == forms::vbChecked
+                                             ? QStringLiteral("ainapäälle")
+                                             : QStringLiteral("varoitaVanhasta"));
+        } else if (optKopioimallaHakemistoon.Value()) {
+            AjaKopioimallaHakemistoon();
+        } else if (optSuorittamalla.Value()) {
+            const QString ohjelma = txtOhjelma.Text().trimmed();
+            const QString argumentit = txtArgumentit.Text().trimmed();
+            // Started with an argument list, never through a shell.
+            if (!ohjelma.isEmpty())
+                EuroBasYhteinen::fe_KaynnistaOhjelma(ohjelma, QProcess::splitCommand(argumentit));
+            else if (!argumentit.isEmpty())
+                EuroBasYhteinen::fe_AvaaTiedostoTaiOsoite(argumentit);
+        }
+
+        if (!leimaNimi.isEmpty()) {
+            try {
+                db::Database leimat = db::OpenDatabase(leimaNimi);
+                db::Recordset rs = leimat.OpenRecordset(QStringLiteral("Aikaleima"), db::dbOpenDynaset);
+                // The row is found by comparing values, so a worker's name with a quote
+                // in it cannot change the search.
+                if (!rs.Eof()) {
+                    rs.MoveFirst();
+                    while (!rs.Eof()) {
+                        if (rs[QStringLiteral("Tekijä")].Value() == tekija && rs[QStringLiteral("Alkoi")].Value() == alkoi)
+                            break;
+                        rs.MoveNext();
+                    }
+                }
+                EuroBasYht2::gAikaleimaDb = leimat;
+                EuroBasYht2::gAikaleimaRs = rs;
+            } catch (...) {
+            }
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(7490, kModuuli, QStringLiteral("AjaVarmuuskopiointi"));
+    }
+}
+
+void frmVarmuusYhteinen::AjaKopioimallaHakemistoon()
+{
+    try {
+        const QString kohde = valittuKohde();
+        QString lahde = yrityskansio();
+        QString suodatus;
+        QString pidettava;
+        QString paate;
+        if (optKaikkiYritykset.Value()) {
+            lahde = ilmanLoppuviivaa(EuroBasYht2::fe_apppath());
+        } else if (optTamaTilikausi.Value()) {
+            suodatus = lahde;
+            pidettava = QFileInfo(gdbKysely).fileName();
+            paate = QStringLiteral("kvx");
+        }
+        EuroBasYht2::gKopioimattaLkm = 0;
+        EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate);
+        if (EuroBasYht2::gKopioimattaLkm >= 1) {
+            forms::setMousePointer(forms::vbDefault);
+            EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"), {EuroBasYht2::fe_KopioimattomatLista()});
+        }
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7489, kModuuli, QStringLiteral("AjaKopioimallaHakemistoon"));
+    }
+}
+
+void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& otsikko, const QString& suodatin)
+{
+    fileDialog.CancelError = false;
+    fileDialog.DialogTitle = otsikko;
+    fileDialog.Filter = suodatin;
+    fileDialog.FilterIndex = 1;
+    if (kansio) {
+        fileDialog.InitDir = box.Text().trimmed();
+        fileDialog.FileName = QStringLiteral("varmuus.kop");
+        fileDialog.DefaultExt.clear();
+        // The chosen file need not exist: only its folder is taken.
+        fileDialog.ShowSave();
+    } else {
+        const QString nyt = box.Text().trimmed();
+        fileDialog.InitDir = nyt.isEmpty() ? QStringLiteral("/") : QFileInfo(nyt).path();
+        fileDialog.FileName = nyt.isEmpty() ? QString() : QFileInfo(nyt).fileName();
+        fileDialog.DefaultExt = box.Name() == QLatin1String("txtOhjelma") ? QStringLiteral("exe") : QString();
+        fileDialog.ShowOpen();
+    }
+    if (fileDialog.wasCancelled() || fileDialog.FileName.isEmpty())
+        return;
+    // Paths keep their letter case here: the file system tells them apart.
+    box.setText(kansio ? ilmanLoppuviivaa(QFileInfo(fileDialog.FileName).path()) : fileDialog.FileName);
+}
+
+void frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click()
+{
+    try {
+        if (!SaakoKopioidaEtteiMeneItsensaPaalle())
+            return;
+        AjaVarmuuskopiointi();
+        EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
+        Unload();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7492, kModuuli, QStringLiteral("cmdTeeVarmuuskopio_Click"));
+    }
+}
+
+void frmVarmuusYhteinen::cmdTestaa_Click()
+{
+    try {
+        if (!SaakoKopioidaEtteiMeneItsensaPaalle())
+            return;
+        EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
+        AjaVarmuuskopiointi();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7493, kModuuli, QStringLiteral("cmdTestaa_Click"));
+    }
+}
+
+void frmVarmuusYhteinen::cmdPoistu_Click()
+{
+    try {
+        Unload();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7491, kModuuli, QStringLiteral("cmdPoistu_Click"));
+    }
+}
