@@ -2,6 +2,8 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Helpers.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
@@ -215,6 +217,37 @@ QString fe_NakymaArvo(const QString& nimi)
         // An unreadable options file leaves every option unticked, the safe default.
     }
     return {};
+}
+
+namespace {
+QString lomakenimi(const forms::Control& c)
+{
+    return c.Index() >= 0 ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
+}
+} // namespace
+
+void se_TallennaNakymaLomakkeelta(forms::Form& form)
+{
+    QList<foundation::FormStateEntry> rivit;
+    for (forms::Control* c : form.Controls())
+        if (c->kind() == forms::ControlKind::CheckBox)
+            rivit.append({lomakenimi(*c), QString::number(static_cast<forms::CheckBox*>(c)->Value())});
+    se_TallennaNakyma(rivit);
+}
+
+void se_LueNakymaLomakkeelle(forms::Form& form)
+{
+    const QList<foundation::FormStateEntry> rivit = fe_LueNakyma();
+    for (const foundation::FormStateEntry& e : rivit) {
+        for (forms::Control* c : form.Controls()) {
+            if (c->kind() == forms::ControlKind::CheckBox && lomakenimi(*c) == e.name) {
+                const bool paalla = e.value == QLatin1String("1") || e.value == QLatin1String("True") ||
+                                    e.value == QLatin1String("Tosi");
+                static_cast<forms::CheckBox*>(c)->setValue(paalla ? 1 : 0);
+                break;
+            }
+        }
+    }
 }
 
 // ---- Password files ---------------------------------------------------------------------

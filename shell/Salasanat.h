@@ -18,6 +18,10 @@
 
 #include <functional>
 
+namespace forms {
+class Form;
+}
+
 namespace Aloitus {
 
 enum class Rooli;
@@ -52,6 +56,13 @@ void se_TallennaNakyma(const QList<foundation::FormStateEntry>& rivit);
 // The value of the entry with the name (compared with regard to case), "" when none; a
 // file that cannot be read counts as empty.
 QString fe_NakymaArvo(const QString& nimi);
+
+// The password dialog's check boxes to and from "nakyma.oma". Only check boxes are stored
+// (a ticked box as 1), never the password boxes; reading ticks a box for "1", "True" or
+// "Tosi" and clears it otherwise, and a missing file leaves the boxes as they are.
+// Failures raise RuntimeError.
+void se_TallennaNakymaLomakkeelta(forms::Form& form);
+void se_LueNakymaLomakkeelle(forms::Form& form);
 
 // ---- Password files -----------------------------------------------------------------
 extern const char* const kEiSalasanaa;

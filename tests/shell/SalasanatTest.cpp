@@ -5,6 +5,8 @@
 #include "shell/Salasanat.h"
 #include "tests/shell/ShellFixture.h"
 
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/runtime/CodePages.h"
@@ -333,6 +335,43 @@ TEST_F(Salasanat, OptionsFileRoundTripScrambled) {
     EXPECT_FALSE(fe_Optio(QStringLiteral("chkMyyjaNaytaJokainenTyovaihe")));
     se_TallennaNakyma(rivit);
     EXPECT_TRUE(fe_Optio(QStringLiteral("chkMyyjaNaytaJokainenTyovaihe")));
+}
+
+// The password dialog's boxes: only check boxes reach the file, never a password box.
+class Asetukset : public forms::Form {
+  public:
+    Asetukset() : Form("frmSalaAsetus") {}
+    forms::TextBox txtUusi1{this, "txtUusi1"};
+    forms::CheckBox chkMyyjaNaytaJokainenTyovaihe{this, "chkMyyjaNaytaJokainenTyovaihe"};
+    forms::CheckBox chkMyyjaLahetyskyvyton{this, "chkMyyjaLahetyskyvyton"};
+    forms::CheckBox chkKatsojaPiilotaMaarita{this, "chkKatsojaPiilotaMaarita"};
+};
+
+TEST_F(Salasanat, OptionsDialogBoxesRoundTrip) {
+    {
+        Asetukset ennen;
+        se_LueNakymaLomakkeelle(ennen);  // no file: nothing ticked, nothing fails
+        EXPECT_EQ(ennen.chkMyyjaNaytaJokainenTyovaihe.Value(), 0);
+    }
+    Asetukset a;
+    a.txtUusi1.setText(QStringLiteral("Salainen7"));
+    a.chkMyyjaNaytaJokainenTyovaihe.setValue(1);
+    a.chkKatsojaPiilotaMaarita.setValue(1);
+    se_TallennaNakymaLomakkeelta(a);
+    EXPECT_FALSE(lue(nakymaTiedosto()).isEmpty());
+    const QList<foundation::FormStateEntry> rivit = fe_LueNakyma();
+    ASSERT_EQ(rivit.size(), 3);
+    for (const auto& e : rivit)
+        EXPECT_FALSE(e.name.startsWith("txt") || e.value.contains("Salainen7")) << e.name.toStdString();
+    EXPECT_TRUE(fe_Optio(QStringLiteral("chkMyyjaNaytaJokainenTyovaihe")));
+
+    Asetukset b;
+    b.chkMyyjaLahetyskyvyton.setValue(1);  // stored as 0: cleared on reading
+    se_LueNakymaLomakkeelle(b);
+    EXPECT_EQ(b.chkMyyjaNaytaJokainenTyovaihe.Value(), 1);
+    EXPECT_EQ(b.chkMyyjaLahetyskyvyton.Value(), 0);
+    EXPECT_EQ(b.chkKatsojaPiilotaMaarita.Value(), 1);
+    EXPECT_TRUE(b.txtUusi1.Text().isEmpty());
 }
 
 } // namespace
