@@ -19,7 +19,8 @@ class Siirto : public VarmuusTest {
         VarmuusTest::SetUp();
         QDir(dataRoot).mkpath(QStringLiteral("Toinen"));
         toinen = dataRoot + QStringLiteral("/Toinen/Toinen.kvx");
-        siirtotiedosto = scratch.file(QStringLiteral("siirto.qcx"));
+        // An apostrophe in the path: the path reaches the database only as a bound value.
+        siirtotiedosto = scratch.file(QStringLiteral("siirto o'hara.qcx"));
         // Orders 9 .. 13 with a back order and a cash receipt inside the range.
         luoYritys(kanta(), {{1, "9", 1}, {2, "10", 2}, {3, "11", 3}, {4, "12", 1}, {5, "12/2", 2}, {6, "11K", 1},
                             {7, "13", 2}});
@@ -127,14 +128,16 @@ TEST_F(Siirto, ClashQuestionNamesTheOrderAndNoImportsNothing)
 TEST_F(Siirto, FailedRowInsertLeavesNoHeadersBehind)
 {
     siirtoTietokanta::VieSiirtotietokantaan(QStringLiteral("10"), QStringLiteral("12"), siirtotiedosto);
-    // A transfer file whose row table is broken: the header insert succeeds, the row
-    // insert fails.
+    // The other company refuses every row, so the header insert succeeds and the row
+    // insert after it fails.
+    luoYritys(toinen, {{1, "100", 1}});
     {
         QProcess p;
-        p.start("sqlite3", {siirtotiedosto, "DROP TABLE Myyntitilausrivit"});
+        p.start("sqlite3", {toinen, "CREATE TRIGGER ei_riveja BEFORE INSERT ON Myyntitilausrivit "
+                                    "BEGIN SELECT RAISE(ABORT, 'ei riveja'); END;"});
         ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
-    luoYritys(toinen, {{1, "100", 1}});
     gdbkvx = toinen;
     EXPECT_THROW(siirtoTietokanta::TuoSiirtotietokannasta(siirtotiedosto), korvio::RuntimeError);
     EXPECT_EQ(otsikot(toinen).keys(), QStringList{"100"});
