@@ -80,12 +80,14 @@ void frmPulma::Form_Load()
 
 QString frmPulma::kokoRaportti() const
 {
-    return EuroBasYht2::fe_VirheraportinOtsikko() + kCrLf + lblPulma.Caption();
+    return EuroBasYht2::fe_VirheraportinOtsikko() + kCrLf + m_raportti;
 }
 
 bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery)
 {
-    lblPulma.setCaption(report);
+    // The label reads "&" as an access key: doubled, it shows as itself.
+    m_raportti = report;
+    lblPulma.setCaption(QString(report).replace(QLatin1Char('&'), QStringLiteral("&&")));
     lblUrl.setCaption(supportQuery);
     m_kirjattu = false;
     Show(forms::vbModal);
@@ -106,7 +108,7 @@ void frmPulma::lopeta()
     if (forms::MsgBox(QStringLiteral("Vahvista vielä lopetus"), kysymys, otsikko) != forms::vbYes)
         return;
     // The report on screen must not be lost with the program.
-    EuroBasYht2::se_LisaaVirhelokiin(lblPulma.Caption());
+    EuroBasYht2::se_LisaaVirhelokiin(m_raportti);
     m_kirjattu = true;
     auto& hooks = EuroBasYht2::pulmaHooks();
     if (hooks.lopetaOhjelma)

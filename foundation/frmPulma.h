@@ -22,6 +22,8 @@ public:
 
     // Shows the report modally; false when "Lopeta" logged it already.
     bool naytaRaportti(const QString& report, const QString& supportQuery);
+    // The report shown (the label's caption has its "&" doubled).
+    const QString& raportti() const { return m_raportti; }
     // The header and the report, as copied and printed.
     QString kokoRaportti() const;
 
@@ -30,6 +32,7 @@ protected:
 
 private:
     void lopeta();
+    QString m_raportti;
     bool m_kirjattu = false;
     bool m_otsikkoLisatty = false;
 };

@@ -90,10 +90,10 @@ TEST_F(PulmaIkkuna, LopetaLogsTheReportBeforeEndingAndOnlyOnce)
         h->expectMsgBox("Vahvista vielä lopetus", forms::vbYes);
         h->click(f.cmdLopeta);
     });
-    failIn(6, "Overflow", 5, "frmX", "cmdLaske_Click");
+    failIn(6, "Overflow", 5, "frmX", "cmdLaske_Click A & B");
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(loggedReports(), 1);
-    EXPECT_TRUE(logBytes().contains("Rutiinista     cmdLaske_Click\r\n"));
+    EXPECT_TRUE(logBytes().contains("Rutiinista     cmdLaske_Click A & B\r\n"));
     // The window itself, then the three questions.
     ASSERT_EQ(h->shownBoxes().size(), 4);
     EXPECT_TRUE(h->shownBoxes()[3].startsWith("Ohjelman lopettaminen | Vahvista"));
