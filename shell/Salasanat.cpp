@@ -350,9 +350,10 @@ void se_Pyyhi(QString& teksti)
 
 bool se_AlustaSalasanatiedosto()
 {
+    for (Rooli r : {Rooli::Paakayttaja, Rooli::Varastotyontekija, Rooli::Myyja, Rooli::Katsoja})
+        if (QFile::exists(salasanaTiedosto(r)))
+            return false;
     const QString polku = salasanaTiedosto(Rooli::Paakayttaja);
-    if (QFile::exists(polku))
-        return false;
     QDir().mkpath(EuroBasYht2::fe_apppath());
     se_KirjoitaSalasana(polku, {});
     return true;

@@ -131,6 +131,13 @@ TEST_F(Salasanat, MissingMainFileRefusesAndFirstRunWritesIt) {
     EXPECT_FALSE(SaaKaynnistaa());
     EXPECT_EQ(kysytty, 0);
 
+    // A lost main file beside the other roles' files is not a new installation.
+    se_KirjoitaSalasana(polku(Rooli::Katsoja), QStringLiteral("Kat4"));
+    EXPECT_FALSE(se_AlustaSalasanatiedosto());
+    ui->expectMsgBox(QStringLiteral("En löydä tiedostoa 'konavok.oma'."));
+    EXPECT_FALSE(SaaKaynnistaa());
+    QFile::remove(polku(Rooli::Katsoja));
+
     EXPECT_TRUE(se_AlustaSalasanatiedosto());
     EXPECT_FALSE(se_AlustaSalasanatiedosto());  // never over an existing file
     EXPECT_TRUE(SaaKaynnistaa());
