@@ -297,3 +297,62 @@ TEST_F(Tietokantaapu, F2PutsTheCellIntoEditingWithItsText)
 }
 
 } // namespace
+
+namespace {
+
+class frmRivit : public forms::Form {
+public:
+    frmRivit() : Form("frmRivit")
+    {
+        grdRivit.setDataSource(&datRivit);
+        grdRivit.setAllowAddNew(true);
+        grdRivit.BeforeColUpdate = [this](int, const QVariant&, int&) {
+            se_TrueGridPisteellaKopiointi(grdRivit, datRivit);
+        };
+    }
+    forms::DataControl datRivit{this, "datRivit", {120, 2400, 3000, 300}};
+    forms::TDBGrid grdRivit{this, "grdRivit", {120, 120, 5000, 2200}};
+};
+
+TEST_F(Tietokantaapu, DotInAnOrderRowGridCopiesThePreviousRecord)
+{
+    d.Execute("CREATE TABLE Rivit (Koodi TEXT(10), Maara DOUBLE)");
+    d.Execute("INSERT INTO Rivit VALUES ('A-1', 2.5)");
+    auto& f = forms::instance<frmRivit>();
+    f.datRivit.setDatabaseName(path);
+    f.datRivit.setRecordSource("Rivit");
+    f.datRivit.Refresh();
+    f.Show();
+    f.grdRivit.SetFocus();
+    // The new row below the only stored one: "." takes the stored row's value.
+    f.grdRivit.setCurrentRow(1);
+    f.grdRivit.setCol(0);
+    h->keys(".{TAB}");
+    f.grdRivit.setCol(1);
+    h->keys(",{ENTER}");
+    f.grdRivit.Update();
+    EXPECT_EQ(column("SELECT Koodi & '/' & Maara FROM Rivit"), QStringList({"A-1/2,5", "A-1/2,5"}));
+    // In the first stored row there is nothing above.
+    f.grdRivit.setCurrentRow(0);
+    f.grdRivit.setCol(0);
+    h->keys(".{ENTER}");
+    f.grdRivit.Update();
+    EXPECT_EQ(column("SELECT Koodi FROM Rivit"), QStringList({"", "A-1"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(Tietokantaapu, DateOrderPutsTextsThatAreNoDatesFirst)
+{
+    d.Execute("CREATE TABLE T (Pvm TEXT(20))");
+    for (auto v : {"3.2.2024", "ei pvm", "1.12.2023", "15.1.2024"})
+        d.Execute(QString("INSERT INTO T VALUES ('%1')").arg(v));
+    d.Execute("SELECT * INTO zzT FROM T");
+    se_PalautaTauluAakkostettuna(path, "T", "zzT", "Pvm", "", "PÄIVÄMÄÄRÄ");
+    EXPECT_EQ(column("SELECT Pvm FROM T"), QStringList({"ei pvm", "1.12.2023", "15.1.2024", "3.2.2024"}));
+    d.Execute("SELECT * INTO zzT FROM T");
+    se_PalautaTauluAakkostettuna(path, "T", "zzT", "Pvm", "", "PÄIVÄMÄÄRÄLASKEVA");
+    EXPECT_EQ(column("SELECT Pvm FROM T"), QStringList({"3.2.2024", "15.1.2024", "1.12.2023", "ei pvm"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+} // namespace
