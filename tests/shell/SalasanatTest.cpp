@@ -144,6 +144,17 @@ TEST_F(Salasanat, MissingMainFileRefusesAndFirstRunWritesIt) {
     EXPECT_EQ(kysytty, 0);
 }
 
+TEST_F(Salasanat, FailureInsideTheLockIsReportedAndRefuses) {
+    QDir().mkpath(polku(Rooli::Paakayttaja));  // a folder where the file should be
+    EXPECT_FALSE(SaaKaynnistaa());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 4033);
+    EXPECT_EQ(reports[0].moduuli, QStringLiteral("Aloitus"));
+    EXPECT_EQ(reports[0].rutiini, QStringLiteral("SaaKaynnistaa"));
+    EXPECT_EQ(kysytty, 0);
+    reports.clear();
+}
+
 // Corrupt forms of a stored hash of "Salasana9".
 QList<QByteArray> vioittuneet(const QByteArray& tiivisteRivi) {
     const QByteArray rivi = tiivisteRivi.trimmed();
