@@ -16,14 +16,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isSavedKind(forms::ControlKind k)
-{
+bool isSavedKind(forms::ControlKind k) {
     using K = forms::ControlKind;
     return k == K::TextBox || k == K::CheckBox || k == K::ComboBox || k == K::ListBox || k == K::OptionButton;
 }
 
-QString savedValue(forms::Control& c)
-{
+QString savedValue(forms::Control& c) {
     switch (c.kind()) {
     case forms::ControlKind::TextBox:
         return static_cast<forms::TextBox&>(c).Text();
@@ -34,18 +32,17 @@ QString savedValue(forms::Control& c)
     case forms::ControlKind::ListBox:
         return static_cast<forms::ListBox&>(c).Text();
     case forms::ControlKind::OptionButton:
-        return static_cast<forms::OptionButton&>(c).Value() ? QStringLiteral("True") : QStringLiteral("False");
+        return static_cast<forms::OptionButton&>(c).Value() ? QStringLiteral("True")
+                                                            : QStringLiteral("False");
     default:
         return {};
     }
 }
 
-QStringList formStateLines(forms::Form& form)
-{
+QStringList formStateLines(forms::Form& form) {
     QStringList lines;
     for (forms::Control* c : form.Controls()) {
-        if (!isSavedKind(c->kind()))
-            continue;
+        if (!isSavedKind(c->kind())) continue;
         const bool multiLine =
             c->kind() == forms::ControlKind::TextBox && static_cast<forms::TextBox*>(c)->MultiLine();
         lines << foundation::formStateLine(c->Name(), c->Index(), savedValue(*c), multiLine);
@@ -53,13 +50,11 @@ QStringList formStateLines(forms::Form& form)
     return lines;
 }
 
-bool isTrue(const QString& v)
-{
+bool isTrue(const QString& v) {
     return v == QLatin1String("True") || v == QLatin1String("Tosi");
 }
 
-void applyValue(forms::Control& c, const QString& value)
-{
+void applyValue(forms::Control& c, const QString& value) {
     switch (c.kind()) {
     case forms::ControlKind::ComboBox: {
         auto& cbo = static_cast<forms::ComboBox&>(c);
@@ -82,13 +77,11 @@ void applyValue(forms::Control& c, const QString& value)
     }
     if (c.kind() == forms::ControlKind::TextBox) {
         auto& txt = static_cast<forms::TextBox&>(c);
-        if (txt.MultiLine())
-            txt.setText(foundation::multiLineText(txt.Text()));
+        if (txt.MultiLine()) txt.setText(foundation::multiLineText(txt.Text()));
     }
 }
 
-void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& entries)
-{
+void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& entries) {
     for (const auto& e : entries) {
         for (forms::Control* c : form.Controls()) {
             if (c->indexedName() == e.name) {
@@ -99,22 +92,18 @@ void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& en
     }
 }
 
-QString scramble(const QString& line)
-{
+QString scramble(const QString& line) {
     auto& hook = salausHook();
-    if (!hook)
-        korvio::raise(korvio::err::InvalidProcedureCall, QStringLiteral("Salausta ei ole asennettu"));
+    if (!hook) korvio::raise(korvio::err::InvalidProcedureCall, QStringLiteral("Salausta ei ole asennettu"));
     return hook(line);
 }
 
-void saveFailed(const QString& title)
-{
+void saveFailed(const QString& title) {
     se_NaytaVirhe(title);
 }
 
 // The first grid of either kind, in creation order.
-forms::Grid* firstGrid(forms::Form& form)
-{
+forms::Grid* firstGrid(forms::Form& form) {
     for (forms::Control* c : form.Controls())
         if (c->kind() == forms::ControlKind::DBGrid || c->kind() == forms::ControlKind::TDBGrid)
             return static_cast<forms::Grid*>(c);
@@ -123,25 +112,22 @@ forms::Grid* firstGrid(forms::Form& form)
 
 } // namespace
 
-std::function<QString(const QString&)>& salausHook()
-{
+std::function<QString(const QString&)>& salausHook() {
     static std::function<QString(const QString&)> hook;
     return hook;
 }
 
-void se_TallennaFormi(const QString& path, forms::Form& form)
-{
+void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
         rt::writeLines(path, formStateLines(form));
     } catch (...) {
-        saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n')
-                   + QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n')
-                   + QStringLiteral("Numero = ") + QString::number(rt::FreeFile()));
+        saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
+                   QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
+                   QStringLiteral("Numero = ") + QString::number(rt::FreeFile()));
     }
 }
 
-void se_LueFormi(const QString& path, forms::Form& form)
-{
+void se_LueFormi(const QString& path, forms::Form& form) {
     try {
         applyEntries(form, foundation::readFormState(path));
     } catch (const korvio::RuntimeError& e) {
@@ -151,8 +137,7 @@ void se_LueFormi(const QString& path, forms::Form& form)
     }
 }
 
-void se_TallennaFormiSalattuna(const QString& path, forms::Form& form)
-{
+void se_TallennaFormiSalattuna(const QString& path, forms::Form& form) {
     try {
         QStringList lines = formStateLines(form);
         for (QString& line : lines)
@@ -163,15 +148,12 @@ void se_TallennaFormiSalattuna(const QString& path, forms::Form& form)
     }
 }
 
-void se_LueFormiSalattuna(const QString& path, forms::Form& form)
-{
+void se_LueFormiSalattuna(const QString& path, forms::Form& form) {
     try {
-        if (!fe_OnkoTiedosto(path))
-            return;
+        if (!fe_OnkoTiedosto(path)) return;
         QList<foundation::FormStateEntry> entries;
         for (const QString& line : rt::readLines(path))
-            if (auto e = foundation::parseFormStateLine(scramble(line)))
-                entries.append(*e);
+            if (auto e = foundation::parseFormStateLine(scramble(line))) entries.append(*e);
         applyEntries(form, entries);
     } catch (const korvio::RuntimeError& e) {
         se_NaytaVirhe(QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa") + QString::number(e.number));
@@ -180,8 +162,7 @@ void se_LueFormiSalattuna(const QString& path, forms::Form& form)
     }
 }
 
-void se_TallennaGridLeveydet(forms::Form& form, const QString& path)
-{
+void se_TallennaGridLeveydet(forms::Form& form, const QString& path) {
     suojattu(2009, QStringLiteral("euro"), QStringLiteral("se_TallennaGridLeveydet"), [&] {
         QList<foundation::GridColumnState> columns;
         if (forms::Grid* g = firstGrid(form))
@@ -191,15 +172,12 @@ void se_TallennaGridLeveydet(forms::Form& form, const QString& path)
     });
 }
 
-void se_LueGridLeveydet(forms::Form& form, const QString& path)
-{
+void se_LueGridLeveydet(forms::Form& form, const QString& path) {
     suojattu(2010, QStringLiteral("euro"), QStringLiteral("se_LueGridLeveydet"), [&] {
         forms::Grid* g = firstGrid(form);
-        if (!g)
-            return;
+        if (!g) return;
         const auto stored = foundation::readGridWidths(path, g->ColumnCount());
-        if (!stored)
-            return;
+        if (!stored) return;
         for (int n = 0; n < stored->size(); ++n) {
             forms::GridColumn& col = g->Columns(n);
             col.setWidth(int(qRound((*stored)[n].width)));
@@ -213,37 +191,33 @@ void se_LueGridLeveydet(forms::Form& form, const QString& path)
 namespace EuroBasYhteinen {
 namespace {
 
-std::vector<forms::Form*> childWindows()
-{
+std::vector<forms::Form*> childWindows() {
     std::vector<forms::Form*> children;
     for (forms::Form* f : forms::Forms())
-        if (f->MDIChild() && !f->isMDIForm())
-            children.push_back(f);
+        if (f->MDIChild() && !f->isMDIForm()) children.push_back(f);
     return children;
 }
 
 } // namespace
 
-QString fe_KontrollinIndeksi(const forms::Control& control)
-{
+QString fe_KontrollinIndeksi(const forms::Control& control) {
     return control.isArrayMember() ? QString::number(control.Index()) : QString();
 }
 
-void se_TallennaIkkunoidenPaikat(const QString& fileName)
-{
+void se_TallennaIkkunoidenPaikat(const QString& fileName) {
     try {
         QStringList lines;
         for (forms::Form* f : childWindows())
-            lines << foundation::windowPlaceLines(
-                f->Name(), {f->WindowState(), double(f->Height()), double(f->Left()), double(f->Top()), double(f->Width())});
+            lines << foundation::windowPlaceLines(f->Name(),
+                                                  {f->WindowState(), double(f->Height()), double(f->Left()),
+                                                   double(f->Top()), double(f->Width())});
         rt::writeLines(foundation::joinPath(gFirmanPolku, fileName), lines);
     } catch (...) {
         EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkojen tallennuksessa"));
     }
 }
 
-void se_LueIkkunoidenPaikat(const QString& fileName)
-{
+void se_LueIkkunoidenPaikat(const QString& fileName) {
     const QString path = foundation::joinPath(gFirmanPolku, fileName);
     forms::Form* active = forms::ActiveForm();
     QString placing;
@@ -252,8 +226,7 @@ void se_LueIkkunoidenPaikat(const QString& fileName)
             for (forms::Form* f : childWindows()) {
                 placing = f->Name();
                 const auto place = foundation::readWindowPlace(path, f->Name());
-                if (!place)
-                    continue;
+                if (!place) continue;
                 f->setWindowState(forms::vbNormal);
                 f->setHeight(int(qRound(place->height)));
                 f->setLeft(int(qRound(place->left)));
@@ -273,8 +246,7 @@ void se_LueIkkunoidenPaikat(const QString& fileName)
                     f->Move(5910, forms::Form::Keep, rest);
             }
         }
-        if (active && active->isLoaded() && active->Visible())
-            active->SetFocus();
+        if (active && active->isLoaded() && active->Visible()) active->SetFocus();
     } catch (const korvio::RuntimeError& e) {
         if (e.number != korvio::err::WindowCannotBeMoved)
             EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkoja luettaessa:") + placing);

@@ -14,22 +14,18 @@
 
 namespace {
 
-bool startsWithCopyMark(const QString& text)
-{
+bool startsWithCopyMark(const QString& text) {
     return text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char(','));
 }
 
-forms::Grid* firstOfKind(forms::Form& form, forms::ControlKind kind)
-{
+forms::Grid* firstOfKind(forms::Form& form, forms::ControlKind kind) {
     for (forms::Control* c : form.Controls())
-        if (c->kind() == kind)
-            return static_cast<forms::Grid*>(c);
+        if (c->kind() == kind) return static_cast<forms::Grid*>(c);
     return nullptr;
 }
 
 // Characters that the key syntax reads as commands, sent as themselves.
-QString plainKeys(const QString& text)
-{
+QString plainKeys(const QString& text) {
     static const QString special = QStringLiteral("+^%~(){}[]");
     QString out;
     for (QChar c : text) {
@@ -41,8 +37,7 @@ QString plainKeys(const QString& text)
     return out;
 }
 
-void fit(forms::Control& control, forms::Form& form, int margin)
-{
+void fit(forms::Control& control, forms::Form& form, int margin) {
     const int w = form.ScaleWidth() - control.Left();
     const int h = form.ScaleHeight() - control.Top() - margin;
     if (w - margin > 0 && h > 0) {
@@ -55,11 +50,9 @@ void fit(forms::Control& control, forms::Form& form, int margin)
 
 namespace EuroBasYht2 {
 
-void se_TrueGridPisteellaKopiointi2(forms::Grid& grid)
-{
+void se_TrueGridPisteellaKopiointi2(forms::Grid& grid) {
     suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi2"), [&] {
-        if (!startsWithCopyMark(grid.Text()))
-            return;
+        if (!startsWithCopyMark(grid.Text())) return;
         const int row = grid.Row();
         if (row <= 0) {
             grid.setText(QString());
@@ -81,12 +74,10 @@ void se_TrueGridPisteellaKopiointi2(forms::Grid& grid)
     });
 }
 
-void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data)
-{
+void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data) {
     suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi"), [&] {
         const QString typed = grid.Text();
-        if (!startsWithCopyMark(typed))
-            return;
+        if (!startsWithCopyMark(typed)) return;
         db::Recordset rs = data.Recordset();
         if (rs.RecordCount() < 1) {
             grid.setText(QString());
@@ -98,9 +89,8 @@ void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data)
         try {
             clone.setBookmark(rs.getBookmark());
         } catch (const korvio::RuntimeError& e) {
-            if (e.number != korvio::err::NoCurrentRecord)
-                throw;
-            onCurrent = false;  // no current record: the last one is the source
+            if (e.number != korvio::err::NoCurrentRecord) throw;
+            onCurrent = false; // no current record: the last one is the source
             clone.MoveLast();
         }
         if (onCurrent) {
@@ -110,10 +100,10 @@ void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data)
             if (last.getBookmark() == clone.getBookmark()) {
                 const db::Field stored = clone[field];
                 const bool text = stored.Type() == db::dbText || stored.Type() == db::dbMemo;
-                typedRowIsNew = text ? stored.text() != typed : fe_yleisval(stored.text()) != fe_yleisval(typed);
+                typedRowIsNew =
+                    text ? stored.text() != typed : fe_yleisval(stored.text()) != fe_yleisval(typed);
             }
-            if (!typedRowIsNew)
-                clone.MovePrevious();
+            if (!typedRowIsNew) clone.MovePrevious();
         }
         if (clone.Bof())
             grid.setText(QString());
@@ -122,13 +112,11 @@ void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data)
     });
 }
 
-void se_AvaaGridSarat(forms::Form& form)
-{
+void se_AvaaGridSarat(forms::Form& form) {
     suojattu(2011, QStringLiteral("euro"), QStringLiteral("se_AvaaGridSarat"), [&] {
         for (auto kind : {forms::ControlKind::TDBGrid, forms::ControlKind::DBGrid}) {
             forms::Grid* g = firstOfKind(form, kind);
-            if (!g)
-                continue;
+            if (!g) continue;
             for (int i = 0; i < g->ColumnCount(); ++i) {
                 forms::GridColumn& c = g->Columns(i);
                 if (!c.Visible() || c.Width() < 10) {
@@ -140,8 +128,7 @@ void se_AvaaGridSarat(forms::Form& form)
     });
 }
 
-void se_KelaaKentta(forms::Grid& grid, int column)
-{
+void se_KelaaKentta(forms::Grid& grid, int column) {
     std::vector<bool> visible;
     for (int i = 0; i < grid.ColumnCount(); ++i)
         visible.push_back(grid.Columns(i).Visible());
@@ -151,8 +138,7 @@ void se_KelaaKentta(forms::Grid& grid, int column)
         while (grid.LeftCol() > 0) {
             const int before = grid.LeftCol();
             grid.Scroll(-1, 0);
-            if (grid.LeftCol() == before)
-                break;
+            if (grid.LeftCol() == before) break;
         }
         grid.Scroll(column, 0);
     });
@@ -163,12 +149,10 @@ void se_KelaaKentta(forms::Grid& grid, int column)
     }
 }
 
-void se_SelaustilaLuvuiksi(db::Recordset& rs, forms::Form& cardView)
-{
+void se_SelaustilaLuvuiksi(db::Recordset& rs, forms::Form& cardView) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
         auto* box = dynamic_cast<forms::TextBox*>(cardView.findControl(QStringLiteral("Text1"), i));
-        if (!box || box->Text().isEmpty())
-            continue;
+        if (!box || box->Text().isEmpty()) continue;
         switch (rs.Fields(i).Type()) {
         case db::dbInteger:
         case db::dbLong:
@@ -184,20 +168,16 @@ void se_SelaustilaLuvuiksi(db::Recordset& rs, forms::Form& cardView)
     }
 }
 
-int fe_NaytotKpl()
-{
+int fe_NaytotKpl() {
     return se_LaskeNaytot();
 }
 
-int se_LaskeNaytot()
-{
+int se_LaskeNaytot() {
     return os::monitorCount();
 }
 
-void se_KeskitaLomake(forms::Form& form)
-{
-    if (fe_NaytotKpl() != 1)
-        return;
+void se_KeskitaLomake(forms::Form& form) {
+    if (fe_NaytotKpl() != 1) return;
     const forms::Geometry screen = forms::backend().screenArea();
     form.Move((screen.Width - form.Width()) / 2, (screen.Height - form.Height()) / 2);
 }
@@ -206,40 +186,32 @@ void se_KeskitaLomake(forms::Form& form)
 
 namespace EuroBasYhteinen {
 
-void se_F2MuokkaaSolua(int keyCode, int shift)
-{
-    if (keyCode != forms::vbKeyF2 || shift != 0)
-        return;
+void se_F2MuokkaaSolua(int keyCode, int shift) {
+    if (keyCode != forms::vbKeyF2 || shift != 0) return;
     forms::Control* c = forms::ActiveControl();
-    if (!c || c->kind() != forms::ControlKind::TDBGrid)
-        return;
+    if (!c || c->kind() != forms::ControlKind::TDBGrid) return;
     const QString text = static_cast<forms::Grid*>(c)->Text();
     forms::SendKeys(QStringLiteral("x{BS}{END}+{HOME}") + plainKeys(text), true);
 }
 
-void se_SovitaKontrolliMarginaalilla(forms::Control& control, forms::Form& form)
-{
+void se_SovitaKontrolliMarginaalilla(forms::Control& control, forms::Form& form) {
     fit(control, form, 420);
 }
 
-void se_SovitaKontrolli(forms::Control& control, forms::Form& form)
-{
+void se_SovitaKontrolli(forms::Control& control, forms::Form& form) {
     fit(control, form, 0);
 }
 
-void se_UnloadMDIchildren()
-{
+void se_UnloadMDIchildren() {
     EuroBasYht2::suojattu(2999, QStringLiteral("euro"), QStringLiteral("se_UnloadMDIchildren"), [] {
         std::size_t i = 1;
         for (;;) {
             const std::vector<forms::Form*> loaded = forms::Forms();
-            if (i >= loaded.size())
-                break;
+            if (i >= loaded.size()) break;
             forms::Form* f = loaded[i];
             // The main window has no child property: the classic walk unloaded it too.
             if (f->MDIChild() || f->isMDIForm()) {
-                if (!f->Unload())
-                    ++i;  // a window that refused stays where it is
+                if (!f->Unload()) ++i; // a window that refused stays where it is
             } else {
                 ++i;
             }

@@ -21,15 +21,13 @@ namespace {
 
 // A table or field name put between brackets; a name that would end the brackets early
 // is refused, so a name can never change what a statement does.
-QString br(const QString& name)
-{
+QString br(const QString& name) {
     if (name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('[')))
         korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kelvoton nimi: ") + name);
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-QString typeClause(db::FieldType t)
-{
+QString typeClause(db::FieldType t) {
     switch (t) {
     case db::dbInteger:
         return QStringLiteral("] SHORT,");
@@ -48,18 +46,15 @@ QString typeClause(db::FieldType t)
     }
 }
 
-void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table)
-{
+void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table) {
     db::Database d = db::OpenDatabase(dbPath);
-    if (d.tableName(table) == table)
-        d.Execute(QStringLiteral("DROP TABLE ") + br(table));
+    if (d.tableName(table) == table) d.Execute(QStringLiteral("DROP TABLE ") + br(table));
     QString sql = QStringLiteral("CREATE TABLE ") + br(table) + QStringLiteral(" (");
     QStringList names;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const db::Field f = rs.Fields(i);
         const QString clause = typeClause(f.Type());
-        if (clause.isEmpty())
-            continue;
+        if (clause.isEmpty()) continue;
         sql += br(f.Name()).chopped(1) + clause;
         names << f.Name();
     }
@@ -87,25 +82,24 @@ void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& t
     target.Close();
 }
 
-QString orderClause(const QString& field, const QString& word, QString& second)
-{
+QString orderClause(const QString& field, const QString& word, QString& second) {
     const QString f = br(field);
     if (word == QLatin1String("PAIKKANOUSEVA") || word == QLatin1String("PAIKKALASKEVA")) {
-        if (second.isEmpty())
-            second = QStringLiteral("Nimi");
-        return QStringLiteral("ORDER BY Trim(Mid([Paikka],6)) ")
-               + (word == QLatin1String("PAIKKANOUSEVA") ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        if (second.isEmpty()) second = QStringLiteral("Nimi");
+        return QStringLiteral("ORDER BY Trim(Mid([Paikka],6)) ") +
+               (word == QLatin1String("PAIKKANOUSEVA") ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     }
     if (word == QLatin1String("NUMEERINEN"))
         return QStringLiteral("ORDER BY VAL('' & ") + f + QStringLiteral(") ASC");
     if (word == QLatin1String("NUMEERINENLASKEVA"))
         return QStringLiteral("ORDER BY VAL('' & ") + f + QStringLiteral(") DESC");
     if (word == QStringLiteral("PÄIVÄMÄÄRÄ") || word == QStringLiteral("PÄIVÄMÄÄRÄLASKEVA"))
-        return QStringLiteral("ORDER BY IIF(ISDATE('' & ") + f + QStringLiteral("), CDATE('' & ") + f
-               + QStringLiteral("), CDATE('1.1.100')) ")
-               + (word == QStringLiteral("PÄIVÄMÄÄRÄ") ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        return QStringLiteral("ORDER BY IIF(ISDATE('' & ") + f + QStringLiteral("), CDATE('' & ") + f +
+               QStringLiteral("), CDATE('1.1.100')) ") +
+               (word == QStringLiteral("PÄIVÄMÄÄRÄ") ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     // Only the two directions can follow a field name.
-    const QString dir = word.trimmed().toUpper() == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString dir =
+        word.trimmed().toUpper() == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     return QStringLiteral("ORDER BY ") + f + QLatin1Char(' ') + dir;
 }
 
@@ -115,8 +109,7 @@ enum class Laji { Teksti, Kokonaisluku, Liukuluku, Paivamaara };
 // the field's type through the one quoting helper; a text that is no number or date
 // raises error 13 before anything runs.
 void muuta(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
-           const QString& newValue, Laji laji)
-{
+           const QString& newValue, Laji laji) {
     const auto literal = [&](const QString& v, bool forNew) -> QString {
         switch (laji) {
         case Laji::Teksti:
@@ -124,89 +117,90 @@ void muuta(const QString& dbPath, const QString& table, const QString& field, co
         case Laji::Kokonaisluku:
             return v.isEmpty() ? QStringLiteral("Null") : QString::number(rt::CLng(v));
         case Laji::Liukuluku:
-            if (forNew && v.isEmpty())
-                return QStringLiteral("Null");
+            if (forNew && v.isEmpty()) return QStringLiteral("Null");
             return QString::number(rt::Val(EuroBasYhteinen::fe_yleisValString(v)), 'g', 17);
         case Laji::Paivamaara:
             return v.isEmpty() ? QStringLiteral("Null")
-                               : QLatin1Char('#') + rt::DateValue(v).toString(QStringLiteral("yyyy-MM-dd"))
-                                     + QLatin1Char('#');
+                               : QLatin1Char('#') + rt::DateValue(v).toString(QStringLiteral("yyyy-MM-dd")) +
+                                     QLatin1Char('#');
         }
         return {};
     };
     const QString f = br(field);
     QString where;
     if (laji == Laji::Teksti)
-        where = f + QStringLiteral(" = ") + literal(oldValue, false)
-                + (oldValue.isEmpty() ? QStringLiteral(" OR ") + f + QStringLiteral(" IS NULL") : QString());
+        where = f + QStringLiteral(" = ") + literal(oldValue, false) +
+                (oldValue.isEmpty() ? QStringLiteral(" OR ") + f + QStringLiteral(" IS NULL") : QString());
     else if (laji == Laji::Liukuluku)
-        where = f + QStringLiteral(" = ") + literal(oldValue, false)
-                + (oldValue.trimmed().isEmpty() ? QStringLiteral(" OR ") + f + QStringLiteral(" IS NULL") : QString());
+        where = f + QStringLiteral(" = ") + literal(oldValue, false) +
+                (oldValue.trimmed().isEmpty() ? QStringLiteral(" OR ") + f + QStringLiteral(" IS NULL")
+                                              : QString());
     else if (oldValue.isEmpty())
         where = f + QStringLiteral(" IS NULL");
     else
         where = f + QStringLiteral(" = ") + literal(oldValue, false);
     db::Database d = db::OpenDatabase(dbPath);
-    d.Execute(QStringLiteral("UPDATE ") + br(table) + QStringLiteral(" SET ") + f + QStringLiteral(" = ")
-              + literal(newValue, true) + QStringLiteral(" WHERE ") + where);
+    d.Execute(QStringLiteral("UPDATE ") + br(table) + QStringLiteral(" SET ") + f + QStringLiteral(" = ") +
+              literal(newValue, true) + QStringLiteral(" WHERE ") + where);
 }
 
 // Rebuilds source into newPath; true when it completed.
-bool pelasta(const QString& sourcePath, const QString& newPath)
-{
+bool pelasta(const QString& sourcePath, const QString& newPath) {
     forms::setMousePointer(forms::vbHourglass);
-    bool ok = EuroBasYht2::suojattu(2049, QStringLiteral("euro"), QStringLiteral("se_PelastaTietokanta"), [&] {
-        if (QFileInfo::exists(rt::findPath(newPath)))
-            rt::Kill(newPath);
-        db::Database src = db::OpenDatabase(sourcePath);
-        db::Database dst = db::CreateDatabase(newPath, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        QStringList tables;
-        for (const QString& t : src.getTableDefs().names())
-            if (!t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) && !t.startsWith(QLatin1String("zz"), Qt::CaseInsensitive))
-                tables << t;
-        for (const QString& t : tables) {
-            const db::TableDef from = src.getTableDefs()[t];
-            db::TableDef to = dst.CreateTableDef(t);
-            const db::FieldDefs fields = from.Fields();
-            for (int i = 0; i < fields.Count(); ++i) {
-                const db::FieldDef f = fields[i];
-                db::FieldDef nf = to.CreateField(f.Name(), f.Type(), f.Size());
-                nf.setAttributes(f.Attributes());
-                if (f.Type() == db::dbText || f.Type() == db::dbMemo)
-                    nf.setAllowZeroLength(true);
-                to.Fields().Append(nf);
-            }
-            dst.getTableDefs().Append(to);
-        }
-        for (const QString& t : tables) {
-            db::Recordset in = src.OpenRecordset(t, db::dbOpenSnapshot);
-            db::Recordset out = dst.OpenRecordset(t, db::dbOpenTable);
-            const int n = in.FieldCount();
-            dst.BeginTrans();
-            try {
-                while (!in.Eof()) {
-                    try {
-                        out.AddNew();
-                        for (int i = 0; i < n; ++i)
-                            out[in.Fields(i).Name()] = in.Fields(i).Value();
-                        out.Update();
-                    } catch (const korvio::RuntimeError& e) {
-                        if (e.number != korvio::err::RecordDeleted)
-                            throw;
-                        out.CancelUpdate();
-                    }
-                    in.MoveNext();
+    bool ok = EuroBasYht2::suojattu(
+        2049, QStringLiteral("euro"), QStringLiteral("se_PelastaTietokanta"),
+        [&] {
+            if (QFileInfo::exists(rt::findPath(newPath))) rt::Kill(newPath);
+            db::Database src = db::OpenDatabase(sourcePath);
+            db::Database dst =
+                db::CreateDatabase(newPath, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+            QStringList tables;
+            for (const QString& t : src.getTableDefs().names())
+                if (!t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) &&
+                    !t.startsWith(QLatin1String("zz"), Qt::CaseInsensitive))
+                    tables << t;
+            for (const QString& t : tables) {
+                const db::TableDef from = src.getTableDefs()[t];
+                db::TableDef to = dst.CreateTableDef(t);
+                const db::FieldDefs fields = from.Fields();
+                for (int i = 0; i < fields.Count(); ++i) {
+                    const db::FieldDef f = fields[i];
+                    db::FieldDef nf = to.CreateField(f.Name(), f.Type(), f.Size());
+                    nf.setAttributes(f.Attributes());
+                    if (f.Type() == db::dbText || f.Type() == db::dbMemo) nf.setAllowZeroLength(true);
+                    to.Fields().Append(nf);
                 }
-                dst.CommitTrans();
-            } catch (...) {
-                dst.Rollback();
-                throw;
+                dst.getTableDefs().Append(to);
             }
-        }
-        dst.Close();
-        src.Close();
-        return true;
-    }, false);
+            for (const QString& t : tables) {
+                db::Recordset in = src.OpenRecordset(t, db::dbOpenSnapshot);
+                db::Recordset out = dst.OpenRecordset(t, db::dbOpenTable);
+                const int n = in.FieldCount();
+                dst.BeginTrans();
+                try {
+                    while (!in.Eof()) {
+                        try {
+                            out.AddNew();
+                            for (int i = 0; i < n; ++i)
+                                out[in.Fields(i).Name()] = in.Fields(i).Value();
+                            out.Update();
+                        } catch (const korvio::RuntimeError& e) {
+                            if (e.number != korvio::err::RecordDeleted) throw;
+                            out.CancelUpdate();
+                        }
+                        in.MoveNext();
+                    }
+                    dst.CommitTrans();
+                } catch (...) {
+                    dst.Rollback();
+                    throw;
+                }
+            }
+            dst.Close();
+            src.Close();
+            return true;
+        },
+        false);
     forms::setMousePointer(forms::vbDefault);
     return ok;
 }
@@ -215,22 +209,19 @@ bool pelasta(const QString& sourcePath, const QString& newPath)
 
 namespace EuroBasYht2 {
 
-bool fe_OnkoTaulu(const QString& dbPath, const QString& table)
-{
-    return suojattu(2024, QStringLiteral("euro:fe_OnkoTaulu"), dbPath + QLatin1Char(':') + table,
-                    [&] { return db::OpenDatabase(dbPath).hasTable(table); }, false);
+bool fe_OnkoTaulu(const QString& dbPath, const QString& table) {
+    return suojattu(
+        2024, QStringLiteral("euro:fe_OnkoTaulu"), dbPath + QLatin1Char(':') + table,
+        [&] { return db::OpenDatabase(dbPath).hasTable(table); }, false);
 }
 
-bool fe_RsOnkoTietueita(db::Recordset& rs)
-{
+bool fe_RsOnkoTietueita(db::Recordset& rs) {
     try {
-        if (rs.RecordCount() < 1)
-            return false;
+        if (rs.RecordCount() < 1) return false;
         try {
             (void)rs.getBookmark();
         } catch (const korvio::RuntimeError& e) {
-            if (e.number != korvio::err::NoCurrentRecord)
-                return false;
+            if (e.number != korvio::err::NoCurrentRecord) return false;
             rs.MoveFirst();
         }
         return true;
@@ -239,33 +230,38 @@ bool fe_RsOnkoTietueita(db::Recordset& rs)
     }
 }
 
-void se_KopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table)
-{
-    suojattu(2006, QStringLiteral("euro"), QStringLiteral("se_KopioiRsTauluksi"), [&] { kopioiRsTauluksi(rs, dbPath, table); });
+void se_KopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table) {
+    suojattu(2006, QStringLiteral("euro"), QStringLiteral("se_KopioiRsTauluksi"),
+             [&] { kopioiRsTauluksi(rs, dbPath, table); });
 }
 
-bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table)
-{
-    return suojattu(2006, QStringLiteral("euro"), QStringLiteral("fe_OnnistuikoKopioiRsTauluksi"), [&] {
-        kopioiRsTauluksi(rs, dbPath, table);
-        return true;
-    }, false);
+bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table) {
+    return suojattu(
+        2006, QStringLiteral("euro"), QStringLiteral("fe_OnnistuikoKopioiRsTauluksi"),
+        [&] {
+            kopioiRsTauluksi(rs, dbPath, table);
+            return true;
+        },
+        false);
 }
 
 void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
-                                  const QString& field, const QString& secondField, const QString& orderWord)
-{
+                                  const QString& field, const QString& secondField,
+                                  const QString& orderWord) {
     QString word = orderWord;
-    if (gTuotekoodi == QLatin1String("XC") && table == QLatin1String("Tuoterivit") && field == QStringLiteral("Järjestys"))
-        word = word == QLatin1String("ASC") ? QStringLiteral("NUMEERINEN") : QStringLiteral("NUMEERINENLASKEVA");
+    if (gTuotekoodi == QLatin1String("XC") && table == QLatin1String("Tuoterivit") &&
+        field == QStringLiteral("Järjestys"))
+        word =
+            word == QLatin1String("ASC") ? QStringLiteral("NUMEERINEN") : QStringLiteral("NUMEERINENLASKEVA");
     QString statement;
     try {
         db::Database d = db::OpenDatabase(dbPath);
         QString second = secondField;
         const QString order = orderClause(field, word, second);
-        const QString tail = second.isEmpty() ? QString() : QStringLiteral(", ") + br(second) + QStringLiteral(" ASC");
-        const QString insert = QStringLiteral("INSERT INTO ") + br(table) + QStringLiteral(" SELECT * FROM ")
-                               + br(copyTable) + QLatin1Char(' ');
+        const QString tail =
+            second.isEmpty() ? QString() : QStringLiteral(", ") + br(second) + QStringLiteral(" ASC");
+        const QString insert = QStringLiteral("INSERT INTO ") + br(table) +
+                               QStringLiteral(" SELECT * FROM ") + br(copyTable) + QLatin1Char(' ');
         const auto refill = [&](const QString& sql) {
             // Emptying and refilling are one transaction: a refill that fails leaves the
             // table with its rows and the copy where it was.
@@ -285,13 +281,14 @@ void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, c
                 throw;
             }
         };
-        const bool numeric = word == QLatin1String("NUMEERINEN") || word == QLatin1String("NUMEERINENLASKEVA");
+        const bool numeric =
+            word == QLatin1String("NUMEERINEN") || word == QLatin1String("NUMEERINENLASKEVA");
         try {
             refill(insert + order + tail);
         } catch (const korvio::RuntimeError&) {
-            if (!numeric)
-                throw;
-            forms::MsgBox(QStringLiteral("kentässä ") + field + QStringLiteral(" muitakin kuin numeerisia arvoja"),
+            if (!numeric) throw;
+            forms::MsgBox(QStringLiteral("kentässä ") + field +
+                              QStringLiteral(" muitakin kuin numeerisia arvoja"),
                           forms::vbOKOnly, QStringLiteral("NUMEERINEN AAKKOSTUS EI ONNISTU !"));
             refill(insert + QStringLiteral("ORDER BY ") + br(field) + QStringLiteral(" ASC"));
         }
@@ -300,16 +297,14 @@ void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, c
     }
 }
 
-void se_RsMuutaInteger(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
-                       const QString& newValue)
-{
+void se_RsMuutaInteger(const QString& dbPath, const QString& table, const QString& field,
+                       const QString& oldValue, const QString& newValue) {
     suojattu(8285, QStringLiteral("euro"), QStringLiteral("se_RsMuutaInteger"),
              [&] { muuta(dbPath, table, field, oldValue, newValue, Laji::Kokonaisluku); });
 }
 
-void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
-                      const QString& newValue)
-{
+void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString& field,
+                      const QString& oldValue, const QString& newValue) {
     suojattu(9285, QStringLiteral("euro"), QStringLiteral("se_RsMuutaDouble"),
              [&] { muuta(dbPath, table, field, oldValue, newValue, Laji::Liukuluku); });
 }
@@ -318,36 +313,30 @@ void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString
 
 namespace EuroBasYhteinen {
 
-void se_JarjestaTaulu(const QString& dbPath, const QString& table, const QString& copyTable, const QString& field,
-                      const QString& orderWord)
-{
+void se_JarjestaTaulu(const QString& dbPath, const QString& table, const QString& copyTable,
+                      const QString& field, const QString& orderWord) {
     EuroBasYht2::se_PalautaTauluAakkostettuna(dbPath, table, copyTable, field, QString(), orderWord);
 }
 
-bool fe_OnkoLaskuri(int attributes)
-{
+bool fe_OnkoLaskuri(int attributes) {
     return attributes == 49;
 }
 
-void se_RsMuutaString(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
-                      const QString& newValue)
-{
+void se_RsMuutaString(const QString& dbPath, const QString& table, const QString& field,
+                      const QString& oldValue, const QString& newValue) {
     EuroBasYht2::suojattu(8283, QStringLiteral("euro"), QStringLiteral("se_RsMuutaString"),
                           [&] { muuta(dbPath, table, field, oldValue, newValue, Laji::Teksti); });
 }
 
-void se_RsMuutaDate(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
-                    const QString& newValue)
-{
+void se_RsMuutaDate(const QString& dbPath, const QString& table, const QString& field,
+                    const QString& oldValue, const QString& newValue) {
     EuroBasYht2::suojattu(8284, QStringLiteral("euro"), QStringLiteral("se_RsMuutaDate"),
                           [&] { muuta(dbPath, table, field, oldValue, newValue, Laji::Paivamaara); });
 }
 
-void se_RsLisaaEteen(db::Recordset& rs)
-{
+void se_RsLisaaEteen(db::Recordset& rs) {
     EuroBasYht2::suojattu(7231, QStringLiteral("EuroBasYhteinen"), QStringLiteral("se_RsLisaaEteen"), [&] {
-        if (rs.RecordCount() < 1)
-            return;
+        if (rs.RecordCount() < 1) return;
         const db::Bookmark target = rs.getBookmark();
         const int n = rs.FieldCount();
         std::vector<bool> counter(n);
@@ -362,32 +351,27 @@ void se_RsLisaaEteen(db::Recordset& rs)
             clone.MovePrevious();
             rs.Edit();
             for (int i = 0; i < n; ++i)
-                if (!counter[i])
-                    rs.Fields(i) = clone.Fields(i).Value();
+                if (!counter[i]) rs.Fields(i) = clone.Fields(i).Value();
             rs.Update();
             rs.MovePrevious();
         }
         rs.Edit();
         for (int i = 0; i < n; ++i)
-            if (!counter[i])
-                rs.Fields(i) = QVariant();
+            if (!counter[i]) rs.Fields(i) = QVariant();
         rs.Update();
     });
 }
 
-void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath)
-{
+void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath) {
     pelasta(sourcePath, newPath);
 }
 
-void se_PelastaTietokantaPaikallaan(const QString& dbPath)
-{
+void se_PelastaTietokantaPaikallaan(const QString& dbPath) {
     const QString temp = foundation::joinPath(QFileInfo(dbPath).path(), QStringLiteral("~pelapu.tmp"));
     if (pelasta(dbPath, temp)) {
         EuroBasYht2::suojattu(2049, QStringLiteral("euro"), QStringLiteral("se_PelastaTietokanta"), [&] {
             // Another workstation working in the database would lose its work.
-            if (db::isInUse(dbPath))
-                korvio::raise(3045);
+            if (db::isInUse(dbPath)) korvio::raise(3045);
             rt::FileCopy(temp, dbPath);
         });
     }

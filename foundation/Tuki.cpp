@@ -19,15 +19,12 @@
 
 namespace {
 
-QString programName()
-{
-    if (!QCoreApplication::instance())
-        return QStringLiteral("korvio-tilaus");
+QString programName() {
+    if (!QCoreApplication::instance()) return QStringLiteral("korvio-tilaus");
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-QString site()
-{
+QString site() {
     QString s = gTukisivusto;
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
@@ -35,15 +32,12 @@ QString site()
 }
 
 // Opens the address in the browser; when that fails, offers it on the clipboard.
-bool avaaOsoite(const QString& address)
-{
+bool avaaOsoite(const QString& address) {
     const bool ok = os::isWebAddress(address) && os::openAddress(address);
-    if (ok)
-        return true;
-    if (forms::MsgBox(QStringLiteral("Avaa selainohjelmaasi sivu \n") + address + QStringLiteral("(r:0)\n\n")
-                          + QStringLiteral("Kopioidaanko linkki leikepöydälle?"),
-                      forms::vbYesNo, QStringLiteral("Avaa selaimeesi sivu"))
-        == forms::vbYes)
+    if (ok) return true;
+    if (forms::MsgBox(QStringLiteral("Avaa selainohjelmaasi sivu \n") + address +
+                          QStringLiteral("(r:0)\n\n") + QStringLiteral("Kopioidaanko linkki leikepöydälle?"),
+                      forms::vbYesNo, QStringLiteral("Avaa selaimeesi sivu")) == forms::vbYes)
         os::setClipboardText(address);
     return false;
 }
@@ -54,13 +48,13 @@ QString trace;
 
 namespace EuroBasYhteinen {
 
-void se_AvaaNettisivu(int mode)
-{
+void se_AvaaNettisivu(int mode) {
     switch (mode) {
     case 1: {
-        if (forms::MsgBox(QStringLiteral("Ohjelma sammutetaan, jotta päivitys voidaan asentaa sen tilalle.\nJatketaanko?"),
-                          forms::vbYesNo, QStringLiteral("Päivitä ohjelma netistä"))
-            != forms::vbYes)
+        if (forms::MsgBox(
+                QStringLiteral(
+                    "Ohjelma sammutetaan, jotta päivitys voidaan asentaa sen tilalle.\nJatketaanko?"),
+                forms::vbYesNo, QStringLiteral("Päivitä ohjelma netistä")) != forms::vbYes)
             return;
         // The browser fetches the installer; the user runs it, the program never does.
         if (avaaOsoite(site() + QStringLiteral("/xa/v6/xapaiv.exe"))) {
@@ -74,10 +68,9 @@ void se_AvaaNettisivu(int mode)
     }
     case 2: {
         QString query;
-        if (auto* f = forms::loadedInstance<frmPulma>())
-            query = f->lblUrl.Caption();
-        avaaOsoite(site() + QStringLiteral("/cgi-bin/search.pl?") + query + QStringLiteral("&kutsuja=")
-                   + fe_UrlKoodaus(programName()) + QStringLiteral("&versio=") + fe_UrlKoodaus(gVersioPvm));
+        if (auto* f = forms::loadedInstance<frmPulma>()) query = f->lblUrl.Caption();
+        avaaOsoite(site() + QStringLiteral("/cgi-bin/search.pl?") + query + QStringLiteral("&kutsuja=") +
+                   fe_UrlKoodaus(programName()) + QStringLiteral("&versio=") + fe_UrlKoodaus(gVersioPvm));
         return;
     }
     case 3: {
@@ -99,8 +92,7 @@ void se_AvaaNettisivu(int mode)
 
 namespace kaukotuki {
 
-void skauko_KaynnistaAsenna(const QVariant&)
-{
+void skauko_KaynnistaAsenna(const QVariant&) {
     EuroBasYht2::suojattu(9201, QStringLiteral("kaukotuki"), QStringLiteral("skauko_KaynnistaAsenna"), [] {
         // Nothing is stopped, fetched or run here: the maker's remote-support page opens.
         if (gEtatukiOsoite.isEmpty())
@@ -113,15 +105,14 @@ void skauko_KaynnistaAsenna(const QVariant&)
 
 namespace EuroBasYht2 {
 
-QString fe_DebugAjastin(int mode, const QString& paikka)
-{
+QString fe_DebugAjastin(int mode, const QString& paikka) {
     const qint64 t = os::tickCount();
-    const QString aika = QString::number(t / 3600000) + QLatin1Char(':')
-                         + QStringLiteral("%1").arg((t / 60000) % 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
-                         + QStringLiteral("%1").arg((t / 1000) % 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
-                         + QStringLiteral("%1").arg(t % 1000, 3, 10, QLatin1Char('0'));
-    if (mode == 3)
-        trace.clear();
+    const QString aika = QString::number(t / 3600000) + QLatin1Char(':') +
+                         QStringLiteral("%1").arg((t / 60000) % 60, 2, 10, QLatin1Char('0')) +
+                         QLatin1Char(':') +
+                         QStringLiteral("%1").arg((t / 1000) % 60, 2, 10, QLatin1Char('0')) +
+                         QLatin1Char(':') + QStringLiteral("%1").arg(t % 1000, 3, 10, QLatin1Char('0'));
+    if (mode == 3) trace.clear();
     if (mode != 0 || !trace.isEmpty())
         trace += aika + QStringLiteral(" : paikka = ") + paikka + QStringLiteral("\r\n");
     if (mode == 2) {
@@ -135,8 +126,7 @@ QString fe_DebugAjastin(int mode, const QString& paikka)
     return aika;
 }
 
-void se_AsennaPulmaIkkuna()
-{
+void se_AsennaPulmaIkkuna() {
     auto& hooks = pulmaHooks();
     hooks.naytaPulma = [](const QString& report, const QString& query) {
         return forms::instance<frmPulma>().naytaRaportti(report, query);

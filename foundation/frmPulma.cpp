@@ -21,18 +21,15 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kOtsikkoMerkki = QStringLiteral(" - virheraportti");
 
-QString ohjelmanNimi()
-{
-    if (!QCoreApplication::instance())
-        return QStringLiteral("korvio-tilaus");
+QString ohjelmanNimi() {
+    if (!QCoreApplication::instance()) return QStringLiteral("korvio-tilaus");
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 } // namespace
 
 // ---- frmPulma ------------------------------------------------------------------------------
 
-frmPulma::frmPulma() : Form(QStringLiteral("frmPulma"))
-{
+frmPulma::frmPulma() : Form(QStringLiteral("frmPulma")) {
     setCaption(QStringLiteral("Pulma"));
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
@@ -69,8 +66,7 @@ frmPulma::frmPulma() : Form(QStringLiteral("frmPulma"))
     cmdLopeta.Click = [this] { lopeta(); };
 }
 
-void frmPulma::Form_Load()
-{
+void frmPulma::Form_Load() {
     if (!m_otsikkoLisatty) {
         setCaption(Caption() + QStringLiteral(" - ") + gVersioPvm);
         m_otsikkoLisatty = true;
@@ -78,13 +74,11 @@ void frmPulma::Form_Load()
     lblAppPath.setCaption(EuroBasYht2::fe_apppath());
 }
 
-QString frmPulma::kokoRaportti() const
-{
+QString frmPulma::kokoRaportti() const {
     return EuroBasYht2::fe_VirheraportinOtsikko() + kCrLf + m_raportti;
 }
 
-bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery)
-{
+bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery) {
     // The label reads "&" as an access key: doubled, it shows as itself.
     m_raportti = report;
     lblPulma.setCaption(QString(report).replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -94,19 +88,16 @@ bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery)
     return !m_kirjattu;
 }
 
-void frmPulma::lopeta()
-{
+void frmPulma::lopeta() {
     const int kysymys = forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2;
     const QString otsikko = QStringLiteral("Ohjelman lopettaminen");
     if (forms::MsgBox(QStringLiteral("Tämä valinta lopettaa ohjelman ajon\n"
                                      "Valinta on tarkoitettu sellaisia tilanteita varten, \n"
                                      "jossa ohjelma on virhetilanteen takia jäänyt jumiin\n\n"
                                      "Lopetatko ohjelman"),
-                      kysymys, otsikko)
-        != forms::vbYes)
+                      kysymys, otsikko) != forms::vbYes)
         return;
-    if (forms::MsgBox(QStringLiteral("Vahvista vielä lopetus"), kysymys, otsikko) != forms::vbYes)
-        return;
+    if (forms::MsgBox(QStringLiteral("Vahvista vielä lopetus"), kysymys, otsikko) != forms::vbYes) return;
     // The report on screen must not be lost with the program.
     EuroBasYht2::se_LisaaVirhelokiin(m_raportti);
     m_kirjattu = true;
@@ -120,8 +111,7 @@ void frmPulma::lopeta()
 
 // ---- frmVirheLokinTarkastelu -----------------------------------------------------------------
 
-frmVirheLokinTarkastelu::frmVirheLokinTarkastelu() : Form(QStringLiteral("frmVirheLokinTarkastelu"))
-{
+frmVirheLokinTarkastelu::frmVirheLokinTarkastelu() : Form(QStringLiteral("frmVirheLokinTarkastelu")) {
     setCaption(QStringLiteral("Virhelokin tarkastelu"));
     setBorderStyle(forms::vbSizable);
     setStartUpPosition(2);
@@ -137,8 +127,7 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu() : Form(QStringLiteral("frmVir
     cmdSulje.setCancel(true);
 
     lst.Click = [this] {
-        if (lst.ListIndex() >= 0)
-            NaytaVirhe(virheita() - lst.ListIndex());
+        if (lst.ListIndex() >= 0) NaytaVirhe(virheita() - lst.ListIndex());
     };
     cmdTulosta.Click = [this] { EuroBasYhteinen::se_TulostaTeksti(Text1.Text()); };
     Command1.Click = [this] { os::setClipboardText(Text1.Text()); };
@@ -147,16 +136,14 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu() : Form(QStringLiteral("frmVir
     cmdSulje.Click = [this] { Unload(); };
 }
 
-void frmVirheLokinTarkastelu::Form_Activate()
-{
+void frmVirheLokinTarkastelu::Form_Activate() {
     if (m_suljeNaytettaessa) {
         m_suljeNaytettaessa = false;
         Unload();
     }
 }
 
-void frmVirheLokinTarkastelu::Form_Load()
-{
+void frmVirheLokinTarkastelu::Form_Load() {
     m_ladataan = true;
     struct Done {
         bool& flag;
@@ -171,26 +158,20 @@ void frmVirheLokinTarkastelu::Form_Load()
     aloita();
 }
 
-void frmVirheLokinTarkastelu::Form_Resize()
-{
-    if (WindowState() != forms::vbMinimized)
-        EuroBasYhteinen::se_SovitaKontrolli(Text1, *this);
+void frmVirheLokinTarkastelu::Form_Resize() {
+    if (WindowState() != forms::vbMinimized) EuroBasYhteinen::se_SovitaKontrolli(Text1, *this);
 }
 
-void frmVirheLokinTarkastelu::lueLoki()
-{
+void frmVirheLokinTarkastelu::lueLoki() {
     m_records.clear();
     for (const QString& line : rt::readLines(m_polku)) {
-        if (line.contains(kOtsikkoMerkki))
-            m_records.append(QStringList());
+        if (line.contains(kOtsikkoMerkki)) m_records.append(QStringList());
         // Lines before the first record belong to none.
-        if (!m_records.isEmpty())
-            m_records.last().append(line);
+        if (!m_records.isEmpty()) m_records.last().append(line);
     }
 }
 
-void frmVirheLokinTarkastelu::aloita()
-{
+void frmVirheLokinTarkastelu::aloita() {
     lueLoki();
     if (m_records.isEmpty()) {
         forms::MsgBox(QStringLiteral("Ei virheitä virhelogissa !"));
@@ -212,19 +193,17 @@ void frmVirheLokinTarkastelu::aloita()
     forms::setMousePointer(vanhaOsoitin);
 }
 
-void frmVirheLokinTarkastelu::NaytaVirhe(int m)
-{
-    if (m < 1 || m > virheita())
-        return;
-    lbl.setCaption(QStringLiteral("Virhe ") + QString::number(m) + QStringLiteral(" / ") + QString::number(virheita()));
+void frmVirheLokinTarkastelu::NaytaVirhe(int m) {
+    if (m < 1 || m > virheita()) return;
+    lbl.setCaption(QStringLiteral("Virhe ") + QString::number(m) + QStringLiteral(" / ") +
+                   QString::number(virheita()));
     QString text;
     for (const QString& line : m_records[m - 1])
         text += kCrLf + line;
     Text1.setText(text);
 }
 
-QString frmVirheLokinTarkastelu::yhteenveto(int m) const
-{
+QString frmVirheLokinTarkastelu::yhteenveto(int m) const {
     QString s;
     const QStringList& lines = m_records.value(m - 1);
     for (int i = 0; i < lines.size(); ++i) {
@@ -233,35 +212,34 @@ QString frmVirheLokinTarkastelu::yhteenveto(int m) const
             s = line.mid(12) + s;
         else if (line.startsWith(QLatin1String("(virhe ")))
             s += QLatin1Char(' ') + (i > 0 ? lines[i - 1] : QString()) + QLatin1Char(' ') + line;
-        else if (line.startsWith(QLatin1String("Kutsurivi ")) || line.startsWith(QLatin1String("Moduulista "))
-                 || line.startsWith(QLatin1String("Rutiinista ")))
+        else if (line.startsWith(QLatin1String("Kutsurivi ")) ||
+                 line.startsWith(QLatin1String("Moduulista ")) ||
+                 line.startsWith(QLatin1String("Rutiinista ")))
             s += QLatin1Char(' ') + line;
     }
     return s;
 }
 
-void frmVirheLokinTarkastelu::kaksikymmentaUusinta()
-{
+void frmVirheLokinTarkastelu::kaksikymmentaUusinta() {
     // Read afresh: the log may have grown since the viewer opened.
     lueLoki();
     const QDateTime now = rt::Now();
-    QString text = gSovelluksenOtsikko + QStringLiteral(", versio: ") + gVersioPvm + QStringLiteral(" (")
-                   + foundation::joinPath(EuroBasYht2::fe_apppath(), ohjelmanNimi()) + QStringLiteral(")")
-                   + QStringLiteral("  Tulostettu: ") + now.date().toString(QStringLiteral("d.M.yyyy"))
-                   + QStringLiteral(", kello: ") + now.time().toString(QStringLiteral("H:mm:ss"));
+    QString text = gSovelluksenOtsikko + QStringLiteral(", versio: ") + gVersioPvm + QStringLiteral(" (") +
+                   foundation::joinPath(EuroBasYht2::fe_apppath(), ohjelmanNimi()) + QStringLiteral(")") +
+                   QStringLiteral("  Tulostettu: ") + now.date().toString(QStringLiteral("d.M.yyyy")) +
+                   QStringLiteral(", kello: ") + now.time().toString(QStringLiteral("H:mm:ss"));
     const int count = virheita();
     for (int m = count; m >= 1 && m > count - 20; --m)
         text += kCrLf + yhteenveto(m);
     Text1.setText(text);
 }
 
-void frmVirheLokinTarkastelu::tyhjenna()
-{
+void frmVirheLokinTarkastelu::tyhjenna() {
     if (forms::MsgBox(QStringLiteral("Poistetaanko virheloki"), forms::vbYesNo + forms::vbQuestion,
-                      QStringLiteral("TYHJENNETÄÄN VIRHELOKI"))
-        != forms::vbYes)
+                      QStringLiteral("TYHJENNETÄÄN VIRHELOKI")) != forms::vbYes)
         return;
     QFile::remove(rt::findPath(m_polku));
-    forms::MsgBox(QStringLiteral("Virheloki ") + m_polku + QStringLiteral(" poistettu"), forms::vbInformation);
+    forms::MsgBox(QStringLiteral("Virheloki ") + m_polku + QStringLiteral(" poistettu"),
+                  forms::vbInformation);
     Unload();
 }

@@ -8,7 +8,7 @@
 
 // Shown modally by the logger; loaded on the first report and then only hidden.
 class frmPulma : public forms::Form {
-public:
+  public:
     frmPulma();
     forms::Label lblAppPath{this, "lblAppPath", {120, 120, 7080, 255}};
     forms::Label lblPulma{this, "lblPulma", {120, 480, 7080, 2520}};
@@ -27,10 +27,10 @@ public:
     // The header and the report, as copied and printed.
     QString kokoRaportti() const;
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     void lopeta();
     QString m_raportti;
     bool m_kirjattu = false;
@@ -39,7 +39,7 @@ private:
 
 // Lists the logged reports, newest first, and shows one in full.
 class frmVirheLokinTarkastelu : public forms::Form {
-public:
+  public:
     frmVirheLokinTarkastelu();
     forms::Label lbl{this, "lbl", {120, 120, 4000, 255}};
     forms::ListBox lst{this, "lst", {120, 420, 10560, 1950}};
@@ -58,12 +58,12 @@ public:
     // The summary line of record m.
     QString yhteenveto(int m) const;
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Activate() override;
 
-private:
+  private:
     void lueLoki();
     void kaksikymmentaUusinta();
     void tyhjenna();

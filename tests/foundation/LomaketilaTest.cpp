@@ -14,9 +14,8 @@
 namespace {
 
 class frmValinnat : public forms::Form {
-public:
-    frmValinnat() : Form("frmValinnat")
-    {
+  public:
+    frmValinnat() : Form("frmValinnat") {
         txtMuistio.setMultiLine(true);
         cboLista.setStyle(forms::vbComboDropdownList);
         for (auto* c : {&cboLista, &cboVapaa}) {
@@ -42,33 +41,31 @@ public:
 };
 
 class frmLapsi : public forms::Form {
-public:
+  public:
     explicit frmLapsi(const QString& name) : Form(name) { setMDIChild(true); }
 };
 class frmTuote : public frmLapsi {
-public:
+  public:
     frmTuote() : frmLapsi("frmTuote") {}
 };
 class frmAsiakas : public frmLapsi {
-public:
+  public:
     frmAsiakas() : frmLapsi("frmAsiakas") {}
 };
 class frmMDI : public forms::MDIForm {
-public:
+  public:
     frmMDI() : MDIForm("frmMDI") {}
 };
 
 class Lomaketila : public FoundationTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FoundationTest::SetUp();
         forms::resetAll();
         h = &forms::installHeadless();
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         EuroBasYht2::salausHook() = {};
@@ -77,8 +74,7 @@ protected:
     forms::HeadlessBackend* h = nullptr;
 };
 
-TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack)
-{
+TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack) {
     auto& f = forms::instance<frmValinnat>();
     f.txtNimi.setText("Oy Ab");
     f.txtMuistio.setText("rivi 1\r\nrivi 2");
@@ -107,7 +103,7 @@ TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack)
     EuroBasYht2::se_LueFormi(path, g);
     EXPECT_EQ(g.txtNimi.Text(), "Oy Ab");
     EXPECT_EQ(g.txtMuistio.Text(), "rivi 1\r\nrivi 2");
-    EXPECT_EQ(g.chkKysy.Value(), 0);  // a stored grey reads back clear
+    EXPECT_EQ(g.chkKysy.Value(), 0); // a stored grey reads back clear
     EXPECT_EQ(g.cboLista.ListIndex(), 1);
     EXPECT_EQ(g.cboVapaa.Text(), "oma teksti");
     EXPECT_EQ(g.lstRyhma.Text(), "B");
@@ -115,17 +111,16 @@ TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack)
     EXPECT_FALSE(g.optLaji[0].Value());
 }
 
-TEST_F(Lomaketila, ReadingFollowsTheClassicRules)
-{
+TEST_F(Lomaketila, ReadingFollowsTheClassicRules) {
     auto& f = forms::instance<frmValinnat>();
     f.cboLista.setListIndex(0);
     const QString path = company + "kasin.oma";
-    writeBytes(path, "cboLista = kaksi\r\n"       // not equal with regard to case: selection kept
-                     "cboVapaa = Kolme\r\n"       // an editable combo takes any text
+    writeBytes(path, "cboLista = kaksi\r\n" // not equal with regard to case: selection kept
+                     "cboVapaa = Kolme\r\n" // an editable combo takes any text
                      "chkKysy = Tosi\r\n"
                      "optLaji(1) = Tosi\r\n"
-                     "TXTNIMI = ei osu\r\n"      // names compare with regard to case
-                     "lblOhje = Ohjeteksti\r\n"  // any other control gets its default value
+                     "TXTNIMI = ei osu\r\n"     // names compare with regard to case
+                     "lblOhje = Ohjeteksti\r\n" // any other control gets its default value
                      "tuntematon = x\r\n"
                      "ilman yhtasuuruutta\r\n");
     EuroBasYht2::se_LueFormi(path, f);
@@ -140,10 +135,10 @@ TEST_F(Lomaketila, ReadingFollowsTheClassicRules)
     EXPECT_TRUE(h->shownBoxes().isEmpty());
 }
 
-TEST_F(Lomaketila, FailuresShowTheirMessageBoxes)
-{
+TEST_F(Lomaketila, FailuresShowTheirMessageBoxes) {
     auto& f = forms::instance<frmValinnat>();
-    h->expectMsgBox("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '" + dataRoot + "/ei/x.oma'");
+    h->expectMsgBox("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '" + dataRoot +
+                    "/ei/x.oma'");
     EuroBasYht2::se_TallennaFormi(dataRoot + "/ei/x.oma", f);
     QDir(dataRoot).mkpath("kansio.oma");
     h->expectMsgBox("Virhe:");
@@ -152,8 +147,7 @@ TEST_F(Lomaketila, FailuresShowTheirMessageBoxes)
     EXPECT_TRUE(h->shownBoxes()[1].startsWith("Pulma lomakkeen oletusarvoja luettaessa"));
 }
 
-TEST_F(Lomaketila, ScrambledFormStateGoesThroughTheInstalledScrambler)
-{
+TEST_F(Lomaketila, ScrambledFormStateGoesThroughTheInstalledScrambler) {
     auto& f = forms::instance<frmValinnat>();
     f.txtNimi.setText("salainen");
     const QString path = dataRoot + "/nakyma.oma";
@@ -175,8 +169,7 @@ TEST_F(Lomaketila, ScrambledFormStateGoesThroughTheInstalledScrambler)
     EXPECT_EQ(f.txtNimi.Text(), "salainen");
 }
 
-TEST_F(Lomaketila, GridWidthsOfTheFirstGrid)
-{
+TEST_F(Lomaketila, GridWidthsOfTheFirstGrid) {
     auto& f = forms::instance<frmValinnat>();
     f.grdEka.setColumnCount(3);
     f.grdEka.Columns(0).setWidth(2000);
@@ -185,21 +178,22 @@ TEST_F(Lomaketila, GridWidthsOfTheFirstGrid)
     f.grdEka.Columns(2).setWidth(800);
     const QString path = company + "grid.oma";
     EuroBasYht2::se_TallennaGridLeveydet(f, path);
-    EXPECT_EQ(readBytes(path), QByteArray("LEVEYS0 = 2000\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\n"
-                                          "LEVEYS2 = 800\r\nN\xC4KYY2 = 0\r\n"));
-    writeBytes(path, "LEVEYS0 = 1234,5\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\nN\xC4KYY2 = 0\r\n");
+    EXPECT_EQ(readBytes(path),
+              QByteArray("LEVEYS0 = 2000\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\n"
+                         "LEVEYS2 = 800\r\nN\xC4KYY2 = 0\r\n"));
+    writeBytes(path,
+               "LEVEYS0 = 1234,5\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = 0\r\nN\xC4KYY1 = -1\r\nN\xC4KYY2 = 0\r\n");
     f.grdEka.Columns(1).setVisible(true);
     f.grdEka.Columns(1).setWidth(700);
     EuroBasYht2::se_LueGridLeveydet(f, path);
     EXPECT_EQ(f.grdEka.Columns(0).Width(), 1235);
     EXPECT_FALSE(f.grdEka.Columns(1).Visible());
-    EXPECT_EQ(f.grdEka.Columns(1).Width(), 0);     // a hidden column keeps a stored 0
-    EXPECT_EQ(f.grdEka.Columns(2).Width(), 1500);  // a shown column without a width
-    EXPECT_EQ(f.grdRivit.Columns(0).Width(), 1500);  // the second grid is not touched
+    EXPECT_EQ(f.grdEka.Columns(1).Width(), 0);      // a hidden column keeps a stored 0
+    EXPECT_EQ(f.grdEka.Columns(2).Width(), 1500);   // a shown column without a width
+    EXPECT_EQ(f.grdRivit.Columns(0).Width(), 1500); // the second grid is not touched
 }
 
-TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows)
-{
+TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows) {
     forms::instance<frmMDI>().Show();
     auto& tuote = forms::instance<frmTuote>();
     auto& asiakas = forms::instance<frmAsiakas>();
@@ -208,15 +202,17 @@ TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows)
     asiakas.setWindowState(forms::vbMaximized);
     EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
     const QByteArray written = readBytes(company + "mymdikk.oma");
-    EXPECT_TRUE(written.startsWith("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 100\r\n"
-                                   "frmTuote.Top = 200\r\nfrmTuote.Width = 5000\r\nfrmAsiakas.WindowState = 2\r\n"));
+    EXPECT_TRUE(
+        written.startsWith("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 100\r\n"
+                           "frmTuote.Top = 200\r\nfrmTuote.Width = 5000\r\nfrmAsiakas.WindowState = 2\r\n"));
     EXPECT_EQ(written.count("\r\n"), 10);
 
     // A window not open is ignored; an open one missing from the file keeps its place;
     // the state comes last, after the normal place is set.
-    writeBytes(company + "mymdikk.oma", "frmToimittaja.Height = 1000\r\n"
-                                        "frmTuote.WindowState = 2\r\nfrmTuote.Height = 3500\r\nfrmTuote.Left = 50\r\n"
-                                        "frmTuote.Top = 60\r\nfrmTuote.Width = 4500\r\n");
+    writeBytes(company + "mymdikk.oma",
+               "frmToimittaja.Height = 1000\r\n"
+               "frmTuote.WindowState = 2\r\nfrmTuote.Height = 3500\r\nfrmTuote.Left = 50\r\n"
+               "frmTuote.Top = 60\r\nfrmTuote.Width = 4500\r\n");
     asiakas.setWindowState(forms::vbNormal);
     asiakas.Move(10, 20, 3000, 2000);
     EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
@@ -231,8 +227,7 @@ TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows)
     EXPECT_EQ(asiakas.geometry(), (forms::Geometry{10, 20, 3000, 2000}));
 }
 
-TEST_F(Lomaketila, ControlIndexText)
-{
+TEST_F(Lomaketila, ControlIndexText) {
     auto& f = forms::instance<frmValinnat>();
     EXPECT_EQ(EuroBasYhteinen::fe_KontrollinIndeksi(f.optLaji[2]), "2");
     EXPECT_EQ(EuroBasYhteinen::fe_KontrollinIndeksi(f.txtNimi), "");

@@ -14,9 +14,8 @@
 namespace {
 
 class PulmaIkkuna : public FoundationTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FoundationTest::SetUp();
         forms::resetAll();
         h = &forms::installHeadless();
@@ -27,16 +26,15 @@ protected:
         Globaalit::gVersioPvm = "14.12.2026";
         Globaalit::gTukisivusto = "https://tuki.example.fi/";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         h->clearModalHandlers();
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         rt::setClockForTests(QDateTime());
         FoundationTest::TearDown();
     }
-    static void failIn(int number, const QString& text, int code, const QString& module, const QString& routine)
-    {
+    static void failIn(int number, const QString& text, int code, const QString& module,
+                       const QString& routine) {
         try {
             korvio::raise(number, text);
         } catch (...) {
@@ -48,8 +46,7 @@ protected:
     int ended = 0;
 };
 
-TEST_F(PulmaIkkuna, ReportIsShownAndLoggedWhenTheUserPressesOK)
-{
+TEST_F(PulmaIkkuna, ReportIsShownAndLoggedWhenTheUserPressesOK) {
     QString seen, caption, appPath;
     bool urlHidden = false;
     int shows = 0;
@@ -58,12 +55,13 @@ TEST_F(PulmaIkkuna, ReportIsShownAndLoggedWhenTheUserPressesOK)
         caption = f.Caption();
         appPath = f.lblAppPath.Caption();
         urlHidden = !f.lblUrl.Visible();
-        EXPECT_EQ(loggedReports(), shows++);  // nothing is logged while the window is up
+        EXPECT_EQ(loggedReports(), shows++); // nothing is logged while the window is up
         h->click(f.cmdLeikepoydalle);
         h->click(f.cmdOK);
     });
     failIn(53, "File not found", 2008, "euro", "fe_LueIni");
-    EXPECT_EQ(seen, "File not found\r\n(virhe 53)\r\n\r\nKutsurivi      2008\r\nModuulista   euro\r\nRutiinista     fe_LueIni");
+    EXPECT_EQ(seen, "File not found\r\n(virhe 53)\r\n\r\nKutsurivi      2008\r\nModuulista   "
+                    "euro\r\nRutiinista     fe_LueIni");
     EXPECT_EQ(caption, "Pulma - 14.12.2026");
     EXPECT_EQ(appPath, dataRoot);
     EXPECT_TRUE(urlHidden);
@@ -80,8 +78,7 @@ TEST_F(PulmaIkkuna, ReportIsShownAndLoggedWhenTheUserPressesOK)
     EXPECT_EQ(loggedReports(), 2);
 }
 
-TEST_F(PulmaIkkuna, LopetaLogsTheReportBeforeEndingAndOnlyOnce)
-{
+TEST_F(PulmaIkkuna, LopetaLogsTheReportBeforeEndingAndOnlyOnce) {
     h->onModal<frmPulma>([&](frmPulma& f) {
         h->expectMsgBox("Tämä valinta lopettaa ohjelman ajon", forms::vbNo);
         h->click(f.cmdLopeta);
@@ -99,8 +96,7 @@ TEST_F(PulmaIkkuna, LopetaLogsTheReportBeforeEndingAndOnlyOnce)
     EXPECT_TRUE(h->shownBoxes()[3].startsWith("Ohjelman lopettaminen | Vahvista"));
 }
 
-TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo)
-{
+TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo) {
     int shown = 0;
     h->onModal<frmPulma>([&](frmPulma& f) {
         ++shown;
@@ -113,8 +109,7 @@ TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo)
     EXPECT_EQ(loggedReports(), 2);
 }
 
-TEST_F(PulmaIkkuna, SupportSearchOpensTheAddressBuiltFromTheReport)
-{
+TEST_F(PulmaIkkuna, SupportSearchOpensTheAddressBuiltFromTheReport) {
     h->onModal<frmPulma>([&](frmPulma& f) {
         h->click(f.cmdNettiNeuvot);
         h->click(f.cmdOK);
@@ -123,12 +118,12 @@ TEST_F(PulmaIkkuna, SupportSearchOpensTheAddressBuiltFromTheReport)
     const auto opened = fake.effects(os::EffectKind::AddressOpened);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].target.startsWith(
-        "https://tuki.example.fi/cgi-bin/search.pl?terms=Tyyppi;ei;t%E4sm%E4%E4+virhe;13+12+euro+fe%5FX&kutsuja="));
+        "https://tuki.example.fi/cgi-bin/"
+        "search.pl?terms=Tyyppi;ei;t%E4sm%E4%E4+virhe;13+12+euro+fe%5FX&kutsuja="));
     EXPECT_TRUE(opened[0].target.endsWith("&versio=14.12.2026"));
 }
 
-TEST_F(PulmaIkkuna, SupportPagesManualAndUpdate)
-{
+TEST_F(PulmaIkkuna, SupportPagesManualAndUpdate) {
     EuroBasYhteinen::se_AvaaNettisivu(0);
     EuroBasYhteinen::se_AvaaNettisivu(3);
     writeBytes(dataRoot + "/manuxa.pdf", "%PDF");
@@ -144,13 +139,13 @@ TEST_F(PulmaIkkuna, SupportPagesManualAndUpdate)
     for (const auto& e : fake.effects())
         if (e.kind == os::EffectKind::AddressOpened || e.kind == os::EffectKind::DocumentOpened)
             opened << e.target;
-    EXPECT_EQ(opened, QStringList({"https://tuki.example.fi/tukixa.html", "https://tuki.example.fi/pdf/manuxa.pdf",
-                                   dataRoot + "/manuxa.pdf", "https://tuki.example.fi/xa/v6/xapaiv.exe"}));
+    EXPECT_EQ(opened,
+              QStringList({"https://tuki.example.fi/tukixa.html", "https://tuki.example.fi/pdf/manuxa.pdf",
+                           dataRoot + "/manuxa.pdf", "https://tuki.example.fi/xa/v6/xapaiv.exe"}));
     EXPECT_TRUE(fake.effects(os::EffectKind::ProgramStarted).isEmpty());
 }
 
-TEST_F(PulmaIkkuna, AnAddressThatCannotBeOpenedIsOfferedOnTheClipboard)
-{
+TEST_F(PulmaIkkuna, AnAddressThatCannotBeOpenedIsOfferedOnTheClipboard) {
     fake.openSucceeds = false;
     h->expectMsgBox("Kopioidaanko linkki leikepöydälle?", forms::vbYes);
     EuroBasYhteinen::se_AvaaNettisivu(0);
@@ -158,8 +153,7 @@ TEST_F(PulmaIkkuna, AnAddressThatCannotBeOpenedIsOfferedOnTheClipboard)
     EXPECT_EQ(fake.effects(os::EffectKind::ClipboardSet)[0].target, "https://tuki.example.fi/tukixa.html");
 }
 
-TEST_F(PulmaIkkuna, RemoteSupportOpensItsConfiguredPageOrReportsTheMissingSetting)
-{
+TEST_F(PulmaIkkuna, RemoteSupportOpensItsConfiguredPageOrReportsTheMissingSetting) {
     h->onModal<frmPulma>([&](frmPulma& f) { h->click(f.cmdOK); });
     kaukotuki::skauko_KaynnistaAsenna();
     EXPECT_EQ(loggedReports(), 1);
@@ -172,8 +166,7 @@ TEST_F(PulmaIkkuna, RemoteSupportOpensItsConfiguredPageOrReportsTheMissingSettin
     EXPECT_TRUE(fake.effects(os::EffectKind::ProgramRun).isEmpty());
 }
 
-TEST_F(PulmaIkkuna, TimingTrace)
-{
+TEST_F(PulmaIkkuna, TimingTrace) {
     fake.ticks = 3600000 + 2 * 60000 + 3000 + 45;
     EXPECT_EQ(EuroBasYht2::fe_DebugAjastin(0, "ei jälkeä"), "1:02:03:045");
     EuroBasYht2::fe_DebugAjastin(3, "alku");
@@ -195,18 +188,16 @@ TEST_F(PulmaIkkuna, TimingTrace)
 }
 
 class VirheLoki : public PulmaIkkuna {
-protected:
+  protected:
     // Appends n records as the logger writes them.
-    void logRecords(int n, int from = 1)
-    {
+    void logRecords(int n, int from = 1) {
         for (int i = from; i < from + n; ++i)
-            EuroBasYht2::se_LisaaVirhelokiin(EuroBasYht2::fe_Virheraportti(i, "Viesti " + QString::number(i), i,
-                                                                             "moduuli", "rutiini"));
+            EuroBasYht2::se_LisaaVirhelokiin(
+                EuroBasYht2::fe_Virheraportti(i, "Viesti " + QString::number(i), i, "moduuli", "rutiini"));
     }
 };
 
-TEST_F(VirheLoki, MissingLogSaysSo)
-{
+TEST_F(VirheLoki, MissingLogSaysSo) {
     h->expectMsgBox("Ei virhelokia ");
     h->onModal<frmVirheLokinTarkastelu>([&](frmVirheLokinTarkastelu& f) {
         EXPECT_EQ(f.Text1.Text(), "Virheloki " + dataRoot + "/virhelog.txt on tyhjä");
@@ -215,8 +206,7 @@ TEST_F(VirheLoki, MissingLogSaysSo)
     forms::instance<frmVirheLokinTarkastelu>().Show(forms::vbModal);
 }
 
-TEST_F(VirheLoki, TheReportOfTheProblemWindowIsSplitBack)
-{
+TEST_F(VirheLoki, TheReportOfTheProblemWindowIsSplitBack) {
     h->onModal<frmPulma>([&](frmPulma& f) { h->click(f.cmdOK); });
     failIn(13, "Type mismatch", 2008, "euro", "fe_LueIni");
     failIn(3021, "No current record", -4, "frmAsiakas", "cmdPoista_Click");
@@ -226,8 +216,9 @@ TEST_F(VirheLoki, TheReportOfTheProblemWindowIsSplitBack)
         EXPECT_TRUE(f.Text1.Text().startsWith("\r\nKORVIO TILAUSTENKÄSITTELY - virheraportti\r\n"));
         EXPECT_TRUE(f.Text1.Text().endsWith("Rutiinista     cmdPoista_Click\r\n" + QString(70, '-')));
         ASSERT_EQ(f.lst.ListCount(), 2);
-        EXPECT_EQ(f.lst.List(0), "5.3.2026 No current record (virhe 3021) Kutsurivi     -4 Moduulista   frmAsiakas "
-                                 "Rutiinista     cmdPoista_Click");
+        EXPECT_EQ(f.lst.List(0),
+                  "5.3.2026 No current record (virhe 3021) Kutsurivi     -4 Moduulista   frmAsiakas "
+                  "Rutiinista     cmdPoista_Click");
         h->click(f.lst);
         h->choose(f.lst, 1);
         EXPECT_EQ(f.lbl.Caption(), "Virhe 1 / 2");
@@ -241,8 +232,7 @@ TEST_F(VirheLoki, TheReportOfTheProblemWindowIsSplitBack)
     EXPECT_TRUE(fake.effects(os::EffectKind::ClipboardSet)[0].target.contains("(virhe 13)"));
 }
 
-TEST_F(VirheLoki, LongLogListsTheNewest251AndTwentyNewestSummaries)
-{
+TEST_F(VirheLoki, LongLogListsTheNewest251AndTwentyNewestSummaries) {
     logRecords(300);
     h->onModal<frmVirheLokinTarkastelu>([&](frmVirheLokinTarkastelu& f) {
         EXPECT_EQ(f.lst.ListCount(), 251);
@@ -260,8 +250,7 @@ TEST_F(VirheLoki, LongLogListsTheNewest251AndTwentyNewestSummaries)
     forms::instance<frmVirheLokinTarkastelu>().Show(forms::vbModal);
 }
 
-TEST_F(VirheLoki, TwentyNewestOfAShortLogAndEmptying)
-{
+TEST_F(VirheLoki, TwentyNewestOfAShortLogAndEmptying) {
     logRecords(5);
     h->onModal<frmVirheLokinTarkastelu>([&](frmVirheLokinTarkastelu& f) {
         h->click(f.Command2);
@@ -277,8 +266,7 @@ TEST_F(VirheLoki, TwentyNewestOfAShortLogAndEmptying)
     EXPECT_FALSE(QFile::exists(dataRoot + "/virhelog.txt"));
 }
 
-TEST_F(VirheLoki, ALogWithoutRecordsClosesTheViewer)
-{
+TEST_F(VirheLoki, ALogWithoutRecordsClosesTheViewer) {
     writeBytes(dataRoot + "/virhelog.txt", "roskaa\r\n");
     h->expectMsgBox("Ei virheitä virhelogissa !");
     forms::instance<frmVirheLokinTarkastelu>().Show(forms::vbModal);

@@ -4,6 +4,7 @@
 #include "tests/foundation/FoundationFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
@@ -18,9 +19,8 @@ using namespace EuroBasYhteinen;
 namespace {
 
 class Tietokantaapu : public FoundationTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         FoundationTest::SetUp();
         forms::resetAll();
         h = &forms::installHeadless();
@@ -28,15 +28,13 @@ protected:
         path = company + "yritys.kvx";
         d = db::CreateDatabase(path);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         d.Close();
         FoundationTest::TearDown();
     }
-    QStringList column(const QString& sql)
-    {
+    QStringList column(const QString& sql) {
         QStringList out;
         db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
         while (!rs.Eof()) {
@@ -50,20 +48,18 @@ protected:
     db::Database d;
 };
 
-TEST_F(Tietokantaapu, TableLookupIgnoresCase)
-{
+TEST_F(Tietokantaapu, TableLookupIgnoresCase) {
     d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(50))");
     EXPECT_TRUE(fe_OnkoTaulu(path, "asiakkaat"));
     EXPECT_FALSE(fe_OnkoTaulu(path, "Tuotteet"));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(fe_OnkoTaulu(company + "puuttuu.kvx", "Asiakkaat"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].endsWith("Kutsurivi      2024\r\nModuulista   euro:fe_OnkoTaulu\r\nRutiinista     "
-                                  + company + "puuttuu.kvx:Asiakkaat"));
+    EXPECT_TRUE(shown[0].endsWith("Kutsurivi      2024\r\nModuulista   euro:fe_OnkoTaulu\r\nRutiinista     " +
+                                  company + "puuttuu.kvx:Asiakkaat"));
 }
 
-TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithoutItsYesNoField)
-{
+TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithoutItsYesNoField) {
     d.Execute("CREATE TABLE Lahde (Eka TEXT(20), Kylla BIT, Toka TEXT(20), Maara LONG, Pvm DATETIME)");
     d.Execute("INSERT INTO Lahde VALUES ('a', True, 'b', 3, #2024-05-06#)");
     d.Execute("INSERT INTO Lahde VALUES ('c', False, 'd', Null, Null)");
@@ -82,11 +78,12 @@ TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithoutItsYesNoField)
     EXPECT_EQ(shown.size(), 1);
 }
 
-TEST_F(Tietokantaapu, TableRewrittenInTheChosenOrder)
-{
+TEST_F(Tietokantaapu, TableRewrittenInTheChosenOrder) {
     d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(30), Paikka TEXT(30), Nro TEXT(10))");
-    const char* rows[][3] = {{"Ville", "20100 TURKU", "10"}, {"Bertta", "00100 HELSINKI", "9"},
-                             {"Aatu", "00100 HELSINKI", "100"}, {"Cecilia", "20100 TURKU", "abc"}};
+    const char* rows[][3] = {{"Ville", "20100 TURKU", "10"},
+                             {"Bertta", "00100 HELSINKI", "9"},
+                             {"Aatu", "00100 HELSINKI", "100"},
+                             {"Cecilia", "20100 TURKU", "abc"}};
     for (auto& r : rows)
         d.Execute(QString("INSERT INTO Asiakkaat VALUES ('%1', '%2', '%3')").arg(r[0], r[1], r[2]));
     const auto copyAndSort = [&](const QString& field, const QString& word) {
@@ -100,14 +97,13 @@ TEST_F(Tietokantaapu, TableRewrittenInTheChosenOrder)
     EXPECT_EQ(column("SELECT Nro FROM Asiakkaat"), QStringList({"abc", "9", "10", "100"}));
     copyAndSort("Nimi", "DESC");
     EXPECT_EQ(column("SELECT Nimi FROM Asiakkaat"), QStringList({"Ville", "Cecilia", "Bertta", "Aatu"}));
-    se_JarjestaTaulu(path, "Asiakkaat", "zzKopio", "Nimi", "ASC");  // no copy: nothing is lost
+    se_JarjestaTaulu(path, "Asiakkaat", "zzKopio", "Nimi", "ASC"); // no copy: nothing is lost
     EXPECT_EQ(column("SELECT Nimi FROM Asiakkaat").size(), 4);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Moduulista   euro:se_PalautaTauluAakkostettuna"));
 }
 
-TEST_F(Tietokantaapu, TypedReplacements)
-{
+TEST_F(Tietokantaapu, TypedReplacements) {
     d.Execute("CREATE TABLE T (Teksti TEXT(30), Luku LONG, Desi DOUBLE, Pvm DATETIME)");
     d.Execute("INSERT INTO T VALUES ('O''Brien', Null, 1.5, #2024-01-02#)");
     d.Execute("INSERT INTO T VALUES ('', 7, Null, Null)");
@@ -120,19 +116,19 @@ TEST_F(Tietokantaapu, TypedReplacements)
     se_RsMuutaInteger(path, "T", "Luku", "7", "");
     EXPECT_EQ(column("SELECT Luku FROM T"), QStringList({"5", "<null>", "5"}));
     se_RsMuutaDouble(path, "T", "Desi", "1,5", "2,25");
-    se_RsMuutaDouble(path, "T", "Desi", "", "9");  // an empty old value matches 0 and Null
+    se_RsMuutaDouble(path, "T", "Desi", "", "9"); // an empty old value matches 0 and Null
     EXPECT_EQ(column("SELECT Desi FROM T"), QStringList({"2,25", "9", "9"}));
     se_RsMuutaDate(path, "T", "Pvm", "2.1.2024", "");
     se_RsMuutaDate(path, "T", "Pvm", "", "31.12.2025");
-    EXPECT_EQ(column("SELECT Format(Pvm, 'd.m.yyyy') FROM T"), QStringList({"31.12.2025", "31.12.2025", "3.1.2024"}));
+    EXPECT_EQ(column("SELECT Format(Pvm, 'd.m.yyyy') FROM T"),
+              QStringList({"31.12.2025", "31.12.2025", "3.1.2024"}));
     EXPECT_TRUE(shown.isEmpty());
     se_RsMuutaInteger(path, "T", "Luku", "ei luku", "1");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Kutsurivi      8285"));
 }
 
-TEST_F(Tietokantaapu, EmptyRecordInsertedBeforeTheCurrentOne)
-{
+TEST_F(Tietokantaapu, EmptyRecordInsertedBeforeTheCurrentOne) {
     d.Execute("CREATE TABLE R (Id COUNTER, Nimi TEXT(10), Maara LONG)");
     for (auto n : {"a", "b", "c"})
         d.Execute(QString("INSERT INTO R (Nimi, Maara) VALUES ('%1', 1)").arg(n));
@@ -146,8 +142,7 @@ TEST_F(Tietokantaapu, EmptyRecordInsertedBeforeTheCurrentOne)
     EXPECT_TRUE(rs["Nimi"].isNull());
 }
 
-TEST_F(Tietokantaapu, DatabaseRebuiltWithoutScratchTables)
-{
+TEST_F(Tietokantaapu, DatabaseRebuiltWithoutScratchTables) {
     d.Execute("CREATE TABLE Tuotteet (Koodi TEXT(10), Hinta DOUBLE)");
     d.Execute("CREATE TABLE zzTyo (X TEXT(5))");
     d.Execute("INSERT INTO Tuotteet VALUES ('00100', 2.5)");
@@ -168,9 +163,8 @@ TEST_F(Tietokantaapu, DatabaseRebuiltWithoutScratchTables)
 }
 
 class frmRekisteri : public forms::Form {
-public:
-    frmRekisteri() : Form("frmRekisteri")
-    {
+  public:
+    frmRekisteri() : Form("frmRekisteri") {
         Move(0, 0, 6000, 5000);
         grdTaulu.setColumnCount(3);
     }
@@ -179,17 +173,16 @@ public:
 };
 
 class frmLapsi : public forms::Form {
-public:
+  public:
     frmLapsi() : Form("frmLapsi") { setMDIChild(true); }
 };
 class frmLapsi2 : public frmLapsi {};
 class frmMDI : public forms::MDIForm {
-public:
+  public:
     frmMDI() : MDIForm("frmMDI") {}
 };
 
-TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls)
-{
+TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls) {
     auto& f = forms::instance<frmRekisteri>();
     f.grdTaulu.Columns(0).setVisible(false);
     f.grdTaulu.Columns(1).setWidth(5);
@@ -205,13 +198,12 @@ TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls)
     EXPECT_EQ(f.grdTaulu.Height(), f.ScaleHeight() - 120);
     se_SovitaKontrolliMarginaalilla(f.grdTaulu, f);
     EXPECT_EQ(f.grdTaulu.Height(), f.ScaleHeight() - 120 - 420);
-    f.grdToinen.Move(f.ScaleWidth() - 300, 100, 100, 100);  // no room for the margin: unchanged
+    f.grdToinen.Move(f.ScaleWidth() - 300, 100, 100, 100); // no room for the margin: unchanged
     se_SovitaKontrolliMarginaalilla(f.grdToinen, f);
     EXPECT_EQ(f.grdToinen.Width(), 100);
 }
 
-TEST_F(Tietokantaapu, ChildWindowsUnloadedAndWindowsCentredOnOneMonitor)
-{
+TEST_F(Tietokantaapu, ChildWindowsUnloadedAndWindowsCentredOnOneMonitor) {
     auto& rekisteri = forms::instance<frmRekisteri>();
     forms::instance<frmMDI>().Show();
     forms::instance<frmLapsi>();
@@ -236,22 +228,20 @@ TEST_F(Tietokantaapu, ChildWindowsUnloadedAndWindowsCentredOnOneMonitor)
 
 // A register grid over a fixed table, copying from the row above in BeforeColUpdate.
 class Taulukko : public forms::GridRowProvider {
-public:
+  public:
     QList<QStringList> rows{{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}};
     int rowCount() const override { return rows.size(); }
     int columnCount() const override { return 2; }
     QVariant cell(int r, int c) const override { return rows.value(r).value(c); }
-    bool setCell(int r, int c, const QVariant& v) override
-    {
+    bool setCell(int r, int c, const QVariant& v) override {
         rows[r][c] = v.toString();
         return true;
     }
 };
 
 class frmTaulu : public forms::Form {
-public:
-    frmTaulu() : Form("frmTaulu")
-    {
+  public:
+    frmTaulu() : Form("frmTaulu") {
         grd.setRowProvider(&data);
         grd.BeforeColUpdate = [this](int, const QVariant&, int&) { se_TrueGridPisteellaKopiointi2(grd); };
     }
@@ -259,8 +249,7 @@ public:
     forms::UnboundGrid grd{this, "grd", {120, 120, 4000, 2000}};
 };
 
-TEST_F(Tietokantaapu, DotCopiesTheCellOfTheRowAbove)
-{
+TEST_F(Tietokantaapu, DotCopiesTheCellOfTheRowAbove) {
     auto& f = forms::instance<frmTaulu>();
     f.Show();
     f.grd.SetFocus();
@@ -271,22 +260,21 @@ TEST_F(Tietokantaapu, DotCopiesTheCellOfTheRowAbove)
     f.grd.setCurrentRow(0);
     f.grd.setCol(0);
     h->keys(",x{ENTER}");
-    EXPECT_EQ(f.data.rows[0][0], "");  // the topmost row has nothing above
+    EXPECT_EQ(f.data.rows[0][0], ""); // the topmost row has nothing above
     f.grd.setCurrentRow(1);
     h->keys("uusi{ENTER}");
     EXPECT_EQ(f.data.rows[1][0], "uusi");
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(Tietokantaapu, F2PutsTheCellIntoEditingWithItsText)
-{
+TEST_F(Tietokantaapu, F2PutsTheCellIntoEditingWithItsText) {
     auto& f = forms::instance<frmTaulu>();
     f.data.rows[1][1] = "a+b{1}";
     f.Show();
     f.grd.SetFocus();
     f.grd.setCurrentRow(1);
     f.grd.setCol(1);
-    se_F2MuokkaaSolua(forms::vbKeyF2, forms::vbShiftMask);  // only F2 alone
+    se_F2MuokkaaSolua(forms::vbKeyF2, forms::vbShiftMask); // only F2 alone
     EXPECT_FALSE(f.grd.EditActive());
     se_F2MuokkaaSolua(forms::vbKeyF2, 0);
     EXPECT_TRUE(f.grd.EditActive());
@@ -301,9 +289,8 @@ TEST_F(Tietokantaapu, F2PutsTheCellIntoEditingWithItsText)
 namespace {
 
 class frmRivit : public forms::Form {
-public:
-    frmRivit() : Form("frmRivit")
-    {
+  public:
+    frmRivit() : Form("frmRivit") {
         grdRivit.setDataSource(&datRivit);
         grdRivit.setAllowAddNew(true);
         grdRivit.BeforeColUpdate = [this](int, const QVariant&, int&) {
@@ -314,8 +301,7 @@ public:
     forms::TDBGrid grdRivit{this, "grdRivit", {120, 120, 5000, 2200}};
 };
 
-TEST_F(Tietokantaapu, DotInAnOrderRowGridCopiesThePreviousRecord)
-{
+TEST_F(Tietokantaapu, DotInAnOrderRowGridCopiesThePreviousRecord) {
     d.Execute("CREATE TABLE Rivit (Koodi TEXT(10), Maara DOUBLE)");
     d.Execute("INSERT INTO Rivit VALUES ('A-1', 2.5)");
     auto& f = forms::instance<frmRivit>();
@@ -341,8 +327,7 @@ TEST_F(Tietokantaapu, DotInAnOrderRowGridCopiesThePreviousRecord)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(Tietokantaapu, DateOrderPutsTextsThatAreNoDatesFirst)
-{
+TEST_F(Tietokantaapu, DateOrderPutsTextsThatAreNoDatesFirst) {
     d.Execute("CREATE TABLE T (Pvm TEXT(20))");
     for (auto v : {"3.2.2024", "ei pvm", "1.12.2023", "15.1.2024"})
         d.Execute(QString("INSERT INTO T VALUES ('%1')").arg(v));
@@ -352,6 +337,39 @@ TEST_F(Tietokantaapu, DateOrderPutsTextsThatAreNoDatesFirst)
     d.Execute("SELECT * INTO zzT FROM T");
     se_PalautaTauluAakkostettuna(path, "T", "zzT", "Pvm", "", "PÄIVÄMÄÄRÄLASKEVA");
     EXPECT_EQ(column("SELECT Pvm FROM T"), QStringList({"3.2.2024", "15.1.2024", "1.12.2023", "ei pvm"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class frmKortti : public forms::Form {
+  public:
+    frmKortti() : Form("frmKortti") {}
+    forms::ControlArray<forms::TextBox> Text1{this, "Text1", 4};
+};
+
+TEST_F(Tietokantaapu, CardViewNumbersAndScrollingToAColumn) {
+    d.Execute("CREATE TABLE K (Nimi TEXT(10), Kpl LONG, Hinta DOUBLE, Tyhja DOUBLE)");
+    db::Recordset rs = d.OpenRecordset("K", db::dbOpenDynaset);
+    auto& k = forms::instance<frmKortti>();
+    const QStringList typed{"1 234,5", "12abc", "1 234,50", ""};
+    for (int i = 0; i < 4; ++i)
+        k.Text1[i].setText(typed[i]);
+    se_SelaustilaLuvuiksi(rs, k);
+    EXPECT_EQ(k.Text1[0].Text(), "1 234,5"); // a text field is left as typed
+    EXPECT_EQ(k.Text1[1].Text(), "12");
+    EXPECT_EQ(k.Text1[2].Text(), "1234,5");
+    EXPECT_EQ(k.Text1[3].Text(), "");
+
+    auto& f = forms::instance<frmRekisteri>();
+    f.grdTaulu.setColumnCount(12);
+    f.grdTaulu.Columns(1).setVisible(false);
+    f.grdTaulu.setLeftCol(6);
+    se_KelaaKentta(f.grdTaulu, 4);
+    EXPECT_EQ(f.grdTaulu.LeftCol(), 4);
+    EXPECT_FALSE(f.grdTaulu.Columns(1).Visible());
     EXPECT_TRUE(shown.isEmpty());
 }
 
