@@ -292,7 +292,7 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
                            + now.time().toString(QStringLiteral("H:mm:ss"));
         g_levyke = 1;
     }
-    if (vaihe == 1 && tila != QLatin1String("ainapäälle")) {
+    if (vaihe == 1 && tila != QStringLiteral("ainapäälle")) {
         while (QFileInfo::exists(kohde + QLatin1Char('/') + kTietoja)) {
             const int vastaus = forms::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.") + nl()
                                                   + QStringLiteral("Korvataanko vanha varmuuskopio?"),
@@ -400,7 +400,7 @@ bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila)
     const QString yritys = withoutTrailingSlash(gFirmanPolku);
     palakoko = std::max<qint64>(palakoko, 1024);
     gVarmuusTunniste.clear();
-    g_korvaa = tila == QLatin1String("ainapäälle");
+    g_korvaa = tila == QStringLiteral("ainapäälle");
     if (!QFileInfo(kohde).isDir() && !QDir().mkpath(kohde))
         fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + kohde);
     if (!TallennaVarmuuskopionTiedot(kohde, 1, tila))

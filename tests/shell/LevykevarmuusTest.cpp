@@ -91,6 +91,24 @@ TEST_F(Levykevarmuus, OldBackupIsReplacedOnlyAfterTheQuestion)
     EXPECT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
 }
 
+TEST_F(Levykevarmuus, FileThatCannotBeWrittenIsNamedAsLeftOut)
+{
+    // A folder where the first piece of perus.oma should go.
+    QDir().mkpath(media + "/perus.oma.001");
+    ui->expectMsgBox("Kokeillaanko uudestaan?", forms::vbNo);
+    ui->expectMsgBox("Tiedostoa perus.oma ei varmuuskopioitu.");
+    ui->expectMsgBox("Varmuuskopioimatta jäivät: perus.oma");
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
+    const QString luettelo = rt::readText(media + "/sisalto.txt", rt::CodePage::Utf8);
+    EXPECT_THAT(luettelo.toStdString(), HasSubstr("TIEDOSTO = Yritys.kvx"));
+    EXPECT_THAT(luettelo.toStdString(), ::testing::Not(HasSubstr("TIEDOSTO = perus.oma")));
+
+    // Cancel stops the whole run.
+    ui->expectMsgBox("Kokeillaanko uudestaan?", forms::vbCancel);
+    ui->expectMsgBox("Kaikkia tiedostoja ei ole varmuuskopioitu.");
+    EXPECT_FALSE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
+}
+
 TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
 {
     struct Case {
