@@ -83,9 +83,26 @@ bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery)
     m_raportti = report;
     lblPulma.setCaption(QString(report).replace(QLatin1Char('&'), QStringLiteral("&&")));
     lblUrl.setCaption(supportQuery);
+    sovitaKoko();
     m_kirjattu = false;
     Show(forms::vbModal);
     return !m_kirjattu;
+}
+
+void frmPulma::sovitaKoko() {
+    // The report label grows with its text (about 70 characters a line at this width,
+    // 195 twips a line) and the buttons and the window follow it; never below the
+    // designed size, never beyond what a screen holds.
+    int lines = 0;
+    for (const QString& line : m_raportti.split(QStringLiteral("\r\n")))
+        lines += 1 + int(line.size()) / 70;
+    const int height = qBound(2520, lines * 195 + 120, 9000);
+    lblPulma.setHeight(height);
+    const int buttonsTop = lblPulma.Top() + height + 120;
+    for (forms::CommandButton* b :
+         {&cmdOK, &cmdNettiNeuvot, &cmdLeikepoydalle, &cmdTulosta, &cmdEtatuki, &cmdLopeta})
+        b->setTop(buttonsTop);
+    setHeight(Height() - ScaleHeight() + buttonsTop + 375 + 120);
 }
 
 void frmPulma::lopeta() {

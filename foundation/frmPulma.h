@@ -32,6 +32,7 @@ class frmPulma : public forms::Form {
 
   private:
     void lopeta();
+    void sovitaKoko();
     QString m_raportti;
     bool m_kirjattu = false;
     bool m_otsikkoLisatty = false;

@@ -96,6 +96,22 @@ TEST_F(PulmaIkkuna, LopetaLogsTheReportBeforeEndingAndOnlyOnce) {
     EXPECT_TRUE(h->shownBoxes()[3].startsWith("Ohjelman lopettaminen | Vahvista"));
 }
 
+TEST_F(PulmaIkkuna, TheReportLabelGrowsWithALongReport) {
+    int shortHeight = 0;
+    h->onModal<frmPulma>([&](frmPulma& f) {
+        const int bottom = f.lblPulma.Top() + f.lblPulma.Height();
+        EXPECT_GT(f.cmdOK.Top(), bottom);
+        EXPECT_LE(f.cmdOK.Top() + f.cmdOK.Height(), f.ScaleHeight());
+        if (!shortHeight)
+            shortHeight = f.lblPulma.Height();
+        else
+            EXPECT_GT(f.lblPulma.Height(), shortHeight);
+        h->click(f.cmdOK);
+    });
+    failIn(5, "Lyhyt", 1, "m", "r");
+    failIn(5, QString("Pitkä rivi ").repeated(60) + "\r\n" + QString("rivi\r\n").repeated(10), 1, "m", "r");
+}
+
 TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo) {
     int shown = 0;
     h->onModal<frmPulma>([&](frmPulma& f) {
