@@ -174,6 +174,7 @@ frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot"))
     lstKopiotLokerosta.setStyle(forms::vbComboDropdownList);
 
     grdAlvTilit.setCaption(QStringLiteral("Arvonlisäverokannat ja niiden kirjanpitotilit"));
+    lblAlvTilit.setCaption(grdAlvTilit.Caption());
     grdAlvTilit.setAllowAddNew(true);
     grdAlvTilit.setAllowDelete(true);
     grdAlvTilit.setAllowUpdate(true);
@@ -386,6 +387,7 @@ void frmPerustiedot::AlustaAlvKannat()
             if (rs && rs.isOpen()) {
                 datAlvTilit.setRecordset(rs);
                 grdAlvTilit.setDataSource(&datAlvTilit);
+                leveydet();
                 return;
             }
         }
@@ -397,6 +399,15 @@ void frmPerustiedot::AlustaAlvKannat()
     datAlvTilit.setRecordSource(QStringLiteral("AlvTilit"));
     datAlvTilit.Refresh();
     grdAlvTilit.setDataSource(&datAlvTilit);
+    leveydet();
+}
+
+void frmPerustiedot::leveydet()
+{
+    if (grdAlvTilit.ColumnCount() >= 2) {
+        grdAlvTilit.Columns(0).setWidth(1200);
+        grdAlvTilit.Columns(1).setWidth(2700);
+    }
 }
 
 bool frmPerustiedot::verokantaKahdesti()

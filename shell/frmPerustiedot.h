@@ -167,8 +167,10 @@ public:
 
     // ---- ALV
     forms::DataControl datAlvTilit{SSTab1.page(3), "datAlvTilit", {240, 6120, 4200, 345}};
-    forms::DBGrid grdAlvTilit{SSTab1.page(3), "grdAlvTilit", {240, 480, 4560, 5520}};
-    forms::Label lblAlvVinkki{SSTab1.page(3), "lblAlvVinkki", {5040, 480, 4200, 3600}};
+    // The grid's caption drawn as a label: the desktop grid shows no caption bar.
+    forms::Label lblAlvTilit{SSTab1.page(3), "lblAlvTilit", {240, 480, 4560, 255}};
+    forms::DBGrid grdAlvTilit{SSTab1.page(3), "grdAlvTilit", {240, 780, 4560, 5220}};
+    forms::Label lblAlvVinkki{SSTab1.page(3), "lblAlvVinkki", {5040, 780, 4200, 3600}};
 
     forms::CommandButton cmdOK{this, "cmdOK", {7080, 6960, 1200, 375}};
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {8400, 6960, 1200, 375}};
@@ -190,6 +192,7 @@ private:
         forms::TextBox* bic;
     };
     std::array<Tili, 4> tilit() const;
+    void leveydet();
     void pankkiPoistui(int n);
     void ibanMuuttui(int n);
     void tilimuunto(int n);

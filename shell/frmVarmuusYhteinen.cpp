@@ -179,10 +179,11 @@ QString frmVarmuusYhteinen::yrityskansio() const
 void frmVarmuusYhteinen::Form_Load()
 {
     try {
-        // This program copies its kvx database; the diskette method is for the sibling
-        // programs' data periods only.
-        optLevykkeelle.setVisible(false);
-        optTamaTilikausi.setCaption(QStringLiteral("&Tämä tietokanta"));
+        // This program copies its kvx database; the diskette method and the data-period
+        // wording belong to the sibling programs.
+        const bool tama = gTuotekoodi == QLatin1String("XA");
+        optLevykkeelle.setVisible(!tama);
+        optTamaTilikausi.setCaption(tama ? QStringLiteral("&Tämä tietokanta") : QStringLiteral("&Tämä tilikausi"));
         if (EuroBasYht2::fe_OnkoTiedosto(varmuusiOma()))
             EuroBasYht2::se_LueFormi(varmuusiOma(), *this);
         if (txtVarmuuspuunPolku.Text().isEmpty()) {

@@ -63,14 +63,14 @@ public:
     forms::TextBox txtArgumentit{&fraTehdaan, "txtArgumentit", {2760, 4440, 4800, 300}};
     forms::CommandButton cmdSelaaTiedosto{&fraTehdaan, "cmdSelaaTiedosto", {7680, 4440, 1080, 300}};
     forms::Label lblEsimerkki1{&fraTehdaan, "lblEsimerkki1", {480, 4860, 1200, 225}};
-    forms::Label lblEsimerkki1Ohjelma{&fraTehdaan, "lblEsimerkki1Ohjelma", {1680, 4860, 3960, 225}};
-    forms::Label lblEsimerkki1Argumentit{&fraTehdaan, "lblEsimerkki1Argumentit", {5760, 4860, 3000, 225}};
+    forms::Label lblEsimerkki1Ohjelma{&fraTehdaan, "lblEsimerkki1Ohjelma", {1680, 4860, 2400, 225}};
+    forms::Label lblEsimerkki1Argumentit{&fraTehdaan, "lblEsimerkki1Argumentit", {4080, 4860, 3480, 225}};
     forms::Label lblEsimerkki2{&fraTehdaan, "lblEsimerkki2", {480, 5100, 1200, 225}};
-    forms::Label lblEsimerkki2Ohjelma{&fraTehdaan, "lblEsimerkki2Ohjelma", {1680, 5100, 3960, 225}};
-    forms::Label lblEsimerkki2Argumentit{&fraTehdaan, "lblEsimerkki2Argumentit", {5760, 5100, 3000, 225}};
+    forms::Label lblEsimerkki2Ohjelma{&fraTehdaan, "lblEsimerkki2Ohjelma", {1680, 5100, 2400, 225}};
+    forms::Label lblEsimerkki2Argumentit{&fraTehdaan, "lblEsimerkki2Argumentit", {4080, 5100, 3480, 225}};
     forms::Label lblEsimerkki3{&fraTehdaan, "lblEsimerkki3", {480, 5340, 1200, 225}};
-    forms::Label lblEsimerkki3Ohjelma{&fraTehdaan, "lblEsimerkki3Ohjelma", {1680, 5340, 3960, 225}};
-    forms::Label lblEsimerkki3Argumentit{&fraTehdaan, "lblEsimerkki3Argumentit", {5760, 5340, 3000, 225}};
+    forms::Label lblEsimerkki3Ohjelma{&fraTehdaan, "lblEsimerkki3Ohjelma", {1680, 5340, 2400, 225}};
+    forms::Label lblEsimerkki3Argumentit{&fraTehdaan, "lblEsimerkki3Argumentit", {4080, 5340, 3480, 225}};
 
     // The diskette method: hidden in this program.
     forms::OptionButton optLevykkeelle{&fraTehdaan, "optLevykkeelle", {240, 3720, 5400, 255}};

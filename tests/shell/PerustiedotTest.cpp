@@ -192,6 +192,29 @@ TEST_F(Perustiedot, TwiceOccurringRateStopsOkAndPeruutaUntilOneRowIsDeleted)
     EXPECT_EQ(rt::readLines(perusOma()).size(), 51);
 }
 
+// A main window of an order stage, holding the VAT table in its datALV.
+class frmPaaikkuna : public forms::MDIForm {
+public:
+    frmPaaikkuna() : MDIForm("frmMDI") {}
+    forms::DataControl datALV{this, "datALV", {0, 0, 2400, 345}};
+};
+
+TEST_F(Perustiedot, VatTabSharesTheMainWindowsTable)
+{
+    kirjoitaPerus({"NIMI = Oy"});
+    luoAlv({24, 14});
+    auto& paa = forms::instance<frmPaaikkuna>();
+    paa.datALV.setDatabaseName(company + "perusalv.oma");
+    paa.datALV.setRecordSource("AlvTilit");
+    paa.datALV.Refresh();
+
+    auto& f = nayta<frmPerustiedot>();
+    EXPECT_TRUE(f.datAlvTilit.Recordset() == paa.datALV.Recordset());
+    EXPECT_EQ(f.grdAlvTilit.ColumnCount(), 2);
+    h->click(f.cmdOK);
+    EXPECT_EQ(paa.Caption(), "KORVIO TILAUSTENKÄSITTELY - Oy");
+}
+
 TEST_F(Perustiedot, BankBoxesFollowEachOther)
 {
     kirjoitaPerus({"NIMI = Oy", "IBAN4 = FI2112345600000785", "BIC4 = OMABIC"});
