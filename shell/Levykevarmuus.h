@@ -13,7 +13,7 @@ namespace Aloitus {
 extern QString gVarmuusTunniste;
 
 // The pieces' size when the user gives none (the classic diskette's capacity).
-constexpr qint64 kOletusPalakoko = 1457664;
+constexpr qint64 kOletusPalakoko = 1440000;
 
 // A plain file name: not empty, no "/" or "\", no "..", not "." — what the restore
 // accepts from the medium.
@@ -37,11 +37,12 @@ enum class KopioinninTulos { Kopioitu, Ohitettu, Keskeytetty };
 KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat);
 
 // The backup of the open company (gFirmanPolku) into the medium folder with pieces of
-// `palakoko` bytes; mode "ainapäälle" replaces an old backup there without asking,
+// `palakoko` bytes (at least 1024); mode "ainapäälle" replaces an old backup there without asking,
 // "varoitaVanhasta" asks first. Ends with a message saying what was saved and what was
 // left out. False when the user stopped it.
 bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila);
-// The same, asking the user for the folder and the piece size first.
+// The same, asking the user for the folder and the piece size (megabytes of 1,000,000
+// bytes; a value that is no positive number gives kOletusPalakoko) first.
 bool TeeVarmuuskopioUusi(const QString& tila);
 
 // Restores the backup in the medium folder into the company folder. Refuses, with the
