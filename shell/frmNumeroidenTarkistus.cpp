@@ -5,14 +5,12 @@
 #include "platform/forms/Forms.h"
 
 namespace {
-QString numtarkOma()
-{
+QString numtarkOma() {
     return gFirmanPolku + QStringLiteral("numtark.oma");
 }
 } // namespace
 
-frmNumeroidenTarkistus::frmNumeroidenTarkistus() : Form(QStringLiteral("frmNumeroidenTarkistus"))
-{
+frmNumeroidenTarkistus::frmNumeroidenTarkistus() : Form(QStringLiteral("frmNumeroidenTarkistus")) {
     setCaption(QStringLiteral("Numeroiden tarkistus"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -33,20 +31,16 @@ frmNumeroidenTarkistus::frmNumeroidenTarkistus() : Form(QStringLiteral("frmNumer
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmNumeroidenTarkistus::avaa()
-{
+void frmNumeroidenTarkistus::avaa() {
     forms::instance<frmNumeroidenTarkistus>().Show(forms::vbModal);
 }
 
-void frmNumeroidenTarkistus::Form_Load()
-{
+void frmNumeroidenTarkistus::Form_Load() {
     // Without the file the boxes keep their ticks.
-    if (EuroBasYht2::fe_OnkoTiedosto(numtarkOma()))
-        EuroBasYht2::se_LueFormi(numtarkOma(), *this);
+    if (EuroBasYht2::fe_OnkoTiedosto(numtarkOma())) EuroBasYht2::se_LueFormi(numtarkOma(), *this);
 }
 
-void frmNumeroidenTarkistus::cmdOK_Click()
-{
+void frmNumeroidenTarkistus::cmdOK_Click() {
     EuroBasYht2::se_TallennaFormi(numtarkOma(), *this);
     Unload();
 }

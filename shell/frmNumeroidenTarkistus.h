@@ -5,7 +5,7 @@
 #include "platform/forms/Form.h"
 
 class frmNumeroidenTarkistus : public forms::Form {
-public:
+  public:
     frmNumeroidenTarkistus();
     // Shows the dialog modally (the Määritä menu of the order windows).
     static void avaa();
@@ -19,6 +19,6 @@ public:
 
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 };

@@ -23,49 +23,41 @@ const bool kReset = [] {
 }();
 } // namespace
 
-QStringList fe_Lokerot()
-{
+QStringList fe_Lokerot() {
     return {QStringLiteral("1 - ylä"), QStringLiteral("2 - ala"), QStringLiteral("3 - keski"),
             QStringLiteral("4 - käsin"), QStringLiteral("7 - oletus")};
 }
 
-int fe_LokeronIndeksi(const QStringList& lokerot, const QString& arvo)
-{
-    if (arvo.isEmpty())
-        return lokerot.indexOf(QStringLiteral("7 - oletus"));
+int fe_LokeronIndeksi(const QStringList& lokerot, const QString& arvo) {
+    if (arvo.isEmpty()) return lokerot.indexOf(QStringLiteral("7 - oletus"));
     int valittu = 0;
     for (int i = 0; i < lokerot.size(); ++i)
-        if (lokerot[i].startsWith(arvo))
-            valittu = i;
+        if (lokerot[i].startsWith(arvo)) valittu = i;
     return valittu;
 }
 
-QString fe_LokeronArvo(const QString& kohta)
-{
+QString fe_LokeronArvo(const QString& kohta) {
     return QString::number(static_cast<qint64>(rt::Val(kohta)));
 }
 
-QString fe_PenninpyoristysArvo(const QString& teksti)
-{
+QString fe_PenninpyoristysArvo(const QString& teksti) {
     return EuroBasYht2::fe_yleisval(teksti) != 0.0 ? teksti : QStringLiteral("e");
 }
 
-QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku)
-{
-    if (!EuroBasYht2::fe_OnkoTiedosto(perusalvPolku))
-        return {};
+QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku) {
+    if (!EuroBasYht2::fe_OnkoTiedosto(perusalvPolku)) return {};
     db::Database alv = db::OpenDatabase(perusalvPolku);
     if (!alv.hasTable(QStringLiteral("AlvTilit"))) {
         alv.Close();
         return {};
     }
-    db::Recordset rs = alv.OpenRecordset(QStringLiteral("SELECT * FROM (")
-                                         + QStringLiteral("SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti")
-                                         + QStringLiteral(") WHERE Lkm > 1"),
-                                         db::dbOpenSnapshot);
+    db::Recordset rs = alv.OpenRecordset(
+        QStringLiteral("SELECT * FROM (") +
+            QStringLiteral("SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti") +
+            QStringLiteral(") WHERE Lkm > 1"),
+        db::dbOpenSnapshot);
     QString kanta;
-    if (!rs.Eof())
-        kanta = rt::CStr(rs[QStringLiteral("Prosentti")].Value());
+    if (!rs.Eof()) kanta = rt::CStr(rs[QStringLiteral("Prosentti")].Value());
     rs.Close();
     alv.Close();
     return kanta;
@@ -77,25 +69,21 @@ namespace {
 
 const QString kModuuli = QStringLiteral("frmPerustiedot");
 
-QString perusOma()
-{
+QString perusOma() {
     return gFirmanPolku + QStringLiteral("perus.oma");
 }
 
-QString perusAlv()
-{
+QString perusAlv() {
     return gFirmanPolku + QStringLiteral("perusalv.oma");
 }
 
-bool tyhja(const forms::TextBox& box)
-{
+bool tyhja(const forms::TextBox& box) {
     return box.Text().trimmed().isEmpty();
 }
 
 } // namespace
 
-frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot"))
-{
+frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot")) {
     setCaption(QStringLiteral("Perustavat määritykset"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -231,13 +219,11 @@ frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot"))
     cmdPeruuta.Click = [this] { cmdPeruuta_Click(); };
 }
 
-void frmPerustiedot::avaa()
-{
+void frmPerustiedot::avaa() {
     forms::instance<frmPerustiedot>().Show(forms::vbModal);
 }
 
-std::array<frmPerustiedot::Tili, 4> frmPerustiedot::tilit() const
-{
+std::array<frmPerustiedot::Tili, 4> frmPerustiedot::tilit() const {
     auto* self = const_cast<frmPerustiedot*>(this);
     return {Tili{&self->txtPankki1, &self->txtIBAN1, &self->txtBIC1},
             Tili{&self->txtPankki2, &self->txtIBAN2, &self->txtBIC2},
@@ -245,8 +231,7 @@ std::array<frmPerustiedot::Tili, 4> frmPerustiedot::tilit() const
             Tili{&self->txtPankki4, &self->txtIBAN4, &self->txtBIC4}};
 }
 
-void frmPerustiedot::pankkiPoistui(int n)
-{
+void frmPerustiedot::pankkiPoistui(int n) {
     const Tili t = tilit()[n - 1];
     if (tyhja(*t.iban) && tyhja(*t.bic)) {
         t.iban->setText(SEPA::fe_IBAN(t.pankki->Text(), 1));
@@ -254,21 +239,17 @@ void frmPerustiedot::pankkiPoistui(int n)
     }
 }
 
-void frmPerustiedot::ibanMuuttui(int n)
-{
+void frmPerustiedot::ibanMuuttui(int n) {
     const Tili t = tilit()[n - 1];
-    if (!tyhja(*t.pankki))
-        return;
+    if (!tyhja(*t.pankki)) return;
     // An IBAN still being typed gives no domestic number; a BIC typed earlier then stays.
     const QString kotimainen = SEPA::fe_suomitili(t.iban->Text());
-    if (kotimainen.isEmpty())
-        return;
+    if (kotimainen.isEmpty()) return;
     t.pankki->setText(kotimainen);
     t.bic->setText(SEPA::fe_BIC(kotimainen, 0));
 }
 
-void frmPerustiedot::tilimuunto(int n)
-{
+void frmPerustiedot::tilimuunto(int n) {
     const Tili t = tilit()[n - 1];
     if (tyhja(*t.iban) && tyhja(*t.bic))
         pankkiPoistui(n);
@@ -283,8 +264,7 @@ struct Avain {
     const char* avain;
     forms::TextBox frmPerustiedot::*kentta;
 };
-const std::vector<Avain>& tekstiavaimet()
-{
+const std::vector<Avain>& tekstiavaimet() {
     using F = frmPerustiedot;
     static const std::vector<Avain> avaimet = {
         {"NIMI", &F::txtNimi},
@@ -336,18 +316,17 @@ const std::vector<Avain>& tekstiavaimet()
 
 } // namespace
 
-void frmPerustiedot::Form_Load()
-{
+void frmPerustiedot::Form_Load() {
     forms::setMousePointer(forms::vbHourglass);
     try {
         const QStringList lokerot = Perusasetukset::fe_Lokerot();
         for (forms::ComboBox* lista : {&lstLaskuLokerosta, &lstKopiotLokerosta})
             for (const QString& kohta : lokerot)
                 lista->AddItem(kohta);
-        lstLaskuLokerosta.setListIndex(
-            Perusasetukset::fe_LokeronIndeksi(lokerot, LsPerustiedot::Perustieto_ex(QStringLiteral("LASKULOKEROSTA"))));
-        lstKopiotLokerosta.setListIndex(
-            Perusasetukset::fe_LokeronIndeksi(lokerot, LsPerustiedot::Perustieto_ex(QStringLiteral("KOPIOTLOKEROSTA"))));
+        lstLaskuLokerosta.setListIndex(Perusasetukset::fe_LokeronIndeksi(
+            lokerot, LsPerustiedot::Perustieto_ex(QStringLiteral("LASKULOKEROSTA"))));
+        lstKopiotLokerosta.setListIndex(Perusasetukset::fe_LokeronIndeksi(
+            lokerot, LsPerustiedot::Perustieto_ex(QStringLiteral("KOPIOTLOKEROSTA"))));
 
         for (const Avain& a : tekstiavaimet())
             (this->*a.kentta).setText(LsPerustiedot::Perustieto_ex(QString::fromUtf8(a.avain)));
@@ -376,8 +355,7 @@ void frmPerustiedot::Form_Load()
     }
 }
 
-void frmPerustiedot::AlustaAlvKannat()
-{
+void frmPerustiedot::AlustaAlvKannat() {
     // The order stages keep AlvTilit open in the main window's datALV: share that very
     // recordset, so the VAT routines see an edit at once.
     if (forms::MDIForm* paa = forms::MainWindow()) {
@@ -393,8 +371,7 @@ void frmPerustiedot::AlustaAlvKannat()
         }
     }
     // No stage open (or its VAT file not bound yet): the company's file itself.
-    if (!EuroBasYht2::fe_OnkoTiedosto(perusAlv()))
-        return;
+    if (!EuroBasYht2::fe_OnkoTiedosto(perusAlv())) return;
     datAlvTilit.setDatabaseName(perusAlv());
     datAlvTilit.setRecordSource(QStringLiteral("AlvTilit"));
     datAlvTilit.Refresh();
@@ -402,28 +379,24 @@ void frmPerustiedot::AlustaAlvKannat()
     leveydet();
 }
 
-void frmPerustiedot::leveydet()
-{
+void frmPerustiedot::leveydet() {
     if (grdAlvTilit.ColumnCount() >= 2) {
         grdAlvTilit.Columns(0).setWidth(1200);
         grdAlvTilit.Columns(1).setWidth(2700);
     }
 }
 
-bool frmPerustiedot::verokantaKahdesti()
-{
+bool frmPerustiedot::verokantaKahdesti() {
     const QString kanta = Perusasetukset::fe_KahdestiEsiintyvaVerokanta(perusAlv());
-    if (kanta.isEmpty())
-        return false;
+    if (kanta.isEmpty()) return false;
     forms::setMousePointer(forms::vbDefault);
-    forms::MsgBox(QStringLiteral("Ainakin verokanta ") + kanta + QStringLiteral(" esiintyy kahdesti.") + QLatin1Char('\n')
-                      + QStringLiteral("Korjaa alv-tili-tiedot."),
+    forms::MsgBox(QStringLiteral("Ainakin verokanta ") + kanta + QStringLiteral(" esiintyy kahdesti.") +
+                      QLatin1Char('\n') + QStringLiteral("Korjaa alv-tili-tiedot."),
                   forms::vbOKOnly);
     return true;
 }
 
-void frmPerustiedot::cmdOK_Click()
-{
+void frmPerustiedot::cmdOK_Click() {
     forms::setMousePointer(forms::vbHourglass);
     try {
         for (forms::Control* c : Controls())
@@ -436,8 +409,7 @@ void frmPerustiedot::cmdOK_Click()
         if (forms::MDIForm* paa = forms::MainWindow())
             paa->setCaption(QStringLiteral("KORVIO TILAUSTENKÄSITTELY - ") + gYrityksenNimi);
 
-        if (verokantaKahdesti())
-            return;
+        if (verokantaKahdesti()) return;
 
         QStringList rivit;
         const auto rivi = [&rivit](const char* avain, const QString& arvo) {
@@ -466,11 +438,9 @@ void frmPerustiedot::cmdOK_Click()
     }
 }
 
-void frmPerustiedot::cmdPeruuta_Click()
-{
+void frmPerustiedot::cmdPeruuta_Click() {
     try {
-        if (verokantaKahdesti())
-            return;
+        if (verokantaKahdesti()) return;
         Perusasetukset::gPeruttu = true;
         Unload();
     } catch (...) {

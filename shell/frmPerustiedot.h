@@ -34,7 +34,7 @@ QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku);
 } // namespace Perusasetukset
 
 class frmPerustiedot : public forms::Form {
-public:
+  public:
     frmPerustiedot();
 
     // Shows the dialog modally for the open company (the main window's menu item).
@@ -160,7 +160,8 @@ public:
     forms::TextBox txtOletusyksikkokoodi{SSTab1.page(2), "txtOletusyksikkokoodi", {2520, 3000, 1080, 300}};
     forms::Frame fraViitteemmeJaa{SSTab1.page(2), "fraViitteemmeJaa", {240, 3600, 4560, 735}};
     forms::OptionButton optViitteemmeJaaEi{&fraViitteemmeJaa, "optViitteemmeJaaEi", {240, 330, 1200, 255}};
-    forms::OptionButton optViitteemmeJaaKylla{&fraViitteemmeJaa, "optViitteemmeJaaKylla", {1680, 330, 1200, 255}};
+    forms::OptionButton optViitteemmeJaaKylla{
+        &fraViitteemmeJaa, "optViitteemmeJaaKylla", {1680, 330, 1200, 255}};
     forms::Frame fraToimitusJaa{SSTab1.page(2), "fraToimitusJaa", {240, 4500, 4560, 735}};
     forms::OptionButton optToimitusJaaEi{&fraToimitusJaa, "optToimitusJaaEi", {240, 330, 1200, 255}};
     forms::OptionButton optToimitusJaaKylla{&fraToimitusJaa, "optToimitusJaaKylla", {1680, 330, 1200, 255}};
@@ -182,10 +183,10 @@ public:
     void cmdOK_Click();
     void cmdPeruuta_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     struct Tili {
         forms::TextBox* pankki;
         forms::TextBox* iban;

@@ -5,14 +5,12 @@
 #include "platform/forms/Forms.h"
 
 namespace {
-QString tilatapaOma()
-{
+QString tilatapaOma() {
     return gFirmanPolku + QStringLiteral("tilatapa.oma");
 }
 } // namespace
 
-frmTilastointitapa::frmTilastointitapa() : Form(QStringLiteral("frmTilastointitapa"))
-{
+frmTilastointitapa::frmTilastointitapa() : Form(QStringLiteral("frmTilastointitapa")) {
     setCaption(QStringLiteral("Määritä tilastointitapa"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -31,19 +29,15 @@ frmTilastointitapa::frmTilastointitapa() : Form(QStringLiteral("frmTilastointita
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmTilastointitapa::avaa()
-{
+void frmTilastointitapa::avaa() {
     forms::instance<frmTilastointitapa>().Show(forms::vbModal);
 }
 
-void frmTilastointitapa::Form_Load()
-{
-    if (EuroBasYht2::fe_OnkoTiedosto(tilatapaOma()))
-        EuroBasYht2::se_LueFormi(tilatapaOma(), *this);
+void frmTilastointitapa::Form_Load() {
+    if (EuroBasYht2::fe_OnkoTiedosto(tilatapaOma())) EuroBasYht2::se_LueFormi(tilatapaOma(), *this);
 }
 
-void frmTilastointitapa::cmdOK_Click()
-{
+void frmTilastointitapa::cmdOK_Click() {
     EuroBasYht2::se_TallennaFormi(tilatapaOma(), *this);
     Unload();
 }

@@ -5,7 +5,7 @@
 #include "platform/forms/Form.h"
 
 class frmTilastointitapa : public forms::Form {
-public:
+  public:
     frmTilastointitapa();
     // Shows the dialog modally (the Määritä menu of the order windows).
     static void avaa();
@@ -18,6 +18,6 @@ public:
 
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 };

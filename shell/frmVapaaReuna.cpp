@@ -5,14 +5,12 @@
 #include "platform/forms/Forms.h"
 
 namespace {
-QString vapaaOma()
-{
+QString vapaaOma() {
     return gFirmanPolku + QStringLiteral("vapaa.oma");
 }
 } // namespace
 
-frmVapaaReuna::frmVapaaReuna() : Form(QStringLiteral("frmVapaaReuna"))
-{
+frmVapaaReuna::frmVapaaReuna() : Form(QStringLiteral("frmVapaaReuna")) {
     setCaption(QStringLiteral("Vapaan tekstin aloituskohta"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -30,13 +28,11 @@ frmVapaaReuna::frmVapaaReuna() : Form(QStringLiteral("frmVapaaReuna"))
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmVapaaReuna::avaa()
-{
+void frmVapaaReuna::avaa() {
     forms::instance<frmVapaaReuna>().Show(forms::vbModal);
 }
 
-void frmVapaaReuna::Form_Load()
-{
+void frmVapaaReuna::Form_Load() {
     // A missing file reads as empty, which is the name column.
     if (EuroBasYht2::fe_LueEnsimmainenRivi(vapaaOma()) == QLatin1String("True"))
         optVasen.setValue(true);
@@ -44,8 +40,8 @@ void frmVapaaReuna::Form_Load()
         optNimike.setValue(true);
 }
 
-void frmVapaaReuna::cmdOK_Click()
-{
-    EuroBasYht2::se_KirjoitaTiedosto(vapaaOma(), optVasen.Value() ? QStringLiteral("True") : QStringLiteral("False"));
+void frmVapaaReuna::cmdOK_Click() {
+    EuroBasYht2::se_KirjoitaTiedosto(vapaaOma(),
+                                     optVasen.Value() ? QStringLiteral("True") : QStringLiteral("False"));
     Unload();
 }

@@ -17,26 +17,22 @@ namespace {
 
 const QString kModuuli = QStringLiteral("frmVarmuusYhteinen");
 
-QString ilmanLoppuviivaa(QString polku)
-{
+QString ilmanLoppuviivaa(QString polku) {
     while (polku.size() > 1 && polku.endsWith(QLatin1Char('/')))
         polku.chop(1);
     return polku;
 }
 
-QString viimeinenKansio(const QString& polku)
-{
+QString viimeinenKansio(const QString& polku) {
     const QString p = ilmanLoppuviivaa(rt::fixPath(polku));
     return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString varmuusiOma()
-{
+QString varmuusiOma() {
     return EuroBasYht2::fe_apppath() + QStringLiteral("/varmuusi.oma");
 }
 
-QString ilmanAmpersandeja(const QString& teksti)
-{
+QString ilmanAmpersandeja(const QString& teksti) {
     QString t = teksti;
     return t.remove(QLatin1Char('&'));
 }
@@ -46,8 +42,7 @@ QString ilmanAmpersandeja(const QString& teksti)
 namespace Varmuusikkuna {
 
 QString fe_Kohde(const QString& perusPolku, Alikansio valinta, const QString& dataKansio,
-                 const QString& yritysKansio, const QDate& paiva)
-{
+                 const QString& yritysKansio, const QDate& paiva) {
     const QString p = ilmanLoppuviivaa(rt::fixPath(perusPolku.trimmed()));
     const QString juuri = ilmanLoppuviivaa(rt::fixPath(dataKansio));
     const QString r = QLatin1Char('/') + (juuri.size() < 4 ? gTuotekoodi : viimeinenKansio(juuri));
@@ -74,8 +69,7 @@ QString fe_Kohde(const QString& perusPolku, Alikansio valinta, const QString& da
 
 } // namespace Varmuusikkuna
 
-frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhteinen"))
-{
+frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhteinen")) {
     setCaption(QStringLiteral("Varmuuskopiointi"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -102,7 +96,8 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
         p->setAlignment(1); // left, middle: the start of a long path matters most
     }
     optSuorittamalla.setCaption(QStringLiteral("Suo&rittamalla"));
-    lblOmaMenetelma.setCaption(QStringLiteral("Mahdollisuus omaa yksilöllistä varmuuskopiointimenetelmää varten:"));
+    lblOmaMenetelma.setCaption(
+        QStringLiteral("Mahdollisuus omaa yksilöllistä varmuuskopiointimenetelmää varten:"));
     lblOhjelma.setCaption(QStringLiteral("Ohjelma"));
     cmdSelaaOhjelma.setCaption(QStringLiteral("&Selaa..."));
     lblArgumentit.setCaption(QStringLiteral("Argumentit ja/tai tiedosto"));
@@ -118,8 +113,8 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     lblEsimerkki3Argumentit.setCaption(QStringLiteral("varmuus.bat"));
     optLevykkeelle.setCaption(QStringLiteral("Tämä tilikausi &levykkeelle pakattuna a:-asemaan"));
     chkTallennaPalleKysymatta.setCaption(QStringLiteral("Tallenna vanhan päälle kysymättä"));
-    Label1.setCaption(QStringLiteral(
-        "(vanhentunut tapa, palautettavissa ohjelman toiminnolla Tiedosto|Palauta varmuuskopio a:-asemasta)"));
+    Label1.setCaption(QStringLiteral("(vanhentunut tapa, palautettavissa ohjelman toiminnolla "
+                                     "Tiedosto|Palauta varmuuskopio a:-asemasta)"));
     Label1.setWordWrap(true);
     optKopioimallaHakemistoon.setValue(true);
     optTamaYritys.setValue(true);
@@ -137,7 +132,9 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
         o->Click = [this] { PaivitaHakePaneelit(); };
     for (forms::OptionButton* o : {&optKopioimallaHakemistoon, &optSuorittamalla, &optLevykkeelle})
         o->Click = [this] { AvaaValittu(); };
-    txtVarmuuspuunPolku.MouseDown = [this](int, int, double, double) { optKopioimallaHakemistoon.setValue(true); };
+    txtVarmuuspuunPolku.MouseDown = [this](int, int, double, double) {
+        optKopioimallaHakemistoon.setValue(true);
+    };
     txtOhjelma.MouseDown = [this](int, int, double, double) { optSuorittamalla.setValue(true); };
 
     cmdSelaaVarmuuspuunPolku.Click = [this] {
@@ -149,7 +146,8 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
               QStringLiteral("Ohjelmat (*.exe)|*.exe|Kaikki tiedostot (*.*)|*.*||"));
     };
     cmdSelaaTiedosto.Click = [this] {
-        selaa(txtArgumentit, false, QStringLiteral("Valitse tiedosto"), QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
+        selaa(txtArgumentit, false, QStringLiteral("Valitse tiedosto"),
+              QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
     };
     cmdTeeVarmuuskopio.Click = [this] { cmdTeeVarmuuskopio_Click(); };
     cmdTestaa.Click = [this] { cmdTestaa_Click(); };
@@ -159,38 +157,35 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     cmdResurssienhallinta.Click = [] { EuroBasYhteinen::se_AvaaResurssienhallinta(QStringLiteral("/")); };
 }
 
-void frmVarmuusYhteinen::avaa(const QString& tietokanta)
-{
+void frmVarmuusYhteinen::avaa(const QString& tietokanta) {
     frmVarmuusYhteinen& f = forms::instance<frmVarmuusYhteinen>();
     f.gdbKysely = tietokanta.isEmpty() ? gdbkvx : tietokanta;
     f.Show(forms::vbModal);
 }
 
-void frmVarmuusYhteinen::asennaVarmuusikkuna()
-{
+void frmVarmuusYhteinen::asennaVarmuusikkuna() {
     Aloitus::varmuusIkkunat().varmuusikkuna = [](const QString& tietokanta) { avaa(tietokanta); };
 }
 
-QString frmVarmuusYhteinen::yrityskansio() const
-{
+QString frmVarmuusYhteinen::yrityskansio() const {
     return ilmanLoppuviivaa(gFirmanPolku);
 }
 
-void frmVarmuusYhteinen::Form_Load()
-{
+void frmVarmuusYhteinen::Form_Load() {
     try {
         // This program copies its kvx database; the diskette method and the data-period
         // wording belong to the sibling programs.
         const bool tama = gTuotekoodi == QLatin1String("XA");
         optLevykkeelle.setVisible(!tama);
-        optTamaTilikausi.setCaption(tama ? QStringLiteral("&Tämä tietokanta") : QStringLiteral("&Tämä tilikausi"));
-        if (EuroBasYht2::fe_OnkoTiedosto(varmuusiOma()))
-            EuroBasYht2::se_LueFormi(varmuusiOma(), *this);
+        optTamaTilikausi.setCaption(tama ? QStringLiteral("&Tämä tietokanta")
+                                         : QStringLiteral("&Tämä tilikausi"));
+        if (EuroBasYht2::fe_OnkoTiedosto(varmuusiOma())) EuroBasYht2::se_LueFormi(varmuusiOma(), *this);
         if (txtVarmuuspuunPolku.Text().isEmpty()) {
             // The classic default was "\varmuus" on the data root's drive: here the top
             // of the file system that holds the data root.
             const QString juuri = QFileInfo(EuroBasYht2::fe_OletusAutoVarmuusKansio()).path();
-            txtVarmuuspuunPolku.setText((juuri == QLatin1String("/") ? QString() : juuri) + QStringLiteral("/varmuus"));
+            txtVarmuuspuunPolku.setText((juuri == QLatin1String("/") ? QString() : juuri) +
+                                        QStringLiteral("/varmuus"));
         }
         PaivitaHakePaneelit();
         AvaaValittu();
@@ -199,8 +194,7 @@ void frmVarmuusYhteinen::Form_Load()
     }
 }
 
-void frmVarmuusYhteinen::PaivitaHakePaneelit()
-{
+void frmVarmuusYhteinen::PaivitaHakePaneelit() {
     try {
         using Varmuusikkuna::Alikansio;
         const QString f = optKaikkiYritykset.Value() ? QString() : yrityskansio();
@@ -217,8 +211,7 @@ void frmVarmuusYhteinen::PaivitaHakePaneelit()
     }
 }
 
-void frmVarmuusYhteinen::AvaaValittu()
-{
+void frmVarmuusYhteinen::AvaaValittu() {
     const bool kopio = optKopioimallaHakemistoon.Value();
     const bool ohjelma = optSuorittamalla.Value();
     const bool levyke = optLevykkeelle.Value() && optLevykkeelle.Visible();
@@ -227,52 +220,49 @@ void frmVarmuusYhteinen::AvaaValittu()
         c->setVisible(kopio);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &txtOhjelma, &cmdSelaaOhjelma, &lblOhjelma, &txtArgumentit, &cmdSelaaTiedosto, &lblArgumentit,
-             &lblEsimerkki1, &lblEsimerkki1Ohjelma, &lblEsimerkki1Argumentit, &lblEsimerkki2, &lblEsimerkki2Ohjelma,
-             &lblEsimerkki2Argumentit, &lblEsimerkki3, &lblEsimerkki3Ohjelma, &lblEsimerkki3Argumentit})
+             &lblEsimerkki1, &lblEsimerkki1Ohjelma, &lblEsimerkki1Argumentit, &lblEsimerkki2,
+             &lblEsimerkki2Ohjelma, &lblEsimerkki2Argumentit, &lblEsimerkki3, &lblEsimerkki3Ohjelma,
+             &lblEsimerkki3Argumentit})
         c->setVisible(ohjelma);
     chkTallennaPalleKysymatta.setVisible(levyke);
     Label1.setVisible(levyke);
 }
 
-QString frmVarmuusYhteinen::valittuKohde() const
-{
-    if (optHakeSuoraan.Value())
-        return pnlHakeSuoraan.Caption();
-    if (optHakePP.Value())
-        return pnlHakePP.Caption();
-    if (optHakeKK.Value())
-        return pnlHakeKK.Caption();
-    if (optHakeKKPP.Value())
-        return pnlHakeKKPP.Caption();
+QString frmVarmuusYhteinen::valittuKohde() const {
+    if (optHakeSuoraan.Value()) return pnlHakeSuoraan.Caption();
+    if (optHakePP.Value()) return pnlHakePP.Caption();
+    if (optHakeKK.Value()) return pnlHakeKK.Caption();
+    if (optHakeKKPP.Value()) return pnlHakeKKPP.Caption();
     return pnlHakeVVVVKKPP.Caption();
 }
 
-bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle()
-{
+bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
     try {
-        if (!optKopioimallaHakemistoon.Value())
-            return true;
+        if (!optKopioimallaHakemistoon.Value()) return true;
         const QString p = txtVarmuuspuunPolku.Text().trimmed();
         if (p.isEmpty()) {
-            forms::MsgBox(QStringLiteral("Syötä hakemisto, jonka alle varmuuskopio tehdään."), forms::vbOKOnly);
+            forms::MsgBox(QStringLiteral("Syötä hakemisto, jonka alle varmuuskopio tehdään."),
+                          forms::vbOKOnly);
             txtVarmuuspuunPolku.SetFocus();
             return false;
         }
         // Only a path on drive A: meant the diskette; an ordinary folder name that begins
         // with an a is fine here.
         if (p.startsWith(QStringLiteral("a:"), Qt::CaseInsensitive)) {
-            forms::MsgBox(QStringLiteral("Jos haluat tehdä varmuuskopion levykkeelle, valitse kohta '")
-                              + ilmanAmpersandeja(optLevykkeelle.Caption()) + QLatin1Char('\''),
+            forms::MsgBox(QStringLiteral("Jos haluat tehdä varmuuskopion levykkeelle, valitse kohta '") +
+                              ilmanAmpersandeja(optLevykkeelle.Caption()) + QLatin1Char('\''),
                           forms::vbOKOnly);
             return false;
         }
-        const QString lahde = optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
+        const QString lahde =
+            optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
         // Paths are compared as they are: the file system here tells letter cases apart.
         if (optHakeSuoraan.Value() && QDir::cleanPath(lahde) == QDir::cleanPath(pnlHakeSuoraan.Caption())) {
             forms::MsgBox(
-                QStringLiteral("En voi tehdä varmuuskopiota niihin kansioihin, joissa itse ohjelma ja/tai alkuperäinen "
-                               "aineisto on. Muuta 'Kopioimalla hakemistoon'-kohdassa olevaa polkumääritystä tai aseta "
-                               "pallukka muuhun kohtaan kuin 'suoraan ylläolevan polun alle'."),
+                QStringLiteral(
+                    "En voi tehdä varmuuskopiota niihin kansioihin, joissa itse ohjelma ja/tai alkuperäinen "
+                    "aineisto on. Muuta 'Kopioimalla hakemistoon'-kohdassa olevaa polkumääritystä tai aseta "
+                    "pallukka muuhun kohtaan kuin 'suoraan ylläolevan polun alle'."),
                 forms::vbOKOnly);
             txtVarmuuspuunPolku.SetFocus();
             return false;
@@ -284,8 +274,7 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle()
     }
 }
 
-void frmVarmuusYhteinen::AjaVarmuuskopiointi()
-{
+void frmVarmuusYhteinen::AjaVarmuuskopiointi() {
     forms::setMousePointer(forms::vbHourglass);
     try {
         // The work-time stamp database is one of the files copied: close it around the
@@ -296,13 +285,12 @@ void frmVarmuusYhteinen::AjaVarmuuskopiointi()
         try {
             if (EuroBasYht2::gAikaleimaDb && EuroBasYht2::gAikaleimaDb.isOpen()) {
                 const QString nimi = EuroBasYht2::gAikaleimaDb.Name();
-                if (EuroBasYht2::gAikaleimaRs && EuroBasYht2::gAikaleimaRs.isOpen() && !EuroBasYht2::gAikaleimaRs.Eof()
-                    && !EuroBasYht2::gAikaleimaRs.Bof()) {
+                if (EuroBasYht2::gAikaleimaRs && EuroBasYht2::gAikaleimaRs.isOpen() &&
+                    !EuroBasYht2::gAikaleimaRs.Eof() && !EuroBasYht2::gAikaleimaRs.Bof()) {
                     tekija = EuroBasYht2::gAikaleimaRs[QStringLiteral("Tekijä")].Value();
                     alkoi = EuroBasYht2::gAikaleimaRs[QStringLiteral("Alkoi")].Value();
                 }
-                if (EuroBasYht2::gAikaleimaRs)
-                    EuroBasYht2::gAikaleimaRs.Close();
+                if (EuroBasYht2::gAikaleimaRs) EuroBasYht2::gAikaleimaRs.Close();
                 EuroBasYht2::gAikaleimaDb.Close();
                 EuroBasYht2::gAikaleimaRs = {};
                 EuroBasYht2::gAikaleimaDb = {};
@@ -337,7 +325,8 @@ void frmVarmuusYhteinen::AjaVarmuuskopiointi()
                 if (!rs.Eof()) {
                     rs.MoveFirst();
                     while (!rs.Eof()) {
-                        if (rs[QStringLiteral("Tekijä")].Value() == tekija && rs[QStringLiteral("Alkoi")].Value() == alkoi)
+                        if (rs[QStringLiteral("Tekijä")].Value() == tekija &&
+                            rs[QStringLiteral("Alkoi")].Value() == alkoi)
                             break;
                         rs.MoveNext();
                     }
@@ -354,8 +343,7 @@ void frmVarmuusYhteinen::AjaVarmuuskopiointi()
     }
 }
 
-void frmVarmuusYhteinen::AjaKopioimallaHakemistoon()
-{
+void frmVarmuusYhteinen::AjaKopioimallaHakemistoon() {
     try {
         const QString kohde = valittuKohde();
         QString lahde = yrityskansio();
@@ -373,15 +361,16 @@ void frmVarmuusYhteinen::AjaKopioimallaHakemistoon()
         EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate);
         if (EuroBasYht2::gKopioimattaLkm >= 1) {
             forms::setMousePointer(forms::vbDefault);
-            EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"), {EuroBasYht2::fe_KopioimattomatLista()});
+            EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"),
+                                                 {EuroBasYht2::fe_KopioimattomatLista()});
         }
     } catch (...) {
         EuroBasYht2::se_Pulma(7489, kModuuli, QStringLiteral("AjaKopioimallaHakemistoon"));
     }
 }
 
-void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& otsikko, const QString& suodatin)
-{
+void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& otsikko,
+                               const QString& suodatin) {
     fileDialog.CancelError = false;
     fileDialog.DialogTitle = otsikko;
     fileDialog.Filter = suodatin;
@@ -399,17 +388,14 @@ void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& 
         fileDialog.DefaultExt = box.Name() == QLatin1String("txtOhjelma") ? QStringLiteral("exe") : QString();
         fileDialog.ShowOpen();
     }
-    if (fileDialog.wasCancelled() || fileDialog.FileName.isEmpty())
-        return;
+    if (fileDialog.wasCancelled() || fileDialog.FileName.isEmpty()) return;
     // Paths keep their letter case here: the file system tells them apart.
     box.setText(kansio ? ilmanLoppuviivaa(QFileInfo(fileDialog.FileName).path()) : fileDialog.FileName);
 }
 
-void frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click()
-{
+void frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click() {
     try {
-        if (!SaakoKopioidaEtteiMeneItsensaPaalle())
-            return;
+        if (!SaakoKopioidaEtteiMeneItsensaPaalle()) return;
         AjaVarmuuskopiointi();
         EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
         Unload();
@@ -418,11 +404,9 @@ void frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click()
     }
 }
 
-void frmVarmuusYhteinen::cmdTestaa_Click()
-{
+void frmVarmuusYhteinen::cmdTestaa_Click() {
     try {
-        if (!SaakoKopioidaEtteiMeneItsensaPaalle())
-            return;
+        if (!SaakoKopioidaEtteiMeneItsensaPaalle()) return;
         EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
         AjaVarmuuskopiointi();
     } catch (...) {
@@ -430,8 +414,7 @@ void frmVarmuusYhteinen::cmdTestaa_Click()
     }
 }
 
-void frmVarmuusYhteinen::cmdPoistu_Click()
-{
+void frmVarmuusYhteinen::cmdPoistu_Click() {
     try {
         Unload();
     } catch (...) {

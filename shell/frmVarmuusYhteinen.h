@@ -24,7 +24,7 @@ QString fe_Kohde(const QString& perusPolku, Alikansio valinta, const QString& da
 } // namespace Varmuusikkuna
 
 class frmVarmuusYhteinen : public forms::Form {
-public:
+  public:
     frmVarmuusYhteinen();
 
     // Shows the window modally for the company of the database (its folder becomes the
@@ -34,9 +34,11 @@ public:
     static void asennaVarmuusikkuna();
 
     forms::Frame fraTehdaan{this, "fraTehdaan", {120, 120, 9360, 5700}};
-    forms::OptionButton optKopioimallaHakemistoon{&fraTehdaan, "optKopioimallaHakemistoon", {240, 300, 3240, 255}};
+    forms::OptionButton optKopioimallaHakemistoon{
+        &fraTehdaan, "optKopioimallaHakemistoon", {240, 300, 3240, 255}};
     forms::TextBox txtVarmuuspuunPolku{&fraTehdaan, "txtVarmuuspuunPolku", {480, 630, 4920, 300}};
-    forms::CommandButton cmdSelaaVarmuuspuunPolku{&fraTehdaan, "cmdSelaaVarmuuspuunPolku", {5520, 630, 1080, 300}};
+    forms::CommandButton cmdSelaaVarmuuspuunPolku{
+        &fraTehdaan, "cmdSelaaVarmuuspuunPolku", {5520, 630, 1080, 300}};
     forms::Label lblEsimPolku{&fraTehdaan, "lblEsimPolku", {6720, 675, 2400, 255}};
     forms::Frame fraMita{&fraTehdaan, "fraMita", {480, 1050, 8640, 600}};
     forms::OptionButton optTamaTilikausi{&fraMita, "optTamaTilikausi", {120, 270, 2520, 255}};
@@ -74,7 +76,8 @@ public:
 
     // The diskette method: hidden in this program.
     forms::OptionButton optLevykkeelle{&fraTehdaan, "optLevykkeelle", {240, 3720, 5400, 255}};
-    forms::CheckBox chkTallennaPalleKysymatta{&fraTehdaan, "chkTallennaPalleKysymatta", {480, 4050, 3600, 255}};
+    forms::CheckBox chkTallennaPalleKysymatta{
+        &fraTehdaan, "chkTallennaPalleKysymatta", {480, 4050, 3600, 255}};
     forms::Label Label1{&fraTehdaan, "Label1", {480, 4380, 8280, 450}};
 
     forms::CommandButton cmdTeeVarmuuskopio{this, "cmdTeeVarmuuskopio", {120, 5940, 2220, 375}};
@@ -96,10 +99,10 @@ public:
     void cmdTestaa_Click();
     void cmdPoistu_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 
-private:
+  private:
     QString yrityskansio() const; // the company folder without a trailing "/"
     QString valittuKohde() const;
     void selaa(forms::TextBox& box, bool kansio, const QString& otsikko, const QString& suodatin);

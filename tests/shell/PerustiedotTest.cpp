@@ -17,50 +17,44 @@
 namespace {
 
 // The window loaded and shown modeless, so that the user can put the focus in it.
-template <class T>
-T& nayta()
-{
+template <class T> T& nayta() {
     T& f = forms::instance<T>();
     f.Show();
     return f;
 }
 
 class Perustiedot : public ShellTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ShellTest::SetUp();
         forms::resetAll();
         h = &forms::installHeadless();
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         ShellTest::TearDown();
     }
     QString perusOma() const { return company + "perus.oma"; }
-    QByteArray tavut(const QString& path) const
-    {
+    QByteArray tavut(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void kirjoitaPerus(const QStringList& rivit) { rt::writeLines(perusOma(), rivit); }
-    void luoAlv(const QList<double>& kannat)
-    {
+    void luoAlv(const QList<double>& kannat) {
         db::Database d = db::CreateDatabase(company + "perusalv.oma");
         d.Execute("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, Oletustili TEXT(255))");
         int tili = 3000;
         for (double k : kannat)
-            d.Execute(QString("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (%1, '%2')").arg(k).arg(tili++));
+            d.Execute(
+                QString("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (%1, '%2')").arg(k).arg(tili++));
         d.Close();
     }
     forms::HeadlessBackend* h = nullptr;
 };
 
-TEST_F(Perustiedot, PaperBinsAndRoundingValues)
-{
+TEST_F(Perustiedot, PaperBinsAndRoundingValues) {
     const QStringList lokerot = Perusasetukset::fe_Lokerot();
     struct {
         const char* tallessa;
@@ -72,19 +66,20 @@ TEST_F(Perustiedot, PaperBinsAndRoundingValues)
     for (const auto& t : tapaukset) {
         const int i = Perusasetukset::fe_LokeronIndeksi(lokerot, QString::fromUtf8(t.tallessa));
         EXPECT_EQ(i, t.kohta) << t.tallessa;
-        EXPECT_EQ(Perusasetukset::fe_LokeronArvo(lokerot.value(i)), QString::fromUtf8(t.kirjoitetaan)) << t.tallessa;
+        EXPECT_EQ(Perusasetukset::fe_LokeronArvo(lokerot.value(i)), QString::fromUtf8(t.kirjoitetaan))
+            << t.tallessa;
     }
     struct {
         const char* teksti;
         const char* arvo;
     } const pyoristykset[] = {{"", "e"}, {"0", "e"}, {"e", "e"}, {"0,00", "e"}, {"5", "5"}, {"10", "10"}};
     for (const auto& p : pyoristykset)
-        EXPECT_EQ(Perusasetukset::fe_PenninpyoristysArvo(QString::fromUtf8(p.teksti)), QString::fromUtf8(p.arvo))
+        EXPECT_EQ(Perusasetukset::fe_PenninpyoristysArvo(QString::fromUtf8(p.teksti)),
+                  QString::fromUtf8(p.arvo))
             << p.teksti;
 }
 
-TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines)
-{
+TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines) {
     kirjoitaPerus({"NIMI = Vanha Oy", "KANTA1 = 24", "OSOITE = Katu 1", "MYYNTITILAUKSIAKPL = 0",
                    "HINNOITTELUTAPA = brutto", "PENNINPYÖRISTYS = 5", "VIITTEEMMEJÄÄ = ei",
                    "LASKULOKEROSTA = 9", "KOPIOTLOKEROSTA = ", "ALVTEKSTI = ALV"});
@@ -115,15 +110,57 @@ TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines)
     EXPECT_EQ(gRahayksikko, "EURO");
     const QStringList rivit = rt::readLines(perusOma());
     ASSERT_EQ(rivit.size(), 51);
-    const QStringList avaimet = {
-        "NIMI", "OSOITE", "PAIKKA", "PUH1", "PUH2", "PANKKI1", "PANKKI2", "PANKKI3", "PANKKI4", "IBAN1", "IBAN2",
-        "IBAN3", "IBAN4", "BIC1", "BIC2", "BIC3", "BIC4", "ALVREK", "LY-TUNNUS", "MYYNTITILAUSSOVITUS",
-        "OSTOTILAUSSOVITUS", "LÄHETESOVITUS", "KUITTISOVITUS", "OSOKORTTISOVITUS", "MYYNTITILAUKSIAKPL",
-        "OSTOTILAUKSIAKPL", "LÄHETTEITÄKPL", "YLÄOSANTEKSTI1", "YLÄOSANTEKSTI2", "MYYNTITILAUSTEKSTI",
-        "OSTOTILAUSTEKSTI", "TARJOUSTEKSTI", "OSTOSLISTATEKSTI", "TARJOUSPYYNTÖTEKSTI", "LÄHETETEKSTI", "ALVTEKSTI",
-        "VÄLISUMMATEKSTI", "ALENNUSTEKSTI", "ALENNETTUTEKSTI", "PYÖRISTYSTEKSTI", "LOPPUSUMMATEKSTI",
-        "HUOMAUTUSAIKA", "VIIVEKORKO", "HINNOITTELUTAPA", "OLETUSYKSIKKÖKOODI", "OLETUSALVKOODI", "PENNINPYÖRISTYS",
-        "VIITTEEMMEJÄÄ", "TOIMITUSJÄÄ", "LASKULOKEROSTA", "KOPIOTLOKEROSTA"};
+    const QStringList avaimet = {"NIMI",
+                                 "OSOITE",
+                                 "PAIKKA",
+                                 "PUH1",
+                                 "PUH2",
+                                 "PANKKI1",
+                                 "PANKKI2",
+                                 "PANKKI3",
+                                 "PANKKI4",
+                                 "IBAN1",
+                                 "IBAN2",
+                                 "IBAN3",
+                                 "IBAN4",
+                                 "BIC1",
+                                 "BIC2",
+                                 "BIC3",
+                                 "BIC4",
+                                 "ALVREK",
+                                 "LY-TUNNUS",
+                                 "MYYNTITILAUSSOVITUS",
+                                 "OSTOTILAUSSOVITUS",
+                                 "LÄHETESOVITUS",
+                                 "KUITTISOVITUS",
+                                 "OSOKORTTISOVITUS",
+                                 "MYYNTITILAUKSIAKPL",
+                                 "OSTOTILAUKSIAKPL",
+                                 "LÄHETTEITÄKPL",
+                                 "YLÄOSANTEKSTI1",
+                                 "YLÄOSANTEKSTI2",
+                                 "MYYNTITILAUSTEKSTI",
+                                 "OSTOTILAUSTEKSTI",
+                                 "TARJOUSTEKSTI",
+                                 "OSTOSLISTATEKSTI",
+                                 "TARJOUSPYYNTÖTEKSTI",
+                                 "LÄHETETEKSTI",
+                                 "ALVTEKSTI",
+                                 "VÄLISUMMATEKSTI",
+                                 "ALENNUSTEKSTI",
+                                 "ALENNETTUTEKSTI",
+                                 "PYÖRISTYSTEKSTI",
+                                 "LOPPUSUMMATEKSTI",
+                                 "HUOMAUTUSAIKA",
+                                 "VIIVEKORKO",
+                                 "HINNOITTELUTAPA",
+                                 "OLETUSYKSIKKÖKOODI",
+                                 "OLETUSALVKOODI",
+                                 "PENNINPYÖRISTYS",
+                                 "VIITTEEMMEJÄÄ",
+                                 "TOIMITUSJÄÄ",
+                                 "LASKULOKEROSTA",
+                                 "KOPIOTLOKEROSTA"};
     for (int i = 0; i < avaimet.size(); ++i)
         EXPECT_TRUE(rivit[i].startsWith(avaimet[i] + " = ")) << rivit[i].toStdString();
     EXPECT_EQ(rivit[0], "NIMI = Uusi Oy");
@@ -140,8 +177,7 @@ TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(Perustiedot, PeruutaWritesNothingAndTheMenuCallShowsItModally)
-{
+TEST_F(Perustiedot, PeruutaWritesNothingAndTheMenuCallShowsItModally) {
     kirjoitaPerus({"NIMI = Oy", "PENNINPYÖRISTYS = 5"});
     const QByteArray ennen = tavut(perusOma());
     bool nahty = false;
@@ -158,8 +194,7 @@ TEST_F(Perustiedot, PeruutaWritesNothingAndTheMenuCallShowsItModally)
     EXPECT_EQ(forms::loadedInstance<frmPerustiedot>(), nullptr);
 }
 
-TEST_F(Perustiedot, TwiceOccurringRateStopsOkAndPeruutaUntilOneRowIsDeleted)
-{
+TEST_F(Perustiedot, TwiceOccurringRateStopsOkAndPeruutaUntilOneRowIsDeleted) {
     kirjoitaPerus({"NIMI = Oy"});
     luoAlv({24, 14, 24});
     const QByteArray ennen = tavut(perusOma());
@@ -194,13 +229,12 @@ TEST_F(Perustiedot, TwiceOccurringRateStopsOkAndPeruutaUntilOneRowIsDeleted)
 
 // A main window of an order stage, holding the VAT table in its datALV.
 class frmPaaikkuna : public forms::MDIForm {
-public:
+  public:
     frmPaaikkuna() : MDIForm("frmMDI") {}
     forms::DataControl datALV{this, "datALV", {0, 0, 2400, 345}};
 };
 
-TEST_F(Perustiedot, VatTabSharesTheMainWindowsTable)
-{
+TEST_F(Perustiedot, VatTabSharesTheMainWindowsTable) {
     kirjoitaPerus({"NIMI = Oy"});
     luoAlv({24, 14});
     auto& paa = forms::instance<frmPaaikkuna>();
@@ -215,8 +249,7 @@ TEST_F(Perustiedot, VatTabSharesTheMainWindowsTable)
     EXPECT_EQ(paa.Caption(), "KORVIO TILAUSTENKÄSITTELY - Oy");
 }
 
-TEST_F(Perustiedot, BankBoxesFollowEachOther)
-{
+TEST_F(Perustiedot, BankBoxesFollowEachOther) {
     kirjoitaPerus({"NIMI = Oy", "IBAN4 = FI2112345600000785", "BIC4 = OMABIC"});
     auto& f = nayta<frmPerustiedot>();
     // The stored fourth IBAN fills the domestic box while loading; the stored BIC wins.
@@ -262,8 +295,7 @@ TEST_F(Perustiedot, BankBoxesFollowEachOther)
     h->click(f.cmdPeruuta);
 }
 
-TEST_F(Perustiedot, FailedWriteIsReportedAndTheDialogStaysOpen)
-{
+TEST_F(Perustiedot, FailedWriteIsReportedAndTheDialogStaysOpen) {
     kirjoitaPerus({"NIMI = Oy"});
     auto& f = nayta<frmPerustiedot>();
     // A folder in the file's place cannot be replaced by the settings file.
@@ -280,8 +312,7 @@ TEST_F(Perustiedot, FailedWriteIsReportedAndTheDialogStaysOpen)
     h->click(f.cmdPeruuta);
 }
 
-TEST_F(Perustiedot, FreeTextStartIsKeptInVapaaOma)
-{
+TEST_F(Perustiedot, FreeTextStartIsKeptInVapaaOma) {
     auto& f = forms::instance<frmVapaaReuna>();
     EXPECT_TRUE(f.optNimike.Value()); // no file yet
     h->click(f.optVasen);
@@ -295,8 +326,7 @@ TEST_F(Perustiedot, FreeTextStartIsKeptInVapaaOma)
     EXPECT_TRUE(forms::instance<frmVapaaReuna>().optVasen.Value());
 }
 
-TEST_F(Perustiedot, NumberCheckAndStatisticsChoicesAreFormStateFiles)
-{
+TEST_F(Perustiedot, NumberCheckAndStatisticsChoicesAreFormStateFiles) {
     auto& n = forms::instance<frmNumeroidenTarkistus>();
     EXPECT_EQ(n.chkAsiakasnumero.Value(), 1);
     EXPECT_EQ(n.chkTuotenumero.Value(), 1);

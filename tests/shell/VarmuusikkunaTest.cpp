@@ -16,9 +16,7 @@
 namespace {
 
 // The window loaded and shown modeless, so that the user can put the focus in it.
-template <class T>
-T& nayta()
-{
+template <class T> T& nayta() {
     T& f = forms::instance<T>();
     f.Show();
     return f;
@@ -28,9 +26,8 @@ using Varmuusikkuna::Alikansio;
 using Varmuusikkuna::fe_Kohde;
 
 class Varmuusikkuna_ : public ShellTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ShellTest::SetUp();
         forms::resetAll();
         h = &forms::installHeadless();
@@ -48,8 +45,7 @@ protected:
         rt::writeLines(dataRoot + "/Toinen/perus.oma", {"NIMI = Toinen"});
         kohdePohja = scratch.path() + "/usb";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         ShellTest::TearDown();
@@ -59,8 +55,7 @@ protected:
     QString kohdePohja;
 };
 
-TEST_F(Varmuusikkuna_, TargetFolders)
-{
+TEST_F(Varmuusikkuna_, TargetFolders) {
     const QDate paiva(2026, 3, 5);
     const QString juuri = "/srv/korvio";
     const QString firma = "/srv/korvio/firma/";
@@ -79,15 +74,13 @@ TEST_F(Varmuusikkuna_, TargetFolders)
     for (const auto& t : tapaukset)
         EXPECT_EQ(fe_Kohde(" /mnt/usb/ ", t.valinta, juuri, QString::fromUtf8(t.yritys), paiva),
                   QString::fromUtf8(t.kohde));
-    (void)firma;
     // A data root at the top of the file system is named by the product code.
     gTuotekoodi = "XA";
     EXPECT_EQ(fe_Kohde("/mnt/usb", Alikansio::Suoraan, "/", "/firma", paiva), "/mnt/usb/XA/firma");
     EXPECT_EQ(fe_Kohde("/", Alikansio::PP, juuri, firma, paiva), "/05/korvio/firma");
 }
 
-TEST_F(Varmuusikkuna_, RefusalsCopyNothing)
-{
+TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
     auto& f = nayta<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     EXPECT_TRUE(f.optKopioimallaHakemistoon.Value());
@@ -116,8 +109,7 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows)
-{
+TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {
     auto& f = nayta<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     // The company database is open in a window while it is copied.
@@ -149,8 +141,7 @@ TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows)
     EXPECT_TRUE(g.optHakeVVVVKKPP.Value());
 }
 
-TEST_F(Varmuusikkuna_, DatabaseOnlyLeavesOtherDatabasesOutAndTestRunsKeepTheWindow)
-{
+TEST_F(Varmuusikkuna_, DatabaseOnlyLeavesOtherDatabasesOutAndTestRunsKeepTheWindow) {
     auto& f = nayta<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     f.txtVarmuuspuunPolku.setText(kohdePohja);
@@ -182,8 +173,7 @@ TEST_F(Varmuusikkuna_, DatabaseOnlyLeavesOtherDatabasesOutAndTestRunsKeepTheWind
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain)
-{
+TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain) {
     auto& f = nayta<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     EXPECT_TRUE(f.fraMihin.Visible());
@@ -215,8 +205,7 @@ TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(Varmuusikkuna_, InstalledForTheExitOffer)
-{
+TEST_F(Varmuusikkuna_, InstalledForTheExitOffer) {
     frmVarmuusYhteinen::asennaVarmuusikkuna();
     bool nahty = false;
     h->onModal<frmVarmuusYhteinen>([&](frmVarmuusYhteinen& f) {
