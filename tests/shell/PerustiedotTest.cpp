@@ -295,6 +295,20 @@ TEST_F(Perustiedot, BankBoxesFollowEachOther) {
     h->click(f.cmdPeruuta);
 }
 
+TEST_F(Perustiedot, LayoutFileIsChosenWithTheFileDialog) {
+    kirjoitaPerus({"NIMI = Oy", "LÄHETESOVITUS = vanha.lom"});
+    auto& f = nayta<frmPerustiedot>();
+    h->chooseTab(f.SSTab1, 1);
+    h->expectFileDialog(company + "oma lahete.lom");
+    h->click(f.cmdValitseLahSov);
+    EXPECT_EQ(f.txtLahetesovitus.Text(), company + "oma lahete.lom");
+    h->expectFileDialog(""); // cancelled: the box keeps its file
+    h->click(f.cmdValitseLahSov);
+    EXPECT_EQ(f.txtLahetesovitus.Text(), company + "oma lahete.lom");
+    h->click(f.cmdOK);
+    EXPECT_TRUE(rt::readLines(perusOma()).contains("LÄHETESOVITUS = " + company + "oma lahete.lom"));
+}
+
 TEST_F(Perustiedot, FailedWriteIsReportedAndTheDialogStaysOpen) {
     kirjoitaPerus({"NIMI = Oy"});
     auto& f = nayta<frmPerustiedot>();

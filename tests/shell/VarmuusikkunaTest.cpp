@@ -205,6 +205,19 @@ TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(Varmuusikkuna_, BrowsedFolderBecomesTheBasePath) {
+    auto& f = nayta<frmVarmuusYhteinen>();
+    f.gdbKysely = gdbkvx;
+    h->expectFileDialog("/media/Tikku/varmuus.kop");
+    h->click(f.cmdSelaaVarmuuspuunPolku);
+    EXPECT_EQ(f.txtVarmuuspuunPolku.Text(), "/media/Tikku"); // letter case kept
+    EXPECT_EQ(f.pnlHakeSuoraan.Caption(), "/media/Tikku/data/Yritys");
+    h->expectFileDialog("");
+    h->click(f.cmdSelaaVarmuuspuunPolku);
+    EXPECT_EQ(f.txtVarmuuspuunPolku.Text(), "/media/Tikku");
+    h->click(f.cmdPoistu);
+}
+
 TEST_F(Varmuusikkuna_, InstalledForTheExitOffer) {
     frmVarmuusYhteinen::asennaVarmuusikkuna();
     bool nahty = false;
