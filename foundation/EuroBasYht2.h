@@ -197,8 +197,9 @@ void se_LueFormi(const QString& path, forms::Form& form);
 void se_TallennaFormiSalattuna(const QString& path, forms::Form& form);
 void se_LueFormiSalattuna(const QString& path, forms::Form& form);
 // The scrambler of the start-up module, installed by it (it lives above the foundation);
-// scrambling one line and unscrambling it are the same call. Unset: the scrambled files
-// cannot be written or read (error 5).
+// scrambling one line and unscrambling it are the same call, and a scrambled line must
+// hold no CR or LF (escape them, as the password options file does). Unset: the scrambled
+// files cannot be written or read (error 5).
 std::function<QString(const QString& line)>& salausHook();
 void se_TallennaGridLeveydet(forms::Form& form, const QString& path);
 void se_LueGridLeveydet(forms::Form& form, const QString& path);
