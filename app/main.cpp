@@ -1,11 +1,28 @@
-// korvio-tilaus: the desktop program. Start-up proper lives in the shell; until the
-// shell's start-up routine is linked in, the program says so and ends.
+// korvio-tilaus: the desktop program. Puts the Qt windows in place, then hands over to
+// the shell's start-up, which shows the company list (or opens a company straight from the
+// command line "<database path under the data root>*<mode>").
+#include "foundation/EuroBasYht2.h"
+#include "platform/forms/qt/GridView.h"
+#include "platform/forms/qt/QtBackend.h"
+#include "shell/Kaynnistys.h"
+
 #include <QApplication>
-#include <QTextStream>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTextStream(stderr) << "Korvio Tilaustenkäsittely: käynnistys ei ole vielä valmis.\n";
-    return 0;
+    app.setApplicationName(QStringLiteral("korvio-tilaus"));
+    // The program ends through its own Lopeta routines, never because a window closed.
+    app.setQuitOnLastWindowClosed(false);
+    forms::qt::install();
+    forms::qt::registerDataWidgets();
+    EuroBasYht2::se_AsennaPulmaIkkuna();
+    Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
+
+    // The classic command line is one text; arguments split at blanks are joined back.
+    const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (!Aloitus::Main(komentorivi))
+        return 0;
+    return app.exec();
 }

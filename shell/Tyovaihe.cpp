@@ -1,0 +1,189 @@
+#include "shell/Tyovaihe.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/forms/Forms.h"
+#include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+#include "shell/Roolit.h"
+#include "shell/frmMDI.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Tyovaihe {
+
+QString gdbKortisto;
+QString gKortistoTaulu;
+QString gRaporttiKansio;
+QString gKortistoTyyppi;
+
+namespace {
+const bool g_reset = (Globaalit::addSharedStateReset([] {
+                          gdbKortisto.clear();
+                          gKortistoTaulu.clear();
+                          gRaporttiKansio.clear();
+                          gKortistoTyyppi.clear();
+                      }),
+                      true);
+
+QString otsikko()
+{
+    return QString::fromUtf8(Aloitus::kOhjelmanOtsikko);
+}
+
+void asetaOtsikko(frmMDI& mdi, const QString& teksti)
+{
+    mdi.setCaption(teksti);
+    forms::setApplicationTitle(teksti);
+    gSovelluksenOtsikko = teksti;
+}
+
+struct Kortisto {
+    const char* koodi;
+    int virhekoodi;
+    const char* rutiini;
+    const char* nimi; // in the caption
+};
+
+// One routine for the three registers, apart from code, table and caption.
+void kaynnistaKortisto(const Kortisto& k, const QString& taulu, const QString& tietokanta, bool velho)
+{
+    EuroBasYht2::suojattu(k.virhekoodi, QStringLiteral("Työvaihe"), QString::fromLatin1(k.rutiini), [&] {
+        const QString koodi = QString::fromLatin1(k.koodi);
+        if (!Aloitus::VarmistaTyovaihe(koodi))
+            return;
+        forms::setMousePointer(forms::vbHourglass);
+        gTyovaihe = koodi;
+        gdbKortisto = tietokanta;
+        gRaporttiKansio = gDataKansio;
+        if (!gFirmanPolku.isEmpty())
+            QDir::setCurrent(gFirmanPolku);
+        if (kaynnistimet().asetaSanat)
+            kaynnistimet().asetaSanat();
+        gKortistoTaulu = taulu;
+        frmMDI& mdi = forms::instance<frmMDI>();
+        asetaOtsikko(mdi, otsikko() + QStringLiteral(" - ") + QString::fromUtf8(k.nimi) + QStringLiteral(" - ")
+                              + gYrityksenNimi);
+        mdi.pnlJatka.setVisible(velho);
+        mdi.setWindowState(forms::vbMaximized);
+        mdi.Show();
+        if (kaynnistimet().otaKortistoKayttoon)
+            kaynnistimet().otaKortistoKayttoon(velho);
+        forms::setMousePointer(forms::vbDefault);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// The main window of an opened company without a stage of its own.
+void naytaPaaikkuna()
+{
+    frmMDI& mdi = forms::instance<frmMDI>();
+    asetaOtsikko(mdi, otsikko() + QStringLiteral(" - ") + gYrityksenNimi);
+    mdi.setWindowState(forms::vbMaximized);
+    mdi.Show();
+}
+} // namespace
+
+Kaynnistimet& kaynnistimet()
+{
+    static Kaynnistimet k;
+    return k;
+}
+
+bool onkoKaynnistin(const QString& koodi)
+{
+    const Kaynnistimet& k = kaynnistimet();
+    if (koodi == QLatin1String("my"))
+        return bool(k.myynti);
+    if (koodi == QLatin1String("os"))
+        return bool(k.osto);
+    if (koodi == QLatin1String("ak") || koodi == QLatin1String("tk") || koodi == QLatin1String("mk"))
+        return bool(k.otaKortistoKayttoon);
+    if (koodi == QLatin1String("pk"))
+        return k.pikakortistoTasta || k.pikakortistoValitusta;
+    return false;
+}
+
+void KaynnistaAsiakaskortisto(const QString& tietokanta, bool velho)
+{
+    kaynnistaKortisto({"ak", 9427, "KaynnistaAsiakaskortisto", "Asiakaskortisto"}, QStringLiteral("Asiakkaat"),
+                      tietokanta, velho);
+}
+
+void KaynnistaTuotekortisto(const QString& tietokanta, bool velho)
+{
+    kaynnistaKortisto({"tk", 7, "KaynnistaTuotekortisto", "Tuotekortisto"}, QStringLiteral("Tuotteet"), tietokanta,
+                      velho);
+}
+
+void KaynnistaToimittajakortisto(const QString& tietokanta, bool velho)
+{
+    kaynnistaKortisto({"mk", 9424, "KaynnistaToimittajakortisto", "Toimittajakortisto"}, Aloitus::gToimittajaTaulu,
+                      tietokanta, velho);
+}
+
+void KaynnistaTuotekortistoVelhosta()
+{
+    EuroBasYht2::suojattu(6, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaTuotekortistoVelhosta"), [&] {
+        if (kaynnistimet().asetaSanat)
+            kaynnistimet().asetaSanat();
+        gKortistoTaulu = QStringLiteral("Tuotteet");
+        if (!QFileInfo::exists(gdbkvx))
+            KoAstuote::LuoUusiTietokanta(gdbkvx);
+        if (onkoKaynnistin(QStringLiteral("tk"))) {
+            KaynnistaTuotekortisto(gdbkvx, true);
+            return;
+        }
+        // Without the register windows there is nothing to fill in: the guide is over
+        // and the new company opens as one opened from the list.
+        Aloitus::gYritysAvattu = true;
+        KoAstuote::LisaaKentatTietokantaan();
+        KaynnistaMyyntivaihe();
+    });
+}
+
+void KaynnistaMyyntivaihe()
+{
+    if (kaynnistimet().myynti) {
+        kaynnistimet().myynti(gdbkvx);
+        return;
+    }
+    gTyovaihe = QStringLiteral("my");
+    naytaPaaikkuna();
+}
+
+void KaynnistaOstovaihe()
+{
+    if (kaynnistimet().osto && Aloitus::VarmistaTyovaihe(QStringLiteral("os"))) {
+        kaynnistimet().osto(gdbkvx);
+        return;
+    }
+    // Refused or not built: the sales stage (or the bare main window) opens instead, so
+    // the user is never left without a window.
+    KaynnistaMyyntivaihe();
+}
+
+bool VaihdaTyovaihe(const QString& koodi)
+{
+    if (!onkoKaynnistin(koodi) || !Aloitus::VarmistaTyovaihe(koodi))
+        return false;
+    forms::setMousePointer(forms::vbHourglass);
+    if (frmMDI* mdi = forms::loadedInstance<frmMDI>())
+        mdi->Unload();
+    if (koodi == QLatin1String("ak"))
+        KaynnistaAsiakaskortisto(gdbkvx, false);
+    else if (koodi == QLatin1String("tk"))
+        KaynnistaTuotekortisto(gdbkvx, false);
+    else if (koodi == QLatin1String("mk"))
+        KaynnistaToimittajakortisto(gdbkvx, false);
+    else if (koodi == QLatin1String("my"))
+        kaynnistimet().myynti(gdbkvx);
+    else if (koodi == QLatin1String("os"))
+        kaynnistimet().osto(gdbkvx);
+    forms::setMousePointer(forms::vbDefault);
+    return true;
+}
+
+} // namespace Tyovaihe

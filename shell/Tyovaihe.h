@@ -1,0 +1,55 @@
+// Work stages of the main window: the register-stage launchers, the start-up guide of a
+// new company, and the switch from one stage to another. The stages' own windows are
+// built by other modules, which install their launchers here; a stage without a launcher
+// is not offered anywhere.
+#pragma once
+#include <QString>
+
+#include <functional>
+
+namespace Tyovaihe {
+
+// Register variables set before the register core takes over.
+extern QString gdbKortisto;     // database of the register
+extern QString gKortistoTaulu;  // table of the register
+extern QString gRaporttiKansio; // folder of report files
+extern QString gKortistoTyyppi; // "pika" for the quick register
+
+struct Kaynnistimet {
+    // The sales and purchase stages (database path); they set gTyovaihe and show the
+    // main window with their child windows.
+    std::function<void(const QString& tietokanta)> myynti;
+    std::function<void(const QString& tietokanta)> osto;
+    // The register core: opens gKortistoTaulu of gdbKortisto in the row and card views
+    // (guide flag), and sets the register words for gTyovaihe.
+    std::function<void(bool velho)> otaKortistoKayttoon;
+    std::function<void()> asetaSanat;
+    // Next step of the start-up guide ("Jatka perustamista!").
+    std::function<void()> jatkaPerustamista;
+    // The quick register over a table of the company database / of a chosen database.
+    std::function<void()> pikakortistoTasta;
+    std::function<void()> pikakortistoValitusta;
+};
+Kaynnistimet& kaynnistimet();
+
+// Whether the stage ("my", "os", "ak", "tk", "mk", "pk") has its windows in this program.
+bool onkoKaynnistin(const QString& koodi);
+
+// Register-stage launchers (database path, guide flag).
+void KaynnistaAsiakaskortisto(const QString& tietokanta, bool velho);
+void KaynnistaTuotekortisto(const QString& tietokanta, bool velho);
+void KaynnistaToimittajakortisto(const QString& tietokanta, bool velho);
+// The first step of a new company's start-up guide: creates the database at gdbkvx when
+// missing and opens the product register with the guide's bar. Without the registers the
+// guide ends at once and the company opens as from the list.
+void KaynnistaTuotekortistoVelhosta();
+// Opens the sales stage of gdbkvx; without the sales windows the main window is shown with
+// the company's caption.
+void KaynnistaMyyntivaihe();
+void KaynnistaOstovaihe();
+
+// A stage switch from a Työvaihe menu: checks the role, unloads the main window and calls
+// the stage's launcher with gdbkvx. False (nothing changed) when refused.
+bool VaihdaTyovaihe(const QString& koodi);
+
+} // namespace Tyovaihe

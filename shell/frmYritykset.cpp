@@ -1,0 +1,451 @@
+#include "shell/frmYritykset.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "foundation/frmKayttajakohtainenLevyasema.h"
+#include "foundation/frmPulma.h"
+#include "foundation/frmTyontekijanNimi.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+#include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmTietoja.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+const QString kModuuli = QStringLiteral("frmYritykset");
+
+// Set by the new-company dialog when it created the company; the list goes on once the
+// modal dialog is closed, since no modeless window may open while a modal one is shown.
+bool g_uusiLuotu = false;
+
+QString tyotiedosto(const char* nimi)
+{
+    return gTempKansio + QString::fromLatin1(nimi);
+}
+} // namespace
+
+namespace Aloitus {
+
+YritysluettelonIkkunat& yritysluettelonIkkunat()
+{
+    static YritysluettelonIkkunat i;
+    return i;
+}
+
+QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot)
+{
+    QVector<Yritysrivi> rivit;
+    const QDir juuri(dataRoot);
+    for (const QFileInfo& f : juuri.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        Yritysrivi r;
+        r.kansio = QDir::cleanPath(f.absoluteFilePath());
+        const QString polku = r.kansio + QLatin1Char('/');
+        r.nimi = EuroBasYht2::fe_IniLue(polku + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
+        r.muunnettu = !EuroBasYht2::fe_IniLue(polku + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA"))
+                           .isEmpty();
+        rivit << r;
+    }
+    QCollator lajittelu{QLocale(QLocale::Finnish, QLocale::Finland)};
+    lajittelu.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rivit.begin(), rivit.end(), [&](const Yritysrivi& a, const Yritysrivi& b) {
+        if (a.muunnettu != b.muunnettu)
+            return !a.muunnettu;
+        const int n = lajittelu.compare(a.nimi, b.nimi);
+        if (n != 0)
+            return n < 0;
+        return lajittelu.compare(a.kansio, b.kansio) < 0;
+    });
+    return rivit;
+}
+
+bool TiivistaTietokanta(const QString& tietokanta)
+{
+    if (db::isInUse(tietokanta)) {
+        forms::MsgBox(QStringLiteral("Tietokanta '") + tietokanta
+                          + QStringLiteral("' on toisen ohjelman käytössä. Sulje se ja yritä uudelleen."),
+                      forms::vbExclamation);
+        return false;
+    }
+    // The compacted copy is written beside the original (same file system), so the rename
+    // that puts it in place is atomic and the original is never missing.
+    const QString tyo = QFileInfo(tietokanta).absolutePath() + QStringLiteral("/~korjapu.tmp");
+    if (QFileInfo::exists(tyo))
+        QFile::remove(tyo);
+    try {
+        db::CompactDatabase(tietokanta, tyo);
+    } catch (const korvio::RuntimeError&) {
+        QFile::remove(tyo);
+        throw;
+    }
+    if (!QFileInfo::exists(tyo)) {
+        forms::MsgBox(QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
+        return false;
+    }
+    std::error_code virhe;
+    std::filesystem::rename(QFile::encodeName(tyo).toStdString(), QFile::encodeName(tietokanta).toStdString(), virhe);
+    if (virhe) {
+        QFile::remove(tyo);
+        forms::MsgBox(QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Aloitus
+
+// ---- The company list -------------------------------------------------------------------
+
+frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
+{
+    setCaption(QString::fromUtf8(Aloitus::kOhjelmanOtsikko) + QStringLiteral(" - Yritysluettelo"));
+    setControlBox(false);
+    Move(0, 0, 11500, 7800);
+    dataNaytaYritykset.setVisible(false);
+    dataNaytaYritykset.setConnect(QStringLiteral("Access 2000;"));
+    dataNaytaYritykset.setReadOnly(true);
+    SSPanel1.setBevelOuter(1);
+    cmdSiirryYritykseen.setCaption(QStringLiteral("&Siirry yritykseen"));
+    cmdSiirryYritykseen.setDefault(true);
+    cmdLuoUusiYritys.setCaption(QStringLiteral("&Luo uusi yritys"));
+
+    using Ikkunat = Aloitus::YritysluettelonIkkunat;
+    auto ikkuna = [](std::function<void()> Ikkunat::*jasen) {
+        return [jasen] {
+            if (auto& f = Aloitus::yritysluettelonIkkunat().*jasen)
+                f();
+        };
+    };
+    cmdSiirryYritykseen.Click = [this] { SiirryYritykseen(); };
+    grdYritykset.DblClick = [this] { SiirryYritykseen(); };
+    cmdLuoUusiYritys.Click = [] {
+        EuroBasYht2::suojattu(23, kModuuli, QStringLiteral("cmdLuoUusiYritys_Click"), [] {
+            Aloitus::PoistaTyotiedostot();
+            g_uusiLuotu = false;
+            forms::instance<frmUusiYritys>().Show(forms::vbModal);
+            if (!g_uusiLuotu)
+                return;
+            g_uusiLuotu = false;
+            if (frmYritykset* lista = forms::loadedInstance<frmYritykset>())
+                lista->Unload();
+            if (Aloitus::liitokset().alustaVarastonmuutosloki)
+                Aloitus::liitokset().alustaVarastonmuutosloki();
+            Tyovaihe::KaynnistaTuotekortistoVelhosta();
+        });
+    };
+    mnuTiedostoVarmuuskopioi.Click = [this] {
+        const int rivi = nykyinenRivi();
+        if (rivi < 0 || !Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys)
+            return;
+        const QString kansio = m_yritykset.at(rivi).kansio;
+        gFirmanPolku = kansio + QLatin1Char('/');
+        Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys(gFirmanPolku + QFileInfo(kansio).fileName()
+                                                              + QStringLiteral(".kvx"));
+    };
+    mnuTiedostoPalauta.Click = ikkuna(&Ikkunat::palautaVarmuuskopio);
+    mnuTiedostoMaaritaVarmuus.Click = ikkuna(&Ikkunat::maaritaVarmuus);
+    mnuTiedostoMaaritaAutoVarmuus.Click = ikkuna(&Ikkunat::maaritaAutoVarmuus);
+    mnuSalasanaAseta.Click = ikkuna(&Ikkunat::salasanaAsetus);
+    mnuMaaritaTulostin.Click = ikkuna(&Ikkunat::tulostimenKysyminen);
+    mnuTiedostoTiivista.Click = [this] { tiivista(); };
+    mnuTiedostoPelastaTietokanta.Click = [this] { pelasta(); };
+    mnuTiedostoTuhoaMyrividb.Click = [] {
+        QFile::remove(tyotiedosto("myrividb.tmp"));
+        QFile::remove(tyotiedosto("myrividb2.tmp"));
+    };
+    mnuTiedostoTuhoaOsrividb.Click = [] {
+        QFile::remove(tyotiedosto("osrividb.tmp"));
+        QFile::remove(tyotiedosto("osrividb2.tmp"));
+    };
+    mnuTiedostoVirheloki.Click = [] { forms::instance<frmVirheLokinTarkastelu>().Show(forms::vbModal); };
+    mnuTiedostoResurssienhallinta.Click = [] { EuroBasYhteinen::se_AvaaResurssienhallinta(gDataKansio.chopped(1)); };
+    mnuTiedostoPoistaYritys.Click = [this] {
+        const int rivi = nykyinenRivi();
+        if (rivi < 0)
+            return;
+        EuroBasYhteinen::se_PoistaYritys(m_yritykset.at(rivi).nimi, m_yritykset.at(rivi).kansio);
+        Unload();
+        forms::instance<frmYritykset>().Show();
+    };
+    mnuTiedostoWindowsHakemisto.Click = [] { EuroBasYht2::se_LokaaliLevyasemaValikosta(); };
+    mnuTiedostoLopeta.Click = [] {
+        EuroBasYht2::suojattu(30, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::LopetaYrLuett(); });
+    };
+    mnuMaaritaNimenKysyminen.Click = [] { forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal); };
+    mnuMaaritaTyontekijanNimi.Click = [] { forms::instance<frmTyontekijanNimi>().Show(forms::vbModal); };
+    mnuMaaritaLevyasema.Click = [] { forms::instance<frmKayttajakohtainenLevyasema>().Show(forms::vbModal); };
+    mnuOhjeEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
+    mnuOhjeOhjekirja.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(3); };
+    mnuTukisivut.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
+    mnuOhjePaivita.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
+    mnuOhjeTietoja.Click = [] { forms::instance<frmTietoja>().Show(forms::vbModal); };
+}
+
+void frmYritykset::Form_Load()
+{
+    EuroBasYht2::suojattu(8056, kModuuli, QStringLiteral("Form_Load"), [this] {
+        Aloitus::AsetaConnect(*this);
+        const Aloitus::YritysluettelonIkkunat& ikk = Aloitus::yritysluettelonIkkunat();
+        if (!Aloitus::gPaakayttaja || !ikk.salasanaAsetus)
+            mnuSalasana.setVisible(false);
+        forms::setMousePointer(forms::vbHourglass);
+        // The data root keeps its case: folder names on this system are case-sensitive.
+        gDataKansio = EuroBasYht2::fe_apppath();
+        if (!gDataKansio.endsWith(QLatin1Char('/')))
+            gDataKansio += QLatin1Char('/');
+        m_yritykset = Aloitus::fe_Yritykset(gDataKansio);
+        luoLuettelotietokanta();
+
+        if (m_yritykset.isEmpty()) {
+            cmdSiirryYritykseen.setVisible(false);
+            cmdLuoUusiYritys.setDefault(true);
+        }
+        if (!m_luettelo.isEmpty()) {
+            dataNaytaYritykset.setDatabaseName(m_luettelo);
+            dataNaytaYritykset.setRecordSource(QStringLiteral("Yritysluettelo"));
+            dataNaytaYritykset.Refresh();
+            grdYritykset.setDataSource(&dataNaytaYritykset);
+        }
+
+        // Items whose windows this program does not have, or that a marker file hides.
+        const bool pilvi = QFileInfo::exists(gDataKansio + QStringLiteral("pilvarm.oma"));
+        mnuTiedostoVarmuuskopioi.setVisible(bool(ikk.varmuuskopioiYritys));
+        mnuTiedostoPalauta.setVisible(bool(ikk.palautaVarmuuskopio));
+        mnuTiedostoMaaritaVarmuus.setVisible(ikk.maaritaVarmuus && !pilvi);
+        mnuTiedostoMaaritaAutoVarmuus.setVisible(ikk.maaritaAutoVarmuus && !pilvi);
+        mnuMaaritaTulostin.setVisible(ikk.tulostimenKysyminen
+                                      && !QFileInfo::exists(gDataKansio + QStringLiteral("opqrst.oma")));
+        setWindowState(forms::vbMaximized);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmYritykset::luoLuettelotietokanta()
+{
+    m_luettelo.clear();
+    for (int n = 0; n <= 9999; ++n) {
+        const QString nimi = gDataKansio + QStringLiteral("yrlu%1.tmp").arg(n, 4, 10, QLatin1Char('0'));
+        // Another workstation showing its list keeps its file open: take the next number.
+        if (QFileInfo::exists(nimi) && (db::isInUse(nimi) || !QFile::remove(nimi)))
+            continue;
+        db::Database kanta;
+        try {
+            kanta = db::CreateDatabase(nimi);
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::PermissionDenied || e.number == korvio::err::PathFileAccessError
+                || e.number == 3204 || e.number == korvio::err::FileInUse)
+                continue;
+            throw;
+        }
+        try {
+            kanta.Execute(QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255))"));
+            db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Yritysluettelo"), db::dbOpenTable);
+            for (const Aloitus::Yritysrivi& r : m_yritykset) {
+                rs.AddNew();
+                rs.Fields(QStringLiteral("Yrityksen nimi")) = r.nimi;
+                rs.Fields(QStringLiteral("Hakemisto")) = r.kansio;
+                rs.Update();
+            }
+            rs.Close();
+            kanta.Close();
+        } catch (...) {
+            EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
+            return;
+        }
+        m_luettelo = nimi;
+        return;
+    }
+}
+
+void frmYritykset::Form_Resize()
+{
+    EuroBasYht2::suojattu(26, kModuuli, QStringLiteral("Form_Resize"), [this] {
+        const int w = ScaleWidth();
+        const int h = ScaleHeight();
+        if (w > 300 && h > 1000) {
+            SSPanel1.Move(150, 200, w - 300, h - 1000);
+            grdYritykset.Move(60, 60, w - 420, h - 1120);
+            cmdSiirryYritykseen.setTop(h - 650);
+            cmdLuoUusiYritys.setTop(h - 650);
+            if (grdYritykset.ColumnCount() > 1) {
+                grdYritykset.Columns(0).setWidth((w - 900) / 2);
+                grdYritykset.Columns(1).setWidth((w - 900) / 2);
+            }
+        }
+    });
+}
+
+void frmYritykset::Form_Unload(int&)
+{
+    grdYritykset.setDataSource(nullptr);
+}
+
+int frmYritykset::nykyinenRivi() const
+{
+    if (m_yritykset.isEmpty())
+        return -1;
+    forms::DataRecordset rs = dataNaytaYritykset.Recordset();
+    if (rs.isNothing() || rs.Eof() || rs.Bof())
+        return -1;
+    const QString kansio = rs.Fields(QStringLiteral("Hakemisto")).Value().toString();
+    for (int i = 0; i < m_yritykset.size(); ++i)
+        if (m_yritykset.at(i).kansio == kansio)
+            return i;
+    return -1;
+}
+
+void frmYritykset::SiirryYritykseen()
+{
+    const int rivi = nykyinenRivi();
+    if (rivi < 0)
+        return;
+    const Aloitus::Yritysrivi r = m_yritykset.at(rivi);
+    Aloitus::AvaaYritys(r.kansio, r.nimi);
+}
+
+QString frmYritykset::valitseTietokanta(const QString& otsikko, const QString& suodatin)
+{
+    CommonDialog1.InitDir = gDataKansio;
+    CommonDialog1.FileName.clear();
+    CommonDialog1.DefaultExt = QStringLiteral("kvx");
+    CommonDialog1.DialogTitle = otsikko;
+    CommonDialog1.Filter = suodatin;
+    CommonDialog1.FilterIndex = 1;
+    CommonDialog1.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
+    CommonDialog1.CancelError = false;
+    CommonDialog1.ShowOpen();
+    return CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
+}
+
+void frmYritykset::tiivista()
+{
+    EuroBasYht2::suojattu(31, kModuuli, QStringLiteral("mnuTiedostoTiivista_Click"), [this] {
+        const QString polku = valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"),
+                                                QStringLiteral("Tietokannat (*.kvx)|*.kvx|Kaikki tiedostot (*.*)|*.*||"));
+        if (polku.isEmpty())
+            return;
+        forms::setMousePointer(forms::vbHourglass);
+        Aloitus::TiivistaTietokanta(polku);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmYritykset::pelasta()
+{
+    EuroBasYht2::suojattu(9797, kModuuli, QStringLiteral("mnuTiedostoPelastaTietokanta_Click"), [this] {
+        const QString polku =
+            valitseTietokanta(QStringLiteral("Anna uudelleenrakennettavan tietokannan nimi"),
+                              QStringLiteral("Tilaustietokannat (*.kvx)|*.kvx|Kaikki tiedostot (*.*)|*.*||"));
+        if (polku.isEmpty())
+            return;
+        forms::setMousePointer(forms::vbHourglass);
+        EuroBasYhteinen::se_PelastaTietokantaPaikallaan(polku);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// ---- New company --------------------------------------------------------------------------
+
+frmUusiYritys::frmUusiYritys() : forms::Form(QStringLiteral("frmUusiYritys"))
+{
+    setCaption(QStringLiteral("Luo uusi yritys"));
+    setBorderStyle(forms::vbFixedDialog);
+    setStartUpPosition(1);
+    Move(0, 0, 6700, 2300);
+    lblNimi.setCaption(QStringLiteral("Yrityksen nimi"));
+    lblHakemisto.setCaption(QStringLiteral("Hakemisto"));
+    lblAppPath.setAlignment(forms::vbRightJustify);
+    cmdOK.setCaption(QStringLiteral("&OK"));
+    cmdOK.setDefault(true);
+    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
+    cmdPeruuta.setCancel(true);
+    txtYrityksenNimi.Change = [this] {
+        EuroBasYht2::suojattu(83, QStringLiteral("frmUusiYritys"), QStringLiteral("txtYrityksenNimi_Change"),
+                              [this] { txtHakemisto.setText(ehdotettuHakemisto(txtYrityksenNimi.Text())); });
+    };
+    cmdOK.Click = [this] { ok(); };
+    cmdPeruuta.Click = [this] { Unload(); };
+}
+
+void frmUusiYritys::Form_Load()
+{
+    lblAppPath.setCaption(gDataKansio);
+}
+
+QString frmUusiYritys::ehdotettuHakemisto(const QString& nimi)
+{
+    QString tulos;
+    for (const QChar c : nimi) {
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            tulos += c.toLower();
+        if (tulos.size() == 5)
+            break;
+    }
+    return tulos;
+}
+
+bool frmUusiYritys::HakemistoOK()
+{
+    return EuroBasYht2::suojattu(
+        1001, QStringLiteral("frmUusiYritys"), QStringLiteral("HakemistoOK"),
+        [this] {
+            const QString teksti = txtHakemisto.Text().trimmed();
+            if (teksti.isEmpty())
+                return false;
+            for (const QChar c : teksti) {
+                const bool sallittu = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                      || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                                      || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+                if (!sallittu)
+                    return false;
+            }
+            return true;
+        },
+        false);
+}
+
+void frmUusiYritys::ok()
+{
+    EuroBasYht2::suojattu(1002, QStringLiteral("frmUusiYritys"), QStringLiteral("cmdOK_Click"), [this] {
+        const QString teksti = txtHakemisto.Text();
+        if (teksti.trimmed().isEmpty() || teksti.size() > 8) {
+            forms::MsgBox(QStringLiteral("Anna hakemistolle 1-8 merkkiä pitkä nimi"));
+            return;
+        }
+        if (!HakemistoOK()) {
+            forms::MsgBox(QStringLiteral("Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)"));
+            return;
+        }
+        const QString kansio = gDataKansio + teksti.trimmed();
+        if (QFileInfo::exists(kansio)) {
+            forms::MsgBox(QStringLiteral("Hakemisto '") + kansio
+                          + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi."));
+            return;
+        }
+        gYrityksenNimi = txtYrityksenNimi.Text();
+        gFirmanPolku = kansio + QLatin1Char('/');
+        if (!QDir().mkdir(kansio)) {
+            forms::MsgBox(QStringLiteral("Pulma hakemistoa luotaessa."));
+            return;
+        }
+        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
+        LsPerustiedot::LuoOletusPerustiedot();
+        gdbkvx = gFirmanPolku + teksti.trimmed() + QStringLiteral(".kvx");
+        gTyovaihe = QStringLiteral("tk");
+        g_uusiLuotu = true;
+        Unload();
+    });
+}

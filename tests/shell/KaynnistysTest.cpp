@@ -1,0 +1,536 @@
+// Start-up, the company list, a new company, opening a company, the main window's menus by
+// role and the ways out, played as the user on the headless backend.
+#include "tests/shell/ShellFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
+#include "platform/os/FakeOs.h"
+#include "shell/Ajolukko.h"
+#include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+#include "shell/Roolit.h"
+#include "shell/Salasanat.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmMDI.h"
+#include "shell/frmTietoja.h"
+#include "shell/frmYritykset.h"
+
+#include <QTextStream>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <memory>
+#include <unistd.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// Whether the last work-time stamp of the company folder has its end time.
+bool paattynyt(const QString& kansio)
+{
+    db::Database d = db::OpenDatabase(kansio + "/aikleima.oma");
+    db::Recordset rs = d.OpenRecordset("SELECT [Päättyi] FROM Aikaleima");
+    bool tulos = false;
+    while (!rs.Eof()) {
+        tulos = !rs.Fields(0).Value().isNull();
+        rs.MoveNext();
+    }
+    rs.Close();
+    d.Close();
+    return tulos;
+}
+
+QString lue(const QString& polku)
+{
+    QFile f(polku);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void kirjoita(const QString& polku, const QString& teksti)
+{
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(teksti.toUtf8());
+}
+
+// The visible items of a menu, by name.
+QStringList nakyvat(forms::Menu& valikko)
+{
+    QStringList l;
+    if (!valikko.Visible())
+        return l;
+    for (forms::Menu* m : valikko.items())
+        if (m->Visible())
+            l << m->Name();
+    return l;
+}
+
+class KaynnistysTest : public ShellTest {
+  protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_oldHome = qgetenv("HOME");
+        QDir(scratch.path()).mkpath("koti");
+        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
+        forms::resetAll();
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        fakeOs = std::make_unique<os::FakeOs>();
+        // The fixture's folder stands for nothing here; each test makes its own companies.
+        QDir(dataRoot + "/Yritys").removeRecursively();
+        // No backup offer at exit unless a test asks for it.
+        kirjoita(dataRoot + "/varmuus.oma", "ei\r\n");
+        Aloitus::liitokset().lopetaOhjelma = [this] { ++lopetukset; };
+        // This workstation's worker name is known, so start-up does not ask it.
+        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+        kirjoita(nimitiedosto, "TT\r\n");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(h->pendingExpectations().isEmpty())
+            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+        Aloitus::liitokset() = {};
+        Tyovaihe::kaynnistimet() = {};
+        Aloitus::yritysluettelonIkkunat() = {};
+        Aloitus::salasanaKysely() = {};
+        fakeOs.reset();
+        qputenv("HOME", m_oldHome);
+        ShellTest::TearDown();
+    }
+
+    // A company folder with its perus.oma and database.
+    QString teeYritys(const QString& kansio, const QString& nimi, bool tietokanta = true)
+    {
+        const QString polku = dataRoot + "/" + kansio;
+        QDir().mkpath(polku);
+        if (!nimi.isNull())
+            kirjoita(polku + "/perus.oma", "NIMI = " + nimi + "\r\n");
+        if (tietokanta)
+            KoAstuote::LuoUusiTietokanta(polku + "/" + kansio + ".kvx");
+        return polku;
+    }
+
+    // Every stage launcher installed, each recording its call.
+    void asennaVaiheet()
+    {
+        auto& k = Tyovaihe::kaynnistimet();
+        k.myynti = [this](const QString& db) {
+            kutsut << "my " + db;
+            gTyovaihe = "my";
+            forms::instance<frmMDI>().Show();
+        };
+        k.osto = [this](const QString& db) {
+            kutsut << "os " + db;
+            gTyovaihe = "os";
+            forms::instance<frmMDI>().Show();
+        };
+        k.otaKortistoKayttoon = [this](bool velho) { kutsut << QString("kortisto %1 %2").arg(Tyovaihe::gKortistoTaulu).arg(velho); };
+        k.pikakortistoTasta = [this] { kutsut << "pika"; };
+        k.pikakortistoValitusta = [this] { kutsut << "pika valitusta"; };
+    }
+
+    void asetaSalasanat()
+    {
+        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", "Paasala1");
+        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok2.oma", "varasto");
+        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok3.oma", "myyja");
+        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok4.oma", "katsoja");
+    }
+
+    frmYritykset& lista() { return *forms::loadedInstance<frmYritykset>(); }
+
+    // Moves the company list's current row to the company of the folder.
+    void valitse(const QString& kansio)
+    {
+        forms::DataRecordset rs = lista().dataNaytaYritykset.Recordset();
+        rs.MoveFirst();
+        while (!rs.Eof() && rs.Fields("Hakemisto").Value().toString() != dataRoot + "/" + kansio)
+            rs.MoveNext();
+        ASSERT_FALSE(rs.Eof()) << kansio.toStdString();
+        forms::DataControl::recordsetMoved(rs);
+    }
+
+    forms::HeadlessBackend* h = nullptr;
+    std::unique_ptr<os::FakeOs> fakeOs;
+    QStringList kutsut;
+    int lopetukset = 0;
+
+  private:
+    QByteArray m_oldHome;
+};
+
+TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLast)
+{
+    teeYritys("beta", "Beta Oy", false);
+    teeYritys("alfa", "alfa oy", false);
+    teeYritys("Vanha", "Aaa Oy", false);
+    kirjoita(dataRoot + "/Vanha/muunnett.oma", "TILA = 1\r\n");
+    teeYritys("nimeton", QString(), false);
+
+    ASSERT_TRUE(Aloitus::Main());
+    EXPECT_TRUE(reports.isEmpty());
+    ASSERT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_TRUE(lista().Visible());
+    EXPECT_EQ(lista().Caption(), "KORVIO TILAUSTENKÄSITTELY - Yritykset");
+    EXPECT_EQ(forms::loadedInstance<frmAloitus>(), nullptr); // the splash window is gone
+    // The data root keeps its case and ends in "/".
+    EXPECT_EQ(gDataKansio, dataRoot + "/");
+    EXPECT_EQ(gVersioPvm, "26.10.2018");
+    EXPECT_EQ(gRahayksikko, "EURO");
+
+    QStringList rivit;
+    for (const auto& r : lista().yritykset())
+        rivit << r.nimi + "|" + QFileInfo(r.kansio).fileName();
+    EXPECT_THAT(rivit, ElementsAre("|nimeton", "alfa oy|alfa", "Beta Oy|beta", "Aaa Oy|Vanha"));
+    // The grid shows the rows of the list database.
+    EXPECT_EQ(lista().luettelotiedosto(), dataRoot + "/yrlu0000.tmp");
+    EXPECT_EQ(lista().grdYritykset.ApproxCount(), 4);
+    EXPECT_EQ(lista().grdYritykset.Columns(0).Caption(), "Yrityksen nimi");
+    EXPECT_TRUE(lista().cmdSiirryYritykseen.Visible());
+    // Items whose windows are not in the program are not offered; the main user sees the
+    // password menu only when the password dialog is installed.
+    EXPECT_FALSE(lista().mnuTiedostoVarmuuskopioi.Visible());
+    EXPECT_FALSE(lista().mnuSalasana.Visible());
+    EXPECT_TRUE(lista().mnuTiedostoTiivista.Visible());
+}
+
+TEST_F(KaynnistysTest, EmptyDataRootOffersOnlyANewCompany)
+{
+    ASSERT_TRUE(Aloitus::Main());
+    EXPECT_FALSE(lista().cmdSiirryYritykseen.Visible());
+    EXPECT_TRUE(lista().cmdLuoUusiYritys.Default());
+}
+
+TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatabase)
+{
+    teeYritys("olemas", "Olemassa Oy", false);
+    ASSERT_TRUE(Aloitus::Main());
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        EXPECT_EQ(d.lblAppPath.Caption(), dataRoot + "/");
+        h->type(d.txtYrityksenNimi, "Äijä & Co 2 Oy");
+        EXPECT_EQ(d.txtHakemisto.Text(), "ijcoo"); // letters A-Z, a-z only, lower case, five
+        const std::pair<QString, QString> virheet[] = {
+            {"", "Anna hakemistolle 1-8 merkkiä pitkä nimi"},
+            {"abcdefghi", "Anna hakemistolle 1-8 merkkiä pitkä nimi"},
+            {"ab_c", "Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)"},
+            {"Äijä", "Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)"},
+            {"olemas", "on jo olemassa. Syötä jokin muu hakemistonimi."},
+        };
+        for (const auto& [teksti, viesti] : virheet) {
+            d.txtHakemisto.setText(teksti);
+            h->expectMsgBox(viesti);
+            h->click(d.cmdOK);
+            EXPECT_TRUE(d.isLoaded()) << teksti.toStdString();
+        }
+        d.txtHakemisto.setText("Uusi2");
+        h->click(d.cmdOK);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+
+    const QString kansio = dataRoot + "/Uusi2";
+    EXPECT_TRUE(QFileInfo(kansio).isDir());
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(kansio + "/perus.oma", {}, "NIMI"), "Äijä & Co 2 Oy");
+    EXPECT_EQ(gdbkvx, kansio + "/Uusi2.kvx"); // the folder's case is kept
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    QStringList odotetut;
+    for (const auto& t : KoAstuote::yritystietokannanTaulut())
+        odotetut << t.nimi;
+    EXPECT_EQ(odotetut.size(), 20);
+    EXPECT_EQ(kanta.getTableDefs().names(), odotetut);
+    kanta.Close();
+    // Without the register windows the guide ends at once: the company is open in the
+    // main window and the list is gone.
+    EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
+    frmMDI* mdi = forms::loadedInstance<frmMDI>();
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_EQ(mdi->Caption(), "KORVIO TILAUSTENKÄSITTELY - Äijä & Co 2 Oy");
+    EXPECT_TRUE(Aloitus::gYritysAvattu);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister)
+{
+    asennaVaiheet();
+    ASSERT_TRUE(Aloitus::Main());
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Kauppa");
+        h->click(d.cmdOK);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    EXPECT_THAT(kutsut, ElementsAre("kortisto Tuotteet 1"));
+    EXPECT_EQ(gTyovaihe, "tk");
+    frmMDI& mdi = *forms::loadedInstance<frmMDI>();
+    EXPECT_TRUE(mdi.pnlJatka.Visible());
+    // No stage can be chosen while the guide runs.
+    EXPECT_FALSE(mdi.mnuTyovaihe.Visible());
+    EXPECT_FALSE(mdi.mnuYritys.Visible());
+    EXPECT_EQ(mdi.Caption(), "KORVIO TILAUSTENKÄSITTELY - Tuotekortisto - Kauppa");
+    EXPECT_TRUE(QFileInfo::exists(dataRoot + "/kaupp/kaupp.kvx"));
+}
+
+TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace)
+{
+    teeYritys("alfa", "Alfa Oy");
+    const QString polku = teeYritys("Beta", "Beta Oy");
+    // An older database: the product register of the 39-field layout, with a row.
+    const KoAstuote::Taulu tuotteet = KoAstuote::yritystietokannanTaulu("Tuotteet");
+    {
+        db::Database kanta = db::OpenDatabase(polku + "/Beta.kvx");
+        kanta.Execute("DROP TABLE Tuotteet");
+        KoAstuote::Taulu vanha = tuotteet;
+        vanha.kentat.resize(39);
+        kanta.Execute(KoAstuote::luontilause(vanha));
+        kanta.Execute("INSERT INTO Tuotteet (Tuotenumero) VALUES ('T1')");
+        kanta.Close();
+    }
+    ASSERT_TRUE(Aloitus::Main());
+    kirjoita(gTempKansio + "myrividb.tmp", "x");
+    kirjoita(gTempKansio + "osrividb2.tmp", "x");
+    valitse("Beta");
+    h->click(lista().cmdSiirryYritykseen);
+
+    EXPECT_EQ(gFirmanPolku, polku + "/");
+    EXPECT_EQ(gYrityksenNimi, "Beta Oy");
+    EXPECT_EQ(gdbkvx, polku + "/Beta.kvx");
+    EXPECT_TRUE(Aloitus::gYritysAvattu);
+    EXPECT_FALSE(QFileInfo::exists(gTempKansio + "myrividb.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(gTempKansio + "osrividb2.tmp"));
+    const QStringList jalki = lue(dataRoot + "/siiryrit.txt").split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(jalki.size(), 14);
+    EXPECT_EQ(jalki.at(3), "4 / gdbkvx = " + polku + "/Beta.kvx");
+    EXPECT_THAT(jalki.mid(5, 4), ElementsAre("6  / -1", "7 / 0", "8 / 0", "9 / -1"));
+    EXPECT_EQ(jalki.last(), "14");
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    EXPECT_EQ(kanta.getTableDefs()["Tuotteet"].Fields().Count(), tuotteet.kentat.size());
+    db::Recordset rs = kanta.OpenRecordset("SELECT Tuotenumero FROM Tuotteet");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "T1");
+    rs.Close();
+    kanta.Close();
+    EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmMDI>()->Caption(), "KORVIO TILAUSTENKÄSITTELY - Beta Oy");
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(KaynnistysTest, CommandLineOpensTheCompanyInTheStageOfItsMode)
+{
+    const QString polku = teeYritys("alfa", "Alfa Oy");
+    asennaVaiheet();
+    const std::pair<const char*, const char*> tapaukset[] = {
+        {"alfa\\alfa.kvx*ostotilaus", "os"},
+        {"alfa\\alfa.kvx*OSTOTILAUS", "my"},
+        {"alfa/alfa.kvx", "my"},
+    };
+    for (const auto& [rivi, vaihe] : tapaukset) {
+        kutsut.clear();
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+        ASSERT_TRUE(Aloitus::Main(QString::fromUtf8(rivi))) << rivi;
+        EXPECT_THAT(kutsut, ElementsAre(QString(vaihe) + " " + polku + "/alfa.kvx")) << rivi;
+        EXPECT_EQ(gFirmanPolku, polku + "/");
+        EXPECT_EQ(gYrityksenNimi, "Alfa Oy");
+        EXPECT_TRUE(Aloitus::gYritysAvattu);
+        EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(KaynnistysTest, CommandLineWithoutSalesWindowsShowsTheMainWindow)
+{
+    teeYritys("ilman", QString()); // no perus.oma: the name stays empty
+    ASSERT_TRUE(Aloitus::Main("ilman\\ilman.kvx*ostotilaus"));
+    EXPECT_EQ(gYrityksenNimi, "");
+    ASSERT_NE(forms::loadedInstance<frmMDI>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmMDI>()->Caption(), "KORVIO TILAUSTENKÄSITTELY - ");
+    EXPECT_FALSE(forms::loadedInstance<frmMDI>()->mnuTyovaihe.Visible()); // no stage to offer
+}
+
+// Each role passes the lock with its own password and sees exactly its stages in the main
+// window's own menu; a launcher refuses a stage the role may not open.
+TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow)
+{
+    teeYritys("alfa", "Alfa Oy");
+    asetaSalasanat();
+    asennaVaiheet();
+    const QStringList kaikki = {"mnuTyovaiheAsiakaskortisto", "mnuTyovaiheTuotekortisto",
+                                "mnuTyovaiheToimittajakortisto", "mnuTyovaiheMyynti", "mnuTyovaiheOsto",
+                                "mnuTyovaihePikakortisto"};
+    struct Tapaus {
+        const char* salasana;
+        QStringList vaiheet;
+        bool salasanavalikko;
+    };
+    const Tapaus tapaukset[] = {
+        {"Paasala1", kaikki, true},
+        {"varasto", {"mnuTyovaiheMyynti", "mnuTyovaiheOsto"}, false},
+        {"myyja", {"mnuTyovaiheMyynti"}, false},
+        {"katsoja", {"mnuTyovaiheMyynti", "mnuTyovaiheOsto"}, false},
+    };
+    Aloitus::yritysluettelonIkkunat().salasanaAsetus = [] {};
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.salasana);
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+        Aloitus::salasanaKysely() = [&] { return QString::fromUtf8(t.salasana); };
+        kutsut.clear();
+        ASSERT_TRUE(Aloitus::Main());
+        EXPECT_EQ(lista().mnuSalasana.Visible(), t.salasanavalikko);
+        valitse("alfa");
+        h->click(lista().cmdSiirryYritykseen);
+        frmMDI& mdi = *forms::loadedInstance<frmMDI>();
+        EXPECT_EQ(nakyvat(mdi.mnuTyovaihe), t.vaiheet);
+        if (!t.vaiheet.contains("mnuTyovaiheTuotekortisto")) {
+            // Even called directly, the launcher refuses and the stage stays as it was.
+            h->expectMsgBox("ei ole käytettävissä tällä salasanalla");
+            EXPECT_FALSE(Tyovaihe::VaihdaTyovaihe("tk"));
+            EXPECT_EQ(gTyovaihe, "my");
+        } else {
+            h->pick(mdi.mnuTyovaiheTuotekortisto);
+            EXPECT_EQ(gTyovaihe, "tk");
+            EXPECT_EQ(kutsut.last(), "kortisto Tuotteet 0");
+        }
+    }
+}
+
+TEST_F(KaynnistysTest, SellerWithTheOptionSeesEveryStage)
+{
+    teeYritys("alfa", "Alfa Oy");
+    asetaSalasanat();
+    asennaVaiheet();
+    Aloitus::se_AsetaSalausavain();
+    Aloitus::se_TallennaNakyma({{"chkMyyjaNaytaJokainenTyovaihe", "1"}});
+    Aloitus::salasanaKysely() = [] { return QStringLiteral("myyja"); };
+    ASSERT_TRUE(Aloitus::Main());
+    valitse("alfa");
+    h->click(lista().cmdSiirryYritykseen);
+    EXPECT_EQ(nakyvat(forms::loadedInstance<frmMDI>()->mnuTyovaihe).size(), 6);
+}
+
+TEST_F(KaynnistysTest, WrongPasswordEndsTheProgramWithoutAWindow)
+{
+    asetaSalasanat();
+    Aloitus::salasanaKysely() = [] { return QStringLiteral("paasala1"); }; // case matters
+    h->expectMsgBox("Väärä salasana. En voi käynnistää ohjelmaa.");
+    EXPECT_FALSE(Aloitus::Main());
+    EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
+}
+
+TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused)
+{
+    teeYritys("alfa", "Alfa Oy");
+    ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx"));
+    frmMDI& mdi = *forms::loadedInstance<frmMDI>();
+    h->expectMsgBox("Sulje ohjelma valitsemalla Tiedosto|Lopeta");
+    EXPECT_FALSE(h->close(mdi));
+    EXPECT_TRUE(mdi.isLoaded());
+
+    h->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbNo);
+    h->pick(mdi.mnuTiedostoLopeta);
+    EXPECT_TRUE(mdi.isLoaded());
+    EXPECT_EQ(lopetukset, 0);
+    EXPECT_FALSE(Aloitus::gLopetetaan);
+
+    // Yes: the end of work is stamped, the backup is offered, every window goes.
+    QFile::remove(dataRoot + "/varmuus.oma");
+    h->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
+    h->expectMsgBox("Tallennetaanko", forms::vbNo);
+    h->pick(mdi.mnuTiedostoLopeta);
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(lopetukset, 1);
+    EXPECT_FALSE(Aloitus::gLopetetaan);
+    EXPECT_TRUE(paattynyt(dataRoot + "/alfa"));
+    EXPECT_EQ(lue(dataRoot + "/numlock.oma"), "Caps = OFF\r\nNum = OFF\r\nIns = OFF\r\nScroll = OFF\r\n");
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp)
+{
+    teeYritys("alfa", "Alfa Oy");
+    ASSERT_TRUE(Aloitus::Main());
+    h->expectMsgBox("Lopetetaanko", forms::vbNo);
+    h->pick(lista().mnuTiedostoLopeta);
+    EXPECT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+    h->expectMsgBox("Lopetetaanko", forms::vbYes);
+    h->pick(lista().mnuTiedostoLopeta);
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(lopetukset, 1);
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/alfa/aikleima.oma"));
+}
+
+TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList)
+{
+    teeYritys("alfa", "Alfa Oy");
+    ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx"));
+    h->pick(forms::loadedInstance<frmMDI>()->mnuYritysVaihdaYritys);
+    EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
+    ASSERT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_TRUE(lista().Visible());
+    EXPECT_TRUE(paattynyt(dataRoot + "/alfa"));
+}
+
+TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse)
+{
+    const QString kanta = teeYritys("alfa", "Alfa Oy") + "/alfa.kvx";
+    {
+        db::Database d = db::OpenDatabase(kanta);
+        d.Execute("INSERT INTO Tuotteet (Tuotenumero) VALUES ('T1')");
+        d.Close();
+    }
+    ASSERT_TRUE(Aloitus::Main());
+    h->expectFileDialog(kanta);
+    h->pick(lista().mnuTiedostoTiivista);
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/alfa/~korjapu.tmp"));
+    {
+        db::Database d = db::OpenDatabase(kanta);
+        db::Recordset rs = d.OpenRecordset("SELECT Tuotenumero FROM Tuotteet");
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Fields(0).Value().toString(), "T1");
+        rs.Close();
+        d.Close();
+    }
+    // Another program's lock on the file (an open file description of its own).
+    const int fd = ::open(QFile::encodeName(kanta).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000 + 1024;
+    fl.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const QByteArray ennen = [&] {
+        QFile f(kanta);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    h->expectFileDialog(kanta);
+    h->expectMsgBox("on toisen ohjelman käytössä");
+    h->pick(lista().mnuTiedostoTiivista);
+    ::close(fd);
+    QFile f(kanta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ennen);
+    // Cancelling the file dialog does nothing.
+    h->expectFileDialog("");
+    h->pick(lista().mnuTiedostoTiivista);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder)
+{
+    const QString v = EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/Korvio [vanha]/data");
+    EXPECT_TRUE(v.startsWith("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n"
+                             "   välilyönti\n   [\n   ]\nNe voivat aiheuttaa pulmaa ohjelman toiminnassa.\n"));
+    EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/korvio").isEmpty());
+    EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/a/o'b").contains("   heittomerkki '\n"));
+}
+
+} // namespace
