@@ -146,7 +146,14 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu() : Form(QStringLiteral("frmVir
     lst.Click = [this] {
         if (lst.ListIndex() >= 0) NaytaVirhe(virheita() - lst.ListIndex());
     };
-    cmdTulosta.Click = [this] { EuroBasYhteinen::se_TulostaTeksti(Text1.Text()); };
+    // A printer failure is told as the problem window tells it, never left to escape.
+    cmdTulosta.Click = [this] {
+        try {
+            EuroBasYhteinen::se_TulostaTeksti(Text1.Text());
+        } catch (const korvio::RuntimeError& e) {
+            forms::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") + e.description);
+        }
+    };
     Command1.Click = [this] { os::setClipboardText(Text1.Text()); };
     Command2.Click = [this] { kaksikymmentaUusinta(); };
     Command4.Click = [this] { tyhjenna(); };

@@ -9,6 +9,8 @@
 #include "platform/forms/Headless.h"
 #include "platform/os/FakeOs.h"
 #include "platform/os/TempFolder.h"
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingBackend.h"
 #include "platform/runtime/Dates.h"
 
 namespace {
@@ -110,6 +112,26 @@ TEST_F(PulmaIkkuna, TheReportLabelGrowsWithALongReport) {
     });
     failIn(5, "Lyhyt", 1, "m", "r");
     failIn(5, QString("Pitkä rivi ").repeated(60) + "\r\n" + QString("rivi\r\n").repeated(10), 1, "m", "r");
+}
+
+TEST_F(PulmaIkkuna, PrintingSendsTheHeaderAndTheReportToThePrinter) {
+    auto devices = std::make_shared<print::RecordingDevices>();
+    auto laser = devices->add("Laser", 600, true);
+    print::setDeviceProvider(devices);
+    h->onModal<frmPulma>([&](frmPulma& f) {
+        h->click(f.cmdTulosta);
+        h->click(f.cmdOK);
+    });
+    failIn(7, "Out of memory", 3, "m", "r");
+    h->clearModalHandlers();
+    print::setDeviceProvider(nullptr);
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    QStringList printed;
+    for (const print::Item* t : laser->lastJob().texts())
+        printed << t->text;
+    EXPECT_TRUE(printed.contains("KORVIO TILAUSTENKÄSITTELY - virheraportti"));
+    EXPECT_TRUE(printed.contains("(virhe 7)"));
+    EXPECT_TRUE(printed.contains("Rutiinista     r"));
 }
 
 TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo) {
