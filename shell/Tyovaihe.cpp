@@ -144,6 +144,36 @@ void KaynnistaTuotekortistoVelhosta()
     });
 }
 
+void KaynnistaAsiakaskortistoVelhosta()
+{
+    EuroBasYht2::suojattu(9426, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaAsiakaskortistoVelhosta"), [] {
+        gTyovaihe = QStringLiteral("ak");
+        if (kaynnistimet().asetaSanat)
+            kaynnistimet().asetaSanat();
+        gKortistoTaulu = QStringLiteral("Asiakkaat");
+        KaynnistaAsiakaskortisto(gdbkvx, true);
+    });
+}
+
+void KaynnistaToimittajakortistoVelhosta()
+{
+    EuroBasYht2::suojattu(9425, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaToimittajakortistoVelhosta"), [] {
+        gTyovaihe = QStringLiteral("mk");
+        if (kaynnistimet().asetaSanat)
+            kaynnistimet().asetaSanat();
+        gKortistoTaulu = Aloitus::gToimittajaTaulu;
+        KaynnistaToimittajakortisto(gdbkvx, true);
+    });
+}
+
+void VelhoValmis()
+{
+    Aloitus::gYritysAvattu = true;
+    if (frmMDI* mdi = forms::loadedInstance<frmMDI>())
+        mdi->Unload();
+    KaynnistaMyyntivaihe();
+}
+
 void KaynnistaMyyntivaihe()
 {
     if (kaynnistimet().myynti) {

@@ -43,6 +43,13 @@ void KaynnistaToimittajakortisto(const QString& tietokanta, bool velho);
 // missing and opens the product register with the guide's bar. Without the registers the
 // guide ends at once and the company opens as from the list.
 void KaynnistaTuotekortistoVelhosta();
+// The guide's next steps over gdbkvx, called by the register core's "Jatka perustamista!":
+// the customer register, then the supplier register. The last step's "Jatka" ends the
+// guide with VelhoValmis().
+void KaynnistaAsiakaskortistoVelhosta();
+void KaynnistaToimittajakortistoVelhosta();
+// The guide is over: the company counts as opened and the sales stage opens.
+void VelhoValmis();
 // Opens the sales stage of gdbkvx; without the sales windows the main window is shown with
 // the company's caption.
 void KaynnistaMyyntivaihe();

@@ -274,6 +274,25 @@ TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister
     EXPECT_FALSE(mdi.mnuYritys.Visible());
     EXPECT_EQ(mdi.Caption(), "KORVIO TILAUSTENKÄSITTELY - Tuotekortisto - Kauppa");
     EXPECT_TRUE(QFileInfo::exists(dataRoot + "/kaupp/kaupp.kvx"));
+
+    // The guide's next steps: customers, suppliers, then the company opens for sales.
+    Tyovaihe::kaynnistimet().jatkaPerustamista = [] {
+        forms::loadedInstance<frmMDI>()->Unload();
+        if (gTyovaihe == "tk")
+            Tyovaihe::KaynnistaAsiakaskortistoVelhosta();
+        else if (gTyovaihe == "ak")
+            Tyovaihe::KaynnistaToimittajakortistoVelhosta();
+        else
+            Tyovaihe::VelhoValmis();
+    };
+    for (int i = 0; i < 3; ++i)
+        h->click(forms::loadedInstance<frmMDI>()->cmdJatka);
+    EXPECT_THAT(kutsut, ElementsAre("kortisto Tuotteet 1", "kortisto Asiakkaat 1", "kortisto Myyjät 1",
+                                    "my " + dataRoot + "/kaupp/kaupp.kvx"));
+    EXPECT_TRUE(Aloitus::gYritysAvattu);
+    frmMDI& myynti = *forms::loadedInstance<frmMDI>();
+    EXPECT_FALSE(myynti.pnlJatka.Visible());
+    EXPECT_TRUE(myynti.mnuTyovaihe.Visible());
 }
 
 TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace)
