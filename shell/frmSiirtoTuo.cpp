@@ -1,0 +1,63 @@
+#include "shell/frmSiirtoTuo.h"
+
+#include "shell/siirtoTietokanta.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/forms/Forms.h"
+
+#include <QFileInfo>
+
+namespace {
+QString valinnat() {
+    return gFirmanPolku + QStringLiteral("siirtuo.oma");
+}
+} // namespace
+
+frmSiirtoTuo::frmSiirtoTuo() : Form(QStringLiteral("frmSiirtoTuo")) {
+    setCaption(QStringLiteral("Tuo siirtotiedostosta myyntitilauksia"));
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setStartUpPosition(2);
+    Move(0, 0, 7320, 1965);
+    lblSiirtoTiedosto.setCaption(QStringLiteral("siirtotiedoston polku ja nimi, esim. f:\\siirto.kvx"));
+    cmdSelaa.setCaption(QStringLiteral("&Selaa..."));
+    cmdSelaa.Click = [this] {
+        EuroBasYht2::se_ValitseTiedosto(dlgTiedosto, txtSiirtoTiedosto, gFirmanPolku,
+                                        QStringLiteral("Valitse tuotava siirtotiedosto"),
+                                        QStringLiteral("Siirtotiedostot"), QStringLiteral("qcx"));
+    };
+    cmdTuo.setCaption(QStringLiteral("&Tuo"));
+    cmdTuo.setDefault(true);
+    cmdTuo.Click = [this] { cmdTuo_Click(); };
+    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
+    cmdPeruuta.setCancel(true);
+    cmdPeruuta.Click = [this] { Unload(); };
+}
+
+void frmSiirtoTuo::avaa() {
+    forms::instance<frmSiirtoTuo>().Show(forms::vbModal);
+}
+
+void frmSiirtoTuo::Form_Load() {
+    if (EuroBasYht2::fe_OnkoTiedosto(valinnat())) EuroBasYht2::se_LueFormi(valinnat(), *this);
+}
+
+void frmSiirtoTuo::cmdTuo_Click() {
+    EuroBasYht2::suojattu(9110, QStringLiteral("frmSiirtoTuo"), QStringLiteral("cmdTuo_Click"), [&] {
+        const QString polku = txtSiirtoTiedosto.Text().trimmed();
+        if (!QFileInfo(polku).isFile()) {
+            forms::MsgBox(QStringLiteral("Tiedostoa ") + polku +
+                          QStringLiteral(" ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi."));
+            return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        EuroBasYht2::se_TallennaFormi(valinnat(), *this);
+        // The import asks its own question and shows its own refusal; either way the
+        // dialog has done its work.
+        siirtoTietokanta::TuoSiirtotietokannasta(polku);
+        Unload();
+    });
+    forms::setMousePointer(forms::vbDefault);
+}

@@ -1,0 +1,92 @@
+#include "shell/frmSiirtoVie.h"
+
+#include "shell/siirtoTietokanta.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFile>
+
+#include <QFileInfo>
+
+namespace {
+QString valinnat() {
+    return gFirmanPolku + QStringLiteral("siirtoti.oma");
+}
+} // namespace
+
+frmSiirtoVie::frmSiirtoVie() : Form(QStringLiteral("frmSiirtoVie")) {
+    setCaption(QStringLiteral("Vie siirtotiedostoon myyntitilauksia"));
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setStartUpPosition(2);
+    Move(0, 0, 7320, 2925);
+    lblNumerosta.setCaption(QStringLiteral("tilausnumerosta"));
+    lblNumeroon.setCaption(QStringLiteral("tilausnumeroon"));
+    lblSiirtoTiedosto.setCaption(
+        QStringLiteral("luotavan siirtotiedoston polku ja nimi, esim. /media/usb/siirto.qcx"));
+    cmdSelaa.setCaption(QStringLiteral("&Selaa..."));
+    cmdSelaa.Click = [this] {
+        EuroBasYht2::se_SyotaTiedosto(dlgTiedosto, txtSiirtoTiedosto, gFirmanPolku,
+                                      QStringLiteral("Valitse luotava siirtotiedosto"),
+                                      QStringLiteral("Siirtotiedostot"), QStringLiteral("qcx"));
+    };
+    cmdVie.setCaption(QStringLiteral("&Vie"));
+    cmdVie.setDefault(true);
+    cmdVie.Click = [this] { cmdVie_Click(); };
+    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
+    cmdPeruuta.setCancel(true);
+    cmdPeruuta.Click = [this] { Unload(); };
+}
+
+void frmSiirtoVie::avaa() {
+    forms::instance<frmSiirtoVie>().Show(forms::vbModal);
+}
+
+void frmSiirtoVie::Form_Load() {
+    if (EuroBasYht2::fe_OnkoTiedosto(valinnat())) EuroBasYht2::se_LueFormi(valinnat(), *this);
+}
+
+void frmSiirtoVie::cmdVie_Click() {
+    EuroBasYht2::suojattu(9109, QStringLiteral("frmSiirtoVie"), QStringLiteral("cmdVie_Click"), [&] {
+        const QString polku = txtSiirtoTiedosto.Text().trimmed();
+        if (polku.isEmpty()) {
+            forms::MsgBox(QStringLiteral("Syötä siirtotiedoston polku ja nimi."), forms::vbExclamation);
+            txtSiirtoTiedosto.SetFocus();
+            return;
+        }
+        if (QFileInfo(polku).isDir()) {
+            forms::MsgBox(QStringLiteral("Kansio ") + polku +
+                              QStringLiteral(" ei kelpaa siirtotiedoston nimeksi."),
+                          forms::vbExclamation);
+            return;
+        }
+        if (QFileInfo::exists(polku) &&
+            forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
+                              QStringLiteral(" on jo levyllä.\nHaluatko varmasti viedä sen tilalle?"),
+                          forms::vbYesNo, QStringLiteral("Tiedosto on jo levyllä")) != forms::vbYes)
+            return;
+        forms::setMousePointer(forms::vbHourglass);
+        EuroBasYht2::se_TallennaFormi(valinnat(), *this);
+        // The file is made beside its place and put there only when it is whole: a failed
+        // export neither loses the old file nor leaves half a file that an import could take.
+        const QString uusi = polku + QStringLiteral(".uusi~");
+        QFile::remove(uusi);
+        try {
+            siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), uusi);
+        } catch (...) {
+            QFile::remove(uusi);
+            throw;
+        }
+        if ((QFileInfo::exists(polku) && !QFile::remove(polku)) || !QFile::rename(uusi, polku)) {
+            QFile::remove(uusi);
+            korvio::raise(korvio::err::PathFileAccessError,
+                          korvio::errorText(korvio::err::PathFileAccessError) + QLatin1Char(' ') + polku);
+        }
+        Unload();
+    });
+    forms::setMousePointer(forms::vbDefault);
+}

@@ -1,0 +1,343 @@
+// The backup settings dialogs, the waiting window of the automatic backup and the two
+// transfer dialogs, played through their entry calls on the headless backend.
+#include "shell/Varmuusdialogit.h"
+#include "shell/Varmuuskopio.h"
+#include "shell/frmMaaritaAutoVarmuusYhteinen.h"
+#include "shell/frmMaaritaVarmuus.h"
+#include "shell/frmSiirtoTuo.h"
+#include "shell/frmSiirtoVie.h"
+#include "shell/frmVarmuusAutoOdota.h"
+#include "tests/shell/VarmuusTestApu.h"
+
+#include "platform/forms/Constants.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+using namespace varmuustest;
+
+namespace {
+
+QByteArray tavut(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
+}
+
+class Varmuusdialogit : public VarmuusTest {
+  protected:
+    void SetUp() override {
+        VarmuusTest::SetUp();
+        ui->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    }
+    void TearDown() override {
+        Aloitus::varmuusIkkunat() = {};
+        ui->clearModalHandlers();
+        VarmuusTest::TearDown();
+    }
+    QString varmuusOma() const { return dataRoot + "/varmuus.oma"; }
+    QString varmautoOma() const { return dataRoot + "/varmauto.oma"; }
+};
+
+TEST_F(Varmuusdialogit, QuestionAtExitSettingFromTheFileAndBack) {
+    struct {
+        const char* tiedostossa; // nullptr: no file
+        int naytetaan;
+        bool napsautetaan;
+        const char* kirjoitetaan;
+    } const tapaukset[] = {
+        {nullptr, forms::vbChecked, false, "kyllä"},        {"ei", forms::vbUnchecked, false, "ei"},
+        {"ei", forms::vbUnchecked, true, "kyllä"},          {"kyllä", forms::vbChecked, true, "ei"},
+        {"jotain muuta", forms::vbChecked, false, "kyllä"},
+    };
+    for (const auto& t : tapaukset) {
+        QFile::remove(varmuusOma());
+        if (t.tiedostossa) EuroBasYht2::se_KirjoitaTiedosto(varmuusOma(), QString::fromUtf8(t.tiedostossa));
+        int naytetty = -1;
+        ui->onModal<frmMaaritaVarmuus>([&](frmMaaritaVarmuus& f) {
+            EXPECT_EQ(f.Caption(), "Varmuuskopioinnin määritys");
+            naytetty = f.chkKysyVarmuus.Value();
+            if (t.napsautetaan) ui->click(f.chkKysyVarmuus);
+            ui->click(f.cmdOK);
+        });
+        frmMaaritaVarmuus::avaa();
+        EXPECT_EQ(naytetty, t.naytetaan) << (t.tiedostossa ? t.tiedostossa : "-");
+        EXPECT_EQ(EuroBasYht2::fe_LueEnsimmainenRivi(varmuusOma()), QString::fromUtf8(t.kirjoitetaan))
+            << (t.tiedostossa ? t.tiedostossa : "-");
+        EXPECT_EQ(forms::loadedInstance<frmMaaritaVarmuus>(), nullptr);
+    }
+}
+
+TEST_F(Varmuusdialogit, QuestionSwitchedOffSilencesTheExitOfferAndCancelWritesNothing) {
+    // The automatic backup off, so that the exit offer only asks.
+    rt::writeLines(varmautoOma(), {"chkTeeAutomaattinenVarmuuskopio = 0"});
+    ASSERT_FALSE(EuroBasYht2::fe_LueAutoVarmuus().paalla);
+
+    // Peruuta after unticking: no file, the question stays.
+    ui->onModal<frmMaaritaVarmuus>([&](frmMaaritaVarmuus& f) {
+        ui->click(f.chkKysyVarmuus);
+        ui->click(f.cmdPeruuta);
+    });
+    frmMaaritaVarmuus::avaa();
+    EXPECT_FALSE(QFileInfo::exists(varmuusOma()));
+    ui->expectMsgBox("Tallennetaanko varmuuskopio ?", forms::vbNo);
+    Aloitus::TarjoaVarmuus();
+
+    ui->onModal<frmMaaritaVarmuus>([&](frmMaaritaVarmuus& f) {
+        ui->click(f.chkKysyVarmuus);
+        ui->click(f.cmdOK);
+    });
+    frmMaaritaVarmuus::avaa();
+    const int ennen = ui->shownBoxes().size();
+    Aloitus::TarjoaVarmuus();
+    EXPECT_EQ(ui->shownBoxes().size(), ennen);
+}
+
+TEST_F(Varmuusdialogit, AutomaticBackupDefinedInTheDialogRunsWithTheWaitingWindow) {
+    luoYritys(kanta(), {{1, "1", 2}, {2, "2", 1}});
+    const QString kansio = scratch.path() + "/usb/varmuus";
+
+    // No varmauto.oma: ticked and the default folder; Peruuta writes nothing.
+    ui->onModal<frmMaaritaAutoVarmuusYhteinen>([&](frmMaaritaAutoVarmuusYhteinen& f) {
+        EXPECT_EQ(f.Caption(), "Määritä automaattinen varmuuskopiointi");
+        EXPECT_EQ(f.chkTeeAutomaattinenVarmuuskopio.Caption(),
+                  "Tee automaattinen varmuuskopio aina yrityksestä poistuttaessa");
+        EXPECT_EQ(f.chkTeeAutomaattinenVarmuuskopio.Value(), forms::vbChecked);
+        EXPECT_EQ(f.txtHakemistoon.Text(), EuroBasYht2::fe_OletusAutoVarmuusKansio());
+        ui->click(f.chkTeeAutomaattinenVarmuuskopio);
+        ui->click(f.cmdPeruuta);
+    });
+    frmMaaritaAutoVarmuusYhteinen::avaa();
+    EXPECT_FALSE(QFileInfo::exists(varmautoOma()));
+
+    // The folder picked with Selaa, then OK.
+    ui->onModal<frmMaaritaAutoVarmuusYhteinen>([&](frmMaaritaAutoVarmuusYhteinen& f) {
+        ui->expectFolderDialog(kansio);
+        ui->click(f.cmdSelaa);
+        EXPECT_EQ(f.txtHakemistoon.Text(), kansio);
+        ui->click(f.cmdOK);
+    });
+    frmMaaritaAutoVarmuusYhteinen::avaa();
+    const EuroBasYht2::AutoVarmuus a = EuroBasYht2::fe_LueAutoVarmuus();
+    EXPECT_TRUE(a.paalla);
+    EXPECT_EQ(a.kansio, kansio);
+
+    // Leaving the company: the waiting window is up during the copy and gone after it.
+    Aloitus::asennaVarmuusdialogit();
+    const auto odotus = Aloitus::varmuusIkkunat().odotus;
+    ASSERT_TRUE(odotus);
+    QStringList nahty;
+    Aloitus::varmuusIkkunat().odotus = [&](bool show) {
+        odotus(show);
+        const frmVarmuusAutoOdota* f = forms::loadedInstance<frmVarmuusAutoOdota>();
+        nahty << (f && f->Visible()
+                      ? f->Caption() + " | " + f->lblTeen.Caption() + " | " + f->lblOdota.Caption()
+                      : QStringLiteral("-"));
+    };
+    forms::setApplicationTitle("Korvio Tilaustenkäsittely");
+    const QString kohde =
+        EuroBasYht2::fe_AutoVarmuusKohde(kansio, dataRoot, company.chopped(1), QDate::currentDate());
+    EuroBasYht2::VarmuuskopiointiAutomaattisesti();
+    EXPECT_EQ(nahty, (QStringList{"Korvio Tilaustenkäsittely | Teen automaattista varmuuskopiota. | Odota...",
+                                  "-"}));
+    EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), sqlite(kanta()));
+
+    // Reopened it shows what was stored; unticked and OK switches the backup off.
+    QFile::remove(kohde + "/Yritys.kvx");
+    ui->onModal<frmMaaritaAutoVarmuusYhteinen>([&](frmMaaritaAutoVarmuusYhteinen& f) {
+        EXPECT_EQ(f.txtHakemistoon.Text(), kansio);
+        EXPECT_EQ(f.chkTeeAutomaattinenVarmuuskopio.Value(), forms::vbChecked);
+        ui->click(f.chkTeeAutomaattinenVarmuuskopio);
+        ui->click(f.cmdOK);
+    });
+    frmMaaritaAutoVarmuusYhteinen::avaa();
+    EXPECT_FALSE(EuroBasYht2::fe_LueAutoVarmuus().paalla);
+    nahty.clear();
+    EuroBasYht2::VarmuuskopiointiAutomaattisesti();
+    EXPECT_TRUE(nahty.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(kohde + "/Yritys.kvx"));
+}
+
+TEST_F(Varmuusdialogit, HousingCompanyWording) {
+    gTuotekoodi = "XF";
+    ui->onModal<frmMaaritaAutoVarmuusYhteinen>([&](frmMaaritaAutoVarmuusYhteinen& f) {
+        EXPECT_EQ(f.chkTeeAutomaattinenVarmuuskopio.Caption(),
+                  "Tee automaattinen varmuuskopio aina taloyhtiöstä poistuttaessa");
+        ui->click(f.cmdPeruuta);
+    });
+    frmMaaritaAutoVarmuusYhteinen::avaa();
+}
+
+class Siirtodialogit : public Varmuusdialogit {
+  protected:
+    void SetUp() override {
+        Varmuusdialogit::SetUp();
+        luoYritys(kanta(), {{1, "9", 1},
+                            {2, "10", 2},
+                            {3, "11", 3},
+                            {4, "12", 1},
+                            {5, "12/2", 2},
+                            {6, "11K", 1},
+                            {7, "13", 2}});
+        toinenKansio = dataRoot + "/Toinen/";
+        QDir().mkpath(toinenKansio);
+        siirtotiedosto = scratch.path() + "/usb/siirto.qcx";
+        QDir().mkpath(scratch.path() + "/usb");
+    }
+    // Headers of a company: Tilausnumero -> rows under the header's Tunniste.
+    static QMap<QString, int> otsikot(const QString& polku) {
+        QMap<QString, int> out;
+        db::Database k = db::OpenDatabase(polku);
+        db::Recordset rs = k.OpenRecordset("Myyntitilausotsikot", db::dbOpenTable);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString id = rs["Tunniste"].Value().toString();
+            out.insert(
+                rs["Tilausnumero"].Value().toString(),
+                luku(k, QString("SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste = '%1'").arg(id)));
+        }
+        rs.Close();
+        k.Close();
+        return out;
+    }
+    void vie(const QString& mista, const QString& mihin) {
+        ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+            EXPECT_EQ(f.Caption(), "Vie siirtotiedostoon myyntitilauksia");
+            f.txtNumerosta.setText("");
+            ui->type(f.txtNumerosta, mista);
+            f.txtNumeroon.setText("");
+            ui->type(f.txtNumeroon, mihin);
+            ui->expectFileDialog(siirtotiedosto);
+            ui->click(f.cmdSelaa);
+            EXPECT_EQ(f.txtSiirtoTiedosto.Text(), siirtotiedosto);
+            ui->click(f.cmdVie);
+        });
+        frmSiirtoVie::avaa();
+    }
+    QString toinenKansio;
+    QString siirtotiedosto;
+};
+
+TEST_F(Siirtodialogit, ExportThroughOneDialogImportThroughTheOtherIntoAnotherCompany) {
+    vie("10", "12");
+    EXPECT_EQ(forms::loadedInstance<frmSiirtoVie>(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(company + "siirtoti.oma"));
+    EXPECT_EQ(otsikot(siirtotiedosto),
+              (QMap<QString, int>{{"10", 2}, {"11", 3}, {"11K", 1}, {"12", 1}, {"12/2", 2}}));
+
+    // The other company already has identifiers up to 40.
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{38, "100", 1}, {40, "101", 2}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+        EXPECT_EQ(f.Caption(), "Tuo siirtotiedostosta myyntitilauksia");
+        EXPECT_EQ(f.lblSiirtoTiedosto.Caption(), "siirtotiedoston polku ja nimi, esim. f:\\siirto.kvx");
+        ui->type(f.txtSiirtoTiedosto, siirtotiedosto);
+        ui->click(f.cmdTuo);
+    });
+    frmSiirtoTuo::avaa();
+    EXPECT_EQ(forms::loadedInstance<frmSiirtoTuo>(), nullptr);
+    EXPECT_EQ(ui->mousePointer(), forms::vbDefault);
+    EXPECT_TRUE(QFileInfo::exists(toinenKansio + "siirtuo.oma"));
+    EXPECT_EQ(otsikot(toinen),
+              (QMap<QString, int>{
+                  {"100", 1}, {"101", 2}, {"10", 2}, {"11", 3}, {"11K", 1}, {"12", 1}, {"12/2", 2}}));
+    db::Database k = db::OpenDatabase(toinen);
+    EXPECT_EQ(luku(k, "SELECT Min(Val([Tunniste])) FROM Myyntitilausotsikot WHERE Tilausnumero = '10'"), 41);
+    k.Close();
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Siirtodialogit, ExportKeepsTheEntriesAndAnExistingFileUnlessTheUserAgrees) {
+    vie("10", "10");
+    const QByteArray ensimmainen = tavut(siirtotiedosto);
+
+    // The entries come back; No to replacing the file leaves it and the dialog open.
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        EXPECT_EQ(f.txtNumerosta.Text(), "10");
+        EXPECT_EQ(f.txtNumeroon.Text(), "10");
+        EXPECT_EQ(f.txtSiirtoTiedosto.Text(), siirtotiedosto);
+        f.txtNumeroon.setText("13");
+        ui->expectMsgBox("on jo levyllä.\nHaluatko varmasti viedä sen tilalle?", forms::vbNo);
+        ui->click(f.cmdVie);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(tavut(siirtotiedosto), ensimmainen);
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoVie::avaa();
+    // Peruuta saved nothing: the stored range is still 10..10.
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        EXPECT_EQ(f.txtNumeroon.Text(), "10");
+        f.txtNumeroon.setText("13");
+        ui->expectMsgBox("Haluatko varmasti viedä sen tilalle?", forms::vbYes);
+        ui->click(f.cmdVie);
+    });
+    frmSiirtoVie::avaa();
+    EXPECT_EQ(otsikot(siirtotiedosto).keys(), (QStringList{"10", "11", "11K", "12", "12/2", "13"}));
+
+    // A failing export after Yes (the company database is gone): reported, the old file
+    // as it was and no half-made file beside it.
+    const QByteArray toinen = tavut(siirtotiedosto);
+    gdbkvx = company + "EiOle.kvx";
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        ui->expectMsgBox("Haluatko varmasti viedä sen tilalle?", forms::vbYes);
+        ui->click(f.cmdVie);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(ui->mousePointer(), forms::vbDefault);
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoVie::avaa();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 9109);
+    EXPECT_EQ(reports[0].moduuli, "frmSiirtoVie");
+    EXPECT_EQ(reports[0].rutiini, "cmdVie_Click");
+    EXPECT_EQ(tavut(siirtotiedosto), toinen);
+    EXPECT_EQ(QDir(scratch.path() + "/usb").entryList(QDir::Files), QStringList{"siirto.qcx"});
+}
+
+TEST_F(Siirtodialogit, RefusalsAndFailuresKeepTheDialogOpenAndTheCompanyUnchanged) {
+    const QString ennen = sqlite(kanta());
+    QFile roska(scratch.path() + "/usb/roska.qcx");
+    ASSERT_TRUE(roska.open(QIODevice::WriteOnly));
+    roska.write("tämä ei ole tietokanta, vaikka nimi niin väittää");
+    roska.close();
+
+    ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+        // A missing file: the message, nothing stored.
+        ui->type(f.txtSiirtoTiedosto, scratch.path() + "/usb/eiole.qcx");
+        ui->expectMsgBox("Tiedostoa " + scratch.path() +
+                         "/usb/eiole.qcx ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi.");
+        ui->click(f.cmdTuo);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_FALSE(QFileInfo::exists(company + "siirtuo.oma"));
+        // A file that is no transfer database: reported, the pointer back, the dialog open.
+        f.txtSiirtoTiedosto.setText("");
+        ui->expectFileDialog(roska.fileName());
+        ui->click(f.cmdSelaa);
+        ui->click(f.cmdTuo);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(ui->mousePointer(), forms::vbDefault);
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoTuo::avaa();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 9110);
+    EXPECT_EQ(reports[0].moduuli, "frmSiirtoTuo");
+    EXPECT_EQ(reports[0].rutiini, "cmdTuo_Click");
+    EXPECT_EQ(sqlite(kanta()), ennen);
+
+    // An export without a file name asks for one and writes nothing.
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        ui->type(f.txtNumerosta, "1");
+        ui->type(f.txtNumeroon, "99");
+        ui->expectMsgBox("Syötä siirtotiedoston polku ja nimi.");
+        ui->click(f.cmdVie);
+        EXPECT_TRUE(f.Visible());
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoVie::avaa();
+    EXPECT_FALSE(QFileInfo::exists(company + "siirtoti.oma"));
+    EXPECT_EQ(reports.size(), 1);
+}
+
+} // namespace
