@@ -99,6 +99,8 @@ bool Main(const QString& komentorivi)
     return EuroBasYht2::suojattu(
         11, QStringLiteral("Aloitus"), QStringLiteral("Main"),
         [&]() -> bool {
+            // The boxes shown before the company list carry the program's name too.
+            forms::setApplicationTitle(otsikko());
             EuroBasYht2::se_TarkistaAsennuspolku();
             gPaakayttaja = true;
             gMyyja = false;
