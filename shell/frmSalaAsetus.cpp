@@ -9,8 +9,8 @@ namespace {
 // Layout in twips: two columns of areas, each area a frame of its own.
 constexpr int kReuna = 120;
 constexpr int kSarake = 6600;
-constexpr int kYlarivi = 4170;
-constexpr int kAlarivi = 5250;
+constexpr int kYlarivi = 4290;
+constexpr int kAlarivi = 5370;
 constexpr int kSisaVasen = 120;
 constexpr int kSisaLeveys = kSarake - 2 * kSisaVasen;
 constexpr int kKenttaVasen = 3480;
@@ -25,7 +25,7 @@ void selite(forms::Label& l, int top, int height, const QString& teksti, bool li
 }
 
 void salasanarivi(forms::Label& l, forms::TextBox& t, int top, const QString& teksti) {
-    l.Move(kSisaVasen, top + 45, kKenttaVasen - kSisaVasen - 60, 255);
+    l.Move(kSisaVasen, top + 60, kKenttaVasen - kSisaVasen - 60, 255);
     l.setCaption(teksti);
     t.Move(kKenttaVasen, top, kKentanLeveys, 315);
     t.setPasswordChar(QStringLiteral("*"));
@@ -56,27 +56,27 @@ frmSalaAsetus::frmSalaAsetus() : Form(QStringLiteral("frmSalaAsetus")) {
 
     fraPaakayttaja.Move(kReuna, kReuna, kSarake, kYlarivi);
     fraPaakayttaja.setCaption(QStringLiteral("Pääkäyttäjä"));
-    selite(lblOhje, 300, 450,
+    selite(lblOhje, 360, 400,
            QStringLiteral("Pääset tallettamaan uudet salasanat OK-painikkeella, kun syötät tähän vanhan "
                           "pääkäyttäjän salasanan. "));
-    selite(lblHuom, 780, 900,
+    selite(lblHuom, 840, 720,
            QStringLiteral("HUOM! Jos jätät pääkäyttäjän uuden salasanan tyhjäksi, ohjelma ei kysy mitään "
                           "salasanaa vaan käynnistyy vapaasti. Jos jätät vaihtoehtoisen salasanan tyhjäksi, "
                           "käytössä on vain pääkäyttäjän salasana, jos olet sen syöttänyt."));
-    salasanarivi(lblVanha, txtVanha, 1800, QStringLiteral("Vanha pääkäyttäjän salasana"));
-    selite(lblPaakayttaja, 2400, 255,
+    salasanarivi(lblVanha, txtVanha, 1620, QStringLiteral("Vanha pääkäyttäjän salasana"));
+    selite(lblPaakayttaja, 2160, 255,
            QStringLiteral("Pääkäyttäjän salasana, jolla pääsee kaikkiin ohjelman osiin"), true);
-    salasanarivi(lblUusi1, txtUusi1, 2760, QStringLiteral("Uusi pääkäyttäjän salasana"));
-    salasanarivi(lblUusi2, txtUusi2, 3160, QStringLiteral("Uusi pääkäyttäjän salasana"));
+    salasanarivi(lblUusi1, txtUusi1, 2520, QStringLiteral("Uusi pääkäyttäjän salasana"));
+    salasanarivi(lblUusi2, txtUusi2, 2920, QStringLiteral("Uusi pääkäyttäjän salasana"));
 
     fraKatsoja.Move(oikea, kReuna, kSarake, kYlarivi);
     fraKatsoja.setCaption(QStringLiteral("Katsoja"));
-    selite(lblKatsoja, 300, 450,
+    selite(lblKatsoja, 360, 400,
            QStringLiteral("Katsojan salasana (3. vaihtoehtoinen salasana): katsoja pääsee katsomaan tietoja, "
                           "mutta ei voi muuttaa niitä."),
            true);
-    salasanarivi(lblUusiNelos1, txtUusiNelos1, 780, QStringLiteral("Uusi 3. vaihtoehtoinen salasana"));
-    salasanarivi(lblUusiNelos2, txtUusiNelos2, 1180, QStringLiteral("Uusi 3. vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiNelos1, txtUusiNelos1, 900, QStringLiteral("Uusi 3. vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiNelos2, txtUusiNelos2, 1300, QStringLiteral("Uusi 3. vaihtoehtoinen salasana"));
     valinnat({{&chkKatsojaPiilotaMaarita, "Piilota Määritä-valikko"},
               {&chkKatsojaPiilotaLahetteetLaskutukseen, "Piilota Lähetteet laskutukseen"},
               {&chkKatsojaNaytaVarastoOstohinnat, "Näytä varastotilanne-ikkunassa (F2) myös ostohinnat yms."},
@@ -86,29 +86,29 @@ frmSalaAsetus::frmSalaAsetus() : Form(QStringLiteral("frmSalaAsetus")) {
               {&chkKatsojaF2vainOstohinta, "Näytä F2-ikkunassa ostohinta-rivi"},
               {&chkKatsojaPiilotaKokoTilasto, "Piilota koko Tilasto-valikko"},
               {&chkKatsojaNaytaVainMyyntitilasto, "Piilota muut tilastot paitsi myynti"}},
-             1620);
+             1740);
 
     fraVarasto.Move(kReuna, alaYla, kSarake, kAlarivi);
     fraVarasto.setCaption(QStringLiteral("Varastotyöntekijä"));
-    selite(lblVarasto, 300, 450,
+    selite(lblVarasto, 360, 400,
            QStringLiteral("Varastotyöntekijän salasana (vaihtoehtoinen salasana): pääsee ohjelmaan, mutta ei "
                           "näe hintoja, tilastoja, pikakortistoa ja vastaavia."),
            true);
-    salasanarivi(lblUusiKakkos1, txtUusiKakkos1, 780, QStringLiteral("Uusi vaihtoehtoinen salasana"));
-    salasanarivi(lblUusiKakkos2, txtUusiKakkos2, 1180, QStringLiteral("Uusi vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiKakkos1, txtUusiKakkos1, 900, QStringLiteral("Uusi vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiKakkos2, txtUusiKakkos2, 1300, QStringLiteral("Uusi vaihtoehtoinen salasana"));
     valinnat({{&chkVarastoMyTuotAsi, "Näytä myynti tuotteittain ja asiakkaittain"},
               {&chkVarastoPiilotaMaarita, "Piilota Määritä-valikko"},
               {&chkVarastoPiilotaLahetteetLaskutukseen, "Piilota Lähetteet laskutukseen"}},
-             1620);
+             1740);
 
     fraMyyja.Move(oikea, alaYla, kSarake, kAlarivi);
     fraMyyja.setCaption(QStringLiteral("Myyjä"));
-    selite(lblMyyja, 300, 450,
+    selite(lblMyyja, 360, 400,
            QStringLiteral("Myyjän salasana (2. vaihtoehtoinen salasana): pääsee ohjelmaan, mutta ei näe "
                           "ostohintoja, tilastoja, pikakortistoa ja vastaavia."),
            true);
-    salasanarivi(lblUusiKolmos1, txtUusiKolmos1, 780, QStringLiteral("Uusi 2. vaihtoehtoinen salasana"));
-    salasanarivi(lblUusiKolmos2, txtUusiKolmos2, 1180, QStringLiteral("Uusi 2. vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiKolmos1, txtUusiKolmos1, 900, QStringLiteral("Uusi 2. vaihtoehtoinen salasana"));
+    salasanarivi(lblUusiKolmos2, txtUusiKolmos2, 1300, QStringLiteral("Uusi 2. vaihtoehtoinen salasana"));
     valinnat(
         {{&chkMyyjaNaytaJokainenTyovaihe, "Näytä muutkin työvaiheet kuin myynti"},
          {&chkMyyjaLahetyskyvyton, "Älä näytä Kirjaa lähetetyksi varastosta -painiketta"},
@@ -123,7 +123,7 @@ frmSalaAsetus::frmSalaAsetus() : Form(QStringLiteral("frmSalaAsetus")) {
          {&chkMyyjaNaytaVainMyyntitilasto, "Piilota muut tilastot paitsi myynti"},
          {&chkMyyjaMyyjammeEstetty, "Estä asiakaskortiston Myyjämme-kentän muuttaminen (salli perustaminen)"},
          {&chkMyyjaLukitseKvqKvt, "Lukitse asiakas-, tuote- ja toimittajakortisto"}},
-        1620);
+        1740);
 
     cmdOK.Move(oikea + kSarake - 2 * 1200 - kReuna, painikkeet, 1200, 375);
     cmdOK.setCaption(QStringLiteral("&OK"));
