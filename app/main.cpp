@@ -5,7 +5,6 @@
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
-#include "shell/frmVarmuusYhteinen.h"
 #include "shell/frmYritykset.h"
 
 #include <QApplication>
@@ -21,11 +20,8 @@ int main(int argc, char** argv)
     forms::qt::registerDataWidgets();
     EuroBasYht2::se_AsennaPulmaIkkuna();
     Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
-    // Windows of the shell that the company list and the exit offer open.
-    frmVarmuusYhteinen::asennaVarmuusikkuna();
-    Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys = [](const QString& tietokanta) {
-        frmVarmuusYhteinen::avaa(tietokanta);
-    };
+    // The password prompt, and the windows that the company list and the exit offer open.
+    Aloitus::asennaYritysluettelonIkkunat();
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -15,7 +15,14 @@
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
+#include "shell/Levykevarmuus.h"
+#include "shell/Varmuusdialogit.h"
+#include "shell/frmMaaritaAutoVarmuusYhteinen.h"
+#include "shell/frmMaaritaVarmuus.h"
+#include "shell/frmSalaAsetus.h"
+#include "shell/frmSalasana.h"
 #include "shell/frmTietoja.h"
+#include "shell/frmVarmuusYhteinen.h"
 
 #include <QCollator>
 #include <QDir>
@@ -44,6 +51,18 @@ YritysluettelonIkkunat& yritysluettelonIkkunat()
 {
     static YritysluettelonIkkunat i;
     return i;
+}
+
+void asennaYritysluettelonIkkunat()
+{
+    asennaSalasanaikkunat();
+    asennaVarmuusdialogit();
+    YritysluettelonIkkunat& i = yritysluettelonIkkunat();
+    i.varmuuskopioiYritys = [](const QString& tietokanta) { frmVarmuusYhteinen::avaa(tietokanta); };
+    i.palautaVarmuuskopio = [](const QString& kansio) { PalautaVarmuuskopio(kansio); };
+    i.maaritaVarmuus = [] { frmMaaritaVarmuus::avaa(); };
+    i.maaritaAutoVarmuus = [] { frmMaaritaAutoVarmuusYhteinen::avaa(); };
+    i.salasanaAsetus = [] { frmSalaAsetus::avaa(); };
 }
 
 QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot)
@@ -155,7 +174,11 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
         Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys(gFirmanPolku + QFileInfo(kansio).fileName()
                                                               + QStringLiteral(".kvx"));
     };
-    mnuTiedostoPalauta.Click = ikkuna(&Ikkunat::palautaVarmuuskopio);
+    mnuTiedostoPalauta.Click = [this] {
+        const int rivi = nykyinenRivi();
+        if (rivi >= 0 && Aloitus::yritysluettelonIkkunat().palautaVarmuuskopio)
+            Aloitus::yritysluettelonIkkunat().palautaVarmuuskopio(m_yritykset.at(rivi).kansio);
+    };
     mnuTiedostoMaaritaVarmuus.Click = ikkuna(&Ikkunat::maaritaVarmuus);
     mnuTiedostoMaaritaAutoVarmuus.Click = ikkuna(&Ikkunat::maaritaAutoVarmuus);
     mnuSalasanaAseta.Click = ikkuna(&Ikkunat::salasanaAsetus);

@@ -19,13 +19,16 @@ namespace Aloitus {
 // installed is not shown.
 struct YritysluettelonIkkunat {
     std::function<void(const QString& tietokanta)> varmuuskopioiYritys; // backup window
-    std::function<void()> palautaVarmuuskopio;                           // old diskette restore
+    std::function<void(const QString& kansio)> palautaVarmuuskopio;      // old diskette restore
     std::function<void()> maaritaVarmuus;                                // backup settings
     std::function<void()> maaritaAutoVarmuus;                            // automatic backup settings
     std::function<void()> salasanaAsetus;                                // the password dialog
     std::function<void()> tulostimenKysyminen;                           // printer question settings
 };
 YritysluettelonIkkunat& yritysluettelonIkkunat();
+// Installs the shell's own windows: the password prompt and dialog, the backup windows.
+// The desktop program calls it once after the window backend is in place.
+void asennaYritysluettelonIkkunat();
 
 struct Yritysrivi {
     QString nimi;    // "NIMI" of perus.oma, "" when missing

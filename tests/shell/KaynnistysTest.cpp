@@ -13,7 +13,9 @@
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/Tyovaihe.h"
+#include "shell/Varmuuskopio.h"
 #include "shell/frmMDI.h"
+#include "shell/frmSalasana.h"
 #include "shell/frmTietoja.h"
 #include "shell/frmYritykset.h"
 
@@ -101,6 +103,7 @@ class KaynnistysTest : public ShellTest {
         Tyovaihe::kaynnistimet() = {};
         Aloitus::yritysluettelonIkkunat() = {};
         Aloitus::salasanaKysely() = {};
+        Aloitus::varmuusIkkunat() = {};
         fakeOs.reset();
         qputenv("HOME", m_oldHome);
         ShellTest::TearDown();
@@ -393,15 +396,20 @@ TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow)
         {"myyja", {"mnuTyovaiheMyynti"}, false},
         {"katsoja", {"mnuTyovaiheMyynti", "mnuTyovaiheOsto"}, false},
     };
-    Aloitus::yritysluettelonIkkunat().salasanaAsetus = [] {};
+    Aloitus::asennaYritysluettelonIkkunat();
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.salasana);
         forms::resetAll();
         Aloitus::se_VapautaAjolukko();
-        Aloitus::salasanaKysely() = [&] { return QString::fromUtf8(t.salasana); };
+        // The start-up prompt itself, typed into as the user does.
+        h->onModal<frmSalasana>([&](frmSalasana& f) {
+            h->type(f.txtSalasana, QString::fromUtf8(t.salasana));
+            h->click(f.cmdOK);
+        });
         kutsut.clear();
         ASSERT_TRUE(Aloitus::Main());
         EXPECT_EQ(lista().mnuSalasana.Visible(), t.salasanavalikko);
+        EXPECT_TRUE(lista().mnuTiedostoVarmuuskopioi.Visible());
         valitse("alfa");
         h->click(lista().cmdSiirryYritykseen);
         frmMDI& mdi = *forms::loadedInstance<frmMDI>();
