@@ -3,6 +3,8 @@
 #include "foundation/EuroBasYht2.h"
 #include "platform/forms/Forms.h"
 #include "shell/Salasanat.h"
+#include "shell/frmSalaAsetus.h"
+#include "shell/frmYritykset.h"
 
 frmSalasana::frmSalasana() : Form(QStringLiteral("frmSalasana")) {
     setCaption(QStringLiteral("KORVIO TILAUSTENKÄSITTELY"));
@@ -44,6 +46,7 @@ QString kysySalasanaIkkunalla() {
 
 void asennaSalasanaikkunat() {
     salasanaKysely() = [] { return kysySalasanaIkkunalla(); };
+    yritysluettelonIkkunat().salasanaAsetus = [] { frmSalaAsetus::avaa(); };
 }
 
 } // namespace Aloitus

@@ -26,8 +26,9 @@ namespace Aloitus {
 // returning, so the text lives on only in the caller's copy, which the lock wipes.
 QString kysySalasanaIkkunalla();
 
-// Installs the password windows: the start-up lock asks through frmSalasana. Start-up
-// calls it once before Aloitus::Main.
+// Installs the password windows: the start-up lock asks through frmSalasana, and the
+// company list's Salasana menu opens frmSalaAsetus. The program calls it once before
+// Aloitus::Main.
 void asennaSalasanaikkunat();
 
 } // namespace Aloitus

@@ -5,6 +5,7 @@
 #include "shell/Salasanat.h"
 #include "shell/frmSalaAsetus.h"
 #include "shell/frmSalasana.h"
+#include "shell/frmYritykset.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "platform/forms/Forms.h"
@@ -25,6 +26,7 @@ class Salasanaikkunat : public ShellTest {
     }
     void TearDown() override {
         salasanaKysely() = nullptr;
+        yritysluettelonIkkunat().salasanaAsetus = nullptr;
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
         EXPECT_TRUE(reports.isEmpty());
         forms::resetAll();
@@ -267,6 +269,28 @@ TEST_F(Salasanaikkunat, RoleOptionsRoundTripThroughTheScrambledFile) {
     });
     EXPECT_EQ(lue(nakymaTiedosto()), levy);
     EXPECT_TRUE(fe_Optio("chkMyyjaLahetyskyvyton"));
+}
+
+TEST_F(Salasanaikkunat, CompanyListMenuOpensTheDialogForTheMainUserOnly) {
+    se_AlustaSalasanatiedosto();
+    bool avattu = false;
+    h->onModal<frmSalaAsetus>([&](frmSalaAsetus& f) {
+        avattu = true;
+        h->click(f.cmdPeruuta);
+    });
+    {
+        auto& lista = forms::instance<frmYritykset>();
+        lista.Show();
+        ASSERT_TRUE(lista.mnuSalasana.Visible());
+        h->pick(lista.mnuSalasanaAseta);
+        EXPECT_TRUE(avattu);
+        lista.Unload();
+    }
+    asetaRooli(Rooli::Myyja);
+    auto& lista = forms::instance<frmYritykset>();
+    lista.Show();
+    EXPECT_FALSE(lista.mnuSalasana.Visible());
+    lista.Unload();
 }
 
 } // namespace
