@@ -1,6 +1,7 @@
 #include "shell/Tyovaihe.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "platform/db/Database.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
 #include "shell/Aloitus.h"
@@ -193,6 +194,57 @@ void KaynnistaOstovaihe()
     // Refused or not built: the sales stage (or the bare main window) opens instead, so
     // the user is never left without a window.
     KaynnistaMyyntivaihe();
+}
+
+PikakortistonTaulut fe_PikakortistonTaulut(db::Database& kanta, const QString& kortistolajinTaulu)
+{
+    PikakortistonTaulut tulos;
+    bool rajattu = false;
+    for (const QString& nimi : kanta.getTableDefs().names()) {
+        if (nimi == QLatin1String("zzRajattu")) {
+            rajattu = true;
+            continue;
+        }
+        if (nimi.startsWith(QLatin1String("MSys")) || nimi.startsWith(QLatin1String("zz")))
+            continue;
+        if (nimi == kortistolajinTaulu)
+            tulos.valittu = int(tulos.taulut.size());
+        tulos.taulut << nimi;
+    }
+    if (rajattu)
+        kanta.getTableDefs().Delete(QStringLiteral("zzRajattu"));
+    if (tulos.valittu < 0 && !tulos.taulut.isEmpty())
+        tulos.valittu = 0;
+    return tulos;
+}
+
+QVector<Apukortisto> fe_Apukortistot(const QString& taulu)
+{
+    const Apukortisto asiakkaat{QStringLiteral("Apukortisto - Asiakkaat"), QStringLiteral("Asiakkaat"),
+                                QStringLiteral("Asiakasnumero"), QStringLiteral("Numero"), 0.5, 0, 0.5, 1.0 / 3};
+    const Apukortisto alennusryhmat{QStringLiteral("Apukortisto - Alennusryhmät"), QStringLiteral("Alennusryhmät"),
+                                    QStringLiteral("Alennusryhmä"), QStringLiteral("Alennusryhmä"), 0.5, 2.0 / 3, 0.5,
+                                    1.0 / 3};
+    if (taulu == QLatin1String("Asiakaskohtainen hinnasto"))
+        return {asiakkaat,
+                {QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
+                 QStringLiteral("Tuotenumero"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
+                alennusryhmat};
+    if (taulu == QLatin1String("Tuoteryhmäkohtaiset alennukset"))
+        return {asiakkaat,
+                {QStringLiteral("Apukortisto - Tuotteet (tuoteryhmän etsimiseksi)"), QStringLiteral("Tuotteet"),
+                 QStringLiteral("Tuoteryhmä"), QStringLiteral("Tuoteryhmä"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
+                alennusryhmat};
+    if (taulu == QLatin1String("Rinnakkaistuotteet") || taulu == QLatin1String("Tuotteiden kappalehinnasto")
+        || taulu == QLatin1String("Tuotteiden toimittajat"))
+        return {{QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
+                 QStringLiteral("Tuotenumero"), 0.5, 0, 1, 1}};
+    if (taulu == QLatin1String("Reseptituotteet"))
+        return {{QStringLiteral("Apukortisto - Tuotteet (tuotenumeron etsimiseksi)"), QStringLiteral("Tuotteet"),
+                 QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"), 0.5, 0, 0.5, 0.5},
+                {QStringLiteral("Apukortisto - Tuotteet (osan etsimiseksi)"), QStringLiteral("Tuotteet"),
+                 QStringLiteral("Osa"), QStringLiteral("Tuotenumero"), 0.5, 0.5, 0.5, 0.5}};
+    return {};
 }
 
 bool VaihdaTyovaihe(const QString& koodi)

@@ -4,8 +4,14 @@
 // is not offered anywhere.
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
+
+namespace db {
+class Database;
+}
 
 namespace Tyovaihe {
 
@@ -54,6 +60,29 @@ void VelhoValmis();
 // the company's caption.
 void KaynnistaMyyntivaihe();
 void KaynnistaOstovaihe();
+
+// ---- Quick register ------------------------------------------------------------------
+// The tables the quick register offers from a database, in their stored order: tables
+// beginning with "MSys" or "zz" are left out, and a subset table "zzRajattu" left over
+// from a subset search is deleted on the way. valittu is the index of kortistolajinTaulu
+// in the list (0 when it is not there; -1 for an empty list).
+struct PikakortistonTaulut {
+    QStringList taulut;
+    int valittu = -1;
+};
+PikakortistonTaulut fe_PikakortistonTaulut(db::Database& kanta, const QString& kortistolajinTaulu);
+
+// An auxiliary register opened beside a quick register: its caption, table, the row-view
+// column it fills and the field of its own table copied there, and its place as fractions
+// of the main window's inner area.
+struct Apukortisto {
+    QString otsikko;
+    QString taulu;
+    QString sarake;
+    QString kentta;
+    double vasen, yla, leveys, korkeus;
+};
+QVector<Apukortisto> fe_Apukortistot(const QString& taulu);
 
 // A stage switch from a Työvaihe menu: checks the role, unloads the main window and calls
 // the stage's launcher with gdbkvx. False (nothing changed) when refused.

@@ -551,6 +551,29 @@ TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(KaynnistysTest, QuickRegisterListsTablesSkipsSystemOnesAndDropsTheSubsetTable)
+{
+    const QString polku = dataRoot + "/pika.kvx";
+    db::Database kanta = db::CreateDatabase(polku);
+    for (const char* t : {"zzVanha", "Tuotteet", "zzRajattu", "MSysX", "Myyntitilausotsikot", "Asiakkaat"})
+        kanta.Execute(QString("CREATE TABLE [%1] (A TEXT(10))").arg(t));
+    const Tyovaihe::PikakortistonTaulut t = Tyovaihe::fe_PikakortistonTaulut(kanta, "Myyntitilausotsikot");
+    EXPECT_THAT(t.taulut, ElementsAre("Tuotteet", "Myyntitilausotsikot", "Asiakkaat"));
+    EXPECT_EQ(t.valittu, 1);
+    EXPECT_FALSE(kanta.hasTable("zzRajattu"));
+    EXPECT_TRUE(kanta.hasTable("zzVanha"));
+    EXPECT_EQ(Tyovaihe::fe_PikakortistonTaulut(kanta, "Puuttuu").valittu, 0);
+    kanta.Close();
+
+    const auto resepti = Tyovaihe::fe_Apukortistot("Reseptituotteet");
+    ASSERT_EQ(resepti.size(), 2);
+    EXPECT_EQ(resepti[1].sarake, "Osa");
+    EXPECT_EQ(resepti[1].kentta, "Tuotenumero");
+    EXPECT_DOUBLE_EQ(resepti[1].yla, 0.5);
+    EXPECT_EQ(Tyovaihe::fe_Apukortistot("Asiakaskohtainen hinnasto").size(), 3);
+    EXPECT_TRUE(Tyovaihe::fe_Apukortistot("Tuotteet").isEmpty());
+}
+
 TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder)
 {
     const QString v = EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/Korvio [vanha]/data");
