@@ -10,8 +10,7 @@
 #include <QApplication>
 #include <QStringList>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("korvio-tilaus"));
     // The program ends through its own Lopeta routines, never because a window closed.
@@ -25,7 +24,6 @@ int main(int argc, char** argv)
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    if (!Aloitus::Main(komentorivi))
-        return 0;
+    if (!Aloitus::Main(komentorivi)) return 0;
     return app.exec();
 }

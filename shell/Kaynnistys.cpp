@@ -37,8 +37,7 @@ const bool g_reset = (Globaalit::addSharedStateReset([] {
 
 const char* const kTyotiedostot[] = {"myrividb.tmp", "myrividb2.tmp", "osrividb.tmp", "osrividb2.tmp"};
 
-QString otsikko()
-{
+QString otsikko() {
     return QString::fromUtf8(kOhjelmanOtsikko);
 }
 
@@ -46,15 +45,11 @@ QString otsikko()
 // a failure leaves the last step on disk.
 class Jalki {
   public:
-    explicit Jalki(const QString& polku) : m_file(polku)
-    {
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            m_ok = true;
+    explicit Jalki(const QString& polku) : m_file(polku) {
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) m_ok = true;
     }
-    void operator()(const QString& rivi)
-    {
-        if (!m_ok)
-            return;
+    void operator()(const QString& rivi) {
+        if (!m_ok) return;
         m_file.write(rivi.toUtf8() + "\r\n");
         m_file.flush();
     }
@@ -65,8 +60,7 @@ class Jalki {
 };
 
 // The sales or purchase stage after the company variables are set.
-void avaaVaihe(const QString& tila)
-{
+void avaaVaihe(const QString& tila) {
     if (tila == QLatin1String("ostotilaus"))
         Tyovaihe::KaynnistaOstovaihe();
     else
@@ -74,27 +68,23 @@ void avaaVaihe(const QString& tila)
 }
 } // namespace
 
-Liitokset& liitokset()
-{
+Liitokset& liitokset() {
     static Liitokset l;
     return l;
 }
 
-QList<bool> PoistaTyotiedostot()
-{
+QList<bool> PoistaTyotiedostot() {
     QList<bool> olivat;
     for (const char* nimi : kTyotiedostot) {
         const QString polku = gTempKansio + QString::fromLatin1(nimi);
         const bool on = QFileInfo::exists(polku);
         olivat << on;
-        if (on)
-            QFile::remove(polku);
+        if (on) QFile::remove(polku);
     }
     return olivat;
 }
 
-bool Main(const QString& komentorivi)
-{
+bool Main(const QString& komentorivi) {
     // With no window shown a failure ends the program, as a refused password does.
     return EuroBasYht2::suojattu(
         11, QStringLiteral("Aloitus"), QStringLiteral("Main"),
@@ -106,14 +96,12 @@ bool Main(const QString& komentorivi)
             gMyyja = false;
             gVarastotyontekija = false;
             gKatsoja = false;
-            if (fe_ToinenKopioKaynnissa())
-                return false;
+            if (fe_ToinenKopioKaynnissa()) return false;
             se_AsetaSalausavain();
             // A new data root has no password file yet; its first run is the main user's,
             // who then sets the passwords from the company list.
             se_AlustaSalasanatiedosto();
-            if (!SaaKaynnistaa())
-                return false;
+            if (!SaaKaynnistaa()) return false;
             EuroBasYht2::se_AikaleimaKysyTyontekijamaaritys();
             forms::setMousePointer(forms::vbHourglass);
             gMuuntokerroin = EuroBasYht2::fe_Muuntokerroin();
@@ -123,8 +111,7 @@ bool Main(const QString& komentorivi)
             forms::setApplicationTitle(otsikko());
             gSovelluksenOtsikko = otsikko();
             gDataKansio = EuroBasYht2::fe_apppath();
-            if (!gDataKansio.endsWith(QLatin1Char('/')))
-                gDataKansio += QLatin1Char('/');
+            if (!gDataKansio.endsWith(QLatin1Char('/'))) gDataKansio += QLatin1Char('/');
             basVersio::se_AsetaVersio();
             gSilmukassa = false;
             gLopetetaan = false;
@@ -156,106 +143,99 @@ bool Main(const QString& komentorivi)
         false);
 }
 
-void Pikakaynnistys(const QString& tietokanta, const QString& tila)
-{
+void Pikakaynnistys(const QString& tietokanta, const QString& tila) {
     EuroBasYht2::suojattu(8020, QStringLiteral("Aloitus"), QStringLiteral("Pikakaynnistys"), [&] {
         gFirmanPolku = EuroBasYhteinen::fe_PaljasHakemisto(tietokanta) + QLatin1Char('/');
-        gYrityksenNimi = EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
+        gYrityksenNimi =
+            EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
         gYritysAvattu = true;
         gdbkvx = tietokanta;
         PoistaTyotiedostot();
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
         KoAstuote::LisaaKentatTietokantaan();
-        if (liitokset().alustaVarastonmuutosloki)
-            liitokset().alustaVarastonmuutosloki();
+        if (liitokset().alustaVarastonmuutosloki) liitokset().alustaVarastonmuutosloki();
         avaaVaihe(tila);
     });
 }
 
-void AvaaYritys(const QString& kansio, const QString& nimi)
-{
+void AvaaYritys(const QString& kansio, const QString& nimi) {
     Jalki jalki(gDataKansio + QStringLiteral("siiryrit.txt"));
-    EuroBasYht2::suojattu(24, QStringLiteral("frmYritykset"), QStringLiteral("cmdSiirryYritykseen_Click"), [&] {
-        jalki(QStringLiteral("1"));
-        forms::setMousePointer(forms::vbHourglass);
-        gFirmanPolku = kansio + QLatin1Char('/');
-        jalki(QStringLiteral("2 / gFirmanPolku = ") + gFirmanPolku);
-        gYrityksenNimi = nimi;
-        jalki(QStringLiteral("3 / gYrityksenNimi = ") + gYrityksenNimi);
-        gYritysAvattu = true;
-        gdbkvx = gFirmanPolku + QFileInfo(kansio).fileName() + QStringLiteral(".kvx");
-        jalki(QStringLiteral("4 / gdbkvx = ") + gdbkvx);
-        jalki(QStringLiteral("5"));
-        if (frmYritykset* lista = forms::loadedInstance<frmYritykset>())
-            lista->Unload();
-        const QList<bool> olivat = PoistaTyotiedostot();
-        const char* const etuliite[] = {"6  / ", "7 / ", "8 / ", "9 / "};
-        for (int i = 0; i < 4; ++i)
-            jalki(QString::fromLatin1(etuliite[i]) + (olivat.at(i) ? QStringLiteral("-1") : QStringLiteral("0")));
-        jalki(QStringLiteral("10"));
-        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
-        jalki(QStringLiteral("11"));
-        KoAstuote::LisaaKentatTietokantaan();
-        jalki(QStringLiteral("12"));
-        if (liitokset().alustaVarastonmuutosloki)
-            liitokset().alustaVarastonmuutosloki();
-        jalki(QStringLiteral("13"));
-        if (liitokset().alustaPerusAlv) {
-            liitokset().alustaPerusAlv();
-            frmMDI& mdi = forms::instance<frmMDI>();
-            mdi.datALV.setDatabaseName(gFirmanPolku + QStringLiteral("perusalv.oma"));
-            mdi.datALV.setRecordSource(QStringLiteral("AlvTilit"));
-            mdi.datALV.Refresh();
-            auto rs = mdi.datALV.Recordset();
-            if (!rs.isNothing() && !(rs.Bof() && rs.Eof())) {
-                rs.MoveLast();
-                rs.MoveFirst();
+    EuroBasYht2::suojattu(
+        24, QStringLiteral("frmYritykset"), QStringLiteral("cmdSiirryYritykseen_Click"), [&] {
+            jalki(QStringLiteral("1"));
+            forms::setMousePointer(forms::vbHourglass);
+            gFirmanPolku = kansio + QLatin1Char('/');
+            jalki(QStringLiteral("2 / gFirmanPolku = ") + gFirmanPolku);
+            gYrityksenNimi = nimi;
+            jalki(QStringLiteral("3 / gYrityksenNimi = ") + gYrityksenNimi);
+            gYritysAvattu = true;
+            gdbkvx = gFirmanPolku + QFileInfo(kansio).fileName() + QStringLiteral(".kvx");
+            jalki(QStringLiteral("4 / gdbkvx = ") + gdbkvx);
+            jalki(QStringLiteral("5"));
+            if (frmYritykset* lista = forms::loadedInstance<frmYritykset>()) lista->Unload();
+            const QList<bool> olivat = PoistaTyotiedostot();
+            const char* const etuliite[] = {"6  / ", "7 / ", "8 / ", "9 / "};
+            for (int i = 0; i < 4; ++i)
+                jalki(QString::fromLatin1(etuliite[i]) +
+                      (olivat.at(i) ? QStringLiteral("-1") : QStringLiteral("0")));
+            jalki(QStringLiteral("10"));
+            EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
+            jalki(QStringLiteral("11"));
+            KoAstuote::LisaaKentatTietokantaan();
+            jalki(QStringLiteral("12"));
+            if (liitokset().alustaVarastonmuutosloki) liitokset().alustaVarastonmuutosloki();
+            jalki(QStringLiteral("13"));
+            if (liitokset().alustaPerusAlv) {
+                liitokset().alustaPerusAlv();
+                frmMDI& mdi = forms::instance<frmMDI>();
+                mdi.datALV.setDatabaseName(gFirmanPolku + QStringLiteral("perusalv.oma"));
+                mdi.datALV.setRecordSource(QStringLiteral("AlvTilit"));
+                mdi.datALV.Refresh();
+                auto rs = mdi.datALV.Recordset();
+                if (!rs.isNothing() && !(rs.Bof() && rs.Eof())) {
+                    rs.MoveLast();
+                    rs.MoveFirst();
+                }
             }
-        }
-        Tyovaihe::KaynnistaMyyntivaihe();
-        jalki(QStringLiteral("14"));
-        forms::setMousePointer(forms::vbDefault);
-    });
+            Tyovaihe::KaynnistaMyyntivaihe();
+            jalki(QStringLiteral("14"));
+            forms::setMousePointer(forms::vbDefault);
+        });
 }
 
-void LopetaOhjelma()
-{
+void LopetaOhjelma() {
     std::vector<forms::Form*> kaikki = forms::Forms();
     for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
         // A window unloaded by an earlier one (a main window's children) is skipped.
         const std::vector<forms::Form*> nyt = forms::Forms();
-        if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end())
-            (*it)->Unload();
+        if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
     }
-    if (liitokset().lopetaOhjelma)
-        liitokset().lopetaOhjelma();
+    if (liitokset().lopetaOhjelma) liitokset().lopetaOhjelma();
 }
 
-void Lopeta()
-{
+void Lopeta() {
     EuroBasYht2::suojattu(5005, QStringLiteral("Aloitus"), QStringLiteral("Lopeta"), [&] {
-        if (forms::MsgBox(QString::fromUtf8(kLopetusKysymys), forms::vbYesNo + forms::vbQuestion) != forms::vbYes)
+        if (forms::MsgBox(QString::fromUtf8(kLopetusKysymys), forms::vbYesNo + forms::vbQuestion) !=
+            forms::vbYes)
             return;
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         gLopetetaan = true;
         EuroBasYhteinen::se_UnloadMDIchildren();
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>())
-            mdi->Unload();
+        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
         LopetaOhjelma();
     });
 }
 
-void LopetaYrLuett()
-{
+void LopetaYrLuett() {
     EuroBasYht2::suojattu(5005, QStringLiteral("Aloitus"), QStringLiteral("LopetaYrLuett"), [&] {
-        if (forms::MsgBox(QString::fromUtf8(kLopetusKysymys), forms::vbYesNo + forms::vbQuestion) != forms::vbYes)
+        if (forms::MsgBox(QString::fromUtf8(kLopetusKysymys), forms::vbYesNo + forms::vbQuestion) !=
+            forms::vbYes)
             return;
         LopetaOhjelma();
     });
 }
 
-QString KentanNimi(db::Recordset& rs, int n)
-{
+QString KentanNimi(db::Recordset& rs, int n) {
     return rs.Fields(n).Name();
 }
 
@@ -263,35 +243,33 @@ QString KentanNimi(db::Recordset& rs, int n)
 
 namespace EuroBasYht2 {
 
-QString fe_AsennuspolunVaroitus(const QString& polku)
-{
+QString fe_AsennuspolunVaroitus(const QString& polku) {
     QString lista;
-    const std::pair<const char*, const char*> merkit[] = {
-        {" ", "   välilyönti"}, {"\\\\", "   \\\\"}, {"[", "   ["}, {"]", "   ]"}, {"'", "   heittomerkki '"}};
+    const std::pair<const char*, const char*> merkit[] = {{" ", "   välilyönti"},
+                                                          {"\\\\", "   \\\\"},
+                                                          {"[", "   ["},
+                                                          {"]", "   ]"},
+                                                          {"'", "   heittomerkki '"}};
     for (const auto& [etsi, rivi] : merkit) {
-        if (polku.contains(QString::fromUtf8(etsi)))
-            lista += QString::fromUtf8(rivi) + QLatin1Char('\n');
+        if (polku.contains(QString::fromUtf8(etsi))) lista += QString::fromUtf8(rivi) + QLatin1Char('\n');
     }
-    if (lista.isEmpty())
-        return {};
+    if (lista.isEmpty()) return {};
     const QString ohjelma = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower();
-    return QStringLiteral("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n") + lista
-           + QStringLiteral("Ne voivat aiheuttaa pulmaa ohjelman toiminnassa.\n")
-           + QStringLiteral("Asenna ohjelma mieluummin esimerkiksi kansioon ") + QStringLiteral("c:\\") + ohjelma;
+    return QStringLiteral("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n") + lista +
+           QStringLiteral("Ne voivat aiheuttaa pulmaa ohjelman toiminnassa.\n") +
+           QStringLiteral("Asenna ohjelma mieluummin esimerkiksi kansioon ") + QStringLiteral("c:\\") +
+           ohjelma;
 }
 
-void se_TarkistaAsennuspolku()
-{
+void se_TarkistaAsennuspolku() {
     const QString varoitus = fe_AsennuspolunVaroitus(fe_apppath());
-    if (!varoitus.isEmpty())
-        forms::MsgBox(varoitus, forms::vbOKOnly);
+    if (!varoitus.isEmpty()) forms::MsgBox(varoitus, forms::vbOKOnly);
 }
 
 } // namespace EuroBasYht2
 
 namespace basVersio {
-void se_AsetaVersio()
-{
+void se_AsetaVersio() {
     gVersioPvm = QStringLiteral("26.10.2018");
 }
 } // namespace basVersio

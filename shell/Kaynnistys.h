@@ -14,10 +14,10 @@ class Recordset;
 namespace Aloitus {
 
 // Shared state of the run.
-extern bool gYritysAvattu;          // a company has been opened in this run
-extern bool gLopetetaan;            // between a quit or change-of-company request and the main window's Unload
-extern bool gSilmukassa;            // a long loop of an order window is running
-extern QString gUudenTilauksenPvm;  // date of a new order ("d.M.yyyy"), reset by the main window's Load
+extern bool gYritysAvattu;         // a company has been opened in this run
+extern bool gLopetetaan;           // between a quit or change-of-company request and the main window's Unload
+extern bool gSilmukassa;           // a long loop of an order window is running
+extern QString gUudenTilauksenPvm; // date of a new order ("d.M.yyyy"), reset by the main window's Load
 
 constexpr const char* kOhjelmanOtsikko = "KORVIO TILAUSTENKÄSITTELY";
 constexpr const char* kLopetusKysymys = "Lopetetaanko Korvio Tilaustenkäsittely?";

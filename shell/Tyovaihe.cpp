@@ -1,8 +1,8 @@
 #include "shell/Tyovaihe.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "platform/db/Database.h"
 #include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
@@ -29,13 +29,11 @@ const bool g_reset = (Globaalit::addSharedStateReset([] {
                       }),
                       true);
 
-QString otsikko()
-{
+QString otsikko() {
     return QString::fromUtf8(Aloitus::kOhjelmanOtsikko);
 }
 
-void asetaOtsikko(frmMDI& mdi, const QString& teksti)
-{
+void asetaOtsikko(frmMDI& mdi, const QString& teksti) {
     mdi.setCaption(teksti);
     forms::setApplicationTitle(teksti);
     gSovelluksenOtsikko = teksti;
@@ -49,37 +47,31 @@ struct Kortisto {
 };
 
 // One routine for the three registers, apart from code, table and caption.
-void kaynnistaKortisto(const Kortisto& k, const QString& taulu, const QString& tietokanta, bool velho)
-{
+void kaynnistaKortisto(const Kortisto& k, const QString& taulu, const QString& tietokanta, bool velho) {
     EuroBasYht2::suojattu(k.virhekoodi, QStringLiteral("Työvaihe"), QString::fromLatin1(k.rutiini), [&] {
         const QString koodi = QString::fromLatin1(k.koodi);
-        if (!Aloitus::VarmistaTyovaihe(koodi))
-            return;
+        if (!Aloitus::VarmistaTyovaihe(koodi)) return;
         forms::setMousePointer(forms::vbHourglass);
         gTyovaihe = koodi;
         gdbKortisto = tietokanta;
         gRaporttiKansio = gDataKansio;
-        if (!gFirmanPolku.isEmpty())
-            QDir::setCurrent(gFirmanPolku);
-        if (kaynnistimet().asetaSanat)
-            kaynnistimet().asetaSanat();
+        if (!gFirmanPolku.isEmpty()) QDir::setCurrent(gFirmanPolku);
+        if (kaynnistimet().asetaSanat) kaynnistimet().asetaSanat();
         gKortistoTaulu = taulu;
         frmMDI& mdi = forms::instance<frmMDI>();
-        asetaOtsikko(mdi, otsikko() + QStringLiteral(" - ") + QString::fromUtf8(k.nimi) + QStringLiteral(" - ")
-                              + gYrityksenNimi);
+        asetaOtsikko(mdi, otsikko() + QStringLiteral(" - ") + QString::fromUtf8(k.nimi) +
+                              QStringLiteral(" - ") + gYrityksenNimi);
         mdi.pnlJatka.setVisible(velho);
         mdi.setWindowState(forms::vbMaximized);
         mdi.Show();
-        if (kaynnistimet().otaKortistoKayttoon)
-            kaynnistimet().otaKortistoKayttoon(velho);
+        if (kaynnistimet().otaKortistoKayttoon) kaynnistimet().otaKortistoKayttoon(velho);
         forms::setMousePointer(forms::vbDefault);
     });
     forms::setMousePointer(forms::vbDefault);
 }
 
 // The main window of an opened company without a stage of its own.
-void naytaPaaikkuna()
-{
+void naytaPaaikkuna() {
     frmMDI& mdi = forms::instance<frmMDI>();
     asetaOtsikko(mdi, otsikko() + QStringLiteral(" - ") + gYrityksenNimi);
     mdi.setWindowState(forms::vbMaximized);
@@ -87,96 +79,81 @@ void naytaPaaikkuna()
 }
 } // namespace
 
-Kaynnistimet& kaynnistimet()
-{
+Kaynnistimet& kaynnistimet() {
     static Kaynnistimet k;
     return k;
 }
 
-bool onkoKaynnistin(const QString& koodi)
-{
+bool onkoKaynnistin(const QString& koodi) {
     const Kaynnistimet& k = kaynnistimet();
-    if (koodi == QLatin1String("my"))
-        return bool(k.myynti);
-    if (koodi == QLatin1String("os"))
-        return bool(k.osto);
+    if (koodi == QLatin1String("my")) return bool(k.myynti);
+    if (koodi == QLatin1String("os")) return bool(k.osto);
     if (koodi == QLatin1String("ak") || koodi == QLatin1String("tk") || koodi == QLatin1String("mk"))
         return bool(k.otaKortistoKayttoon);
-    if (koodi == QLatin1String("pk"))
-        return k.pikakortistoTasta || k.pikakortistoValitusta;
+    if (koodi == QLatin1String("pk")) return k.pikakortistoTasta || k.pikakortistoValitusta;
     return false;
 }
 
-void KaynnistaAsiakaskortisto(const QString& tietokanta, bool velho)
-{
-    kaynnistaKortisto({"ak", 9427, "KaynnistaAsiakaskortisto", "Asiakaskortisto"}, QStringLiteral("Asiakkaat"),
+void KaynnistaAsiakaskortisto(const QString& tietokanta, bool velho) {
+    kaynnistaKortisto({"ak", 9427, "KaynnistaAsiakaskortisto", "Asiakaskortisto"},
+                      QStringLiteral("Asiakkaat"), tietokanta, velho);
+}
+
+void KaynnistaTuotekortisto(const QString& tietokanta, bool velho) {
+    kaynnistaKortisto({"tk", 7, "KaynnistaTuotekortisto", "Tuotekortisto"}, QStringLiteral("Tuotteet"),
                       tietokanta, velho);
 }
 
-void KaynnistaTuotekortisto(const QString& tietokanta, bool velho)
-{
-    kaynnistaKortisto({"tk", 7, "KaynnistaTuotekortisto", "Tuotekortisto"}, QStringLiteral("Tuotteet"), tietokanta,
-                      velho);
+void KaynnistaToimittajakortisto(const QString& tietokanta, bool velho) {
+    kaynnistaKortisto({"mk", 9424, "KaynnistaToimittajakortisto", "Toimittajakortisto"},
+                      Aloitus::gToimittajaTaulu, tietokanta, velho);
 }
 
-void KaynnistaToimittajakortisto(const QString& tietokanta, bool velho)
-{
-    kaynnistaKortisto({"mk", 9424, "KaynnistaToimittajakortisto", "Toimittajakortisto"}, Aloitus::gToimittajaTaulu,
-                      tietokanta, velho);
+void KaynnistaTuotekortistoVelhosta() {
+    EuroBasYht2::suojattu(6, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaTuotekortistoVelhosta"),
+                          [&] {
+                              if (kaynnistimet().asetaSanat) kaynnistimet().asetaSanat();
+                              gKortistoTaulu = QStringLiteral("Tuotteet");
+                              if (!QFileInfo::exists(gdbkvx)) KoAstuote::LuoUusiTietokanta(gdbkvx);
+                              if (onkoKaynnistin(QStringLiteral("tk"))) {
+                                  KaynnistaTuotekortisto(gdbkvx, true);
+                                  return;
+                              }
+                              // Without the register windows there is nothing to fill in: the guide is over
+                              // and the new company opens as one opened from the list.
+                              Aloitus::gYritysAvattu = true;
+                              KoAstuote::LisaaKentatTietokantaan();
+                              KaynnistaMyyntivaihe();
+                          });
 }
 
-void KaynnistaTuotekortistoVelhosta()
-{
-    EuroBasYht2::suojattu(6, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaTuotekortistoVelhosta"), [&] {
-        if (kaynnistimet().asetaSanat)
-            kaynnistimet().asetaSanat();
-        gKortistoTaulu = QStringLiteral("Tuotteet");
-        if (!QFileInfo::exists(gdbkvx))
-            KoAstuote::LuoUusiTietokanta(gdbkvx);
-        if (onkoKaynnistin(QStringLiteral("tk"))) {
-            KaynnistaTuotekortisto(gdbkvx, true);
-            return;
-        }
-        // Without the register windows there is nothing to fill in: the guide is over
-        // and the new company opens as one opened from the list.
-        Aloitus::gYritysAvattu = true;
-        KoAstuote::LisaaKentatTietokantaan();
-        KaynnistaMyyntivaihe();
-    });
+void KaynnistaAsiakaskortistoVelhosta() {
+    EuroBasYht2::suojattu(9426, QStringLiteral("Työvaihe"),
+                          QStringLiteral("KaynnistaAsiakaskortistoVelhosta"), [] {
+                              gTyovaihe = QStringLiteral("ak");
+                              if (kaynnistimet().asetaSanat) kaynnistimet().asetaSanat();
+                              gKortistoTaulu = QStringLiteral("Asiakkaat");
+                              KaynnistaAsiakaskortisto(gdbkvx, true);
+                          });
 }
 
-void KaynnistaAsiakaskortistoVelhosta()
-{
-    EuroBasYht2::suojattu(9426, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaAsiakaskortistoVelhosta"), [] {
-        gTyovaihe = QStringLiteral("ak");
-        if (kaynnistimet().asetaSanat)
-            kaynnistimet().asetaSanat();
-        gKortistoTaulu = QStringLiteral("Asiakkaat");
-        KaynnistaAsiakaskortisto(gdbkvx, true);
-    });
+void KaynnistaToimittajakortistoVelhosta() {
+    EuroBasYht2::suojattu(9425, QStringLiteral("Työvaihe"),
+                          QStringLiteral("KaynnistaToimittajakortistoVelhosta"), [] {
+                              gTyovaihe = QStringLiteral("mk");
+                              if (kaynnistimet().asetaSanat) kaynnistimet().asetaSanat();
+                              gKortistoTaulu = Aloitus::gToimittajaTaulu;
+                              KaynnistaToimittajakortisto(gdbkvx, true);
+                          });
 }
 
-void KaynnistaToimittajakortistoVelhosta()
-{
-    EuroBasYht2::suojattu(9425, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaToimittajakortistoVelhosta"), [] {
-        gTyovaihe = QStringLiteral("mk");
-        if (kaynnistimet().asetaSanat)
-            kaynnistimet().asetaSanat();
-        gKortistoTaulu = Aloitus::gToimittajaTaulu;
-        KaynnistaToimittajakortisto(gdbkvx, true);
-    });
-}
-
-void VelhoValmis()
-{
+void VelhoValmis() {
     Aloitus::gYritysAvattu = true;
-    if (frmMDI* mdi = forms::loadedInstance<frmMDI>())
-        mdi->Unload();
+    if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
     KaynnistaMyyntivaihe();
 }
 
-void KaynnistaMyyntivaihe()
-{
+void KaynnistaMyyntivaihe() {
     if (kaynnistimet().myynti) {
         kaynnistimet().myynti(gdbkvx);
         return;
@@ -185,8 +162,7 @@ void KaynnistaMyyntivaihe()
     naytaPaaikkuna();
 }
 
-void KaynnistaOstovaihe()
-{
+void KaynnistaOstovaihe() {
     if (kaynnistimet().osto && Aloitus::VarmistaTyovaihe(QStringLiteral("os"))) {
         kaynnistimet().osto(gdbkvx);
         return;
@@ -196,8 +172,7 @@ void KaynnistaOstovaihe()
     KaynnistaMyyntivaihe();
 }
 
-PikakortistonTaulut fe_PikakortistonTaulut(db::Database& kanta, const QString& kortistolajinTaulu)
-{
+PikakortistonTaulut fe_PikakortistonTaulut(db::Database& kanta, const QString& kortistolajinTaulu) {
     PikakortistonTaulut tulos;
     bool rajattu = false;
     for (const QString& nimi : kanta.getTableDefs().names()) {
@@ -205,55 +180,61 @@ PikakortistonTaulut fe_PikakortistonTaulut(db::Database& kanta, const QString& k
             rajattu = true;
             continue;
         }
-        if (nimi.startsWith(QLatin1String("MSys")) || nimi.startsWith(QLatin1String("zz")))
-            continue;
-        if (nimi == kortistolajinTaulu)
-            tulos.valittu = int(tulos.taulut.size());
+        if (nimi.startsWith(QLatin1String("MSys")) || nimi.startsWith(QLatin1String("zz"))) continue;
+        if (nimi == kortistolajinTaulu) tulos.valittu = int(tulos.taulut.size());
         tulos.taulut << nimi;
     }
-    if (rajattu)
-        kanta.getTableDefs().Delete(QStringLiteral("zzRajattu"));
-    if (tulos.valittu < 0 && !tulos.taulut.isEmpty())
-        tulos.valittu = 0;
+    if (rajattu) kanta.getTableDefs().Delete(QStringLiteral("zzRajattu"));
+    if (tulos.valittu < 0 && !tulos.taulut.isEmpty()) tulos.valittu = 0;
     return tulos;
 }
 
-QVector<Apukortisto> fe_Apukortistot(const QString& taulu)
-{
-    const Apukortisto asiakkaat{QStringLiteral("Apukortisto - Asiakkaat"), QStringLiteral("Asiakkaat"),
-                                QStringLiteral("Asiakasnumero"), QStringLiteral("Numero"), 0.5, 0, 0.5, 1.0 / 3};
-    const Apukortisto alennusryhmat{QStringLiteral("Apukortisto - Alennusryhmät"), QStringLiteral("Alennusryhmät"),
-                                    QStringLiteral("Alennusryhmä"), QStringLiteral("Alennusryhmä"), 0.5, 2.0 / 3, 0.5,
+QVector<Apukortisto> fe_Apukortistot(const QString& taulu) {
+    const Apukortisto asiakkaat{QStringLiteral("Apukortisto - Asiakkaat"),
+                                QStringLiteral("Asiakkaat"),
+                                QStringLiteral("Asiakasnumero"),
+                                QStringLiteral("Numero"),
+                                0.5,
+                                0,
+                                0.5,
+                                1.0 / 3};
+    const Apukortisto alennusryhmat{QStringLiteral("Apukortisto - Alennusryhmät"),
+                                    QStringLiteral("Alennusryhmät"),
+                                    QStringLiteral("Alennusryhmä"),
+                                    QStringLiteral("Alennusryhmä"),
+                                    0.5,
+                                    2.0 / 3,
+                                    0.5,
                                     1.0 / 3};
     if (taulu == QLatin1String("Asiakaskohtainen hinnasto"))
         return {asiakkaat,
-                {QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
-                 QStringLiteral("Tuotenumero"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
+                {QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"),
+                 QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
                 alennusryhmat};
     if (taulu == QLatin1String("Tuoteryhmäkohtaiset alennukset"))
         return {asiakkaat,
-                {QStringLiteral("Apukortisto - Tuotteet (tuoteryhmän etsimiseksi)"), QStringLiteral("Tuotteet"),
-                 QStringLiteral("Tuoteryhmä"), QStringLiteral("Tuoteryhmä"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
+                {QStringLiteral("Apukortisto - Tuotteet (tuoteryhmän etsimiseksi)"),
+                 QStringLiteral("Tuotteet"), QStringLiteral("Tuoteryhmä"), QStringLiteral("Tuoteryhmä"), 0.5,
+                 1.0 / 3, 0.5, 1.0 / 3},
                 alennusryhmat};
-    if (taulu == QLatin1String("Rinnakkaistuotteet") || taulu == QLatin1String("Tuotteiden kappalehinnasto")
-        || taulu == QLatin1String("Tuotteiden toimittajat"))
-        return {{QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
-                 QStringLiteral("Tuotenumero"), 0.5, 0, 1, 1}};
+    if (taulu == QLatin1String("Rinnakkaistuotteet") ||
+        taulu == QLatin1String("Tuotteiden kappalehinnasto") ||
+        taulu == QLatin1String("Tuotteiden toimittajat"))
+        return {{QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"),
+                 QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"), 0.5, 0, 1, 1}};
     if (taulu == QLatin1String("Reseptituotteet"))
-        return {{QStringLiteral("Apukortisto - Tuotteet (tuotenumeron etsimiseksi)"), QStringLiteral("Tuotteet"),
-                 QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"), 0.5, 0, 0.5, 0.5},
+        return {{QStringLiteral("Apukortisto - Tuotteet (tuotenumeron etsimiseksi)"),
+                 QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"),
+                 0.5, 0, 0.5, 0.5},
                 {QStringLiteral("Apukortisto - Tuotteet (osan etsimiseksi)"), QStringLiteral("Tuotteet"),
                  QStringLiteral("Osa"), QStringLiteral("Tuotenumero"), 0.5, 0.5, 0.5, 0.5}};
     return {};
 }
 
-bool VaihdaTyovaihe(const QString& koodi)
-{
-    if (!onkoKaynnistin(koodi) || !Aloitus::VarmistaTyovaihe(koodi))
-        return false;
+bool VaihdaTyovaihe(const QString& koodi) {
+    if (!onkoKaynnistin(koodi) || !Aloitus::VarmistaTyovaihe(koodi)) return false;
     forms::setMousePointer(forms::vbHourglass);
-    if (frmMDI* mdi = forms::loadedInstance<frmMDI>())
-        mdi->Unload();
+    if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
     if (koodi == QLatin1String("ak"))
         KaynnistaAsiakaskortisto(gdbkvx, false);
     else if (koodi == QLatin1String("tk"))

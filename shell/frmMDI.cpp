@@ -19,17 +19,14 @@ namespace {
 const QString kModuuli = QStringLiteral("frmMDI");
 
 // Hides a menu whose items are all hidden: an empty menu would only puzzle the user.
-void piilotaTyhja(forms::Menu& valikko)
-{
+void piilotaTyhja(forms::Menu& valikko) {
     for (forms::Menu* m : valikko.items())
-        if (m->Visible() && !m->isSeparator())
-            return;
+        if (m->Visible() && !m->isSeparator()) return;
     valikko.setVisible(false);
 }
 } // namespace
 
-frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI"))
-{
+frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI")) {
     setCaption(QString::fromUtf8(Aloitus::kOhjelmanOtsikko));
     Move(0, 0, 12000, 8000);
     mnuIkkuna.setWindowList(true);
@@ -64,7 +61,8 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI"))
         Tyovaihe::kaynnistimet().pikakortistoTasta();
     };
     mnuPikakortistoValitusta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoValitusta)
+        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) ||
+            !Tyovaihe::kaynnistimet().pikakortistoValitusta)
             return;
         Tyovaihe::kaynnistimet().pikakortistoValitusta();
     };
@@ -89,23 +87,20 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI"))
     cmdTauko.Click = [] { EuroBasYht2::se_AikaleimaTauko(); };
     cmdJatka.Click = [] {
         EuroBasYht2::suojattu(68, kModuuli, QStringLiteral("cmdJatka_Click"), [] {
-            if (Tyovaihe::kaynnistimet().jatkaPerustamista)
-                Tyovaihe::kaynnistimet().jatkaPerustamista();
+            if (Tyovaihe::kaynnistimet().jatkaPerustamista) Tyovaihe::kaynnistimet().jatkaPerustamista();
         });
     };
 }
 
-QString frmMDI::numlockTeksti(bool caps, bool num, bool ins, bool scroll)
-{
+QString frmMDI::numlockTeksti(bool caps, bool num, bool ins, bool scroll) {
     auto rivi = [](const char* nimi, bool on) {
         return QString::fromLatin1(nimi) + (on ? QStringLiteral(" = ON") : QStringLiteral(" = OFF"));
     };
-    return rivi("Caps", caps) + QStringLiteral("\r\n") + rivi("Num", num) + QStringLiteral("\r\n") + rivi("Ins", ins)
-           + QStringLiteral("\r\n") + rivi("Scroll", scroll);
+    return rivi("Caps", caps) + QStringLiteral("\r\n") + rivi("Num", num) + QStringLiteral("\r\n") +
+           rivi("Ins", ins) + QStringLiteral("\r\n") + rivi("Scroll", scroll);
 }
 
-void frmMDI::Form_Load()
-{
+void frmMDI::Form_Load() {
     EuroBasYht2::suojattu(1007, kModuuli, QStringLiteral("MDIForm_Load"), [this] {
         Aloitus::gUudenTilauksenPvm = QDate::currentDate().toString(QStringLiteral("d.M.yyyy"));
         if (Aloitus::gYritysAvattu) {
@@ -121,8 +116,7 @@ void frmMDI::Form_Load()
         // Stages whose windows this program does not have are not offered.
         for (forms::Menu* m : mnuTyovaihe.items()) {
             const QString vaihe = Aloitus::tyovaiheValikosta(m->Name());
-            if (!vaihe.isEmpty() && !Tyovaihe::onkoKaynnistin(vaihe))
-                m->setVisible(false);
+            if (!vaihe.isEmpty() && !Tyovaihe::onkoKaynnistin(vaihe)) m->setVisible(false);
         }
         mnuPikakortistoTasta.setVisible(bool(Tyovaihe::kaynnistimet().pikakortistoTasta));
         mnuPikakortistoValitusta.setVisible(bool(Tyovaihe::kaynnistimet().pikakortistoValitusta));
@@ -135,26 +129,22 @@ void frmMDI::Form_Load()
                                                              {"Ins", os::LockKey::Insert},
                                                              {"Scroll", os::LockKey::ScrollLock}};
         for (const auto& [avain, lukko] : lukot)
-            os::setLockState(lukko, EuroBasYht2::fe_IniLue(tiedosto, {}, QString::fromLatin1(avain))
-                                        == QLatin1String("ON"));
+            os::setLockState(lukko, EuroBasYht2::fe_IniLue(tiedosto, {}, QString::fromLatin1(avain)) ==
+                                        QLatin1String("ON"));
     });
 }
 
-void frmMDI::Form_Resize()
-{
-    if (WindowState() == forms::vbMinimized)
-        return;
+void frmMDI::Form_Resize() {
+    if (WindowState() == forms::vbMinimized) return;
     const int w = ScaleWidth();
     const int h = ScaleHeight();
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     // The guide's bar sits at the top and the break bar at the bottom, full width.
     pnlJatka.Move(0, 0, w, 495);
     SSPanel1.Move(0, std::max(0, h - 405), w, 405);
 }
 
-void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
+void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode) {
     if (UnloadMode != forms::vbFormCode) {
         forms::MsgBox(QStringLiteral("Sulje ohjelma valitsemalla Tiedosto|Lopeta"));
         Cancel = 1;
@@ -166,14 +156,12 @@ void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode)
         EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("osmdikk.oma"));
 }
 
-void frmMDI::Form_Unload(int&)
-{
+void frmMDI::Form_Unload(int&) {
     EuroBasYht2::suojattu(71, kModuuli, QStringLiteral("MDIForm_Unload"), [] {
-        EuroBasYht2::se_KirjoitaTiedosto(gDataKansio + QStringLiteral("numlock.oma"),
-                                         numlockTeksti(os::isLockOn(os::LockKey::CapsLock),
-                                                       os::isLockOn(os::LockKey::NumLock),
-                                                       os::isLockOn(os::LockKey::Insert),
-                                                       os::isLockOn(os::LockKey::ScrollLock)));
+        EuroBasYht2::se_KirjoitaTiedosto(
+            gDataKansio + QStringLiteral("numlock.oma"),
+            numlockTeksti(os::isLockOn(os::LockKey::CapsLock), os::isLockOn(os::LockKey::NumLock),
+                          os::isLockOn(os::LockKey::Insert), os::isLockOn(os::LockKey::ScrollLock)));
         if (Aloitus::gLopetetaan) {
             forms::DoEvents();
             Aloitus::TarjoaVarmuus();
@@ -182,14 +170,12 @@ void frmMDI::Form_Unload(int&)
     });
 }
 
-void frmMDI::tyovaiheValikosta(const QString& koodi, int koodiNumero, const QString& rutiini)
-{
+void frmMDI::tyovaiheValikosta(const QString& koodi, int koodiNumero, const QString& rutiini) {
     EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmMDI::vaihdaYritys()
-{
+void frmMDI::vaihdaYritys() {
     EuroBasYht2::suojattu(77, kModuuli, QStringLiteral("mnuYritysVaihdaYritys_Click"), [this] {
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         Aloitus::gLopetetaan = true;
@@ -197,8 +183,7 @@ void frmMDI::vaihdaYritys()
         std::vector<forms::Form*> kaikki = forms::Forms();
         for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
             const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end())
-                (*it)->Unload();
+            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
         }
         forms::instance<frmYritykset>().Show();
     });

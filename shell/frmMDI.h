@@ -2,8 +2,8 @@
 // Työvaihe, Yritys, Ikkuna, Ohje), the bar of the start-up guide and the VAT accounts
 // data control; refuses every close that does not come from Tiedosto|Lopeta.
 #pragma once
-#include "platform/forms/Controls.h"
 #include "platform/forms/CommonDialog.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Menu.h"
@@ -17,11 +17,13 @@ class frmMDI : public forms::MDIForm {
     forms::Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
     forms::Menu mnuTyovaiheAsiakaskortisto{&mnuTyovaihe, "mnuTyovaiheAsiakaskortisto", "&Asiakaskortisto"};
     forms::Menu mnuTyovaiheTuotekortisto{&mnuTyovaihe, "mnuTyovaiheTuotekortisto", "&Tuotekortisto"};
-    forms::Menu mnuTyovaiheToimittajakortisto{&mnuTyovaihe, "mnuTyovaiheToimittajakortisto", "To&imittajakortisto"};
+    forms::Menu mnuTyovaiheToimittajakortisto{&mnuTyovaihe, "mnuTyovaiheToimittajakortisto",
+                                              "To&imittajakortisto"};
     forms::Menu mnuTyovaiheMyynti{&mnuTyovaihe, "mnuTyovaiheMyynti", "&Myynti"};
     forms::Menu mnuTyovaiheOsto{&mnuTyovaihe, "mnuTyovaiheOsto", "&Osto"};
     forms::Menu mnuTyovaihePikakortisto{&mnuTyovaihe, "mnuTyovaihePikakortisto", "&Pikakortisto"};
-    forms::Menu mnuPikakortistoTasta{&mnuTyovaihePikakortisto, "mnuPikakortistoTasta", "&Tästä tietokannasta..."};
+    forms::Menu mnuPikakortistoTasta{&mnuTyovaihePikakortisto, "mnuPikakortistoTasta",
+                                     "&Tästä tietokannasta..."};
     forms::Menu mnuPikakortistoValitusta{&mnuTyovaihePikakortisto, "mnuPikakortistoValitusta",
                                          "&Valitusta tietokannasta..."};
     forms::Menu mnuYritys{this, "mnuYritys", "&Yritys"};

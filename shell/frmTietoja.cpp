@@ -5,8 +5,7 @@
 #include "foundation/frmPulma.h"
 #include "shell/Kaynnistys.h"
 
-frmAloitus::frmAloitus() : forms::Form(QStringLiteral("frmAloitus"))
-{
+frmAloitus::frmAloitus() : forms::Form(QStringLiteral("frmAloitus")) {
     setCaption(QString::fromUtf8(Aloitus::kOhjelmanOtsikko));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -34,8 +33,7 @@ frmAloitus::frmAloitus() : forms::Form(QStringLiteral("frmAloitus"))
     lblVersioPvm.setAlignment(forms::vbCenter);
 }
 
-frmTietoja::frmTietoja() : forms::Form(QStringLiteral("frmTietoja"))
-{
+frmTietoja::frmTietoja() : forms::Form(QStringLiteral("frmTietoja")) {
     setCaption(QStringLiteral("Tietoja Korvio Tilaustenkäsittelystä"));
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
@@ -54,13 +52,13 @@ frmTietoja::frmTietoja() : forms::Form(QStringLiteral("frmTietoja"))
     cmdOK.setDefault(true);
     cmdEtatuki.setCaption(QStringLiteral("&etäKorvio"));
     cmdOK.Click = [this] {
-        EuroBasYht2::suojattu(59, QStringLiteral("frmTietoja"), QStringLiteral("cmdOK_Click"), [this] { Hide(); });
+        EuroBasYht2::suojattu(59, QStringLiteral("frmTietoja"), QStringLiteral("cmdOK_Click"),
+                              [this] { Hide(); });
     };
     cmdEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
 }
 
-void frmTietoja::Form_Load()
-{
+void frmTietoja::Form_Load() {
     EuroBasYht2::suojattu(60, QStringLiteral("frmTietoja"), QStringLiteral("Form_Load"),
                           [this] { lblVersioPvm.setCaption(QStringLiteral("Versio ") + gVersioPvm); });
 }

@@ -13,9 +13,9 @@
 #include "platform/runtime/RuntimeError.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
+#include "shell/Levykevarmuus.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
-#include "shell/Levykevarmuus.h"
 #include "shell/Varmuusdialogit.h"
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
 #include "shell/frmMaaritaVarmuus.h"
@@ -39,22 +39,19 @@ const QString kModuuli = QStringLiteral("frmYritykset");
 // modal dialog is closed, since no modeless window may open while a modal one is shown.
 bool g_uusiLuotu = false;
 
-QString tyotiedosto(const char* nimi)
-{
+QString tyotiedosto(const char* nimi) {
     return gTempKansio + QString::fromLatin1(nimi);
 }
 } // namespace
 
 namespace Aloitus {
 
-YritysluettelonIkkunat& yritysluettelonIkkunat()
-{
+YritysluettelonIkkunat& yritysluettelonIkkunat() {
     static YritysluettelonIkkunat i;
     return i;
 }
 
-void asennaYritysluettelonIkkunat()
-{
+void asennaYritysluettelonIkkunat() {
     asennaSalasanaikkunat();
     asennaVarmuusdialogit();
     YritysluettelonIkkunat& i = yritysluettelonIkkunat();
@@ -65,8 +62,7 @@ void asennaYritysluettelonIkkunat()
     i.salasanaAsetus = [] { frmSalaAsetus::avaa(); };
 }
 
-QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot)
-{
+QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot) {
     QVector<Yritysrivi> rivit;
     const QDir juuri(dataRoot);
     for (const QFileInfo& f : juuri.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -74,36 +70,33 @@ QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot)
         r.kansio = QDir::cleanPath(f.absoluteFilePath());
         const QString polku = r.kansio + QLatin1Char('/');
         r.nimi = EuroBasYht2::fe_IniLue(polku + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
-        r.muunnettu = !EuroBasYht2::fe_IniLue(polku + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA"))
-                           .isEmpty();
+        r.muunnettu =
+            !EuroBasYht2::fe_IniLue(polku + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA"))
+                 .isEmpty();
         rivit << r;
     }
     QCollator lajittelu{QLocale(QLocale::Finnish, QLocale::Finland)};
     lajittelu.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(rivit.begin(), rivit.end(), [&](const Yritysrivi& a, const Yritysrivi& b) {
-        if (a.muunnettu != b.muunnettu)
-            return !a.muunnettu;
+        if (a.muunnettu != b.muunnettu) return !a.muunnettu;
         const int n = lajittelu.compare(a.nimi, b.nimi);
-        if (n != 0)
-            return n < 0;
+        if (n != 0) return n < 0;
         return lajittelu.compare(a.kansio, b.kansio) < 0;
     });
     return rivit;
 }
 
-bool TiivistaTietokanta(const QString& tietokanta)
-{
+bool TiivistaTietokanta(const QString& tietokanta) {
     if (db::isInUse(tietokanta)) {
-        forms::MsgBox(QStringLiteral("Tietokanta '") + tietokanta
-                          + QStringLiteral("' on toisen ohjelman käytössä. Sulje se ja yritä uudelleen."),
+        forms::MsgBox(QStringLiteral("Tietokanta '") + tietokanta +
+                          QStringLiteral("' on toisen ohjelman käytössä. Sulje se ja yritä uudelleen."),
                       forms::vbExclamation);
         return false;
     }
     // The compacted copy is written beside the original (same file system), so the rename
     // that puts it in place is atomic and the original is never missing.
     const QString tyo = QFileInfo(tietokanta).absolutePath() + QStringLiteral("/~korjapu.tmp");
-    if (QFileInfo::exists(tyo))
-        QFile::remove(tyo);
+    if (QFileInfo::exists(tyo)) QFile::remove(tyo);
     try {
         db::CompactDatabase(tietokanta, tyo);
     } catch (const korvio::RuntimeError&) {
@@ -115,7 +108,8 @@ bool TiivistaTietokanta(const QString& tietokanta)
         return false;
     }
     std::error_code virhe;
-    std::filesystem::rename(QFile::encodeName(tyo).toStdString(), QFile::encodeName(tietokanta).toStdString(), virhe);
+    std::filesystem::rename(QFile::encodeName(tyo).toStdString(), QFile::encodeName(tietokanta).toStdString(),
+                            virhe);
     if (virhe) {
         QFile::remove(tyo);
         forms::MsgBox(QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
@@ -128,8 +122,7 @@ bool TiivistaTietokanta(const QString& tietokanta)
 
 // ---- The company list -------------------------------------------------------------------
 
-frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
-{
+frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset")) {
     setCaption(QString::fromUtf8(Aloitus::kOhjelmanOtsikko) + QStringLiteral(" - Yritysluettelo"));
     setControlBox(false);
     Move(0, 0, 11500, 7800);
@@ -144,8 +137,7 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
     using Ikkunat = Aloitus::YritysluettelonIkkunat;
     auto ikkuna = [](std::function<void()> Ikkunat::*jasen) {
         return [jasen] {
-            if (auto& f = Aloitus::yritysluettelonIkkunat().*jasen)
-                f();
+            if (auto& f = Aloitus::yritysluettelonIkkunat().*jasen) f();
         };
     };
     cmdSiirryYritykseen.Click = [this] { SiirryYritykseen(); };
@@ -155,11 +147,9 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
             Aloitus::PoistaTyotiedostot();
             g_uusiLuotu = false;
             forms::instance<frmUusiYritys>().Show(forms::vbModal);
-            if (!g_uusiLuotu)
-                return;
+            if (!g_uusiLuotu) return;
             g_uusiLuotu = false;
-            if (frmYritykset* lista = forms::loadedInstance<frmYritykset>())
-                lista->Unload();
+            if (frmYritykset* lista = forms::loadedInstance<frmYritykset>()) lista->Unload();
             if (Aloitus::liitokset().alustaVarastonmuutosloki)
                 Aloitus::liitokset().alustaVarastonmuutosloki();
             Tyovaihe::KaynnistaTuotekortistoVelhosta();
@@ -167,12 +157,11 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
     };
     mnuTiedostoVarmuuskopioi.Click = [this] {
         const int rivi = nykyinenRivi();
-        if (rivi < 0 || !Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys)
-            return;
+        if (rivi < 0 || !Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys) return;
         const QString kansio = m_yritykset.at(rivi).kansio;
         gFirmanPolku = kansio + QLatin1Char('/');
-        Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys(gFirmanPolku + QFileInfo(kansio).fileName()
-                                                              + QStringLiteral(".kvx"));
+        Aloitus::yritysluettelonIkkunat().varmuuskopioiYritys(gFirmanPolku + QFileInfo(kansio).fileName() +
+                                                              QStringLiteral(".kvx"));
     };
     mnuTiedostoPalauta.Click = [this] {
         const int rivi = nykyinenRivi();
@@ -194,20 +183,24 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
         QFile::remove(tyotiedosto("osrividb2.tmp"));
     };
     mnuTiedostoVirheloki.Click = [] { forms::instance<frmVirheLokinTarkastelu>().Show(forms::vbModal); };
-    mnuTiedostoResurssienhallinta.Click = [] { EuroBasYhteinen::se_AvaaResurssienhallinta(gDataKansio.chopped(1)); };
+    mnuTiedostoResurssienhallinta.Click = [] {
+        EuroBasYhteinen::se_AvaaResurssienhallinta(gDataKansio.chopped(1));
+    };
     mnuTiedostoPoistaYritys.Click = [this] {
         const int rivi = nykyinenRivi();
-        if (rivi < 0)
-            return;
+        if (rivi < 0) return;
         EuroBasYhteinen::se_PoistaYritys(m_yritykset.at(rivi).nimi, m_yritykset.at(rivi).kansio);
         Unload();
         forms::instance<frmYritykset>().Show();
     };
     mnuTiedostoWindowsHakemisto.Click = [] { EuroBasYht2::se_LokaaliLevyasemaValikosta(); };
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(30, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::LopetaYrLuett(); });
+        EuroBasYht2::suojattu(30, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
+                              [] { Aloitus::LopetaYrLuett(); });
     };
-    mnuMaaritaNimenKysyminen.Click = [] { forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal); };
+    mnuMaaritaNimenKysyminen.Click = [] {
+        forms::instance<frmTyontekijanNimenKysyminen>().Show(forms::vbModal);
+    };
     mnuMaaritaTyontekijanNimi.Click = [] { forms::instance<frmTyontekijanNimi>().Show(forms::vbModal); };
     mnuMaaritaLevyasema.Click = [] { forms::instance<frmKayttajakohtainenLevyasema>().Show(forms::vbModal); };
     mnuOhjeEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
@@ -217,18 +210,15 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset"))
     mnuOhjeTietoja.Click = [] { forms::instance<frmTietoja>().Show(forms::vbModal); };
 }
 
-void frmYritykset::Form_Load()
-{
+void frmYritykset::Form_Load() {
     EuroBasYht2::suojattu(8056, kModuuli, QStringLiteral("Form_Load"), [this] {
         Aloitus::AsetaConnect(*this);
         const Aloitus::YritysluettelonIkkunat& ikk = Aloitus::yritysluettelonIkkunat();
-        if (!Aloitus::gPaakayttaja || !ikk.salasanaAsetus)
-            mnuSalasana.setVisible(false);
+        if (!Aloitus::gPaakayttaja || !ikk.salasanaAsetus) mnuSalasana.setVisible(false);
         forms::setMousePointer(forms::vbHourglass);
         // The data root keeps its case: folder names on this system are case-sensitive.
         gDataKansio = EuroBasYht2::fe_apppath();
-        if (!gDataKansio.endsWith(QLatin1Char('/')))
-            gDataKansio += QLatin1Char('/');
+        if (!gDataKansio.endsWith(QLatin1Char('/'))) gDataKansio += QLatin1Char('/');
         m_yritykset = Aloitus::fe_Yritykset(gDataKansio);
         luoLuettelotietokanta();
 
@@ -249,32 +239,31 @@ void frmYritykset::Form_Load()
         mnuTiedostoPalauta.setVisible(bool(ikk.palautaVarmuuskopio));
         mnuTiedostoMaaritaVarmuus.setVisible(ikk.maaritaVarmuus && !pilvi);
         mnuTiedostoMaaritaAutoVarmuus.setVisible(ikk.maaritaAutoVarmuus && !pilvi);
-        mnuMaaritaTulostin.setVisible(ikk.tulostimenKysyminen
-                                      && !QFileInfo::exists(gDataKansio + QStringLiteral("opqrst.oma")));
+        mnuMaaritaTulostin.setVisible(ikk.tulostimenKysyminen &&
+                                      !QFileInfo::exists(gDataKansio + QStringLiteral("opqrst.oma")));
         setWindowState(forms::vbMaximized);
     });
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmYritykset::luoLuettelotietokanta()
-{
+void frmYritykset::luoLuettelotietokanta() {
     m_luettelo.clear();
     for (int n = 0; n <= 9999; ++n) {
         const QString nimi = gDataKansio + QStringLiteral("yrlu%1.tmp").arg(n, 4, 10, QLatin1Char('0'));
         // Another workstation showing its list keeps its file open: take the next number.
-        if (QFileInfo::exists(nimi) && (db::isInUse(nimi) || !QFile::remove(nimi)))
-            continue;
+        if (QFileInfo::exists(nimi) && (db::isInUse(nimi) || !QFile::remove(nimi))) continue;
         db::Database kanta;
         try {
             kanta = db::CreateDatabase(nimi);
         } catch (const korvio::RuntimeError& e) {
-            if (e.number == korvio::err::PermissionDenied || e.number == korvio::err::PathFileAccessError
-                || e.number == 3204 || e.number == korvio::err::FileInUse)
+            if (e.number == korvio::err::PermissionDenied || e.number == korvio::err::PathFileAccessError ||
+                e.number == 3204 || e.number == korvio::err::FileInUse)
                 continue;
             throw;
         }
         try {
-            kanta.Execute(QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255))"));
+            kanta.Execute(QStringLiteral(
+                "CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255))"));
             db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Yritysluettelo"), db::dbOpenTable);
             for (const Aloitus::Yritysrivi& r : m_yritykset) {
                 rs.AddNew();
@@ -293,8 +282,7 @@ void frmYritykset::luoLuettelotietokanta()
     }
 }
 
-void frmYritykset::Form_Resize()
-{
+void frmYritykset::Form_Resize() {
     EuroBasYht2::suojattu(26, kModuuli, QStringLiteral("Form_Resize"), [this] {
         const int w = ScaleWidth();
         const int h = ScaleHeight();
@@ -311,36 +299,28 @@ void frmYritykset::Form_Resize()
     });
 }
 
-void frmYritykset::Form_Unload(int&)
-{
+void frmYritykset::Form_Unload(int&) {
     grdYritykset.setDataSource(nullptr);
 }
 
-int frmYritykset::nykyinenRivi() const
-{
-    if (m_yritykset.isEmpty())
-        return -1;
+int frmYritykset::nykyinenRivi() const {
+    if (m_yritykset.isEmpty()) return -1;
     forms::DataRecordset rs = dataNaytaYritykset.Recordset();
-    if (rs.isNothing() || rs.Eof() || rs.Bof())
-        return -1;
+    if (rs.isNothing() || rs.Eof() || rs.Bof()) return -1;
     const QString kansio = rs.Fields(QStringLiteral("Hakemisto")).Value().toString();
     for (int i = 0; i < m_yritykset.size(); ++i)
-        if (m_yritykset.at(i).kansio == kansio)
-            return i;
+        if (m_yritykset.at(i).kansio == kansio) return i;
     return -1;
 }
 
-void frmYritykset::SiirryYritykseen()
-{
+void frmYritykset::SiirryYritykseen() {
     const int rivi = nykyinenRivi();
-    if (rivi < 0)
-        return;
+    if (rivi < 0) return;
     const Aloitus::Yritysrivi r = m_yritykset.at(rivi);
     Aloitus::AvaaYritys(r.kansio, r.nimi);
 }
 
-QString frmYritykset::valitseTietokanta(const QString& otsikko, const QString& suodatin)
-{
+QString frmYritykset::valitseTietokanta(const QString& otsikko, const QString& suodatin) {
     CommonDialog1.InitDir = gDataKansio;
     CommonDialog1.FileName.clear();
     CommonDialog1.DefaultExt = QStringLiteral("kvx");
@@ -353,27 +333,24 @@ QString frmYritykset::valitseTietokanta(const QString& otsikko, const QString& s
     return CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
 }
 
-void frmYritykset::tiivista()
-{
+void frmYritykset::tiivista() {
     EuroBasYht2::suojattu(31, kModuuli, QStringLiteral("mnuTiedostoTiivista_Click"), [this] {
-        const QString polku = valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"),
-                                                QStringLiteral("Tietokannat (*.kvx)|*.kvx|Kaikki tiedostot (*.*)|*.*||"));
-        if (polku.isEmpty())
-            return;
+        const QString polku =
+            valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"),
+                              QStringLiteral("Tietokannat (*.kvx)|*.kvx|Kaikki tiedostot (*.*)|*.*||"));
+        if (polku.isEmpty()) return;
         forms::setMousePointer(forms::vbHourglass);
         Aloitus::TiivistaTietokanta(polku);
     });
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmYritykset::pelasta()
-{
+void frmYritykset::pelasta() {
     EuroBasYht2::suojattu(9797, kModuuli, QStringLiteral("mnuTiedostoPelastaTietokanta_Click"), [this] {
         const QString polku =
             valitseTietokanta(QStringLiteral("Anna uudelleenrakennettavan tietokannan nimi"),
                               QStringLiteral("Tilaustietokannat (*.kvx)|*.kvx|Kaikki tiedostot (*.*)|*.*||"));
-        if (polku.isEmpty())
-            return;
+        if (polku.isEmpty()) return;
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYhteinen::se_PelastaTietokantaPaikallaan(polku);
     });
@@ -382,8 +359,7 @@ void frmYritykset::pelasta()
 
 // ---- New company --------------------------------------------------------------------------
 
-frmUusiYritys::frmUusiYritys() : forms::Form(QStringLiteral("frmUusiYritys"))
-{
+frmUusiYritys::frmUusiYritys() : forms::Form(QStringLiteral("frmUusiYritys")) {
     setCaption(QStringLiteral("Luo uusi yritys"));
     setBorderStyle(forms::vbFixedDialog);
     setStartUpPosition(1);
@@ -403,45 +379,39 @@ frmUusiYritys::frmUusiYritys() : forms::Form(QStringLiteral("frmUusiYritys"))
     cmdPeruuta.Click = [this] { Unload(); };
 }
 
-void frmUusiYritys::Form_Load()
-{
+void frmUusiYritys::Form_Load() {
     lblAppPath.setCaption(gDataKansio);
 }
 
-QString frmUusiYritys::ehdotettuHakemisto(const QString& nimi)
-{
+QString frmUusiYritys::ehdotettuHakemisto(const QString& nimi) {
     QString tulos;
     for (const QChar c : nimi) {
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
             tulos += c.toLower();
-        if (tulos.size() == 5)
-            break;
+        if (tulos.size() == 5) break;
     }
     return tulos;
 }
 
-bool frmUusiYritys::HakemistoOK()
-{
+bool frmUusiYritys::HakemistoOK() {
     return EuroBasYht2::suojattu(
         1001, QStringLiteral("frmUusiYritys"), QStringLiteral("HakemistoOK"),
         [this] {
             const QString teksti = txtHakemisto.Text().trimmed();
-            if (teksti.isEmpty())
-                return false;
+            if (teksti.isEmpty()) return false;
             for (const QChar c : teksti) {
-                const bool sallittu = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                      || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                                      || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-                if (!sallittu)
-                    return false;
+                const bool sallittu = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                      (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                                      (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+                if (!sallittu) return false;
             }
             return true;
         },
         false);
 }
 
-void frmUusiYritys::ok()
-{
+void frmUusiYritys::ok() {
     EuroBasYht2::suojattu(1002, QStringLiteral("frmUusiYritys"), QStringLiteral("cmdOK_Click"), [this] {
         const QString teksti = txtHakemisto.Text();
         if (teksti.trimmed().isEmpty() || teksti.size() > 8) {
@@ -454,8 +424,8 @@ void frmUusiYritys::ok()
         }
         const QString kansio = gDataKansio + teksti.trimmed();
         if (QFileInfo::exists(kansio)) {
-            forms::MsgBox(QStringLiteral("Hakemisto '") + kansio
-                          + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi."));
+            forms::MsgBox(QStringLiteral("Hakemisto '") + kansio +
+                          QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi."));
             return;
         }
         gYrityksenNimi = txtYrityksenNimi.Text();

@@ -19,11 +19,11 @@ namespace Aloitus {
 // installed is not shown.
 struct YritysluettelonIkkunat {
     std::function<void(const QString& tietokanta)> varmuuskopioiYritys; // backup window
-    std::function<void(const QString& kansio)> palautaVarmuuskopio;      // old diskette restore
-    std::function<void()> maaritaVarmuus;                                // backup settings
-    std::function<void()> maaritaAutoVarmuus;                            // automatic backup settings
-    std::function<void()> salasanaAsetus;                                // the password dialog
-    std::function<void()> tulostimenKysyminen;                           // printer question settings
+    std::function<void(const QString& kansio)> palautaVarmuuskopio;     // old diskette restore
+    std::function<void()> maaritaVarmuus;                               // backup settings
+    std::function<void()> maaritaAutoVarmuus;                           // automatic backup settings
+    std::function<void()> salasanaAsetus;                               // the password dialog
+    std::function<void()> tulostimenKysyminen;                          // printer question settings
 };
 YritysluettelonIkkunat& yritysluettelonIkkunat();
 // Installs the shell's own windows: the password prompt and dialog, the backup windows.
@@ -31,8 +31,8 @@ YritysluettelonIkkunat& yritysluettelonIkkunat();
 void asennaYritysluettelonIkkunat();
 
 struct Yritysrivi {
-    QString nimi;    // "NIMI" of perus.oma, "" when missing
-    QString kansio;  // full path of the folder, without a trailing "/"
+    QString nimi;           // "NIMI" of perus.oma, "" when missing
+    QString kansio;         // full path of the folder, without a trailing "/"
     bool muunnettu = false; // "TILA" of muunnett.oma is set: listed last
 };
 // The companies of a data root in the order of the list: the converted ones last, each
@@ -51,10 +51,12 @@ class frmYritykset : public forms::Form {
     frmYritykset();
 
     forms::Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
-    forms::Menu mnuTiedostoVarmuuskopioi{&mnuTiedosto, "mnuTiedostoVarmuuskopioi", "V&armuuskopioi yritys..."};
+    forms::Menu mnuTiedostoVarmuuskopioi{&mnuTiedosto, "mnuTiedostoVarmuuskopioi",
+                                         "V&armuuskopioi yritys..."};
     forms::Menu mnuTiedostoPalauta{&mnuTiedosto, "mnuTiedostoPalauta",
                                    "&Palauta varmuuskopio a:-asemasta (vanhentunut tapa)..."};
-    forms::Menu mnuTiedostoMaaritaVarmuus{&mnuTiedosto, "mnuTiedostoMaaritaVarmuus", "M&ääritä varmuuskopiointi..."};
+    forms::Menu mnuTiedostoMaaritaVarmuus{&mnuTiedosto, "mnuTiedostoMaaritaVarmuus",
+                                          "M&ääritä varmuuskopiointi..."};
     forms::Menu mnuTiedostoMaaritaAutoVarmuus{&mnuTiedosto, "mnuTiedostoMaaritaAutoVarmuus",
                                               "Määr&itä automaattinen varmuuskopiointi..."};
     forms::Menu mnuTiedostoSep1{&mnuTiedosto, "mnuTiedostoSep1", "-"};
@@ -65,9 +67,11 @@ class frmYritykset : public forms::Form {
     forms::Menu mnuTiedostoTuhoaOsrividb{&mnuTiedosto, "mnuTiedostoTuhoaOsrividb", "Tuhoa &osrividb.tmp"};
     forms::Menu mnuTiedostoSep2{&mnuTiedosto, "mnuTiedostoSep2", "-"};
     forms::Menu mnuTiedostoVirheloki{&mnuTiedosto, "mnuTiedostoVirheloki", "&Virhelokin tarkastelu"};
-    forms::Menu mnuTiedostoResurssienhallinta{&mnuTiedosto, "mnuTiedostoResurssienhallinta", "&Resurssienhallinta ..."};
+    forms::Menu mnuTiedostoResurssienhallinta{&mnuTiedosto, "mnuTiedostoResurssienhallinta",
+                                              "&Resurssienhallinta ..."};
     forms::Menu mnuTiedostoPoistaYritys{&mnuTiedosto, "mnuTiedostoPoistaYritys", "Poista &yritys"};
-    forms::Menu mnuTiedostoWindowsHakemisto{&mnuTiedosto, "mnuTiedostoWindowsHakemisto", "Kerro Windows-hakemisto..."};
+    forms::Menu mnuTiedostoWindowsHakemisto{&mnuTiedosto, "mnuTiedostoWindowsHakemisto",
+                                            "Kerro Windows-hakemisto..."};
     forms::Menu mnuTiedostoSep3{&mnuTiedosto, "mnuTiedostoSep3", "-"};
     forms::Menu mnuTiedostoLopeta{&mnuTiedosto, "mnuTiedostoLopeta", "&Lopeta"};
     forms::Menu mnuSalasana{this, "mnuSalasana", "S&alasana"};
@@ -76,7 +80,8 @@ class frmYritykset : public forms::Form {
     forms::Menu mnuMaaritaTulostin{&mnuMaarita, "mnuMaaritaTulostin", "Tulostimen kysyminen..."};
     forms::Menu mnuMaaritaNimenKysyminen{&mnuMaarita, "mnuMaaritaNimenKysyminen",
                                          "Aikaleiman työntekijännimen kysyminen..."};
-    forms::Menu mnuMaaritaTyontekijanNimi{&mnuMaarita, "mnuMaaritaTyontekijanNimi", "Aikaleiman työntekijän nimi..."};
+    forms::Menu mnuMaaritaTyontekijanNimi{&mnuMaarita, "mnuMaaritaTyontekijanNimi",
+                                          "Aikaleiman työntekijän nimi..."};
     forms::Menu mnuMaaritaLevyasema{&mnuMaarita, "mnuMaaritaLevyasema", "Käyttäjäkohtainen levyasema..."};
     forms::Menu mnuOhje{this, "mnuOhje", "&Ohje"};
     forms::Menu mnuOhjeEtatuki{&mnuOhje, "mnuOhjeEtatuki", "&Etätuki"};

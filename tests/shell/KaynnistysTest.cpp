@@ -30,8 +30,7 @@ using ::testing::ElementsAre;
 namespace {
 
 // Whether the last work-time stamp of the company folder has its end time.
-bool paattynyt(const QString& kansio)
-{
+bool paattynyt(const QString& kansio) {
     db::Database d = db::OpenDatabase(kansio + "/aikleima.oma");
     db::Recordset rs = d.OpenRecordset("SELECT [Päättyi] FROM Aikaleima");
     bool tulos = false;
@@ -44,37 +43,30 @@ bool paattynyt(const QString& kansio)
     return tulos;
 }
 
-QString lue(const QString& polku)
-{
+QString lue(const QString& polku) {
     QFile f(polku);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
 
-void kirjoita(const QString& polku, const QString& teksti)
-{
+void kirjoita(const QString& polku, const QString& teksti) {
     QFile f(polku);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(teksti.toUtf8());
 }
 
 // The visible items of a menu, by name.
-QStringList nakyvat(forms::Menu& valikko)
-{
+QStringList nakyvat(forms::Menu& valikko) {
     QStringList l;
-    if (!valikko.Visible())
-        return l;
+    if (!valikko.Visible()) return l;
     for (forms::Menu* m : valikko.items())
-        if (m->Visible())
-            l << m->Name();
+        if (m->Visible()) l << m->Name();
     return l;
 }
 
 class KaynnistysTest : public ShellTest {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellTest::SetUp();
         m_oldHome = qgetenv("HOME");
         QDir(scratch.path()).mkpath("koti");
@@ -93,8 +85,7 @@ class KaynnistysTest : public ShellTest {
         QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
         kirjoita(nimitiedosto, "TT\r\n");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty())
             << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
@@ -110,20 +101,16 @@ class KaynnistysTest : public ShellTest {
     }
 
     // A company folder with its perus.oma and database.
-    QString teeYritys(const QString& kansio, const QString& nimi, bool tietokanta = true)
-    {
+    QString teeYritys(const QString& kansio, const QString& nimi, bool tietokanta = true) {
         const QString polku = dataRoot + "/" + kansio;
         QDir().mkpath(polku);
-        if (!nimi.isNull())
-            kirjoita(polku + "/perus.oma", "NIMI = " + nimi + "\r\n");
-        if (tietokanta)
-            KoAstuote::LuoUusiTietokanta(polku + "/" + kansio + ".kvx");
+        if (!nimi.isNull()) kirjoita(polku + "/perus.oma", "NIMI = " + nimi + "\r\n");
+        if (tietokanta) KoAstuote::LuoUusiTietokanta(polku + "/" + kansio + ".kvx");
         return polku;
     }
 
     // Every stage launcher installed, each recording its call.
-    void asennaVaiheet()
-    {
+    void asennaVaiheet() {
         auto& k = Tyovaihe::kaynnistimet();
         k.myynti = [this](const QString& db) {
             kutsut << "my " + db;
@@ -135,13 +122,14 @@ class KaynnistysTest : public ShellTest {
             gTyovaihe = "os";
             forms::instance<frmMDI>().Show();
         };
-        k.otaKortistoKayttoon = [this](bool velho) { kutsut << QString("kortisto %1 %2").arg(Tyovaihe::gKortistoTaulu).arg(velho); };
+        k.otaKortistoKayttoon = [this](bool velho) {
+            kutsut << QString("kortisto %1 %2").arg(Tyovaihe::gKortistoTaulu).arg(velho);
+        };
         k.pikakortistoTasta = [this] { kutsut << "pika"; };
         k.pikakortistoValitusta = [this] { kutsut << "pika valitusta"; };
     }
 
-    void asetaSalasanat()
-    {
+    void asetaSalasanat() {
         Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", "Paasala1");
         Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok2.oma", "varasto");
         Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok3.oma", "myyja");
@@ -151,8 +139,7 @@ class KaynnistysTest : public ShellTest {
     frmYritykset& lista() { return *forms::loadedInstance<frmYritykset>(); }
 
     // Moves the company list's current row to the company of the folder.
-    void valitse(const QString& kansio)
-    {
+    void valitse(const QString& kansio) {
         forms::DataRecordset rs = lista().dataNaytaYritykset.Recordset();
         rs.MoveFirst();
         while (!rs.Eof() && rs.Fields("Hakemisto").Value().toString() != dataRoot + "/" + kansio)
@@ -170,8 +157,7 @@ class KaynnistysTest : public ShellTest {
     QByteArray m_oldHome;
 };
 
-TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLast)
-{
+TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLast) {
     teeYritys("beta", "Beta Oy", false);
     teeYritys("alfa", "alfa oy", false);
     teeYritys("Vanha", "Aaa Oy", false);
@@ -205,15 +191,13 @@ TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLas
     EXPECT_TRUE(lista().mnuTiedostoTiivista.Visible());
 }
 
-TEST_F(KaynnistysTest, EmptyDataRootOffersOnlyANewCompany)
-{
+TEST_F(KaynnistysTest, EmptyDataRootOffersOnlyANewCompany) {
     ASSERT_TRUE(Aloitus::Main());
     EXPECT_FALSE(lista().cmdSiirryYritykseen.Visible());
     EXPECT_TRUE(lista().cmdLuoUusiYritys.Default());
 }
 
-TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatabase)
-{
+TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatabase) {
     teeYritys("olemas", "Olemassa Oy", false);
     ASSERT_TRUE(Aloitus::Main());
     h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
@@ -259,8 +243,7 @@ TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatab
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister)
-{
+TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister) {
     asennaVaiheet();
     ASSERT_TRUE(Aloitus::Main());
     h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
@@ -298,8 +281,7 @@ TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister
     EXPECT_TRUE(myynti.mnuTyovaihe.Visible());
 }
 
-TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace)
-{
+TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace) {
     teeYritys("alfa", "Alfa Oy");
     const QString polku = teeYritys("Beta", "Beta Oy");
     // An older database: the product register of the 39-field layout, with a row.
@@ -342,8 +324,7 @@ TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATra
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(KaynnistysTest, CommandLineOpensTheCompanyInTheStageOfItsMode)
-{
+TEST_F(KaynnistysTest, CommandLineOpensTheCompanyInTheStageOfItsMode) {
     const QString polku = teeYritys("alfa", "Alfa Oy");
     asennaVaiheet();
     const std::pair<const char*, const char*> tapaukset[] = {
@@ -365,8 +346,7 @@ TEST_F(KaynnistysTest, CommandLineOpensTheCompanyInTheStageOfItsMode)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(KaynnistysTest, CommandLineWithoutSalesWindowsShowsTheMainWindow)
-{
+TEST_F(KaynnistysTest, CommandLineWithoutSalesWindowsShowsTheMainWindow) {
     teeYritys("ilman", QString()); // no perus.oma: the name stays empty
     ASSERT_TRUE(Aloitus::Main("ilman\\ilman.kvx*ostotilaus"));
     EXPECT_EQ(gYrityksenNimi, "");
@@ -377,14 +357,13 @@ TEST_F(KaynnistysTest, CommandLineWithoutSalesWindowsShowsTheMainWindow)
 
 // Each role passes the lock with its own password and sees exactly its stages in the main
 // window's own menu; a launcher refuses a stage the role may not open.
-TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow)
-{
+TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow) {
     teeYritys("alfa", "Alfa Oy");
     asetaSalasanat();
     asennaVaiheet();
-    const QStringList kaikki = {"mnuTyovaiheAsiakaskortisto", "mnuTyovaiheTuotekortisto",
-                                "mnuTyovaiheToimittajakortisto", "mnuTyovaiheMyynti", "mnuTyovaiheOsto",
-                                "mnuTyovaihePikakortisto"};
+    const QStringList kaikki = {
+        "mnuTyovaiheAsiakaskortisto", "mnuTyovaiheTuotekortisto", "mnuTyovaiheToimittajakortisto",
+        "mnuTyovaiheMyynti",          "mnuTyovaiheOsto",          "mnuTyovaihePikakortisto"};
     struct Tapaus {
         const char* salasana;
         QStringList vaiheet;
@@ -427,8 +406,7 @@ TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow)
     }
 }
 
-TEST_F(KaynnistysTest, SellerWithTheOptionSeesEveryStage)
-{
+TEST_F(KaynnistysTest, SellerWithTheOptionSeesEveryStage) {
     teeYritys("alfa", "Alfa Oy");
     asetaSalasanat();
     asennaVaiheet();
@@ -441,8 +419,7 @@ TEST_F(KaynnistysTest, SellerWithTheOptionSeesEveryStage)
     EXPECT_EQ(nakyvat(forms::loadedInstance<frmMDI>()->mnuTyovaihe).size(), 6);
 }
 
-TEST_F(KaynnistysTest, WrongPasswordEndsTheProgramWithoutAWindow)
-{
+TEST_F(KaynnistysTest, WrongPasswordEndsTheProgramWithoutAWindow) {
     asetaSalasanat();
     Aloitus::salasanaKysely() = [] { return QStringLiteral("paasala1"); }; // case matters
     h->expectMsgBox("Väärä salasana. En voi käynnistää ohjelmaa.");
@@ -451,8 +428,7 @@ TEST_F(KaynnistysTest, WrongPasswordEndsTheProgramWithoutAWindow)
     EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
 }
 
-TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused)
-{
+TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused) {
     teeYritys("alfa", "Alfa Oy");
     ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx"));
     frmMDI& mdi = *forms::loadedInstance<frmMDI>();
@@ -479,8 +455,7 @@ TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp)
-{
+TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp) {
     teeYritys("alfa", "Alfa Oy");
     ASSERT_TRUE(Aloitus::Main());
     h->expectMsgBox("Lopetetaanko", forms::vbNo);
@@ -493,8 +468,7 @@ TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp)
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/alfa/aikleima.oma"));
 }
 
-TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList)
-{
+TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList) {
     teeYritys("alfa", "Alfa Oy");
     ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx"));
     h->pick(forms::loadedInstance<frmMDI>()->mnuYritysVaihdaYritys);
@@ -504,8 +478,7 @@ TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList)
     EXPECT_TRUE(paattynyt(dataRoot + "/alfa"));
 }
 
-TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse)
-{
+TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse) {
     const QString kanta = teeYritys("alfa", "Alfa Oy") + "/alfa.kvx";
     {
         db::Database d = db::OpenDatabase(kanta);
@@ -551,8 +524,7 @@ TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(KaynnistysTest, QuickRegisterListsTablesSkipsSystemOnesAndDropsTheSubsetTable)
-{
+TEST_F(KaynnistysTest, QuickRegisterListsTablesSkipsSystemOnesAndDropsTheSubsetTable) {
     const QString polku = dataRoot + "/pika.kvx";
     db::Database kanta = db::CreateDatabase(polku);
     for (const char* t : {"zzVanha", "Tuotteet", "zzRajattu", "MSysX", "Myyntitilausotsikot", "Asiakkaat"})
@@ -574,11 +546,11 @@ TEST_F(KaynnistysTest, QuickRegisterListsTablesSkipsSystemOnesAndDropsTheSubsetT
     EXPECT_TRUE(Tyovaihe::fe_Apukortistot("Tuotteet").isEmpty());
 }
 
-TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder)
-{
+TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder) {
     const QString v = EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/Korvio [vanha]/data");
-    EXPECT_TRUE(v.startsWith("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n"
-                             "   välilyönti\n   [\n   ]\nNe voivat aiheuttaa pulmaa ohjelman toiminnassa.\n"));
+    EXPECT_TRUE(
+        v.startsWith("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n"
+                     "   välilyönti\n   [\n   ]\nNe voivat aiheuttaa pulmaa ohjelman toiminnassa.\n"));
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/korvio").isEmpty());
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/a/o'b").contains("   heittomerkki '\n"));
 }
