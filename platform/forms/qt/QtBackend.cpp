@@ -484,7 +484,7 @@ void QtBackend::popupMenu(Form& form, Menu& menu) {
     if (!v) return;
     QMenu popup(v->window());
     for (Menu* m : menu.items()) {
-        QAction* a = popup.addAction(m->Caption());
+        QAction* a = popup.addAction(m->isSeparator() ? QString() : m->Caption());
         a->setSeparator(m->isSeparator());
         a->setVisible(m->Visible());
         a->setEnabled(m->Enabled());

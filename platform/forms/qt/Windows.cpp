@@ -72,7 +72,8 @@ class MenuView : public QObject, public View {
 
   private:
     void apply() {
-        m_action->setText(m_menu.Caption());
+        // A separator keeps no text: some styles draw a separator's text beside the line.
+        m_action->setText(m_menu.isSeparator() ? QString() : m_menu.Caption());
         m_action->setSeparator(m_menu.isSeparator());
         m_action->setVisible(m_menu.Visible());
         m_action->setEnabled(m_menu.Enabled());
