@@ -206,24 +206,29 @@ TableColumns Translator::sourceColumns(const QString& rowSource)
     return out;
 }
 
+QString Translator::tableSource(const QString& name, const QString& path, const QString& alias, Scope& scope)
+{
+    QString schema;
+    const QString actual = resolveTable(name, path, &schema, true);
+    SourceInfo src;
+    src.ref = alias.isEmpty() ? actual : alias;
+    src.table = actual;
+    const TableColumns cols = tableColumns(schema, actual);
+    src.columns = cols.names;
+    src.kinds = cols.kinds;
+    src.known = !cols.names.isEmpty();
+    scope.sources.append(src);
+    return (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.')) + quoteName(actual);
+}
+
 QString Translator::fromItem(const FromP& f, Scope& scope)
 {
     QString sql;
     switch (f->kind) {
     case FromItem::Table: {
-        QString schema;
-        const QString actual = resolveTable(f->table, f->inPath, &schema, true);
-        sql = (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.')) + quoteName(actual);
+        sql = tableSource(f->table, f->inPath, f->alias, scope);
         if (!f->alias.isEmpty())
             sql += QStringLiteral(" AS ") + quoteName(f->alias);
-        SourceInfo src;
-        src.ref = f->alias.isEmpty() ? actual : f->alias;
-        src.table = actual;
-        const TableColumns cols = tableColumns(schema, actual);
-        src.columns = cols.names;
-        src.kinds = cols.kinds;
-        src.known = !cols.names.isEmpty();
-        scope.sources.append(src);
         break;
     }
     case FromItem::Subquery: {
@@ -529,42 +534,21 @@ Translation Translator::statement(const Statement& st)
         break;
     }
     case StatementKind::Update: {
-        QString schema;
-        const QString target = resolveTable(st.table, st.tablePath, &schema, true);
         Scope scope;
-        SourceInfo src;
-        src.ref = target;
-        src.table = target;
-        const TableColumns cols = tableColumns(schema, target);
-        src.columns = cols.names;
-        src.kinds = cols.kinds;
-        src.known = !cols.names.isEmpty();
-        scope.sources << src;
+        const QString target = tableSource(st.table, st.tablePath, QString(), scope);
         QStringList sets;
         for (const auto& a : st.assignments) {
             const Emitted c = emitExpr(a.first, scope);
             sets << quoteName(c.columnName) + QStringLiteral(" = ") + emitExpr(a.second, scope).sql;
         }
-        t.sql = QStringLiteral("UPDATE ") + (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.'))
-                + quoteName(target) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        t.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
         if (st.where)
             t.sql += QStringLiteral(" WHERE ") + emitExpr(st.where, scope).sql;
         break;
     }
     case StatementKind::Delete: {
-        QString schema;
-        const QString target = resolveTable(st.table, st.tablePath, &schema, true);
         Scope scope;
-        SourceInfo src;
-        src.ref = target;
-        src.table = target;
-        const TableColumns cols = tableColumns(schema, target);
-        src.columns = cols.names;
-        src.kinds = cols.kinds;
-        src.known = !cols.names.isEmpty();
-        scope.sources << src;
-        t.sql = QStringLiteral("DELETE FROM ") + (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.'))
-                + quoteName(target);
+        t.sql = QStringLiteral("DELETE FROM ") + tableSource(st.table, st.tablePath, QString(), scope);
         if (st.where)
             t.sql += QStringLiteral(" WHERE ") + emitExpr(st.where, scope).sql;
         break;
