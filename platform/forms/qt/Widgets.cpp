@@ -39,13 +39,16 @@ QString lfToCrlf(QString s) {
     return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-// --- Label ---
+// --- The shared shape of a control kind's view ---
 
-class LabelView : public WidgetView {
+// Most kinds keep a typed model and widget and one apply() that writes the kind's own
+// properties: it runs after the common state on syncAll, and whenever one of `Own` changes
+// (the other properties go to the common handling).
+template <class C, class W, Prop... Own> class KindView : public WidgetView {
   public:
-    LabelView(Label& c, QLabel* w) : WidgetView(c, w), m_label(c), m_w(w) {}
+    KindView(C& c, W* w) : WidgetView(c, w), m_model(c), m_w(w) {}
     void changed(Prop what) override {
-        if (what == Prop::Caption || what == Prop::Style)
+        if (((what == Own) || ...))
             apply();
         else
             WidgetView::changed(what);
@@ -55,28 +58,39 @@ class LabelView : public WidgetView {
         apply();
     }
 
+  protected:
+    virtual void apply() = 0;
+    C& m_model;
+    W* m_w;
+};
+
+// --- Label ---
+
+class LabelView : public KindView<Label, QLabel, Prop::Caption, Prop::Style> {
+  public:
+    LabelView(Label& c, QLabel* w) : KindView(c, w) {}
+
   private:
-    void apply() {
-        m_w->setText(m_label.Caption());
-        m_w->setWordWrap(m_label.WordWrap() || m_label.Caption().contains('\n'));
-        m_w->setAlignment(hAlign(m_label.Alignment()) | Qt::AlignTop);
-        m_w->setFrameShape(m_label.BorderStyle() ? QFrame::Panel : QFrame::NoFrame);
+    void apply() override {
+        m_w->setText(m_model.Caption());
+        m_w->setWordWrap(m_model.WordWrap() || m_model.Caption().contains('\n'));
+        m_w->setAlignment(hAlign(m_model.Alignment()) | Qt::AlignTop);
+        m_w->setFrameShape(m_model.BorderStyle() ? QFrame::Panel : QFrame::NoFrame);
         m_w->setFrameShadow(QFrame::Sunken);
-        m_w->setAutoFillBackground(m_label.BackStyle() == 1 && toQColor(m_label.BackColor()).isValid());
+        m_w->setAutoFillBackground(m_model.BackStyle() == 1 && toQColor(m_model.BackColor()).isValid());
     }
-    Label& m_label;
-    QLabel* m_w;
 };
 
 // --- TextBox: QLineEdit, or QPlainTextEdit when multi-line ---
 
-class TextBoxView : public WidgetView {
+class TextBoxView
+    : public KindView<TextBox, QWidget, Prop::Text, Prop::Selection, Prop::Locked, Prop::Style> {
   public:
-    TextBoxView(TextBox& c, QWidget* w) : WidgetView(c, w), m_box(c) {
+    TextBoxView(TextBox& c, QWidget* w) : KindView(c, w) {
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             m_line = le;
             QObject::connect(le, &QLineEdit::textEdited, this, [this](const QString& t) {
-                if (!m_updating && alive()) m_box.userEdited(t, m_line->cursorPosition());
+                if (!m_updating && alive()) m_model.userEdited(t, m_line->cursorPosition());
             });
             QObject::connect(le, &QLineEdit::cursorPositionChanged, this, [this] { takeSelection(); });
             QObject::connect(le, &QLineEdit::selectionChanged, this, [this] { takeSelection(); });
@@ -84,25 +98,9 @@ class TextBoxView : public WidgetView {
             m_edit = qobject_cast<QPlainTextEdit*>(w);
             QObject::connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
                 if (!m_updating && alive())
-                    m_box.userEdited(lfToCrlf(m_edit->toPlainText()), m_edit->textCursor().position());
+                    m_model.userEdited(lfToCrlf(m_edit->toPlainText()), m_edit->textCursor().position());
             });
         }
-    }
-    void changed(Prop what) override {
-        switch (what) {
-        case Prop::Text:
-        case Prop::Selection:
-        case Prop::Locked:
-        case Prop::Style:
-            apply();
-            break;
-        default:
-            WidgetView::changed(what);
-        }
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
     }
 
   private:
@@ -111,309 +109,227 @@ class TextBoxView : public WidgetView {
         if (m_updating || !alive() || !m_line) return;
         m_updating = true;
         if (m_line->hasSelectedText()) {
-            m_box.setSelStart(m_line->selectionStart());
-            m_box.setSelLength(static_cast<int>(m_line->selectedText().size()));
+            m_model.setSelStart(m_line->selectionStart());
+            m_model.setSelLength(static_cast<int>(m_line->selectedText().size()));
         } else {
-            m_box.setSelStart(m_line->cursorPosition());
+            m_model.setSelStart(m_line->cursorPosition());
         }
         m_updating = false;
     }
-    void apply() {
+    void apply() override {
         if (m_updating) return;
         m_updating = true;
         if (m_line) {
-            if (m_line->text() != m_box.Text()) m_line->setText(m_box.Text());
-            m_line->setReadOnly(m_box.Locked());
-            m_line->setMaxLength(m_box.MaxLength() > 0 ? m_box.MaxLength() : 32767);
-            m_line->setEchoMode(m_box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-            m_line->setAlignment(hAlign(m_box.Alignment()) | Qt::AlignVCenter);
-            m_line->setFrame(m_box.BorderStyle() != 0);
-            if (m_box.SelLength() > 0)
-                m_line->setSelection(m_box.SelStart(), m_box.SelLength());
+            if (m_line->text() != m_model.Text()) m_line->setText(m_model.Text());
+            m_line->setReadOnly(m_model.Locked());
+            m_line->setMaxLength(m_model.MaxLength() > 0 ? m_model.MaxLength() : 32767);
+            m_line->setEchoMode(m_model.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+            m_line->setAlignment(hAlign(m_model.Alignment()) | Qt::AlignVCenter);
+            m_line->setFrame(m_model.BorderStyle() != 0);
+            if (m_model.SelLength() > 0)
+                m_line->setSelection(m_model.SelStart(), m_model.SelLength());
             else
-                m_line->setCursorPosition(m_box.SelStart());
+                m_line->setCursorPosition(m_model.SelStart());
         } else if (m_edit) {
-            const QString t = crlfToLf(m_box.Text());
+            const QString t = crlfToLf(m_model.Text());
             if (m_edit->toPlainText() != t) m_edit->setPlainText(t);
-            m_edit->setReadOnly(m_box.Locked());
-            m_edit->setVerticalScrollBarPolicy(m_box.ScrollBars() >= 2 ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
+            m_edit->setReadOnly(m_model.Locked());
+            m_edit->setVerticalScrollBarPolicy(m_model.ScrollBars() >= 2 ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
         }
         m_updating = false;
     }
-    TextBox& m_box;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_edit = nullptr;
 };
 
 // --- CheckBox and OptionButton ---
 
-class CheckView : public WidgetView {
+class CheckView : public KindView<CheckBox, QCheckBox, Prop::Caption, Prop::Value> {
   public:
-    CheckView(CheckBox& c, QCheckBox* w) : WidgetView(c, w), m_box(c), m_w(w) {
+    CheckView(CheckBox& c, QCheckBox* w) : KindView(c, w) {
         w->setTristate(false);
         QObject::connect(w, &QCheckBox::clicked, this, [this] {
-            if (!m_updating && alive()) input::click(m_box);
+            if (!m_updating && alive()) input::click(m_model);
             apply(); // the model decides the state
         });
     }
-    void changed(Prop what) override {
-        if (what == Prop::Caption || what == Prop::Value)
-            apply();
-        else
-            WidgetView::changed(what);
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
-    }
 
   private:
-    void apply() {
+    void apply() override {
         m_updating = true;
-        m_w->setText(m_box.Caption());
-        m_w->setCheckState(m_box.Value() == vbChecked  ? Qt::Checked
-                           : m_box.Value() == vbGrayed ? Qt::PartiallyChecked
-                                                       : Qt::Unchecked);
+        m_w->setText(m_model.Caption());
+        m_w->setCheckState(m_model.Value() == vbChecked  ? Qt::Checked
+                           : m_model.Value() == vbGrayed ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
         m_updating = false;
     }
-    CheckBox& m_box;
-    QCheckBox* m_w;
 };
 
-class OptionView : public WidgetView {
+class OptionView : public KindView<OptionButton, QRadioButton, Prop::Caption, Prop::Value> {
   public:
-    OptionView(OptionButton& c, QRadioButton* w) : WidgetView(c, w), m_opt(c), m_w(w) {
+    OptionView(OptionButton& c, QRadioButton* w) : KindView(c, w) {
         // The model keeps the groups; Qt's own exclusivity would fight it.
         w->setAutoExclusive(false);
         QObject::connect(w, &QRadioButton::clicked, this, [this] {
-            if (!m_updating && alive()) input::click(m_opt);
+            if (!m_updating && alive()) input::click(m_model);
             if (alive()) apply();
         });
     }
-    void changed(Prop what) override {
-        if (what == Prop::Caption || what == Prop::Value)
-            apply();
-        else
-            WidgetView::changed(what);
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
-    }
 
   private:
-    void apply() {
+    void apply() override {
         m_updating = true;
-        m_w->setText(m_opt.Caption());
-        m_w->setChecked(m_opt.Value());
+        m_w->setText(m_model.Caption());
+        m_w->setChecked(m_model.Value());
         m_updating = false;
     }
-    OptionButton& m_opt;
-    QRadioButton* m_w;
 };
 
 // --- ComboBox and ListBox ---
 
-class ComboView : public WidgetView {
+class ComboView : public KindView<ComboBox, QComboBox, Prop::List, Prop::ListIndex, Prop::Text, Prop::Style,
+                                  Prop::Locked> {
   public:
-    ComboView(ComboBox& c, QComboBox* w) : WidgetView(c, w), m_combo(c), m_w(w) {
+    ComboView(ComboBox& c, QComboBox* w) : KindView(c, w) {
         QObject::connect(w, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-            if (!m_updating && alive()) input::listChosen(m_combo, i);
+            if (!m_updating && alive()) input::listChosen(m_model, i);
         });
-    }
-    void changed(Prop what) override {
-        switch (what) {
-        case Prop::List:
-        case Prop::ListIndex:
-        case Prop::Text:
-        case Prop::Style:
-        case Prop::Locked:
-            apply();
-            break;
-        default:
-            WidgetView::changed(what);
-        }
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
     }
 
   private:
-    void apply() {
+    void apply() override {
         m_updating = true;
-        const bool editable = m_combo.Style() != vbComboDropdownList;
+        const bool editable = m_model.Style() != vbComboDropdownList;
         if (m_w->isEditable() != editable) {
             m_w->setEditable(editable);
             if (editable) {
                 m_w->lineEdit()->installEventFilter(this);
                 QObject::connect(m_w->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-                    if (!m_updating && alive()) input::textEdited(m_combo, t);
+                    if (!m_updating && alive()) input::textEdited(m_model, t);
                 });
             }
         }
         QStringList now;
         for (int i = 0; i < m_w->count(); ++i)
             now << m_w->itemText(i);
-        if (now != m_combo.items()) {
+        if (now != m_model.items()) {
             m_w->clear();
-            m_w->addItems(m_combo.items());
+            m_w->addItems(m_model.items());
         }
-        m_w->setCurrentIndex(m_combo.ListIndex());
-        if (editable && m_w->currentText() != m_combo.Text()) m_w->setEditText(m_combo.Text());
+        m_w->setCurrentIndex(m_model.ListIndex());
+        if (editable && m_w->currentText() != m_model.Text()) m_w->setEditText(m_model.Text());
         m_updating = false;
     }
-    ComboBox& m_combo;
-    QComboBox* m_w;
 };
 
-class ListView : public WidgetView {
+class ListView : public KindView<ListBox, QListWidget, Prop::List, Prop::ListIndex, Prop::Style> {
   public:
-    ListView(ListBox& c, QListWidget* w) : WidgetView(c, w), m_list(c), m_w(w) {
+    ListView(ListBox& c, QListWidget* w) : KindView(c, w) {
         QObject::connect(w, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-            if (m_updating || !alive() || !m_list.Style()) return;
+            if (m_updating || !alive() || !m_model.Style()) return;
             const int i = m_w->row(item);
             const bool on = item->checkState() == Qt::Checked;
-            if (i >= 0 && on != m_list.Selected(i)) input::listSelected(m_list, i, on);
+            if (i >= 0 && on != m_model.Selected(i)) input::listSelected(m_model, i, on);
         });
         QObject::connect(w, &QListWidget::itemSelectionChanged, this, [this] {
-            if (m_updating || !alive() || m_list.Style()) return;
-            if (m_list.MultiSelect() == vbMultiSelectNone) {
-                input::listChosen(m_list, m_w->currentRow());
+            if (m_updating || !alive() || m_model.Style()) return;
+            if (m_model.MultiSelect() == vbMultiSelectNone) {
+                input::listChosen(m_model, m_w->currentRow());
                 return;
             }
             for (int i = 0; i < m_w->count(); ++i)
-                if (m_w->item(i)->isSelected() != m_list.Selected(i))
-                    input::listSelected(m_list, i, m_w->item(i)->isSelected());
+                if (m_w->item(i)->isSelected() != m_model.Selected(i))
+                    input::listSelected(m_model, i, m_w->item(i)->isSelected());
         });
-    }
-    void changed(Prop what) override {
-        switch (what) {
-        case Prop::List:
-        case Prop::ListIndex:
-        case Prop::Style:
-            apply();
-            break;
-        default:
-            WidgetView::changed(what);
-        }
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
     }
 
   private:
-    void apply() {
+    void apply() override {
         m_updating = true;
-        m_w->setSelectionMode(m_list.MultiSelect() == vbMultiSelectNone ? QAbstractItemView::SingleSelection
-                              : m_list.MultiSelect() == vbMultiSelectSimple
+        m_w->setSelectionMode(m_model.MultiSelect() == vbMultiSelectNone ? QAbstractItemView::SingleSelection
+                              : m_model.MultiSelect() == vbMultiSelectSimple
                                   ? QAbstractItemView::MultiSelection
                                   : QAbstractItemView::ExtendedSelection);
         QStringList now;
         for (int i = 0; i < m_w->count(); ++i)
             now << m_w->item(i)->text();
-        if (now != m_list.items()) {
+        if (now != m_model.items()) {
             m_w->clear();
-            m_w->addItems(m_list.items());
+            m_w->addItems(m_model.items());
         }
         for (int i = 0; i < m_w->count(); ++i) {
             QListWidgetItem* item = m_w->item(i);
-            if (m_list.Style()) {
+            if (m_model.Style()) {
                 // Check boxes beside the items: the check is the item's Selected.
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(m_list.Selected(i) ? Qt::Checked : Qt::Unchecked);
+                item->setCheckState(m_model.Selected(i) ? Qt::Checked : Qt::Unchecked);
             } else {
-                item->setSelected(m_list.Selected(i));
+                item->setSelected(m_model.Selected(i));
             }
         }
-        if (m_list.ListIndex() >= 0) m_w->setCurrentRow(m_list.ListIndex(), QItemSelectionModel::NoUpdate);
+        if (m_model.ListIndex() >= 0) m_w->setCurrentRow(m_model.ListIndex(), QItemSelectionModel::NoUpdate);
         m_updating = false;
     }
-    ListBox& m_list;
-    QListWidget* m_w;
 };
 
 // --- CommandButton ---
 
-class ButtonView : public WidgetView {
+class ButtonView : public KindView<CommandButton, QPushButton, Prop::Caption, Prop::Style, Prop::Picture> {
   public:
-    ButtonView(CommandButton& c, QPushButton* w) : WidgetView(c, w), m_button(c), m_w(w) {
+    ButtonView(CommandButton& c, QPushButton* w) : KindView(c, w) {
         w->setAutoDefault(false);
         QObject::connect(w, &QPushButton::clicked, this, [this] {
-            if (alive()) input::click(m_button);
+            if (alive()) input::click(m_model);
         });
-    }
-    void changed(Prop what) override {
-        if (what == Prop::Caption || what == Prop::Style || what == Prop::Picture)
-            apply();
-        else
-            WidgetView::changed(what);
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
     }
 
   private:
-    void apply() {
-        m_w->setText(m_button.Caption());
-        m_w->setDefault(m_button.Default());
-        if (!m_button.Picture().isEmpty()) m_w->setIcon(QPixmap::fromImage(m_button.Picture().image));
+    void apply() override {
+        m_w->setText(m_model.Caption());
+        m_w->setDefault(m_model.Default());
+        if (!m_model.Picture().isEmpty()) m_w->setIcon(QPixmap::fromImage(m_model.Picture().image));
     }
-    CommandButton& m_button;
-    QPushButton* m_w;
 };
 
 // --- Containers ---
 
-class FrameView : public WidgetView {
+class FrameView : public KindView<Frame, QGroupBox, Prop::Caption, Prop::Style> {
   public:
-    FrameView(Frame& c, QGroupBox* w) : WidgetView(c, w), m_frame(c), m_w(w) {}
-    void changed(Prop what) override {
-        if (what == Prop::Caption || what == Prop::Style)
-            m_w->setTitle(m_frame.Caption());
-        else
-            WidgetView::changed(what);
-    }
+    FrameView(Frame& c, QGroupBox* w) : KindView(c, w) {}
     void syncAll() override {
-        WidgetView::syncAll();
-        m_w->setTitle(m_frame.Caption());
-        m_w->setFlat(m_frame.BorderStyle() == 0);
+        KindView::syncAll();
+        m_w->setFlat(m_model.BorderStyle() == 0);
     }
 
   private:
-    Frame& m_frame;
-    QGroupBox* m_w;
+    void apply() override { m_w->setTitle(m_model.Caption()); }
 };
 
-class PanelView : public WidgetView {
+class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
   public:
-    PanelView(Panel3D& c, QFrame* w) : WidgetView(c, w), m_panel(c), m_w(w), m_caption(new QLabel(w)) {
+    PanelView(Panel3D& c, QFrame* w) : KindView(c, w), m_caption(new QLabel(w)) {
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // The caption label is laid out inside the frame, so it also follows place, size and font,
+    // which the common handling must see as well.
     void changed(Prop what) override {
         if (what == Prop::Caption || what == Prop::Style || what == Prop::Geometry || what == Prop::Font)
             apply();
         if (what != Prop::Caption && what != Prop::Style) WidgetView::changed(what);
     }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
-    }
 
   private:
-    void apply() {
-        const int outer = m_panel.BevelOuter();
-        m_w->setFrameShape(outer == 0 && m_panel.BevelInner() == 0 ? QFrame::NoFrame : QFrame::Panel);
-        m_w->setFrameShadow(outer == 1 || (outer == 0 && m_panel.BevelInner() == 1) ? QFrame::Sunken
+    void apply() override {
+        const int outer = m_model.BevelOuter();
+        m_w->setFrameShape(outer == 0 && m_model.BevelInner() == 0 ? QFrame::NoFrame : QFrame::Panel);
+        m_w->setFrameShadow(outer == 1 || (outer == 0 && m_model.BevelInner() == 1) ? QFrame::Sunken
                                                                                     : QFrame::Raised);
-        m_w->setLineWidth(std::max(1, m_panel.BevelWidth()));
-        m_caption->setText(m_panel.Caption());
-        m_caption->setFont(toQFont(m_panel.Font()));
+        m_w->setLineWidth(std::max(1, m_model.BevelWidth()));
+        m_caption->setText(m_model.Caption());
+        m_caption->setFont(toQFont(m_model.Font()));
         // 0..2 left, 3..5 right, 6..8 centre; within each top, middle, bottom.
-        const int a = m_panel.Alignment();
+        const int a = m_model.Alignment();
         const Qt::Alignment h = a / 3 == 0 ? Qt::AlignLeft : a / 3 == 1 ? Qt::AlignRight : Qt::AlignHCenter;
         const Qt::Alignment v = a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
         m_caption->setAlignment(h | v);
@@ -422,27 +338,15 @@ class PanelView : public WidgetView {
                                std::max(0, m_w->height() - 2 * m_w->frameWidth()));
         m_caption->lower();
     }
-    Panel3D& m_panel;
-    QFrame* m_w;
     QLabel* m_caption;
 };
 
-class PictureView : public WidgetView {
+class PictureView : public KindView<Control, QLabel, Prop::Picture, Prop::Style> {
   public:
-    PictureView(Control& c, QLabel* w) : WidgetView(c, w), m_w(w) {}
-    void changed(Prop what) override {
-        if (what == Prop::Picture || what == Prop::Style)
-            apply();
-        else
-            WidgetView::changed(what);
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
-        apply();
-    }
+    PictureView(Control& c, QLabel* w) : KindView(c, w) {}
 
   private:
-    void apply() {
+    void apply() override {
         const Control& c = control();
         if (c.kind() == ControlKind::Image) {
             const auto& img = static_cast<const Image&>(c);
@@ -457,26 +361,15 @@ class PictureView : public WidgetView {
             m_w->setFrameShadow(QFrame::Sunken);
         }
     }
-    QLabel* m_w;
 };
 
-class TabView : public WidgetView {
+class TabView : public KindView<TabControl, QTabWidget, Prop::Tabs> {
   public:
-    TabView(TabControl& c, QTabWidget* w) : WidgetView(c, w), m_tab(c), m_w(w) {
+    TabView(TabControl& c, QTabWidget* w) : KindView(c, w) {
         QObject::connect(w, &QTabWidget::currentChanged, this, [this](int i) {
-            if (!m_updating && alive() && i >= 0 && i != m_tab.Tab()) input::tabChosen(m_tab, i);
+            if (!m_updating && alive() && i >= 0 && i != m_model.Tab()) input::tabChosen(m_model, i);
         });
         w->tabBar()->installEventFilter(this);
-        apply();
-    }
-    void changed(Prop what) override {
-        if (what == Prop::Tabs)
-            apply();
-        else
-            WidgetView::changed(what);
-    }
-    void syncAll() override {
-        WidgetView::syncAll();
         apply();
     }
     QWidget* parentFor(const Control& child) const override {
@@ -490,21 +383,19 @@ class TabView : public WidgetView {
     }
 
   private:
-    void apply() {
+    void apply() override {
         m_updating = true;
-        while (m_w->count() < m_tab.Tabs())
+        while (m_w->count() < m_model.Tabs())
             m_w->addTab(new QWidget, QString());
-        while (m_w->count() > m_tab.Tabs())
+        while (m_w->count() > m_model.Tabs())
             delete m_w->widget(m_w->count() - 1);
-        for (int i = 0; i < m_tab.Tabs(); ++i) {
-            m_w->setTabText(i, m_tab.TabCaption(i));
-            m_w->setTabEnabled(i, m_tab.TabEnabled(i));
+        for (int i = 0; i < m_model.Tabs(); ++i) {
+            m_w->setTabText(i, m_model.TabCaption(i));
+            m_w->setTabEnabled(i, m_model.TabEnabled(i));
         }
-        m_w->setCurrentIndex(m_tab.Tab());
+        m_w->setCurrentIndex(m_model.Tab());
         m_updating = false;
     }
-    TabControl& m_tab;
-    QTabWidget* m_w;
 };
 
 // A timer has no widget; its view owns a QTimer and follows Interval and Enabled.
