@@ -7,6 +7,17 @@
 
 namespace forms {
 
+namespace {
+
+// The single-field font setters change one field of a copy and hand the whole font to setFont,
+// which notifies the view only when something really changed.
+template <class T> forms::Font withFontField(forms::Font font, T forms::Font::*field, const T& value) {
+    font.*field = value;
+    return font;
+}
+
+} // namespace
+
 QString kindName(ControlKind kind) {
     switch (kind) {
     case ControlKind::Label:
@@ -174,33 +185,23 @@ void Control::setFont(const forms::Font& f) {
 }
 
 void Control::setFontName(const QString& v) {
-    auto f = m_font;
-    f.Name = v;
-    setFont(f);
+    setFont(withFontField(m_font, &forms::Font::Name, v));
 }
 
 void Control::setFontSize(double v) {
-    auto f = m_font;
-    f.Size = v;
-    setFont(f);
+    setFont(withFontField(m_font, &forms::Font::Size, v));
 }
 
 void Control::setFontBold(bool v) {
-    auto f = m_font;
-    f.Bold = v;
-    setFont(f);
+    setFont(withFontField(m_font, &forms::Font::Bold, v));
 }
 
 void Control::setFontItalic(bool v) {
-    auto f = m_font;
-    f.Italic = v;
-    setFont(f);
+    setFont(withFontField(m_font, &forms::Font::Italic, v));
 }
 
 void Control::setFontUnderline(bool v) {
-    auto f = m_font;
-    f.Underline = v;
-    setFont(f);
+    setFont(withFontField(m_font, &forms::Font::Underline, v));
 }
 
 void Control::setForeColor(int v) {
