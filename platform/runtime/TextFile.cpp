@@ -1,4 +1,5 @@
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TextFileShared.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
@@ -14,13 +15,6 @@
 #include <memory>
 
 namespace rt {
-
-namespace detail {
-QString identityOf(const QString& resolvedPath);
-bool isOpen(const QString& identity);
-void flushOpen(const QString& identity);
-void raiseMissing(const QString& resolvedPath);
-} // namespace detail
 
 namespace {
 

@@ -2,6 +2,7 @@
 // RmDir, ChDir, CurDir, FileLen and FileDateTime.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TextFileShared.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,6 @@
 #include <QSaveFile>
 
 namespace rt {
-
-namespace detail {
-QString identityOf(const QString& resolvedPath);
-bool isOpen(const QString& identity);
-void flushOpen(const QString& identity);
-void raiseMissing(const QString& resolvedPath);
-} // namespace detail
 
 namespace {
 

@@ -1,0 +1,17 @@
+// What the file statements (TextFileOps.cpp) share with the open-file table in TextFile.cpp: a
+// file's identity and whether it is open. Internal to the runtime.
+#pragma once
+#include <QString>
+
+namespace rt::detail {
+
+// The canonical form of a resolved path, so two spellings of one file compare equal.
+QString identityOf(const QString& resolvedPath);
+// Whether a file with this identity is open through the file numbers.
+bool isOpen(const QString& identity);
+// Writes out what is buffered for every open file with this identity.
+void flushOpen(const QString& identity);
+// Raises "file not found" or "path not found", by whether the folder exists.
+void raiseMissing(const QString& resolvedPath);
+
+} // namespace rt::detail
