@@ -73,6 +73,28 @@ QString numberText(double v)
     return s;
 }
 
+// The number a value gives a number column: True is -1, text is read with either decimal
+// separator, and a date or anything else that is not a number is a type mismatch.
+double numberForColumn(const QVariant& value)
+{
+    const int id = value.typeId();
+    if (id == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (id == QMetaType::QString) {
+        double d = 0;
+        if (!parseNumber(value.toString(), d))
+            typeMismatch(value);
+        return d;
+    }
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+        typeMismatch(value);
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        typeMismatch(value);
+    return d;
+}
+
 } // namespace
 
 QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
@@ -122,20 +144,7 @@ QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
     case dbByte:
     case dbInteger:
     case dbLong: {
-        double d = 0;
-        if (id == QMetaType::Bool)
-            d = value.toBool() ? -1 : 0;
-        else if (id == QMetaType::QString) {
-            if (!parseNumber(value.toString(), d))
-                typeMismatch(value);
-        } else if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
-            typeMismatch(value);
-        } else {
-            bool ok = false;
-            d = value.toDouble(&ok);
-            if (!ok)
-                typeMismatch(value);
-        }
+        const double d = numberForColumn(value);
         // Whole-number fields round half to even, as the classic engine stored them.
         const double r = std::nearbyint(d);
         const double lo = type.type == dbByte ? 0 : type.type == dbInteger ? -32768 : -2147483648.0;
@@ -147,20 +156,7 @@ QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
     case dbSingle:
     case dbDouble:
     case dbCurrency: {
-        double d = 0;
-        if (id == QMetaType::Bool)
-            d = value.toBool() ? -1 : 0;
-        else if (id == QMetaType::QString) {
-            if (!parseNumber(value.toString(), d))
-                typeMismatch(value);
-        } else if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
-            typeMismatch(value);
-        } else {
-            bool ok = false;
-            d = value.toDouble(&ok);
-            if (!ok)
-                typeMismatch(value);
-        }
+        double d = numberForColumn(value);
         if (type.type == dbSingle)
             d = double(float(d));
         else if (type.type == dbCurrency)
