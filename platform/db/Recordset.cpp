@@ -115,30 +115,24 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
         quoted << quoteIdentifier(t.columns[i].name);
     }
     const QString columnList = quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", "));
-    if (type == dbOpenSnapshot || type == dbOpenForwardOnly) {
-        auto rs = std::make_shared<RecordsetImpl>();
-        rs->conn = std::move(c);
-        rs->type = type;
-        rs->options = options;
-        rs->name = t.name;
-        rs->readOnly = true;
-        rs->cols = cols;
-        rs->colIndex = indexColumns(*cols);
-        rs->querySql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
-        rs->loadRows(rs->querySql, {});
-        rs->first();
-        return rs;
-    }
     auto rs = std::make_shared<RecordsetImpl>();
     rs->conn = std::move(c);
     rs->type = type;
     rs->options = options;
     rs->name = t.name;
+    rs->cols = cols;
+    rs->colIndex = indexColumns(*cols);
+    if (type == dbOpenSnapshot || type == dbOpenForwardOnly) {
+        // A copy of the rows, read once: nothing to write back to.
+        rs->readOnly = true;
+        rs->querySql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
+        rs->loadRows(rs->querySql, {});
+        rs->first();
+        return rs;
+    }
     rs->readOnly = readOnly;
     rs->tableBacked = true;
     rs->table = t.name;
-    rs->cols = cols;
-    rs->colIndex = indexColumns(*cols);
     rs->fetchColumns = columnList;
     rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
     rs->loadKeys((options & dbAppendOnly) ? QString() : rs->baseSql);
