@@ -151,25 +151,24 @@ void result(sqlite3_context* ctx, const QVariant& v)
     }
 }
 
+void resultError(sqlite3_context* ctx, const QString& message)
+{
+    const QByteArray m = message.toUtf8();
+    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+void resultError(sqlite3_context* ctx, const char* message)
+{
+    sqlite3_result_error(ctx, message, -1);
+}
+
 } // namespace fn
 
 namespace {
 
 using fn::isNull;
 
-// Runs a function body; a classic runtime error becomes the statement's error.
-template <typename F>
-void guarded(sqlite3_context* ctx, F&& body)
-{
-    try {
-        body();
-    } catch (const korvio::RuntimeError& e) {
-        const QByteArray m = e.description.toUtf8();
-        sqlite3_result_error(ctx, m.constData(), int(m.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
+using fn::guarded;
 
 // ---- NORDIC ------------------------------------------------------------------------------
 
@@ -377,22 +376,10 @@ qint64 wholeNumber(sqlite3_value* v)
     return qint64(rt::Round(fn::number(v), 0));
 }
 
-void intDivFn(sqlite3_context* ctx, int, sqlite3_value** v)
-{
-    if (isNull(v[0]) || isNull(v[1])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    guarded(ctx, [&] {
-        const qint64 a = wholeNumber(v[0]), b = wholeNumber(v[1]);
-        if (b == 0)
-            sqlite3_result_null(ctx); // as SQLite's own division by zero
-        else
-            sqlite3_result_int64(ctx, a / b);
-    });
-}
-
-void modFn(sqlite3_context* ctx, int, sqlite3_value** v)
+// \ and Mod share all but the operation: Null in gives Null, and a zero divisor gives Null as
+// SQLite's own division by zero does.
+template <typename Op>
+void wholeDivision(sqlite3_context* ctx, sqlite3_value** v, Op op)
 {
     if (isNull(v[0]) || isNull(v[1])) {
         sqlite3_result_null(ctx);
@@ -403,8 +390,18 @@ void modFn(sqlite3_context* ctx, int, sqlite3_value** v)
         if (b == 0)
             sqlite3_result_null(ctx);
         else
-            sqlite3_result_int64(ctx, a % b);
+            sqlite3_result_int64(ctx, op(a, b));
     });
+}
+
+void intDivFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    wholeDivision(ctx, v, [](qint64 a, qint64 b) { return a / b; });
+}
+
+void modFn(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    wholeDivision(ctx, v, [](qint64 a, qint64 b) { return a % b; });
 }
 
 void powFn(sqlite3_context* ctx, int, sqlite3_value** v)

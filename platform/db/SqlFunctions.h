@@ -1,9 +1,13 @@
 // Inside of the SQLite functions of the classic dialect: value conversion between SQLite
 // and the classic runtime, shared by SqlFunctions*.cpp only.
 #pragma once
+#include "platform/runtime/RuntimeError.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include <exception>
 
 struct sqlite3;
 struct sqlite3_context;
@@ -27,6 +31,22 @@ void result(sqlite3_context* ctx, const QVariant& v);
 void resultText(sqlite3_context* ctx, const QString& s);
 void resultDate(sqlite3_context* ctx, const QDateTime& dt);
 void resultBool(sqlite3_context* ctx, bool b); // the classic True is -1
+// Ends the call with an error carrying this message.
+void resultError(sqlite3_context* ctx, const QString& message);
+void resultError(sqlite3_context* ctx, const char* message);
+
+// Runs a function body; a classic runtime error becomes the statement's error.
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& body)
+{
+    try {
+        body();
+    } catch (const korvio::RuntimeError& e) {
+        resultError(ctx, e.description);
+    } catch (const std::exception& e) {
+        resultError(ctx, e.what());
+    }
+}
 
 // Registers the classic functions of SqlFunctionsClassic.cpp.
 void registerClassic(sqlite3* conn);

@@ -19,19 +19,6 @@ namespace {
 
 using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-template <typename F>
-void guarded(sqlite3_context* ctx, F&& body)
-{
-    try {
-        body();
-    } catch (const korvio::RuntimeError& e) {
-        const QByteArray m = e.description.toUtf8();
-        sqlite3_result_error(ctx, m.constData(), int(m.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
 // True when one of the first n arguments is Null; the result is then Null.
 bool nullIn(sqlite3_context* ctx, int n, sqlite3_value** v)
 {
