@@ -776,7 +776,7 @@ Translation Translator::transform(const Statement& st)
     return t;
 }
 
-QString Translator::criterion(const NodeP& expr, const QString& rowSource)
+Scope Translator::rowSourceScope(const QString& rowSource)
 {
     Scope scope;
     scope.unknownNameError = korvio::err::UnrecognizedName;
@@ -788,21 +788,18 @@ QString Translator::criterion(const NodeP& expr, const QString& rowSource)
         src.known = !cols.names.isEmpty();
         scope.sources << src;
     }
+    return scope;
+}
+
+QString Translator::criterion(const NodeP& expr, const QString& rowSource)
+{
+    Scope scope = rowSourceScope(rowSource);
     return emitExpr(expr, scope).sql;
 }
 
 FilterTranslation Translator::filter(const NodeP& expr, const QVector<OrderItem>& items, const QString& rowSource)
 {
-    Scope scope;
-    scope.unknownNameError = korvio::err::UnrecognizedName;
-    if (!rowSource.isEmpty()) {
-        SourceInfo src;
-        const TableColumns cols = sourceColumns(rowSource);
-        src.columns = cols.names;
-        src.kinds = cols.kinds;
-        src.known = !cols.names.isEmpty();
-        scope.sources << src;
-    }
+    Scope scope = rowSourceScope(rowSource);
     FilterTranslation f;
     f.where = emitExpr(expr, scope).sql;
     if (!items.isEmpty())
@@ -812,16 +809,7 @@ FilterTranslation Translator::filter(const NodeP& expr, const QVector<OrderItem>
 
 QString Translator::orderList(const QVector<OrderItem>& items, const QString& rowSource)
 {
-    Scope scope;
-    scope.unknownNameError = korvio::err::UnrecognizedName;
-    if (!rowSource.isEmpty()) {
-        SourceInfo src;
-        const TableColumns cols = sourceColumns(rowSource);
-        src.columns = cols.names;
-        src.kinds = cols.kinds;
-        src.known = !cols.names.isEmpty();
-        scope.sources << src;
-    }
+    Scope scope = rowSourceScope(rowSource);
     return orderBy(items, scope);
 }
 

@@ -207,6 +207,8 @@ private:
     Emitted binary(const Node& n, Scope& scope);
     Emitted compareOperand(const NodeP& n, Scope& scope, ColumnKind otherKind);
     QString fromItem(const FromP& f, Scope& scope);
+    // The scope of a criterion, filter or sort typed against a recordset's row source.
+    Scope rowSourceScope(const QString& rowSource);
     // Resolves a table, adds it to the scope under `alias` (or its own name) and returns
     // its name as the SQL refers to it (schema-qualified for an attached file).
     QString tableSource(const QString& name, const QString& path, const QString& alias, Scope& scope);
