@@ -13,12 +13,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -30,6 +30,17 @@ namespace {
 std::map<ControlKind, WidgetFactory>& factories() {
     static std::map<ControlKind, WidgetFactory> f;
     return f;
+}
+
+// Shows a window frame in the form's window state; `normal` is how a window in the normal
+// state is shown (a first show, or a return from minimized or maximized).
+void showInState(QWidget* frame, int state, void (QWidget::*normal)()) {
+    if (state == vbMaximized)
+        frame->showMaximized();
+    else if (state == vbMinimized)
+        frame->showMinimized();
+    else
+        (frame->*normal)();
 }
 } // namespace
 
@@ -350,17 +361,9 @@ void FormView::changed(Prop what) {
     case Prop::Style:
         applyStyle();
         break;
-    case Prop::WindowState: {
-        QWidget* f = frameWidget();
-        const int s = m_form.WindowState();
-        if (s == vbMaximized)
-            f->showMaximized();
-        else if (s == vbMinimized)
-            f->showMinimized();
-        else
-            f->showNormal();
+    case Prop::WindowState:
+        showInState(frameWidget(), m_form.WindowState(), &QWidget::showNormal);
         break;
-    }
     case Prop::ZOrder:
         frameWidget()->raise();
         break;
@@ -397,13 +400,7 @@ void FormView::show() {
     QWidget* f = frameWidget();
     if (!m_sub && !m_main)
         m_window->setWindowModality(m_form.isModal() ? Qt::ApplicationModal : Qt::NonModal);
-    const int s = m_form.WindowState();
-    if (s == vbMaximized)
-        f->showMaximized();
-    else if (s == vbMinimized)
-        f->showMinimized();
-    else
-        f->show();
+    showInState(f, m_form.WindowState(), &QWidget::show);
     if (m_sub) m_sub->widget()->show();
     f->raise();
     f->activateWindow();
