@@ -12,6 +12,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -389,6 +390,8 @@ void wholeDivision(sqlite3_context* ctx, sqlite3_value** v, Op op)
         const qint64 a = wholeNumber(v[0]), b = wholeNumber(v[1]);
         if (b == 0)
             sqlite3_result_null(ctx);
+        else if (b == -1 && a == std::numeric_limits<qint64>::min())
+            korvio::raise(korvio::err::Overflow); // the one quotient that does not fit
         else
             sqlite3_result_int64(ctx, op(a, b));
     });

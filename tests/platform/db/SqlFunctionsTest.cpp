@@ -70,6 +70,9 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
     EXPECT_NE(errorOf([&] { c.run("SELECT CInt(40000)"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT 'a' LIKE '[b'"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT Left('abc', -1)"); }), 0);
+    // The one whole-number quotient that does not fit in 64 bits.
+    EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) \\ -1"); }), 0);
+    EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) Mod -1"); }), 0);
 }
 
 TEST(SqlFunctions, AggregatesOfTheClassicEngine)
