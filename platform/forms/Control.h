@@ -255,6 +255,9 @@ class Control {
     // Told before and after the focus moves; a control may refuse to let it go.
     virtual bool allowFocusLeave() { return true; }
     virtual void focusChanged(bool gained) { (void)gained; }
+    // Told when its window is about to unload (after QueryUnload, before Form_Unload), so
+    // that a control holding an unfinished edit can finish it first.
+    virtual void formUnloading() {}
     // A user's click (mouse or access key) as the kind handles it: a check box toggles, an
     // option button selects, a button clicks. Default: raise Click.
     virtual void userClick();

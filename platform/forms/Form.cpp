@@ -334,6 +334,7 @@ bool Form::unloadWithMode(int mode) {
             if (k->m_loaded && !k->queryUnload(vbFormMDIForm)) return false;
         for (Form* k : kids) {
             if (!k->m_loaded) continue;
+            k->notifyUnloading();
             int cancel = 0;
             k->Form_Unload(cancel);
             if (cancel) return false;
@@ -342,11 +343,19 @@ bool Form::unloadWithMode(int mode) {
     } else if (!queryUnload(mode)) {
         return false;
     }
+    notifyUnloading();
     int cancel = 0;
     Form_Unload(cancel);
     if (cancel) return false;
     finishUnload();
     return true;
+}
+
+void Form::notifyUnloading() {
+    // A copy: a control's handler may load or unload control-array members.
+    const std::vector<Control*> controls = m_controls;
+    for (Control* c : controls)
+        c->formUnloading();
 }
 
 void Form::finishUnload() {

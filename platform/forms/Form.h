@@ -194,6 +194,7 @@ class Form {
     void setGeometryInternal(const Geometry& g, bool fromUser);
     bool queryUnload(int mode);
     void finishUnload();
+    void notifyUnloading();
     void becomeVisible(bool modal, Form* owner);
 
     QString m_name;

@@ -834,6 +834,12 @@ void Grid::defaultKeyPress(int keyAscii) {
     typeText(QString(QChar(keyAscii)));
 }
 
+// A window closing with a row still being edited stores it, as leaving the row would;
+// a row that its BeforeUpdate refuses is dropped with the window.
+void Grid::formUnloading() {
+    commitRow();
+}
+
 bool Grid::allowFocusLeave() {
     return commitRow();
 }

@@ -245,6 +245,7 @@ class Grid : public Control {
     bool defaultKeyDown(int keyCode, int shift) override;
     void defaultKeyPress(int keyAscii) override;
     bool allowFocusLeave() override;
+    void formUnloading() override;
     void focusChanged(bool gained) override;
     QVariant defaultValue() const override { return Text(); }
     void setDefaultValue(const QVariant& v) override { setText(v.toString()); }

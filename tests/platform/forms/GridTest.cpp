@@ -239,6 +239,19 @@ TEST_F(GridTest, LeavingTheGridCommitsTheRow) {
     EXPECT_EQ(f.txtNimike.Text(), "Pultti");
 }
 
+TEST_F(GridTest, UnloadingTheWindowCommitsAPendingEdit) {
+    frmTuotteet f;
+    openOn(f, data.path);
+    QStringList log;
+    logEvents(f.grdTuote, log);
+    f.grdTuote.setCol(1);
+    ui->keys(QStringLiteral("Pultti"));
+    ASSERT_TRUE(f.grdTuote.EditActive());
+    f.Unload();
+    EXPECT_EQ(data.rows().first(), "100|Pultti|1.5");
+    EXPECT_TRUE(log.contains("AfterUpdate"));
+}
+
 TEST_F(GridTest, BeforeUpdateCancelKeepsTheRowInEdit) {
     frmTuotteet f;
     openOn(f, data.path);
