@@ -1,4 +1,5 @@
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
+#include "foundation/Dialogit.h"
 
 #include "shell/Varmuuskopio.h"
 
@@ -33,12 +34,7 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen()
             forms::BrowseForFolder(QStringLiteral("Valitse varmuuskopioiden kansio"), txtHakemistoon.Text());
         if (!kansio.isEmpty()) txtHakemistoon.setText(kansio);
     };
-    cmdOK.setCaption(QStringLiteral("&OK"));
-    cmdOK.setDefault(true);
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
-    cmdPeruuta.setCancel(true);
-    cmdPeruuta.Click = [this] { Unload(); };
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
 }
 
 void frmMaaritaAutoVarmuusYhteinen::avaa() {

@@ -1,5 +1,6 @@
 #include "shell/frmMaaritaVarmuus.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "platform/forms/Forms.h"
 
@@ -17,12 +18,7 @@ frmMaaritaVarmuus::frmMaaritaVarmuus() : Form(QStringLiteral("frmMaaritaVarmuus"
     setStartUpPosition(2);
     Move(0, 0, 4920, 1755);
     chkKysyVarmuus.setCaption(QStringLiteral("kysy varmuuskopio aina lopetettaessa"));
-    cmdOK.setCaption(QStringLiteral("&OK"));
-    cmdOK.setDefault(true);
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
-    cmdPeruuta.setCancel(true);
-    cmdPeruuta.Click = [this] { Unload(); };
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
 }
 
 void frmMaaritaVarmuus::avaa() {

@@ -1,5 +1,6 @@
 #include "shell/frmNumeroidenTarkistus.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
@@ -23,12 +24,7 @@ frmNumeroidenTarkistus::frmNumeroidenTarkistus() : Form(QStringLiteral("frmNumer
     chkToimittajanumero.setCaption(QStringLiteral("toimittajanumero"));
     for (forms::CheckBox* chk : {&chkAsiakasnumero, &chkTuotenumero, &chkToimittajanumero})
         chk->setValue(forms::vbChecked);
-    cmdOK.setCaption(QStringLiteral("&OK"));
-    cmdOK.setDefault(true);
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
-    cmdPeruuta.setCancel(true);
-    cmdPeruuta.Click = [this] { Unload(); };
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
 }
 
 void frmNumeroidenTarkistus::avaa() {

@@ -1,5 +1,6 @@
 #include "shell/frmTilastointitapa.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
@@ -21,12 +22,7 @@ frmTilastointitapa::frmTilastointitapa() : Form(QStringLiteral("frmTilastointita
     optBrutto.setCaption(QStringLiteral("&verollisin hinnoin"));
     optNetto.setCaption(QStringLiteral("v&erottomin hinnoin"));
     optBrutto.setValue(true);
-    cmdOK.setCaption(QStringLiteral("&OK"));
-    cmdOK.setDefault(true);
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
-    cmdPeruuta.setCancel(true);
-    cmdPeruuta.Click = [this] { Unload(); };
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
 }
 
 void frmTilastointitapa::avaa() {

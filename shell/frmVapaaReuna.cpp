@@ -1,5 +1,6 @@
 #include "shell/frmVapaaReuna.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
@@ -20,12 +21,7 @@ frmVapaaReuna::frmVapaaReuna() : Form(QStringLiteral("frmVapaaReuna")) {
     fraAloituskohta.setCaption(QString());
     optVasen.setCaption(QStringLiteral("vasemmasta laidasta"));
     optNimike.setCaption(QStringLiteral("nimike-sarakkeen alusta"));
-    cmdOK.setCaption(QStringLiteral("&OK"));
-    cmdOK.setDefault(true);
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
-    cmdPeruuta.setCancel(true);
-    cmdPeruuta.Click = [this] { Unload(); };
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
 }
 
 void frmVapaaReuna::avaa() {
