@@ -2,6 +2,7 @@
 // the shell's start-up, which shows the company list (or opens a company straight from the
 // command line "<database path under the data root>*<mode>").
 #include "foundation/EuroBasYht2.h"
+#include "orders/calc/Tilauslaskenta.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
     // The password prompt, and the windows that the company list and the exit offer open.
     Aloitus::asennaYritysluettelonIkkunat();
+    // The registers and the order calculation hook themselves into the shell.
+    Tilauslaskenta::asenna();
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -1,0 +1,8 @@
+#include "registers/Kortistot.h"
+
+namespace Kortistot {
+
+void asenna() {
+}
+
+} // namespace Kortistot
