@@ -1,0 +1,239 @@
+#include "registers/frmRajattu.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/frmPulma.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+#include "registers/KoGlobaalit.h"
+#include "registers/KoHaku.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmTietoja.h"
+#include "shell/frmYritykset.h"
+
+#include <algorithm>
+
+namespace {
+const QString kModuuli = QStringLiteral("frmRajattu");
+
+QString leveystiedosto() {
+    return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote") ? QStringLiteral("levtrkor.oma")
+                                                                                   : QStringLiteral("levarkor.oma"));
+}
+
+QString oletusTuloste(int n) {
+    return n < 9 ? QStringLiteral("Tuloste &") + QString::number(n + 1) : QStringLiteral("Tuloste 1&0");
+}
+
+// Runs a load step; a field, column or menu item that is not there skips the step only.
+template <typename F> void vaihe(F&& askel) {
+    try {
+        askel();
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::ItemNotInCollection && e.number != korvio::err::SubscriptOutOfRange) throw;
+    }
+}
+} // namespace
+
+frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
+    setCaption(QStringLiteral("Rajattu osakortisto"));
+    setMDIChild(true);
+    Move(0, 0, 9600, 5400);
+    datRajattu.setConnect(QStringLiteral("Access 2000;"));
+    datRajattu.setVisible(false);
+    grdRajattu.setDataSource(&datRajattu);
+    for (int n = 0; n < 10; ++n) mnuOmatulosteAk1[n].setCaption(oletusTuloste(n));
+
+    mnuTiedostoAvaa.Click = [] {
+        EuroBasYht2::suojattu(99, kModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
+            if (KoRajaus::liitokset().tiedostoAvaa) KoRajaus::liitokset().tiedostoAvaa();
+        });
+    };
+    mnuTiedostoTallennaOsaToiseksi.Click = [] {
+        EuroBasYht2::suojattu(102, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaToiseksi_Click"),
+                              [] { KoTiedosto::TallennaToiseksiKortistoksi(); });
+    };
+    mnuTiedostoTallennaOsaDOS.Click = [] {
+        EuroBasYht2::suojattu(101, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
+            if (KoRajaus::liitokset().tallennaDOS) KoRajaus::liitokset().tallennaDOS(QStringLiteral("rajattu"));
+        });
+    };
+    mnuTiedostoLopeta.Click = [] {
+        EuroBasYht2::suojattu(100, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::Lopeta(); });
+    };
+    mnuKopioiLeikepoydalle.Click = [this] {
+        if (!KoRajaus::liitokset().rsLeikepoydalle) return;
+        db::Recordset kopio = datRajattu.Recordset().Clone();
+        KoRajaus::liitokset().rsLeikepoydalle(kopio);
+    };
+    mnuNaytaKaikkiSarat.Click = [this] { EuroBasYht2::se_AvaaGridSarat(*this); };
+    mnuMyyjaTarratArkille.Click = [this] {
+        if (KoRajaus::liitokset().tarratArkille) KoRajaus::liitokset().tarratArkille(*this);
+    };
+    mnuOmatulosteAk1.each([](forms::Menu& m) {
+        m.Click = [n = m.Index()] {
+            if (KoRajaus::liitokset().omatuloste) KoRajaus::liitokset().omatuloste(QStringLiteral("frmRajattu"), n);
+        };
+    });
+    mnuTyovaiheAsiakaskortisto.Click = [this] {
+        tyovaihe(QStringLiteral("ak"), 5143, QStringLiteral("mnuTyovaiheAsiakaskortisto_Click"));
+    };
+    mnuTyovaiheTuotekortisto.Click = [this] {
+        tyovaihe(QStringLiteral("tk"), 5145, QStringLiteral("mnuTyovaiheTuotekortisto_Click"));
+    };
+    mnuTyovaiheToimittajakortisto.Click = [this] {
+        tyovaihe(QStringLiteral("mk"), 5145, QStringLiteral("mnuTyovaiheToimittajakortisto_Click"));
+    };
+    mnuTyovaiheMyynti.Click = [this] {
+        tyovaihe(QStringLiteral("my"), 5145, QStringLiteral("mnuTyovaiheMyynti_Click"));
+    };
+    mnuTyovaiheOsto.Click = [this] { tyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click")); };
+    mnuPikakortistoTasta.Click = [] {
+        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta) return;
+        if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Unload();
+        Tyovaihe::kaynnistimet().pikakortistoTasta();
+    };
+    mnuPikakortistoValitusta.Click = [] {
+        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoValitusta)
+            return;
+        Tyovaihe::kaynnistimet().pikakortistoValitusta();
+    };
+    mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
+    const auto jarjesta = [](int koodi, const char* rutiini, int tapa) {
+        return [koodi, rutiini, tapa] {
+            EuroBasYht2::suojattu(koodi, kModuuli, QString::fromLatin1(rutiini), [tapa] {
+                if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Arrange(tapa);
+            });
+        };
+    };
+    mnuIkkunaLimittain.Click = jarjesta(90, "mnuIkkunaLimittain_Click", forms::vbCascade);
+    mnuIkkunaVierekkain.Click = jarjesta(91, "mnuIkkunaVierekkain_Click", forms::vbTileHorizontal);
+    mnuIkkunaJarjesta.Click = jarjesta(89, "mnuIkkunaJarjesta_Click", forms::vbArrangeIcons);
+    mnuOhjeEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
+    mnuAvaaOhjekirja.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(3); };
+    mnuTukisivutNetissa.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
+    mnuPaivitaOhjelmaNetista.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
+    mnuOhjeTietoja.Click = [] {
+        EuroBasYht2::suojattu(96, kModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
+                              [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
+    };
+}
+
+void frmRajattu::Form_Load() {
+    try {
+        vaihe([this] { Aloitus::AsetaConnect(*this); });
+        vaihe([this] {
+            for (int n = 0; n < 10; ++n) {
+                const QString nimi = EuroBasYht2::fe_LueIni(
+                    gFirmanPolku + QStringLiteral("aktulos") + QString::number(n) + QStringLiteral(".oma"), QString(),
+                    QStringLiteral("txtMenuNimi"));
+                if (!nimi.isEmpty()) mnuOmatulosteAk1[n].setCaption(nimi);
+            }
+        });
+        mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
+        mnuYritys.setVisible(Aloitus::gYritysAvattu);
+        const auto& l = KoRajaus::liitokset();
+        mnuTiedostoAvaa.setVisible(bool(l.tiedostoAvaa));
+        mnuTiedostoTallennaOsaDOS.setVisible(gTyovaihe == QLatin1String("ak") && l.tallennaDOS);
+        mnuKopioiLeikepoydalle.setVisible(bool(l.rsLeikepoydalle));
+        mnuMyyjaTarratArkille.setVisible(bool(l.tarratArkille));
+        mnuTulosta.setVisible(bool(l.tarratArkille));
+        mnuOmatuloste.setVisible(bool(l.omatuloste));
+        // Stages that this program has no windows for are not offered.
+        for (forms::Menu* m : mnuTyovaihe.items()) {
+            const QString koodi = Aloitus::tyovaiheValikosta(m->Name());
+            if (!koodi.isEmpty() && !Tyovaihe::onkoKaynnistin(koodi)) m->setVisible(false);
+        }
+        mnuPikakortistoTasta.setVisible(bool(Tyovaihe::kaynnistimet().pikakortistoTasta));
+        mnuPikakortistoValitusta.setVisible(bool(Tyovaihe::kaynnistimet().pikakortistoValitusta));
+        mnuPikakortisto.setVisible(Tyovaihe::kaynnistimet().pikakortistoTasta ||
+                                   Tyovaihe::kaynnistimet().pikakortistoValitusta);
+    } catch (const korvio::RuntimeError&) {
+        EuroBasYht2::se_Pulma(86, kModuuli, QStringLiteral("Form_Load"));
+    }
+}
+
+void frmRajattu::nayta(const QString& lause) {
+    if (!isLoaded()) Load();
+    datRajattu.setDatabaseName(KoGlobaalit::gdbKortisto);
+    datRajattu.setRecordSource(lause);
+    datRajattu.Refresh();
+    grdRajattu.ReBind();
+    forms::DataRecordset rs = datRajattu.Recordset();
+    if (rs.RecordCount() > 0) {
+        // The count of the subset is complete only after the last record has been reached.
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    vaihe([this] { asetaRahasarakkeet(); });
+    vaihe([this] { EuroBasYht2::se_LueGridLeveydet(*this, leveystiedosto()); });
+    Show();
+}
+
+void frmRajattu::asetaRahasarakkeet() {
+    const db::Recordset rs = datRajattu.Recordset();
+    if (rs.isNothing()) return;
+    const int n = std::min(rs.FieldCount(), grdRajattu.ColumnCount());
+    for (int i = 0; i < n; ++i) {
+        const QString nimi = rs.Fields(i).Name();
+        if (nimi.toLower().endsWith(QLatin1String("mk")))
+            grdRajattu.Columns(i).setCaption(nimi.left(nimi.size() - 2) + EuroBasYht2::fe_Rahayksikko());
+    }
+}
+
+void frmRajattu::Form_Resize() {
+    EuroBasYht2::suojattu(87, kModuuli, QStringLiteral("Form_Resize"), [this] {
+        if (WindowState() == forms::vbMinimized || ScaleWidth() <= 0 || ScaleHeight() <= 0) return;
+        grdRajattu.Move(0, 0, ScaleWidth(), ScaleHeight());
+    });
+}
+
+void frmRajattu::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    // The subset closes with a new subset, the stage or the main window, never by itself.
+    if (UnloadMode == forms::vbFormControlMenu) Cancel = 1;
+}
+
+void frmRajattu::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    if (grdRajattu.ColumnCount() > 0) EuroBasYht2::se_TallennaGridLeveydet(*this, leveystiedosto());
+}
+
+void frmRajattu::grdRajattu_DragDrop() {
+    EuroBasYht2::suojattu(88, kModuuli, QStringLiteral("grdRajattu_DragDrop"), [this] {
+        db::Recordset lahde;
+        for (forms::Form* f : forms::Forms()) {
+            if (f->Name() != QLatin1String("frmRivitila")) continue;
+            if (forms::Control* c = f->findControl(QStringLiteral("datKortisto")))
+                if (c->kind() == forms::ControlKind::DataControl)
+                    lahde = static_cast<forms::DataControl*>(c)->Recordset();
+        }
+        if (lahde.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
+        forms::DataRecordset kohde = datRajattu.Recordset();
+        const int n = std::min(lahde.FieldCount(), kohde.FieldCount());
+        kohde.AddNew();
+        for (int i = 0; i < n; ++i) kohde.Fields(i) = lahde.Fields(i).Value();
+        kohde.Update();
+    });
+}
+
+void frmRajattu::tyovaihe(const QString& koodi, int koodiNumero, const QString& rutiini) {
+    EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmRajattu::vaihdaYritys() {
+    EuroBasYht2::suojattu(109, kModuuli, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
+        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
+        Aloitus::gLopetetaan = true;
+        if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Unload();
+        const std::vector<forms::Form*> kaikki = forms::Forms();
+        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
+            const std::vector<forms::Form*> nyt = forms::Forms();
+            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
+        }
+        forms::instance<frmYritykset>().Show();
+    });
+}
