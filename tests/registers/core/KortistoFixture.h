@@ -66,6 +66,14 @@ class KortistoTest : public ::testing::Test {
         qputenv("TMPDIR", m_oldTmp);
     }
 
+    // The reports caught, one per line, for failure messages.
+    std::string raportit() const {
+        std::string s;
+        for (const Raportti& r : reports)
+            s += QString("%1 %2 %3 (virhe %4)\n").arg(r.koodi).arg(r.moduuli, r.rutiini).arg(r.virhe).toStdString();
+        return s;
+    }
+
     static Raportti parse(const QString& report) {
         Raportti r;
         for (const QString& line : report.split("\r\n")) {

@@ -1,0 +1,179 @@
+#include "registers/KoAstuoteSanat.h"
+#include "registers/KoGlobaalit.h"
+#include "registers/KoTiedosto.h"
+#include "registers/Kortistot.h"
+#include "registers/frmApuKortisto.h"
+#include "registers/frmAvaaTaulu.h"
+#include "registers/frmRivitila.h"
+#include "registers/frmSelaustila.h"
+
+#include "KortistoFixture.h"
+#include "platform/forms/Keys.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmMDI.h"
+#include "shell/frmPerustiedot.h"
+
+namespace {
+
+using KoGlobaalit::gKortistoRs;
+
+class KortistoIkkunatTest : public KortistoTest {
+  protected:
+    void SetUp() override {
+        KortistoTest::SetUp();
+        Kortistot::asenna();
+        Aloitus::gYritysAvattu = true;
+        KoAstuote::LuoUusiTietokanta(gdbkvx);
+        ASSERT_TRUE(QFile::exists(gdbkvx));
+    }
+    void TearDown() override {
+        forms::resetAll();
+        gKortistoRs = db::Recordset();
+        Tyovaihe::kaynnistimet() = {};
+        KoAstuote::kortistonAvaus() = nullptr;
+        KortistoTest::TearDown();
+    }
+
+    void lisaa(const QString& lause) {
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.Execute(lause);
+        k.Close();
+    }
+    QVariant arvo(const QString& sql) {
+        db::Database k = db::OpenDatabase(gdbkvx);
+        db::Recordset rs = k.OpenRecordset(sql, db::dbOpenSnapshot);
+        return rs.Eof() ? QVariant(QStringLiteral("<ei riviä>")) : rs.Fields(0).Value();
+    }
+    frmRivitila& rivitila() { return *forms::loadedInstance<frmRivitila>(); }
+    frmSelaustila& selaustila() { return *forms::loadedInstance<frmSelaustila>(); }
+    int sarake(const QString& kentta) {
+        forms::Grid& g = rivitila().grdRivitila;
+        for (int i = 0; i < g.ColumnCount(); ++i)
+            if (g.Columns(i).DataField() == kentta) return i;
+        ADD_FAILURE() << "no column " << kentta.toStdString();
+        return 0;
+    }
+    // Types a text into a cell of the row view's grid and leaves the cell with Enter.
+    void kirjoita(int rivi, const QString& kentta, const QString& teksti) {
+        forms::Grid& g = rivitila().grdRivitila;
+        g.userClickCell(rivi, sarake(kentta));
+        g.SetFocus();
+        g.setEditActive(true);
+        g.setSelStart(0);
+        g.setSelLength(g.Text().size());
+        if (teksti.isEmpty()) h->keys(QStringLiteral("{DEL}"));
+        else h->keys(teksti);
+        h->keys(QStringLiteral("{ENTER}"));
+    }
+};
+
+TEST_F(KortistoIkkunatTest, KindWordsFollowTheStageCode) {
+    struct Tapaus {
+        const char* koodi;
+        const char* sana;
+        const char* taulu;
+        const char* tarkenne;
+        const char* tyyppi;
+    } tapaukset[] = {
+        {"tk", "tuote", "Tuotteet", "kvx", "tuote"},
+        {"ak", "asiakas", "Asiakkaat", "kvx", "asiakas"},
+        {"mk", "tavarantoimittaja", "Toimittajat", "kvx", "toimittaja"},
+        {"pk", "", "Myyntitilausotsikot", "kv?", "pika"},
+        {"my", "", "Myyntitilausotsikot", "kv?", "pika"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.koodi);
+        gTyovaihe = t.koodi;
+        KoGlobaalit::gKortistoTyyppi = "pika"; // a quick-register launcher sets it first
+        KoAstuote::AsetaSanat();
+        EXPECT_EQ(KoGlobaalit::gKortistoSana, QString(t.sana));
+        EXPECT_EQ(KoGlobaalit::gKortistoLajinTaulu, QString(t.taulu));
+        EXPECT_EQ(KoGlobaalit::gKortistoTarkenne, QString(t.tarkenne));
+        EXPECT_EQ(KoGlobaalit::gKortistoTyyppi, QString(t.tyyppi));
+    }
+}
+
+TEST_F(KortistoIkkunatTest, ProductRegisterOpensBothViewsOverOneRecordset) {
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('100', 'Ruuvi', 2.5)");
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('200', 'Mutteri', 1)");
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    ASSERT_FALSE(gKortistoRs.isNothing());
+    EXPECT_EQ(gKortistoRs.RecordCount(), 2);
+    ASSERT_NE(forms::loadedInstance<frmRivitila>(), nullptr);
+    ASSERT_NE(forms::loadedInstance<frmSelaustila>(), nullptr);
+    forms::Grid& g = rivitila().grdRivitila;
+    EXPECT_EQ(g.ColumnCount(), gKortistoRs.FieldCount());
+    EXPECT_EQ(g.Columns(12).Caption(), "Myyty " + EuroBasYht2::fe_Rahayksikko()); // "Myyty mk"
+    EXPECT_EQ(g.Columns(0).Caption(), "Tuotenumero");
+    EXPECT_TRUE(rivitila().mnuTulostaVarastotilanne.Visible());
+    EXPECT_EQ(selaustila().datKortisto.Caption(), "tuotekortisto");
+    EXPECT_EQ(selaustila().Text1[0].Text(), "100");
+    // Moving in the row view moves the card.
+    g.userClickCell(1, 0);
+    EXPECT_EQ(selaustila().Text1[2].Text(), "Mutteri");
+    EXPECT_EQ(rivitila().mnuTulostaVarastotilanne.Caption(), "&Tuotteen 200 varastotilanne ruudulla...");
+    // Neither view closes from its own close box.
+    EXPECT_FALSE(h->close(rivitila()));
+    EXPECT_FALSE(h->close(selaustila()));
+}
+
+TEST_F(KortistoIkkunatTest, SupplierColumnSeventeenIsHeadedAsPaymentTerm) {
+    Tyovaihe::KaynnistaToimittajakortisto(gdbkvx, false);
+    forms::Grid& g = rivitila().grdRivitila;
+    EXPECT_EQ(g.Columns(17).DataField(), "Vapaa1");
+    EXPECT_EQ(g.Columns(17).Caption(), "Maksuehto");
+    EXPECT_FALSE(rivitila().mnuTulostaVarastotilanne.Visible());
+}
+
+TEST_F(KortistoIkkunatTest, RowViewStoresNullForAnEmptiedNumberAndCopiesFromAbove) {
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('100', 'Ruuvi', 2.5)");
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('200', 'Mutteri', 1)");
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    kirjoita(0, "Myyntihinta", "");
+    EXPECT_TRUE(arvo("SELECT Myyntihinta FROM Tuotteet WHERE Tuotenumero = '100'").isNull());
+    EXPECT_EQ(rivitila().grdRivitila.cellText(0, sarake("Myyntihinta")), "");
+    // An emptied text goes through the grid's normal update: an empty text, not Null.
+    kirjoita(0, "Nimike", "");
+    EXPECT_EQ(arvo("SELECT Nimike FROM Tuotteet WHERE Tuotenumero = '100'"), QVariant(QString("")));
+    // "." takes the cell above; in the top row there is none above.
+    kirjoita(1, "Nimike", "Pultti");
+    kirjoita(1, "Yksikkö", "kpl");
+    kirjoita(0, "Yksikkö", ",");
+    EXPECT_EQ(arvo("SELECT Yksikkö FROM Tuotteet WHERE Tuotenumero = '100'").toString(), "");
+    kirjoita(0, "Tuoteryhmä", "Rauta");
+    kirjoita(1, "Tuoteryhmä", ".");
+    EXPECT_EQ(arvo("SELECT Tuoteryhmä FROM Tuotteet WHERE Tuotenumero = '200'").toString(), "Rauta");
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(KortistoIkkunatTest, NewGridRowGetsTheNextNumberOnlyWhereTheTableHasOne) {
+    lisaa("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Oy A', '1004')");
+    Tyovaihe::KaynnistaAsiakaskortisto(gdbkvx, false);
+    forms::Grid& g = rivitila().grdRivitila;
+    kirjoita(1, "Nimi", "Oy B"); // the new-row line
+    EXPECT_EQ(arvo("SELECT Numero FROM Asiakkaat WHERE Nimi = 'Oy B'").toString(), "1005");
+    EXPECT_EQ(g.ApproxCount(), 2);
+
+    forms::resetAll();
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    kirjoita(0, "Tuotenumero", "X1");
+    EXPECT_EQ(arvo("SELECT Count(*) FROM Tuotteet WHERE Tuotenumero = 'X1'").toInt(), 1);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(KortistoIkkunatTest, AccountCellIsAcceptedOnlyOnYes) {
+    lisaa("INSERT INTO Myyjät (Nimi, Numero, Tili) VALUES ('Tukku', '1001', '')");
+    Tyovaihe::KaynnistaToimittajakortisto(gdbkvx, false);
+    h->expectMsgBox("Tilinumerossa voi olla näppäilyvirhe", forms::vbNo);
+    kirjoita(0, "Tili", "123");
+    EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "");
+    rivitila().grdRivitila.setEditActive(false);
+    h->expectMsgBox("Tilinumerossa voi olla näppäilyvirhe", forms::vbYes);
+    kirjoita(0, "Tili", "123");
+    EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "123");
+}
+
+} // namespace
