@@ -1,0 +1,175 @@
+// CSV transfer files: the column reader, the export and the import through the merge
+// dialog.
+#include "SiirtoFixture.h"
+
+#include "registers/EuroBasYhteinenCsv.h"
+#include "registers/frmYhdistaCSV.h"
+
+using namespace siirtotesti;
+
+namespace {
+
+TEST(CsvKentta, ColumnsOfOneLine) {
+    const struct {
+        const char* rivi;
+        int n;
+        const char* erotin;
+        const char* odotettu;
+    } tapaukset[] = {
+        {"\"a\";\"b;c\";\"d\";", 2, "", "b;c"},
+        {"\"Firma \"\"A\"\" Oy\";\"x\";", 1, "", "Firma \"A\" Oy"},
+        {"\"\"\"Lainaus alussa\";", 1, "", "\"Lainaus alussa"},
+        {"\"\";\"toinen\";", 1, "", ""},
+        {"\"\";\"toinen\";", 2, "", "toinen"},
+        {"yksi;kaksi", 2, "", "kaksi"},            // the last column needs no closing ";"
+        {"yksi;kaksi;", 3, "", ""},                // past the last column
+        {"yksi;kaksi", 7, "", ""},
+        {"yksi;kaksi", 0, "", ""},
+        {"yksi;kaksi", -1, "", ""},
+        {"\"puoli \"auki\";x", 1, "", "puoli \"auki"}, // an unpaired quote inside is text
+        {"\"ei loppua", 1, "", "ei loppua"},       // never closed: the rest of the line
+        {"\"viimeinen\"", 1, "", "viimeinen"},
+        {"a;b,c", 1, ",", "a;b"},                  // another separator: ";" is text
+        {"a\tb\tc", 3, "\t", "c"},
+    };
+    for (const auto& t : tapaukset) {
+        EXPECT_EQ(EuroBasYhteinen::fe_CsvKentta(QString::fromUtf8(t.rivi), t.n, QString::fromUtf8(t.erotin)),
+                  QString::fromUtf8(t.odotettu))
+            << t.rivi << " #" << t.n;
+    }
+}
+
+class Csv : public SiirtoTest {};
+
+TEST_F(Csv, ExportWritesQuotedItemsWithSemicolonsInWindows1252) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Firma \"A\" Oy", "1001", "00100 Hämeenlinna", 12.5);
+    lisaaAsiakas("Öljy;Ab", "1002");
+    db::Recordset kopio = KoGlobaalit::gKortistoRs.Clone();
+    const QString polku = company + "vienti.csv";
+    h->expectFileDialog(polku);
+    EuroBasYhteinen::se_RsLevylleCsv(kopio);
+
+    const QByteArray sisalto = tavut(polku);
+    const QList<QByteArray> rivit = sisalto.split('\n');
+    ASSERT_GE(rivit.size(), 4);
+    EXPECT_TRUE(rivit[0].startsWith("\"Nimi\";\"Lis\xe4nimi\";\"Osoite\";\"Paikka\";")) << rivit[0].constData();
+    EXPECT_TRUE(rivit[0].endsWith(";\r"));
+    EXPECT_TRUE(rivit[1].startsWith("\"Firma \"\"A\"\" Oy\";\"\";\"\";\"00100 H\xe4meenlinna\";\"\";\"1001\";\"\";\"12,5\";"))
+        << rivit[1].constData();
+    EXPECT_TRUE(rivit[2].startsWith("\"\xd6ljy;Ab\";")) << rivit[2].constData();
+    EXPECT_TRUE(rivit[3].isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Csv, EmptyRecordsetIsNotSaved) {
+    avaa("Asiakkaat", "ak");
+    h->expectMsgBox("Ei tallennettavia rivejä.");
+    EuroBasYhteinen::se_RsLevylleCsv(KoGlobaalit::gKortistoRs);
+    EXPECT_TRUE(QDir(company).entryList({"*.csv"}).isEmpty());
+}
+
+TEST_F(Csv, ExportedFileReadsBackWithTheHeadingAsFirstRecord) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("\"Alku\" ja; loppu", "1001", "Jyväskylä", 7.25);
+    const QString polku = company + "siirto.csv";
+    EuroBasYhteinen::se_KirjoitaCsv(KoGlobaalit::gKortistoRs, polku);
+
+    QVector<EuroBasYhteinen::CsvSarakkeet> kartta;
+    for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+        kartta << EuroBasYhteinen::CsvSarakkeet{i, 0};
+    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, kartta), 2);
+
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"\"Alku\" ja; loppu", "Nimi", "\"Alku\" ja; loppu"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Paikka"), (QStringList{"Jyväskylä", "Paikka", "Jyväskylä"}));
+    // The heading's "Alennus" reads as the number 0.
+    EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"7,25", "0", "7,25"}));
+}
+
+TEST_F(Csv, ImportJoinsTwoColumnsCutsToSizeAndSkipsCounters) {
+    kanta.Execute("CREATE TABLE Osoitteet (Id COUNTER, Lyhyt TEXT(5), Paikka TEXT(50), Muistio MEMO, Luku DOUBLE)");
+    avaa("Osoitteet", "pk");
+    const QString polku = company + "tuonti.csv";
+    kirjoita(polku, "abcd;xyz;00100;HELSINKI;\"pitk\xe4 \"\"muistio\"\"\";5,5\r\n"
+                    "\r\n"
+                    "a;;33100;;m;\r\n");
+    // Field 1 is the counter; Lyhyt takes 1+2, Paikka 3+4, Muistio 5+1, Luku 6 (+2 unused).
+    const QVector<EuroBasYhteinen::CsvSarakkeet> kartta{{9, 0}, {1, 2}, {3, 4}, {5, 1}, {6, 2}};
+    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, kartta), 3);
+
+    EXPECT_EQ(sarake("Osoitteet", "Id"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(sarake("Osoitteet", "Lyhyt"), (QStringList{"abcd", "", "a"}));
+    EXPECT_EQ(sarake("Osoitteet", "Paikka"), (QStringList{"00100 HELSINKI", "", "33100"}));
+    EXPECT_EQ(sarake("Osoitteet", "Muistio"), (QStringList{"pitkä \"muistio\" abcd", "", "m a"}));
+    EXPECT_EQ(sarake("Osoitteet", "Luku"), (QStringList{"5,5", "0", "0"}));
+}
+
+TEST_F(Csv, MergeDialogMapsColumnsTestsAndSavesTheMap) {
+    avaa("Asiakkaat", "ak");
+    const QString polku = company + "osoitteet.csv";
+    kirjoita(polku, "Kauppa Oy;00100;HELSINKI;12\r\nPaja Ky;33100;TAMPERE;5\r\n");
+    h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+        EXPECT_EQ(d.lblFields.Caption(), QString::number(KoGlobaalit::gKortistoRs.FieldCount()));
+        EXPECT_EQ(d.lblKentta[4].Caption(), "Paikka");
+        EXPECT_EQ(d.txtLiita[4].Text(), "4");
+        EXPECT_FALSE(d.txtLiita[0].Visible());
+        EXPECT_EQ(d.cboErotin.Text(), ";");
+        // Nimi from column 1, Paikka = postal code + town, Alennus from column 4, no other.
+        for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+            d.txtLiita[i].setText("0");
+        d.txtLiita[1].setText("1");
+        d.txtLiita[4].setText("2");
+        d.txtLiita2[4].setText("3");
+        d.txtLiita[8].setText("4");
+        d.txtTiedosto.setText(polku);
+        h->click(d.cmdTestaa);
+        EXPECT_TRUE(d.txtSisalto.Text().startsWith("Kauppa Oy;00100;HELSINKI;12\r\nPaja Ky;"));
+        EXPECT_TRUE(d.lblEsim.Caption().startsWith("1:Kauppa Oy\r\n2:00100\r\n3:HELSINKI\r\n4:12\r\n5:\r\n"));
+        EXPECT_EQ(d.lblMalli[4].Caption(), "00100 HELSINKI");
+        EXPECT_EQ(d.lblMalli2[4].Caption(), "33100 TAMPERE");
+        h->click(d.cmdAloita);
+    });
+    EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Kauppa Oy", "Paja Ky"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Paikka"), (QStringList{"00100 HELSINKI", "33100 TAMPERE"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"12", "5"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Numero"), (QStringList{"", ""}));
+    EXPECT_FALSE(forms::loadedInstance<frmYhdistaCSV>());
+    EXPECT_EQ(EuroBasYht2::fe_LueIni(company + "csvasiak.oma", {}, "txtLiita2(4)"), "3");
+
+    // "Viimekertaiset numerot" brings that map back into a new dialog.
+    h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+        EXPECT_EQ(d.txtLiita2[4].Text(), "");
+        h->click(d.Command1);
+        EXPECT_EQ(d.txtLiita[4].Text(), "2");
+        EXPECT_EQ(d.txtLiita2[4].Text(), "3");
+        h->click(d.cmdPeruuta);
+    });
+    EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi").size(), 2);
+}
+
+TEST_F(Csv, StartWithoutAFileAsksForOneAndTheHintToggles) {
+    avaa("Tuotteet", "tk");
+    h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+        h->click(d.cmdNaytaVinkki);
+        EXPECT_TRUE(d.SSPanel1.Visible());
+        EXPECT_EQ(d.cmdNaytaVinkki.Caption(), "Piilota &vinkki");
+        EXPECT_TRUE(d.lblVinkki.Caption().startsWith("TIETOJEN SIIRTÄMINEN MUISTA OHJELMISTA:"));
+        h->click(d.cmdNaytaVinkki);
+        EXPECT_FALSE(d.SSPanel1.Visible());
+        EXPECT_EQ(d.cmdNaytaVinkki.Caption(), "Näytä &vinkki");
+        d.txtTiedosto.setText(company + "puuttuu.csv");
+        h->expectMsgBox("Valitse ensin tiedosto");
+        h->click(d.cmdAloita);
+        EXPECT_TRUE(d.Visible());
+        h->click(d.cmdPeruuta);
+        EXPECT_EQ(d.Tag(), "exit");
+    });
+    EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+    EXPECT_TRUE(QFile::exists(company + "csvtuote.oma"));
+    EXPECT_TRUE(sarake("Tuotteet", "Tuotenumero").isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Merging a table of another database into the open register.
+#include "SiirtoFixture.h"
+
+#include "registers/KoSiirto.h"
+#include "registers/frmYhdistaTaulu.h"
+
+using namespace siirtotesti;
+
+namespace {
+
+class YhdistaKortisto : public SiirtoTest {
+  protected:
+    // Another company's database with its customers and payment terms, a system table and
+    // a table of its own.
+    QString toinenKanta() {
+        const QString polku = dataRoot + "/Toinen.kvx";
+        KoAstuote::LuoUusiTietokanta(polku);
+        db::Database d = db::OpenDatabase(polku);
+        d.Execute("CREATE TABLE MSysJotain (X TEXT(10))");
+        d.Execute("CREATE TABLE Muistiinpanot (Teksti TEXT(50))");
+        d.Execute("INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES ('Vanha Oy', '1001', 5)");
+        d.Execute("INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES ('Uusi Ab', '1002', 0)");
+        d.Execute("INSERT INTO Maksuehdot (Koodi, Teksti) VALUES ('1', '14 pv netto')");
+        d.Close();
+        return polku;
+    }
+};
+
+TEST_F(YhdistaKortisto, AppendsTheChosenTableAndOffersPaymentTerms) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Vanha Oy", "1001");
+    const QString polku = toinenKanta();
+    h->expectFileDialog(polku);
+    QStringList listattu;
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) {
+        listattu = d.lstTaulut.items();
+        EXPECT_EQ(d.lstTaulut.Text(), "Asiakkaat");
+        EXPECT_EQ(d.Caption(), "Yhdistä kortisto");
+        h->click(d.cmdOK);
+    });
+    h->expectMsgBox("Tuodaanko myös Maksuehdot-taulukon tiedot?", forms::vbYes);
+    KoTiedosto::YhdistaKortisto();
+
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(listattu.contains("MSysJotain"));
+    EXPECT_TRUE(listattu.contains("Muistiinpanot"));
+    EXPECT_TRUE(listattu.contains("Asiakkaat"));
+    EXPECT_EQ(KoTiedosto::gYhdistettavaTaulu, "Asiakkaat");
+    // Nothing is matched: the same customer comes in again as a row of its own.
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Vanha Oy", "Vanha Oy", "Uusi Ab"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"0", "5", "0"}));
+    EXPECT_EQ(sarake("Maksuehdot", "Teksti"), QStringList{"14 pv netto"});
+    // The register recordset is opened again and sees the new rows.
+    KoGlobaalit::gKortistoRs.MoveLast();
+    EXPECT_EQ(KoGlobaalit::gKortistoRs.RecordCount(), 3);
+}
+
+TEST_F(YhdistaKortisto, PaymentTermsAreOfferedOnlyIntoAnEmptyTable) {
+    kanta.Execute("INSERT INTO Maksuehdot (Koodi, Teksti) VALUES ('0', 'käteinen')");
+    avaa("Asiakkaat", "ak");
+    h->expectFileDialog(toinenKanta());
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) { h->click(d.cmdOK); });
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_EQ(sarake("Maksuehdot", "Teksti"), QStringList{"käteinen"});
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi").size(), 2);
+}
+
+TEST_F(YhdistaKortisto, ColumnTheRegisterLacksAppendsNothing) {
+    avaa("Asiakkaat", "ak");
+    const QString polku = toinenKanta();
+    h->expectFileDialog(polku);
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) {
+        d.lstTaulut.setText("Muistiinpanot");
+        h->click(d.cmdOK);
+    });
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 20);
+    EXPECT_EQ(reports[0].rutiini, "YhdistaKortisto");
+}
+
+TEST_F(YhdistaKortisto, DatabaseOfSystemTablesOnlyOrACancelChangesNothing) {
+    avaa("Tuotteet", "tk");
+    const QString polku = dataRoot + "/Tyhja.kvx";
+    {
+        db::Database d = db::CreateDatabase(polku);
+        d.Execute("CREATE TABLE MSysObjects (X TEXT(10))");
+        d.Close();
+    }
+    h->expectFileDialog(polku);
+    h->expectMsgBox("En voi avata. Tietokannassa ei tauluja.");
+    KoTiedosto::YhdistaKortisto();
+
+    // A cancelled table chooser appends nothing.
+    h->expectFileDialog(toinenKanta());
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) {
+        EXPECT_EQ(d.lstTaulut.Text(), "Tuotteet");
+        h->click(d.cmdPeruuta);
+    });
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_TRUE(KoTiedosto::gYhdistettavaTaulu.isEmpty());
+    EXPECT_TRUE(sarake("Tuotteet", "Tuotenumero").isEmpty());
+
+    h->expectFileDialog(QString());
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+} // namespace
