@@ -25,11 +25,6 @@ struct Liitokset {
     std::function<void()> uudistaAsiakkaatIkkuna;
     // The recommended arrangement of the stage's windows (Myyntitilaus::IkkunatSuositusasetelmaan).
     std::function<void()> ikkunatSuositusasetelmaan;
-    // A double-clicked row into the open order window (the register rows picked into the
-    // order); each reports its own failures.
-    std::function<void(forms::DataControl& datAsiakas)> asiakasTilaukseen;
-    std::function<void(forms::DataControl& datToimittaja)> toimittajaTilaukseen;
-    std::function<void(forms::DataControl& datTuote)> tuoteTilaukseen;
 };
 Liitokset& liitokset();
 

@@ -5,6 +5,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
 #include "registers/KoAstuoteNumerot.h"
+#include "registers/Poiminta.h"
 #include "shell/Aloitus.h"
 #include "shell/Roolit.h"
 
@@ -46,7 +47,7 @@ void frmAsiakas::riviVaihtui() {
 }
 
 void frmAsiakas::kaksoisnapsautus() {
-    if (Kortistoikkunat::liitokset().asiakasTilaukseen) Kortistoikkunat::liitokset().asiakasTilaukseen(datAsiakas);
+    Poiminta::AsiakasTilaukseen(datAsiakas);
 }
 
 // A seller with the option on may fill an empty Myyjämme but not change a filled one.

@@ -4,6 +4,7 @@
 
 #include "foundation/Globaalit.h"
 #include "registers/KoAstuoteNumerot.h"
+#include "registers/Poiminta.h"
 
 frmToimittaja::frmToimittaja() : Kortistoikkuna(QStringLiteral("frmToimittaja"), Laji::Toimittaja) {
     setCaption(QStringLiteral("Tavarantoimittajat"));
@@ -39,5 +40,5 @@ void frmToimittaja::riviVaihtui() {
 }
 
 void frmToimittaja::kaksoisnapsautus() {
-    if (Kortistoikkunat::liitokset().toimittajaTilaukseen) Kortistoikkunat::liitokset().toimittajaTilaukseen(datToimittaja);
+    Poiminta::ToimittajaTilaukseen(datToimittaja);
 }

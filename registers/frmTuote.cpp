@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "registers/KoAstuoteVarasto.h"
 #include "registers/KoTiedostoValokuva.h"
+#include "registers/Poiminta.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void frmTuote::riviVaihtui() {
 }
 
 void frmTuote::kaksoisnapsautus() {
-    if (Kortistoikkunat::liitokset().tuoteTilaukseen) Kortistoikkunat::liitokset().tuoteTilaukseen(datTuote);
+    Poiminta::TuoteTilaukseen(datTuote);
 }
 
 // The list may leave fields out by role; the hidden list of every field gives the column.

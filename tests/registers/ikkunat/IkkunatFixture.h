@@ -12,6 +12,7 @@
 #include "shell/KoAstuote.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
+#include "shell/Salasanat.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -94,6 +95,13 @@ class IkkunaTest : public ::testing::Test {
             for (QChar c : r) tavut.append(c.unicode() < 256 ? char(c.unicode()) : '?');
             f.write(tavut + "\r\n");
         }
+    }
+
+    // Ticked role options of the password dialog ("nakyma.oma" of the data root).
+    static void roolinOptiot(const QStringList& tikatut) {
+        QList<foundation::FormStateEntry> rivit;
+        for (const QString& n : tikatut) rivit.append({n, QStringLiteral("1")});
+        Aloitus::se_TallennaNakyma(rivit);
     }
 
     // Executes statements of the classic dialect on the company database.
