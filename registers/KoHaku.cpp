@@ -50,7 +50,7 @@ void SiirryHakutuloksenRiviin() {
         const QString ehto = KoRajaus::fe_RivinEhto(tulos, gKortistoRs);
         gKortistoRs.FindFirst(ehto);
         forms::DataControl::recordsetMoved(gKortistoRs);
-        if (gHakuKohde == QLatin1String("myyjäkortisto"))
+        if (gHakuKohde == QStringLiteral("myyjäkortisto"))
             EuroBasYht2::se_TallennaGridLeveydet(*w, QStringLiteral("mykort"));
         w->Unload();
         if (forms::Grid* g = rivitilanGridi()) g->Refresh();
@@ -188,7 +188,7 @@ void Hae(const QString& ehto) {
         frmKoHakutulos& w = forms::instance<frmKoHakutulos>();
         w.datHakutulos.setRecordset(tulos);
         w.grdHakutulos.ReBind();
-        if (gHakuKohde == QLatin1String("myyjäkortisto"))
+        if (gHakuKohde == QStringLiteral("myyjäkortisto"))
             EuroBasYht2::se_LueGridLeveydet(w, QStringLiteral("mykort"));
         w.Show();
         forms::setMousePointer(forms::vbDefault);

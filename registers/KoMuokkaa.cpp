@@ -178,8 +178,11 @@ void PoistaValitutRivit(forms::Grid& grid, forms::DataControl& data) {
                           forms::vbYesNo) != forms::vbYes)
             return;
         forms::DataRecordset rs = data.Recordset();
-        for (int i = 0; i < valitut.Count(); ++i) {
-            rs.setBookmark(forms::toBookmark(valitut.Item(i)));
+        // The grid drops a deleted row from its selection at once, so the walk goes over
+        // a copy of the selection taken before the first delete.
+        const QVector<QVariant> poistettavat = valitut.items();
+        for (const QVariant& kirjanmerkki : poistettavat) {
+            rs.setBookmark(forms::toBookmark(kirjanmerkki));
             rs.Delete();
         }
         for (int i = valitut.Count() - 1; i >= 0; --i) valitut.Remove(i);

@@ -77,7 +77,7 @@ void frmHaku::alusta() {
         pnlSql.setVisible(avain != kLahete);
         // The register's own search offers the result list; the order lists hide it
         // themselves before the dialog is shown.
-        if (avain == QLatin1String("myyjäkortisto")) cmdOK.setVisible(true);
+        if (avain == QStringLiteral("myyjäkortisto")) cmdOK.setVisible(true);
         setTag(avain);
         forms::setMousePointer(forms::vbHourglass);
         lstKentta.Clear();
@@ -106,7 +106,7 @@ void frmHaku::alusta() {
 
 QString frmHaku::kentanNimi(const QString& naytetty) const {
     if (KoGlobaalit::gHakuKohde == kLahete) {
-        if (naytetty == QLatin1String("Lähetenumero")) return QStringLiteral("Laskuntunniste");
+        if (naytetty == QStringLiteral("Lähetenumero")) return QStringLiteral("Laskuntunniste");
         if (naytetty == QLatin1String("Tilausnumero")) return QStringLiteral("Laskunnumero");
     }
     return naytetty;

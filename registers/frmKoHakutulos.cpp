@@ -16,6 +16,7 @@ frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
     SSPanel1.setCaption(QString());
     datHakutulos.setConnect(QStringLiteral("Access 2000;"));
     datHakutulos.setVisible(false);
+    grdHakutulos.setDataSource(&datHakutulos);
     grdHakutulos.setAllowAddNew(false);
     cmdValitse.setCaption(QStringLiteral("&Valitse"));
     cmdValitse.setDefault(true);
