@@ -1,0 +1,227 @@
+#include "orders/calc/SyottoSummat.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "foundation/Pyoristys.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "registers/Tilausikkunat.h"
+#include "shell/Kaynnistys.h"
+
+#include <array>
+
+namespace Syotto {
+namespace {
+
+const QString kRahaMuoto = QStringLiteral("###########0.00");
+
+bool ostovaihe() {
+    return gTyovaihe == QLatin1String("os");
+}
+
+Tilausikkunat::Tilausikkuna& ikkuna(bool osto) {
+    Tilausikkunat::Tilausikkuna* w =
+        osto ? static_cast<Tilausikkunat::Tilausikkuna*>(Tilausikkunat::ostotilaus())
+             : static_cast<Tilausikkunat::Tilausikkuna*>(Tilausikkunat::myyntitilaus());
+    if (!w) korvio::raise(korvio::err::ObjectVariableNotSet);
+    return *w;
+}
+
+template <typename T>
+T& vaadi(T* p) {
+    if (!p) korvio::raise(korvio::err::ObjectVariableNotSet);
+    return *p;
+}
+
+QString teksti(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? rt::CStr(v) : QString();
+}
+
+double luku(const QVariant& v) {
+    return LsGlobaalit::yleisVal(teksti(v));
+}
+
+struct Sarakkeet {
+    QString tiedosto;
+    QString taulu;
+    std::array<QString, 6> summattavat; // quantity, total, discount, net, VAT, gross
+};
+
+Sarakkeet sarakkeet(bool osto) {
+    if (osto)
+        return {QStringLiteral("osrividb.tmp"), QStringLiteral("Ostotilausrivit"),
+                {QStringLiteral("Määrä"), QStringLiteral("Yhteensä valuutassa"), QStringLiteral("ale valuutassa"),
+                 QStringLiteral("netto valuutassa"), QStringLiteral("alv valuutassa"),
+                 QStringLiteral("brutto valuutassa")}};
+    return {QStringLiteral("myrividb.tmp"), QStringLiteral("Myyntitilausrivit"),
+            {QStringLiteral("Määrä"), QStringLiteral("Yhteensä e"), QStringLiteral("ale e"), QStringLiteral("netto e"),
+             QStringLiteral("alv e"), QStringLiteral("brutto e")}};
+}
+
+void summat(bool osto) {
+    Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
+    const Sarakkeet s = sarakkeet(osto);
+    std::array<double, 6> summa{};
+    if (Aloitus::gSilmukassa) {
+        // A batch run walks the rows it already holds instead of querying the file.
+        forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
+        if (!(rivit.Bof() && rivit.Eof())) {
+            rivit.MoveFirst();
+            while (!rivit.Eof()) {
+                for (int i = 0; i < 6; ++i) summa[i] += EuroBasYhteinen::fe_yleisvalNull(rivit[s.summattavat[i]].Value());
+                rivit.MoveNext();
+            }
+        }
+    } else {
+        forms::DataControl& laskenta = vaadi(w.datLaskenta);
+        for (int i = 0; i < 6; ++i) {
+            laskenta.setDatabaseName(gTempKansio + s.tiedosto);
+            laskenta.setRecordSource(QStringLiteral("SELECT Sum([") + s.summattavat[i] + QStringLiteral("]) FROM [") +
+                                     s.taulu + QLatin1Char(']'));
+            laskenta.Refresh();
+            forms::DataRecordset rs = laskenta.Recordset();
+            rs.MoveFirst();
+            summa[i] = EuroBasYhteinen::fe_yleisvalNull(rs.Fields(0).Value());
+        }
+    }
+    vaadi(w.pnlMaaraYht).setCaption(rt::CStr(summa[0]));
+    vaadi(w.pnlYhtMkYht).setCaption(rt::Format(summa[1], kRahaMuoto));
+    vaadi(w.pnlAleMkYht).setCaption(rt::Format(summa[2], kRahaMuoto));
+    vaadi(w.pnlNtoMkYht).setCaption(rt::Format(summa[3], kRahaMuoto));
+    vaadi(w.pnlAlvMkYht).setCaption(rt::Format(summa[4], kRahaMuoto));
+    vaadi(w.pnlLoppusumma).setCaption(rt::Format(summa[5], kRahaMuoto));
+}
+
+void loppusummat(bool osto, bool prosentein) {
+    Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
+    Tilausikkunat::Otsikkotaulu& taulu = osto ? gOsSummat : gMySummat;
+    const double summa = KaksDes(LsGlobaalit::yleisVal(vaadi(w.pnlLoppusumma).Caption()));
+    const Loppusummat l = laskeLoppusummat(summa, prosentein, luku(taulu(1, 1)), luku(taulu(2, 1)),
+                                           LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+    gAlennusPros = l.prosentti;
+    taulu(0, 1) = rt::Format(l.summa, kRahaMuoto);
+    taulu(1, 1) = rt::Format(l.prosentti, QStringLiteral("###########0.0"));
+    taulu(2, 1) = rt::Format(l.alennus, kRahaMuoto);
+    taulu(3, 1) = rt::Format(l.alennettu, kRahaMuoto);
+    taulu(4, 1) = rt::Format(l.pyoristys, kRahaMuoto);
+    taulu(5, 1) = rt::Format(l.loppusumma, kRahaMuoto);
+    if (w.grdSummat) w.grdSummat->Refresh();
+}
+
+} // namespace
+
+Loppusummat laskeLoppusummat(double summa, bool prosentein, double prosentti, double alennus,
+                             const QString& penninpyoristys) {
+    Loppusummat l;
+    l.summa = KaksDes(summa);
+    if (prosentein) {
+        l.prosentti = prosentti;
+        l.alennus = KaksDes(l.summa * prosentti / 100);
+    } else {
+        l.alennus = alennus;
+        l.prosentti = l.summa != 0 ? 100 * alennus / l.summa : 0;
+    }
+    l.alennettu = KaksDes(l.summa - l.alennus);
+    if (penninpyoristys.startsWith(QLatin1Char('e'))) {
+        l.loppusumma = l.alennettu;
+    } else if (penninpyoristys == QLatin1String("5")) {
+        l.loppusumma = ViisiSenttia(l.alennettu);
+    } else {
+        l.loppusumma = YksDes(l.alennettu);
+    }
+    l.pyoristys = KaksDes(l.loppusumma - l.alennettu);
+    return l;
+}
+
+void LaskeSummat() {
+    if (ostovaihe()) {
+        LaskeSummatOsTi();
+        return;
+    }
+    EuroBasYht2::suojattu(5015, QStringLiteral("syotto"), QStringLiteral("LaskeSummat"), [] {
+        summat(false);
+        LaskeLoppusummat(true);
+    });
+}
+
+void LaskeSummatOsTi() {
+    EuroBasYht2::suojattu(5015, QStringLiteral("syotto"), QStringLiteral("LaskeSummatOsTi"), [] {
+        summat(true);
+        LaskeLoppusummat(true);
+    });
+}
+
+void LaskeLoppusummat(bool prosentein) {
+    if (ostovaihe()) {
+        LaskeLoppusummatOsTi(prosentein);
+        return;
+    }
+    EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummat"),
+                          [&] { loppusummat(false, prosentein); });
+}
+
+void LaskeLoppusummatOsTi(bool prosentein) {
+    EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummatOsTi"), [&] {
+        loppusummat(true, prosentein);
+        LaskeRahtiProsenttienPerusteella();
+    });
+}
+
+void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi) {
+    const double k = kurssi == 0 ? 1 : kurssi;
+    const QString muoto = QStringLiteral("0.00");
+    double kulut = 0;
+    for (int r = 0; r < 3; ++r) {
+        const double maara = KaksDes(luku(rahti(r, 1)) * loppusumma / 100);
+        rahti(r, 2) = rt::Format(maara, muoto);
+        rahti(r, 3) = rt::Format(KaksDes(luku(rahti(r, 2)) * k), muoto);
+        kulut += luku(rahti(r, 2));
+    }
+    rahti(3, 2) = rt::Format(KaksDes(loppusumma + kulut), muoto);
+    rahti(3, 3) = rt::Format(KaksDes(luku(rahti(3, 2)) * k), muoto);
+}
+
+void laskeRivienKulut(db::Recordset rivit, double kurssi) {
+    const double k = kurssi == 0 ? 1 : kurssi;
+    if (rivit.Bof() && rivit.Eof()) return;
+    auto arvo = [&](const char* kentta) { return EuroBasYhteinen::fe_yleisvalNull(rivit[kentta].Value()); };
+    rivit.MoveFirst();
+    while (!rivit.Eof()) {
+        const double brutto = arvo("brutto valuutassa");
+        const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
+        const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
+        const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
+        const double yhteensaVal = brutto + arvo("RahtiVal") + arvo("TulliVal") + arvo("MuutKulutVal");
+        const double yhteensaEur = KaksDes(yhteensaVal * k);
+        rivit.Edit();
+        rivit["RahtiEur"] = rahti;
+        rivit["TulliEur"] = tulli;
+        rivit["MuutKulutEur"] = muut;
+        rivit["YhteensäVal"] = yhteensaVal;
+        rivit["YhteensäEur"] = yhteensaEur;
+        rivit.Update();
+        rivit.MoveNext();
+    }
+}
+
+void LaskeRahtiProsenttienPerusteella() {
+    EuroBasYht2::suojattu(8353, QStringLiteral("Syotto"), QStringLiteral("LaskeRahtiProsenttienPerusteella"), [] {
+        Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
+        double k = EuroBasYht2::fe_yleisval(vaadi(w.txtValuuttakurssi).Text());
+        if (k == 0) k = 1;
+        laskeRahtitaulu(gRahti, luku(gOsSummat(5, 1)), k);
+        if (w.grdRahti) w.grdRahti->Refresh();
+        const forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
+        laskeRivienKulut(rivit.Clone(), k);
+        forms::DataControl::recordsetChanged(rivit);
+        if (w.grdTuoterivit) w.grdTuoterivit->Refresh();
+    });
+}
+
+} // namespace Syotto

@@ -1,0 +1,47 @@
+// Totals of the open order: the column sums of its working rows in the sum panels, the
+// order discount and the company's final-sum rounding in the totals block, and on the
+// purchase side the freight, customs and other costs of the document and of every row.
+#pragma once
+#include <QString>
+
+namespace db {
+class Recordset;
+}
+namespace Tilausikkunat {
+class Otsikkotaulu;
+}
+
+namespace Syotto {
+
+// The six sums of the working rows into the sum panels, then the final sum by percent.
+// On the purchase stage (gTyovaihe "os") the purchase twin runs.
+void LaskeSummat();
+void LaskeSummatOsTi();
+// The order discount (by percent from row 1 of the totals block, else by amount from row
+// 2), the rounding and the final sum into the totals block and gAlennusPros.
+void LaskeLoppusummat(bool prosentein);
+void LaskeLoppusummatOsTi(bool prosentein);
+// Purchase costs: the freight block from its percentages of the final sum, and the euro
+// costs and totals of every purchase row.
+void LaskeRahtiProsenttienPerusteella();
+
+// The discount step on plain numbers: the gross sum of the rows, the typed percent or
+// amount (the one not used is ignored) and the basic setting PENNINPYÖRISTYS.
+struct Loppusummat {
+    double summa = 0;      // gross sum of the rows, to cents
+    double prosentti = 0;  // discount percent (not rounded when computed from an amount)
+    double alennus = 0;    // discount amount
+    double alennettu = 0;  // discounted sum
+    double pyoristys = 0;  // final sum - discounted sum
+    double loppusumma = 0; // final sum
+};
+Loppusummat laskeLoppusummat(double summa, bool prosentein, double prosentti, double alennus,
+                             const QString& penninpyoristys);
+
+// The freight block's amounts from its percentages: rows 0 to 2 in currency and euros, row 3
+// the final sum with the costs. A rate of 0 counts as 1.
+void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi);
+// Every purchase working row's euro costs and its totals with costs (from the first row).
+void laskeRivienKulut(db::Recordset rivit, double kurssi);
+
+} // namespace Syotto
