@@ -1,0 +1,326 @@
+#include "orders/calc/RekisteriinTallennus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Grid.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+#include "registers/KoAstuoteNumerot.h"
+#include "registers/frmAsiakas.h"
+#include "registers/frmToimittaja.h"
+#include "registers/frmTuote.h"
+#include "registers/Tilausikkunat.h"
+#include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* const kOsoiteKentat[] = {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"};
+
+void vaadi(const void* osoitin) {
+    if (!osoitin) korvio::raise(korvio::err::ObjectVariableNotSet);
+}
+
+QString ehtoNumero(const QString& kentta, const QString& arvo) {
+    return kentta + QStringLiteral(" = ") + db::sql::quote(arvo);
+}
+
+// A header value as stored in a register field: trimmed, blank as Null.
+QVariant tyhjaNulliksi(const QVariant& arvo) {
+    const QString t = rt::Trim(arvo.toString());
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// The product number and grid column that the product window showed before the last save
+// of new products, so that the refreshed window comes back to them.
+QVariant g_muistettuTuotenumero;
+int g_muistettuSarake = 0;
+
+void uudistaTuoteikkuna(bool osto) {
+    frmTuote& ikkuna = forms::instance<frmTuote>();
+    forms::DataControl* dat = &ikkuna.datTuote;
+    forms::Grid* grd = &ikkuna.grdTuote;
+    db::Recordset rs = dat->Recordset();
+    if (!rs.isNothing() && !rs.Bof() && !rs.Eof())
+        g_muistettuTuotenumero = rs["Tuotenumero"].Value();
+    if (grd) g_muistettuSarake = grd->Col();
+    dat->Refresh();
+    forms::DataRecordset uusi = dat->Recordset();
+    if (!(uusi.Bof() && uusi.Eof())) {
+        if (g_muistettuTuotenumero.isNull() || !g_muistettuTuotenumero.isValid())
+            uusi.FindFirst(QStringLiteral("ISNULL([Tuotenumero])"));
+        else
+            uusi.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), g_muistettuTuotenumero.toString()));
+    }
+    if (grd && g_muistettuSarake < grd->ColumnCount()) grd->setCol(g_muistettuSarake);
+    EuroBasYht2::se_LueGridLeveydet(ikkuna, gFirmanPolku + (osto ? QStringLiteral("levtkos.oma")
+                                                                    : QStringLiteral("levtkmy.oma")));
+}
+
+// The new products of the rows. ikkunanRiveista: the sales window's own rows and the
+// product window's recordset (a save inside a batch); otherwise the working row database
+// and a dynaset of Tuotteet in the company database.
+void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
+    try {
+        if (EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("talltuot.oma"), QString(),
+                                   QStringLiteral("chkTallenna")) == QLatin1String("0"))
+            return;
+        db::Database rividb, kvx;
+        db::Recordset rivit, tuotteet;
+        if (ikkunanRiveista) {
+            Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
+            vaadi(w);
+            vaadi(w->datTuoterivit);
+            rivit = w->datTuoterivit->Recordset().Clone();
+            tuotteet = forms::instance<frmTuote>().datTuote.Recordset();
+        } else {
+            rividb = db::OpenDatabase(gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp")),
+                                      false, true);
+            rivit = rividb.OpenRecordset(osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
+                                         db::dbOpenSnapshot);
+            kvx = db::OpenDatabase(gdbkvx);
+            tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
+        }
+        if (rivit.Bof() && rivit.Eof()) return;
+        for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+            // A free-text row has no product number: Null, or an empty text where the
+            // grid stored one (the classic row tables could not hold an empty text).
+            if (rivit["Tuotenumero"].isNull() || rivit["Tuotenumero"].text().isEmpty()) continue;
+            const QString numero = rivit["Tuotenumero"].text();
+            tuotteet.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
+            if (!tuotteet.NoMatch()) continue;
+            tuotteet.AddNew();
+            tuotteet["Tuotenumero"] = numero;
+            tuotteet["Tuoteryhmä"] = rivit["Tuoteryhmä"].Value();
+            tuotteet["Nimike"] = rivit["Nimike"].Value();
+            tuotteet["Yksikkö"] = rivit["Yksikkö"].Value();
+            if (osto)
+                tuotteet["Ostohinta"] = rivit["a-hinta valuutassa"].Value();
+            else
+                tuotteet["Myyntihinta"] = rivit["a-hinta"].Value();
+            tuotteet["ALVkoodi"] = rivit["alv %"].Value();
+            tuotteet.Update();
+        }
+        if (ikkunanRiveista) forms::DataControl::recordsetChanged(tuotteet);
+        if (Aloitus::gSilmukassa) return;
+        uudistaTuoteikkuna(osto);
+    } catch (...) {
+        EuroBasYht2::se_Pulma(4022, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUudetTuotteet"));
+    }
+}
+
+struct Osapuoli {
+    bool osto;
+    QString taulu;
+    forms::Form* ikkuna;
+    forms::DataControl* data;
+    QString leveydet;
+    forms::TextBox* numero;
+    Tilausikkunat::Otsikkotaulu* lohko;
+};
+
+Osapuoli osapuoli(bool osto) {
+    if (osto) {
+        Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
+        vaadi(w);
+        frmToimittaja& r = forms::instance<frmToimittaja>();
+        return {true, Aloitus::gToimittajaTaulu, &r, &r.datToimittaja, QStringLiteral("levtoios.oma"), w->txtTavToimNo,
+                &gTavToim};
+    }
+    Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
+    vaadi(w);
+    frmAsiakas& r = forms::instance<frmAsiakas>();
+    return {false, QStringLiteral("Asiakkaat"), &r, &r.datAsiakas, QStringLiteral("levaklas.oma"), w->txtAsno, &gLaskOs};
+}
+
+void tallennaKortistoon(bool osto) {
+    if (!osto) Syotto::UudistaAsiakkaatIkkuna();
+    const Osapuoli p = osapuoli(osto);
+    vaadi(p.numero);
+    forms::DataControl* dat = p.data;
+    auto solu = [&](int i) { return (*p.lohko)(i, 1).toString(); };
+
+    const QString numero = rt::Trim(p.numero->Text());
+    bool lohkoTyhja = true;
+    for (int i = 0; i < 6; ++i)
+        if (!solu(i).isEmpty()) lohkoTyhja = false;
+    if (numero.isEmpty() && lohkoTyhja) return;
+
+    const QString kysymys = osto ? QStringLiteral("Tallennanko toimittajan kortistoon?")
+                                 : QStringLiteral("Tallennanko asiakkaan kortistoon?");
+    forms::DataRecordset rs = dat->Recordset();
+    QString tallennettava = numero;
+    if (numero.isEmpty()) {
+        if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbQuestion,
+                          osto ? QStringLiteral("Toimittajanumeroa ei ole") : QStringLiteral("Asiakasnumeroa ei ole")) !=
+            forms::vbYes)
+            return;
+        tallennettava = KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero"));
+        p.numero->setText(tallennettava);
+        rs.AddNew();
+    } else {
+        rs.FindFirst(ehtoNumero(QStringLiteral("Numero"), numero));
+        if (rs.NoMatch()) {
+            if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbQuestion,
+                              osto ? QStringLiteral("Toimittajaa ei ole kortistossa")
+                                   : QStringLiteral("Asiakasta ei ole kortistossa")) != forms::vbYes)
+                return;
+            rs.AddNew();
+        } else {
+            bool muuttunut = false;
+            for (int i = 0; i < 6; ++i)
+                if (solu(i) != rs[kOsoiteKentat[i]].text()) muuttunut = true;
+            if (!muuttunut) return;
+            if (forms::MsgBox(osto ? QStringLiteral("Tallennanko toimittajan muuttuneet tiedot kortistoon?")
+                                   : QStringLiteral("Tallennanko asiakkaan muuttuneet tiedot kortistoon?"),
+                              forms::vbYesNo + forms::vbQuestion,
+                              osto ? QStringLiteral("Toimittajan tiedot muuttuneet")
+                                   : QStringLiteral("Asiakkaan tiedot muuttuneet")) != forms::vbYes)
+                return;
+            rs.Edit();
+        }
+    }
+    for (int i = 0; i < 6; ++i) rs[kOsoiteKentat[i]] = tyhjaNulliksi((*p.lohko)(i, 1));
+    rs["Numero"] = tallennettava;
+    rs.Update();
+}
+
+void tallennaUusi(bool osto) {
+    const Osapuoli p = osapuoli(osto);
+    vaadi(p.numero);
+    const QString nimi = rt::Trim((*p.lohko)(0, 1).toString());
+    if (!rt::Trim(p.numero->Text()).isEmpty()) return;
+    if (nimi.isEmpty()) {
+        forms::MsgBox(osto ? QStringLiteral("Syötä ainakin toimittajan nimi.") : QStringLiteral("Syötä ainakin asiakkaan nimi."));
+        return;
+    }
+    const QString kysymys = (osto ? QStringLiteral("Lisätäänkö toimittaja ") : QStringLiteral("Lisätäänkö asiakas ")) +
+                            nimi + QStringLiteral(" kortistoon?");
+    if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbInformation,
+                      osto ? QStringLiteral("Uusi toimittaja") : QStringLiteral("Uusi asiakas")) != forms::vbYes)
+        return;
+    p.numero->setText(osto ? KoAstuote::VapaaMyyjanumero(gdbkvx, p.taulu, QStringLiteral("Numero"))
+                           : KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero")));
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    db::Recordset rs = kanta.OpenRecordset(p.taulu, db::dbOpenDynaset);
+    rs.AddNew();
+    for (int i = 0; i < 6; ++i) {
+        const QString arvo = (*p.lohko)(i, 1).toString();
+        if (!rt::Trim(arvo).isEmpty()) rs[kOsoiteKentat[i]] = arvo;
+    }
+    rs["Numero"] = p.numero->Text();
+    rs.Update();
+    rs.Close();
+
+    p.data->Refresh();
+    EuroBasYht2::se_LueGridLeveydet(*p.ikkuna, gFirmanPolku + p.leveydet);
+}
+
+} // namespace
+
+namespace LsTiedosto {
+
+void TallennaUudetTuotteet(const std::optional<QString>& tila) {
+    if (gTyovaihe == QLatin1String("os")) {
+        TallennaUudetTuotteetOsTi();
+        return;
+    }
+    tallennaUudetTuotteet(false, tila.has_value());
+}
+
+void TallennaUudetTuotteetOsTi() {
+    tallennaUudetTuotteet(true, false);
+}
+
+void TallennaUusiAsiakas() {
+    EuroBasYht2::suojattu(4012, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUusiAsiakas"),
+                          [] { tallennaUusi(false); });
+}
+
+void TallennaUusiToimittaja() {
+    EuroBasYht2::suojattu(4512, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUusiToimittaja"),
+                          [] { tallennaUusi(true); });
+}
+
+QString fkvx_Ostonimike(db::Recordset& tuote) {
+    return EuroBasYht2::suojattu(
+        8372, QStringLiteral("LsTiedosto"), QStringLiteral("fkvx_Ostonimike"),
+        [&] {
+            for (const char* kentta : {"Ostonimike", "Nimike2"}) {
+                const QString nimi = rt::Trim(tuote[kentta].text());
+                if (!nimi.isEmpty()) return nimi;
+            }
+            return rt::Trim(tuote["Nimike"].text());
+        },
+        QString());
+}
+
+void KopioiLomakesovituksetYrityksenKansioon(const QString& lahde, const QString& kohde) {
+    EuroBasYht2::suojattu(8358, QStringLiteral("LsTiedosto"), QStringLiteral("KopioiLomakesovituksetYrityksenKansioon"),
+                          [&] {
+                              QDir lahdeKansio(lahde);
+                              const QStringList tiedostot =
+                                  lahdeKansio.entryList({QStringLiteral("*.lom")}, QDir::Files, QDir::Unsorted);
+                              QString kohdeKansio = kohde;
+                              if (!kohdeKansio.endsWith(QLatin1Char('/'))) kohdeKansio += QLatin1Char('/');
+                              for (const QString& nimi : tiedostot) {
+                                  const QString kohdePolku = kohdeKansio + nimi;
+                                  if (QFile::exists(kohdePolku) && !QFile::remove(kohdePolku))
+                                      korvio::raise(korvio::err::PathFileAccessError);
+                                  if (!QFile::copy(lahdeKansio.filePath(nimi), kohdePolku))
+                                      korvio::raise(korvio::err::PathFileAccessError);
+                              }
+                          });
+}
+
+} // namespace LsTiedosto
+
+namespace Syotto {
+
+void TallennaAsiakasKortistoon() {
+    tallennaKortistoon(false);
+}
+
+void TallennaToimittajaKortistoon() {
+    tallennaKortistoon(true);
+}
+
+void UudistaAsiakkaatIkkuna() {
+    try {
+        forms::Form* aktiivinen = forms::ActiveForm();
+        forms::Control* aktiivinenKontrolli = aktiivinen ? aktiivinen->ActiveControl() : nullptr;
+        frmAsiakas& ikkuna = forms::instance<frmAsiakas>();
+        forms::DataControl* dat = &ikkuna.datAsiakas;
+        QString numero;
+        try {
+            db::Recordset rs = dat->Recordset();
+            if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) numero = rs["Numero"].text();
+        } catch (const korvio::RuntimeError&) {
+            // No current customer: the window comes back on its first row.
+        }
+        // Rebinding, the row count and the currency captions as the window's own loading.
+        ikkuna.sidoTietokantaan();
+        ikkuna.datMaksuehto.setDatabaseName(gdbkvx);
+        ikkuna.datMaksuehto.setRecordSource(QStringLiteral("Maksuehdot"));
+        ikkuna.datMaksuehto.Refresh();
+        forms::DataRecordset rs = dat->Recordset();
+        if (!(rs.Bof() && rs.Eof())) rs.FindFirst(ehtoNumero(QStringLiteral("Numero"), numero));
+        EuroBasYht2::se_LueGridLeveydet(ikkuna, gFirmanPolku + QStringLiteral("levaklas.oma"));
+        if (aktiivinen && aktiivinen->isLoaded()) {
+            aktiivinen->SetFocus();
+            if (aktiivinenKontrolli && aktiivinenKontrolli->canFocus()) aktiivinenKontrolli->SetFocus();
+        }
+    } catch (...) {
+        EuroBasYht2::se_Pulma(7310, QStringLiteral("Syotto"), QStringLiteral("UudistaAsiakkaatIkkuna"));
+    }
+}
+
+} // namespace Syotto
