@@ -75,6 +75,18 @@ struct Liitokset {
 };
 Liitokset& liitokset();
 
+// The recordset from its first row as clipboard text: one line per row ending in CR LF,
+// values separated by tabs, line breaks inside values turned into blanks; every field, or
+// all but the last.
+QString fe_RsListana(const db::Recordset& rs, bool viimeinenPois = false);
+// The recordset in card form: one line per field, its name and then its value of every
+// record, separated by tabs.
+QString fe_RsKortteina(const db::Recordset& rs);
+
+// Installs the neighbouring register modules' routines (open, DOS save, own printouts,
+// labels, search-result printouts) and the clipboard copies into liitokset().
+void asenna();
+
 } // namespace KoRajaus
 
 namespace KoTiedosto {

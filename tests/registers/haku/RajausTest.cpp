@@ -7,6 +7,8 @@
 #include "registers/frmRajattu.h"
 #include "registers/frmRajaus.h"
 
+#include "platform/os/Clipboard.h"
+
 #include <QFileInfo>
 
 using namespace hakutesti;
@@ -181,6 +183,32 @@ TEST_F(Rajaus, SavingIsCancelledOrRefusedWithoutHarm) {
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].koodi, 7);
     EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat").size(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Rajaus, SubsetCopiedToTheClipboardAsAListAndAsCards) {
+    KoRajaus::asenna();
+    KoRajaus::RajausSQL("[Nimi] LIKE '*Oy' ORDER BY [Nimi]");
+    frmRajattu& w = forms::instance<frmRajattu>();
+    ASSERT_TRUE(w.mnuKopioiLeikepoydalle.Visible());
+    h->click(w.mnuKopioiLeikepoydalle);
+    // One line per row, tabs between values, the memo's line break as blanks, no heading.
+    const QStringList rivit = os::clipboardText().split("\r\n");
+    ASSERT_EQ(rivit.size(), 3);
+    EXPECT_TRUE(rivit[0].startsWith("Kari Oy\t00100 Helsinki\t1003\t12,5\t7\t"));
+    EXPECT_TRUE(rivit[1].startsWith("Oy\t00100 Helsinki\t1001\t"));
+    EXPECT_TRUE(rivit[1].contains("\trivi1  rivi2\t"));
+    EXPECT_EQ(rivit[2], "");
+    const QStringList kortit = KoRajaus::fe_RsKortteina(w.datRajattu.Recordset()).split("\r\n");
+    EXPECT_EQ(kortit[0], "Nimi\tKari Oy\tOy");
+    EXPECT_EQ(kortit[2], "Numero\t1003\t1001");
+    // An empty subset has nothing to copy.
+    KoRajaus::RajausSQL("[Nimi] = 'Ei ketään'");
+    h->expectMsgBox("Ei tulostettavia rivejä.");
+    h->click(forms::instance<frmRajattu>().mnuKopioiLeikepoydalle);
 }
 
 } // namespace
