@@ -1,0 +1,361 @@
+// Numbering of stored documents and the save locks that keep two workstations from
+// saving one number at the same moment.
+#include "orders/calc/Numerointi.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/TempFolder.h"
+#include "platform/runtime/CodePages.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "registers/Tilausikkunat.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tilausnumerot {
+namespace {
+
+struct Tiedot {
+    QString otsikot;
+    QString rivit;
+    QString numerotiedosto;
+    QString lukkoalku;
+    QString ikkuna; // module text of the window routines' error reports
+};
+
+Tiedot tiedot(Puoli puoli) {
+    if (puoli == Puoli::Osto)
+        return {QStringLiteral("Ostotilausotsikot"), QStringLiteral("Ostotilausrivit"),
+                QStringLiteral("ostino.oma"), QStringLiteral("kesken_ostitallennus_"),
+                QStringLiteral("frmOstotilaus")};
+    return {QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyntitilausrivit"),
+            QStringLiteral("mytino.oma"), QStringLiteral("kesken_mytitallennus_"),
+            QStringLiteral("frmMyyntitilaus")};
+}
+
+QString yrityskansio() {
+    if (gFirmanPolku.isEmpty() || gFirmanPolku.endsWith(QLatin1Char('/'))) return gFirmanPolku;
+    return gFirmanPolku + QLatin1Char('/');
+}
+
+// A typed document number as an SQL text literal: a quote in it stays text.
+QString sqlTeksti(const QString& teksti) {
+    QString t = teksti;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// A number as the classic CStr wrote it ("1235", never "1235.0").
+QString numeroteksti(double arvo) {
+    return rt::CStr(arvo);
+}
+
+// The first field of a one-row aggregate query; Null when the table is empty.
+QVariant koostearvo(db::Database& kanta, const QString& sql) {
+    db::Recordset rs = kanta.OpenRecordset(sql, db::dbOpenSnapshot);
+    QVariant arvo;
+    if (!rs.Eof()) arvo = rs.Fields(0).Value();
+    rs.Close();
+    return arvo;
+}
+
+// Largest numeric Tunniste of header and row table, each 0 when empty.
+double suurinTunniste(db::Database& kanta, const Tiedot& t) {
+    double suurin = 0;
+    for (const QString& taulu : {t.otsikot, t.rivit}) {
+        const QVariant arvo = koostearvo(kanta, QStringLiteral("SELECT Max(Val([Tunniste])) FROM [") + taulu +
+                                                    QLatin1Char(']'));
+        suurin = std::max(suurin, rt::IsNull(arvo) ? 0.0 : rt::CDbl(arvo));
+    }
+    return suurin;
+}
+
+QString vapaaTunniste(db::Database& kanta, const Tiedot& t) {
+    // Worked out as a 32-bit Long: an identifier past its range is an overflow (6).
+    return QString::number(rt::CLng(QVariant(suurinTunniste(kanta, t) + 1)));
+}
+
+QString suurinNumero(const QString& sql) {
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    const QVariant arvo = koostearvo(kanta, sql);
+    kanta.Close();
+    return rt::IsNull(arvo) ? QString() : numeroteksti(rt::CDbl(arvo));
+}
+
+int vapaaNumero(Puoli puoli, const QString& alku) {
+    const Tiedot t = tiedot(puoli);
+    qint64 n = static_cast<qint64>(rt::Round(numeroarvo(alku)));
+    // The stored numbers from n on, read once; a run of consecutive numbers is then
+    // stepped over without going back to the database.
+    QSet<qint64> tallennetut;
+    {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        db::Recordset rs =
+            kanta.OpenRecordset(QStringLiteral("SELECT Val([Tilausnumero]) FROM [") + t.otsikot +
+                                    QStringLiteral("] WHERE [Tilausnumero] Is Not Null AND "
+                                                   "Val([Tilausnumero]) >= ") +
+                                    QString::number(n),
+                                db::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            const double arvo = rt::CDbl(rs.Fields(0).Value());
+            if (arvo == std::floor(arvo)) tallennetut.insert(static_cast<qint64>(arvo));
+            rs.MoveNext();
+        }
+        rs.Close();
+        kanta.Close();
+    }
+    auto lukitseeko = [&](qint64 ehdokas) {
+        // Locks come and go while we look: read them again for every candidate.
+        for (const QString& lukko : tallennuslukot(puoli))
+            if (numeroarvo(lukonNumero(lukko)) == static_cast<double>(ehdokas)) return true;
+        return false;
+    };
+    while (tallennetut.contains(n) || lukitseeko(n))
+        ++n;
+    return rt::CLng(QVariant(static_cast<double>(n)));
+}
+
+bool numeroJoKaytossa(Puoli puoli, const QString& numero, bool eraajo, const QString& omaLukko,
+                      bool& loytyi) {
+    const Tiedot t = tiedot(puoli);
+    if (eraajo) {
+        db::Recordset rs = LsGlobaalit::gSilmukkaOtsikot.Clone();
+        rs.FindFirst(QStringLiteral("[Tilausnumero] = ") + sqlTeksti(numero));
+        loytyi = !rs.NoMatch();
+        rs.Close();
+        return loytyi;
+    }
+    {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        db::Recordset rs =
+            kanta.OpenRecordset(QStringLiteral("SELECT Count(*) FROM [") + t.otsikot +
+                                    QStringLiteral("] WHERE [Tilausnumero] = ") + sqlTeksti(numero),
+                                db::dbOpenSnapshot);
+        loytyi = !rs.Eof() && rt::CDbl(rs.Fields(0).Value()) > 0;
+        rs.Close();
+        kanta.Close();
+    }
+    if (loytyi) return true;
+    const QString oma = QFileInfo(omaLukko).absoluteFilePath();
+    for (const QString& lukko : tallennuslukot(puoli)) {
+        if (!omaLukko.isEmpty() && QFileInfo(lukko).absoluteFilePath() == oma) continue;
+        // Exact text: 15 is not held by a lock of 15/2 or 15K.
+        if (lukonNumero(lukko) == numero) {
+            loytyi = true;
+            break;
+        }
+    }
+    return loytyi;
+}
+
+} // namespace
+
+double numeroarvo(const QString& numero) {
+    return rt::Val(numero);
+}
+
+QString yrityksenTiedosto(const QString& nimi) {
+    return yrityskansio() + nimi;
+}
+
+QString numerotiedosto(Puoli puoli) {
+    return yrityskansio() + tiedot(puoli).numerotiedosto;
+}
+
+QString seuraavaNumero(Puoli puoli) {
+    QString ehdokas = numeroteksti(numeroarvo(EuroBasYht2::fe_LueEnsimmainenRivi(numerotiedosto(puoli))) + 1);
+    if (ehdokas == QLatin1String("1")) {
+        const QString suurin = puoli == Puoli::Osto ? LsTiedosto::SuurinOstotilausnumero()
+                                                    : LsTiedosto::SuurinMyyntitilausnumero();
+        ehdokas = numeroteksti(numeroarvo(suurin) + 1);
+    }
+    return ehdokas;
+}
+
+QStringList tallennuslukot(Puoli puoli) {
+    QStringList polut;
+    const QString kansio = yrityskansio();
+    QString nimi = EuroBasYht2::fe_dir(kansio + tiedot(puoli).lukkoalku + QStringLiteral("*.tmp"));
+    while (!nimi.isEmpty()) {
+        polut.append(kansio + nimi);
+        nimi = EuroBasYht2::fe_dir(QString());
+    }
+    return polut;
+}
+
+QString lukonNumero(const QString& polku) {
+    // A lock is created empty and written a moment later: give its writer that moment
+    // before taking an empty lock at its word.
+    for (int kierros = 0;; ++kierros) {
+        if (!QFileInfo::exists(polku)) return {};
+        const QStringList rivit = rt::readLines(polku);
+        if (!rivit.isEmpty() && !rivit.first().isEmpty()) return rivit.first();
+        if (kierros >= 5) return {};
+        QThread::msleep(10);
+    }
+}
+
+QString luoTallennuslukko(Puoli puoli, const QString& numero) {
+    const QString alku = yrityskansio() + tiedot(puoli).lukkoalku;
+    const QByteArray sisalto = rt::encode(numero + QStringLiteral("\r\n"));
+    for (int k = 1; k < 100000; ++k) {
+        const QString polku = alku + QString::number(k) + QStringLiteral(".tmp");
+        if (os::createExclusiveFile(polku, sisalto)) return polku;
+    }
+    korvio::raise(korvio::err::PathFileAccessError);
+}
+
+void poistaTallennuslukko(const QString& polku) {
+    if (!polku.isEmpty() && QFileInfo::exists(polku)) QFile::remove(polku);
+}
+
+void tallennaVapaallaTunnisteella(Puoli puoli, const std::function<void(const QString& tunniste)>& kirjoita) {
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    try {
+        kanta.immediateTransaction([&] { kirjoita(vapaaTunniste(kanta, tiedot(puoli))); });
+    } catch (...) {
+        kanta.Close();
+        throw;
+    }
+    kanta.Close();
+}
+
+} // namespace Tilausnumerot
+
+using Tilausnumerot::Puoli;
+
+namespace LsTiedosto {
+namespace {
+
+const QString kModuuli = QStringLiteral("LsTiedosto");
+
+void asetaOtsikkoon(Otsikkotaulu& taulu, forms::UnboundGrid* grid, const QString& numero) {
+    taulu(0, 0) = QStringLiteral("Tilausnumero");
+    taulu(0, 1) = numero;
+    if (grid) grid->Refresh();
+}
+
+forms::UnboundGrid* myOtsGrid() {
+    auto* w = Tilausikkunat::myyntitilaus();
+    return w ? w->grdMyOts1 : nullptr;
+}
+
+QString vapaaTunniste(Puoli puoli, const QString& rutiini) {
+    return EuroBasYht2::suojattu(319, kModuuli, rutiini, [&] {
+        QString tulos;
+        Tilausnumerot::tallennaVapaallaTunnisteella(puoli, [&](const QString& t) { tulos = t; });
+        return tulos;
+    });
+}
+
+} // namespace
+
+void AsetaMyyntitilausnumero() {
+    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaMyyntitilausnumero"), [] {
+        asetaOtsikkoon(gMyOts1, myOtsGrid(), Tilausnumerot::seuraavaNumero(Puoli::Myynti));
+    });
+}
+
+void AsetaOstotilausnumero() {
+    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaOstotilausnumero"), [] {
+        auto* w = Tilausikkunat::ostotilaus();
+        asetaOtsikkoon(gOsOts1, w ? w->grdOsOts1 : nullptr, Tilausnumerot::seuraavaNumero(Puoli::Osto));
+    });
+}
+
+void AsetaKateiskuitinnumero() {
+    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [] {
+        const QString tiedosto = Tilausnumerot::yrityksenTiedosto(QStringLiteral("kuino.oma"));
+        QString ehdokas =
+            rt::CStr(Tilausnumerot::numeroarvo(EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto)) + 1) +
+            QLatin1Char('K');
+        if (ehdokas == QLatin1String("1K"))
+            ehdokas = rt::CStr(Tilausnumerot::numeroarvo(SuurinKateiskuitinnumero()) + 1) + QLatin1Char('K');
+        asetaOtsikkoon(gMyOts1, myOtsGrid(), ehdokas);
+        // The receipt number is used up the moment it is given.
+        EuroBasYht2::se_KirjoitaTiedosto(tiedosto, ehdokas);
+    });
+}
+
+QString SuurinMyyntitilausnumero() {
+    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinMyyntitilausnumero"), [] {
+        return Tilausnumerot::suurinNumero(QStringLiteral(
+            "SELECT Max(Val([Tilausnumero])) FROM Myyntitilausotsikot WHERE Right([Tilausnumero],1) <> 'K'"));
+    });
+}
+
+QString SuurinOstotilausnumero() {
+    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinOstotilausnumero"), [] {
+        return Tilausnumerot::suurinNumero(
+            QStringLiteral("SELECT Max(Val([Tilausnumero])) FROM Ostotilausotsikot"));
+    });
+}
+
+QString SuurinKateiskuitinnumero() {
+    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinKateiskuitinnumero"), [] {
+        return Tilausnumerot::suurinNumero(
+                   QStringLiteral("SELECT Max(Val([Tilausnumero])) FROM "
+                                  "Myyntitilausotsikot WHERE Right([Tilausnumero],1) = 'K'")) +
+               QLatin1Char('K');
+    });
+}
+
+QString VarmastiVapaaMyyntitilausTunniste() {
+    return vapaaTunniste(Puoli::Myynti, QStringLiteral("VarmastiVapaaMyyntitilausTunniste"));
+}
+
+QString VarmastiVapaaOstotilausTunniste() {
+    return vapaaTunniste(Puoli::Osto, QStringLiteral("VarmastiVapaaOstotilausTunniste"));
+}
+
+} // namespace LsTiedosto
+
+namespace Myyntitilaus {
+
+int VerkossakinVapaaMyyntitilausnumero(const QString& alku) {
+    return EuroBasYht2::suojattu(7198, QStringLiteral("frmMyyntitilaus"),
+                                 QStringLiteral("VerkossakinVapaaMyyntitilausnumero"),
+                                 [&] { return Tilausnumerot::vapaaNumero(Puoli::Myynti, alku); });
+}
+
+bool MyyntitilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko) {
+    bool loytyi = false;
+    EuroBasYht2::suojattu(
+        5003, QStringLiteral("frmMyyntitilaus"), QStringLiteral("MyyntitilausnumeroJoKaytossa"), [&] {
+            Tilausnumerot::numeroJoKaytossa(
+                Puoli::Myynti, rt::CStr(gMyOts1(0, 1).isValid() ? gMyOts1(0, 1) : QVariant(QString())),
+                eraajo, omaLukko, loytyi);
+        });
+    return loytyi;
+}
+
+} // namespace Myyntitilaus
+
+namespace Ostotilaus {
+
+int VerkossakinVapaaOstotilausnumero(const QString& alku) {
+    return EuroBasYht2::suojattu(7198, QStringLiteral("frmOstotilaus"),
+                                 QStringLiteral("VerkossakinVapaaOstotilausnumero"),
+                                 [&] { return Tilausnumerot::vapaaNumero(Puoli::Osto, alku); });
+}
+
+bool OstotilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko) {
+    bool loytyi = false;
+    EuroBasYht2::suojattu(
+        5003, QStringLiteral("frmOstotilaus"), QStringLiteral("OstotilausnumeroJoKaytossa"), [&] {
+            Tilausnumerot::numeroJoKaytossa(
+                Puoli::Osto, rt::CStr(gOsOts1(0, 1).isValid() ? gOsOts1(0, 1) : QVariant(QString())), eraajo,
+                omaLukko, loytyi);
+        });
+    return loytyi;
+}
+
+} // namespace Ostotilaus

@@ -1,0 +1,75 @@
+// Stock postings of the order side: dispatch and cash sales lower Tuotteet.[Varastossa kpl]
+// (recipe products through their parts too), re-saved or deleted sales documents give
+// their delivered quantities back, and arrived purchase orders move the stock and the
+// weighted average price Keskihinta varastossa in and out. Every change is logged in
+// the stock-change log. The postings of one routine run as one transaction.
+#pragma once
+#include <QString>
+
+namespace db {
+class Recordset;
+}
+
+namespace Varastokirjaus {
+
+// Average in: T units at P join stock S at average K (K kept when S + T = 0).
+double keskihintaSisaan(double K, double S, double T, double P);
+// Average out: T units bought at P leave stock S at average K (K kept when S = T).
+double keskihintaUlos(double K, double S, double T, double P);
+
+// What the unit price of an arriving purchase row depends on besides the row itself.
+struct Hintaperusteet {
+    bool rivikohtaisetKulut = false; // some row carries its own freight, customs or costs
+    double kerroin = 1;              // rate x final total in currency / rows' total
+};
+// From plain numbers: the rows' total R, the final total in the currency C and the rate r
+// (0 counts as 1).
+Hintaperusteet hintaperusteet(bool rivikohtaisetKulut, double riviSumma, double loppusummaValuutassa,
+                              double kurssi);
+// From the purchase window: any working row with RahtiEur, TulliEur or MuutKulutEur not 0,
+// row 0 of gOsSummat, row 3 column 2 of gRahti and txtValuuttakurssi.
+Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit);
+// The net euro unit price P of one purchase row (4 decimals; 0 when Määrä is 0).
+double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
+                    double yhteensaEur, double nettoValuutassa);
+
+// Which documents correct stock when edited or deleted (maarvkor.oma of the company
+// folder): delivery notes (the default) or dispatched sales orders.
+bool lahetettaKorjattaessa();
+bool lahetettyaMyyntitilaustaKorjattaessa();
+
+} // namespace Varastokirjaus
+
+namespace Tilasto {
+// Before an opened sales document is saved again: its stored rows (gAvattuTunniste;
+// Läheterivit when the window's state is "Lähete") give their delivered quantities back.
+// Failures: error logger 5005.
+void KasvataVarastomaaraa();
+// After a sales save: every working row with a delivered quantity takes its Määrä out of
+// stock; the product window is refreshed outside batch mode. Failures: error logger 5002.
+void PienennaVarastomaaraa();
+} // namespace Tilasto
+
+namespace Myyntitilaus {
+// The dispatch of the sales window: every working row whose Toimitettu kpl is not 0 lowers
+// its recipe parts and its own product; a missing product is named in a message. The
+// sales window's PienennaTuotetilastoaLahetetyilla runs this. Failures: error logger 7303.
+void PienennaTuotetilastoaLahetetyilla();
+// Before a stored sales document (by Tunniste) or delivery note (by Laskuntunniste, table
+// "Läheteotsikot") is deleted: asks and gives the delivered quantities back.
+// Failures: error logger 4994.
+void VarastomaaraanLisaaPoistettavatRivit(const QString& tunniste, const QString& taulu);
+} // namespace Myyntitilaus
+
+namespace Ostotilaus {
+// Before an opened arrived purchase order is saved again: its stored rows leave stock and
+// average. Failures: error logger 4392.
+void KeskihinnastaPoisVanhatRivit();
+// During a purchase save in the state "Saapunut ostotilaus": the working rows enter stock
+// and average at their unit price, which is also written into the row's todellinen
+// netto-a-hinta and the product's Viimeisin ostohinta. Failures: error logger 4393.
+void KeskihintaanLisaaUudetRivit();
+// Before a stored arrived purchase order is deleted: asks, then its rows leave stock and
+// average. Failures: error logger 4394.
+void KeskihinnastaPoisPoistettavatRivit(const QString& tunniste);
+} // namespace Ostotilaus
