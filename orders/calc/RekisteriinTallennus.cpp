@@ -191,6 +191,8 @@ void tallennaKortistoon(bool osto) {
     for (int i = 0; i < 6; ++i) rs[kOsoiteKentat[i]] = tyhjaNulliksi((*p.lohko)(i, 1));
     rs["Numero"] = tallennettava;
     rs.Update();
+    // The customer window stands on the card just saved.
+    rs.setBookmark(rs.LastModified());
 }
 
 void tallennaUusi(bool osto) {
