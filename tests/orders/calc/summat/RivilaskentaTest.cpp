@@ -299,3 +299,23 @@ TEST_F(RivilaskentaTest, OstoikkunanRiviValuuttasarakkeissa) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RivilaskentaTest, VarastopaneelitNakyvatOletuksena) {
+    {
+        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+        d.Execute("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('100', 'Ruuvi', 5)");
+        d.Close();
+    }
+    TestiMyyntiikkuna& w = myyntiikkuna();
+    w.pnlMyytavissa.setVisible(false);
+    w.pnlLoppuuKesken.setVisible(false);
+    lisaaRivi(w.datTuoterivit, {{"Tuotenumero", "100"}, {"Määrä", 8.0}, {"a-hinta", 1.0}});
+    Syotto::LaskeTuoterivinLuvut(3, true);
+    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(w.pnlMyytavissa.Visible());
+    EXPECT_FALSE(w.pnlMyytavissa.Caption().isEmpty());
+}
+
+} // namespace
