@@ -25,7 +25,7 @@ void nimeaValikko(int n, const QString& teksti) {
     }
     for (forms::Form* f : forms::Forms()) {
         if (f->Name() != QLatin1String("frmRivitila")) continue;
-        if (auto* m = dynamic_cast<forms::Menu*>(f->findControl(QStringLiteral("mnuOmatuloste"), n)))
+        if (auto* m = dynamic_cast<forms::Menu*>(f->findControl(QStringLiteral("mnuOmatulosteTuloste"), n)))
             m->setCaption(teksti);
     }
 }

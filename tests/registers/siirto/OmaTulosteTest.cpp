@@ -56,7 +56,7 @@ TEST_F(OmaTuloste, PrintsTheDefinedColumnsWithTotalsAndSavesTheDefinition) {
     lisaaAsiakas("Beeta Ky", "1002", {}, 2.25);
     siirtotesti::frmRivitila rivitila;
     rivitila.Load();
-    forms::ControlArray<forms::Menu> valikko(&rivitila, "mnuOmatuloste", 10);
+    forms::ControlArray<forms::Menu> valikko(&rivitila, "mnuOmatulosteTuloste", 10);
     h->onModal<frmOmatuloste>([&](frmOmatuloste& d) {
         EXPECT_EQ(d.txtFonttikoko.Text(), "10");
         EXPECT_EQ(d.lstKentta[3].List(0), "");
