@@ -228,8 +228,11 @@ void frmRivitila::grdRivitila_SelChange() {
     }
 }
 
-void frmRivitila::grdRivitila_MouseDown(int, int vaihto) {
+void frmRivitila::grdRivitila_MouseDown(int painike, int vaihto) {
     if (vaihto & forms::vbShiftMask) KoGlobaalit::gVaihtoPohjassa = true;
+    if (painike == forms::vbRightButton && gTyovaihe == QLatin1String("tk") && grdRivitila.ColumnCount() > 0 &&
+        grdRivitila.Columns(grdRivitila.Col()).DataField() == QStringLiteral("Täydennysmenetelmä"))
+        PopupMenu(valikot.mnuTaydennysmenetelma);
 }
 
 void frmRivitila::grdRivitila_RowColChange() {
