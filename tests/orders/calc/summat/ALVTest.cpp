@@ -2,7 +2,9 @@
 // one rate's value for the print, and the company's VAT accounts file.
 #include "orders/calc/ALV.h"
 
+#include "platform/forms/Forms.h"
 #include "shell/Kaynnistys.h"
+#include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
 #include "tests/orders/calc/summat/SummatFixture.h"
 
@@ -251,6 +253,23 @@ TEST_F(PerusAlvTest, YrityksenAvausAsentaaJaPerustiedotLukevat) {
         d.Close();
     }
     EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "14");
+}
+
+TEST_F(PerusAlvTest, PaaikkunaJaPerustietodialogiJakavatTaulun) {
+    frmMDI& paa = forms::instance<frmMDI>();
+    ALV::alv_AlustaPerusAlv();
+    ALV::sidoPaaikkunanAlv();
+    db::Recordset alv = paa.datALV.Recordset();
+    ASSERT_TRUE(alv && alv.isOpen());
+    // Bound and moved to its last row, the zero rate.
+    EXPECT_DOUBLE_EQ(alv["Prosentti"].asDouble(), 0);
+    EXPECT_EQ(alv.RecordCount(), 4);
+    frmPerustiedot& perus = forms::instance<frmPerustiedot>();
+    EXPECT_TRUE(perus.datAlvTilit.Recordset() == alv);
+    EXPECT_EQ(perus.grdAlvTilit.ColumnCount(), 2);
+    perus.Unload();
+    paa.Unload();
+    EXPECT_TRUE(raportit.isEmpty());
 }
 
 } // namespace

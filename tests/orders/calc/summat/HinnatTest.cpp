@@ -5,6 +5,8 @@
 #include "orders/calc/Hinnat.h"
 
 #include "registers/frmAsiakas.h"
+#include "registers/frmToimittaja.h"
+#include "shell/Aloitus.h"
 #include "registers/frmTuote.h"
 #include "orders/calc/SyottoSummat.h"
 #include "platform/forms/Forms.h"
@@ -255,6 +257,39 @@ TEST_F(HinnatTest, RivinKirjanpitotili) {
     }
     EXPECT_TRUE(raportit.isEmpty());
     paa.Unload();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HinnatTest, ToimittajanAlennusOstotilaukselle) {
+    {
+        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+        d.Execute("INSERT INTO [" + Aloitus::gToimittajaTaulu +
+                  "] (Numero, Nimi, Puhelin, Alennusprosentti, Muistio1) VALUES ('T1', 'Tukku Oy', '02 55', 2.5, "
+                  "'Maksu etukäteen')");
+        d.Close();
+    }
+    kirjoita("osots.oma", {"cboAkKentta(0) = Nimi", "cboAkKentta(4) = Puhelin", "cboAkKentta(11) = Nimi"});
+    TestiOstoikkuna& w = ostoikkuna();
+    lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0}, {"brutto valuutassa", 400.0}});
+    Syotto::LaskeSummat();
+    frmToimittaja& toimittajat = forms::instance<frmToimittaja>();
+    toimittajat.datToimittaja.Recordset().FindFirst("Numero = 'T1'");
+    ASSERT_FALSE(toimittajat.datToimittaja.Recordset().NoMatch());
+    // On the purchase stage the customer routine hands over to the supplier twin.
+    Syotto::AsiakkaanAlennusLaskulle();
+    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_EQ(gOsSummat(1, 1).toString(), "2,5");
+    EXPECT_EQ(gOsSummat(5, 1).toString(), "390,00");
+    EXPECT_EQ(w.txtAsiakkaanMuistio1.Text(), "Maksu etukäteen");
+    EXPECT_EQ(gOsOts1(4, 1).toString(), "02 55");
+    EXPECT_EQ(gOsOts1(11, 1).toString(), "Tukku Oy");
+    EXPECT_FALSE(gOsOts1(0, 1).isValid());
+    // No payment term on the purchase side.
+    EXPECT_FALSE(gOsOts1(2, 1).isValid());
+    toimittajat.Unload();
 }
 
 } // namespace
