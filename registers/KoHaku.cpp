@@ -55,8 +55,8 @@ void SiirryHakutuloksenRiviin() {
         w->Unload();
         if (forms::Grid* g = rivitilanGridi()) g->Refresh();
     } catch (const korvio::RuntimeError& e) {
-        forms::MsgBox(QStringLiteral("Valitse ensin rivi") + QLatin1Char('\n') + QLatin1Char('(') + e.description +
-                      QLatin1Char(')'));
+        forms::MsgBox(QStringLiteral("Valitse ensin rivi") + QLatin1Char('\n') + QLatin1Char('(') +
+                      e.description + QLatin1Char(')'));
     }
 }
 
@@ -96,7 +96,8 @@ qsizetype jarjestyksenAlku(const QString& s) {
                    s.mid(i, 5).compare(QLatin1String("ORDER"), Qt::CaseInsensitive) == 0) {
             qsizetype j = i + 5;
             if (j >= s.size() || !s[j].isSpace()) continue;
-            while (j < s.size() && s[j].isSpace()) ++j;
+            while (j < s.size() && s[j].isSpace())
+                ++j;
             if (s.mid(j, 2).compare(QLatin1String("BY"), Qt::CaseInsensitive) == 0 &&
                 (j + 2 >= s.size() || s[j + 2].isSpace() || s[j + 2] == QLatin1Char('[')))
                 return i;
@@ -111,8 +112,8 @@ Liitokset& liitokset() {
     return l;
 }
 
-QString fe_Ehto(const db::Recordset& rs, const QString& kentta, const QString& operaattori, const QString& arvo,
-                bool arvoSellaisenaanPvm) {
+QString fe_Ehto(const db::Recordset& rs, const QString& kentta, const QString& operaattori,
+                const QString& arvo, bool arvoSellaisenaanPvm) {
     const db::FieldType tyyppi = rs.Fields(kentta).Type();
     const bool sellaisenaan = tyyppi == db::dbDouble || (arvoSellaisenaanPvm && tyyppi == db::dbDate);
     return br(kentta) + QLatin1Char(' ') + operaattori + QLatin1Char(' ') +
@@ -143,7 +144,8 @@ QString fe_RivinEhto(const db::Recordset& rivi, const db::Recordset& rs) {
         } else if (t == db::dbText || t == db::dbMemo) {
             osat << br(nimi) + QStringLiteral(" = ") + db::sql::quote(arvo.toString());
         } else if (t == db::dbDate) {
-            const QDate pvm = arvo.metaType().id() == QMetaType::QDateTime ? arvo.toDateTime().date() : arvo.toDate();
+            const QDate pvm =
+                arvo.metaType().id() == QMetaType::QDateTime ? arvo.toDateTime().date() : arvo.toDate();
             // By the date part on both sides: a stored time of day does not hide the row.
             osat << QStringLiteral("DateValue(") + br(nimi) + QStringLiteral(") = #") +
                         pvm.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
@@ -222,10 +224,12 @@ namespace KoTiedosto {
 
 void se_KopioiRajausUuteenKantaan(const QString& lahdeKanta, const QString& lahdeTaulu, const QString& ehto,
                                   const QString& polku, const QString& taulu) {
-    const QString lause = ehto.trimmed().isEmpty() ? QStringLiteral("SELECT * FROM ") + KoGlobaalit::br(lahdeTaulu)
-                                                   : KoRajaus::fe_RajausLause(lahdeTaulu, ehto);
+    const QString lause = ehto.trimmed().isEmpty()
+                              ? QStringLiteral("SELECT * FROM ") + KoGlobaalit::br(lahdeTaulu)
+                              : KoRajaus::fe_RajausLause(lahdeTaulu, ehto);
     const auto sama = [](const QString& a, const QString& b) {
-        return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+        return !a.isEmpty() && !b.isEmpty() &&
+               QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
     };
     // The chosen file is deleted before the new database is made: never the register's
     // own database, the company database or a database someone has open.
@@ -238,8 +242,7 @@ void se_KopioiRajausUuteenKantaan(const QString& lahdeKanta, const QString& lahd
     db::Recordset rivit = lahde.OpenRecordset(lause, db::dbOpenDynaset);
     const db::TableDef maarittely = lahde.getTableDefs()[lahdeTaulu];
 
-    if (QFile::exists(polku) && !QFile::remove(polku))
-        korvio::raise(korvio::err::PathFileAccessError, polku);
+    if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PathFileAccessError, polku);
     db::Database uusi = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
     db::TableDef td = uusi.CreateTableDef(taulu);
     const db::FieldDefs lahdeKentat = maarittely.Fields();
@@ -255,7 +258,8 @@ void se_KopioiRajausUuteenKantaan(const QString& lahdeKanta, const QString& lahd
         const int n = rivit.FieldCount();
         while (!rivit.Eof()) {
             kohde.AddNew();
-            for (int i = 0; i < n; ++i) kohde.Fields(i) = rivit.Fields(i).Value();
+            for (int i = 0; i < n; ++i)
+                kohde.Fields(i) = rivit.Fields(i).Value();
             kohde.Update();
             rivit.MoveNext();
         }
@@ -280,8 +284,9 @@ void TallennaToiseksiKortistoksi() {
         cd.FileName.clear();
         cd.DefaultExt.clear();
         cd.DialogTitle = otsikko;
-        cd.Filter = KoGlobaalit::gKortistoSana + QStringLiteral("kortisto (*.") + KoGlobaalit::gKortistoTarkenne +
-                    QStringLiteral(")|*.") + KoGlobaalit::gKortistoTarkenne + QStringLiteral("||");
+        cd.Filter = KoGlobaalit::gKortistoSana + QStringLiteral("kortisto (*.") +
+                    KoGlobaalit::gKortistoTarkenne + QStringLiteral(")|*.") + KoGlobaalit::gKortistoTarkenne +
+                    QStringLiteral("||");
         cd.Flags = 2 | 4; // overwrite prompt, no read-only box
         try {
             cd.ShowSave();
@@ -291,16 +296,15 @@ void TallennaToiseksiKortistoksi() {
         }
         const QString polku = cd.FileName;
         if (polku.isEmpty()) return;
-        const QString taulu =
-            forms::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"), otsikko,
-                            KoGlobaalit::gKortistoLajinTaulu);
+        const QString taulu = forms::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"),
+                                              otsikko, KoGlobaalit::gKortistoLajinTaulu);
         if (taulu.isEmpty()) {
             forms::MsgBox(QStringLiteral("En tallentanut."), forms::vbInformation);
             return;
         }
         forms::setMousePointer(forms::vbHourglass);
-        se_KopioiRajausUuteenKantaan(KoGlobaalit::gdbKortisto, KoGlobaalit::gKortistoTaulu, KoRajaus::gRajausEhto,
-                                     polku, taulu);
+        se_KopioiRajausUuteenKantaan(KoGlobaalit::gdbKortisto, KoGlobaalit::gKortistoTaulu,
+                                     KoRajaus::gRajausEhto, polku, taulu);
         forms::setMousePointer(forms::vbDefault);
     });
 }

@@ -32,8 +32,8 @@ extern QString gRajausEhto;
 
 // "[field] op value": the value as typed for a double field (and, when arvoSellaisenaanPvm,
 // a date field), otherwise as a text literal with its apostrophes doubled.
-QString fe_Ehto(const db::Recordset& rs, const QString& kentta, const QString& operaattori, const QString& arvo,
-                bool arvoSellaisenaanPvm);
+QString fe_Ehto(const db::Recordset& rs, const QString& kentta, const QString& operaattori,
+                const QString& arvo, bool arvoSellaisenaanPvm);
 
 // A typed filter split at a trailing ORDER BY outside quotes and brackets
 // ("[Nimi] LIKE 'A*' ORDER BY Paikka" -> "[Nimi] LIKE 'A*'" and "Paikka").
@@ -63,12 +63,12 @@ QString fe_RajausLause(const QString& taulu, const QString& ehto);
 // Routines of neighbouring register modules that the subset and search-result windows
 // call from their menus; a menu item whose routine is not installed is hidden.
 struct Liitokset {
-    std::function<void()> tiedostoAvaa;                                      // KoTiedosto::TiedostoAvaa
-    std::function<void(const QString& lahde)> tallennaDOS;                  // KoTiedosto::TallennaDOSkortistoksi
-    std::function<void(const QString& ikkuna, int n)> omatuloste;           // KoRsTulosta::OmatulosteAk
-    std::function<void(forms::Form& ikkuna)> tarratArkille;                 // label sheet of a view
-    std::function<void(db::Recordset& rs)> rsLeikepoydalle;                 // EuroBasYht2::se_RsLeikepoydalle
-    std::function<void(db::Recordset& rs)> rsLeikepoydalleKaikki;           // EuroBasYht2::se_RsLeikepoydalleKaikki
+    std::function<void()> tiedostoAvaa;                           // KoTiedosto::TiedostoAvaa
+    std::function<void(const QString& lahde)> tallennaDOS;        // KoTiedosto::TallennaDOSkortistoksi
+    std::function<void(const QString& ikkuna, int n)> omatuloste; // KoRsTulosta::OmatulosteAk
+    std::function<void(forms::Form& ikkuna)> tarratArkille;       // label sheet of a view
+    std::function<void(db::Recordset& rs)> rsLeikepoydalle;       // EuroBasYht2::se_RsLeikepoydalle
+    std::function<void(db::Recordset& rs)> rsLeikepoydalleKaikki; // EuroBasYht2::se_RsLeikepoydalleKaikki
     // The search-result window's print items: 0 list on paper, 1 rows side by side,
     // 2 the current row as a card, 3 every row as a card.
     std::function<void(forms::Form& hakutulos, int tuloste)> hakutulosTulosta;

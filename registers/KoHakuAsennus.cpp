@@ -26,18 +26,18 @@ db::Recordset alusta(const db::Recordset& rs) {
 }
 
 void leikepoydalle(const db::Recordset& rs, bool kortteina) {
-    EuroBasYht2::suojattu(2014, QStringLiteral("euroyht2"),
-                          kortteina ? QStringLiteral("se_RsLeikepoydalleKaikki") : QStringLiteral("se_RsLeikepoydalle"),
-                          [&] {
-                              db::Recordset kopio = alusta(rs);
-                              if (kopio.Eof()) {
-                                  forms::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), forms::vbOKOnly,
-                                                kortteina ? QStringLiteral("Kopiointi leikepöydälle")
-                                                          : QStringLiteral("Tulostus ruudulle"));
-                                  return;
-                              }
-                              os::setClipboardText(kortteina ? fe_RsKortteina(rs) : fe_RsListana(rs));
-                          });
+    EuroBasYht2::suojattu(
+        2014, QStringLiteral("euroyht2"),
+        kortteina ? QStringLiteral("se_RsLeikepoydalleKaikki") : QStringLiteral("se_RsLeikepoydalle"), [&] {
+            db::Recordset kopio = alusta(rs);
+            if (kopio.Eof()) {
+                forms::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), forms::vbOKOnly,
+                              kortteina ? QStringLiteral("Kopiointi leikepöydälle")
+                                        : QStringLiteral("Tulostus ruudulle"));
+                return;
+            }
+            os::setClipboardText(kortteina ? fe_RsKortteina(rs) : fe_RsListana(rs));
+        });
 }
 } // namespace
 
@@ -47,7 +47,8 @@ QString fe_RsListana(const db::Recordset& rs, bool viimeinenPois) {
     QString teksti;
     while (!kopio.Eof()) {
         QStringList rivi;
-        for (int i = 0; i < n; ++i) rivi << arvo(kopio.Fields(i));
+        for (int i = 0; i < n; ++i)
+            rivi << arvo(kopio.Fields(i));
         teksti += rivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         kopio.MoveNext();
     }
@@ -58,13 +59,16 @@ QString fe_RsKortteina(const db::Recordset& rs) {
     db::Recordset kopio = alusta(rs);
     const int n = kopio.FieldCount();
     QVector<QStringList> rivit(n);
-    for (int i = 0; i < n; ++i) rivit[i] << kopio.Fields(i).Name();
+    for (int i = 0; i < n; ++i)
+        rivit[i] << kopio.Fields(i).Name();
     while (!kopio.Eof()) {
-        for (int i = 0; i < n; ++i) rivit[i] << arvo(kopio.Fields(i));
+        for (int i = 0; i < n; ++i)
+            rivit[i] << arvo(kopio.Fields(i));
         kopio.MoveNext();
     }
     QString teksti;
-    for (const QStringList& r : rivit) teksti += r.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    for (const QStringList& r : rivit)
+        teksti += r.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     return teksti;
 }
 
@@ -81,10 +85,18 @@ void asenna() {
         if (!c || c->kind() != forms::ControlKind::DataControl) return;
         db::Recordset rs = static_cast<forms::DataControl*>(c)->Recordset();
         switch (tuloste) {
-        case 0: KoRsTulosta::HakutulosListana(rs, ikkuna.Caption()); break;
-        case 1: KoRsTulosta::RivitVierekkain(rs); break;
-        case 2: KoRsTulosta::KorttiPaperille(rs, ikkuna.Caption()); break;
-        default: KoRsTulosta::KaikkiKortteina(rs, ikkuna.Caption()); break;
+        case 0:
+            KoRsTulosta::HakutulosListana(rs, ikkuna.Caption());
+            break;
+        case 1:
+            KoRsTulosta::RivitVierekkain(rs);
+            break;
+        case 2:
+            KoRsTulosta::KorttiPaperille(rs, ikkuna.Caption());
+            break;
+        default:
+            KoRsTulosta::KaikkiKortteina(rs, ikkuna.Caption());
+            break;
         }
     };
 }

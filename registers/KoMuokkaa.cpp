@@ -47,9 +47,11 @@ struct Rekisteri {
     QString data;
 };
 Rekisteri rekisteriIkkunasta(const QString& ikkuna) {
-    if (ikkuna == QLatin1String("frmAsiakas")) return {QStringLiteral("Asiakkaat"), QStringLiteral("datAsiakas")};
+    if (ikkuna == QLatin1String("frmAsiakas"))
+        return {QStringLiteral("Asiakkaat"), QStringLiteral("datAsiakas")};
     if (ikkuna == QLatin1String("frmTuote")) return {QStringLiteral("Tuotteet"), QStringLiteral("datTuote")};
-    if (ikkuna == QLatin1String("frmToimittaja")) return {Aloitus::gToimittajaTaulu, QStringLiteral("datToimittaja")};
+    if (ikkuna == QLatin1String("frmToimittaja"))
+        return {Aloitus::gToimittajaTaulu, QStringLiteral("datToimittaja")};
     return {};
 }
 
@@ -64,8 +66,8 @@ void avaaRekisteriUudelleen() {
         Tyovaihe::kaynnistimet().otaKortistoKayttoon(false);
         return;
     }
-    KoGlobaalit::gKortistoRs =
-        db::OpenDatabase(KoGlobaalit::gdbKortisto).OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
+    KoGlobaalit::gKortistoRs = db::OpenDatabase(KoGlobaalit::gdbKortisto)
+                                   .OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
     if (KoGlobaalit::gKortistoRs.RecordCount() > 0) {
         KoGlobaalit::gKortistoRs.MoveLast();
         KoGlobaalit::gKortistoRs.MoveFirst();
@@ -88,7 +90,8 @@ void AakkostaPysyvasti(forms::Form& ikkuna) {
         if (klooni.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
         frmAakkosta& dlg = forms::instance<frmAakkosta>();
         dlg.lstKentat.Clear();
-        for (int i = 0; i < klooni.FieldCount(); ++i) dlg.lstKentat.AddItem(klooni.Fields(i).Name());
+        for (int i = 0; i < klooni.FieldCount(); ++i)
+            dlg.lstKentat.AddItem(klooni.Fields(i).Name());
         if (dlg.lstKentat.ListCount() > 0) dlg.lstKentat.setListIndex(0);
         dlg.Show(forms::vbModal);
         if (Perusasetukset::gPeruttu) {
@@ -99,8 +102,9 @@ void AakkostaPysyvasti(forms::Form& ikkuna) {
         const QString kanta = rivitila ? KoGlobaalit::gdbKortisto : gdbkvx;
         const QString taulu = rivitila ? KoGlobaalit::gKortistoTaulu : rek.taulu;
         if (!EuroBasYht2::fe_OnnistuikoKopioiRsTauluksi(klooni, kanta, kopio)) {
-            forms::MsgBox(QStringLiteral("Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja "
-                                         "kokeile uudelleen."));
+            forms::MsgBox(
+                QStringLiteral("Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja "
+                               "kokeile uudelleen."));
             db::Database d = db::OpenDatabase(kanta);
             if (d.hasTable(kopio)) d.Execute(QStringLiteral("DROP TABLE [") + kopio + QLatin1Char(']'));
             dlg.Unload();
@@ -138,7 +142,9 @@ void AakkostaPysyvasti(forms::Form& ikkuna) {
 
 void MuokkaaPoista() {
     try {
-        if (forms::MsgBox(QStringLiteral("Poistan tämän rivin/kortin."), forms::vbOKCancel) == forms::vbCancel) return;
+        if (forms::MsgBox(QStringLiteral("Poistan tämän rivin/kortin."), forms::vbOKCancel) ==
+            forms::vbCancel)
+            return;
         forms::setMousePointer(forms::vbHourglass);
         forms::Form* kortti = ladattu(QStringLiteral("frmSelaustila"));
         forms::DataControl* data = kortti ? dataohjain(*kortti, QStringLiteral("datKortisto")) : nullptr;
@@ -185,74 +191,81 @@ void PoistaValitutRivit(forms::Grid& grid, forms::DataControl& data) {
             rs.setBookmark(forms::toBookmark(kirjanmerkki));
             rs.Delete();
         }
-        for (int i = valitut.Count() - 1; i >= 0; --i) valitut.Remove(i);
+        for (int i = valitut.Count() - 1; i >= 0; --i)
+            valitut.Remove(i);
         rs.MoveNext();
         if (rs.Eof() && rs.RecordCount() > 0) rs.MovePrevious();
     });
 }
 
 void LisaaEteen(forms::DataControl& data) {
-    EuroBasYht2::suojattu(4091, QStringLiteral("frmRivitila"), QStringLiteral("mnuMuokkaaLisaaEteen_Click"), [&] {
-        forms::DataRecordset rs = data.Recordset();
-        db::Recordset klooni = rs.Clone();
-        const db::Bookmark kohta = rs.getBookmark();
-        klooni.setBookmark(kohta);
-        EuroBasYhteinen::se_RsLisaaEteen(klooni);
-        rs.MoveLast();
-        rs.MoveFirst();
-        rs.setBookmark(kohta);
-        forms::DataControl::recordsetChanged(rs);
-        const auto tyhja = [&rs](const char* kentta) {
-            return rs.getFields().indexOf(QString::fromUtf8(kentta)) >= 0 &&
-                   rs.Fields(QString::fromUtf8(kentta)).text().trimmed().isEmpty();
-        };
-        if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas") && tyhja("Numero")) {
-            const QString numero =
-                KoAstuote::VapaaNumero(KoGlobaalit::gdbKortisto, KoGlobaalit::gKortistoTaulu, QStringLiteral("Numero"));
-            rs.Edit();
-            rs.Fields(QStringLiteral("Numero")) = numero;
-            rs.Update();
-        } else if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")) {
-            if (tyhja("ALVkoodi") || tyhja("Yksikkö")) {
+    EuroBasYht2::suojattu(
+        4091, QStringLiteral("frmRivitila"), QStringLiteral("mnuMuokkaaLisaaEteen_Click"), [&] {
+            forms::DataRecordset rs = data.Recordset();
+            db::Recordset klooni = rs.Clone();
+            const db::Bookmark kohta = rs.getBookmark();
+            klooni.setBookmark(kohta);
+            EuroBasYhteinen::se_RsLisaaEteen(klooni);
+            rs.MoveLast();
+            rs.MoveFirst();
+            rs.setBookmark(kohta);
+            forms::DataControl::recordsetChanged(rs);
+            const auto tyhja = [&rs](const char* kentta) {
+                return rs.getFields().indexOf(QString::fromUtf8(kentta)) >= 0 &&
+                       rs.Fields(QString::fromUtf8(kentta)).text().trimmed().isEmpty();
+            };
+            if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas") && tyhja("Numero")) {
+                const QString numero = KoAstuote::VapaaNumero(
+                    KoGlobaalit::gdbKortisto, KoGlobaalit::gKortistoTaulu, QStringLiteral("Numero"));
                 rs.Edit();
-                if (tyhja("ALVkoodi"))
-                    rs.Fields(QStringLiteral("ALVkoodi")) = EuroBasYht2::fe_yleisval(EuroBasYht2::fe_IlmanProsenttimerkkia(
-                        LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI"))));
-                if (tyhja("Yksikkö"))
-                    rs.Fields(QStringLiteral("Yksikkö")) = LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI"));
+                rs.Fields(QStringLiteral("Numero")) = numero;
                 rs.Update();
+            } else if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")) {
+                if (tyhja("ALVkoodi") || tyhja("Yksikkö")) {
+                    rs.Edit();
+                    if (tyhja("ALVkoodi"))
+                        rs.Fields(QStringLiteral("ALVkoodi")) =
+                            EuroBasYht2::fe_yleisval(EuroBasYht2::fe_IlmanProsenttimerkkia(
+                                LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI"))));
+                    if (tyhja("Yksikkö"))
+                        rs.Fields(QStringLiteral("Yksikkö")) =
+                            LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI"));
+                    rs.Update();
+                }
             }
-        }
-        forms::DataControl::recordsetChanged(rs);
-    });
+            forms::DataControl::recordsetChanged(rs);
+        });
 }
 
 void KorvaaEnterJaSarkain(forms::DataControl& data) {
-    EuroBasYht2::suojattu(4092, QStringLiteral("frmRivitila"), QStringLiteral("mnuKorvaaEnterJaSarkain_Click"), [&] {
-        if (forms::MsgBox(QStringLiteral("Korvataanko rivinvaihdot ja sarkaimet tyhjillä merkeillä tekstikentissä, vaan "
-                                         "ei muistiokentissä."),
-                          forms::vbYesNo) != forms::vbYes)
-            return;
-        forms::setMousePointer(forms::vbHourglass);
-        db::Recordset rs = KoGlobaalit::gKortistoRs.Clone();
-        const int n = rs.FieldCount();
-        if (rs.RecordCount() > 0) rs.MoveFirst();
-        while (rs.RecordCount() > 0 && !rs.Eof()) {
-            rs.Edit();
-            for (int i = 0; i < n; ++i) {
-                if (rs.Fields(i).Type() != db::dbText) continue;
-                QString s = rs.Fields(i).text();
-                s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-                s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-                rs.Fields(i) = s;
+    EuroBasYht2::suojattu(
+        4092, QStringLiteral("frmRivitila"), QStringLiteral("mnuKorvaaEnterJaSarkain_Click"), [&] {
+            if (forms::MsgBox(
+                    QStringLiteral(
+                        "Korvataanko rivinvaihdot ja sarkaimet tyhjillä merkeillä tekstikentissä, vaan "
+                        "ei muistiokentissä."),
+                    forms::vbYesNo) != forms::vbYes)
+                return;
+            forms::setMousePointer(forms::vbHourglass);
+            db::Recordset rs = KoGlobaalit::gKortistoRs.Clone();
+            const int n = rs.FieldCount();
+            if (rs.RecordCount() > 0) rs.MoveFirst();
+            while (rs.RecordCount() > 0 && !rs.Eof()) {
+                rs.Edit();
+                for (int i = 0; i < n; ++i) {
+                    if (rs.Fields(i).Type() != db::dbText) continue;
+                    QString s = rs.Fields(i).text();
+                    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+                    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                    rs.Fields(i) = s;
+                }
+                rs.Update();
+                rs.MoveNext();
             }
-            rs.Update();
-            rs.MoveNext();
-        }
-        forms::setMousePointer(forms::vbDefault);
-        forms::DataControl::recordsetChanged(data.Recordset());
-    });
+            forms::setMousePointer(forms::vbDefault);
+            forms::DataControl::recordsetChanged(data.Recordset());
+        });
     forms::setMousePointer(forms::vbDefault);
 }
 

@@ -100,6 +100,8 @@ void frmHaku::alusta() {
         lstOperaattori.setListIndex(1);
         txtEhto.setText(QStringLiteral("*"));
         EuroBasYht2::se_LueFormi(hakuasetukset(), *this);
+        // A first search of the key starts from the first field, so "Etsi" works at once.
+        if (lstKentta.ListIndex() < 0 && lstKentta.ListCount() > 0) lstKentta.setListIndex(0);
         forms::setMousePointer(forms::vbDefault);
     });
 }
@@ -132,11 +134,13 @@ void frmHaku::cmdEtsi_Click(int index) {
             rs.FindPrevious(ehto);
         if (!rs.NoMatch()) return;
         if (index == 1) {
-            if (forms::MsgBox(QStringLiteral("Ei löytynyt. Haetaanko alusta?"), forms::vbYesNo) != forms::vbYes)
+            if (forms::MsgBox(QStringLiteral("Ei löytynyt. Haetaanko alusta?"), forms::vbYesNo) !=
+                forms::vbYes)
                 return;
             rs.FindFirst(ehto);
         } else if (index == 2) {
-            if (forms::MsgBox(QStringLiteral("Ei löytynyt. Haetaanko lopusta?"), forms::vbYesNo) != forms::vbYes)
+            if (forms::MsgBox(QStringLiteral("Ei löytynyt. Haetaanko lopusta?"), forms::vbYesNo) !=
+                forms::vbYes)
                 return;
             rs.FindLast(ehto);
         }

@@ -16,7 +16,8 @@ class frmKoHakutulos : public forms::Form {
     forms::Menu mnuTiedostoSulje{&mnuTiedosto, "mnuTiedostoSulje", "&Sulje"};
     forms::Menu mnuTulosta{this, "mnuTulosta", "&Tulosta"};
     forms::Menu mnuPaperilleLista{&mnuTulosta, "mnuPaperilleLista", "&Paperille (listamuodossa)"};
-    forms::Menu mnuRivitVierekkain{&mnuTulosta, "mnuRivitVierekkain", "Rivit &vierekkäin, Kentät allekkain (N)"};
+    forms::Menu mnuRivitVierekkain{&mnuTulosta, "mnuRivitVierekkain",
+                                   "Rivit &vierekkäin, Kentät allekkain (N)"};
     forms::Menu mnuYksiRivi{&mnuTulosta, "mnuYksiRivi", "&Yksi rivi paperille (Kentät allekkain, A4)"};
     forms::Menu mnuKaikkiRivit{&mnuTulosta, "mnuKaikkiRivit", "&Kaikki rivit paperille (A4 per rivi)"};
     forms::Menu mnuLeikepoydalleLista{&mnuTulosta, "mnuLeikepoydalleLista", "&Leikepöydälle listamuodossa"};

@@ -37,7 +37,8 @@ void frmKorvaa::Form_Load() {
     EuroBasYht2::suojattu(8287, kModuuli, QStringLiteral("Form_Load"), [this] {
         lstKentta.Clear();
         const db::Recordset& rs = KoGlobaalit::gKortistoRs;
-        for (int i = 0; i < rs.FieldCount(); ++i) lstKentta.AddItem(rs.Fields(i).Name());
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            lstKentta.AddItem(rs.Fields(i).Name());
     });
 }
 
@@ -50,10 +51,11 @@ void frmKorvaa::cmdOK_Click() {
         const QString vanha = txtVanha.Text();
         const QString uusi = txtUusi.Text();
         const QString kentta = lstKentta.Text();
-        const QString kysymys = QStringLiteral("Korvaan tekstin '") + vanha + QStringLiteral("'\ntekstillä '") + uusi +
-                                QStringLiteral("'\nkentässä '") + kentta + QStringLiteral("'.\nKorvataanko?");
-        if (forms::MsgBox(kysymys, forms::vbYesNo | forms::vbDefaultButton2, QStringLiteral("Korvaa teksti")) !=
-            forms::vbYes) {
+        const QString kysymys = QStringLiteral("Korvaan tekstin '") + vanha +
+                                QStringLiteral("'\ntekstillä '") + uusi + QStringLiteral("'\nkentässä '") +
+                                kentta + QStringLiteral("'.\nKorvataanko?");
+        if (forms::MsgBox(kysymys, forms::vbYesNo | forms::vbDefaultButton2,
+                          QStringLiteral("Korvaa teksti")) != forms::vbYes) {
             Unload();
             return;
         }
@@ -62,12 +64,21 @@ void frmKorvaa::cmdOK_Click() {
         const QString& taulu = KoGlobaalit::gKortistoTaulu;
         switch (KoGlobaalit::gKortistoRs.Fields(kentta).Type()) {
         case db::dbInteger:
-        case db::dbLong: EuroBasYht2::se_RsMuutaInteger(kanta, taulu, kentta, vanha, uusi); break;
-        case db::dbDouble: EuroBasYht2::se_RsMuutaDouble(kanta, taulu, kentta, vanha, uusi); break;
-        case db::dbDate: EuroBasYhteinen::se_RsMuutaDate(kanta, taulu, kentta, vanha, uusi); break;
+        case db::dbLong:
+            EuroBasYht2::se_RsMuutaInteger(kanta, taulu, kentta, vanha, uusi);
+            break;
+        case db::dbDouble:
+            EuroBasYht2::se_RsMuutaDouble(kanta, taulu, kentta, vanha, uusi);
+            break;
+        case db::dbDate:
+            EuroBasYhteinen::se_RsMuutaDate(kanta, taulu, kentta, vanha, uusi);
+            break;
         case db::dbText:
-        case db::dbMemo: EuroBasYhteinen::se_RsMuutaString(kanta, taulu, kentta, vanha, uusi); break;
-        default: break; // yes/no and other kinds are not replaced
+        case db::dbMemo:
+            EuroBasYhteinen::se_RsMuutaString(kanta, taulu, kentta, vanha, uusi);
+            break;
+        default:
+            break; // yes/no and other kinds are not replaced
         }
         forms::setMousePointer(forms::vbDefault);
         Unload();

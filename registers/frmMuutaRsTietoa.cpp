@@ -173,7 +173,8 @@ void frmMuutaRsTietoa::Form_Load() {
         for (forms::ComboBox* c :
              {&cboMuutettava, &cboKopioidaanKentasta, &cboKerrotaanTiedolla, &cboYhdista1, &cboYhdista2}) {
             c->Clear();
-            for (int i = 0; i < rs.FieldCount(); ++i) c->AddItem(rs.Fields(i).Name());
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                c->AddItem(rs.Fields(i).Name());
         }
         m_ladataan = true;
         EuroBasYht2::se_LueFormi(muutakor(), *this);
@@ -194,7 +195,8 @@ int frmMuutaRsTietoa::valittuTapa() const {
 }
 
 QString frmMuutaRsTietoa::kentanArvo(const db::Recordset& rivi, const forms::ComboBox& lista) const {
-    if (lista.ListIndex() < 0) korvio::raise(korvio::err::ItemNotInCollection, QStringLiteral("Valitse kenttä"));
+    if (lista.ListIndex() < 0)
+        korvio::raise(korvio::err::ItemNotInCollection, QStringLiteral("Valitse kenttä"));
     return rivi.Fields(lista.ListIndex()).text();
 }
 
@@ -202,25 +204,54 @@ QString frmMuutaRsTietoa::kuvaus(int tapa) const {
     QString k = optMuokkaa[tapa].Caption();
     const auto lisaa = [&k](const QString& s) { k += QLatin1Char(' ') + s; };
     switch (tapa) {
-    case 12: lisaa(txtNumerosta.Text()); break;
-    case 13: lisaa(txtNumerostaViitteeksi.Text() + lblViitteeksi.Caption()); break;
-    case 14: lisaa(cboKopioidaanKentasta.Text()); break;
-    case 15: lisaa(txtVakioTeksti.Text()); break;
-    case 16: lisaa(txtAlustaPoisMerkkia.Text()), lisaa(lblAlustaPois.Caption()); break;
-    case 17: lisaa(txtAlussaSailytetaan.Text()), lisaa(lblAlussaSailytetaan.Caption()); break;
-    case 18: lisaa(txtLopustaPoisMerkkia.Text()), lisaa(lblLopustaPois.Caption()); break;
-    case 19: lisaa(txtMerkkiinPois.Text()), lisaa(lblMerkkiinPois.Caption()); break;
-    case 20: lisaa(txtMerkistaPois.Text()), lisaa(lblMerkistaPois.Caption()); break;
-    case 21: lisaa(txtKerroin.Text()); break;
-    case 22: lisaa(cboKerrotaanTiedolla.Text()); break;
+    case 12:
+        lisaa(txtNumerosta.Text());
+        break;
+    case 13:
+        lisaa(txtNumerostaViitteeksi.Text() + lblViitteeksi.Caption());
+        break;
+    case 14:
+        lisaa(cboKopioidaanKentasta.Text());
+        break;
+    case 15:
+        lisaa(txtVakioTeksti.Text());
+        break;
+    case 16:
+        lisaa(txtAlustaPoisMerkkia.Text()), lisaa(lblAlustaPois.Caption());
+        break;
+    case 17:
+        lisaa(txtAlussaSailytetaan.Text()), lisaa(lblAlussaSailytetaan.Caption());
+        break;
+    case 18:
+        lisaa(txtLopustaPoisMerkkia.Text()), lisaa(lblLopustaPois.Caption());
+        break;
+    case 19:
+        lisaa(txtMerkkiinPois.Text()), lisaa(lblMerkkiinPois.Caption());
+        break;
+    case 20:
+        lisaa(txtMerkistaPois.Text()), lisaa(lblMerkistaPois.Caption());
+        break;
+    case 21:
+        lisaa(txtKerroin.Text());
+        break;
+    case 22:
+        lisaa(cboKerrotaanTiedolla.Text());
+        break;
     case 23:
         lisaa(cboYhdista1.Text() + lblJaKentta.Caption() + cboYhdista2.Text());
         lisaa(lblValilyonti.Caption());
         break;
-    case 24: lisaa(txtAlkuunTeksti.Text()); break;
-    case 25: lisaa(txtLoppuunTeksti.Text()); break;
-    case 26: lisaa(txtKorvattava.Text()), lisaa(lblTekstilla.Caption()), lisaa(txtKorvaava.Text()); break;
-    default: break;
+    case 24:
+        lisaa(txtAlkuunTeksti.Text());
+        break;
+    case 25:
+        lisaa(txtLoppuunTeksti.Text());
+        break;
+    case 26:
+        lisaa(txtKorvattava.Text()), lisaa(lblTekstilla.Caption()), lisaa(txtKorvaava.Text());
+        break;
+    default:
+        break;
     }
     return k;
 }
@@ -228,20 +259,30 @@ QString frmMuutaRsTietoa::kuvaus(int tapa) const {
 QString frmMuutaRsTietoa::uusiArvo(int tapa, const QString& vanha, const db::Recordset& rivi) {
     using EuroBasYht2::fe_yleisval;
     switch (tapa) {
-    case 0: return EuroBasYhteinen::fe_IsotAlkukirjaimet(vanha);
-    case 1: return rt::UCase(vanha);
-    case 2: return rt::LCase(vanha);
+    case 0:
+        return EuroBasYhteinen::fe_IsotAlkukirjaimet(vanha);
+    case 1:
+        return rt::UCase(vanha);
+    case 2:
+        return rt::LCase(vanha);
     case 3:
         if (vanha.size() >= 6 && vanha[5] == QLatin1Char(' '))
             return rt::UCase(vanha.left(5) + QStringLiteral("  ") + rt::Trim(vanha.mid(5)));
         return vanha;
-    case 4: return rt::Trim(vanha);
-    case 5: return rt::Trim(vanha) + EuroBasYhteinen::fe_ViitteenTarkiste(rt::Trim(vanha));
-    case 6: return EuroBasYht2::fe_RahamaaraLuvusta(fe_yleisval(vanha));
-    case 7: return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\5"));
-    case 8: return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\k"));
-    case 9: return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\m"));
-    case 10: return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\l"));
+    case 4:
+        return rt::Trim(vanha);
+    case 5:
+        return rt::Trim(vanha) + EuroBasYhteinen::fe_ViitteenTarkiste(rt::Trim(vanha));
+    case 6:
+        return EuroBasYht2::fe_RahamaaraLuvusta(fe_yleisval(vanha));
+    case 7:
+        return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\5"));
+    case 8:
+        return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\k"));
+    case 9:
+        return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\m"));
+    case 10:
+        return EuroBasYht2::fe_PyoristaSaannolla(vanha, QStringLiteral("\\l"));
     case 12: {
         const QString uusi = txtNumerosta.Text();
         seuraavaNumero(txtNumerosta);
@@ -252,10 +293,14 @@ QString frmMuutaRsTietoa::uusiArvo(int tapa, const QString& vanha, const db::Rec
         seuraavaNumero(txtNumerostaViitteeksi);
         return perus + EuroBasYhteinen::fe_ViitteenTarkiste(perus);
     }
-    case 14: return kentanArvo(rivi, cboKopioidaanKentasta);
-    case 15: return txtVakioTeksti.Text();
-    case 16: return vanha.mid(maara(txtAlustaPoisMerkkia));
-    case 17: return vanha.left(maara(txtAlussaSailytetaan));
+    case 14:
+        return kentanArvo(rivi, cboKopioidaanKentasta);
+    case 15:
+        return txtVakioTeksti.Text();
+    case 16:
+        return vanha.mid(maara(txtAlustaPoisMerkkia));
+    case 17:
+        return vanha.left(maara(txtAlussaSailytetaan));
     case 18: {
         const int n = maara(txtLopustaPoisMerkkia);
         return vanha.size() > n ? vanha.left(vanha.size() - n) : QString();
@@ -271,13 +316,20 @@ QString frmMuutaRsTietoa::uusiArvo(int tapa, const QString& vanha, const db::Rec
         const qsizetype p = erotin.isEmpty() ? -1 : vanha.indexOf(erotin);
         return p >= 0 ? vanha.left(p) : vanha;
     }
-    case 21: return rt::CStr(fe_yleisval(vanha) * fe_yleisval(txtKerroin.Text()));
-    case 22: return rt::CStr(fe_yleisval(vanha) * fe_yleisval(kentanArvo(rivi, cboKerrotaanTiedolla)));
-    case 23: return kentanArvo(rivi, cboYhdista1) + QLatin1Char(' ') + kentanArvo(rivi, cboYhdista2);
-    case 24: return txtAlkuunTeksti.Text() + vanha;
-    case 25: return vanha + QLatin1Char(' ') + txtLoppuunTeksti.Text();
-    case 26: return EuroBasYht2::fe_KorvaaKaikki(vanha, txtKorvattava.Text(), txtKorvaava.Text());
-    default: return vanha;
+    case 21:
+        return rt::CStr(fe_yleisval(vanha) * fe_yleisval(txtKerroin.Text()));
+    case 22:
+        return rt::CStr(fe_yleisval(vanha) * fe_yleisval(kentanArvo(rivi, cboKerrotaanTiedolla)));
+    case 23:
+        return kentanArvo(rivi, cboYhdista1) + QLatin1Char(' ') + kentanArvo(rivi, cboYhdista2);
+    case 24:
+        return txtAlkuunTeksti.Text() + vanha;
+    case 25:
+        return vanha + QLatin1Char(' ') + txtLoppuunTeksti.Text();
+    case 26:
+        return EuroBasYht2::fe_KorvaaKaikki(vanha, txtKorvattava.Text(), txtKorvaava.Text());
+    default:
+        return vanha;
     }
 }
 
@@ -299,7 +351,8 @@ void frmMuutaRsTietoa::muokkaa(int ajotapa) {
         const QString selitys = kuvaus(tapa);
         if (forms::MsgBox(QStringLiteral("Muokataan tietoa ") + kentta + QStringLiteral(" seuraavasti:") +
                               QLatin1Char('\n') + selitys,
-                          forms::vbYesNo | forms::vbQuestion, QStringLiteral("MUUTETAAN TIETOA")) != forms::vbYes)
+                          forms::vbYesNo | forms::vbQuestion,
+                          QStringLiteral("MUUTETAAN TIETOA")) != forms::vbYes)
             return;
         const bool testi = ajotapa == KoMuokkaa::kTestaa;
         if (!testi && forms::MsgBox(QStringLiteral("VARMISTA VIELÄ:MUOKKAUS ON PERUUTTAMATON, MUOKATAANKO"),
@@ -314,7 +367,8 @@ void frmMuutaRsTietoa::muokkaa(int ajotapa) {
             const QString vanha = rs.Fields(k).text();
             const QString uusi = uusiArvo(tapa, vanha, rs);
             if (testi) {
-                if (forms::MsgBox(QLatin1Char('\'') + vanha + QStringLiteral("' -> '") + uusi + QLatin1Char('\''),
+                if (forms::MsgBox(QLatin1Char('\'') + vanha + QStringLiteral("' -> '") + uusi +
+                                      QLatin1Char('\''),
                                   forms::vbOKCancel, selitys) == forms::vbCancel)
                     break;
             } else {
@@ -333,10 +387,11 @@ void frmMuutaRsTietoa::muokkaa(int ajotapa) {
         if (testi) return;
         // The views get the register afresh, so every changed row shows at once.
         if (!KoGlobaalit::gdbKortisto.isEmpty()) {
-            KoGlobaalit::gKortistoRs =
-                db::OpenDatabase(KoGlobaalit::gdbKortisto).OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
+            KoGlobaalit::gKortistoRs = db::OpenDatabase(KoGlobaalit::gdbKortisto)
+                                           .OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
             for (forms::Form* f : forms::Forms()) {
-                if (f->Name() != QLatin1String("frmSelaustila") && f->Name() != QLatin1String("frmRivitila")) continue;
+                if (f->Name() != QLatin1String("frmSelaustila") && f->Name() != QLatin1String("frmRivitila"))
+                    continue;
                 forms::Control* c = f->findControl(QStringLiteral("datKortisto"));
                 if (c && c->kind() == forms::ControlKind::DataControl)
                     static_cast<forms::DataControl*>(c)->setRecordset(KoGlobaalit::gKortistoRs);

@@ -20,8 +20,9 @@ namespace {
 const QString kModuuli = QStringLiteral("frmRajattu");
 
 QString leveystiedosto() {
-    return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote") ? QStringLiteral("levtrkor.oma")
-                                                                                   : QStringLiteral("levarkor.oma"));
+    return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")
+                               ? QStringLiteral("levtrkor.oma")
+                               : QStringLiteral("levarkor.oma"));
 }
 
 QString oletusTuloste(int n) {
@@ -33,7 +34,8 @@ template <typename F> void vaihe(F&& askel) {
     try {
         askel();
     } catch (const korvio::RuntimeError& e) {
-        if (e.number != korvio::err::ItemNotInCollection && e.number != korvio::err::SubscriptOutOfRange) throw;
+        if (e.number != korvio::err::ItemNotInCollection && e.number != korvio::err::SubscriptOutOfRange)
+            throw;
     }
 }
 } // namespace
@@ -45,7 +47,8 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     datRajattu.setConnect(QStringLiteral("Access 2000;"));
     datRajattu.setVisible(false);
     grdRajattu.setDataSource(&datRajattu);
-    for (int n = 0; n < 10; ++n) mnuOmatulosteAk1[n].setCaption(oletusTuloste(n));
+    for (int n = 0; n < 10; ++n)
+        mnuOmatulosteAk1[n].setCaption(oletusTuloste(n));
 
     mnuTiedostoAvaa.Click = [] {
         EuroBasYht2::suojattu(99, kModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
@@ -58,11 +61,13 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     };
     mnuTiedostoTallennaOsaDOS.Click = [] {
         EuroBasYht2::suojattu(101, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
-            if (KoRajaus::liitokset().tallennaDOS) KoRajaus::liitokset().tallennaDOS(QStringLiteral("rajattu"));
+            if (KoRajaus::liitokset().tallennaDOS)
+                KoRajaus::liitokset().tallennaDOS(QStringLiteral("rajattu"));
         });
     };
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(100, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::Lopeta(); });
+        EuroBasYht2::suojattu(100, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
+                              [] { Aloitus::Lopeta(); });
     };
     mnuKopioiLeikepoydalle.Click = [this] {
         if (!KoRajaus::liitokset().rsLeikepoydalle) return;
@@ -75,7 +80,8 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     };
     mnuOmatulosteAk1.each([](forms::Menu& m) {
         m.Click = [n = m.Index()] {
-            if (KoRajaus::liitokset().omatuloste) KoRajaus::liitokset().omatuloste(QStringLiteral("frmRajattu"), n);
+            if (KoRajaus::liitokset().omatuloste)
+                KoRajaus::liitokset().omatuloste(QStringLiteral("frmRajattu"), n);
         };
     });
     mnuTyovaiheAsiakaskortisto.Click = [this] {
@@ -90,14 +96,18 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuTyovaiheMyynti.Click = [this] {
         tyovaihe(QStringLiteral("my"), 5145, QStringLiteral("mnuTyovaiheMyynti_Click"));
     };
-    mnuTyovaiheOsto.Click = [this] { tyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click")); };
+    mnuTyovaiheOsto.Click = [this] {
+        tyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click"));
+    };
     mnuPikakortistoTasta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta) return;
+        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta)
+            return;
         if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Unload();
         Tyovaihe::kaynnistimet().pikakortistoTasta();
     };
     mnuPikakortistoValitusta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoValitusta)
+        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) ||
+            !Tyovaihe::kaynnistimet().pikakortistoValitusta)
             return;
         Tyovaihe::kaynnistimet().pikakortistoValitusta();
     };
@@ -127,9 +137,9 @@ void frmRajattu::Form_Load() {
         vaihe([this] { Aloitus::AsetaConnect(*this); });
         vaihe([this] {
             for (int n = 0; n < 10; ++n) {
-                const QString nimi = EuroBasYht2::fe_LueIni(
-                    gFirmanPolku + QStringLiteral("aktulos") + QString::number(n) + QStringLiteral(".oma"), QString(),
-                    QStringLiteral("txtMenuNimi"));
+                const QString nimi = EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("aktulos") +
+                                                                QString::number(n) + QStringLiteral(".oma"),
+                                                            QString(), QStringLiteral("txtMenuNimi"));
                 if (!nimi.isEmpty()) mnuOmatulosteAk1[n].setCaption(nimi);
             }
         });
@@ -214,7 +224,8 @@ void frmRajattu::grdRajattu_DragDrop() {
         forms::DataRecordset kohde = datRajattu.Recordset();
         const int n = std::min(lahde.FieldCount(), kohde.FieldCount());
         kohde.AddNew();
-        for (int i = 0; i < n; ++i) kohde.Fields(i) = lahde.Fields(i).Value();
+        for (int i = 0; i < n; ++i)
+            kohde.Fields(i) = lahde.Fields(i).Value();
         kohde.Update();
     });
 }

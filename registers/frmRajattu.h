@@ -19,7 +19,8 @@ class frmRajattu : public forms::Form {
     forms::Menu mnuTiedostoTallennaOsa{&mnuTiedosto, "mnuTiedostoTallennaOsa", "&Tallenna osakortisto"};
     forms::Menu mnuTiedostoTallennaOsaToiseksi{&mnuTiedostoTallennaOsa, "mnuTiedostoTallennaOsaToiseksi",
                                                "&Toiseksi kortistoksi..."};
-    forms::Menu mnuTiedostoTallennaOsaDOS{&mnuTiedostoTallennaOsa, "mnuTiedostoTallennaOsaDOS", "&DOS-muotoon..."};
+    forms::Menu mnuTiedostoTallennaOsaDOS{&mnuTiedostoTallennaOsa, "mnuTiedostoTallennaOsaDOS",
+                                          "&DOS-muotoon..."};
     forms::Menu mnuTiedostoViiva{&mnuTiedosto, "mnuTiedostoViiva", "-"};
     forms::Menu mnuTiedostoLopeta{&mnuTiedosto, "mnuTiedostoLopeta", "&Lopeta"};
     forms::Menu mnuMuokkaa{this, "mnuMuokkaa", "&Muokkaa"};
@@ -32,7 +33,8 @@ class frmRajattu : public forms::Form {
     forms::Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
     forms::Menu mnuTyovaiheAsiakaskortisto{&mnuTyovaihe, "mnuTyovaiheAsiakaskortisto", "&Asiakaskortisto"};
     forms::Menu mnuTyovaiheTuotekortisto{&mnuTyovaihe, "mnuTyovaiheTuotekortisto", "&Tuotekortisto"};
-    forms::Menu mnuTyovaiheToimittajakortisto{&mnuTyovaihe, "mnuTyovaiheToimittajakortisto", "To&imittajakortisto"};
+    forms::Menu mnuTyovaiheToimittajakortisto{&mnuTyovaihe, "mnuTyovaiheToimittajakortisto",
+                                              "To&imittajakortisto"};
     forms::Menu mnuTyovaiheMyynti{&mnuTyovaihe, "mnuTyovaiheMyynti", "&Myynti"};
     forms::Menu mnuTyovaiheOsto{&mnuTyovaihe, "mnuTyovaiheOsto", "&Osto"};
     forms::Menu mnuPikakortisto{&mnuTyovaihe, "mnuPikakortisto", "&Pikakortisto"};

@@ -7,13 +7,14 @@
 #include "registers/KoHaku.h"
 
 namespace {
-const QStringList kOperaattorit = {QStringLiteral("="), QStringLiteral("LIKE"), QStringLiteral(">"),
-                                   QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<="),
+const QStringList kOperaattorit = {QStringLiteral("="),  QStringLiteral("LIKE"), QStringLiteral(">"),
+                                   QStringLiteral(">="), QStringLiteral("<"),    QStringLiteral("<="),
                                    QStringLiteral("<>")};
 
 QString sqlEhdot() {
-    return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote") ? QStringLiteral("sqltuote.oma")
-                                                                                   : QStringLiteral("sqlasiak.oma"));
+    return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")
+                               ? QStringLiteral("sqltuote.oma")
+                               : QStringLiteral("sqlasiak.oma"));
 }
 } // namespace
 
@@ -37,14 +38,16 @@ frmRajaus::frmRajaus() : Form(QStringLiteral("frmRajaus")) {
         QStringLiteral("Vinkki: LIKE-operaattorin kanssa käytetään tähtiä * ja/tai kysymysmerkkejä ?"));
     lblTahti.setCaption(QStringLiteral("*:n paikalla voi olla mitä tahansa tekstiä"));
     lblKysymys.setCaption(QStringLiteral("?:paikalla voi olla yksi kirjain tai numero"));
-    lblEsimerkki.setCaption(QStringLiteral("Esim. Nimi LIKE ?ari* löytää mm. Kari Virtasen ja Marin Kauppa Oy:n"));
+    lblEsimerkki.setCaption(
+        QStringLiteral("Esim. Nimi LIKE ?ari* löytää mm. Kari Virtasen ja Marin Kauppa Oy:n"));
     cmdOK.setCaption(QStringLiteral("&OK"));
     cmdOK.setDefault(true);
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(41, QStringLiteral("frmRajaus"), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+        EuroBasYht2::suojattu(41, QStringLiteral("frmRajaus"), QStringLiteral("cmdPeruuta_Click"),
+                              [this] { Unload(); });
     };
 }
 
@@ -52,10 +55,12 @@ void frmRajaus::Form_Load() {
     EuroBasYht2::suojattu(43, QStringLiteral("frmRajaus"), QStringLiteral("Form_Load"), [this] {
         lstKentta.Clear();
         const db::Recordset& rs = KoGlobaalit::gKortistoRs;
-        for (int i = 0; i < rs.FieldCount(); ++i) lstKentta.AddItem(rs.Fields(i).Name());
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            lstKentta.AddItem(rs.Fields(i).Name());
         if (lstKentta.ListCount() > 0) lstKentta.setListIndex(0);
         lstOperaattori.Clear();
-        for (const QString& op : kOperaattorit) lstOperaattori.AddItem(op);
+        for (const QString& op : kOperaattorit)
+            lstOperaattori.AddItem(op);
         lstOperaattori.setListIndex(0);
     });
 }
@@ -68,8 +73,8 @@ void frmRajaus::Form_Activate() {
 
 void frmRajaus::cmdOK_Click() {
     EuroBasYht2::suojattu(40, QStringLiteral("frmRajaus"), QStringLiteral("cmdOK_Click"), [this] {
-        const QString ehto = KoRajaus::fe_Ehto(KoGlobaalit::gKortistoRs, lstKentta.Text(), lstOperaattori.Text(),
-                                               txtEhto.Text(), false);
+        const QString ehto = KoRajaus::fe_Ehto(KoGlobaalit::gKortistoRs, lstKentta.Text(),
+                                               lstOperaattori.Text(), txtEhto.Text(), false);
         Unload();
         KoRajaus::RajausSQL(ehto);
     });
@@ -84,9 +89,10 @@ frmRajausSQL::frmRajausSQL() : Form(QStringLiteral("frmRajausSQL")) {
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(2);
-    Move(0, 0, 9960, 6480);
-    lblOhje.setCaption(QStringLiteral("Syötä valintaehto SQL-lauseena, esim. [Nimi] LIKE 'Pelkola*'  (vedä ja "
-                                      "pudota ehtoja oikealla olevista kentistä)"));
+    Move(0, 0, 9960, 6840);
+    lblOhje.setCaption(
+        QStringLiteral("Syötä valintaehto SQL-lauseena, esim. [Nimi] LIKE 'Pelkola*'  (vedä ja "
+                       "pudota ehtoja oikealla olevista kentistä)"));
     lblOhje.setWordWrap(true);
     for (int i = 0; i < 10; ++i) {
         const int yla = 600 + i * 480;
@@ -112,7 +118,8 @@ frmRajausSQL::frmRajausSQL() : Form(QStringLiteral("frmRajausSQL")) {
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(84, QStringLiteral("frmRajausSQL"), QStringLiteral("cmdPeruuta_Click"), [this] { Hide(); });
+        EuroBasYht2::suojattu(84, QStringLiteral("frmRajausSQL"), QStringLiteral("cmdPeruuta_Click"),
+                              [this] { Hide(); });
     };
 }
 
@@ -126,7 +133,8 @@ void frmRajausSQL::Form_Load() {
         for (const char* op : {"=", "LIKE '**'", ">", ">=", "<", "<=", "<>"})
             lstOperaattori.AddItem(QString::fromLatin1(op));
         lstConcat.Clear();
-        for (const char* sana : {"AND", "OR", "AND NOT", "OR NOT", "NOT"}) lstConcat.AddItem(QString::fromLatin1(sana));
+        for (const char* sana : {"AND", "OR", "AND NOT", "OR NOT", "NOT"})
+            lstConcat.AddItem(QString::fromLatin1(sana));
         if (lstKentta.ListCount() > 0) lstKentta.setListIndex(0);
         lstOperaattori.setListIndex(0);
         EuroBasYht2::se_LueFormi(sqlEhdot(), *this);

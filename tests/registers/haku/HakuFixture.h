@@ -105,16 +105,19 @@ class HakuTest : public ::testing::Test {
     void luoRekisteri() {
         const QString polku = company + "Yritys.kvx";
         kanta = db::CreateDatabase(polku);
-        kanta.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(255), Paikka TEXT(255), Numero TEXT(255), "
-                      "Alennus DOUBLE, Kpl LONG, Pvm DATETIME, Kylla BIT, Muistio MEMO, [Ostanut mk] DOUBLE)");
+        kanta.Execute(
+            "CREATE TABLE Asiakkaat (Nimi TEXT(255), Paikka TEXT(255), Numero TEXT(255), "
+            "Alennus DOUBLE, Kpl LONG, Pvm DATETIME, Kylla BIT, Muistio MEMO, [Ostanut mk] DOUBLE)");
         const char* rivit[] = {
-            "('Oy', '00100 Helsinki', '1001', 5, 2, #2024-01-15#, True, 'rivi1' & Chr(13) & Chr(10) & 'rivi2', 10)",
+            "('Oy', '00100 Helsinki', '1001', 5, 2, #2024-01-15#, True, 'rivi1' & Chr(13) & Chr(10) & "
+            "'rivi2', 10)",
             "('Pelkola', '20100 Turku', '1002', Null, Null, Null, False, Null, Null)",
             "('Kari Oy', '00100 Helsinki', '1003', 12.5, 7, #2024-03-01#, False, '', 20)",
             "('O''Brien', '33100 Tampere', '998', 0, 1, #2024-01-15#, True, 'x', 30)",
             "('Aalto Ab', '20100 Turku', '1005b', 7.25, 3, #2023-12-31#, False, 'y', 40)",
         };
-        for (const char* r : rivit) kanta.Execute(QStringLiteral("INSERT INTO Asiakkaat VALUES ") + QString::fromUtf8(r));
+        for (const char* r : rivit)
+            kanta.Execute(QStringLiteral("INSERT INTO Asiakkaat VALUES ") + QString::fromUtf8(r));
         KoGlobaalit::gdbKortisto = polku;
         KoGlobaalit::gKortistoTaulu = "Asiakkaat";
         KoGlobaalit::gKortistoTyyppi = "asiakas";
@@ -124,9 +127,7 @@ class HakuTest : public ::testing::Test {
         avaaRekisteri();
     }
 
-    void avaaRekisteri() {
-        KoGlobaalit::gKortistoRs = kanta.OpenRecordset("Asiakkaat", db::dbOpenDynaset);
-    }
+    void avaaRekisteri() { KoGlobaalit::gKortistoRs = kanta.OpenRecordset("Asiakkaat", db::dbOpenDynaset); }
 
     // The row view and card view bound to the register recordset, as the register opens them.
     frmRivitila& naytaNakymat() {

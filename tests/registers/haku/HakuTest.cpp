@@ -32,7 +32,7 @@ class Haku : public HakuTest {
 TEST_F(Haku, DialogListsTheRecordsetFieldsAndStartsWithLikeStar) {
     frmHaku& w = avaaHaku();
     ASSERT_EQ(w.lstKentta.ListCount(), 9);
-    EXPECT_EQ(w.lstKentta.List(0), "Nimi");
+    EXPECT_EQ(w.lstKentta.Text(), "Nimi");
     EXPECT_EQ(w.lstSQL.List(8), "Ostanut mk");
     EXPECT_EQ(w.lstOperaattori.items(), QStringList({"=", "LIKE", ">", ">=", "<", "<=", "<>"}));
     EXPECT_EQ(w.lstOperaattori.Text(), "LIKE");
@@ -70,11 +70,10 @@ TEST_F(Haku, ConditionsByFieldType) {
         const char* ehto;
         const char* loytyy; // "" when nothing is found
     } tapaukset[] = {
-        {"Nimi", "=", "O'Brien", "O'Brien"},     // an apostrophe is part of the value
-        {"Alennus", ">", "10", "Kari Oy"},       // a double field takes the value as typed
-        {"Numero", "=", "998", "O'Brien"},        // a text of digits compares as text
-        {"Nimi", "LIKE", "?ari*", "Kari Oy"},
-        {"Nimi", "=", "Ei ketään", ""},
+        {"Nimi", "=", "O'Brien", "O'Brien"}, // an apostrophe is part of the value
+        {"Alennus", ">", "10", "Kari Oy"},   // a double field takes the value as typed
+        {"Numero", "=", "998", "O'Brien"},   // a text of digits compares as text
+        {"Nimi", "LIKE", "?ari*", "Kari Oy"}, {"Nimi", "=", "Ei ketään", ""},
     };
     frmHaku& w = avaaHaku();
     for (const auto& t : tapaukset) {
@@ -201,7 +200,8 @@ TEST_F(Haku, FiltersThatWouldChangeDataChangeNothing) {
 // The delivery-note list shows two fields under other names and has no SQL panel; its
 // search still moves the list and the list's data control with it.
 TEST_F(Haku, OrderListSearchMovesTheListRecordset) {
-    kanta.Execute("CREATE TABLE Läheteotsikot (Laskuntunniste TEXT(20), Laskunnumero TEXT(20), Nimi TEXT(50))");
+    kanta.Execute(
+        "CREATE TABLE Läheteotsikot (Laskuntunniste TEXT(20), Laskunnumero TEXT(20), Nimi TEXT(50))");
     kanta.Execute("INSERT INTO Läheteotsikot VALUES ('1', '500', 'A')");
     kanta.Execute("INSERT INTO Läheteotsikot VALUES ('2', '501', 'B')");
     kanta.Execute("INSERT INTO Läheteotsikot VALUES ('3', '502', 'C')");

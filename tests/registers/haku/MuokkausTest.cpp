@@ -19,9 +19,7 @@ class Muokkaus : public HakuTest {
         KoMuokkaa::NaytaMuutaTietoa(rs);
         return forms::instance<frmMuutaRsTietoa>();
     }
-    QStringList kaikki(const QString& kentta) {
-        return sarake("SELECT [" + kentta + "] FROM Asiakkaat");
-    }
+    QStringList kaikki(const QString& kentta) { return sarake("SELECT [" + kentta + "] FROM Asiakkaat"); }
 };
 
 TEST_F(Muokkaus, BulkChangeModes) {
@@ -226,7 +224,8 @@ TEST_F(Muokkaus, PermanentSortKeepsEveryRow) {
     }
     (void)rivit;
     EXPECT_TRUE(reports.isEmpty());
-    for (const QString& t : kanta.getTableDefs().names()) EXPECT_FALSE(t.startsWith("zz")) << t.toStdString();
+    for (const QString& t : kanta.getTableDefs().names())
+        EXPECT_FALSE(t.startsWith("zz")) << t.toStdString();
 }
 
 TEST_F(Muokkaus, CancelledSortChangesNothingAndLeavesNoCopy) {
@@ -245,7 +244,8 @@ TEST_F(Muokkaus, DeletingSelectedRowsAsksWithTheirNumber) {
     frmRivitila& rivit = naytaNakymat();
     rivit.Show();
     forms::Grid& g = rivit.grdRivitila;
-    for (int r : {1, 2, 3}) g.SelBookmarks().Add(g.RowBookmark(r));
+    for (int r : {1, 2, 3})
+        g.SelBookmarks().Add(g.RowBookmark(r));
     h->expectMsgBox("Olet valinnut 3 riviä. Poistetaanko ne kaikki?", forms::vbYes);
     KoMuokkaa::PoistaValitutRivit(g, rivit.datKortisto);
     EXPECT_EQ(kaikki("Nimi"), QStringList({"Oy", "Aalto Ab"}));
@@ -288,7 +288,8 @@ TEST_F(Muokkaus, InsertingBeforeTheCurrentRowNumbersANewCustomer) {
 }
 
 TEST_F(Muokkaus, LineBreaksAndTabsBecomeBlanksInTextFieldsOnly) {
-    kanta.Execute("UPDATE Asiakkaat SET Paikka = 'a' & Chr(13) & Chr(10) & 'b' & Chr(9) & 'c' WHERE Nimi = 'Oy'");
+    kanta.Execute(
+        "UPDATE Asiakkaat SET Paikka = 'a' & Chr(13) & Chr(10) & 'b' & Chr(9) & 'c' WHERE Nimi = 'Oy'");
     avaaRekisteri();
     frmRivitila& rivit = naytaNakymat();
     h->expectMsgBox("Korvataanko rivinvaihdot ja sarkaimet", forms::vbYes);

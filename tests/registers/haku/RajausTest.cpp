@@ -137,8 +137,9 @@ TEST_F(Rajaus, SqlDialogKeepsItsConditionsAndDropsListEntries) {
 TEST_F(Rajaus, SubsetSavedToAnotherDatabaseHoldsTheRowsMeetingTheConditionNow) {
     KoRajaus::RajausSQL("[Paikka] LIKE '*Turku'");
     // A row that meets the condition after the subset was shown is saved too.
-    kanta.Execute("INSERT INTO Asiakkaat (Nimi, Paikka, Alennus, Pvm) VALUES ('Myöhempi', '20100 Turku', 1.5, "
-                  "#2025-02-03#)");
+    kanta.Execute(
+        "INSERT INTO Asiakkaat (Nimi, Paikka, Alennus, Pvm) VALUES ('Myöhempi', '20100 Turku', 1.5, "
+        "#2025-02-03#)");
     const QString polku = scratch.path() + "/osa.kvx";
     {
         // An existing file is replaced whole.
