@@ -62,7 +62,8 @@ class Jalki {
 };
 
 QString lainaa(const QString& teksti) {
-    return QLatin1Char('\'') + QString(teksti).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(teksti).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
 }
 
 double arvo(const db::Recordset& rs, const QString& kentta) {
@@ -77,7 +78,8 @@ void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
 }
 
 db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& jalki) {
-    const QString tyotiedosto = gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp"));
+    const QString tyotiedosto =
+        gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp"));
     jalki(osto ? QStringLiteral("artls_4") : QStringLiteral("artls_2"));
     db::Database rivit = db::OpenDatabase(tyotiedosto);
     jalki(osto ? QStringLiteral("artls_5") : QStringLiteral("artls_3"));
@@ -86,7 +88,8 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     const QString kansio = EuroBasYht2::fe_AikaleimaTyontekijakansio();
     if (kansio.isEmpty()) korvio::raise(korvio::err::PathNotFound);
     jalki(yhteissummat ? QStringLiteral("artls_9") : QStringLiteral("artls_7"));
-    const QString polku = kansio + (yhteissummat ? QStringLiteral("~alvrsy9.tmp") : QStringLiteral("~alvrst9.tmp"));
+    const QString polku =
+        kansio + (yhteissummat ? QStringLiteral("~alvrsy9.tmp") : QStringLiteral("~alvrst9.tmp"));
     db::Recordset& kept = yhteissummat ? gAlvYhteissummat : gAlvErittely;
     db::Database& keptDb = yhteissummat ? gYhteissummaDb : gErittelyDb;
     jalki(yhteissummat ? QStringLiteral("artls_10") : QStringLiteral("artls_8"));
@@ -95,7 +98,8 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     // The previous breakdown of this file is let go before its file is replaced: here a
     // file can be deleted under an open database, which would leave that recordset
     // reading a file that no longer exists.
-    if (kept && kept.isOpen()) jalki(yhteissummat ? QStringLiteral("artls_errY") : QStringLiteral("artls_errT"));
+    if (kept && kept.isOpen())
+        jalki(yhteissummat ? QStringLiteral("artls_errY") : QStringLiteral("artls_errT"));
     suljeKeratty(kept, keptDb);
     jalki(QStringLiteral("artls_13"));
     if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
@@ -103,8 +107,9 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     jalki(QStringLiteral("artls_14"));
     db::Database tilapainen = db::CreateDatabase(polku, kLokaali);
     jalki(QStringLiteral("artls_15"));
-    tilapainen.Execute(QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
-                                      "Verollinen DOUBLE)"));
+    tilapainen.Execute(
+        QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
+                       "Verollinen DOUBLE)"));
     jalki(QStringLiteral("artls_16"));
 
     const QString alv = osto ? QStringLiteral("[alv % valuutassa]") : QStringLiteral("[alv %]");
@@ -113,12 +118,12 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     const QString brutto = osto ? QStringLiteral("[brutto valuutassa]") : QStringLiteral("[brutto e]");
     const QString taulu = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");
     jalki(osto ? QStringLiteral("artls_19") : QStringLiteral("artls_17"));
-    const QString lisays = QStringLiteral("INSERT INTO ALVerittely SELECT ") + alv + QStringLiteral(" AS alvPros, ") +
-                           QStringLiteral("Sum(") + netto + QStringLiteral(") AS Peruste, Sum(") + vero +
-                           QStringLiteral(") AS Vero, Sum(") + brutto + QStringLiteral(") AS Verollinen ") +
-                           QStringLiteral("FROM ") + taulu + QStringLiteral(" IN ") + lainaa(tyotiedosto) +
-                           QStringLiteral(" GROUP BY ") + alv + QStringLiteral(" ORDER BY ") + alv +
-                           QStringLiteral(" DESC");
+    const QString lisays = QStringLiteral("INSERT INTO ALVerittely SELECT ") + alv +
+                           QStringLiteral(" AS alvPros, ") + QStringLiteral("Sum(") + netto +
+                           QStringLiteral(") AS Peruste, Sum(") + vero + QStringLiteral(") AS Vero, Sum(") +
+                           brutto + QStringLiteral(") AS Verollinen ") + QStringLiteral("FROM ") + taulu +
+                           QStringLiteral(" IN ") + lainaa(tyotiedosto) + QStringLiteral(" GROUP BY ") + alv +
+                           QStringLiteral(" ORDER BY ") + alv + QStringLiteral(" DESC");
     jalki(osto ? QStringLiteral("artls_20") : QStringLiteral("artls_18"));
     jalki(QStringLiteral("artls_21"));
     tilapainen.Execute(lisays);
@@ -128,8 +133,8 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
 
     if (!(rs.Bof() && rs.Eof())) {
         jalki(osto ? QStringLiteral("artls_25") : QStringLiteral("artls_24"));
-        db::Recordset s = rivit.OpenRecordset(QStringLiteral("SELECT Sum(") + brutto + QStringLiteral(") FROM ") + taulu,
-                                              db::dbOpenSnapshot);
+        db::Recordset s = rivit.OpenRecordset(
+            QStringLiteral("SELECT Sum(") + brutto + QStringLiteral(") FROM ") + taulu, db::dbOpenSnapshot);
         const QVariant rivienSumma = s.Fields(0).Value();
         s.Close();
         jalki(QStringLiteral("artls_26"));
@@ -182,7 +187,8 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
             while (!rs.Eof()) {
                 if (arvo(rs, QStringLiteral("alvPros")) == suurimmanKanta) {
                     jalki(QStringLiteral("artls_39"));
-                    const double uusi = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) + erotus);
+                    const double uusi =
+                        EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) + erotus);
                     rs.Edit();
                     rs[QStringLiteral("Verollinen")] = uusi;
                     rs.Update();
@@ -216,9 +222,10 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
         jalki(QStringLiteral("artls_44"));
         rs.Close();
         jalki(QStringLiteral("artls_45"));
-        rs = tilapainen.OpenRecordset(QStringLiteral("SELECT Sum([Peruste]) AS Perusteet, Sum([Vero]) AS Verot, "
-                                                     "Sum([Verollinen]) AS Verolliset FROM ALVerittely"),
-                                      db::dbOpenSnapshot);
+        rs = tilapainen.OpenRecordset(
+            QStringLiteral("SELECT Sum([Peruste]) AS Perusteet, Sum([Vero]) AS Verot, "
+                           "Sum([Verollinen]) AS Verolliset FROM ALVerittely"),
+            db::dbOpenSnapshot);
         jalki(QStringLiteral("artls_46"));
         jalki(QStringLiteral("artls_47"));
     }
@@ -279,18 +286,21 @@ db::Recordset alv_RsTamaLaskuSuhteutettuna(const QVariant& /*laji*/) {
 }
 
 QString alv_KannanArvo(const QVariant& kanta, const QString& sarake) {
-    return EuroBasYht2::suojattu(9555, QStringLiteral("alv"), QStringLiteral("alv_KannanArvo"), [&] {
-        const QString kantaTeksti = kanta.isValid() ? rt::CStr(kanta) : QString();
-        if (sarake.compare(QLatin1String("alvPros"), Qt::CaseInsensitive) == 0) return kantaTeksti;
-        // The rate goes into the criterion as a number only, never as text of its own.
-        bool ok = false;
-        const double luku = EuroBasYhteinen::fe_yleisValString(kantaTeksti).toDouble(&ok);
-        if (!ok) korvio::raise(korvio::err::TypeMismatch);
-        if (!gAlvErittely || !gAlvErittely.isOpen()) korvio::raise(korvio::err::ObjectVariableNotSet);
-        gAlvErittely.FindFirst(QStringLiteral("alvPros = ") + QString::number(luku, 'g', 15));
-        if (gAlvErittely.NoMatch()) return QString();
-        return rt::Format(gAlvErittely[sarake].Value(), QStringLiteral("###########0.00"));
-    }, QString());
+    return EuroBasYht2::suojattu(
+        9555, QStringLiteral("alv"), QStringLiteral("alv_KannanArvo"),
+        [&] {
+            const QString kantaTeksti = kanta.isValid() ? rt::CStr(kanta) : QString();
+            if (sarake.compare(QLatin1String("alvPros"), Qt::CaseInsensitive) == 0) return kantaTeksti;
+            // The rate goes into the criterion as a number only, never as text of its own.
+            bool ok = false;
+            const double luku = EuroBasYhteinen::fe_yleisValString(kantaTeksti).toDouble(&ok);
+            if (!ok) korvio::raise(korvio::err::TypeMismatch);
+            if (!gAlvErittely || !gAlvErittely.isOpen()) korvio::raise(korvio::err::ObjectVariableNotSet);
+            gAlvErittely.FindFirst(QStringLiteral("alvPros = ") + QString::number(luku, 'g', 15));
+            if (gAlvErittely.NoMatch()) return QString();
+            return rt::Format(gAlvErittely[sarake].Value(), QStringLiteral("###########0.00"));
+        },
+        QString());
 }
 
 } // namespace ALV

@@ -29,9 +29,10 @@ void lisaa(db::Recordset& rs, double kanta, const QString& tili) {
 void alv_AlustaPerusAlv() {
     EuroBasYht2::suojattu(6601, QStringLiteral("alv"), QStringLiteral("alv_AlustaPerusAlv"), [] {
         const QString polku = perusAlv();
-        db::Database alv = EuroBasYht2::fe_OnkoTiedosto(polku)
-                               ? db::OpenDatabase(polku)
-                               : db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+        db::Database alv =
+            EuroBasYht2::fe_OnkoTiedosto(polku)
+                ? db::OpenDatabase(polku)
+                : db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
         if (!EuroBasYht2::fe_OnkoTaulu(polku, QStringLiteral("AlvTilit")))
             alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
         alv.Close();
@@ -51,9 +52,10 @@ void alv_AlustaPerusAlv() {
         }
         bool nollarivi = false;
         for (int n = 1; n <= 7; ++n) {
-            const double kanta =
-                EuroBasYht2::fe_yleisval(EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
-            const QString tili = EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
+            const double kanta = EuroBasYht2::fe_yleisval(
+                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
+            const QString tili =
+                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
             if (kanta != 0)
                 lisaa(rs, kanta, tili);
             else if (!tili.trimmed().isEmpty() && !nollarivi)

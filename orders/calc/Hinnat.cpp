@@ -40,8 +40,9 @@ bool loyda(db::Recordset& rs, const QString& ehto) {
 double kaistanHinta(db::Database& kanta, const QString& tuotenumero, double maara, bool& loytyi) {
     db::Recordset kaistat =
         kanta.OpenRecordset(QStringLiteral("Tuotteiden kappalehinnasto"), db::dbOpenSnapshot);
-    loytyi = loyda(kaistat, QStringLiteral("Tuotenumero = ") + q(tuotenumero) + QStringLiteral(" AND [Pienin kpl] <= ") +
-                                numero(maara) + QStringLiteral(" AND [Suurin kpl] >= ") + numero(maara));
+    loytyi = loyda(kaistat, QStringLiteral("Tuotenumero = ") + q(tuotenumero) +
+                                QStringLiteral(" AND [Pienin kpl] <= ") + numero(maara) +
+                                QStringLiteral(" AND [Suurin kpl] >= ") + numero(maara));
     return loytyi ? luku(kaistat, "A-hinta") : 0;
 }
 
@@ -50,7 +51,8 @@ double kappalehinta(db::Database& kanta, const QString& tuotenumero, double maar
     const double hinta = kaistanHinta(kanta, tuotenumero, maara, loytyi);
     if (loytyi) return hinta;
     db::Recordset tuotteet = kanta.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenSnapshot);
-    return loyda(tuotteet, QStringLiteral("Tuotenumero = ") + q(tuotenumero)) ? luku(tuotteet, "Myyntihinta") : 0;
+    return loyda(tuotteet, QStringLiteral("Tuotenumero = ") + q(tuotenumero)) ? luku(tuotteet, "Myyntihinta")
+                                                                              : 0;
 }
 
 // The walk of the cascade over the five tables, each a snapshot in its stored order.
@@ -94,7 +96,8 @@ class Porrastus {
             }
         }
         // 4: the customer's first price row, whatever its product.
-        if (loyda(m_hinnasto, QStringLiteral("Asiakasnumero = ") + q(m_asiakas)) && luku(m_hinnasto, "Hinta") == 0) {
+        if (loyda(m_hinnasto, QStringLiteral("Asiakasnumero = ") + q(m_asiakas)) &&
+            luku(m_hinnasto, "Hinta") == 0) {
             const double pros = luku(m_hinnasto, "Alennusprosentti");
             const QString tuote = teksti(m_hinnasto, "Tuotenumero");
             if (pros != 0 && (tuote.trimmed().isEmpty() || tuote == m_tuote)) return {perushinta(), pros};
@@ -155,18 +158,24 @@ HintaJaAlennus HintaJaAle(const QString& tuotenumero, const QString& asiakasnume
 }
 
 double KappalehintaTuotteelle(const QString& tuotenumero, double maara) {
-    return EuroBasYht2::suojattu(8355, QStringLiteral("Syotto"), QStringLiteral("KappalehintaTuotteelle"), [&] {
-        db::Database kanta = db::OpenDatabase(gdbkvx);
-        return kappalehinta(kanta, tuotenumero, maara);
-    }, 0.0);
+    return EuroBasYht2::suojattu(
+        8355, QStringLiteral("Syotto"), QStringLiteral("KappalehintaTuotteelle"),
+        [&] {
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            return kappalehinta(kanta, tuotenumero, maara);
+        },
+        0.0);
 }
 
 double KappalehintaTuotteelle2(const QString& tuotenumero, double maara) {
-    return EuroBasYht2::suojattu(7355, QStringLiteral("Syotto"), QStringLiteral("KappalehintaTuotteelle2"), [&] {
-        db::Database kanta = db::OpenDatabase(gdbkvx);
-        bool loytyi = false;
-        return kaistanHinta(kanta, tuotenumero, maara, loytyi);
-    }, 0.0);
+    return EuroBasYht2::suojattu(
+        7355, QStringLiteral("Syotto"), QStringLiteral("KappalehintaTuotteelle2"),
+        [&] {
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            bool loytyi = false;
+            return kaistanHinta(kanta, tuotenumero, maara, loytyi);
+        },
+        0.0);
 }
 
 } // namespace Syotto

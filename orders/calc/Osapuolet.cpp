@@ -35,21 +35,21 @@ enum class Myyjamme { Laskutus, Toimitus, Tilaaja };
 
 // frmMaaritaMyyjamme (maamymme.oma): which customer card supplies the seller row.
 Myyjamme myyjammeValinta() {
-    if (valinta("maamymme.oma", QStringLiteral("optToimOs")) == QLatin1String("True")) return Myyjamme::Toimitus;
-    if (valinta("maamymme.oma", QStringLiteral("optTilOs")) == QLatin1String("True")) return Myyjamme::Tilaaja;
+    if (valinta("maamymme.oma", QStringLiteral("optToimOs")) == QLatin1String("True"))
+        return Myyjamme::Toimitus;
+    if (valinta("maamymme.oma", QStringLiteral("optTilOs")) == QLatin1String("True"))
+        return Myyjamme::Tilaaja;
     return Myyjamme::Laskutus;
 }
 
 // frmMaaritaAsiakaskohtainenTuotekortisto (astuote.oma): ticked, the default, keeps the
 // per-customer product registers out of use.
 bool asiakaskohtainenPois() {
-    const QString arvo =
-        valinta("astuote.oma", QStringLiteral("chkAlaEtsiAsiakaskohtaistaTuotekortistoa"));
+    const QString arvo = valinta("astuote.oma", QStringLiteral("chkAlaEtsiAsiakaskohtaistaTuotekortistoa"));
     return arvo.isEmpty() || arvo == QLatin1String("1");
 }
 
-template <typename T>
-T& vaadi(T* p) {
+template <typename T> T& vaadi(T* p) {
     if (!p) korvio::raise(korvio::err::ObjectVariableNotSet);
     return *p;
 }
@@ -76,12 +76,13 @@ void paivita(forms::UnboundGrid* grid) {
 
 // Header rows from the card by the header-field settings ("myots.oma" / "osots.oma"):
 // the number, date and delivery-date rows are the document's own, never the card's.
-void taytaKortista(Tilausikkunat::Otsikkotaulu& taulu, int riveja, const char* asetukset, const db::Recordset& kortti,
-                   bool ohitaMyyjamme) {
+void taytaKortista(Tilausikkunat::Otsikkotaulu& taulu, int riveja, const char* asetukset,
+                   const db::Recordset& kortti, bool ohitaMyyjamme) {
     for (int i = 0; i < riveja; ++i) {
         if (i == 0 || i == 1 || i == 8 || i == 9 || i == 10) continue;
         if (i == 11 && ohitaMyyjamme) continue;
-        const QString kentta = valinta(asetukset, QStringLiteral("cboAkKentta(") + QString::number(i) + QLatin1Char(')'));
+        const QString kentta =
+            valinta(asetukset, QStringLiteral("cboAkKentta(") + QString::number(i) + QLatin1Char(')'));
         if (kentta.isEmpty()) continue;
         taulu(i, 1) = kortinTeksti(kortti, kentta);
     }
@@ -146,27 +147,32 @@ void AsiakkaanAlennusLaskulle() {
         const db::Recordset kortti = asiakkaat.datAsiakas.Recordset();
         db::Recordset ehdot = asiakkaat.datMaksuehto.Recordset().Clone();
         if (!(ehdot.Bof() && ehdot.Eof())) {
-            ehdot.FindFirst(QStringLiteral("Koodi = ") + db::sql::quote(kortinTeksti(kortti, QStringLiteral("Maksuehto"))));
+            ehdot.FindFirst(QStringLiteral("Koodi = ") +
+                            db::sql::quote(kortinTeksti(kortti, QStringLiteral("Maksuehto"))));
             if (!ehdot.NoMatch()) gMyOts1(2, 1) = kortinTeksti(ehdot, QStringLiteral("Teksti"));
         }
-        if (myyjammeValinta() == Myyjamme::Laskutus) gMyOts1(11, 1) = kortinTeksti(kortti, QStringLiteral("Myyjämme"));
+        if (myyjammeValinta() == Myyjamme::Laskutus)
+            gMyOts1(11, 1) = kortinTeksti(kortti, QStringLiteral("Myyjämme"));
         paivita(w.grdMyOts1);
         gMySummat(1, 1) = kortinLuku(kortti, QStringLiteral("Alennus"));
         LaskeLoppusummat(true);
-        if (w.txtAsiakkaanMuistio1) w.txtAsiakkaanMuistio1->setText(kortinTeksti(kortti, QStringLiteral("Muistio1")));
+        if (w.txtAsiakkaanMuistio1)
+            w.txtAsiakkaanMuistio1->setText(kortinTeksti(kortti, QStringLiteral("Muistio1")));
         TaytaMyOts1Kortista();
     });
 }
 
 void ToimittajakohtainenAlennusOstotilaukselle() {
-    EuroBasYht2::suojattu(5001, QStringLiteral("syotto"), QStringLiteral("ToimittajakohtainenAlennusOstotilaukselle"), [] {
-        Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
-        const db::Recordset kortti = nykyinenToimittaja();
-        gOsSummat(1, 1) = kortinLuku(kortti, QStringLiteral("Alennusprosentti"));
-        LaskeLoppusummat(true);
-        if (w.txtAsiakkaanMuistio1) w.txtAsiakkaanMuistio1->setText(kortinTeksti(kortti, QStringLiteral("Muistio1")));
-        TaytaOsOts1Kortista();
-    });
+    EuroBasYht2::suojattu(
+        5001, QStringLiteral("syotto"), QStringLiteral("ToimittajakohtainenAlennusOstotilaukselle"), [] {
+            Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
+            const db::Recordset kortti = nykyinenToimittaja();
+            gOsSummat(1, 1) = kortinLuku(kortti, QStringLiteral("Alennusprosentti"));
+            LaskeLoppusummat(true);
+            if (w.txtAsiakkaanMuistio1)
+                w.txtAsiakkaanMuistio1->setText(kortinTeksti(kortti, QStringLiteral("Muistio1")));
+            TaytaOsOts1Kortista();
+        });
 }
 
 void TaytaMyOts1Kortista() {
@@ -194,21 +200,22 @@ void AsetaMyyjammeToimitusosoitteenMukaan() {
 }
 
 void KpTiliksiTuotteenTiliointikoodi(const QString& tuotenumero) {
-    EuroBasYht2::suojattu(5003, QStringLiteral("syotto"), QStringLiteral("KpTiliksiTuotteenTiliointikoodi"), [&] {
-        Tilausikkunat::Tilausikkuna& w = vaadi(Tilausikkunat::vaiheenIkkuna());
-        db::Database kanta = db::OpenDatabase(ValittuTuotekortisto(tuotenumero));
-        db::Recordset tuotteet = kanta.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenSnapshot);
-        QString koodi;
-        if (!(tuotteet.Bof() && tuotteet.Eof())) {
-            tuotteet.FindFirst(QStringLiteral("Tuotenumero = ") + db::sql::quote(tuotenumero));
-            if (!tuotteet.NoMatch()) koodi = kortinTeksti(tuotteet, QStringLiteral("Tiliöintikoodi"));
-        }
-        tuotteet.Close();
-        if (!koodi.isEmpty())
-            asetaKpTili(w, koodi);
-        else
-            KpTiliksiKannanOletustili();
-    });
+    EuroBasYht2::suojattu(
+        5003, QStringLiteral("syotto"), QStringLiteral("KpTiliksiTuotteenTiliointikoodi"), [&] {
+            Tilausikkunat::Tilausikkuna& w = vaadi(Tilausikkunat::vaiheenIkkuna());
+            db::Database kanta = db::OpenDatabase(ValittuTuotekortisto(tuotenumero));
+            db::Recordset tuotteet = kanta.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenSnapshot);
+            QString koodi;
+            if (!(tuotteet.Bof() && tuotteet.Eof())) {
+                tuotteet.FindFirst(QStringLiteral("Tuotenumero = ") + db::sql::quote(tuotenumero));
+                if (!tuotteet.NoMatch()) koodi = kortinTeksti(tuotteet, QStringLiteral("Tiliöintikoodi"));
+            }
+            tuotteet.Close();
+            if (!koodi.isEmpty())
+                asetaKpTili(w, koodi);
+            else
+                KpTiliksiKannanOletustili();
+        });
 }
 
 void KpTiliksiKannanOletustili() {
@@ -226,40 +233,47 @@ void KpTiliksiKannanOletustiliOsTi() {
 }
 
 QString ValittuTuotekortisto(const QString& tuotenumero) {
-    return EuroBasYht2::suojattu(8102, QStringLiteral("syotto"), QStringLiteral("ValittuTuotekortisto"), [&] {
-        if (ostovaihe()) return gdbkvx;
-        Tilausikkunat::Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
-        if (!w || !w->txtAsno) return gdbkvx;
-        const QString numero = w->txtAsno->Text().trimmed();
-        if (!kelpaaTiedostonimeksi(numero)) return gdbkvx;
-        const QString polku = gFirmanPolku + numero + QStringLiteral(".kvt");
-        if (!EuroBasYht2::fe_OnkoTiedosto(polku)) return gdbkvx;
-        db::Database oma = db::OpenDatabase(polku, false, true);
-        db::Recordset rs = oma.OpenRecordset(QStringLiteral("SELECT Tuotenumero FROM Tuotteet WHERE Tuotenumero = ") +
-                                                 db::sql::quote(tuotenumero),
-                                             db::dbOpenSnapshot);
-        const bool loytyi = !(rs.Bof() && rs.Eof());
-        rs.Close();
-        oma.Close();
-        return loytyi ? polku : gdbkvx;
-    }, QString());
+    return EuroBasYht2::suojattu(
+        8102, QStringLiteral("syotto"), QStringLiteral("ValittuTuotekortisto"),
+        [&] {
+            if (ostovaihe()) return gdbkvx;
+            Tilausikkunat::Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
+            if (!w || !w->txtAsno) return gdbkvx;
+            const QString numero = w->txtAsno->Text().trimmed();
+            if (!kelpaaTiedostonimeksi(numero)) return gdbkvx;
+            const QString polku = gFirmanPolku + numero + QStringLiteral(".kvt");
+            if (!EuroBasYht2::fe_OnkoTiedosto(polku)) return gdbkvx;
+            db::Database oma = db::OpenDatabase(polku, false, true);
+            db::Recordset rs =
+                oma.OpenRecordset(QStringLiteral("SELECT Tuotenumero FROM Tuotteet WHERE Tuotenumero = ") +
+                                      db::sql::quote(tuotenumero),
+                                  db::dbOpenSnapshot);
+            const bool loytyi = !(rs.Bof() && rs.Eof());
+            rs.Close();
+            oma.Close();
+            return loytyi ? polku : gdbkvx;
+        },
+        QString());
 }
 
 void AsiakaskohtainenTuotekortistoKayttoon(const QString& tuotenumero) {
     if (asiakaskohtainenPois() || Aloitus::gSilmukassa) return;
-    EuroBasYht2::suojattu(8101, QStringLiteral("syotto"), QStringLiteral("AsiakaskohtainenTuotekortistoKayttoon"), [&] {
-        frmTuote& tuote = forms::instance<frmTuote>();
-        tuote.datTuote.setDatabaseName(ValittuTuotekortisto(tuotenumero));
-        tuote.datTuote.setRecordSource(QStringLiteral("Tuotteet"));
-        tuote.datTuote.Refresh();
-        forms::DoEvents();
-        EuroBasYht2::se_LueGridLeveydet(
-            tuote, gFirmanPolku + (ostovaihe() ? QStringLiteral("levtkos.oma") : QStringLiteral("levtkmy.oma")));
-        QStringList kentat;
-        const db::Recordset rs = tuote.datTuote.Recordset();
-        for (int i = 0; i < rs.FieldCount(); ++i) kentat << rs.Fields(i).Name();
-        Aloitus::PiilotaHintatiedotTuoteikkunasta(tuote.grdTuote, kentat);
-    });
+    EuroBasYht2::suojattu(
+        8101, QStringLiteral("syotto"), QStringLiteral("AsiakaskohtainenTuotekortistoKayttoon"), [&] {
+            frmTuote& tuote = forms::instance<frmTuote>();
+            tuote.datTuote.setDatabaseName(ValittuTuotekortisto(tuotenumero));
+            tuote.datTuote.setRecordSource(QStringLiteral("Tuotteet"));
+            tuote.datTuote.Refresh();
+            forms::DoEvents();
+            EuroBasYht2::se_LueGridLeveydet(
+                tuote,
+                gFirmanPolku + (ostovaihe() ? QStringLiteral("levtkos.oma") : QStringLiteral("levtkmy.oma")));
+            QStringList kentat;
+            const db::Recordset rs = tuote.datTuote.Recordset();
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                kentat << rs.Fields(i).Name();
+            Aloitus::PiilotaHintatiedotTuoteikkunasta(tuote.grdTuote, kentat);
+        });
 }
 
 } // namespace Syotto

@@ -7,8 +7,8 @@
 #include "foundation/LsPerustiedot.h"
 #include "foundation/Pyoristys.h"
 #include "platform/db/Database.h"
-#include "platform/forms/DataControl.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -100,11 +100,14 @@ void paivitaVarastopaneelit(const QString& tuotenumero) {
                                               QStringLiteral("chkNayta")) != QLatin1String("0");
     if (w->pnlMyytavissa) w->pnlMyytavissa->setVisible(nayta);
     if (w->pnlLoppuuKesken) w->pnlLoppuuKesken->setVisible(nayta);
-    if (nayta) KoAstuote::VarastotilanneTuotteelle(tuotenumero, {}, {}, {}, QStringLiteral("ei varastotilanneformia"));
+    if (nayta)
+        KoAstuote::VarastotilanneTuotteelle(tuotenumero, {}, {}, {},
+                                            QStringLiteral("ei varastotilanneformia"));
 }
 
 void eteenpain(bool osto, int sarake, bool eiSummia) {
-    const QString rutiini = osto ? QStringLiteral("LaskeTuoterivinLuvutOsTi") : QStringLiteral("LaskeTuoterivinLuvut");
+    const QString rutiini =
+        osto ? QStringLiteral("LaskeTuoterivinLuvutOsTi") : QStringLiteral("LaskeTuoterivinLuvut");
     EuroBasYht2::suojattu(5016, QStringLiteral("syotto"), rutiini, [&] {
         forms::DataRecordset rivit = ikkunanRivit(osto);
         laskeRiviEteenpain(rivit, sarake, lueRiviAsetukset());
@@ -115,7 +118,8 @@ void eteenpain(bool osto, int sarake, bool eiSummia) {
 }
 
 void taaksepain(bool osto, int sarake) {
-    const QString rutiini = osto ? QStringLiteral("LaskeTuoterivinLuvutALVosTi") : QStringLiteral("LaskeTuoterivinLuvutALV");
+    const QString rutiini =
+        osto ? QStringLiteral("LaskeTuoterivinLuvutALVosTi") : QStringLiteral("LaskeTuoterivinLuvutALV");
     EuroBasYht2::suojattu(5004, QStringLiteral("syotto"), rutiini, [&] {
         forms::DataRecordset rivit = ikkunanRivit(osto);
         laskeRiviTaaksepain(rivit, sarake, lueRiviAsetukset().netto);
@@ -129,19 +133,19 @@ void taaksepain(bool osto, int sarake) {
 RiviAsetukset lueRiviAsetukset() {
     RiviAsetukset a;
     a.netto = LsPerustiedot::Perustieto_ex(QStringLiteral("HINNOITTELUTAPA")) == QLatin1String("netto");
-    a.oletusAlv = EuroBasYht2::fe_IlmanProsenttimerkkia(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
+    a.oletusAlv =
+        EuroBasYht2::fe_IlmanProsenttimerkkia(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
     a.oletusYksikko = LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI"));
-    a.tekstiriviNolla =
-        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("alvkaytt.oma"), {}, QStringLiteral("optTekstirivi")) !=
-        QLatin1String("False");
+    a.tekstiriviNolla = EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("alvkaytt.oma"), {},
+                                               QStringLiteral("optTekstirivi")) != QLatin1String("False");
     a.kolmenKertolasku = EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("kolmkert.oma"), {},
                                                 QStringLiteral("chkKolmenKertolasku")) == QLatin1String("1");
     const QString ntoahin = gFirmanPolku + QStringLiteral("ntoahin.oma");
     a.nettoAHinta = EuroBasYht2::fe_IniLue(ntoahin, {}, QStringLiteral("chkLaske")) == QLatin1String("1");
     if (a.nettoAHinta) {
         a.nettoAHintaKentta = EuroBasYht2::fe_IniLue(ntoahin, {}, QStringLiteral("lstKentta"));
-        a.nettoAHintaDesimaalit =
-            int(rt::Int(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_IniLue(ntoahin, {}, QStringLiteral("txtDesim")))));
+        a.nettoAHintaDesimaalit = int(rt::Int(
+            EuroBasYht2::fe_yleisval(EuroBasYht2::fe_IniLue(ntoahin, {}, QStringLiteral("txtDesim")))));
     }
     return a;
 }

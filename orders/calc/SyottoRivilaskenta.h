@@ -23,14 +23,14 @@ void LaskeTuoterivinLuvutALVosTi(int sarake);
 
 // The settings that every recalculation reads anew from the company folder.
 struct RiviAsetukset {
-    bool netto = true;              // HINNOITTELUTAPA is "netto": prices without VAT
-    QString oletusAlv;              // OLETUSALVKOODI without "%" signs
-    QString oletusYksikko;          // OLETUSYKSIKKÖKOODI
-    bool tekstiriviNolla = true;    // a free-text row gets VAT 0 (alvkaytt.oma)
-    bool kolmenKertolasku = false;  // the unit is a third factor (kolmkert.oma)
-    bool nettoAHinta = false;       // write the net unit price into a column (ntoahin.oma)
-    QString nettoAHintaKentta;      // that column's name
-    int nettoAHintaDesimaalit = 0;  // its decimals; -1 the unrounded value
+    bool netto = true;             // HINNOITTELUTAPA is "netto": prices without VAT
+    QString oletusAlv;             // OLETUSALVKOODI without "%" signs
+    QString oletusYksikko;         // OLETUSYKSIKKÖKOODI
+    bool tekstiriviNolla = true;   // a free-text row gets VAT 0 (alvkaytt.oma)
+    bool kolmenKertolasku = false; // the unit is a third factor (kolmkert.oma)
+    bool nettoAHinta = false;      // write the net unit price into a column (ntoahin.oma)
+    QString nettoAHintaKentta;     // that column's name
+    int nettoAHintaDesimaalit = 0; // its decimals; -1 the unrounded value
 };
 RiviAsetukset lueRiviAsetukset();
 

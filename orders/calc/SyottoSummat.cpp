@@ -33,8 +33,7 @@ Tilausikkunat::Tilausikkuna& ikkuna(bool osto) {
     return *w;
 }
 
-template <typename T>
-T& vaadi(T* p) {
+template <typename T> T& vaadi(T* p) {
     if (!p) korvio::raise(korvio::err::ObjectVariableNotSet);
     return *p;
 }
@@ -55,13 +54,15 @@ struct Sarakkeet {
 
 Sarakkeet sarakkeet(bool osto) {
     if (osto)
-        return {QStringLiteral("osrividb.tmp"), QStringLiteral("Ostotilausrivit"),
-                {QStringLiteral("Määrä"), QStringLiteral("Yhteensä valuutassa"), QStringLiteral("ale valuutassa"),
-                 QStringLiteral("netto valuutassa"), QStringLiteral("alv valuutassa"),
-                 QStringLiteral("brutto valuutassa")}};
-    return {QStringLiteral("myrividb.tmp"), QStringLiteral("Myyntitilausrivit"),
-            {QStringLiteral("Määrä"), QStringLiteral("Yhteensä e"), QStringLiteral("ale e"), QStringLiteral("netto e"),
-             QStringLiteral("alv e"), QStringLiteral("brutto e")}};
+        return {QStringLiteral("osrividb.tmp"),
+                QStringLiteral("Ostotilausrivit"),
+                {QStringLiteral("Määrä"), QStringLiteral("Yhteensä valuutassa"),
+                 QStringLiteral("ale valuutassa"), QStringLiteral("netto valuutassa"),
+                 QStringLiteral("alv valuutassa"), QStringLiteral("brutto valuutassa")}};
+    return {QStringLiteral("myrividb.tmp"),
+            QStringLiteral("Myyntitilausrivit"),
+            {QStringLiteral("Määrä"), QStringLiteral("Yhteensä e"), QStringLiteral("ale e"),
+             QStringLiteral("netto e"), QStringLiteral("alv e"), QStringLiteral("brutto e")}};
 }
 
 void summat(bool osto) {
@@ -74,7 +75,8 @@ void summat(bool osto) {
         if (!(rivit.Bof() && rivit.Eof())) {
             rivit.MoveFirst();
             while (!rivit.Eof()) {
-                for (int i = 0; i < 6; ++i) summa[i] += EuroBasYhteinen::fe_yleisvalNull(rivit[s.summattavat[i]].Value());
+                for (int i = 0; i < 6; ++i)
+                    summa[i] += EuroBasYhteinen::fe_yleisvalNull(rivit[s.summattavat[i]].Value());
                 rivit.MoveNext();
             }
         }
@@ -82,8 +84,8 @@ void summat(bool osto) {
         forms::DataControl& laskenta = vaadi(w.datLaskenta);
         for (int i = 0; i < 6; ++i) {
             laskenta.setDatabaseName(gTempKansio + s.tiedosto);
-            laskenta.setRecordSource(QStringLiteral("SELECT Sum([") + s.summattavat[i] + QStringLiteral("]) FROM [") +
-                                     s.taulu + QLatin1Char(']'));
+            laskenta.setRecordSource(QStringLiteral("SELECT Sum([") + s.summattavat[i] +
+                                     QStringLiteral("]) FROM [") + s.taulu + QLatin1Char(']'));
             laskenta.Refresh();
             forms::DataRecordset rs = laskenta.Recordset();
             rs.MoveFirst();
@@ -211,17 +213,18 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
 }
 
 void LaskeRahtiProsenttienPerusteella() {
-    EuroBasYht2::suojattu(8353, QStringLiteral("Syotto"), QStringLiteral("LaskeRahtiProsenttienPerusteella"), [] {
-        Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
-        double k = EuroBasYht2::fe_yleisval(vaadi(w.txtValuuttakurssi).Text());
-        if (k == 0) k = 1;
-        laskeRahtitaulu(gRahti, luku(gOsSummat(5, 1)), k);
-        if (w.grdRahti) w.grdRahti->Refresh();
-        const forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
-        laskeRivienKulut(rivit.Clone(), k);
-        forms::DataControl::recordsetChanged(rivit);
-        if (w.grdTuoterivit) w.grdTuoterivit->Refresh();
-    });
+    EuroBasYht2::suojattu(8353, QStringLiteral("Syotto"), QStringLiteral("LaskeRahtiProsenttienPerusteella"),
+                          [] {
+                              Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
+                              double k = EuroBasYht2::fe_yleisval(vaadi(w.txtValuuttakurssi).Text());
+                              if (k == 0) k = 1;
+                              laskeRahtitaulu(gRahti, luku(gOsSummat(5, 1)), k);
+                              if (w.grdRahti) w.grdRahti->Refresh();
+                              const forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
+                              laskeRivienKulut(rivit.Clone(), k);
+                              forms::DataControl::recordsetChanged(rivit);
+                              if (w.grdTuoterivit) w.grdTuoterivit->Refresh();
+                          });
 }
 
 } // namespace Syotto

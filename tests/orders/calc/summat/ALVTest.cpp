@@ -86,10 +86,7 @@ TEST_F(ALVTest, ErittelyLaskeeLoppusummaan) {
          {{24, 10.00}, {14, 10.00}, {10, 10.00}},
          10.01,
          {{24, 2.69, 0.64, 3.33}, {14, 2.93, 0.41, 3.34}, {10, 3.04, 0.30, 3.34}}},
-        {"final sum rounded up to 5 cents",
-         {{24, 100.03}},
-         100.05,
-         {{24, 80.69, 19.36, 100.05}}},
+        {"final sum rounded up to 5 cents", {{24, 100.03}}, 100.05, {{24, 80.69, 19.36, 100.05}}},
         {"a credit note adds up to its final sum as well",
          {{24, -10.00}, {14, -10.00}, {10, -10.00}},
          -10.01,
@@ -121,7 +118,8 @@ TEST_F(ALVTest, ErittelyLaskeeLoppusummaan) {
             EXPECT_TRUE(ALV::gAlvYhteissummat["Verolliset"].isNull());
         } else {
             EXPECT_NEAR(ALV::gAlvYhteissummat["Verolliset"].asDouble(), t.loppusumma, 1e-9);
-            EXPECT_NEAR(ALV::gAlvYhteissummat["Perusteet"].asDouble() + ALV::gAlvYhteissummat["Verot"].asDouble(),
+            EXPECT_NEAR(ALV::gAlvYhteissummat["Perusteet"].asDouble() +
+                            ALV::gAlvYhteissummat["Verot"].asDouble(),
                         t.loppusumma, 1e-9);
         }
     }
@@ -151,10 +149,15 @@ TEST_F(ALVTest, VaiheenIkkunastaJaJalkitiedostoon) {
         const char* odotus;
     };
     const Kysely kyselyt[] = {
-        {24.0, "Peruste", "45,00"}, {QString("14"), "vero", "4,20"}, {QString("14,0"), "VEROLLINEN", "34,20"},
-        {10.0, "Peruste", ""},      {QString("24"), "alvPros", "24"},  {QString("24 Or 1=1"), "Peruste", ""},
+        {24.0, "Peruste", "45,00"},
+        {QString("14"), "vero", "4,20"},
+        {QString("14,0"), "VEROLLINEN", "34,20"},
+        {10.0, "Peruste", ""},
+        {QString("24"), "alvPros", "24"},
+        {QString("24 Or 1=1"), "Peruste", ""},
     };
-    for (const Kysely& k : kyselyt) EXPECT_EQ(ALV::alv_KannanArvo(k.kanta, k.sarake), k.odotus) << k.sarake;
+    for (const Kysely& k : kyselyt)
+        EXPECT_EQ(ALV::alv_KannanArvo(k.kanta, k.sarake), k.odotus) << k.sarake;
     // The last query was no number: reported, and answered with an empty text.
     ASSERT_EQ(raportit.size(), 1);
     EXPECT_EQ(raportit[0].koodi, 9555);
@@ -204,7 +207,8 @@ TEST_F(PerusAlvTest, UusiYritysSaaOletuskannat) {
         {"a zero rate with an account of its own",
          {{"KANTA4", "0"}, {"OLETUSTILI4", "3010"}},
          {{24, "3000"}, {14, "3001"}, {10, "3004"}, {0, "3010"}}},
-        {"rates beyond the first", {{"KANTA5", "25,5"}, {"OLETUSTILI5", "3020"}},
+        {"rates beyond the first",
+         {{"KANTA5", "25,5"}, {"OLETUSTILI5", "3020"}},
          {{24, "3000"}, {14, "3001"}, {10, "3004"}, {25.5, "3020"}, {0, "3005"}}},
     };
     for (const Tapaus& t : tapaukset) {
@@ -212,7 +216,8 @@ TEST_F(PerusAlvTest, UusiYritysSaaOletuskannat) {
         QFile::remove(yritys + "perusalv.oma");
         QFile::remove(yritys + "perus.oma");
         LsPerustiedot::LuoOletusPerustiedot();
-        for (const auto& [avain, arvo] : t.muutokset) perustieto(avain, arvo);
+        for (const auto& [avain, arvo] : t.muutokset)
+            perustieto(avain, arvo);
         ALV::alv_AlustaPerusAlv();
         EXPECT_EQ(tilit(), t.odotus);
     }

@@ -1,15 +1,15 @@
 // Prices and parties: the price and discount cascade over the price tables, quantity
 // bands, the per-customer product register, the payment term, seller, discount and memo of
 // a chosen customer, header rows from its card, and the booking account of a row.
-#include "orders/calc/ALV.h"
 #include "orders/calc/Hinnat.h"
+#include "orders/calc/ALV.h"
 
-#include "registers/frmAsiakas.h"
-#include "registers/frmToimittaja.h"
-#include "shell/Aloitus.h"
-#include "registers/frmTuote.h"
 #include "orders/calc/SyottoSummat.h"
 #include "platform/forms/Forms.h"
+#include "registers/frmAsiakas.h"
+#include "registers/frmToimittaja.h"
+#include "registers/frmTuote.h"
+#include "shell/Aloitus.h"
 #include "shell/frmMDI.h"
 #include "tests/orders/calc/summat/SummatFixture.h"
 
@@ -27,7 +27,10 @@ class HinnatTest : public SummatTest {
         lisaa(d, "Tuotteet", "Tuotenumero, Tuoteryhmä, Myyntihinta, Tiliöintikoodi",
               {{"P1", "B", 20.0, QVariant()}, {"P2", "C", 30.0, ""}, {"P3", QVariant(), 40.0, "3100"}});
         lisaa(d, "[Tuotteiden kappalehinnasto]", "Tuotenumero, [Pienin kpl], [Suurin kpl], [A-hinta]",
-              {{"P1", 1.0, 9.0, 19.0}, {"P1", 10.0, 99.0, 17.0}, {"P1", 5.0, 20.0, 99.0}, {"PX", 1.0, 10.0, 5.0}});
+              {{"P1", 1.0, 9.0, 19.0},
+               {"P1", 10.0, 99.0, 17.0},
+               {"P1", 5.0, 20.0, 99.0},
+               {"PX", 1.0, 10.0, 5.0}});
         lisaa(d, "Alennusryhmät", "Alennusryhmä, Alennusprosentti", {{"A", 15.0}, {"G", 8.0}, {"Z", 0.0}});
         lisaa(d, "Asiakkaat", "Numero, Nimi, Puhelin, Alennusryhmä, Maksuehto, Alennus, Myyjämme, Muistio1",
               {{"C1", "Asiakas Oy", "09 123", "RYH", "14", 5.0, "Matti", "Soita ensin"},
@@ -36,13 +39,14 @@ class HinnatTest : public SummatTest {
         d.Close();
     }
 
-    static void lisaa(db::Database& d, const QString& taulu, const QString& kentat, const QVector<Arvot>& rivit) {
+    static void lisaa(db::Database& d, const QString& taulu, const QString& kentat,
+                      const QVector<Arvot>& rivit) {
         for (const Arvot& r : rivit) {
             QStringList arvot;
             for (const QVariant& v : r)
-                arvot << (!v.isValid()                        ? QStringLiteral("Null")
+                arvot << (!v.isValid()                       ? QStringLiteral("Null")
                           : v.typeId() == QMetaType::QString ? QStringLiteral("'") + v.toString() + "'"
-                                                              : QString::number(v.toDouble(), 'g', 15));
+                                                             : QString::number(v.toDouble(), 'g', 15));
             d.Execute("INSERT INTO " + taulu + " (" + kentat + ") VALUES (" + arvot.join(", ") + ")");
         }
     }
@@ -52,9 +56,11 @@ class HinnatTest : public SummatTest {
         d.Execute("DELETE * FROM [Asiakaskohtainen hinnasto]");
         d.Execute("DELETE * FROM [Tuoteryhmäkohtaiset alennukset]");
         lisaa(d, "[Asiakaskohtainen hinnasto]",
-              "Asiakasnumero, [Asiakkaan alennusryhmä], Tuotenumero, Hinta, Alennusprosentti, Alennusryhmä", hinnat);
+              "Asiakasnumero, [Asiakkaan alennusryhmä], Tuotenumero, Hinta, Alennusprosentti, Alennusryhmä",
+              hinnat);
         lisaa(d, "[Tuoteryhmäkohtaiset alennukset]",
-              "Asiakasnumero, [Asiakkaan alennusryhmä], Tuoteryhmä, Alennusprosentti, Alennusryhmä", ryhmaAlet);
+              "Asiakasnumero, [Asiakkaan alennusryhmä], Tuoteryhmä, Alennusprosentti, Alennusryhmä",
+              ryhmaAlet);
         d.Close();
     }
 };
@@ -72,21 +78,74 @@ TEST_F(HinnatTest, HintaJaAlennusPorrastus) {
         double pros;
     };
     const Tapaus tapaukset[] = {
-        {"a fixed price wins, its percent ignored, no band", {{"C1", N, "P1", 12.5, 10.0, N}}, {}, "P1", "C1", 10, 12.5, 0},
+        {"a fixed price wins, its percent ignored, no band",
+         {{"C1", N, "P1", 12.5, 10.0, N}},
+         {},
+         "P1",
+         "C1",
+         10,
+         12.5,
+         0},
         {"price row refers to a discount group", {{"C1", N, "P1", 0.0, 0.0, "A"}}, {}, "P1", "C1", 1, 19, 15},
         {"customer's own row before its group's",
-         {{N, "RYH", "P1", 0.0, 20.0, N}, {"C1", N, "P1", 0.0, 5.0, N}}, {}, "P1", "C1", 1, 19, 5},
-        {"group's row when the customer has none", {{N, "RYH", "P1", 0.0, 20.0, N}}, {}, "P1", "C1", 10, 17, 20},
-        {"product not in the register: base price 0", {{"C1", N, "PX", 0.0, 5.0, N}}, {}, "PX", "C1", 1, 0, 5},
+         {{N, "RYH", "P1", 0.0, 20.0, N}, {"C1", N, "P1", 0.0, 5.0, N}},
+         {},
+         "P1",
+         "C1",
+         1,
+         19,
+         5},
+        {"group's row when the customer has none",
+         {{N, "RYH", "P1", 0.0, 20.0, N}},
+         {},
+         "P1",
+         "C1",
+         10,
+         17,
+         20},
+        {"product not in the register: base price 0",
+         {{"C1", N, "PX", 0.0, 5.0, N}},
+         {},
+         "PX",
+         "C1",
+         1,
+         0,
+         5},
         {"product group discount of the customer", {}, {{"C1", N, "B", 6.0, N}}, "P1", "C1", 1, 19, 6},
-        {"product group discount of the customer's group by group code", {}, {{N, "RYH", "B", 0.0, "G"}}, "P1", "C1", 1,
-         19, 8},
+        {"product group discount of the customer's group by group code",
+         {},
+         {{N, "RYH", "B", 0.0, "G"}},
+         "P1",
+         "C1",
+         1,
+         19,
+         8},
         {"a group of 0 % yields nothing", {{"C1", N, "P1", 0.0, 0.0, "Z"}}, {}, "P1", "C1", 1, 19, 0},
         {"general row without product", {{"C2", N, "", 0.0, 7.0, N}}, {}, "P2", "C2", 1, 30, 7},
         {"general row naming another product: its percent unused, its group used",
-         {{"C2", N, "P3", 0.0, 7.0, "A"}}, {}, "P2", "C2", 1, 30, 15},
-        {"general row naming another product without group", {{"C2", N, "P3", 0.0, 7.0, N}}, {}, "P2", "C2", 1, 30, 0},
-        {"general row with a fixed price is not a discount", {{"C2", N, "", 9.0, 7.0, N}}, {}, "P2", "C2", 1, 30, 0},
+         {{"C2", N, "P3", 0.0, 7.0, "A"}},
+         {},
+         "P2",
+         "C2",
+         1,
+         30,
+         15},
+        {"general row naming another product without group",
+         {{"C2", N, "P3", 0.0, 7.0, N}},
+         {},
+         "P2",
+         "C2",
+         1,
+         30,
+         0},
+        {"general row with a fixed price is not a discount",
+         {{"C2", N, "", 9.0, 7.0, N}},
+         {},
+         "P2",
+         "C2",
+         1,
+         30,
+         0},
         {"no price rows: the band price", {}, {}, "P1", "C2", 10, 17, 0},
         {"no price rows and no band: Myyntihinta", {}, {}, "P2", "C2", 3, 30, 0},
         {"unknown product and customer", {}, {}, "PY", "C9", 1, 0, 0},
@@ -110,13 +169,15 @@ TEST_F(HinnatTest, Kappalehinnat) {
         double hinta2; // KappalehintaTuotteelle2
     };
     const Tapaus tapaukset[] = {
-        {"P1", 1, 19, 19},   {"P1", 9, 19, 19},   {"P1", 10, 17, 17}, // band ends are inside
-        {"P1", 9.5, 99, 99}, {"P1", 100, 20, 0},  {"P2", 5, 30, 0},   // no band: Myyntihinta / 0
+        {"P1", 1, 19, 19},   {"P1", 9, 19, 19},  {"P1", 10, 17, 17}, // band ends are inside
+        {"P1", 9.5, 99, 99}, {"P1", 100, 20, 0}, {"P2", 5, 30, 0},   // no band: Myyntihinta / 0
         {"PX", 10, 5, 5},    {"PY", 1, 0, 0},
     };
     for (const Tapaus& t : tapaukset) {
-        EXPECT_DOUBLE_EQ(Syotto::KappalehintaTuotteelle(t.tuote, t.maara), t.hinta) << t.tuote << " " << t.maara;
-        EXPECT_DOUBLE_EQ(Syotto::KappalehintaTuotteelle2(t.tuote, t.maara), t.hinta2) << t.tuote << " " << t.maara;
+        EXPECT_DOUBLE_EQ(Syotto::KappalehintaTuotteelle(t.tuote, t.maara), t.hinta)
+            << t.tuote << " " << t.maara;
+        EXPECT_DOUBLE_EQ(Syotto::KappalehintaTuotteelle2(t.tuote, t.maara), t.hinta2)
+            << t.tuote << " " << t.maara;
     }
     // A broken company database is reported with each routine's own code.
     Globaalit::gdbkvx = yritys + "puuttuu.kvx";
@@ -133,7 +194,8 @@ TEST_F(HinnatTest, AsiakaskohtainenTuotekortisto) {
         KoAstuote::Taulu t = KoAstuote::yritystietokannanTaulu("Tuotteet");
         db::Database kvt = db::CreateDatabase(yritys + "C1.kvt");
         kvt.Execute(KoAstuote::luontilause(t));
-        kvt.Execute("INSERT INTO Tuotteet (Tuotenumero, Myyntihinta, Tiliöintikoodi) VALUES ('P1', 18, '3900')");
+        kvt.Execute(
+            "INSERT INTO Tuotteet (Tuotenumero, Myyntihinta, Tiliöintikoodi) VALUES ('P1', 18, '3900')");
         kvt.Close();
     }
     TestiMyyntiikkuna& w = myyntiikkuna();
@@ -143,8 +205,8 @@ TEST_F(HinnatTest, AsiakaskohtainenTuotekortisto) {
         bool oma;
     };
     const Tapaus tapaukset[] = {
-        {"C1", "P1", true}, {" C1 ", "P1", true}, {"C1", "P2", false}, {"C2", "P1", false},
-        {"", "P1", false},  {"../Yritys/C1", "P1", false},
+        {"C1", "P1", true},  {" C1 ", "P1", true}, {"C1", "P2", false},
+        {"C2", "P1", false}, {"", "P1", false},    {"../Yritys/C1", "P1", false},
     };
     for (const Tapaus& t : tapaukset) {
         w.txtAsno.setText(t.asno);
@@ -242,18 +304,17 @@ TEST_F(HinnatTest, RivinKirjanpitotili) {
     };
     // The main window's datALV is bound on first use, as after a stage change.
     const Tapaus tapaukset[] = {
-        {"P3", 24.0, "3100"},  // the product's own code
-        {"P2", 24.0, "3009"},  // of two rows of a rate the later
-        {"P2", 0.0, "3005"},   // of two zero rows the first
-        {"P2", 14.0, "3001"},
-        {"P2", 12.0, "vanha"}, // a rate without a row keeps the account
-        {"P2", QVariant(), "vanha"},
-        {"PY", 14.0, "3001"},  // not in the register: the rate's account
+        {"P3", 24.0, "3100"},                               // the product's own code
+        {"P2", 24.0, "3009"},                               // of two rows of a rate the later
+        {"P2", 0.0, "3005"},                                // of two zero rows the first
+        {"P2", 14.0, "3001"},        {"P2", 12.0, "vanha"}, // a rate without a row keeps the account
+        {"P2", QVariant(), "vanha"}, {"PY", 14.0, "3001"},  // not in the register: the rate's account
     };
     for (const Tapaus& t : tapaukset) {
         lisaaRivi(w.datTuoterivit, {{"Tuotenumero", t.tuote}, {"alv %", t.alv}, {"kp-tili", "vanha"}});
         Syotto::KpTiliksiTuotteenTiliointikoodi(t.tuote);
-        EXPECT_EQ(w.datTuoterivit.Recordset()["kp-tili"].text(), t.tili) << t.tuote << " " << t.alv.toString().toStdString();
+        EXPECT_EQ(w.datTuoterivit.Recordset()["kp-tili"].text(), t.tili)
+            << t.tuote << " " << t.alv.toString().toStdString();
     }
     EXPECT_TRUE(raportit.isEmpty());
     paa.Unload();
@@ -266,9 +327,10 @@ namespace {
 TEST_F(HinnatTest, ToimittajanAlennusOstotilaukselle) {
     {
         db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
-        d.Execute("INSERT INTO [" + Aloitus::gToimittajaTaulu +
-                  "] (Numero, Nimi, Puhelin, Alennusprosentti, Muistio1) VALUES ('T1', 'Tukku Oy', '02 55', 2.5, "
-                  "'Maksu etukäteen')");
+        d.Execute(
+            "INSERT INTO [" + Aloitus::gToimittajaTaulu +
+            "] (Numero, Nimi, Puhelin, Alennusprosentti, Muistio1) VALUES ('T1', 'Tukku Oy', '02 55', 2.5, "
+            "'Maksu etukäteen')");
         d.Close();
     }
     kirjoita("osots.oma", {"cboAkKentta(0) = Nimi", "cboAkKentta(4) = Puhelin", "cboAkKentta(11) = Nimi"});

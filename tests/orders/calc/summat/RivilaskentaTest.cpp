@@ -44,7 +44,8 @@ class RivilaskentaTest : public SummatTest {
         d.Execute("DELETE * FROM Myyntitilausrivit");
         db::Recordset rs = d.OpenRecordset("Myyntitilausrivit", db::dbOpenDynaset);
         rs.AddNew();
-        for (const auto& [k, v] : arvot) rs[k] = v;
+        for (const auto& [k, v] : arvot)
+            rs[k] = v;
         rs.Update();
         rs.MoveLast();
         return rs;
@@ -64,35 +65,81 @@ TEST_F(RivilaskentaTest, EteenpainTaulukko) {
     const QVariant tyhja;
     const Tapaus tapaukset[] = {
         {"netto, empty quantity becomes 1",
-         {{"Tuotenumero", "100"}, {"a-hinta", 10.0}, {"ale %", 0.0}, {"alv %", 24.0}}, 5, true, false,
-         {1, 10, 0, 0, 10, 24, 2.40, 12.40}, tyhja},
+         {{"Tuotenumero", "100"}, {"a-hinta", 10.0}, {"ale %", 0.0}, {"alv %", 24.0}},
+         5,
+         true,
+         false,
+         {1, 10, 0, 0, 10, 24, 2.40, 12.40},
+         tyhja},
         {"gross pricing: VAT taken out of the price",
-         {{"Tuotenumero", "100"}, {"a-hinta", 10.0}, {"ale %", 0.0}, {"alv %", 24.0}}, 5, false, false,
-         {1, 10, 0, 0, 8.06, 24, 1.94, 10}, tyhja},
+         {{"Tuotenumero", "100"}, {"a-hinta", 10.0}, {"ale %", 0.0}, {"alv %", 24.0}},
+         5,
+         false,
+         false,
+         {1, 10, 0, 0, 8.06, 24, 1.94, 10},
+         tyhja},
         {"discount amount typed makes the percent",
-         {{"Tuotenumero", "100"}, {"Määrä", 1.0}, {"a-hinta", 12.0}, {"ale e", 1.5}, {"alv %", 24.0}}, 8, true,
-         false, {1, 12, 12.5, 1.5, 10.5, 24, 2.52, 13.02}, tyhja},
+         {{"Tuotenumero", "100"}, {"Määrä", 1.0}, {"a-hinta", 12.0}, {"ale e", 1.5}, {"alv %", 24.0}},
+         8,
+         true,
+         false,
+         {1, 12, 12.5, 1.5, 10.5, 24, 2.52, 13.02},
+         tyhja},
         {"discount percent of another column makes the amount",
-         {{"Tuotenumero", "100"}, {"Määrä", 3.0}, {"a-hinta", 100.0}, {"ale %", 3.33}, {"alv %", 24.0}}, 3, true,
-         false, {3, 300, 3.33, 9.99, 290.01, 24, 69.60, 359.61}, tyhja},
+         {{"Tuotenumero", "100"}, {"Määrä", 3.0}, {"a-hinta", 100.0}, {"ale %", 3.33}, {"alv %", 24.0}},
+         3,
+         true,
+         false,
+         {3, 300, 3.33, 9.99, 290.01, 24, 69.60, 359.61},
+         tyhja},
         {"three factors: the unit multiplies",
-         {{"Tuotenumero", "100"}, {"Määrä", 4.0}, {"Yksikkö", "2,5"}, {"a-hinta", 3.0}, {"alv %", 0.0}}, 3, true,
-         true, {4, 30, 0, 0, 30, 0, 0, 30}, QVariant("2,5")},
+         {{"Tuotenumero", "100"}, {"Määrä", 4.0}, {"Yksikkö", "2,5"}, {"a-hinta", 3.0}, {"alv %", 0.0}},
+         3,
+         true,
+         true,
+         {4, 30, 0, 0, 30, 0, 0, 30},
+         QVariant("2,5")},
         {"three factors off: the unit is a word",
-         {{"Tuotenumero", "100"}, {"Määrä", 4.0}, {"Yksikkö", "2,5"}, {"a-hinta", 3.0}, {"alv %", 0.0}}, 3, true,
-         false, {4, 12, 0, 0, 12, 0, 0, 12}, QVariant("2,5")},
+         {{"Tuotenumero", "100"}, {"Määrä", 4.0}, {"Yksikkö", "2,5"}, {"a-hinta", 3.0}, {"alv %", 0.0}},
+         3,
+         true,
+         false,
+         {4, 12, 0, 0, 12, 0, 0, 12},
+         QVariant("2,5")},
         {"explicit quantity 0 stays 0",
-         {{"Tuotenumero", "100"}, {"Määrä", 0.0}, {"a-hinta", 10.0}, {"alv %", 24.0}}, 3, true, false,
-         {0, 0, 0, 0, 0, 24, 0, 0}, tyhja},
+         {{"Tuotenumero", "100"}, {"Määrä", 0.0}, {"a-hinta", 10.0}, {"alv %", 24.0}},
+         3,
+         true,
+         false,
+         {0, 0, 0, 0, 0, 24, 0, 0},
+         tyhja},
         {"free text: VAT 0 and no unit",
-         {{"Nimike", "Kiitos tilauksesta"}}, 2, true, false, {0, 0, 0, 0, 0, 0, 0, 0}, tyhja},
+         {{"Nimike", "Kiitos tilauksesta"}},
+         2,
+         true,
+         false,
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         tyhja},
         {"free text gets a price: default rate",
-         {{"Nimike", "Asennus"}, {"a-hinta", 10.0}}, 5, true, false, {1, 10, 0, 0, 10, 24, 2.4, 12.4}, tyhja},
+         {{"Nimike", "Asennus"}, {"a-hinta", 10.0}},
+         5,
+         true,
+         false,
+         {1, 10, 0, 0, 10, 24, 2.4, 12.4},
+         tyhja},
         {"free text with a rate of its own keeps it",
-         {{"Nimike", "Kirja"}, {"Määrä", 1.0}, {"a-hinta", 10.0}, {"alv %", 14.0}}, 3, true, false,
-         {1, 10, 0, 0, 10, 14, 1.4, 11.4}, tyhja},
+         {{"Nimike", "Kirja"}, {"Määrä", 1.0}, {"a-hinta", 10.0}, {"alv %", 14.0}},
+         3,
+         true,
+         false,
+         {1, 10, 0, 0, 10, 14, 1.4, 11.4},
+         tyhja},
         {"product without a rate gets the default",
-         {{"Tuotenumero", "100"}, {"Määrä", 2.0}, {"a-hinta", 5.0}}, 3, true, false, {2, 10, 0, 0, 10, 24, 2.4, 12.4},
+         {{"Tuotenumero", "100"}, {"Määrä", 2.0}, {"a-hinta", 5.0}},
+         3,
+         true,
+         false,
+         {2, 10, 0, 0, 10, 24, 2.4, 12.4},
          tyhja},
     };
     for (const Tapaus& t : tapaukset) {
@@ -118,7 +165,8 @@ TEST_F(RivilaskentaTest, TekstirivinUusiTuoteValinta) {
 
 TEST_F(RivilaskentaTest, AlennussummaPysyyVainOmallaSarakkeellaan) {
     // 10.00 typed on 300.00 is 3.33 %; the next change elsewhere recomputes from the percent.
-    db::Recordset rs = rivi({{"Tuotenumero", "100"}, {"Määrä", 3.0}, {"a-hinta", 100.0}, {"ale e", 10.0}, {"alv %", 0.0}});
+    db::Recordset rs =
+        rivi({{"Tuotenumero", "100"}, {"Määrä", 3.0}, {"a-hinta", 100.0}, {"ale e", 10.0}, {"alv %", 0.0}});
     Syotto::laskeRiviEteenpain(rs, 8, asetukset(true));
     EXPECT_DOUBLE_EQ(rs["ale %"].asDouble(), 3.33);
     EXPECT_DOUBLE_EQ(rs["ale e"].asDouble(), 10);
@@ -138,22 +186,51 @@ TEST_F(RivilaskentaTest, TaaksepainTaulukko) {
     };
     const Tapaus tapaukset[] = {
         {"net typed, net pricing: the difference is a discount",
-         {{"Tuotenumero", "1"}, {"Määrä", 1.0}, {"a-hinta", 10.0}, {"yhteensä e", 10.0}, {"netto e", 8.0}, {"alv %", 24.0}},
-         9, true, {1, 10, 20, 2, 8, 24, 1.92, 9.92}, 10},
-        {"gross typed, gross pricing",
-         {{"Tuotenumero", "1"}, {"Määrä", 1.0}, {"a-hinta", 12.4}, {"yhteensä e", 12.4}, {"brutto e", 11.16},
+         {{"Tuotenumero", "1"},
+          {"Määrä", 1.0},
+          {"a-hinta", 10.0},
+          {"yhteensä e", 10.0},
+          {"netto e", 8.0},
           {"alv %", 24.0}},
-         12, false, {1, 12.4, 10, 1.24, 9, 24, 2.16, 11.16}, 12.4},
+         9,
+         true,
+         {1, 10, 20, 2, 8, 24, 1.92, 9.92},
+         10},
+        {"gross typed, gross pricing",
+         {{"Tuotenumero", "1"},
+          {"Määrä", 1.0},
+          {"a-hinta", 12.4},
+          {"yhteensä e", 12.4},
+          {"brutto e", 11.16},
+          {"alv %", 24.0}},
+         12,
+         false,
+         {1, 12.4, 10, 1.24, 9, 24, 2.16, 11.16},
+         12.4},
         {"gross typed on a row without total: no discount",
-         {{"Tuotenumero", "1"}, {"brutto e", 12.4}, {"alv %", 24.0}}, 12, true, {1, 0, 0, 0, 10, 24, 2.4, 12.4}, 0},
+         {{"Tuotenumero", "1"}, {"brutto e", 12.4}, {"alv %", 24.0}},
+         12,
+         true,
+         {1, 0, 0, 0, 10, 24, 2.4, 12.4},
+         0},
         {"rate typed, net pricing: net kept, price kept",
-         {{"Tuotenumero", "1"}, {"Määrä", 2.0}, {"a-hinta", 10.0}, {"netto e", 20.0}, {"alv %", 14.0}}, 10, true,
-         {2, 20, 0, 0, 20, 14, 2.8, 22.8}, 10},
+         {{"Tuotenumero", "1"}, {"Määrä", 2.0}, {"a-hinta", 10.0}, {"netto e", 20.0}, {"alv %", 14.0}},
+         10,
+         true,
+         {2, 20, 0, 0, 20, 14, 2.8, 22.8},
+         10},
         {"rate typed, gross pricing: gross kept",
-         {{"Tuotenumero", "1"}, {"Määrä", 2.0}, {"a-hinta", 12.4}, {"brutto e", 24.8}, {"alv %", 10.0}}, 10, false,
-         {2, 24.8, 0, 0, 22.55, 10, 2.25, 24.8}, 12.4},
+         {{"Tuotenumero", "1"}, {"Määrä", 2.0}, {"a-hinta", 12.4}, {"brutto e", 24.8}, {"alv %", 10.0}},
+         10,
+         false,
+         {2, 24.8, 0, 0, 22.55, 10, 2.25, 24.8},
+         12.4},
         {"rate typed on a row without price",
-         {{"Nimike", "Teksti"}, {"netto e", 5.0}, {"alv %", 24.0}}, 10, true, {1, 0, 0, 0, 5, 24, 1.2, 6.2}, 0},
+         {{"Nimike", "Teksti"}, {"netto e", 5.0}, {"alv %", 24.0}},
+         10,
+         true,
+         {1, 0, 0, 0, 5, 24, 1.2, 6.2},
+         0},
     };
     for (const Tapaus& t : tapaukset) {
         db::Recordset rs = rivi(t.rivi);
@@ -173,12 +250,15 @@ TEST_F(RivilaskentaTest, NollallaJakavaRiviJaaEnnalleen) {
     const Tapaus tapaukset[] = {
         {"discount amount on a zero total", {{"Tuotenumero", "1"}, {"ale e", 5.0}, {"alv %", 24.0}}, 8, true},
         {"rate on a priced row of quantity 0",
-         {{"Tuotenumero", "1"}, {"Määrä", 0.0}, {"a-hinta", 10.0}, {"netto e", 0.0}, {"alv %", 14.0}}, 10, false},
+         {{"Tuotenumero", "1"}, {"Määrä", 0.0}, {"a-hinta", 10.0}, {"netto e", 0.0}, {"alv %", 14.0}},
+         10,
+         false},
     };
     for (const Tapaus& t : tapaukset) {
         db::Recordset rs = rivi(t.rivi);
         if (t.eteen)
-            EXPECT_THROW(Syotto::laskeRiviEteenpain(rs, t.sarake, asetukset(true)), korvio::RuntimeError) << t.nimi;
+            EXPECT_THROW(Syotto::laskeRiviEteenpain(rs, t.sarake, asetukset(true)), korvio::RuntimeError)
+                << t.nimi;
         else
             EXPECT_THROW(Syotto::laskeRiviTaaksepain(rs, t.sarake, true), korvio::RuntimeError) << t.nimi;
         EXPECT_EQ(rs.getEditMode(), db::dbEditNone) << t.nimi;
@@ -223,11 +303,13 @@ TEST_F(RivilaskentaTest, NettoAHintaSarakkeeseen) {
         double odotettu;
     };
     // Price 12.40 with VAT 24: net unit price 10, whatever the pricing.
-    const Tapaus tapaukset[] = {{"3", 12.4, 10}, {"2", 12.4, 10}, {"-1", 10, 8.06451612903226}, {"1", 10, 8.1}};
+    const Tapaus tapaukset[] = {
+        {"3", 12.4, 10}, {"2", 12.4, 10}, {"-1", 10, 8.06451612903226}, {"1", 10, 8.1}};
     for (const Tapaus& t : tapaukset) {
-        kirjoita("ntoahin.oma",
-                 {"chkLaske = 1", "lstKentta = todellinen netto-a-hinta", QStringLiteral("txtDesim = ") + t.desim});
-        db::Recordset rs = rivi({{"Tuotenumero", "1"}, {"Määrä", 1.0}, {"a-hinta", t.hinta}, {"alv %", 24.0}});
+        kirjoita("ntoahin.oma", {"chkLaske = 1", "lstKentta = todellinen netto-a-hinta",
+                                 QStringLiteral("txtDesim = ") + t.desim});
+        db::Recordset rs =
+            rivi({{"Tuotenumero", "1"}, {"Määrä", 1.0}, {"a-hinta", t.hinta}, {"alv %", 24.0}});
         Syotto::laskeRiviEteenpain(rs, 5, Syotto::lueRiviAsetukset());
         EXPECT_NEAR(rs["todellinen netto-a-hinta"].asDouble(), t.odotettu, 1e-9) << t.desim;
     }
@@ -278,8 +360,11 @@ TEST_F(RivilaskentaTest, IkkunanVirheRaportoidaanJaRiviJaa) {
 TEST_F(RivilaskentaTest, OstoikkunanRiviValuuttasarakkeissa) {
     TestiOstoikkuna& w = ostoikkuna();
     w.txtValuuttakurssi.setText("2");
-    lisaaRivi(w.datTuoterivit, {{"Tuotenumero", "100"}, {"Määrä", 3.0}, {"a-hinta valuutassa", 10.0},
-                                {"ale % valuutassa", 10.0}, {"alv % valuutassa", 24.0}});
+    lisaaRivi(w.datTuoterivit, {{"Tuotenumero", "100"},
+                                {"Määrä", 3.0},
+                                {"a-hinta valuutassa", 10.0},
+                                {"ale % valuutassa", 10.0},
+                                {"alv % valuutassa", 24.0}});
     Syotto::LaskeTuoterivinLuvutOsTi(3);
     const db::Recordset rs = w.datTuoterivit.Recordset();
     EXPECT_TRUE(raportit.isEmpty());

@@ -174,15 +174,14 @@ class SummatTest : public ::testing::Test {
     static void lisaaRivi(forms::DataControl& data, const QVector<QPair<QString, QVariant>>& arvot) {
         forms::DataRecordset rs = data.Recordset();
         rs.AddNew();
-        for (const auto& [kentta, arvo] : arvot) rs[kentta] = arvo;
+        for (const auto& [kentta, arvo] : arvot)
+            rs[kentta] = arvo;
         rs.Update();
         rs.MoveLast();
     }
 
     // Writes a settings file of the company folder (CR LF lines).
-    void kirjoita(const QString& nimi, const QStringList& rivit) {
-        rt::writeLines(yritys + nimi, rivit);
-    }
+    void kirjoita(const QString& nimi, const QStringList& rivit) { rt::writeLines(yritys + nimi, rivit); }
     // Replaces a basic setting of perus.oma.
     void perustieto(const QString& avain, const QString& arvo) {
         EuroBasYht2::se_IniKirjoita(yritys + "perus.oma", {}, avain, arvo);

@@ -20,7 +20,13 @@ TEST(Loppusummat, AlennusJaPyoristysTaulukko) {
         Syotto::Loppusummat odotus;
     };
     const Tapaus tapaukset[] = {
-        {"percent rounded half away from zero", 123.45, true, 10, 0, "e", {123.45, 10, 12.35, 111.10, 0, 111.10}},
+        {"percent rounded half away from zero",
+         123.45,
+         true,
+         10,
+         0,
+         "e",
+         {123.45, 10, 12.35, 111.10, 0, 111.10}},
         {"amount gives an unrounded percent", 300, false, 0, 10, "e", {300, 10.0 / 3, 10, 290, 0, 290}},
         {"amount on a zero sum: percent 0", 0, false, 0, 10, "e", {0, 0, 10, -10, 0, -10}},
         {"five cents up", 100.03, true, 0, 0, "5", {100.03, 0, 0, 100.03, 0.02, 100.05}},
@@ -32,7 +38,8 @@ TEST(Loppusummat, AlennusJaPyoristysTaulukko) {
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
-        const Syotto::Loppusummat l = Syotto::laskeLoppusummat(t.summa, t.prosentein, t.prosentti, t.alennus, t.saanto);
+        const Syotto::Loppusummat l =
+            Syotto::laskeLoppusummat(t.summa, t.prosentein, t.prosentti, t.alennus, t.saanto);
         EXPECT_DOUBLE_EQ(l.summa, t.odotus.summa);
         EXPECT_DOUBLE_EQ(l.prosentti, t.odotus.prosentti);
         EXPECT_DOUBLE_EQ(l.alennus, t.odotus.alennus);
@@ -49,7 +56,8 @@ TEST_F(IkkunanSummat, TyhjatRivitAntavatNollat) {
     Syotto::LaskeSummat();
     EXPECT_TRUE(raportit.isEmpty());
     EXPECT_EQ(w.pnlMaaraYht.Caption(), "0");
-    for (forms::Panel3D* p : {&w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma})
+    for (forms::Panel3D* p :
+         {&w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma})
         EXPECT_EQ(p->Caption(), "0,00") << p->Name().toStdString();
     EXPECT_EQ(gMySummat(1, 1).toString(), "0,0");
     EXPECT_EQ(gMySummat(5, 1).toString(), "0,00");
@@ -58,8 +66,9 @@ TEST_F(IkkunanSummat, TyhjatRivitAntavatNollat) {
 
 TEST_F(IkkunanSummat, AlennusSummanaPysyyVainSeuraavaanLaskentaan) {
     TestiMyyntiikkuna& w = myyntiikkuna();
-    lisaaRivi(w.datTuoterivit, {{"Määrä", 3.0}, {"yhteensä e", 300.0}, {"netto e", 300.0}, {"alv e", 0.0},
-                                {"brutto e", 300.0}});
+    lisaaRivi(
+        w.datTuoterivit,
+        {{"Määrä", 3.0}, {"yhteensä e", 300.0}, {"netto e", 300.0}, {"alv e", 0.0}, {"brutto e", 300.0}});
     Syotto::LaskeSummat();
     gMySummat(2, 1) = "10,00";
     Syotto::LaskeLoppusummat(false);
@@ -108,8 +117,12 @@ TEST_F(IkkunanSummat, IlmanIkkunaaRaportoidaan) {
 
 TEST_F(IkkunanSummat, OstonKulutJaettuna) {
     TestiOstoikkuna& w = ostoikkuna();
-    lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0}, {"brutto valuutassa", 100.0}, {"RahtiPros", 5.0}, {"RahtiVal", 4.0},
-                                {"TulliPros", 2.5}, {"MuutKulutVal", 1.25}});
+    lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0},
+                                {"brutto valuutassa", 100.0},
+                                {"RahtiPros", 5.0},
+                                {"RahtiVal", 4.0},
+                                {"TulliPros", 2.5},
+                                {"MuutKulutVal", 1.25}});
     lisaaRivi(w.datTuoterivit, {{"Määrä", 2.0}, {"brutto valuutassa", 50.0}});
     gRahti(0, 1) = "10";
     gRahti(1, 1) = "2,5";
@@ -121,8 +134,20 @@ TEST_F(IkkunanSummat, OstonKulutJaettuna) {
         double rahtiEur, tulliEur, yhteensaVal, yhteensaEur;
     };
     const Tapaus tapaukset[] = {
-        {"0,5", {"15,00", "3,75", "1,50", "170,25"}, {"7,50", "1,88", "0,75", "85,13"}, 2.5, 1.25, 105.25, 52.63},
-        {"", {"15,00", "3,75", "1,50", "170,25"}, {"15,00", "3,75", "1,50", "170,25"}, 5, 2.5, 105.25, 105.25},
+        {"0,5",
+         {"15,00", "3,75", "1,50", "170,25"},
+         {"7,50", "1,88", "0,75", "85,13"},
+         2.5,
+         1.25,
+         105.25,
+         52.63},
+        {"",
+         {"15,00", "3,75", "1,50", "170,25"},
+         {"15,00", "3,75", "1,50", "170,25"},
+         5,
+         2.5,
+         105.25,
+         105.25},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.kurssi);
