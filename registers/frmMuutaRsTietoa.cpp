@@ -7,6 +7,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
 #include "platform/runtime/Strings.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoMuokkaa.h"
@@ -373,10 +374,14 @@ void frmMuutaRsTietoa::muokkaa(int ajotapa) {
                     break;
             } else {
                 rs.Edit();
-                if (tyyppi == db::dbInteger || tyyppi == db::dbLong)
+                if (tyyppi == db::dbInteger || tyyppi == db::dbLong || tyyppi == db::dbByte)
                     rs.Fields(k) = rt::CLng(QVariant(rt::Val(uusi)));
-                else if (tyyppi == db::dbDouble)
+                else if (tyyppi == db::dbDouble || tyyppi == db::dbSingle || tyyppi == db::dbCurrency)
                     rs.Fields(k) = EuroBasYht2::fe_yleisval(uusi);
+                else if (tyyppi == db::dbDate)
+                    // A date field takes the typed day, or Null when emptied; a text that is
+                    // no date stops the run rather than storing something unreadable.
+                    rs.Fields(k) = uusi.trimmed().isEmpty() ? QVariant() : QVariant(rt::CDate(uusi));
                 else
                     rs.Fields(k) = uusi;
                 rs.Update();

@@ -130,6 +130,35 @@ TEST_F(Muokkaus, ChangeRunStoresTypedValuesOverTheWholeRegister) {
     EXPECT_EQ(kaikki("Kpl"), QStringList({"42", "4", "47", "41", "43"}));
 }
 
+TEST_F(Muokkaus, ChangeRunStoresDatesAndNullInADateField) {
+    struct Tapaus {
+        const char* teksti;
+        const char* paiva; // "" for Null
+    } tapaukset[] = {{"1.2.2024", "2024-02-01"}, {"", ""}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        frmMuutaRsTietoa& w = muutaTietoa(KoGlobaalit::gKortistoRs.Clone());
+        h->choose(w.cboMuutettava, "Pvm");
+        w.txtVakioTeksti.setText(QString::fromUtf8(t.teksti));
+        w.optMuokkaa[15].setValue(true);
+        h->expectMsgBox("Sijoitetaan teksti", forms::vbYes);
+        h->expectMsgBox("VARMISTA VIELÄ", forms::vbYes);
+        h->click(w.cmdAloita);
+        const QString ehto = *t.paiva ? QString("Pvm = #%1#").arg(t.paiva) : QString("Pvm IS NULL");
+        EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat WHERE " + ehto).size(), 5);
+    }
+    // A text that is no date stops the run with a report and stores nothing unreadable.
+    frmMuutaRsTietoa& w = muutaTietoa(KoGlobaalit::gKortistoRs.Clone());
+    h->choose(w.cboMuutettava, "Pvm");
+    w.txtVakioTeksti.setText("ei päivä");
+    h->expectMsgBox("Sijoitetaan teksti", forms::vbYes);
+    h->expectMsgBox("VARMISTA VIELÄ", forms::vbYes);
+    h->click(w.cmdAloita);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 701);
+    EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat WHERE Pvm IS NULL").size(), 5);
+}
+
 TEST_F(Muokkaus, ChangeRunOverARangeLeavesOtherRowsAlone) {
     db::Recordset rs = KoGlobaalit::gKortistoRs;
     rs.setFilter("[Paikka] LIKE '*Turku'");
