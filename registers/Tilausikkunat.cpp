@@ -44,8 +44,8 @@ Ostotilausikkuna* s_osto = nullptr;
 const bool s_nollaus = [] {
     Globaalit::addSharedStateReset([] {
         MyOts1MC = MyOts1MR = OsOts1MC = OsOts1MR = LaskMR = ToimMR = 0;
-        for (Otsikkotaulu* t : {&gTilOs, &gLaskOs, &gToimOs, &gMyOts1, &gMySummat, &gTavToim,
-                                &gNouto, &gOsOts1, &gOsSummat, &gRahti})
+        for (Otsikkotaulu* t : {&gTilOs, &gLaskOs, &gToimOs, &gMyOts1, &gMySummat, &gTavToim, &gNouto,
+                                &gOsOts1, &gOsSummat, &gRahti})
             t->tyhjenna();
         gAlennusPros = 0;
         gViimeisinMyyntitilausnumero.clear();
@@ -98,28 +98,25 @@ int Otsikkotaulu::columnCount() const {
 }
 
 QVariant Otsikkotaulu::cell(int row, int col) const {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        return {};
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return {};
     return m_solut[row * m_sarakkeita + col];
 }
 
 bool Otsikkotaulu::setCell(int row, int col, const QVariant& value) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        return false;
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return false;
     m_solut[row * m_sarakkeita + col] = value;
     return true;
 }
 
 QStringList osoiteOtsikot(bool yTunnus) {
     QStringList l{"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin"};
-    if (yTunnus)
-        l << "Y-tunnus";
+    if (yTunnus) l << "Y-tunnus";
     return l;
 }
 
 QStringList summaOtsikotMyTi() {
-    return {"Tuoterivit yht", "Alennus %", "Alennus " + EuroBasYht2::fe_Rahayksikko(), "Alennettu",
-            "Pyöristys", "Loppusumma"};
+    return {"Tuoterivit yht", "Alennus %", "Alennus " + EuroBasYht2::fe_Rahayksikko(),
+            "Alennettu",      "Pyöristys", "Loppusumma"};
 }
 
 QStringList summaOtsikotOsTi() {
@@ -130,23 +127,19 @@ QStringList rahtiOtsikot() {
     return {"Rahti", "Tulli", "Muut kustannukset", "Yhteensä"};
 }
 
-void alustaLohko(Otsikkotaulu& taulu, const QStringList& otsikot, int sarakkeita,
-                 forms::UnboundGrid* grid, short* rivilaskuri) {
+void alustaLohko(Otsikkotaulu& taulu, const QStringList& otsikot, int sarakkeita, forms::UnboundGrid* grid,
+                 short* rivilaskuri) {
     const int riveja = static_cast<int>(otsikot.size());
-    if (rivilaskuri)
-        *rivilaskuri = static_cast<short>(riveja);
+    if (rivilaskuri) *rivilaskuri = static_cast<short>(riveja);
     taulu.uudelleen(sarakkeita, riveja);
     taulu.asetaOtsikot(otsikot);
-    if (!grid)
-        return;
+    if (!grid) return;
     // A grid bound before its array had a size has no columns yet.
-    if (grid->ColumnCount() != taulu.columnCount())
-        grid->ReBind();
+    if (grid->ColumnCount() != taulu.columnCount()) grid->ReBind();
     grid->Refresh();
     if (grid->ApproxCount() > 0) {
         grid->setCurrentRow(0);
-        if (grid->ColumnCount() > 1)
-            grid->setCol(1);
+        if (grid->ColumnCount() > 1) grid->setCol(1);
     }
 }
 
@@ -159,8 +152,7 @@ Ostotilausikkuna* ostotilaus() {
 }
 
 Tilausikkuna* vaiheenIkkuna() {
-    if (Globaalit::gTyovaihe == "os")
-        return s_osto;
+    if (Globaalit::gTyovaihe == "os") return s_osto;
     return s_myynti;
 }
 

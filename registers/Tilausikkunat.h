@@ -127,13 +127,13 @@ extern bool gVarastotilanneRivilta;
 // What both order windows have. Every pointer is set by the window on load; a member the
 // window lacks stays nullptr.
 struct Tilausikkuna {
-    forms::Form* ikkuna = nullptr; // the window itself (Tag, Activate, WindowState, ...)
+    forms::Form* ikkuna = nullptr;                  // the window itself (Tag, Activate, WindowState, ...)
     forms::TextBox* txtAsiakkaanMuistio1 = nullptr; // memo of the chosen party
-    forms::UnboundGrid* grdSummat = nullptr;         // totals over gMySummat / gOsSummat
-    forms::TDBGrid* grdTuoterivit = nullptr;         // the row grid over datTuoterivit
-    forms::DataControl* datTuoterivit = nullptr;     // working rows (myrividb.tmp / osrividb.tmp)
-    forms::DataControl* datApuRivit = nullptr;       // auxiliary rows (myrivi2.tmp / osrivi2.tmp)
-    forms::DataControl* datLaskenta = nullptr;       // one sum query at a time
+    forms::UnboundGrid* grdSummat = nullptr;        // totals over gMySummat / gOsSummat
+    forms::TDBGrid* grdTuoterivit = nullptr;        // the row grid over datTuoterivit
+    forms::DataControl* datTuoterivit = nullptr;    // working rows (myrividb.tmp / osrividb.tmp)
+    forms::DataControl* datApuRivit = nullptr;      // auxiliary rows (myrivi2.tmp / osrivi2.tmp)
+    forms::DataControl* datLaskenta = nullptr;      // one sum query at a time
     // Sum panels.
     forms::Panel3D* pnlMaaraYht = nullptr;
     forms::Panel3D* pnlYhtMkYht = nullptr;
@@ -141,8 +141,8 @@ struct Tilausikkuna {
     forms::Panel3D* pnlNtoMkYht = nullptr;
     forms::Panel3D* pnlAlvMkYht = nullptr;
     forms::Panel3D* pnlLoppusumma = nullptr;
-    forms::Panel3D* pnlVaihe = nullptr;       // document state panel
-    forms::Panel3D* pnlTuoterivit = nullptr;  // row panel, the drag source of the subset grid
+    forms::Panel3D* pnlVaihe = nullptr;      // document state panel
+    forms::Panel3D* pnlTuoterivit = nullptr; // row panel, the drag source of the subset grid
     // Hidden button whose GotFocus turns the window's Tag ("product;quantity;...") into rows.
     forms::CommandButton* cmdTagiTuoteriviksi = nullptr;
     // Side flag: true for the purchase window.
@@ -151,9 +151,9 @@ struct Tilausikkuna {
 
 // frmMyyntitilaus.
 struct Myyntitilausikkuna : Tilausikkuna {
-    forms::TextBox* txtAsno = nullptr;     // billing customer number
-    forms::TextBox* txtToimAsno = nullptr; // delivery customer (Enter looks it up)
-    forms::TextBox* txtTilAsno = nullptr;  // orderer number
+    forms::TextBox* txtAsno = nullptr;       // billing customer number
+    forms::TextBox* txtToimAsno = nullptr;   // delivery customer (Enter looks it up)
+    forms::TextBox* txtTilAsno = nullptr;    // orderer number
     forms::UnboundGrid* grdTilOs = nullptr;  // over gTilOs
     forms::UnboundGrid* grdLaskOs = nullptr; // over gLaskOs
     forms::UnboundGrid* grdToimOs = nullptr; // over gToimOs
@@ -165,26 +165,26 @@ struct Myyntitilausikkuna : Tilausikkuna {
     forms::OptionButton* optMyyntitilaus = nullptr;          // "Myyntitilaus"
     forms::OptionButton* optLahetettyMyyntitilaus = nullptr; // "Lähetetty myyntitilaus"
     forms::OptionButton* optLahete = nullptr;                // "Lähete"
-    forms::CommandButton* cmdKirjaaLahetetyksi = nullptr; // "&Kirjaa lähetetyksi varastosta"
+    forms::CommandButton* cmdKirjaaLahetetyksi = nullptr;    // "&Kirjaa lähetetyksi varastosta"
 };
 
 // frmOstotilaus.
 struct Ostotilausikkuna : Tilausikkuna {
     Ostotilausikkuna() { osto = true; }
-    forms::TextBox* txtTavToimNo = nullptr; // goods supplier number
-    forms::TextBox* txtNoutoNo = nullptr;   // pick-up point (Enter looks it up)
-    forms::UnboundGrid* grdTavToim = nullptr; // over gTavToim
-    forms::UnboundGrid* grdNouto = nullptr;   // over gNouto
-    forms::UnboundGrid* grdOsOts1 = nullptr;  // over gOsOts1
-    forms::UnboundGrid* grdRahti = nullptr;   // over gRahti
-    forms::TextBox* txtValuuttakurssi = nullptr; // euros per currency unit
-    forms::TextBox* txtEurokurssi = nullptr;     // currency units per euro
+    forms::TextBox* txtTavToimNo = nullptr;                // goods supplier number
+    forms::TextBox* txtNoutoNo = nullptr;                  // pick-up point (Enter looks it up)
+    forms::UnboundGrid* grdTavToim = nullptr;              // over gTavToim
+    forms::UnboundGrid* grdNouto = nullptr;                // over gNouto
+    forms::UnboundGrid* grdOsOts1 = nullptr;               // over gOsOts1
+    forms::UnboundGrid* grdRahti = nullptr;                // over gRahti
+    forms::TextBox* txtValuuttakurssi = nullptr;           // euros per currency unit
+    forms::TextBox* txtEurokurssi = nullptr;               // currency units per euro
     forms::CommandButton* cmdHinnoitaRiveittain = nullptr; // "Hinnoita riveittäin"
-    forms::OptionButton* optOstoslista = nullptr;         // "Ostoslista"
-    forms::OptionButton* optTarjouspyynto = nullptr;      // "Tarjouspyyntö"
-    forms::OptionButton* optOstotilaus = nullptr;         // "Ostotilaus"
-    forms::OptionButton* optSaapunutOstotilaus = nullptr; // "Saapunut ostotilaus"
-    forms::CommandButton* cmdKirjaaSaapuneeksi = nullptr; // "Kirjaa saapuneeksi varastoon"
+    forms::OptionButton* optOstoslista = nullptr;          // "Ostoslista"
+    forms::OptionButton* optTarjouspyynto = nullptr;       // "Tarjouspyyntö"
+    forms::OptionButton* optOstotilaus = nullptr;          // "Ostotilaus"
+    forms::OptionButton* optSaapunutOstotilaus = nullptr;  // "Saapunut ostotilaus"
+    forms::CommandButton* cmdKirjaaSaapuneeksi = nullptr;  // "Kirjaa saapuneeksi varastoon"
 };
 
 // The open window of each side, nullptr when that window is not loaded.

@@ -32,10 +32,8 @@ void korvaaKopiolla(const QString& lahde, const QString& kopio) {
         kohde = db::OpenDatabase(kopio);
     } catch (const korvio::RuntimeError& e) {
         // Not a database at all (a broken file left behind): nothing can hold it open.
-        if (e.number != korvio::err::DatabaseNotRecognized)
-            throw;
-        if (!QFile::remove(kopio))
-            korvio::raise(korvio::err::PermissionDenied);
+        if (e.number != korvio::err::DatabaseNotRecognized) throw;
+        if (!QFile::remove(kopio)) korvio::raise(korvio::err::PermissionDenied);
         db::backupDatabase(lahde, kopio);
         return;
     }
@@ -101,8 +99,8 @@ QString apurivitietokanta(bool osto) {
 }
 
 void luoTyorivitietokanta(bool osto) {
-    const QString rutiini =
-        osto ? QStringLiteral("LuoOstotilausriviApuTietokanta") : QStringLiteral("LuoMyyntitilausriviApuTietokanta");
+    const QString rutiini = osto ? QStringLiteral("LuoOstotilausriviApuTietokanta")
+                                 : QStringLiteral("LuoMyyntitilausriviApuTietokanta");
     EuroBasYht2::suojattu(5021, QStringLiteral("syotto"), rutiini, [&] {
         const QString polku = tyorivitietokanta(osto);
         const QString kopio = apurivitietokanta(osto);
@@ -132,8 +130,7 @@ void LuoOstotilausriviApuTietokanta() {
 
 QVariant TyhjaNulliksi(const QVariant& teksti) {
     const QString t = rt::Trim(teksti.isNull() ? QString() : teksti.toString());
-    if (t.isEmpty())
-        return {};
+    if (t.isEmpty()) return {};
     return t;
 }
 

@@ -29,10 +29,10 @@ const QString kNumeromuoto = QStringLiteral("###########0.00###");
 // The window of a side; error 91 when it is not open, as using an unloaded window's
 // controls would be.
 Tilausikkunat::Tilausikkuna& ikkuna(bool osto) {
-    Tilausikkunat::Tilausikkuna* w = osto ? static_cast<Tilausikkunat::Tilausikkuna*>(Tilausikkunat::ostotilaus())
-                                          : Tilausikkunat::myyntitilaus();
-    if (!w || !w->grdTuoterivit)
-        korvio::raise(korvio::err::ObjectVariableNotSet);
+    Tilausikkunat::Tilausikkuna* w =
+        osto ? static_cast<Tilausikkunat::Tilausikkuna*>(Tilausikkunat::ostotilaus())
+             : Tilausikkunat::myyntitilaus();
+    if (!w || !w->grdTuoterivit) korvio::raise(korvio::err::ObjectVariableNotSet);
     return *w;
 }
 
@@ -42,8 +42,7 @@ QString ikkunanNimi(bool osto) {
 
 bool kuuluu(int i, std::initializer_list<std::pair<int, int>> valit) {
     for (const auto& [a, b] : valit)
-        if (i >= a && i <= b)
-            return true;
+        if (i >= a && i <= b) return true;
     return false;
 }
 
@@ -59,8 +58,7 @@ struct Oletussarake {
 Oletussarake oletus(bool osto, int i) {
     Oletussarake s;
     if (!osto) {
-        if (i > 28)
-            return s;
+        if (i > 28) return s;
         s.koske = true;
         s.leveys = (i == 17 || i == 18 || i == 19 || i == 23) ? 1200 : 1000;
         s.nakyy = kuuluu(i, {{0, 13}, {17, 23}});
@@ -69,8 +67,7 @@ Oletussarake oletus(bool osto, int i) {
         return s;
     }
     // Purchase columns 43 to 51 (the cost percentages and amounts) keep what they have.
-    if (i > 42)
-        return s;
+    if (i > 42) return s;
     s.koske = true;
     s.leveys = 1000;
     s.nakyy = kuuluu(i, {{0, 14}, {30, 30}, {32, 34}, {36, 36}});
@@ -90,12 +87,10 @@ void asetaOletussarat(forms::Grid& grid, bool osto) {
         if (s.koske) {
             c.setVisible(s.nakyy);
             c.setWidth(s.leveys);
-            if (s.muoto)
-                c.setNumberFormat(kNumeromuoto);
+            if (s.muoto) c.setNumberFormat(kNumeromuoto);
             c.setAlignment(s.oikealle ? forms::dbgRight : forms::dbgLeft);
         }
-        if (osto && i >= 52 && i <= 54)
-            c.setLocked(true);
+        if (osto && i >= 52 && i <= 54) c.setLocked(true);
     }
 }
 
@@ -120,18 +115,19 @@ QStringList sarakeasetelmanRivit(const forms::Grid& grid) {
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         const forms::GridColumn& c = grid.Columns(i);
         rivit << QStringLiteral("LEVEYS") + QString::number(i) + QStringLiteral(" = ") + rt::CStr(c.Width());
-        rivit << QStringLiteral("NÄKYY") + QString::number(i) + (c.Visible() ? QStringLiteral(" = 0") : QStringLiteral(" = -1"));
+        rivit << QStringLiteral("NÄKYY") + QString::number(i) +
+                     (c.Visible() ? QStringLiteral(" = 0") : QStringLiteral(" = -1"));
     }
     return rivit;
 }
 
 static void tallennaSaraleveydet(bool osto) {
-    EuroBasYht2::suojattu(5006, ikkunanNimi(osto),
-                          osto ? QStringLiteral("TallennaSaraleveydetOsTi") : QStringLiteral("TallennaSaraleveydetMyTi"),
-                          [osto] {
-                              rt::writeLines(sarakeasetelmaTiedosto(osto),
-                                             sarakeasetelmanRivit(*ikkuna(osto).grdTuoterivit));
-                          });
+    EuroBasYht2::suojattu(
+        5006, ikkunanNimi(osto),
+        osto ? QStringLiteral("TallennaSaraleveydetOsTi") : QStringLiteral("TallennaSaraleveydetMyTi"),
+        [osto] {
+            rt::writeLines(sarakeasetelmaTiedosto(osto), sarakeasetelmanRivit(*ikkuna(osto).grdTuoterivit));
+        });
 }
 
 void TallennaSaraleveydetMyTi() {
@@ -170,9 +166,9 @@ void UudistaRuutusaraotsikot() {
             korvio::raise(korvio::err::ObjectVariableNotSet);
         forms::Grid& grid = *ikkuna(vaihe == QLatin1String("os")).grdTuoterivit;
         for (int i = 0; i <= 12 && i < grid.ColumnCount(); ++i)
-            grid.Columns(i).setCaption(LsPerustiedot::Saratieto(QStringLiteral("OTSIKKO") + QString::number(i)));
-        if (grid.ColumnCount() > 13)
-            grid.Columns(13).setCaption(QStringLiteral("kp-tili"));
+            grid.Columns(i).setCaption(
+                LsPerustiedot::Saratieto(QStringLiteral("OTSIKKO") + QString::number(i)));
+        if (grid.ColumnCount() > 13) grid.Columns(13).setCaption(QStringLiteral("kp-tili"));
     });
 }
 
@@ -180,11 +176,11 @@ void UudistaRuutusaraotsikot() {
 
 void alustaTuoteriviGridi(bool osto) {
     EuroBasYht2::suojattu(
-        5057, kSyotto, osto ? QStringLiteral("AlustaTuoteriviGridiOsTi") : QStringLiteral("AlustaTuoteriviGridiMyTi"),
+        5057, kSyotto,
+        osto ? QStringLiteral("AlustaTuoteriviGridiOsTi") : QStringLiteral("AlustaTuoteriviGridiMyTi"),
         [osto] {
             Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
-            if (!w.datTuoterivit || !w.datApuRivit)
-                korvio::raise(korvio::err::ObjectVariableNotSet);
+            if (!w.datTuoterivit || !w.datApuRivit) korvio::raise(korvio::err::ObjectVariableNotSet);
             const QString taulu = QString::fromUtf8(osto ? kOsRiviTaulu : kMyRiviTaulu);
             if (!(Aloitus::gSilmukassa && !w.datTuoterivit->DatabaseName().isEmpty())) {
                 w.datTuoterivit->setDatabaseName(tyorivitietokanta(osto));
@@ -208,8 +204,7 @@ void alustaTuoteriviGridi(bool osto) {
                 grid.Columns(i).setVisible(lue(QStringLiteral("NÄKYY") + QString::number(i)) == 0);
             }
             UudistaRuutusaraotsikot();
-            if (w.ikkuna)
-                Aloitus::PiilotaHintatiedotGridista(*w.ikkuna);
+            if (w.ikkuna) Aloitus::PiilotaHintatiedotGridista(*w.ikkuna);
         });
 }
 
@@ -224,104 +219,101 @@ void AlustaTuoteriviGridiOsTi() {
 // ---- First header block ---------------------------------------------------------------------
 
 QStringList ots1Oletusotsikot(bool osto) {
-    QStringList l{"Tilausnumero", "Päivämäärä", "Maksuehto", "Huomautusaika", "Viivekorko", "Viitteenne",
-                  "Viitteemme", "Toimitustapa", "Toivottu toim.pv", "Vahvistettu toim.pv", "Toim.viikko",
-                  "Myyjämme", "Alennusperusteet", "Erikoisehdot", "Lavamäärä"};
-    if (osto)
-        l.removeAt(11);
+    QStringList l{"Tilausnumero", "Päivämäärä", "Maksuehto",        "Huomautusaika",    "Viivekorko",
+                  "Viitteenne",   "Viitteemme", "Toimitustapa",     "Toivottu toim.pv", "Vahvistettu toim.pv",
+                  "Toim.viikko",  "Myyjämme",   "Alennusperusteet", "Erikoisehdot",     "Lavamäärä"};
+    if (osto) l.removeAt(11);
     return l;
 }
 
 static void alustaOts1Gridi(bool osto, db::Recordset* silmukanMaksuehdot) {
-    EuroBasYht2::suojattu(5051, ikkunanNimi(osto), osto ? QStringLiteral("AlustaOsOts1Gridi") : QStringLiteral("AlustaMyOts1Gridi"), [&] {
-        Tilausikkunat::Otsikkotaulu& taulu = osto ? Tilausikkunat::gOsOts1 : Tilausikkunat::gMyOts1;
-        const QStringList oletukset = ots1Oletusotsikot(osto);
-        const int riveja = static_cast<int>(oletukset.size());
-        (osto ? Tilausikkunat::OsOts1MC : Tilausikkunat::MyOts1MC) = 2;
-        (osto ? Tilausikkunat::OsOts1MR : Tilausikkunat::MyOts1MR) = static_cast<short>(riveja);
-        taulu.uudelleen(2, riveja);
+    EuroBasYht2::suojattu(
+        5051, ikkunanNimi(osto),
+        osto ? QStringLiteral("AlustaOsOts1Gridi") : QStringLiteral("AlustaMyOts1Gridi"), [&] {
+            Tilausikkunat::Otsikkotaulu& taulu = osto ? Tilausikkunat::gOsOts1 : Tilausikkunat::gMyOts1;
+            const QStringList oletukset = ots1Oletusotsikot(osto);
+            const int riveja = static_cast<int>(oletukset.size());
+            (osto ? Tilausikkunat::OsOts1MC : Tilausikkunat::MyOts1MC) = 2;
+            (osto ? Tilausikkunat::OsOts1MR : Tilausikkunat::MyOts1MR) = static_cast<short>(riveja);
+            taulu.uudelleen(2, riveja);
 
-        // Captions: built-in, or the user's own from the header-definition dialog's file.
-        const QString otsikkotiedosto =
-            Globaalit::gFirmanPolku + (osto ? QStringLiteral("osots.oma") : QStringLiteral("myots.oma"));
-        QStringList otsikot = oletukset;
-        for (int i = 0; i < riveja; ++i) {
-            const QString oma = EuroBasYht2::fe_IniLue(otsikkotiedosto, QString(),
-                                                       QStringLiteral("txtOtsikko(") + QString::number(i) + ')');
-            if (!oma.isEmpty())
-                otsikot[i] = oma;
-        }
-        taulu.asetaOtsikot(otsikot);
-
-        // The next number: the leading number of the last one, plus 1.
-        const QString viimeisin =
-            osto ? Tilausikkunat::gViimeisinOstotilausnumero : Tilausikkunat::gViimeisinMyyntitilausnumero;
-        taulu(0, 1) = rt::CStr(rt::Val(viimeisin) + 1);
-        taulu(1, 1) = Aloitus::gUudenTilauksenPvm;
-
-        // The first payment term in stored order.
-        if (silmukanMaksuehdot) {
-            db::Recordset& rs = *silmukanMaksuehdot;
-            if (!(rs.Bof() && rs.Eof())) {
-                rs.MoveFirst();
-                taulu(2, 1) = rt::CStr(rs.Fields(QStringLiteral("Teksti")).Value().isNull()
-                                           ? QVariant(QString())
-                                           : rs.Fields(QStringLiteral("Teksti")).Value());
+            // Captions: built-in, or the user's own from the header-definition dialog's file.
+            const QString otsikkotiedosto =
+                Globaalit::gFirmanPolku + (osto ? QStringLiteral("osots.oma") : QStringLiteral("myots.oma"));
+            QStringList otsikot = oletukset;
+            for (int i = 0; i < riveja; ++i) {
+                const QString oma = EuroBasYht2::fe_IniLue(
+                    otsikkotiedosto, QString(), QStringLiteral("txtOtsikko(") + QString::number(i) + ')');
+                if (!oma.isEmpty()) otsikot[i] = oma;
             }
-        } else {
-            db::Database kanta;
-            bool auki = false;
-            try {
-                kanta = db::OpenDatabase(Globaalit::gdbkvx);
-                auki = true;
-            } catch (const korvio::RuntimeError&) {
-                forms::MsgBox(QStringLiteral("En löydä tiedostoa ") + Globaalit::gdbkvx + '\n' +
-                                  (osto ? QStringLiteral("Tarkista toimittajakortiston polkumääritys valitsemalla "
-                                                         "Määritä|Perustiedot.")
-                                        : QStringLiteral("Tarkista asiakaskortiston polkumääritys valitsemalla "
-                                                         "Määritä|Perustiedot.")) +
-                                  '\n' +
-                                  QStringLiteral("Tarkista myös, onko tiedostoa olemassa ja tarvittaessa kopioi se "
-                                                 "toisesta yrityksestä."),
-                              forms::vbOKOnly);
-            }
-            if (auki) {
-                db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
+            taulu.asetaOtsikot(otsikot);
+
+            // The next number: the leading number of the last one, plus 1.
+            const QString viimeisin = osto ? Tilausikkunat::gViimeisinOstotilausnumero
+                                           : Tilausikkunat::gViimeisinMyyntitilausnumero;
+            taulu(0, 1) = rt::CStr(rt::Val(viimeisin) + 1);
+            taulu(1, 1) = Aloitus::gUudenTilauksenPvm;
+
+            // The first payment term in stored order.
+            if (silmukanMaksuehdot) {
+                db::Recordset& rs = *silmukanMaksuehdot;
                 if (!(rs.Bof() && rs.Eof())) {
-                    const QVariant teksti = rs.Fields(QStringLiteral("Teksti")).Value();
-                    taulu(2, 1) = teksti.isNull() ? QString() : rt::CStr(teksti);
+                    rs.MoveFirst();
+                    taulu(2, 1) = rt::CStr(rs.Fields(QStringLiteral("Teksti")).Value().isNull()
+                                               ? QVariant(QString())
+                                               : rs.Fields(QStringLiteral("Teksti")).Value());
                 }
-                rs.Close();
-                kanta.Close();
+            } else {
+                db::Database kanta;
+                bool auki = false;
+                try {
+                    kanta = db::OpenDatabase(Globaalit::gdbkvx);
+                    auki = true;
+                } catch (const korvio::RuntimeError&) {
+                    forms::MsgBox(
+                        QStringLiteral("En löydä tiedostoa ") + Globaalit::gdbkvx + '\n' +
+                            (osto ? QStringLiteral("Tarkista toimittajakortiston polkumääritys valitsemalla "
+                                                   "Määritä|Perustiedot.")
+                                  : QStringLiteral("Tarkista asiakaskortiston polkumääritys valitsemalla "
+                                                   "Määritä|Perustiedot.")) +
+                            '\n' +
+                            QStringLiteral("Tarkista myös, onko tiedostoa olemassa ja tarvittaessa kopioi se "
+                                           "toisesta yrityksestä."),
+                        forms::vbOKOnly);
+                }
+                if (auki) {
+                    db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
+                    if (!(rs.Bof() && rs.Eof())) {
+                        const QVariant teksti = rs.Fields(QStringLiteral("Teksti")).Value();
+                        taulu(2, 1) = teksti.isNull() ? QString() : rt::CStr(teksti);
+                    }
+                    rs.Close();
+                    kanta.Close();
+                }
             }
-        }
-        taulu(3, 1) = LsPerustiedot::Perustieto_ex(QStringLiteral("HUOMAUTUSAIKA"));
-        taulu(4, 1) = LsPerustiedot::Perustieto_ex(QStringLiteral("VIIVEKORKO"));
+            taulu(3, 1) = LsPerustiedot::Perustieto_ex(QStringLiteral("HUOMAUTUSAIKA"));
+            taulu(4, 1) = LsPerustiedot::Perustieto_ex(QStringLiteral("VIIVEKORKO"));
 
-        // The header grid, when the window is open.
-        forms::UnboundGrid* grid = nullptr;
-        if (osto) {
-            if (auto* w = Tilausikkunat::ostotilaus())
-                grid = w->grdOsOts1;
-        } else if (auto* w = Tilausikkunat::myyntitilaus()) {
-            grid = w->grdMyOts1;
-        }
-        if (!grid)
-            return;
-        if (grid->ColumnCount() != taulu.columnCount())
-            grid->ReBind();
-        grid->Refresh();
-        if (grid->ColumnCount() < 2)
-            return;
-        grid->Columns(0).setWidth(1500);
-        grid->Columns(1).setWidth(1450);
-        grid->Columns(0).setAlignment(forms::dbgLeft);
-        grid->Columns(1).setAlignment(forms::dbgLeft);
-        grid->Columns(0).setLocked(true);
-        grid->Columns(1).setLocked(false);
-        grid->setCurrentRow(0);
-        grid->setCol(1);
-    });
+            // The header grid, when the window is open.
+            forms::UnboundGrid* grid = nullptr;
+            if (osto) {
+                if (auto* w = Tilausikkunat::ostotilaus()) grid = w->grdOsOts1;
+            } else if (auto* w = Tilausikkunat::myyntitilaus()) {
+                grid = w->grdMyOts1;
+            }
+            if (!grid) return;
+            if (grid->ColumnCount() != taulu.columnCount()) grid->ReBind();
+            grid->Refresh();
+            if (grid->ColumnCount() < 2) return;
+            grid->Columns(0).setWidth(1500);
+            grid->Columns(1).setWidth(1450);
+            grid->Columns(0).setAlignment(forms::dbgLeft);
+            grid->Columns(1).setAlignment(forms::dbgLeft);
+            grid->Columns(0).setLocked(true);
+            grid->Columns(1).setLocked(false);
+            grid->setCurrentRow(0);
+            grid->setCol(1);
+        });
 }
 
 void AlustaMyOts1Gridi(db::Recordset* silmukanMaksuehdot) {
@@ -353,8 +345,7 @@ static double ruutuSaratieto(bool osto, const QString& avain) {
             // The key is compared as a prefix: the file lists the columns in increasing
             // order, so the exact key's line, when present, comes first.
             for (const QString& rivi : rt::readLines(polku))
-                if (rivi.startsWith(avain))
-                    return LsGlobaalit::yleisVal(rivi.mid(avain.size() + 3));
+                if (rivi.startsWith(avain)) return LsGlobaalit::yleisVal(rivi.mid(avain.size() + 3));
             return 0.0;
         },
         0.0);

@@ -228,14 +228,13 @@ TEST(TyhjaNulliksi, EmptyTextsBecomeNullOthersAreTrimmed) {
         QVariant odotus;
     };
     const Tapaus tapaukset[] = {
-        {QString("   "), QVariant()},       {QString(""), QVariant()},
-        {QVariant(), QVariant()},           {QString("  sana  "), QString("sana")},
-        {QString("a b"), QString("a b")},   {QVariant(12), QString("12")},
+        {QString("   "), QVariant()},     {QString(""), QVariant()},
+        {QVariant(), QVariant()},         {QString("  sana  "), QString("sana")},
+        {QString("a b"), QString("a b")}, {QVariant(12), QString("12")},
     };
     for (const Tapaus& t : tapaukset) {
         const QVariant tulos = Syotto::TyhjaNulliksi(t.sisaan);
         EXPECT_EQ(tulos.isNull(), t.odotus.isNull()) << t.sisaan.toString().toStdString();
-        if (!t.odotus.isNull())
-            EXPECT_EQ(tulos.toString(), t.odotus.toString());
+        if (!t.odotus.isNull()) EXPECT_EQ(tulos.toString(), t.odotus.toString());
     }
 }

@@ -1,8 +1,8 @@
 // The row grid of the order windows (binding, default and saved layout, captions, price
 // hiding) and the first header block (captions, next number, date, payment term,
 // defaults), played on the stand-in windows.
-#include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/TextFile.h"
@@ -68,7 +68,9 @@ class GridiTest : public RivitTest, public ::testing::WithParamInterface<bool> {
         // Paper-column titles of the side, so the captions can be told from the field names.
         QStringList sarat;
         for (int i = 0; i <= 12; ++i)
-            sarat << QString("OTSIKKO%1 = %2").arg(i).arg(i == 5 ? QString("a-hinta") : QString("Sara%1").arg(i));
+            sarat << QString("OTSIKKO%1 = %2")
+                         .arg(i)
+                         .arg(i == 5 ? QString("a-hinta") : QString("Sara%1").arg(i));
         rt::writeLines(firma(osto ? "saratos.oma" : "sarat.oma"), sarat);
         osto ? Syotto::LuoOstotilausriviApuTietokanta() : Syotto::LuoMyyntitilausriviApuTietokanta();
         avaa();
@@ -128,14 +130,13 @@ TEST_P(GridiTest, FirstLoadBindsTheRowsAndWritesTheDefaultLayout) {
         const forms::GridColumn& c = grid->Columns(i);
         EXPECT_EQ(c.Locked(), o.lukitut.count(i) == 1);
         // The captions: paper titles, the account column, then the field names.
-        EXPECT_EQ(c.Caption(), i == 5 ? QString("a-hinta")
+        EXPECT_EQ(c.Caption(), i == 5    ? QString("a-hinta")
                                : i <= 12 ? QString("Sara%1").arg(i)
                                : i == 13 ? QString("kp-tili")
                                          : kentat[i]);
         if (i >= o.koskettu) {
             // The purchase cost columns keep what the grid gives them.
-            if (i < 52)
-                EXPECT_TRUE(c.Visible());
+            if (i < 52) EXPECT_TRUE(c.Visible());
             continue;
         }
         EXPECT_EQ(c.Visible(), o.nakyvat.count(i) == 1);
@@ -208,9 +209,9 @@ TEST_F(RivitTest, LayoutValueIsTheFirstLineStartingWithTheKey) {
         const char* avain;
         double arvo;
     } const tapaukset[] = {
-        {"LEVEYS0", 1000},  {"LEVEYS1", 1500.5}, {"LEVEYS2", 2000.25}, {"LEVEYS12", 700},
-        {"LEVEYS3", 1800},  // no line of its own: the line of column 30 begins with the key
-        {"LEVEYS4", 0},     {"NÄKYY1", 1},       {"NÄKYY7", -1},       {"NÄKYY9", 0},
+        {"LEVEYS0", 1000}, {"LEVEYS1", 1500.5}, {"LEVEYS2", 2000.25}, {"LEVEYS12", 700},
+        {"LEVEYS3", 1800}, // no line of its own: the line of column 30 begins with the key
+        {"LEVEYS4", 0},    {"NÄKYY1", 1},       {"NÄKYY7", -1},       {"NÄKYY9", 0},
     };
     for (const auto& t : tapaukset)
         EXPECT_DOUBLE_EQ(LsPerustiedot::RuutuSaratietoMyTi(QString::fromUtf8(t.avain)), t.arvo) << t.avain;
@@ -288,10 +289,10 @@ TEST_F(OtsikkoTest, SalesHeaderBlockGetsCaptionsNumberDateTermAndDefaults) {
     ASSERT_TRUE(reports.isEmpty());
     EXPECT_EQ(MyOts1MC, 2);
     EXPECT_EQ(MyOts1MR, 15);
-    const QStringList otsikot{"Tilausnumero", "Päivämäärä", "Maksuehto", "Huomautusaika", "Viivekorko",
-                              "Viitteenne", "Viitteemme", "Toimitustapa", "Toivottu toim.pv",
-                              "Vahvistettu toim.pv", "Toim.viikko", "Myyjä", "Alennusperusteet",
-                              "Erikoisehdot", "Lavamäärä"};
+    const QStringList otsikot{"Tilausnumero",     "Päivämäärä",          "Maksuehto",   "Huomautusaika",
+                              "Viivekorko",       "Viitteenne",          "Viitteemme",  "Toimitustapa",
+                              "Toivottu toim.pv", "Vahvistettu toim.pv", "Toim.viikko", "Myyjä",
+                              "Alennusperusteet", "Erikoisehdot",        "Lavamäärä"};
     const QVariantList arvot{"1236", "14.12.2026", "14 pv netto", "8 pv", "11,5"};
     ASSERT_EQ(gMyOts1.riveja(), 15);
     for (int r = 0; r < 15; ++r) {
@@ -339,7 +340,8 @@ TEST_F(OtsikkoTest, NextNumberIsTheLeadingNumberPlusOne) {
     struct {
         const char* viimeisin;
         const char* seuraava;
-    } const tapaukset[] = {{"1235/2", "1236"}, {"57K", "58"}, {"", "1"}, {"abc", "1"}, {"999", "1000"}, {" 41", "42"}};
+    } const tapaukset[] = {{"1235/2", "1236"}, {"57K", "58"},   {"", "1"},
+                           {"abc", "1"},       {"999", "1000"}, {" 41", "42"}};
     for (const auto& t : tapaukset) {
         gViimeisinMyyntitilausnumero = t.viimeisin;
         Syotto::AlustaMyOts1Gridi();

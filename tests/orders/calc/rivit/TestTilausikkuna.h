@@ -66,8 +66,7 @@ class TestMyyntitilaus : public TestTilausikkunaPohja {
   public:
     TestMyyntitilaus() : TestTilausikkunaPohja("frmMyyntitilaus") { setCaption("Myyntitilaus"); }
     ~TestMyyntitilaus() override {
-        if (Tilausikkunat::myyntitilaus() == &liitos)
-            Tilausikkunat::asetaMyyntitilaus(nullptr);
+        if (Tilausikkunat::myyntitilaus() == &liitos) Tilausikkunat::asetaMyyntitilaus(nullptr);
     }
 
     forms::TextBox txtAsno{this, "txtAsno", {120, 120, 1200, 315}};
@@ -124,8 +123,7 @@ class TestOstotilaus : public TestTilausikkunaPohja {
   public:
     TestOstotilaus() : TestTilausikkunaPohja("frmOstotilaus") { setCaption("Ostotilaus"); }
     ~TestOstotilaus() override {
-        if (Tilausikkunat::ostotilaus() == &liitos)
-            Tilausikkunat::asetaOstotilaus(nullptr);
+        if (Tilausikkunat::ostotilaus() == &liitos) Tilausikkunat::asetaOstotilaus(nullptr);
     }
 
     forms::TextBox txtTavToimNo{this, "txtTavToimNo", {120, 120, 1200, 315}};

@@ -1,7 +1,7 @@
 // The order-window interface: windows register on load and go on unload, the header
 // arrays behave as the grids' rows, and the caption/value blocks are set up anew.
-#include "platform/runtime/RuntimeError.h"
 #include "registers/Tilausikkunat.h"
+#include "platform/runtime/RuntimeError.h"
 #include "tests/orders/calc/rivit/RivitFixture.h"
 #include "tests/orders/calc/rivit/TestTilausikkuna.h"
 
@@ -85,30 +85,53 @@ TEST_F(RivitTest, BlocksAreRecreatedWithCaptionsAndNulls) {
         short* laskuri;
     };
     const Lohko lohkot[] = {
-        {"TilOs", &gTilOs, &my.grdTilOs, {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"}, 2, nullptr},
-        {"LaskOs", &gLaskOs, &my.grdLaskOs, {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"}, 2, &LaskMR},
+        {"TilOs",
+         &gTilOs,
+         &my.grdTilOs,
+         {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"},
+         2,
+         nullptr},
+        {"LaskOs",
+         &gLaskOs,
+         &my.grdLaskOs,
+         {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"},
+         2,
+         &LaskMR},
         {"ToimOs", &gToimOs, &my.grdToimOs, {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin"}, 2, &ToimMR},
-        {"MySummat", &gMySummat, &my.grdSummat,
+        {"MySummat",
+         &gMySummat,
+         &my.grdSummat,
          {"Tuoterivit yht", "Alennus %", "Alennus " + EuroBasYht2::fe_Rahayksikko(), "Alennettu", "Pyöristys",
-          "Loppusumma"}, 2, nullptr},
-        {"TavToim", &gTavToim, &os.grdTavToim, {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"}, 2, nullptr},
+          "Loppusumma"},
+         2,
+         nullptr},
+        {"TavToim",
+         &gTavToim,
+         &os.grdTavToim,
+         {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"},
+         2,
+         nullptr},
         {"Nouto", &gNouto, &os.grdNouto, {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin"}, 2, nullptr},
-        {"OsSummat", &gOsSummat, &os.grdSummat,
-         {"Tuoterivit yht", "Alennus %", "Alennus", "Alennettu", "Pyöristys", "Loppusumma"}, 2, nullptr},
+        {"OsSummat",
+         &gOsSummat,
+         &os.grdSummat,
+         {"Tuoterivit yht", "Alennus %", "Alennus", "Alennettu", "Pyöristys", "Loppusumma"},
+         2,
+         nullptr},
         {"Rahti", &gRahti, &os.grdRahti, {"Rahti", "Tulli", "Muut kustannukset", "Yhteensä"}, 4, nullptr},
     };
     const QStringList osoite6 = Tilausikkunat::osoiteOtsikot(true);
     for (const Lohko& l : lohkot) {
         SCOPED_TRACE(l.nimi);
-        QStringList otsikot = QString(l.nimi) == "MySummat" ? Tilausikkunat::summaOtsikotMyTi()
+        QStringList otsikot = QString(l.nimi) == "MySummat"   ? Tilausikkunat::summaOtsikotMyTi()
                               : QString(l.nimi) == "OsSummat" ? Tilausikkunat::summaOtsikotOsTi()
-                              : QString(l.nimi) == "Rahti"    ? Tilausikkunat::rahtiOtsikot()
-                                                              : Tilausikkunat::osoiteOtsikot(l.otsikot.size() == 6);
+                              : QString(l.nimi) == "Rahti"
+                                  ? Tilausikkunat::rahtiOtsikot()
+                                  : Tilausikkunat::osoiteOtsikot(l.otsikot.size() == 6);
         EXPECT_EQ(otsikot, l.otsikot);
         for (int kierros = 0; kierros < 2; ++kierros) {
             Tilausikkunat::alustaLohko(*l.taulu, otsikot, l.sarakkeita, l.grid, l.laskuri);
-            if (l.laskuri)
-                EXPECT_EQ(*l.laskuri, l.otsikot.size());
+            if (l.laskuri) EXPECT_EQ(*l.laskuri, l.otsikot.size());
             ASSERT_EQ(l.taulu->riveja(), l.otsikot.size());
             ASSERT_EQ(l.taulu->sarakkeita(), l.sarakkeita);
             ASSERT_EQ(l.grid->ColumnCount(), l.sarakkeita);
