@@ -5,6 +5,9 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/RekisteriinTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/calc/SyottoGridit.h"
 #include "orders/calc/SyottoSummat.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Controls.h"
@@ -13,7 +16,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
-#include "registers/Kortistoikkuna.h"
 #include "registers/Tilausikkunat.h"
 #include "registers/frmAsiakas.h"
 #include "registers/frmToimittaja.h"
@@ -107,13 +109,9 @@ void asetaOsapuoli(forms::DataControl* data, forms::TextBox* muistio, const QStr
 }
 
 void asetaAsiakas(Myyntitilausikkuna* w, const QString& numero) {
-    forms::DataControl* data = nullptr;
-    if (auto* a = forms::loadedInstance<frmAsiakas>()) {
-        if (Kortistoikkunat::liitokset().uudistaAsiakkaatIkkuna)
-            Kortistoikkunat::liitokset().uudistaAsiakkaatIkkuna();
-        data = &a->datAsiakas;
-    }
-    asetaOsapuoli(data, w->txtAsiakkaanMuistio1, numero);
+    Syotto::UudistaAsiakkaatIkkuna();
+    auto* a = forms::loadedInstance<frmAsiakas>();
+    asetaOsapuoli(a ? &a->datAsiakas : nullptr, w->txtAsiakkaanMuistio1, numero);
 }
 
 // The stored rows of one document copied into the side's working table, which starts
@@ -121,7 +119,9 @@ void asetaAsiakas(Myyntitilausikkuna* w, const QString& numero) {
 // numeric value of Järjestys; in a batch from the batch rows, their first 14 columns.
 void kopioiRivit(Tilausikkuna* w, const QString& tyotiedosto, const QString& taulu, const QString& lahdetaulu,
                  const QString& avain, const QString& tunniste, int sarakkeita, bool eraajo) {
-    // Close the window's hold on the rows, empty them and read them in again.
+    // Outside a batch the working database and its copy are made again (emptied); a
+    // batch only empties the rows.
+    if (!eraajo) Syotto::luoTyorivitietokanta(w && w->osto);
     db::Database tyo = db::OpenDatabase(gTempKansio + tyotiedosto);
     tyo.Execute(QStringLiteral("DELETE * FROM [") + taulu + QLatin1Char(']'));
     const QVector<KoAstuote::Kentta> yrityksen = KoAstuote::yritystietokannanTaulu(lahdetaulu).kentat;
@@ -152,8 +152,9 @@ void kopioiRivit(Tilausikkuna* w, const QString& tyotiedosto, const QString& tau
         kohde.Close();
     }
     tyo.Close();
+    // The row grid bound and laid out again over the new rows.
     if (w && w->datTuoterivit) w->datTuoterivit->Refresh();
-    if (w && w->grdTuoterivit) w->grdTuoterivit->ReBind();
+    Syotto::alustaTuoteriviGridi(w && w->osto);
 }
 
 // A state option set by the program: its guard tells the Click handler to ask nothing.

@@ -6,6 +6,8 @@
 #include "TallennusFixture.h"
 #include "TestIkkunat.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "registers/frmAsiakas.h"
+#include "shell/Kaynnistys.h"
 
 using namespace LsGlobaalit;
 
@@ -18,6 +20,8 @@ class AvaaminenTest : public TallennusTest {
         forms::headless().setFailureReporter([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
         luoTyorivit(false);
         luoTyorivit(true);
+        // The sales stage; the purchase tests switch to "os" as the purchase stage does.
+        Globaalit::gTyovaihe = "my";
     }
     void TearDown() override {
         EXPECT_TRUE(forms::headless().pendingExpectations().isEmpty())
@@ -91,6 +95,8 @@ class AvaaminenTest : public TallennusTest {
 
 TEST_F(AvaaminenTest, SalesOrderOpenedForCorrectionComesBackWhole) {
     myyntitilaus("lähetetty myyntitilaus");
+    lisaa("Asiakkaat", {{"Numero", "1000"}, {"Muistio1", "toinen asiakas"}});
+    lisaa("Asiakkaat", {{"Numero", "1001"}, {"Muistio1", "Soita ensin"}});
     frmTestiMyynti ikkuna;
     ikkuna.avaa();
     gMyOts1(0, 1) = "1300";
@@ -98,13 +104,16 @@ TEST_F(AvaaminenTest, SalesOrderOpenedForCorrectionComesBackWhole) {
     gMuutoksiaTallentamatta = true;
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbNo);
     LsTiedosto::PohjaksiVanhaMyyntitilaus("12", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(),
               "Avaa vanha myyntitilaus | Palautetaanko vanha päivämäärä?");
 
     EXPECT_EQ(ikkuna.txtAsno.Text(), "1001");
     EXPECT_EQ(ikkuna.txtToimAsno.Text(), "1002");
     EXPECT_EQ(ikkuna.txtTilAsno.Text(), "1003");
+    // The customer window stands on the order's customer and its memo shows.
+    EXPECT_EQ(forms::instance<frmAsiakas>().datAsiakas.Recordset()["Numero"].text(), "1001");
+    EXPECT_EQ(ikkuna.txtAsiakkaanMuistio1.Text(), "Soita ensin");
     EXPECT_TRUE(gTallennettuAuki);
     EXPECT_EQ(gAvattuTunniste, "12");
     EXPECT_FALSE(gMuutoksiaTallentamatta);
@@ -162,8 +171,11 @@ TEST_F(AvaaminenTest, StoredOrderAsABaseKeepsTheNewNumberAndDate) {
         gLahetetyksiPainettu = 2;
         gMyOts1(0, 1) = "1300";
         gMyOts1(1, 1) = "14.12.2026";
+        ikkuna.txtAsiakkaanMuistio1.setText("edellisen asiakkaan muistio");
         LsTiedosto::PohjaksiVanhaMyyntitilaus("12", false);
-        EXPECT_TRUE(ilmoitukset.isEmpty());
+        // The order's customer is not in the register: no other customer's memo shows.
+        EXPECT_EQ(ikkuna.txtAsiakkaanMuistio1.Text(), "");
+        EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
         EXPECT_FALSE(gTallennettuAuki);
         EXPECT_EQ(gAvattuTunniste, "12");
         EXPECT_EQ(gMyOts1(0, 1).toString(), "1300");
@@ -201,7 +213,7 @@ TEST_F(AvaaminenTest, DeliveryNoteLoadsIntoTheSalesWindow) {
     ikkuna.cmdKirjaaLahetetyksi.setVisible(true);
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
     LsTiedosto::PohjaksiVanhaLahete("4", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(), "Avaa vanha lähete | Palautetaanko vanha päivämäärä?");
     EXPECT_EQ(ikkuna.pnlVaihe.Caption(), "Lähete");
     EXPECT_FALSE(ikkuna.cmdKirjaaLahetetyksi.Visible());
@@ -222,6 +234,18 @@ TEST_F(AvaaminenTest, DeliveryNoteLoadsIntoTheSalesWindow) {
     for (int r = 8; r < 15; ++r)
         EXPECT_EQ(gMyOts1(r, 1).toString(), QString("rivi %1").arg(r));
     EXPECT_EQ(tyorivit(), (QStringList{"A/", "B/2"}));
+
+    // As the base of a new document: the window's number and date stay, nothing is asked.
+    gMyOts1(0, 1) = "1300";
+    gMyOts1(1, 1) = "14.12.2026";
+    LsTiedosto::PohjaksiVanhaLahete("4", false);
+    EXPECT_FALSE(gTallennettuAuki);
+    EXPECT_EQ(gAvattuTunniste, "4");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), "1300");
+    EXPECT_EQ(gMyOts1(1, 1).toString(), "14.12.2026");
+    EXPECT_EQ(gMyOts1(2, 1).toString(), "14 pv");
+    EXPECT_EQ(tyorivit(), (QStringList{"A/", "B/2"}));
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(AvaaminenTest, PurchaseOrderComesBackWithCostsRateAndAllRowColumns) {
@@ -262,7 +286,7 @@ TEST_F(AvaaminenTest, PurchaseOrderComesBackWithCostsRateAndAllRowColumns) {
     ikkuna.avaa();
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
     LsTiedosto::PohjaksiVanhaOstotilaus("5", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(),
               "Avaa vanha ostotilaus | Palautetaanko vanha päivämäärä?");
     EXPECT_EQ(ikkuna.txtTavToimNo.Text(), "200");
@@ -317,7 +341,7 @@ TEST_F(AvaaminenTest, PurchaseStatesSetTheirOptionAndArrivalButton) {
         EXPECT_EQ(gSaapuneeksiPainettu, t.painike ? 0 : 3);
         EXPECT_FALSE(Tilausikkunat::gAsetetaanOstotilaus || Tilausikkunat::gAsetetaanSaapunut);
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(AvaaminenTest, BatchPrintingLoadsFromTheBatchRecordsetsWithoutQuestions) {
@@ -329,11 +353,12 @@ TEST_F(AvaaminenTest, BatchPrintingLoadsFromTheBatchRecordsetsWithoutQuestions) 
     gSilmukkaOtsikot = eraajo.OpenRecordset("Otsikot", db::dbOpenDynaset);
     gSilmukkaRivit = eraajo.OpenRecordset("Rivit", db::dbOpenDynaset);
     gEraajoTulostus = true;
+    Aloitus::gSilmukassa = true;
     frmTestiMyynti ikkuna;
     ikkuna.avaa();
     tyorivi(false, {{"Tuotenumero", "VANHA"}});
     LsTiedosto::PohjaksiVanhaMyyntitilaus("12", false, true);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     EXPECT_EQ(gMyOts1(0, 1).toString(), "999");
     EXPECT_EQ(gMyOts1(1, 1).toString(), "1.2.2026");
     // The batch's own order and only the columns Tuotenumero to kp-tili.
@@ -392,7 +417,7 @@ TEST_F(AvaaminenTest, InsertingBeforeTheCurrentRowMovesTheRestDown) {
     osto.datTuoterivit.Recordset().MoveLast();
     LsTiedosto::LisaaEteenTuoteriviOsTi();
     EXPECT_EQ(tyorivit(true), (QStringList{"P/", "/", "Q/"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(NumerointiTest, NextNumberComesFromTheNumberFileOrTheLargestStoredNumber)
     kirjoita("ostino.oma", "7\r\n");
     LsTiedosto::AsetaOstotilausnumero();
     EXPECT_EQ(gOsOts1(0, 1).toString(), "8");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, LargestNumbersKeepReceiptsApart) {
@@ -96,7 +96,7 @@ TEST_F(NumerointiTest, LargestNumbersKeepReceiptsApart) {
     EXPECT_EQ(LsTiedosto::SuurinMyyntitilausnumero(), "12");
     EXPECT_EQ(LsTiedosto::SuurinKateiskuitinnumero(), "13K");
     EXPECT_EQ(LsTiedosto::SuurinOstotilausnumero(), "1000");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, ReceiptNumberIsUsedUpWhenGiven) {
@@ -110,7 +110,7 @@ TEST_F(NumerointiTest, ReceiptNumberIsUsedUpWhenGiven) {
     // 8K was never saved, yet the next receipt is 9K.
     LsTiedosto::AsetaKateiskuitinnumero();
     EXPECT_EQ(gMyOts1(0, 1).toString(), "9K");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FreeNumberSkipsStoredNumbersAndOtherWorkstationsLocks) {
@@ -127,7 +127,7 @@ TEST_F(NumerointiTest, FreeNumberSkipsStoredNumbersAndOtherWorkstationsLocks) {
     osto("16");
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("10"), 16);
     EXPECT_EQ(Ostotilaus::VerkossakinVapaaOstotilausnumero("16"), 17);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
@@ -141,7 +141,7 @@ TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
     lukko("kesken_mytitallennus_1.tmp", "1/2");
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("1"), 2);
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(""), 0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
@@ -168,7 +168,7 @@ TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
     EXPECT_TRUE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
     Tilausnumerot::poistaTallennuslukko(toinen);
     EXPECT_FALSE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, InUseCheckOfABatchLooksOnlyAtTheBatchHeaders) {
@@ -186,7 +186,7 @@ TEST_F(NumerointiTest, InUseCheckOfABatchLooksOnlyAtTheBatchHeaders) {
     }
     LsGlobaalit::gSilmukkaOtsikot = {};
     eraajo.Close();
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, TunnisteIsLargestOfHeadersAndRowsPlusOne) {
@@ -197,7 +197,7 @@ TEST_F(NumerointiTest, TunnisteIsLargestOfHeadersAndRowsPlusOne) {
     lisaa("Ostotilausrivit", {{"Tunniste", "900"}});
     EXPECT_EQ(LsTiedosto::VarmastiVapaaMyyntitilausTunniste(), "43");
     EXPECT_EQ(LsTiedosto::VarmastiVapaaOstotilausTunniste(), "901");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FailuresGoToTheLoggerWithTheirResults) {

@@ -74,6 +74,14 @@ class TallennusTest : public ::testing::Test {
         return r;
     }
 
+    // The caught reports, for a failure message.
+    std::string raportit() const {
+        QStringList t;
+        for (const Ilmoitus& i : ilmoitukset)
+            t << QString("%1 %2 %3 (virhe %4)").arg(i.koodi).arg(i.moduuli, i.rutiini).arg(i.virhe);
+        return t.join("; ").toStdString();
+    }
+
     // Appends one record with the given fields to a table of the company database.
     void lisaa(const QString& taulu, const QVariantMap& kentat) {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
@@ -97,8 +105,8 @@ class TallennusTest : public ::testing::Test {
         return v;
     }
 
-    // The side's working row database in the temporary folder, as the stage start makes
-    // it: the company row table's columns from the sixth on.
+    // The side's working row database and its copy in the temporary folder, as the stage
+    // start makes them: the company row table's columns from the sixth on.
     void luoTyorivit(bool osto) {
         const KoAstuote::Taulu yrityksen =
             KoAstuote::yritystietokannanTaulu(osto ? "Ostotilausrivit" : "Myyntitilausrivit");
@@ -108,6 +116,9 @@ class TallennusTest : public ::testing::Test {
         db::Database kanta = db::CreateDatabase(polku);
         kanta.Execute(KoAstuote::luontilause(tyo));
         kanta.Close();
+        const QString kopio = Globaalit::gTempKansio + (osto ? "osrivi2.tmp" : "myrivi2.tmp");
+        QFile::remove(kopio);
+        QFile::copy(polku, kopio);
     }
 
     // Appends one working row with the given fields.

@@ -30,6 +30,7 @@ class frmTestiMyynti : public forms::Form {
         w.grdTuoterivit = &grdTuoterivit;
         w.datTuoterivit = &datTuoterivit;
         w.datLaskenta = &datLaskenta;
+        w.datApuRivit = &datApuRivit;
         w.pnlMaaraYht = &pnlMaaraYht;
         w.pnlYhtMkYht = &pnlYhtMkYht;
         w.pnlAleMkYht = &pnlAleMkYht;
@@ -84,6 +85,7 @@ class frmTestiMyynti : public forms::Form {
     forms::DataControl datTuoterivit{this, "datTuoterivit"};
     forms::TDBGrid grdTuoterivit{this, "grdTuoterivit"};
     forms::DataControl datLaskenta{this, "datLaskenta"};
+    forms::DataControl datApuRivit{this, "datApuRivit"};
     forms::Panel3D pnlMaaraYht{this, "pnlMaaraYht"};
     forms::Panel3D pnlYhtMkYht{this, "pnlYhtMkYht"};
     forms::Panel3D pnlAleMkYht{this, "pnlAleMkYht"};
@@ -117,6 +119,7 @@ class frmTestiOsto : public forms::Form {
         w.grdTuoterivit = &grdTuoterivit;
         w.datTuoterivit = &datTuoterivit;
         w.datLaskenta = &datLaskenta;
+        w.datApuRivit = &datApuRivit;
         w.pnlMaaraYht = &pnlMaaraYht;
         w.pnlYhtMkYht = &pnlYhtMkYht;
         w.pnlAleMkYht = &pnlAleMkYht;
@@ -165,6 +168,7 @@ class frmTestiOsto : public forms::Form {
     forms::DataControl datTuoterivit{this, "datTuoterivit"};
     forms::TDBGrid grdTuoterivit{this, "grdTuoterivit"};
     forms::DataControl datLaskenta{this, "datLaskenta"};
+    forms::DataControl datApuRivit{this, "datApuRivit"};
     forms::Panel3D pnlMaaraYht{this, "pnlMaaraYht"};
     forms::Panel3D pnlYhtMkYht{this, "pnlYhtMkYht"};
     forms::Panel3D pnlAleMkYht{this, "pnlAleMkYht"};

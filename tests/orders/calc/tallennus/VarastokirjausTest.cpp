@@ -234,7 +234,7 @@ TEST_F(VarastokirjausTest, ArrivalResaveAndDeletionOfAPurchaseOrder) {
     }
     EXPECT_TRUE(loki().last().endsWith(
         "ostotilauksen poistaminen | KeskihinnastaPoisPoistettavatRivit | O77 | 5.3.2026"));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, UnitPriceFollowsTheWindowsCosts) {
@@ -263,7 +263,7 @@ TEST_F(VarastokirjausTest, UnitPriceFollowsTheWindowsCosts) {
     Ostotilaus::KeskihintaanLisaaUudetRivit();
     EXPECT_DOUBLE_EQ(tila("B").viimeisin, 10.0);
     EXPECT_DOUBLE_EQ(tila("B").keskihinta, 10.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, DispatchLowersRecipePartsAndNamesMissingProducts) {
@@ -301,7 +301,7 @@ TEST_F(VarastokirjausTest, DispatchLowersRecipePartsAndNamesMissingProducts) {
                                    "B | 5>2 | -3 | lähetetty reseptituotteen osa" + rutiini,
                                    "R | 10>7 | -3 | lähetetty myyntitilaus" + rutiini,
                                    "C | 1.1>0.9 | -0.2 | lähetetty myyntitilaus" + rutiini}));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuantities) {
@@ -336,7 +336,7 @@ TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuant
         rivit[1].startsWith("dispatched order | 15>11 | -4 | käteiskuitti tai myyntitilauksen korjaaminen | "
                             "PienennaVarastomaaraa | M300"));
     EXPECT_TRUE(rivit[2].startsWith("delivery note | 10>15"));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
@@ -395,7 +395,7 @@ TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOp
                      "M1235 | 6.3.2026",
                      "A | 12>15 | 3 | myyntitilauksen poistaminen | VarastomaaraanLisaaPoistettavatRivit | "
                      "M1236 | 7.3.2026"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, FailuresGoToTheLoggerAndLeaveTheStock) {

@@ -35,7 +35,7 @@ TEST_F(VarastonmuutoslokiTest, MissingLogIsCreatedWithItsColumnsAndTheFirstRowGe
     // A change of 0 is a change like any other.
     Varastonmuutosloki::vml_KirjaaTapahtuma("T-2", "Mutteri", 5, 0, 5, "O77", "5.3.2026",
                                             "ostotilauksen korjaaminen", "KeskihintaanLisaaUudetRivit");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     Varastonmuutosloki::vml_Sulje();
 
     db::Database kanta = db::OpenDatabase(loki());
@@ -89,7 +89,7 @@ TEST_F(VarastonmuutoslokiTest, ExistingLogIsKeptAsItIsAndIdsGoOnAfterReopening) 
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     Varastonmuutosloki::vml_KirjaaTapahtuma("D", "", 2, 1, 3, "O1", "", "saapunut ostotilaus",
                                             "MuutaOstotilausSaapuneeksi");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     Varastonmuutosloki::vml_Sulje();
     EXPECT_EQ(arvo("SELECT ID FROM Varastonmuutokset WHERE Tuotenumero = 'C'", loki()).toInt(), 42);
     EXPECT_EQ(arvo("SELECT ID FROM Varastonmuutokset WHERE Tuotenumero = 'D'", loki()).toInt(), 43);
@@ -133,7 +133,7 @@ TEST_F(VarastonmuutoslokiTest, FolderFollowsTheProductCode) {
         const QString odotettu = t.odotettu == "@" ? company : t.odotettu;
         EXPECT_EQ(Varastonmuutosloki::vml_Kansio(), odotettu);
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
 TEST_F(VarastonmuutoslokiTest, TwoWorkstationsAppendingAtOnceNeverShareAnId) {
