@@ -150,7 +150,8 @@ void se_RsLevylleCsv(db::Recordset& rs) {
     forms::setMousePointer(forms::vbDefault);
 }
 
-int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkeet>& kartta, const QString& erotin) {
+int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkeet>& kartta,
+              const QString& erotin) {
     const QStringList rivit = rt::readLines(polku);
     const int kentat = rs.FieldCount();
     int lisatty = 0;

@@ -24,9 +24,9 @@ const bool kNollaus = [] {
 }();
 
 constexpr int kSarakkeita = 10;
-constexpr double kVasen = 1.5;    // cm
-constexpr double kAla = 2.5;      // cm above the bottom of the printable area
-constexpr double kVali = 0.1;     // cm after every column
+constexpr double kVasen = 1.5; // cm
+constexpr double kAla = 2.5;   // cm above the bottom of the printable area
+constexpr double kVali = 0.1;  // cm after every column
 constexpr double kRivikerroin = 1.1;
 const QString kDq = QStringLiteral("dq");
 
@@ -138,8 +138,9 @@ class OmaTuloste {
                     const QString teksti = fe_OmaSoluteksti(arvo, s.koodi);
                     if (!teksti.isEmpty()) solu(teksti, x, s);
                     if (!rt::IsNull(arvo) && fe_OmaSummattava(s.koodi)) {
-                        summat[c] += koodiPienella(s.koodi) == QLatin1String(".") ? rt::CDbl(arvo)
-                                                                                 : EuroBasYht2::fe_yleisval(teksti);
+                        summat[c] += koodiPienella(s.koodi) == QLatin1String(".")
+                                         ? rt::CDbl(arvo)
+                                         : EuroBasYht2::fe_yleisval(teksti);
                     }
                 }
                 x += s.leveys + kVali;
@@ -213,7 +214,8 @@ bool fe_OmaSummattava(const QString& koodi) {
 
 bool fe_OmaOikealle(const QString& koodi) {
     const QString k = koodiPienella(koodi);
-    return fe_OmaSummattava(k) || k == QLatin1String("o") || k == QLatin1String("y") || k == QLatin1String("r");
+    return fe_OmaSummattava(k) || k == QLatin1String("o") || k == QLatin1String("y") ||
+           k == QLatin1String("r");
 }
 
 void se_TulostaSaraanMahtuenEuro(print::Printer& p, const QString& teksti, double leveys) {
@@ -231,9 +233,10 @@ namespace {
 
 // Starts the job with the printer set up, fills the empty lists with their defaults and
 // prints; lists beyond the recordset's fields or the given positions are empty.
-void tulostaSarakkeet(db::Recordset& rs, const QString& paaotsikko, const QString& otsikko2, const QString& otsikko3,
-                      QString kentat, QString otsikot, QString leveydet, QString muodot, int sarakkeita,
-                      const QString& tila, double fonttikoko, const QString& fonttinimi) {
+void tulostaSarakkeet(db::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
+                      const QString& otsikko3, QString kentat, QString otsikot, QString leveydet,
+                      QString muodot, int sarakkeita, const QString& tila, double fonttikoko,
+                      const QString& fonttinimi) {
     print::Printer& p = print::printer();
     forms::setMousePointer(forms::vbHourglass);
     p.setScaleMode(print::vbCentimeters);
@@ -271,8 +274,8 @@ void tulostaSarakkeet(db::Recordset& rs, const QString& paaotsikko, const QStrin
 } // namespace
 
 void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
-                       const QString& otsikko3, QString kentat, QString otsikot, QString leveydet, QString muodot,
-                       const QString& tila, double fonttikoko, const QString& fonttinimi) {
+                       const QString& otsikko3, QString kentat, QString otsikot, QString leveydet,
+                       QString muodot, const QString& tila, double fonttikoko, const QString& fonttinimi) {
     print::Printer& p = print::printer();
     try {
         if (rs.RecordCount() == 0) {
@@ -280,8 +283,8 @@ void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QStri
             gTestitulosteSivut = 0;
             return;
         }
-        tulostaSarakkeet(rs, paaotsikko, otsikko2, otsikko3, kentat, otsikot, leveydet, muodot, kSarakkeita, tila,
-                         fonttikoko, fonttinimi);
+        tulostaSarakkeet(rs, paaotsikko, otsikko2, otsikko3, kentat, otsikot, leveydet, muodot, kSarakkeita,
+                         tila, fonttikoko, fonttinimi);
         gTestitulosteSivut = 0;
     } catch (...) {
         gTestitulosteSivut = 0;
@@ -302,8 +305,8 @@ void se_RsSarakkeinaPaperille(db::Recordset& rs, const QString& otsikko, double 
         QString kentat;
         for (int i = 0; i < rs.FieldCount(); ++i)
             kentat += rs.Fields(i).Name() + QLatin1Char(';');
-        tulostaSarakkeet(rs, otsikko, QString(), QString(), kentat, kentat, QString(), QString(), rs.FieldCount(),
-                         QString(), fonttikoko, QString());
+        tulostaSarakkeet(rs, otsikko, QString(), QString(), kentat, kentat, QString(), QString(),
+                         rs.FieldCount(), QString(), fonttikoko, QString());
     } catch (...) {
         if (p.jobOpen()) p.EndDoc();
         forms::setMousePointer(forms::vbDefault);

@@ -27,8 +27,8 @@ extern int gTestitulosteSivut;
 // prints at most 17 records. An empty recordset gives "Ei tulostettavia rivejä." with the
 // main title as the caption. Failures: (2041, "euro", "se_RsOmaPaperille").
 void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
-                       const QString& otsikko3, QString kentat, QString otsikot, QString leveydet, QString muodot,
-                       const QString& tila, double fonttikoko, const QString& fonttinimi);
+                       const QString& otsikko3, QString kentat, QString otsikot, QString leveydet,
+                       QString muodot, const QString& tila, double fonttikoko, const QString& fonttinimi);
 
 // Every field of rs as a column list under the title: headings the field names, equal
 // widths, "0.00" for doubles and left-aligned text otherwise. An empty recordset gives "Ei

@@ -38,8 +38,8 @@ TulostusHooks& tulostusHooks() {
 }
 
 QString fe_OmatulosteTiedosto(int n) {
-    const QString alku =
-        KoGlobaalit::gKortistoTyyppi == QLatin1String("pika") ? QStringLiteral("pktulos") : QStringLiteral("aktulos");
+    const QString alku = KoGlobaalit::gKortistoTyyppi == QLatin1String("pika") ? QStringLiteral("pktulos")
+                                                                               : QStringLiteral("aktulos");
     return gFirmanPolku + alku + QString::number(n) + QStringLiteral(".oma");
 }
 
@@ -62,10 +62,10 @@ void OmatulosteAk(const QString& lahde, int n) {
             }
             nimeaValikko(n, dlg.txtMenuNimi.Text());
 
-            db::Recordset lahdeRs = lahde == QLatin1String("frmRivitila")
-                                        ? KoGlobaalit::gKortistoRs
-                                        : KoTiedosto::fe_IkkunanRs(QStringLiteral("frmRajattu"),
-                                                                   QStringLiteral("datRajattu"));
+            db::Recordset lahdeRs =
+                lahde == QLatin1String("frmRivitila")
+                    ? KoGlobaalit::gKortistoRs
+                    : KoTiedosto::fe_IkkunanRs(QStringLiteral("frmRajattu"), QStringLiteral("datRajattu"));
             if (lahdeRs.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
             db::Recordset rivit = lahdeRs.Clone();
             const OmatulosteListat l = dlg.Listat();
@@ -73,8 +73,8 @@ void OmatulosteAk(const QString& lahde, int n) {
             if (testi) EuroBasYhteinen::gTestitulosteSivut = 1;
             const double koko = rt::Round(EuroBasYht2::fe_yleisval(dlg.txtFonttikoko.Text()));
             EuroBasYhteinen::se_RsOmaPaperille(rivit, dlg.txtPaaotsikko.Text(), dlg.txtOtsikko2.Text(),
-                                               dlg.txtOtsikko3.Text(), l.kentat, l.otsikot, l.leveydet, l.muodot,
-                                               QString(), koko, QString());
+                                               dlg.txtOtsikko3.Text(), l.kentat, l.otsikot, l.leveydet,
+                                               l.muodot, QString(), koko, QString());
             rivit.Close();
             if (!testi) {
                 dlg.Unload();

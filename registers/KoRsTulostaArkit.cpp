@@ -163,7 +163,8 @@ void se_RivitVierekkain(db::Recordset& rs, int n) {
 }
 
 void RivitVierekkain(db::Recordset& rs) {
-    const QString vastaus = forms::InputBox(QStringLiteral("Montako riviä paperille"), QString(), QStringLiteral("4"));
+    const QString vastaus =
+        forms::InputBox(QStringLiteral("Montako riviä paperille"), QString(), QStringLiteral("4"));
     const double n = rt::Val(vastaus);
     if (n >= 1) se_RivitVierekkain(rs, static_cast<int>(n));
 }

@@ -13,12 +13,12 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TextFile.h"
 
-#include <functional>
 #include "registers/KoGlobaalit.h"
 #include "registers/frmTkKentatDOSista.h"
 #include "registers/frmYhdistaTaulu.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
+#include <functional>
 
 namespace KoTiedosto {
 
@@ -68,13 +68,15 @@ QString valitse(bool tallenna, const QString& otsikko, const QString& suodatin, 
 // is refused rather than spliced into the statement.
 QString hakasuluissa(const QString& nimi) {
     if (nimi.contains(QLatin1Char(']')) || nimi.contains(QLatin1Char('[')))
-        korvio::raise(korvio::err::SyntaxErrorInQuery, QStringLiteral("Taulun nimessä on hakasulku: ") + nimi);
+        korvio::raise(korvio::err::SyntaxErrorInQuery,
+                      QStringLiteral("Taulun nimessä on hakasulku: ") + nimi);
     return QLatin1Char('[') + nimi + QLatin1Char(']');
 }
 
 // Appends every row of `lahdeTaulu` of the file to `kohdeTaulu`, all columns by name. A
 // source column the target lacks fails the whole append, so nothing half-matched goes in.
-void liitaTaulu(db::Database& kohde, const QString& kohdeTaulu, const QString& tiedosto, const QString& lahdeTaulu) {
+void liitaTaulu(db::Database& kohde, const QString& kohdeTaulu, const QString& tiedosto,
+                const QString& lahdeTaulu) {
     {
         db::Database lahde = db::OpenDatabase(tiedosto, false, true);
         const db::FieldDefs lahdeKentat = lahde.getTableDefs()[lahdeTaulu].Fields();
@@ -87,18 +89,22 @@ void liitaTaulu(db::Database& kohde, const QString& kohdeTaulu, const QString& t
     }
     QString lahdePolku = tiedosto;
     lahdePolku.replace(QLatin1Char('\''), QStringLiteral("''"));
-    kohde.Execute(QStringLiteral("INSERT INTO ") + hakasuluissa(kohdeTaulu) + QStringLiteral(" SELECT * FROM ") +
-                  hakasuluissa(lahdeTaulu) + QStringLiteral(" IN '") + lahdePolku + QLatin1Char('\''));
+    kohde.Execute(QStringLiteral("INSERT INTO ") + hakasuluissa(kohdeTaulu) +
+                  QStringLiteral(" SELECT * FROM ") + hakasuluissa(lahdeTaulu) + QStringLiteral(" IN '") +
+                  lahdePolku + QLatin1Char('\''));
 }
 
 QString kortistoSuodatin() {
     const QString& sana = KoGlobaalit::gKortistoSana;
     const QString& tark = KoGlobaalit::gKortistoTarkenne;
-    if (gTyovaihe == QLatin1String("mk")) return QStringLiteral("Myyjäkortisto (*.kvm)|*.kvm|Kaikki tiedostot|*.*");
+    if (gTyovaihe == QLatin1String("mk"))
+        return QStringLiteral("Myyjäkortisto (*.kvm)|*.kvm|Kaikki tiedostot|*.*");
     if (gTyovaihe == QLatin1String("tk") || gTyovaihe == QLatin1String("ak")) {
-        const QString toinen = gTyovaihe == QLatin1String("tk") ? QStringLiteral("kvt") : QStringLiteral("kvq");
-        return sana + QStringLiteral("kortisto (*.") + tark + QStringLiteral(";*.") + toinen + QStringLiteral(")|*.") +
-               tark + QStringLiteral(";*.") + toinen + QStringLiteral("|Kaikki tiedostot|*.*");
+        const QString toinen =
+            gTyovaihe == QLatin1String("tk") ? QStringLiteral("kvt") : QStringLiteral("kvq");
+        return sana + QStringLiteral("kortisto (*.") + tark + QStringLiteral(";*.") + toinen +
+               QStringLiteral(")|*.") + tark + QStringLiteral(";*.") + toinen +
+               QStringLiteral("|Kaikki tiedostot|*.*");
     }
     return sana + QStringLiteral("kortisto (*.") + tark + QStringLiteral(")|*.") + tark +
            QStringLiteral("|Kaikki tiedostot|*.*");
@@ -108,7 +114,8 @@ QString kortistoSuodatin() {
 // row view's money columns with the currency word.
 void annaNakymille() {
     for (forms::Form* f : forms::Forms()) {
-        if (f->Name() != QLatin1String("frmRivitila") && f->Name() != QLatin1String("frmSelaustila")) continue;
+        if (f->Name() != QLatin1String("frmRivitila") && f->Name() != QLatin1String("frmSelaustila"))
+            continue;
         if (auto* dat = dynamic_cast<forms::DataControl*>(f->findControl(QStringLiteral("datKortisto"))))
             dat->setRecordset(gKortistoRs);
         if (auto* grd = dynamic_cast<forms::Grid*>(f->findControl(QStringLiteral("grdRivitila")))) {
@@ -161,7 +168,8 @@ int lueKortit(const QString& polku, const std::function<void(const QStringList&)
 db::Recordset fe_IkkunanRs(const QString& ikkuna, const QString& data) {
     for (forms::Form* f : forms::Forms()) {
         if (f->Name() != ikkuna || !f->isLoaded()) continue;
-        if (auto* dat = dynamic_cast<forms::DataControl*>(f->findControl(data))) return db::Recordset(dat->Recordset());
+        if (auto* dat = dynamic_cast<forms::DataControl*>(f->findControl(data)))
+            return db::Recordset(dat->Recordset());
     }
     return {};
 }
@@ -272,8 +280,9 @@ int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
 
 void YhdistaKortisto() {
     EuroBasYht2::suojattu(20, kModuuli, QStringLiteral("YhdistaKortisto"), [] {
-        const QString tiedosto = valitse(false, QStringLiteral("Yhdistä kortisto"), kortistoSuodatin(), QString(),
-                                         forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly);
+        const QString tiedosto =
+            valitse(false, QStringLiteral("Yhdistä kortisto"), kortistoSuodatin(), QString(),
+                    forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly);
         if (tiedosto.isEmpty()) return;
 
         QStringList taulut;
@@ -288,7 +297,8 @@ void YhdistaKortisto() {
             return;
         }
         int valittu = taulut.indexOf(KoGlobaalit::gKortistoLajinTaulu);
-        if (valittu < 0 && gTyovaihe == QLatin1String("mk")) valittu = taulut.indexOf(QStringLiteral("Myyjät"));
+        if (valittu < 0 && gTyovaihe == QLatin1String("mk"))
+            valittu = taulut.indexOf(QStringLiteral("Myyjät"));
         if (valittu < 0) valittu = 0;
 
         gYhdistettavaTaulu.clear();
@@ -315,7 +325,8 @@ void YhdistaKortisto() {
             if (lahteessaEhdot && kanta.hasTable(QStringLiteral("Maksuehdot")) &&
                 kanta.getTableDefs()[QStringLiteral("Maksuehdot")].RecordCount() == 0) {
                 forms::setMousePointer(forms::vbDefault);
-                if (forms::MsgBox(QStringLiteral("Tuodaanko myös Maksuehdot-taulukon tiedot?"), forms::vbYesNo,
+                if (forms::MsgBox(QStringLiteral("Tuodaanko myös Maksuehdot-taulukon tiedot?"),
+                                  forms::vbYesNo,
                                   QStringLiteral("Asiakaskortiston yhdistäminen")) == forms::vbYes)
                     liitaTaulu(kanta, QStringLiteral("Maksuehdot"), tiedosto, QStringLiteral("Maksuehdot"));
             }
@@ -332,7 +343,8 @@ void YhdistaDOSkortisto() {
     EuroBasYht2::suojattu(18, kModuuli, QStringLiteral("YhdistaDOSkortisto"), [] {
         const QString tiedosto =
             valitse(false, QStringLiteral("Yhdistä DOS-kortisto (Korvio 6 tai 12-tietoinen)"),
-                    KoGlobaalit::gKortistoSana + QStringLiteral(" 6-kortisto (*.kto)|*.kto|12-kortisto (*.kt2)|*.kt2||"),
+                    KoGlobaalit::gKortistoSana +
+                        QStringLiteral(" 6-kortisto (*.kto)|*.kto|12-kortisto (*.kt2)|*.kt2||"),
                     QStringLiteral("kto"), forms::cdl::OFNFileMustExist);
         if (tiedosto.isEmpty()) return;
         if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas"))
@@ -370,10 +382,10 @@ void YhdistaDOStuotekortisto(const QString& polku) {
 
 void TallennaDOSkortistoksi(const QString& lahde) {
     EuroBasYht2::suojattu(16, kModuuli, QStringLiteral("TallennaDOSkortistoksi"), [&] {
-        const QString tiedosto =
-            valitse(true, QStringLiteral("Tallenna DOS-kortistoksi (Korvio 6-tietoinen)"),
-                    QStringLiteral("DOS-") + KoGlobaalit::gKortistoSana + QStringLiteral("kortisto (*.kto)|*.kto||"),
-                    QStringLiteral("kto"), forms::cdl::OFNOverwritePrompt | forms::cdl::OFNHideReadOnly);
+        const QString tiedosto = valitse(
+            true, QStringLiteral("Tallenna DOS-kortistoksi (Korvio 6-tietoinen)"),
+            QStringLiteral("DOS-") + KoGlobaalit::gKortistoSana + QStringLiteral("kortisto (*.kto)|*.kto||"),
+            QStringLiteral("kto"), forms::cdl::OFNOverwritePrompt | forms::cdl::OFNHideReadOnly);
         if (tiedosto.isEmpty()) return;
         db::Recordset rs;
         if (lahde == QLatin1String("rajattu"))

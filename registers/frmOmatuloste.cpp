@@ -126,7 +126,8 @@ KoRsTulosta::OmatulosteListat frmOmatuloste::Listat() const {
         l.leveydet += txtLeveys[i].Text() + loppu;
         const int m = lstTabOhje[i].ListIndex();
         // A row without a format keeps an empty segment, so the four lists stay aligned.
-        l.muodot += (m >= 0 && m < int(std::size(kMuodot)) ? QString::fromUtf8(kMuodot[m].koodi) : QString()) + loppu;
+        l.muodot +=
+            (m >= 0 && m < int(std::size(kMuodot)) ? QString::fromUtf8(kMuodot[m].koodi) : QString()) + loppu;
     }
     return l;
 }

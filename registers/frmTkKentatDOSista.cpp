@@ -76,10 +76,10 @@ void frmTkKentatDOSista::Form_Load() {
             txtDOSkentta[i].Move(kVasen[s][1], y, 700, 315);
             txtAlkaen[i].Move(kVasen[s][2], y, 700, 315);
             txtMerkkia[i].Move(kVasen[s][3], y, 700, 315);
-            for (forms::Control* c : {static_cast<forms::Control*>(&lblWinKentta[i]),
-                                      static_cast<forms::Control*>(&txtDOSkentta[i]),
-                                      static_cast<forms::Control*>(&txtAlkaen[i]),
-                                      static_cast<forms::Control*>(&txtMerkkia[i])})
+            for (forms::Control* c :
+                 {static_cast<forms::Control*>(&lblWinKentta[i]),
+                  static_cast<forms::Control*>(&txtDOSkentta[i]), static_cast<forms::Control*>(&txtAlkaen[i]),
+                  static_cast<forms::Control*>(&txtMerkkia[i])})
                 c->setVisible(true);
             lblWinKentta[i].setCaption(kentanOtsikko(rs.Fields(i).Name()));
             txtDOSkentta[i].setText(luku(oletus[i].rivi));
@@ -108,8 +108,9 @@ void frmTkKentatDOSista::cmdOK_Click() {
 }
 
 void frmTkKentatDOSista::cmdPeruuta_Click() {
-    EuroBasYht2::suojattu(51, QStringLiteral("frmTkKentatDOSista"), QStringLiteral("cmdPeruuta_Click"), [this] {
-        Perusasetukset::gPeruttu = true;
-        Unload();
-    });
+    EuroBasYht2::suojattu(51, QStringLiteral("frmTkKentatDOSista"), QStringLiteral("cmdPeruuta_Click"),
+                          [this] {
+                              Perusasetukset::gPeruttu = true;
+                              Unload();
+                          });
 }

@@ -90,9 +90,8 @@ void frmYhdistaCSV::Form_Load() {
         QStringLiteral("tallentamalla muusta ohjelmasta csv-luetteloerotintiedosto, ") +
         QStringLiteral("jossa jokainen tietue on omalla rivillään ja tiedot on erotettu toisistaan ") +
         QStringLiteral("puolipisteellä (;) sekä tarvittaessa lainausmerkkien () sisällä. ") + br +
-        QStringLiteral("Tiedosto on esim muotoa: ") + br +
-        QStringLiteral("Yritys Oy;Katu 1;00100 HELSINKI") + br +
-        QStringLiteral("\"Yritys \"\"Kauppa\"\" Oy\";Katu 1;00100 HELSINKI") + br +
+        QStringLiteral("Tiedosto on esim muotoa: ") + br + QStringLiteral("Yritys Oy;Katu 1;00100 HELSINKI") +
+        br + QStringLiteral("\"Yritys \"\"Kauppa\"\" Oy\";Katu 1;00100 HELSINKI") + br +
         QStringLiteral("Jos saat tuotavan aineiston Excelin 97 versioon, tallenna ") +
         QStringLiteral("se csv luetteloerotintiedostoksi valinnalla TIEDOSTO|TALLENNA NIMELLÄ ") +
         QStringLiteral("ja valitse vasemmalta alhaalta TALLENNUSMUOTO: CSV (luetteloerotin)") + br + br +
@@ -158,8 +157,10 @@ QString frmYhdistaCSV::Erotin() const {
 }
 
 QString frmYhdistaCSV::AsetusTiedosto() {
-    if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas")) return gFirmanPolku + QStringLiteral("csvasiak.oma");
-    if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")) return gFirmanPolku + QStringLiteral("csvtuote.oma");
+    if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas"))
+        return gFirmanPolku + QStringLiteral("csvasiak.oma");
+    if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote"))
+        return gFirmanPolku + QStringLiteral("csvtuote.oma");
     return gFirmanPolku + QStringLiteral("csvmuu.oma");
 }
 

@@ -21,15 +21,15 @@ TEST(CsvKentta, ColumnsOfOneLine) {
         {"\"\"\"Lainaus alussa\";", 1, "", "\"Lainaus alussa"},
         {"\"\";\"toinen\";", 1, "", ""},
         {"\"\";\"toinen\";", 2, "", "toinen"},
-        {"yksi;kaksi", 2, "", "kaksi"},            // the last column needs no closing ";"
-        {"yksi;kaksi;", 3, "", ""},                // past the last column
+        {"yksi;kaksi", 2, "", "kaksi"}, // the last column needs no closing ";"
+        {"yksi;kaksi;", 3, "", ""},     // past the last column
         {"yksi;kaksi", 7, "", ""},
         {"yksi;kaksi", 0, "", ""},
         {"yksi;kaksi", -1, "", ""},
         {"\"puoli \"auki\";x", 1, "", "puoli \"auki"}, // an unpaired quote inside is text
-        {"\"ei loppua", 1, "", "ei loppua"},       // never closed: the rest of the line
+        {"\"ei loppua", 1, "", "ei loppua"},           // never closed: the rest of the line
         {"\"viimeinen\"", 1, "", "viimeinen"},
-        {"a;b,c", 1, ",", "a;b"},                  // another separator: ";" is text
+        {"a;b,c", 1, ",", "a;b"}, // another separator: ";" is text
         {"a\tb\tc", 3, "\t", "c"},
     };
     for (const auto& t : tapaukset) {
@@ -53,9 +53,11 @@ TEST_F(Csv, ExportWritesQuotedItemsWithSemicolonsInWindows1252) {
     const QByteArray sisalto = tavut(polku);
     const QList<QByteArray> rivit = sisalto.split('\n');
     ASSERT_GE(rivit.size(), 4);
-    EXPECT_TRUE(rivit[0].startsWith("\"Nimi\";\"Lis\xe4nimi\";\"Osoite\";\"Paikka\";")) << rivit[0].constData();
+    EXPECT_TRUE(rivit[0].startsWith("\"Nimi\";\"Lis\xe4nimi\";\"Osoite\";\"Paikka\";"))
+        << rivit[0].constData();
     EXPECT_TRUE(rivit[0].endsWith(";\r"));
-    EXPECT_TRUE(rivit[1].startsWith("\"Firma \"\"A\"\" Oy\";\"\";\"\";\"00100 H\xe4meenlinna\";\"\";\"1001\";\"\";\"12,5\";"))
+    EXPECT_TRUE(rivit[1].startsWith(
+        "\"Firma \"\"A\"\" Oy\";\"\";\"\";\"00100 H\xe4meenlinna\";\"\";\"1001\";\"\";\"12,5\";"))
         << rivit[1].constData();
     EXPECT_TRUE(rivit[2].startsWith("\"\xd6ljy;Ab\";")) << rivit[2].constData();
     EXPECT_TRUE(rivit[3].isEmpty());
@@ -87,7 +89,8 @@ TEST_F(Csv, ExportedFileReadsBackWithTheHeadingAsFirstRecord) {
 }
 
 TEST_F(Csv, ImportJoinsTwoColumnsCutsToSizeAndSkipsCounters) {
-    kanta.Execute("CREATE TABLE Osoitteet (Id COUNTER, Lyhyt TEXT(5), Paikka TEXT(50), Muistio MEMO, Luku DOUBLE)");
+    kanta.Execute(
+        "CREATE TABLE Osoitteet (Id COUNTER, Lyhyt TEXT(5), Paikka TEXT(50), Muistio MEMO, Luku DOUBLE)");
     avaa("Osoitteet", "pk");
     const QString polku = company + "tuonti.csv";
     kirjoita(polku, "abcd;xyz;00100;HELSINKI;\"pitk\xe4 \"\"muistio\"\"\";5,5\r\n"

@@ -38,10 +38,11 @@ TEST_F(DosKortisto, CustomerCardsRoundTripInCodePage850) {
     ASSERT_TRUE(reports.isEmpty());
 
     // Two cards of six lines, each exactly 255 characters and CR LF, letters in CP850.
-    const QByteArray odotettu = dosRivi("\x8e" "ij\x84l\x84 \x99ljy") + dosRivi("") + dosRivi("") +
-                                dosRivi("00100 HELSINKI") + dosRivi("") + dosRivi("12345") +
-                                dosRivi("\x8fstr\x94m") + dosRivi("") + dosRivi("") + dosRivi("") + dosRivi("") +
-                                dosRivi("7");
+    const QByteArray odotettu = dosRivi("\x8e"
+                                        "ij\x84l\x84 \x99ljy") +
+                                dosRivi("") + dosRivi("") + dosRivi("00100 HELSINKI") + dosRivi("") +
+                                dosRivi("12345") + dosRivi("\x8fstr\x94m") + dosRivi("") + dosRivi("") +
+                                dosRivi("") + dosRivi("") + dosRivi("7");
     EXPECT_EQ(tavut(polku), odotettu);
 
     // Read back into an empty register: the five-digit number keeps its first four digits.
@@ -59,8 +60,9 @@ TEST_F(DosKortisto, TwelveLineCardsFillAddressesAndTheCodeLine) {
     avaa("Asiakkaat", "ak");
     const QString polku = dataRoot + "/vanhat.KT2";
     QByteArray kortti;
-    const QByteArray rivit[12] = {"Kauppa Oy", "Lis\x84nimi", "Katu 1", "00100 HKI", "09-123",
-                                  "0042A15xx",  "Laskutus 2", "Toimitus 3", "KOODI", "ei", "k\x84ytet\x84", "y"};
+    const QByteArray rivit[12] = {"Kauppa Oy", "Lis\x84nimi", "Katu 1",        "00100 HKI",
+                                  "09-123",    "0042A15xx",   "Laskutus 2",    "Toimitus 3",
+                                  "KOODI",     "ei",          "k\x84ytet\x84", "y"};
     for (const QByteArray& r : rivit)
         kortti += r + "\r\n";
     kirjoita(polku, kortti);

@@ -219,11 +219,16 @@ TEST(OmaSolu, FormatCodesGiveTextTotalsAndAlignment) {
         bool summa;
         bool oikealle;
     } tapaukset[] = {
-        {"", 1234.5, "1234,5", false, false},         {"v", QString("abc"), "abc", false, false},
-        {"o", QString("abc"), "abc", false, true},    {"y", 2.26, "2,3", false, true},
-        {"r", 2.256, "2,26", false, true},            {"0", 2.4, "2", true, true},
-        {"0.0", 3.14, "3,1", true, true},             {"0.00", 3.14159, "3,14", true, true},
-        {".", 1.5, "1,5", true, true},                {"0.00##", 1.2, "1,2", false, false},
+        {"", 1234.5, "1234,5", false, false},
+        {"v", QString("abc"), "abc", false, false},
+        {"o", QString("abc"), "abc", false, true},
+        {"y", 2.26, "2,3", false, true},
+        {"r", 2.256, "2,26", false, true},
+        {"0", 2.4, "2", true, true},
+        {"0.0", 3.14, "3,1", true, true},
+        {"0.00", 3.14159, "3,14", true, true},
+        {".", 1.5, "1,5", true, true},
+        {"0.00##", 1.2, "1,2", false, false},
         {"0.00", QVariant(), "", true, true},
     };
     for (const auto& t : tapaukset) {

@@ -5,9 +5,9 @@
 
 #include "platform/print/PdfBackend.h"
 
-#include <QFileInfo>
 #include "registers/EuroBasYhteinenOmaTuloste.h"
 #include "registers/KoRsTulosta.h"
+#include <QFileInfo>
 
 using namespace siirtotesti;
 
@@ -34,8 +34,9 @@ TEST_F(Pdf, OwnPrintoutAndLabelSheetBecomePdfPages) {
         lisaaAsiakas(QString::fromUtf8(nimet[i % 4]) + QString(" %1").arg(i), QString::number(1001 + i),
                      i % 2 ? "00100 HELSINKI" : "40100 JYVÄSKYLÄ", (i % 7) * 2.5);
     db::Recordset rs = KoGlobaalit::gKortistoRs.Clone();
-    EuroBasYhteinen::se_RsOmaPaperille(rs, "Asiakkaiden alennukset", "Alennus ja paikka", "", "Numero;Nimi;Paikka;Alennus;",
-                                       "Nro;Nimi;Paikka;Ale %;", "1,5;7;5;2,5;", "v;v;v;0.00;", "", 10, "");
+    EuroBasYhteinen::se_RsOmaPaperille(rs, "Asiakkaiden alennukset", "Alennus ja paikka", "",
+                                       "Numero;Nimi;Paikka;Alennus;", "Nro;Nimi;Paikka;Ale %;",
+                                       "1,5;7;5;2,5;", "v;v;v;0.00;", "", 10, "");
     ASSERT_TRUE(reports.isEmpty());
     EXPECT_EQ(pdfiksi("omatuloste.pdf"), 2);
 

@@ -41,7 +41,8 @@ TEST_F(Tarrat, EachRecordOnItsLabelAcrossSheets) {
         lisaaAsiakas(QString("Asiakas %1").arg(i), QString::number(1000 + i), "00100 HELSINKI", i);
     db::Recordset rs = KoGlobaalit::gKortistoRs.Clone();
     const int nimi = rs.getFields().indexOf("Nimi");
-    KoRsTulosta::TarraArkki a = osoitearkki(nimi, rs.getFields().indexOf("Paikka"), rs.getFields().indexOf("Alennus"));
+    KoRsTulosta::TarraArkki a =
+        osoitearkki(nimi, rs.getFields().indexOf("Paikka"), rs.getFields().indexOf("Alennus"));
     a.samaa = false;
     KoRsTulosta::TarratPaperille(rs, a);
     ASSERT_TRUE(reports.isEmpty());
@@ -212,7 +213,8 @@ TEST_F(Tarrat, SearchResultCardsOneSheetEachWithDottedNames) {
     QStringList rivit;
     for (const print::Item* t : laser->lastJob().texts())
         rivit << t->text;
-    EXPECT_EQ(rivit, (QStringList{"Hakutulos", "Nimi......... Eka", "Paikka....... Oulu", "Asiakasnumero 1001"}));
+    EXPECT_EQ(rivit,
+              (QStringList{"Hakutulos", "Nimi......... Eka", "Paikka....... Oulu", "Asiakasnumero 1001"}));
     EXPECT_TRUE(laser->lastJob().texts()[0]->font.bold);
     EXPECT_EQ(laser->lastJob().texts()[1]->font.name, "Courier New");
     EXPECT_FALSE(laser->lastJob().texts()[1]->font.bold);
@@ -224,7 +226,8 @@ TEST_F(Tarrat, SearchResultCardsOneSheetEachWithDottedNames) {
     KoRsTulosta::KaikkiKortteina(rs, "Hakutulos");
     ASSERT_EQ(laser->jobs().size(), 3u);
     EXPECT_EQ(laser->jobs()[2].texts()[1]->text, "Nimi......... Toka");
-    EXPECT_EQ(h->shownBoxes().last(), "KORTTEINA PAPERILLE | Tulostetaan kaikki rivit paperille, yksi rivi per A4");
+    EXPECT_EQ(h->shownBoxes().last(),
+              "KORTTEINA PAPERILLE | Tulostetaan kaikki rivit paperille, yksi rivi per A4");
 }
 
 TEST_F(Tarrat, SearchResultListPrintsEveryFieldAsAColumn) {
