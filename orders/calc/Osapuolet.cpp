@@ -204,12 +204,13 @@ void KpTiliksiTuotteenTiliointikoodi(const QString& tuotenumero) {
         5003, QStringLiteral("syotto"), QStringLiteral("KpTiliksiTuotteenTiliointikoodi"), [&] {
             Tilausikkunat::Tilausikkuna& w = vaadi(Tilausikkunat::vaiheenIkkuna());
             db::Database kanta = db::OpenDatabase(ValittuTuotekortisto(tuotenumero));
-            db::Recordset tuotteet = kanta.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenSnapshot);
-            QString koodi;
-            if (!(tuotteet.Bof() && tuotteet.Eof())) {
-                tuotteet.FindFirst(QStringLiteral("Tuotenumero = ") + db::sql::quote(tuotenumero));
-                if (!tuotteet.NoMatch()) koodi = kortinTeksti(tuotteet, QStringLiteral("Tiliöintikoodi"));
-            }
+            db::Recordset tuotteet = kanta.OpenRecordset(
+                QStringLiteral("SELECT Tiliöintikoodi FROM Tuotteet WHERE Tuotenumero = ") +
+                    db::sql::quote(tuotenumero),
+                db::dbOpenSnapshot);
+            const QString koodi = tuotteet.Bof() && tuotteet.Eof()
+                                      ? QString()
+                                      : kortinTeksti(tuotteet, QStringLiteral("Tiliöintikoodi"));
             tuotteet.Close();
             if (!koodi.isEmpty())
                 asetaKpTili(w, koodi);
