@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace KoTiedosto {
 
 namespace {
@@ -76,7 +78,17 @@ void NaytaLapsiIkkunat() {
     EuroBasYht2::suojattu(11, kModuuli, QStringLiteral("NaytaLapsiIkkunat"), [] {
         forms::instance<frmSelaustila>().Show();
         forms::instance<frmRivitila>().Show();
-        if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Arrange(forms::vbTileVertical);
+        frmMDI* mdi = forms::loadedInstance<frmMDI>();
+        if (!mdi) return;
+        mdi->Arrange(forms::vbTileVertical);
+        // The guide's bar sits at the top of the main window's inner area: the tiled windows
+        // start below it, so that "Jatka perustamista!" stays in sight.
+        if (!mdi->pnlJatka.Visible()) return;
+        const int palkki = mdi->pnlJatka.Height();
+        for (forms::Form* f : mdi->children()) {
+            if (!f->Visible() || f->WindowState() != forms::vbNormal) continue;
+            f->Move(f->Left(), f->Top() + palkki, f->Width(), std::max(f->Height() - palkki, 0));
+        }
     });
 }
 

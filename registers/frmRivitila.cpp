@@ -53,6 +53,8 @@ frmRivitila::frmRivitila() : Form(QStringLiteral("frmRivitila")) {
     grdRivitila.setDataSource(&datKortisto);
     grdRivitila.setAllowAddNew(true);
     grdRivitila.setAllowDelete(true);
+    // Tab walks the cells of a row and on to the next row, as typing a register row wants.
+    grdRivitila.setTabAction(forms::dbgGridNavigation);
     for (int i = 0; i < 10; ++i)
         mnuOmatulosteTuloste[i].setCaption(i < 9 ? QStringLiteral("Tuloste &%1").arg(i + 1)
                                                  : QStringLiteral("Tuloste 1&0"));

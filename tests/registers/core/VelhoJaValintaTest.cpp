@@ -54,6 +54,9 @@ TEST_F(VelhoTest, GuideWalksProductsCustomersSuppliersThenSales) {
         EXPECT_TRUE(mdi->Caption().contains(a.otsikko));
         ASSERT_NE(forms::loadedInstance<frmRivitila>(), nullptr);
         EXPECT_EQ(forms::loadedInstance<frmRivitila>()->datKortisto.Recordset().Name(), a.taulu);
+        // The tiled views leave the guide's bar in sight.
+        EXPECT_GE(forms::loadedInstance<frmRivitila>()->Top(), mdi->pnlJatka.Height());
+        EXPECT_GE(forms::loadedInstance<frmSelaustila>()->Top(), mdi->pnlJatka.Height());
         // During the guide no stage can be chosen from the row view.
         EXPECT_FALSE(forms::loadedInstance<frmRivitila>()->valikot.mnuTyovaihe.Visible());
         EXPECT_TRUE(myyntiin.isEmpty());
