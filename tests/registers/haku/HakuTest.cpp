@@ -212,7 +212,9 @@ TEST_F(Haku, OrderListSearchMovesTheListRecordset) {
     };
     frmLista lista;
     lista.Load();
-    lista.dat.setRecordset(kanta.OpenRecordset("Läheteotsikot", db::dbOpenDynaset));
+    // The lists are queries read whole, newest first.
+    lista.dat.setRecordset(
+        kanta.OpenRecordset("SELECT * FROM Läheteotsikot ORDER BY Laskuntunniste DESC", db::dbOpenSnapshot));
     KoGlobaalit::gKortistoRs = lista.dat.Recordset();
     frmHaku& w = avaaHaku("navok-lähete");
     w.cmdOK.setVisible(false);
@@ -225,6 +227,41 @@ TEST_F(Haku, OrderListSearchMovesTheListRecordset) {
     aseta(w, "Lähetenumero", "=", "2");
     h->click(w.cmdEtsi[0]);
     EXPECT_EQ(lista.dat.Recordset().Fields("Nimi").text(), "B");
+    EXPECT_TRUE(reports.isEmpty());
+    lista.Unload();
+}
+
+} // namespace
+
+namespace {
+
+// A row chosen in the result of an order list's SQL search becomes the list's current row.
+TEST_F(Haku, ResultRowOfAnOrderListPositionsTheList) {
+    kanta.Execute("CREATE TABLE Myyntitilausotsikot (Tilausnumero TEXT(20), Pvm TEXT(20), Summa DOUBLE)");
+    kanta.Execute("INSERT INTO Myyntitilausotsikot VALUES ('100', '1.2.2024', 10.5)");
+    kanta.Execute("INSERT INTO Myyntitilausotsikot VALUES ('101', '2.2.2024', 20.25)");
+    kanta.Execute("INSERT INTO Myyntitilausotsikot VALUES ('102', '3.2.2024', 30)");
+    forms::DataControl* dat = nullptr;
+    class frmLista : public forms::Form {
+      public:
+        frmLista() : Form("frmVanhatMyyntitilaukset") {}
+        forms::DataControl dat{this, "dat", {0, 0, 100, 100}};
+    };
+    frmLista lista;
+    lista.Load();
+    dat = &lista.dat;
+    dat->setRecordset(kanta.OpenRecordset("SELECT * FROM Myyntitilausotsikot", db::dbOpenSnapshot));
+    KoGlobaalit::gKortistoRs = dat->Recordset();
+    frmHaku& w = avaaHaku("mytiavaa");
+    w.cmdOK.setVisible(false);
+    w.txtSQL.setText("[Summa] > 15");
+    h->click(w.cmdSQL);
+    frmKoHakutulos* tulos = forms::loadedInstance<frmKoHakutulos>();
+    ASSERT_NE(tulos, nullptr);
+    tulos->grdHakutulos.setCurrentRow(1);
+    h->click(tulos->cmdValitse);
+    EXPECT_EQ(dat->Recordset().Fields("Tilausnumero").text(), "102");
+    EXPECT_EQ(forms::loadedInstance<frmKoHakutulos>(), nullptr);
     EXPECT_TRUE(reports.isEmpty());
     lista.Unload();
 }

@@ -257,6 +257,31 @@ TEST_F(Muokkaus, PermanentSortKeepsEveryRow) {
         EXPECT_FALSE(t.startsWith("zz")) << t.toStdString();
 }
 
+// The customer window beside the order window sorts the company database's own table and
+// binds its data control to the rewritten table.
+TEST_F(Muokkaus, PermanentSortFromTheCustomerWindow) {
+    class frmAsiakas : public forms::Form {
+      public:
+        frmAsiakas() : Form("frmAsiakas") {}
+        forms::DataControl datAsiakas{this, "datAsiakas", {0, 0, 100, 100}};
+    };
+    frmAsiakas ikkuna;
+    ikkuna.Load();
+    ikkuna.datAsiakas.setDatabaseName(gdbkvx);
+    ikkuna.datAsiakas.setRecordSource("Asiakkaat");
+    ikkuna.datAsiakas.Refresh();
+    h->onModal<frmAakkosta>([&](frmAakkosta& d) {
+        h->choose(d.lstKentat, "Alennus");
+        d.optLaskeva.setValue(true);
+        h->click(d.cmdOK);
+    });
+    KoMuokkaa::AakkostaPysyvasti(ikkuna);
+    EXPECT_EQ(kaikki("Nimi"), QStringList({"Kari Oy", "Aalto Ab", "Oy", "O'Brien", "Pelkola"}));
+    EXPECT_EQ(ikkuna.datAsiakas.Recordset().Fields("Nimi").text(), "Kari Oy");
+    EXPECT_TRUE(reports.isEmpty());
+    ikkuna.Unload();
+}
+
 TEST_F(Muokkaus, CancelledSortChangesNothingAndLeavesNoCopy) {
     naytaNakymat();
     h->onModal<frmAakkosta>([&](frmAakkosta& d) {
