@@ -101,9 +101,9 @@ class Kortistoikkuna : public forms::Form {
     forms::Menu mnuOhjeTietoja{&mnuOhje, "mnuOhjeTietoja", "&Tietoja Korvio Tilaustenkäsittelystä..."};
 
     forms::Label lblKelaaKentta{this, "lblKelaaKentta", {60, 90, 1300, 255}};
-    forms::ComboBox lstKelaaKentta{this, "lstKelaaKentta", {1380, 45, 2400, 315}};
-    forms::TextBox txtEtsi{this, "txtEtsi", {3900, 45, 2000, 315}};
-    forms::CommandButton cmdEtsi{this, "cmdEtsi", {5960, 30, 1000, 345}};
+    forms::ComboBox lstKelaaKentta{this, "lstKelaaKentta", {1380, 45, 2000, 315}};
+    forms::TextBox txtEtsi{this, "txtEtsi", {3480, 45, 1600, 315}};
+    forms::CommandButton cmdEtsi{this, "cmdEtsi", {5160, 30, 900, 345}};
     forms::Panel3D SSPanel1{this, "SSPanel1", {0, 450, 9000, 4000}};
     forms::CommonDialog CommonDialog1{this, "CommonDialog1"};
 

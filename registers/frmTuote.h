@@ -10,9 +10,9 @@ class frmTuote : public Kortistoikkuna {
     frmTuote();
 
     forms::DataControl datTuote{this, "datTuote", {7080, 30, 1800, 345}};
-    forms::Label lblVarastossa{this, "lblVarastossa", {7080, 90, 1000, 255}};
-    forms::TextBox txtVarastossa{this, "txtVarastossa", {8100, 45, 900, 315}};
-    forms::ComboBox lstKelaaKenttaApu{this, "lstKelaaKenttaApu", {1380, 45, 2400, 315}};
+    forms::Label lblVarastossa{this, "lblVarastossa", {6160, 90, 900, 255}};
+    forms::TextBox txtVarastossa{this, "txtVarastossa", {7080, 45, 760, 315}};
+    forms::ComboBox lstKelaaKenttaApu{this, "lstKelaaKenttaApu", {1380, 45, 2000, 315}};
     forms::TDBGrid grdTuote{&SSPanel1, "grdTuote", {0, 0, 9000, 4000}};
 
     // The current product's Tuotenumero as text ("" when there is no current row).
