@@ -115,6 +115,7 @@ void frmRivitila::Form_Load() {
         valikot.mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
         valikot.mnuYritys.setVisible(Aloitus::gYritysAvattu);
         valikot.piilotaPuuttuvatTyovaiheet();
+        mnuMuokkaaKopioi.setVisible(bool(KoRajaus::liitokset().rsLeikepoydalle));
         datKortisto.setRecordset(KoGlobaalit::gKortistoRs);
         grdRivitila.ReBind();
         ohitettava([this] { asetaOtsikot(); });
