@@ -11,6 +11,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/forms/UnboundGrid.h"
 #include "platform/runtime/TextFile.h"
@@ -149,6 +150,9 @@ class SummatTest : public ::testing::Test {
     void TearDown() override {
         osto.reset();
         myynti.reset();
+        // The windows the routines loaded (register windows, main window, the drive dialog
+        // behind the worker folder) go before the application does.
+        forms::resetAll();
         EuroBasYht2::pulmaHooks() = {};
         Globaalit::resetSharedState();
         qputenv("TMPDIR", m_vanhaTmp);
