@@ -10,6 +10,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "registers/KoGlobaalit.h"
+#include "registers/KoSiirto.h"
 #include "registers/frmYhdistaCSV.h"
 #include "shell/frmMDI.h"
 
@@ -191,7 +193,13 @@ void se_RsYhdistaCsv(db::Recordset& rs) {
         // through the error logger, as a silent stop would hide the lines left out.
         EuroBasYht2::suojattu(2051, QStringLiteral("euro"), QStringLiteral("se_RsYhdistaCsv"), [&] {
             forms::setMousePointer(forms::vbHourglass);
-            fe_TuoCsv(rs, dlg.txtTiedosto.Text(), dlg.Kartta(), dlg.Erotin());
+            try {
+                fe_TuoCsv(rs, dlg.txtTiedosto.Text(), dlg.Kartta(), dlg.Erotin());
+            } catch (...) {
+                if (rs == KoGlobaalit::gKortistoRs) KoTiedosto::se_PaivitaNakymat();
+                throw;
+            }
+            if (rs == KoGlobaalit::gKortistoRs) KoTiedosto::se_PaivitaNakymat();
         });
         forms::setMousePointer(forms::vbDefault);
     }

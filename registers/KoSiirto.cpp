@@ -110,25 +110,6 @@ QString kortistoSuodatin() {
            QStringLiteral("|Kaikki tiedostot|*.*");
 }
 
-// Hands the reopened register recordset to the row view and the card view, and heads the
-// row view's money columns with the currency word.
-void annaNakymille() {
-    for (forms::Form* f : forms::Forms()) {
-        if (f->Name() != QLatin1String("frmRivitila") && f->Name() != QLatin1String("frmSelaustila"))
-            continue;
-        if (auto* dat = dynamic_cast<forms::DataControl*>(f->findControl(QStringLiteral("datKortisto"))))
-            dat->setRecordset(gKortistoRs);
-        if (auto* grd = dynamic_cast<forms::Grid*>(f->findControl(QStringLiteral("grdRivitila")))) {
-            for (int c = 0; c < grd->ColumnCount(); ++c) {
-                forms::GridColumn& col = grd->Columns(c);
-                const QString kentta = col.DataField();
-                if (kentta.endsWith(QLatin1String("mk"), Qt::CaseInsensitive))
-                    col.setCaption(kentta.left(kentta.size() - 2) + EuroBasYht2::fe_Rahayksikko());
-            }
-        }
-    }
-}
-
 // The lines of one card; raises 62 when the file ends inside it.
 QStringList lueKortti(rt::FileNum n, int rivit) {
     QStringList kortti;
@@ -164,6 +145,25 @@ int lueKortit(const QString& polku, const std::function<void(const QStringList&)
 }
 
 } // namespace
+
+// Hands the reopened register recordset to the row view and the card view, and heads the
+// row view's money columns with the currency word.
+void se_PaivitaNakymat() {
+    for (forms::Form* f : forms::Forms()) {
+        if (f->Name() != QLatin1String("frmRivitila") && f->Name() != QLatin1String("frmSelaustila"))
+            continue;
+        if (auto* dat = dynamic_cast<forms::DataControl*>(f->findControl(QStringLiteral("datKortisto"))))
+            dat->setRecordset(gKortistoRs);
+        if (auto* grd = dynamic_cast<forms::Grid*>(f->findControl(QStringLiteral("grdRivitila")))) {
+            for (int c = 0; c < grd->ColumnCount(); ++c) {
+                forms::GridColumn& col = grd->Columns(c);
+                const QString kentta = col.DataField();
+                if (kentta.endsWith(QLatin1String("mk"), Qt::CaseInsensitive))
+                    col.setCaption(kentta.left(kentta.size() - 2) + EuroBasYht2::fe_Rahayksikko());
+            }
+        }
+    }
+}
 
 db::Recordset fe_IkkunanRs(const QString& ikkuna, const QString& data) {
     for (forms::Form* f : forms::Forms()) {
@@ -333,7 +333,7 @@ void YhdistaKortisto() {
         }
 
         gKortistoRs = kanta.OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
-        annaNakymille();
+        se_PaivitaNakymat();
         forms::setMousePointer(forms::vbDefault);
     });
     forms::setMousePointer(forms::vbDefault);
@@ -357,7 +357,13 @@ void YhdistaDOSkortisto() {
 void YhdistaDOSasiakaskortisto(const QString& polku) {
     EuroBasYht2::suojattu(17, kModuuli, QStringLiteral("YhdistaDOSasiakaskortisto"), [&] {
         forms::setMousePointer(forms::vbHourglass);
-        se_LueDOSasiakkaat(gKortistoRs, polku);
+        try {
+            se_LueDOSasiakkaat(gKortistoRs, polku);
+        } catch (...) {
+            se_PaivitaNakymat();
+            throw;
+        }
+        se_PaivitaNakymat();
     });
     forms::setMousePointer(forms::vbDefault);
 }
@@ -373,9 +379,11 @@ void YhdistaDOStuotekortisto(const QString& polku) {
             se_LueDOStuotteet(gKortistoRs, polku, k);
         } catch (...) {
             kartta.Unload();
+            se_PaivitaNakymat();
             throw;
         }
         kartta.Unload();
+        se_PaivitaNakymat();
     });
     forms::setMousePointer(forms::vbDefault);
 }

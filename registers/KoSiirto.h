@@ -59,6 +59,10 @@ int se_LueDOSasiakkaat(db::Recordset& rs, const QString& polku);
 int se_LueDOStuotteet(db::Recordset& rs, const QString& polku, const QVector<DOSkentta>& kartta);
 int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku);
 
+// Binds the row view and the card view to gKortistoRs again, so rows appended to it show,
+// and heads the row view's money columns with the currency word.
+void se_PaivitaNakymat();
+
 // The recordset of a loaded window's data control ("frmRajattu", "datRajattu"); Nothing
 // when the window is not loaded or has no such data control.
 db::Recordset fe_IkkunanRs(const QString& ikkuna, const QString& data);

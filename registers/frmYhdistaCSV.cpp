@@ -47,8 +47,11 @@ frmYhdistaCSV::frmYhdistaCSV() : Form(QStringLiteral("frmYhdistaCSV")) {
     txtSisalto.setText(QStringLiteral("(valitse tuotava tiedosto)"));
     lblTuoKentta.setCaption(QStringLiteral("Tuo kenttä"));
     lblJaKentta.setCaption(QStringLiteral("ja kenttä"));
-    lblTuoKentta.Move(1520, kKarttaYla - 300, 700, 255);
-    lblJaKentta.Move(2100, kKarttaYla - 300, 700, 255);
+    // Two short lines each, so the headings stay over their own boxes.
+    lblTuoKentta.Move(1480, kKarttaYla - 500, 560, 450);
+    lblJaKentta.Move(2060, kKarttaYla - 500, 560, 450);
+    lblTuoKentta.setWordWrap(true);
+    lblJaKentta.setWordWrap(true);
     lblFields.setVisible(false);
 
     // The design elements of the map rows; the import makes elements 1 .. n from them.
