@@ -193,8 +193,13 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
     return e;
 }
 
+void poistaEnnustekanta(const Varastoennuste& ennuste) {
+    if (!ennuste.tietokanta.isEmpty()) QFile::remove(ennuste.tietokanta);
+}
+
 Varastoyhteenveto VarastoennusteTuotteelle(const QString& tuotenumero) {
     const Varastoennuste e = rakennaVarastoennuste(tuotenumero);
+    poistaEnnustekanta(e);
     Varastoyhteenveto y;
     if (!e.loytyi) return y;
     y.Varastossa = e.varastossa;

@@ -45,6 +45,10 @@ struct Varastoennuste {
 // sales row without dates whose order date is no date, for one).
 Varastoennuste rakennaVarastoennuste(const QString& tuotenumero);
 
+// Deletes the forecast database of a forecast that no window shows, so that reorder
+// proposals and the stock list over many products leave no files behind.
+void poistaEnnustekanta(const Varastoennuste& ennuste);
+
 // The file name part of a product number in the forecast files: blanks removed, "\" and
 // "/" replaced by "x".
 QString ennusteAvain(const QString& tuotenumero);
@@ -58,8 +62,8 @@ struct Varastoyhteenveto {
     double Jaljella = 0;  // Varastossa - Menossa + Tulossa
     double Myytavissa = 0; // available now
 };
-// The forecast run silently; a product not in Tuotteet gives six zeros. Failures reach
-// the caller.
+// The forecast run silently (its database deleted afterwards); a product not in Tuotteet
+// gives six zeros. Failures reach the caller.
 Varastoyhteenveto VarastoennusteTuotteelle(const QString& tuotenumero);
 
 // The stock status of a product. A mode is on when its argument is given at all (callers

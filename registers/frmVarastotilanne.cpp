@@ -160,8 +160,9 @@ void taytaIkkuna(frmVarastotilanne& w, const KoAstuote::Varastoennuste& e, const
 double avoimenTilauksenMaara(const QString& tuotenumero) {
     Tilausikkunat::Myyntitilausikkuna* myynti = Tilausikkunat::myyntitilaus();
     if (!myynti || !myynti->datTuoterivit) return 0;
-    if (myynti->grdTuoterivit && myynti->grdTuoterivit->DataChanged()) myynti->grdTuoterivit->Update();
-    db::Recordset rivit = myynti->datTuoterivit->Recordset();
+    // The row being edited is stored through the data control (this runs from the row
+    // grid's own update handling, so the grid is not asked to commit again).
+    forms::DataRecordset rivit = myynti->datTuoterivit->Recordset();
     if (rivit.isNothing()) return 0;
     if (rivit.getEditMode() != db::dbEditNone) rivit.Update();
     db::Recordset kopio = rivit.Clone();
@@ -186,6 +187,14 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
         5701, QStringLiteral("KoAstuote"), QStringLiteral("VarastotilanneTuotteelle"),
         [&]() -> double {
             const Varastoennuste e = rakennaVarastoennuste(tuotenumero);
+            // Only the stock window reads the forecast database afterwards.
+            struct Siivous {
+                const Varastoennuste& e;
+                bool poista;
+                ~Siivous() {
+                    if (poista) poistaEnnustekanta(e);
+                }
+            } siivous{e, ilmanIkkunaa};
             if (!e.loytyi) {
                 if (!ilmanIkkunaa)
                     forms::MsgBox(QStringLiteral("Tuotetta ") + tuotenumero + QStringLiteral(" ei ole kortistossa"));

@@ -173,6 +173,12 @@ TEST_F(VarastotilanneTest, TheStockListSummaryGivesSixFiguresAndZerosForAMissing
     EXPECT_DOUBLE_EQ(y.Jaljella, 20.5);
     EXPECT_DOUBLE_EQ(y.Myytavissa, 2);
 
+    // The silent runs leave no forecast files; the built forecast's file stays for its reader.
+    KoAstuote::VarastotilanneTuotteelle("T1", "ei formia");
+    EXPECT_TRUE(QDir(gTempKansio).entryList({"~varastotilanne_*"}, QDir::Files).isEmpty());
+    const KoAstuote::Varastoennuste e = KoAstuote::rakennaVarastoennuste("T1");
+    EXPECT_TRUE(QFile::exists(e.tietokanta));
+
     const KoAstuote::Varastoyhteenveto puuttuu = KoAstuote::VarastoennusteTuotteelle("X");
     for (double v : {puuttuu.Varastossa, puuttuu.Menossa, puuttuu.Tulossa, puuttuu.Vapaa, puuttuu.Jaljella,
                      puuttuu.Myytavissa})
@@ -305,6 +311,15 @@ TEST_F(VarastotilanneTest, TheStockWindowShowsTheForecastPricesAndParallelProduc
     });
     KoAstuote::VarastotilanneTuotteelle("T1");
     EXPECT_TRUE(nahty);
+
+    // Shown again, the parallel products are built anew over the file of the first time.
+    myynti("T2", 2, paiva(1));
+    h->onModal<frmVarastotilanne>([&](frmVarastotilanne& w) {
+        EXPECT_EQ(w.grdRinnakkaistuotteet.ApproxCount(), 1);
+        EXPECT_EQ(w.grdRinnakkaistuotteet.Columns(3).Value().toDouble(), 1);
+        w.Unload();
+    });
+    KoAstuote::VarastotilanneTuotteelle("T1");
 
     // Without purchase prices, for a product without parallel products.
     nahty = false;
