@@ -67,11 +67,7 @@ namespace KoRajaus {
 QString gRajausEhto;
 
 namespace {
-const bool g_nollaus = (Globaalit::addSharedStateReset([] {
-                            gRajausEhto.clear();
-                            liitokset() = {};
-                        }),
-                        true);
+const bool g_nollaus = (Globaalit::addSharedStateReset([] { gRajausEhto.clear(); }), true);
 
 using KoGlobaalit::br;
 

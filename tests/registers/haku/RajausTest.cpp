@@ -17,6 +17,11 @@ namespace {
 
 class Rajaus : public HakuTest {
   protected:
+    // Routines installed by a test do not outlive it.
+    void TearDown() override {
+        KoRajaus::liitokset() = {};
+        HakuTest::TearDown();
+    }
     QStringList osajoukonNimet() {
         frmRajattu* w = forms::loadedInstance<frmRajattu>();
         if (!w) return {"(ei ikkunaa)"};
