@@ -180,6 +180,15 @@ QString seuraavaNumero(Puoli puoli) {
     return ehdokas;
 }
 
+void numeroPoistettu(Puoli puoli, const QString& numero) {
+    const QString tiedosto = numerotiedosto(puoli);
+    if (EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) != numero) return;
+    const int vapaa = puoli == Puoli::Osto ? Ostotilaus::VerkossakinVapaaOstotilausnumero(numero)
+                                           : Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(numero);
+    // 0 is the search's failure (already reported): the file is then left as it is.
+    if (vapaa > 0) EuroBasYht2::se_KirjoitaTiedosto(tiedosto, QString::number(vapaa - 1));
+}
+
 QStringList tallennuslukot(Puoli puoli) {
     QStringList polut;
     const QString kansio = yrityskansio();

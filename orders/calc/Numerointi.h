@@ -26,6 +26,11 @@ QString numerotiedosto(Puoli puoli);
 // gives "1", the largest stored number + 1.
 QString seuraavaNumero(Puoli puoli);
 
+// After a stored document of the side is deleted: when its number is the number file's
+// first line exactly, the file goes back to the free number for it minus 1, so that the
+// deleted number is offered again.
+void numeroPoistettu(Puoli puoli, const QString& numero);
+
 // Save locks: "kesken_mytitallennus_<k>.tmp" / "kesken_ostitallennus_<k>.tmp" in the
 // company folder, k the smallest free number from 1, holding the number being saved.
 // Creation is exclusive (O_EXCL), so two workstations racing for one k never share it.

@@ -144,6 +144,39 @@ TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
     EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
+TEST_F(NumerointiTest, DeletingTheNewestDocumentOffersItsNumberAgain) {
+    struct Tapaus {
+        const char* nimi;
+        QString poistettu;
+        QByteArray lukko; // another workstation's lock ("" none)
+        QString tiedostoJalkeen;
+    } const tapaukset[] = {
+        {"newest deleted", "12", "", "11"},
+        {"newest deleted while another saves it", "12", "12", "12"},
+        {"an older one deleted", "11", "", "12"},
+        {"back order of the newest", "12/2", "", "12"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
+        kanta.Execute("DELETE * FROM Myyntitilausotsikot");
+        kanta.Close();
+        for (const char* n : {"10", "11", "12"})
+            if (t.poistettu != n) myynti(n);
+        kirjoita("mytino.oma", "12\r\n");
+        QFile::remove(company + "kesken_mytitallennus_1.tmp");
+        if (!t.lukko.isEmpty()) lukko("kesken_mytitallennus_1.tmp", t.lukko);
+        Tilausnumerot::numeroPoistettu(Puoli::Myynti, t.poistettu);
+        EXPECT_EQ(EuroBasYht2::fe_LueEnsimmainenRivi(company + "mytino.oma"), t.tiedostoJalkeen);
+    }
+    // The purchase side keeps its own file.
+    osto("5");
+    kirjoita("ostino.oma", "6\r\n");
+    Tilausnumerot::numeroPoistettu(Puoli::Osto, "6");
+    EXPECT_EQ(EuroBasYht2::fe_LueEnsimmainenRivi(company + "ostino.oma"), "5");
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+}
+
 TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
     myynti("12");
     myynti("12/2");

@@ -7,6 +7,7 @@
 #include "TestIkkunat.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "registers/Varastonmuutosloki.h"
+#include "registers/frmTuote.h"
 
 #include <cmath>
 
@@ -301,6 +302,29 @@ TEST_F(VarastokirjausTest, DispatchLowersRecipePartsAndNamesMissingProducts) {
                                    "B | 5>2 | -3 | lähetetty reseptituotteen osa" + rutiini,
                                    "R | 10>7 | -3 | lähetetty myyntitilaus" + rutiini,
                                    "C | 1.1>0.9 | -0.2 | lähetetty myyntitilaus" + rutiini}));
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+}
+
+TEST_F(VarastokirjausTest, ProductWindowShowsTheNewStockOnItsCurrentProduct) {
+    tuote("A", 10);
+    tuote("B", 4);
+    // The product window bound to a per-customer register and standing on B.
+    const QString oma = company + "1001.kvt";
+    QFile::copy(Globaalit::gdbkvx, oma);
+    frmTuote& tuoteikkuna = forms::instance<frmTuote>();
+    tuoteikkuna.datTuote.setDatabaseName(oma);
+    tuoteikkuna.datTuote.setRecordSource("Tuotteet");
+    tuoteikkuna.datTuote.Refresh();
+    tuoteikkuna.datTuote.Recordset().FindFirst("Tuotenumero = 'B'");
+    luoTyorivit(false);
+    tyorivi(false, {{"Tuotenumero", "B"}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
+    frmTestiMyynti ikkuna;
+    ikkuna.avaa();
+    Myyntitilaus::PienennaTuotetilastoaLahetetyilla();
+    // Back on the company's register, on the same product, showing its new stock.
+    EXPECT_EQ(tuoteikkuna.datTuote.DatabaseName(), Globaalit::gdbkvx);
+    EXPECT_EQ(tuoteikkuna.nykyinenTuotenumero(), "B");
+    EXPECT_DOUBLE_EQ(tuoteikkuna.datTuote.Recordset()["Varastossa kpl"].asDouble(), 3);
     EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
