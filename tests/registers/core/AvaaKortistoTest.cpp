@@ -137,6 +137,28 @@ TEST_F(AvaaKortistoTest, OpenRegisterIsClosedOnlyOnYes) {
     EXPECT_TRUE(KoTiedosto::SaaSulkea());
 }
 
+TEST_F(AvaaKortistoTest, FileOpenOfTheRowViewAsksBeforeClosingTheRegister) {
+    KoAstuote::LuoUusiTietokanta(gdbkvx);
+    luoKanta(muu(), {"CREATE TABLE Tuotteet (Tuotenumero TEXT(255))", "INSERT INTO Tuotteet VALUES ('9')"});
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    frmRivitila* r = forms::loadedInstance<frmRivitila>();
+    ASSERT_NE(r, nullptr);
+    h->expectMsgBox("Suljenko nykyisen kortiston?", forms::vbNo);
+    h->pick(r->mnuTiedostoAvaa);
+    EXPECT_EQ(forms::loadedInstance<frmRivitila>(), r);
+    EXPECT_EQ(gdbKortisto, gdbkvx);
+
+    h->expectMsgBox("Suljenko nykyisen kortiston?", forms::vbYes);
+    h->expectFileDialog(muu());
+    valitsin(true);
+    h->pick(r->mnuTiedostoAvaa);
+    ASSERT_NE(forms::loadedInstance<frmRivitila>(), nullptr);
+    EXPECT_EQ(gdbKortisto, muu());
+    EXPECT_EQ(forms::loadedInstance<frmRivitila>()->grdRivitila.ApproxCount(), 1);
+    EXPECT_EQ(forms::loadedInstance<frmRivitila>()->grdRivitila.cellText(0, 0), "9");
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 class PikakortistoTest : public AvaaKortistoTest {
   protected:
     void SetUp() override {
