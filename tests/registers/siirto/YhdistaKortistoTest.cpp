@@ -29,6 +29,10 @@ class YhdistaKortisto : public SiirtoTest {
 TEST_F(YhdistaKortisto, AppendsTheChosenTableAndOffersPaymentTerms) {
     avaa("Asiakkaat", "ak");
     lisaaAsiakas("Vanha Oy", "1001");
+    siirtotesti::frmRivitila rivitila;
+    rivitila.Load();
+    rivitila.datKortisto.setRecordset(KoGlobaalit::gKortistoRs);
+    const db::Recordset vanha = KoGlobaalit::gKortistoRs;
     const QString polku = toinenKanta();
     h->expectFileDialog(polku);
     QStringList listattu;
@@ -50,7 +54,9 @@ TEST_F(YhdistaKortisto, AppendsTheChosenTableAndOffersPaymentTerms) {
     EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Vanha Oy", "Vanha Oy", "Uusi Ab"}));
     EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"0", "5", "0"}));
     EXPECT_EQ(sarake("Maksuehdot", "Teksti"), QStringList{"14 pv netto"});
-    // The register recordset is opened again and sees the new rows.
+    // The register recordset is opened again, sees the new rows and the row view shows it.
+    EXPECT_FALSE(KoGlobaalit::gKortistoRs == vanha);
+    EXPECT_TRUE(db::Recordset(rivitila.datKortisto.Recordset()) == KoGlobaalit::gKortistoRs);
     KoGlobaalit::gKortistoRs.MoveLast();
     EXPECT_EQ(KoGlobaalit::gKortistoRs.RecordCount(), 3);
 }
