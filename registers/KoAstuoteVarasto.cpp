@@ -89,25 +89,28 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
                        ? 0
                        : rt::CDbl(tuote.Fields(QStringLiteral("Varastossa kpl")).Value());
     const QString toimitusaika = tuote.Fields(QStringLiteral("Arvioitu toimitusaika")).text().trimmed();
-    const int toimituspaivia = EuroBasYht2::fe_LongArvo(tuote.Fields(QStringLiteral("Arvioitu toimitusaika")).Value());
+    const int toimituspaivia =
+        EuroBasYht2::fe_LongArvo(tuote.Fields(QStringLiteral("Arvioitu toimitusaika")).Value());
 
     QVector<Raakarivi> rivit;
     rivit.append({{QStringLiteral("Varastossa nyt"), QVariant(), QStringLiteral("Varastossa nyt"),
                    paivaTekstina(kVarastossaNyt), e.varastossa},
                   kVarastossaNyt});
 
-    db::Recordset ostot = kanta.OpenRecordset(
-        QStringLiteral("SELECT * FROM Ostotilausrivit WHERE Tuotenumero = ") + tuoteEhto +
-            QStringLiteral(" AND Tila = 'ostotilaus'"),
-        db::dbOpenSnapshot);
+    db::Recordset ostot =
+        kanta.OpenRecordset(QStringLiteral("SELECT * FROM Ostotilausrivit WHERE Tuotenumero = ") + tuoteEhto +
+                                QStringLiteral(" AND Tila = 'ostotilaus'"),
+                            db::dbOpenSnapshot);
     for (; !ostot.Eof(); ostot.MoveNext()) {
         Raakarivi r;
         r.rivi.selite = QStringLiteral("Ostotilaus ") + ostot.Fields(QStringLiteral("Tilauspäivä")).text();
         r.rivi.muutos = ostot.Fields(QStringLiteral("Määrä")).Value();
         e.tulossa += r.rivi.muutos.isValid() ? rt::CDbl(r.rivi.muutos) : 0;
-        if (paivaKentasta(ostot.Fields(QStringLiteral("Vahvistettu toimituspäiväarvio")), &r.paiva, &r.rivi.paivamaara)) {
+        if (paivaKentasta(ostot.Fields(QStringLiteral("Vahvistettu toimituspäiväarvio")), &r.paiva,
+                          &r.rivi.paivamaara)) {
             r.rivi.luotettavuus = QStringLiteral("Vahvistettu saapuvaksi");
-        } else if (paivaKentasta(ostot.Fields(QStringLiteral("Toivottu toimituspäivä")), &r.paiva, &r.rivi.paivamaara)) {
+        } else if (paivaKentasta(ostot.Fields(QStringLiteral("Toivottu toimituspäivä")), &r.paiva,
+                                 &r.rivi.paivamaara)) {
             r.rivi.luotettavuus = QStringLiteral("Toivottu saapuvaksi");
         } else if (toimitusaika.isEmpty()) {
             r.rivi.luotettavuus = QStringLiteral("Ei tietoa saapumispäivästä");
@@ -115,19 +118,21 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
             r.rivi.paivamaara = paivaTekstina(kEiPaivaa);
         } else {
             r.rivi.luotettavuus = QStringLiteral("Oletettu saapuvaksi");
-            r.paiva = rt::DateValue(ostot.Fields(QStringLiteral("Tilauspäivä")).Value()).addDays(toimituspaivia);
+            r.paiva =
+                rt::DateValue(ostot.Fields(QStringLiteral("Tilauspäivä")).Value()).addDays(toimituspaivia);
             r.rivi.paivamaara = paivaTekstina(r.paiva);
         }
         rivit.append(r);
     }
 
-    db::Recordset myynnit = kanta.OpenRecordset(
-        QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE Tuotenumero = ") + tuoteEhto +
-            QStringLiteral(" AND Tila = 'myyntitilaus'"),
-        db::dbOpenSnapshot);
+    db::Recordset myynnit =
+        kanta.OpenRecordset(QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE Tuotenumero = ") +
+                                tuoteEhto + QStringLiteral(" AND Tila = 'myyntitilaus'"),
+                            db::dbOpenSnapshot);
     for (; !myynnit.Eof(); myynnit.MoveNext()) {
         Raakarivi r;
-        r.rivi.selite = QStringLiteral("Myyntitilaus ") + myynnit.Fields(QStringLiteral("Tilauspäivä")).text();
+        r.rivi.selite =
+            QStringLiteral("Myyntitilaus ") + myynnit.Fields(QStringLiteral("Tilauspäivä")).text();
         const QVariant maara = myynnit.Fields(QStringLiteral("Määrä")).Value();
         r.rivi.muutos = maara.isValid() ? QVariant(-rt::CDbl(maara)) : QVariant();
         e.menossa += maara.isValid() ? rt::CDbl(maara) : 0;
@@ -211,23 +216,26 @@ Varastoyhteenveto VarastoennusteTuotteelle(const QString& tuotenumero) {
     return y;
 }
 
-Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, double alin, const QString& yksikko,
-                                  const QString& taydennysmenetelma, double tilauspiste) {
+Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, double alin,
+                                  const QString& yksikko, const QString& taydennysmenetelma,
+                                  double tilauspiste) {
     Saatavuustekstit t;
     if (taydennysmenetelma == QLatin1String("tilauspiste")) {
         const double m = naytetty - tilauspiste;
-        t.tilausteksti = m >= 0 ? QStringLiteral(". Jos myyt yli ") + rt::CStr(m) + QStringLiteral(", on tehtävä ostotilaus.")
+        t.tilausteksti = m >= 0 ? QStringLiteral(". Jos myyt yli ") + rt::CStr(m) +
+                                      QStringLiteral(", on tehtävä ostotilaus.")
                                 : QStringLiteral(", mikä on alle tilauspisteen, joten tee ostotilaus.");
     }
     // A negative availability is shown as 0 once it has chosen the line.
     t.naytetty = naytetty < 0 ? 0 : naytetty;
-    const QString alku = QStringLiteral(" Myytävissä heti ") + rt::CStr(t.naytetty) + QLatin1Char(' ') + yksikko;
+    const QString alku =
+        QStringLiteral(" Myytävissä heti ") + rt::CStr(t.naytetty) + QLatin1Char(' ') + yksikko;
     if (alin < 0 || naytetty < 0) {
         t.myytavissa = alku;
         t.loppuuKesken = true;
     } else if (alin > 0 && naytetty > 0) {
-        t.myytavissa = alku + QStringLiteral(". Jos myyt yli ") + rt::CStr(alin) + QLatin1Char(' ') + yksikko +
-                       QStringLiteral(", on tehtävä ostotilaus.");
+        t.myytavissa = alku + QStringLiteral(". Jos myyt yli ") + rt::CStr(alin) + QLatin1Char(' ') +
+                       yksikko + QStringLiteral(", on tehtävä ostotilaus.");
     } else {
         t.myytavissa = alku;
     }

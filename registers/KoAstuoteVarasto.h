@@ -58,8 +58,8 @@ struct Varastoyhteenveto {
     double Varastossa = 0;
     double Menossa = 0;
     double Tulossa = 0;
-    double Vapaa = 0;     // Varastossa - Menossa
-    double Jaljella = 0;  // Varastossa - Menossa + Tulossa
+    double Vapaa = 0;      // Varastossa - Menossa
+    double Jaljella = 0;   // Varastossa - Menossa + Tulossa
     double Myytavissa = 0; // available now
 };
 // The forecast run silently (its database deleted afterwards); a product not in Tuotteet
@@ -87,15 +87,16 @@ struct Saatavuustekstit {
     QString myyntiikkunalle;   // the sales window's pnlMyytavissa
     double naytetty = 0;       // the shown availability (a negative one as 0)
 };
-Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, double alin, const QString& yksikko,
-                                  const QString& taydennysmenetelma, double tilauspiste);
+Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, double alin,
+                                  const QString& yksikko, const QString& taydennysmenetelma,
+                                  double tilauspiste);
 
 // What the stock window needs of the reports (the modal screen grid of a recordset and its
 // printout as a table); installed by them, unset hooks do nothing.
 struct Raporttiliitokset {
     std::function<void(db::Recordset& rs, const QString& otsikko)> rsRuudulleModaalinen;
-    std::function<void(db::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot,
-                       double fonttikoko)>
+    std::function<void(db::Recordset& rs, const QString& otsikot, const QString& leveydet,
+                       const QString& muodot, double fonttikoko)>
         rsPaperilleEiEnddoc;
 };
 Raporttiliitokset& raporttiliitokset();

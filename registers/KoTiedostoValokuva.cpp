@@ -31,14 +31,16 @@ void NaytaValokuva(const QString& tuotenumero) {
     EuroBasYht2::suojattu(5071, QStringLiteral("KoTiedosto"), QStringLiteral("NaytaValokuva"), [&] {
         const QString ehto = QStringLiteral("Tuotenumero = ") + db::sql::quote(tuotenumero);
         db::Recordset kopio;
-        if (frmTuote* tuote = forms::loadedInstance<frmTuote>(); tuote && !tuote->datTuote.Recordset().isNothing())
+        if (frmTuote* tuote = forms::loadedInstance<frmTuote>();
+            tuote && !tuote->datTuote.Recordset().isNothing())
             kopio = tuote->datTuote.Recordset().Clone();
         else
             kopio = db::OpenDatabase(gdbkvx).OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
         if (kopio.RecordCount() > 0) kopio.FindFirst(ehto);
         if (kopio.RecordCount() == 0 || kopio.NoMatch()) {
             if (frmValokuva* ikkuna = forms::loadedInstance<frmValokuva>()) ikkuna->Hide();
-            forms::MsgBox(QStringLiteral("Tuotetta '") + tuotenumero + QStringLiteral("' ei löydy tuotekortistosta"));
+            forms::MsgBox(QStringLiteral("Tuotetta '") + tuotenumero +
+                          QStringLiteral("' ei löydy tuotekortistosta"));
             return;
         }
         const QString polku = kopio.Fields(QStringLiteral("Valokuva")).text().trimmed();
@@ -49,14 +51,15 @@ void NaytaValokuva(const QString& tuotenumero) {
         }
         const QString tiedosto = valokuvatiedosto(polku);
         if (tiedosto.isEmpty()) {
-            forms::MsgBox(QStringLiteral("Tuotteen '") + tuotenumero + QStringLiteral("' kuvatiedostoa '") + polku +
-                          QStringLiteral("' ei löydy"));
+            forms::MsgBox(QStringLiteral("Tuotteen '") + tuotenumero + QStringLiteral("' kuvatiedostoa '") +
+                          polku + QStringLiteral("' ei löydy"));
             return;
         }
         frmValokuva& ikkuna = forms::instance<frmValokuva>();
         ikkuna.setCaption(QStringLiteral("Tuote: ") + kopio.Fields(QStringLiteral("Tuotenumero")).text() +
                           QStringLiteral("  ") + kopio.Fields(QStringLiteral("Nimike")).text() +
-                          QStringLiteral(" / Hyllypaikka: ") + kopio.Fields(QStringLiteral("Hyllypaikka")).text());
+                          QStringLiteral(" / Hyllypaikka: ") +
+                          kopio.Fields(QStringLiteral("Hyllypaikka")).text());
         const forms::Picture kuva = forms::LoadPicture(tiedosto);
         ikkuna.imag.setPicture(kuva);
         const int tpp = forms::TwipsPerPixel();

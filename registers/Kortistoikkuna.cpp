@@ -119,7 +119,7 @@ Kortistoikkuna::Kortistoikkuna(const QString& nimi, Laji laji) : Form(nimi), m_l
     setMDIChild(true);
     Move(0, 0, 9200, 5400);
     lblKelaaKentta.setCaption(laji == Laji::Tuote ? QStringLiteral("Siirry kenttään")
-                                                   : QStringLiteral("Siirry kenttään:"));
+                                                  : QStringLiteral("Siirry kenttään:"));
     lstKelaaKentta.setStyle(2); // drop-down list
     cmdEtsi.setCaption(QStringLiteral("&Etsi..."));
     mnuNayta.setVisible(laji == Laji::Tuote);
@@ -184,7 +184,8 @@ QStringList Kortistoikkuna::kentat() const {
     QStringList nimet;
     db::Recordset rs = m_dat->Recordset();
     if (rs.isNothing()) return nimet;
-    for (int i = 0; i < rs.FieldCount(); ++i) nimet << rs.Fields(i).Name();
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        nimet << rs.Fields(i).Name();
     return nimet;
 }
 
@@ -226,7 +227,8 @@ void Kortistoikkuna::sidoTietokantaan() {
     for (int i = 0; i < m_grd->ColumnCount(); ++i) {
         forms::GridColumn& c = m_grd->Columns(i);
         c.setCaption(Kortistoikkunat::sarakkeenOtsikko(c.DataField(), raha));
-        if (m_laji == Laji::Toimittaja && c.DataField().compare(QLatin1String("Vapaa1"), Qt::CaseInsensitive) == 0)
+        if (m_laji == Laji::Toimittaja &&
+            c.DataField().compare(QLatin1String("Vapaa1"), Qt::CaseInsensitive) == 0)
             c.setCaption(QStringLiteral("Maksuehto"));
     }
 }
@@ -244,9 +246,11 @@ void Kortistoikkuna::taytaKelaaKentta() {
         auto* apu = static_cast<forms::ComboBox*>(findControl(QStringLiteral("lstKelaaKenttaApu")));
         if (apu) {
             apu->Clear();
-            for (const QString& k : nimet) apu->AddItem(k);
+            for (const QString& k : nimet)
+                apu->AddItem(k);
         }
-        for (const QString& k : Kortistoikkunat::tuotekentatRoolille(nimet)) lstKelaaKentta.AddItem(k);
+        for (const QString& k : Kortistoikkunat::tuotekentatRoolille(nimet))
+            lstKelaaKentta.AddItem(k);
     } else {
         for (const QString& k : nimet) {
             const bool maksuehto =
@@ -356,7 +360,8 @@ void Kortistoikkuna::numeroUudelleRiville(const QString& valinta, const QString&
     QString numero = rs.Fields(QStringLiteral("Numero")).text().trimmed();
     if (numero.isEmpty()) {
         rs.Edit();
-        rs.Fields(QStringLiteral("Numero")) = KoAstuote::VapaaNumero(tietokanta, taulu(), QStringLiteral("Numero"));
+        rs.Fields(QStringLiteral("Numero")) =
+            KoAstuote::VapaaNumero(tietokanta, taulu(), QStringLiteral("Numero"));
         rs.Update();
         return;
     }
@@ -368,8 +373,9 @@ void Kortistoikkuna::numeroUudelleRiville(const QString& valinta, const QString&
     while (!kopio.NoMatch()) {
         if (kopio.getBookmark() != tama) {
             const QString vapaa = KoAstuote::VapaaNumero(tietokanta, taulu(), QStringLiteral("Numero"));
-            const QString kysymys = kysymysAlku + numero + QStringLiteral(" on jo käytössä. Seuraava vapaa numero olisi ") +
-                                    vapaa + QStringLiteral(". Käytänkö sitä?");
+            const QString kysymys = kysymysAlku + numero +
+                                    QStringLiteral(" on jo käytössä. Seuraava vapaa numero olisi ") + vapaa +
+                                    QStringLiteral(". Käytänkö sitä?");
             if (forms::MsgBox(kysymys, forms::vbYesNo) == forms::vbYes) {
                 rs.Edit();
                 rs.Fields(QStringLiteral("Numero")) =
@@ -437,7 +443,9 @@ void Kortistoikkuna::vaihdaYritys() {
 }
 
 void Kortistoikkuna::sidoValikot() {
-    mnuTiedostoLopeta.Click = [this] { suojaa(5012, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::Lopeta(); }); };
+    mnuTiedostoLopeta.Click = [this] {
+        suojaa(5012, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::Lopeta(); });
+    };
     mnuMuokkaaLisaaEteen.Click = [this] { lisaaEteen(); };
     mnuMuokkaaJarjesta.Click = [this] { KoMuokkaa::AakkostaPysyvasti(*this); };
     mnuMuokkaaNaytaKaikkiSarat.Click = [this] { EuroBasYht2::se_AvaaGridSarat(*this); };
@@ -491,7 +499,9 @@ void Kortistoikkuna::sidoValikot() {
             if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Arrange(tapa);
         });
     };
-    mnuIkkunaLimittain.Click = [jarjesta] { jarjesta(5006, QStringLiteral("mnuIkkunaLimittain_Click"), forms::vbCascade); };
+    mnuIkkunaLimittain.Click = [jarjesta] {
+        jarjesta(5006, QStringLiteral("mnuIkkunaLimittain_Click"), forms::vbCascade);
+    };
     mnuIkkunaVierekkain.Click = [jarjesta] {
         jarjesta(5009, QStringLiteral("mnuIkkunaVierekkain_Click"), forms::vbTileHorizontal);
     };
@@ -509,6 +519,7 @@ void Kortistoikkuna::sidoValikot() {
     mnuTukisivut.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
     mnuOhjePaivita.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
     mnuOhjeTietoja.Click = [this] {
-        suojaa(5010, QStringLiteral("mnuOhjeTietoja_Click"), [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
+        suojaa(5010, QStringLiteral("mnuOhjeTietoja_Click"),
+               [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
     };
 }

@@ -67,7 +67,8 @@ class Kortistoikkuna : public forms::Form {
     forms::Menu mnuMuokkaaNaytaKaikkiSarat{&mnuMuokkaa, "mnuMuokkaaNaytaKaikkiSarat", "&Näytä kaikki sarat"};
     // Only the product window shows this menu.
     forms::Menu mnuNayta{this, "mnuNayta", "&Näytä"};
-    forms::Menu mnuTuotteenVarastotilanne{&mnuNayta, "mnuTuotteenVarastotilanne", "&Tuotteen varastotilanne..."};
+    forms::Menu mnuTuotteenVarastotilanne{&mnuNayta, "mnuTuotteenVarastotilanne",
+                                          "&Tuotteen varastotilanne..."};
     forms::Menu mnuVarastotilanneIlmanOstohintoja{&mnuNayta, "mnuVarastotilanneIlmanOstohintoja",
                                                   "Tuotteen varastotilanne &ilman ostohintoja..."};
     forms::Menu mnuTuotteenValokuva{&mnuNayta, "mnuTuotteenValokuva", "Tuotteen valokuva"};
@@ -125,9 +126,9 @@ class Kortistoikkuna : public forms::Form {
     // The go-to-field list, as Load fills it.
     void taytaKelaaKentta();
     // The handlers, callable by code as the user's actions call them.
-    void etsi();              // cmdEtsi
-    void lisaaEteen();        // Muokkaa|Lisää eteen
-    void kelaaKenttaan();     // lstKelaaKentta Click
+    void etsi();          // cmdEtsi
+    void lisaaEteen();    // Muokkaa|Lisää eteen
+    void kelaaKenttaan(); // lstKelaaKentta Click
 
   protected:
     Kortistoikkuna(const QString& nimi, Laji laji);
@@ -140,10 +141,10 @@ class Kortistoikkuna : public forms::Form {
     void Form_Unload(int& Cancel) override;
 
     // What differs per window; the defaults do nothing.
-    virtual void lataaOmat() {}              // the window's own steps of Load
-    virtual void uusiRivi();                  // AfterInsert
-    virtual void riviVaihtui() = 0;           // Reposition: the caption
-    virtual void kaksoisnapsautus() = 0;      // grid DblClick
+    virtual void lataaOmat() {}          // the window's own steps of Load
+    virtual void uusiRivi();             // AfterInsert
+    virtual void riviVaihtui() = 0;      // Reposition: the caption
+    virtual void kaksoisnapsautus() = 0; // grid DblClick
     // Go to field: the column index of the chosen item of lstKelaaKentta.
     virtual int kelattavaSarake() const { return lstKelaaKentta.ListIndex(); }
     // New-row defaults of an inserted row (Lisää eteen), the row being edited.

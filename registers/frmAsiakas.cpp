@@ -41,8 +41,8 @@ void frmAsiakas::tyhjanRivinOletukset(db::Recordset& rs) {
 void frmAsiakas::riviVaihtui() {
     db::Recordset rs = datAsiakas.Recordset();
     if (rs.isNothing() || rs.Eof() || rs.Bof()) return;
-    setCaption(QStringLiteral("Asiakas: ") + rs.Fields(QStringLiteral("Numero")).text() + QStringLiteral("  ") +
-               rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
+    setCaption(QStringLiteral("Asiakas: ") + rs.Fields(QStringLiteral("Numero")).text() +
+               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
                rs.Fields(QStringLiteral("Lisänimi")).text());
 }
 
@@ -53,7 +53,8 @@ void frmAsiakas::kaksoisnapsautus() {
 // A seller with the option on may fill an empty Myyjämme but not change a filled one.
 void frmAsiakas::myyjammeVahti(int sarake, int& cancel) {
     if (sarake < 0 || sarake >= grdAsiakas.ColumnCount()) return;
-    if (grdAsiakas.Columns(sarake).DataField().compare(QStringLiteral("Myyjämme"), Qt::CaseInsensitive) != 0) return;
+    if (grdAsiakas.Columns(sarake).DataField().compare(QStringLiteral("Myyjämme"), Qt::CaseInsensitive) != 0)
+        return;
     if (!Aloitus::gMyyja || !Aloitus::fe_Optio(QStringLiteral("chkMyyjaMyyjammeEstetty"))) return;
     if (!grdAsiakas.Columns(sarake).Text().trimmed().isEmpty()) cancel = 1;
 }

@@ -34,8 +34,8 @@ void frmToimittaja::tyhjanRivinOletukset(db::Recordset& rs) {
 void frmToimittaja::riviVaihtui() {
     db::Recordset rs = datToimittaja.Recordset();
     if (rs.isNothing() || rs.Eof() || rs.Bof()) return;
-    setCaption(QStringLiteral("Toimittaja: ") + rs.Fields(QStringLiteral("Numero")).text() + QStringLiteral("  ") +
-               rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
+    setCaption(QStringLiteral("Toimittaja: ") + rs.Fields(QStringLiteral("Numero")).text() +
+               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
                rs.Fields(QStringLiteral("Lisänimi")).text());
 }
 

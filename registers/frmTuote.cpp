@@ -4,8 +4,8 @@
 #include "registers/frmTuote.h"
 
 #include "foundation/Globaalit.h"
-#include "platform/runtime/RuntimeError.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
 #include "registers/KoAstuoteVarasto.h"
 #include "registers/KoTiedostoValokuva.h"
 #include "registers/Poiminta.h"
@@ -43,7 +43,8 @@ frmTuote::frmTuote() : Kortistoikkuna(QStringLiteral("frmTuote"), Laji::Tuote) {
     };
     mnuVarastotilanneIlmanOstohintoja.Click = [this] {
         const QString numero = nykyinenTuotenumero();
-        if (!numero.isEmpty()) KoAstuote::VarastotilanneTuotteelle(numero, {}, QStringLiteral("ei ostohintoja"));
+        if (!numero.isEmpty())
+            KoAstuote::VarastotilanneTuotteelle(numero, {}, QStringLiteral("ei ostohintoja"));
     };
     mnuTuotteenValokuva.Click = [this] {
         try {
@@ -96,7 +97,8 @@ void frmTuote::riviVaihtui() {
     db::Recordset rs = datTuote.Recordset();
     if (rs.isNothing() || rs.Eof() || rs.Bof()) return;
     const QString numero = rs.Fields(QStringLiteral("Tuotenumero")).text();
-    setCaption(QStringLiteral("Tuote: ") + numero + QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimike")).text());
+    setCaption(QStringLiteral("Tuote: ") + numero + QStringLiteral("  ") +
+               rs.Fields(QStringLiteral("Nimike")).text());
     mnuTuotteenVarastotilanne.setCaption(QStringLiteral("&Tuotteen ") + numero +
                                          QStringLiteral(" varastotilanne ruudulla..."));
 }

@@ -49,15 +49,16 @@ void piilotaOstohinnat(frmVarastotilanne& w) {
 // are none.
 bool taytaRinnakkaistuotteet(frmVarastotilanne& w, db::Database& kanta, const QString& tuotenumero,
                              const QString& yksikko) {
-    db::Recordset oma = kanta.OpenRecordset(
-        QStringLiteral("SELECT Tunnus FROM Rinnakkaistuotteet WHERE Tuotenumero = ") + db::sql::quote(tuotenumero),
-        db::dbOpenSnapshot);
+    db::Recordset oma =
+        kanta.OpenRecordset(QStringLiteral("SELECT Tunnus FROM Rinnakkaistuotteet WHERE Tuotenumero = ") +
+                                db::sql::quote(tuotenumero),
+                            db::dbOpenSnapshot);
     if (oma.Eof() || oma.Fields(0).isNull()) return false;
-    db::Recordset muut = kanta.OpenRecordset(
-        QStringLiteral("SELECT Tuotenumero FROM Rinnakkaistuotteet WHERE Tunnus = ") +
-            db::sql::quote(oma.Fields(0).text()) + QStringLiteral(" AND Tuotenumero <> ") +
-            db::sql::quote(tuotenumero),
-        db::dbOpenSnapshot);
+    db::Recordset muut =
+        kanta.OpenRecordset(QStringLiteral("SELECT Tuotenumero FROM Rinnakkaistuotteet WHERE Tunnus = ") +
+                                db::sql::quote(oma.Fields(0).text()) +
+                                QStringLiteral(" AND Tuotenumero <> ") + db::sql::quote(tuotenumero),
+                            db::dbOpenSnapshot);
     if (muut.Eof()) return false;
 
     const QString polku = temporaryFolder() + QStringLiteral("~varastotilanne_") +
@@ -65,28 +66,30 @@ bool taytaRinnakkaistuotteet(frmVarastotilanne& w, db::Database& kanta, const QS
     w.datRinnakkaistuotteet.setRecordset({});
     if (QFile::exists(polku)) QFile::remove(polku);
     db::Database rinn = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-    rinn.Execute(QStringLiteral("CREATE TABLE Rinnakkaistuotetilanne (Tuotenumero TEXT(255), Nimike TEXT(255), "
-                                "Toimittaja TEXT(255), [Myytävissä] DOUBLE, Myy DOUBLE)"));
+    rinn.Execute(
+        QStringLiteral("CREATE TABLE Rinnakkaistuotetilanne (Tuotenumero TEXT(255), Nimike TEXT(255), "
+                       "Toimittaja TEXT(255), [Myytävissä] DOUBLE, Myy DOUBLE)"));
     db::Recordset rivit = rinn.OpenRecordset(QStringLiteral("Rinnakkaistuotetilanne"), db::dbOpenDynaset);
     for (; !muut.Eof(); muut.MoveNext()) {
         const QString numero = muut.Fields(0).text();
         db::Recordset tuote = kanta.OpenRecordset(
-            QStringLiteral("SELECT * FROM Tuotteet WHERE Tuotenumero = ") + db::sql::quote(numero), db::dbOpenSnapshot);
+            QStringLiteral("SELECT * FROM Tuotteet WHERE Tuotenumero = ") + db::sql::quote(numero),
+            db::dbOpenSnapshot);
         QString nimike, toimittaja;
         if (!tuote.Eof()) {
             nimike = tuote.Fields(QStringLiteral("Nimike")).text();
             const QString toimittajanNumero = tuote.Fields(QStringLiteral("Toimittaja")).text();
             if (!toimittajanNumero.isEmpty()) {
-                db::Recordset t = kanta.OpenRecordset(QStringLiteral("SELECT Nimi FROM [") + Aloitus::gToimittajaTaulu +
-                                                          QStringLiteral("] WHERE Numero = ") +
-                                                          db::sql::quote(toimittajanNumero),
-                                                      db::dbOpenSnapshot);
+                db::Recordset t = kanta.OpenRecordset(
+                    QStringLiteral("SELECT Nimi FROM [") + Aloitus::gToimittajaTaulu +
+                        QStringLiteral("] WHERE Numero = ") + db::sql::quote(toimittajanNumero),
+                    db::dbOpenSnapshot);
                 if (!t.Eof()) toimittaja = t.Fields(0).text();
             }
         }
-        const double myytavissa =
-            KoAstuote::VarastotilanneTuotteelle(numero, QStringLiteral("ei formia"), QStringLiteral("ei ostohintoja"),
-                                                QStringLiteral("palauta myytävissä"));
+        const double myytavissa = KoAstuote::VarastotilanneTuotteelle(numero, QStringLiteral("ei formia"),
+                                                                      QStringLiteral("ei ostohintoja"),
+                                                                      QStringLiteral("palauta myytävissä"));
         rivit.AddNew();
         rivit.Fields(QStringLiteral("Tuotenumero")) = numero;
         rivit.Fields(QStringLiteral("Nimike")) = nimike;
@@ -101,7 +104,8 @@ bool taytaRinnakkaistuotteet(frmVarastotilanne& w, db::Database& kanta, const QS
     w.datRinnakkaistuotteet.Refresh();
     w.grdRinnakkaistuotteet.setDataSource(&w.datRinnakkaistuotteet);
     w.grdRinnakkaistuotteet.ReBind();
-    for (int i = 0; i <= 3; ++i) w.grdRinnakkaistuotteet.Columns(i).setLocked(true);
+    for (int i = 0; i <= 3; ++i)
+        w.grdRinnakkaistuotteet.Columns(i).setLocked(true);
     w.grdRinnakkaistuotteet.Columns(3).setAlignment(forms::dbgRight);
     w.grdRinnakkaistuotteet.Columns(4).setAlignment(forms::dbgRight);
     w.grdRinnakkaistuotteet.Columns(3).setCaption(QStringLiteral("Myytävissä heti ") + yksikko);
@@ -129,7 +133,8 @@ void taytaIkkuna(frmVarastotilanne& w, const KoAstuote::Varastoennuste& e, const
     w.grd.setDataSource(&w.dat);
     w.grd.ReBind();
     const int leveys = (w.grd.Width() - 400) / 5;
-    for (int i = 0; i < w.grd.ColumnCount(); ++i) w.grd.Columns(i).setWidth(leveys);
+    for (int i = 0; i < w.grd.ColumnCount(); ++i)
+        w.grd.Columns(i).setWidth(leveys);
     if (w.grd.ColumnCount() > 4) w.grd.Columns(4).setAlignment(forms::dbgRight);
 
     w.lblTuotenumero.setCaption(tuote.Fields(QStringLiteral("Tuotenumero")).text());
@@ -179,8 +184,9 @@ double avoimenTilauksenMaara(const QString& tuotenumero) {
 
 namespace KoAstuote {
 
-double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFormia, const QVariant& eiOstohintoja,
-                                const QVariant& palautaMyytavissa, const QVariant& eiVarastotilanneformia) {
+double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFormia,
+                                const QVariant& eiOstohintoja, const QVariant& palautaMyytavissa,
+                                const QVariant& eiVarastotilanneformia) {
     const bool hiljaa = eiFormia.isValid();
     const bool ilmanIkkunaa = hiljaa || eiVarastotilanneformia.isValid();
     return EuroBasYht2::suojattu(
@@ -197,7 +203,8 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
             } siivous{e, ilmanIkkunaa};
             if (!e.loytyi) {
                 if (!ilmanIkkunaa)
-                    forms::MsgBox(QStringLiteral("Tuotetta ") + tuotenumero + QStringLiteral(" ei ole kortistossa"));
+                    forms::MsgBox(QStringLiteral("Tuotetta ") + tuotenumero +
+                                  QStringLiteral(" ei ole kortistossa"));
                 return 0.0;
             }
             const double tulos = palautaMyytavissa.isValid() ? e.myytavissa : std::min(e.myytavissa, e.alin);
@@ -216,7 +223,8 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
             }
 
             double naytetty = e.myytavissa;
-            Tilausikkunat::Myyntitilausikkuna* myynti = myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
+            Tilausikkunat::Myyntitilausikkuna* myynti =
+                myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
             if (myynti) naytetty -= avoimenTilauksenMaara(tuotenumero);
 
             const QVariant tilauspiste = tuote.Fields(QStringLiteral("Tilauspiste kpl")).Value();
@@ -301,7 +309,8 @@ frmVarastotilanne::frmVarastotilanne() : Form(QStringLiteral("frmVarastotilanne"
     cmdOstotToimittajalta.Click = [this] {
         QString oletus;
         if (gTyovaihe == QLatin1String("os"))
-            if (auto* osto = Tilausikkunat::ostotilaus(); osto && osto->txtTavToimNo) oletus = osto->txtTavToimNo->Text();
+            if (auto* osto = Tilausikkunat::ostotilaus(); osto && osto->txtTavToimNo)
+                oletus = osto->txtTavToimNo->Text();
         const QString vastaus = forms::InputBox(QStringLiteral("Tavarantoimittajan numero"),
                                                 QStringLiteral("Aiemmat ostot toimittajalta"), oletus);
         // Cancel (an empty answer) asks for nothing more.
@@ -310,16 +319,18 @@ frmVarastotilanne::frmVarastotilanne() : Form(QStringLiteral("frmVarastotilanne"
     cmdMyynnitAsiakkaalle.Click = [this] {
         QString oletus;
         if (myyntivaihe())
-            if (auto* myynti = Tilausikkunat::myyntitilaus(); myynti && myynti->txtAsno) oletus = myynti->txtAsno->Text();
-        const QString vastaus =
-            forms::InputBox(QStringLiteral("Asiakasnumero"), QStringLiteral("Aiemmat myynnit asiakkaalle"), oletus);
+            if (auto* myynti = Tilausikkunat::myyntitilaus(); myynti && myynti->txtAsno)
+                oletus = myynti->txtAsno->Text();
+        const QString vastaus = forms::InputBox(QStringLiteral("Asiakasnumero"),
+                                                QStringLiteral("Aiemmat myynnit asiakkaalle"), oletus);
         if (!vastaus.isEmpty()) vanhatMyynnit(vastaus);
     };
 }
 
 void frmVarastotilanne::Form_Load() {
     if (gTyovaihe != QLatin1String("my") && gTyovaihe != QLatin1String("os"))
-        for (forms::Control* c : std::initializer_list<forms::Control*>{&lblMyy, &txtKpl, &lblKpl, &lblTuotetta, &cmdMyy})
+        for (forms::Control* c :
+             std::initializer_list<forms::Control*>{&lblMyy, &txtKpl, &lblKpl, &lblTuotetta, &cmdMyy})
             c->setVisible(false);
     auto piilotaNimella = [this](std::initializer_list<const char*> osat) {
         for (forms::Control* c : Controls()) {
@@ -342,10 +353,12 @@ void frmVarastotilanne::Form_Load() {
     case Aloitus::Rooli::Paakayttaja:
         break;
     case Aloitus::Rooli::Myyja:
-        rajoitettu(QStringLiteral("chkMyyjaNaytaVarastoOstohinnat"), QStringLiteral("chkMyyjaF2vainOstohinta"));
+        rajoitettu(QStringLiteral("chkMyyjaNaytaVarastoOstohinnat"),
+                   QStringLiteral("chkMyyjaF2vainOstohinta"));
         break;
     case Aloitus::Rooli::Katsoja:
-        rajoitettu(QStringLiteral("chkKatsojaNaytaVarastoOstohinnat"), QStringLiteral("chkKatsojaF2vainOstohinta"));
+        rajoitettu(QStringLiteral("chkKatsojaNaytaVarastoOstohinnat"),
+                   QStringLiteral("chkKatsojaF2vainOstohinta"));
         break;
     case Aloitus::Rooli::Varastotyontekija:
         piilotaNimella({"hinta"});
@@ -354,28 +367,30 @@ void frmVarastotilanne::Form_Load() {
 }
 
 QString frmVarastotilanne::TuotenumerotJaMyyntiMaarat() {
-    return EuroBasYht2::suojattu(5703, kModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"), [this]() -> QString {
-        QString teksti;
-        const double kpl = EuroBasYht2::fe_yleisval(txtKpl.Text());
-        if (kpl != 0) teksti += Tag() + QLatin1Char(';') + rt::CStr(kpl) + QLatin1Char(';');
-        if (pnlRinnakkaistuotteet.Visible() && !datRinnakkaistuotteet.Recordset().isNothing()) {
-            db::Recordset rs = datRinnakkaistuotteet.Recordset().Clone();
-            if (rs.RecordCount() > 0) {
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                    const double myy = EuroBasYht2::fe_yleisval(rs.Fields(QStringLiteral("Myy")).text());
-                    if (myy != 0)
-                        teksti += rs.Fields(QStringLiteral("Tuotenumero")).text() + QLatin1Char(';') + rt::CStr(myy) +
-                                  QLatin1Char(';');
+    return EuroBasYht2::suojattu(
+        5703, kModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"), [this]() -> QString {
+            QString teksti;
+            const double kpl = EuroBasYht2::fe_yleisval(txtKpl.Text());
+            if (kpl != 0) teksti += Tag() + QLatin1Char(';') + rt::CStr(kpl) + QLatin1Char(';');
+            if (pnlRinnakkaistuotteet.Visible() && !datRinnakkaistuotteet.Recordset().isNothing()) {
+                db::Recordset rs = datRinnakkaistuotteet.Recordset().Clone();
+                if (rs.RecordCount() > 0) {
+                    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                        const double myy = EuroBasYht2::fe_yleisval(rs.Fields(QStringLiteral("Myy")).text());
+                        if (myy != 0)
+                            teksti += rs.Fields(QStringLiteral("Tuotenumero")).text() + QLatin1Char(';') +
+                                      rt::CStr(myy) + QLatin1Char(';');
+                    }
                 }
             }
-        }
-        return teksti;
-    });
+            return teksti;
+        });
 }
 
 void frmVarastotilanne::myy() {
     try {
-        if (pnlRinnakkaistuotteet.Visible() && grdRinnakkaistuotteet.DataChanged()) grdRinnakkaistuotteet.Update();
+        if (pnlRinnakkaistuotteet.Visible() && grdRinnakkaistuotteet.DataChanged())
+            grdRinnakkaistuotteet.Update();
         const QString parit = TuotenumerotJaMyyntiMaarat();
         Tilausikkunat::Tilausikkuna* tilaus = nullptr;
         if (myyntivaihe())
@@ -403,55 +418,59 @@ void frmVarastotilanne::myy() {
 }
 
 void frmVarastotilanne::vanhatOstot(const QString& toimittaja) {
-    EuroBasYht2::suojattu(5705, kModuuli, toimittaja.isEmpty() ? QStringLiteral("cmdVanhatOstot_Click")
-                                                               : QStringLiteral("cmdOstotToimittajalta_Click"),
-                          [&] {
-                              const QString numero = lblTuotenumero.Caption();
-                              QString sql = QStringLiteral(
-                                  "SELECT Ostotilausotsikot.Tilausnumero, Ostotilausotsikot.[Toimittajan nimi], "
-                                  "Ostotilausotsikot.Tilauspäivä, Ostotilausrivit.[Määrä], "
-                                  "Ostotilausrivit.[a-hinta valuutassa], Ostotilausrivit.[todellinen netto-a-hinta] "
-                                  "FROM Ostotilausotsikot INNER JOIN Ostotilausrivit ON "
-                                  "Ostotilausotsikot.Tunniste = Ostotilausrivit.Tunniste "
-                                  "WHERE Ostotilausrivit.Tuotenumero = ") +
-                                            db::sql::quote(numero);
-                              QString otsikko = QStringLiteral("Tuotteen ") + numero + QStringLiteral(" vanhat ostot");
-                              if (!toimittaja.isEmpty()) {
-                                  sql += QStringLiteral(" AND Ostotilausrivit.Toimittajanumero = ") +
-                                         db::sql::quote(toimittaja);
-                                  otsikko += QStringLiteral(" toimittajalta ") + toimittaja;
-                              }
-                              sql += QStringLiteral(" ORDER BY CDate(Ostotilausotsikot.Tilauspäivä) DESC");
-                              db::Recordset rs = db::OpenDatabase(gdbkvx).OpenRecordset(sql, db::dbOpenSnapshot);
-                              if (KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
-                                  KoAstuote::raporttiliitokset().rsRuudulleModaalinen(rs, otsikko);
-                          });
+    EuroBasYht2::suojattu(
+        5705, kModuuli,
+        toimittaja.isEmpty() ? QStringLiteral("cmdVanhatOstot_Click")
+                             : QStringLiteral("cmdOstotToimittajalta_Click"),
+        [&] {
+            const QString numero = lblTuotenumero.Caption();
+            QString sql =
+                QStringLiteral(
+                    "SELECT Ostotilausotsikot.Tilausnumero, Ostotilausotsikot.[Toimittajan nimi], "
+                    "Ostotilausotsikot.Tilauspäivä, Ostotilausrivit.[Määrä], "
+                    "Ostotilausrivit.[a-hinta valuutassa], Ostotilausrivit.[todellinen netto-a-hinta] "
+                    "FROM Ostotilausotsikot INNER JOIN Ostotilausrivit ON "
+                    "Ostotilausotsikot.Tunniste = Ostotilausrivit.Tunniste "
+                    "WHERE Ostotilausrivit.Tuotenumero = ") +
+                db::sql::quote(numero);
+            QString otsikko = QStringLiteral("Tuotteen ") + numero + QStringLiteral(" vanhat ostot");
+            if (!toimittaja.isEmpty()) {
+                sql +=
+                    QStringLiteral(" AND Ostotilausrivit.Toimittajanumero = ") + db::sql::quote(toimittaja);
+                otsikko += QStringLiteral(" toimittajalta ") + toimittaja;
+            }
+            sql += QStringLiteral(" ORDER BY CDate(Ostotilausotsikot.Tilauspäivä) DESC");
+            db::Recordset rs = db::OpenDatabase(gdbkvx).OpenRecordset(sql, db::dbOpenSnapshot);
+            if (KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
+                KoAstuote::raporttiliitokset().rsRuudulleModaalinen(rs, otsikko);
+        });
 }
 
 void frmVarastotilanne::vanhatMyynnit(const QString& asiakas) {
-    EuroBasYht2::suojattu(5706, kModuuli, asiakas.isEmpty() ? QStringLiteral("cmdVanhatMyynnit_Click")
-                                                            : QStringLiteral("cmdMyynnitAsiakkaalle_Click"),
-                          [&] {
-                              const QString numero = lblTuotenumero.Caption();
-                              QString sql = QStringLiteral(
-                                  "SELECT Myyntitilausotsikot.Tilausnumero, Myyntitilausotsikot.Laskutusnimi, "
-                                  "Myyntitilausotsikot.Tilauspäivä, Myyntitilausrivit.[Määrä], "
-                                  "Myyntitilausrivit.[a-hinta], Myyntitilausrivit.[todellinen netto-a-hinta] "
-                                  "FROM Myyntitilausotsikot INNER JOIN Myyntitilausrivit ON "
-                                  "Myyntitilausotsikot.Tunniste = Myyntitilausrivit.Tunniste "
-                                  "WHERE Myyntitilausrivit.Tuotenumero = ") +
-                                            db::sql::quote(numero);
-                              QString otsikko = QStringLiteral("Tuotteen ") + numero + QStringLiteral(" vanhat myynnit");
-                              if (!asiakas.isEmpty()) {
-                                  sql += QStringLiteral(" AND Myyntitilausrivit.Asiakasnumero = ") +
-                                         db::sql::quote(asiakas);
-                                  otsikko += QStringLiteral(" asiakkaalle ") + asiakas;
-                              }
-                              sql += QStringLiteral(" ORDER BY CDate(Myyntitilausotsikot.Tilauspäivä) DESC");
-                              db::Recordset rs = db::OpenDatabase(gdbkvx).OpenRecordset(sql, db::dbOpenSnapshot);
-                              if (KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
-                                  KoAstuote::raporttiliitokset().rsRuudulleModaalinen(rs, otsikko);
-                          });
+    EuroBasYht2::suojattu(
+        5706, kModuuli,
+        asiakas.isEmpty() ? QStringLiteral("cmdVanhatMyynnit_Click")
+                          : QStringLiteral("cmdMyynnitAsiakkaalle_Click"),
+        [&] {
+            const QString numero = lblTuotenumero.Caption();
+            QString sql =
+                QStringLiteral("SELECT Myyntitilausotsikot.Tilausnumero, Myyntitilausotsikot.Laskutusnimi, "
+                               "Myyntitilausotsikot.Tilauspäivä, Myyntitilausrivit.[Määrä], "
+                               "Myyntitilausrivit.[a-hinta], Myyntitilausrivit.[todellinen netto-a-hinta] "
+                               "FROM Myyntitilausotsikot INNER JOIN Myyntitilausrivit ON "
+                               "Myyntitilausotsikot.Tunniste = Myyntitilausrivit.Tunniste "
+                               "WHERE Myyntitilausrivit.Tuotenumero = ") +
+                db::sql::quote(numero);
+            QString otsikko = QStringLiteral("Tuotteen ") + numero + QStringLiteral(" vanhat myynnit");
+            if (!asiakas.isEmpty()) {
+                sql += QStringLiteral(" AND Myyntitilausrivit.Asiakasnumero = ") + db::sql::quote(asiakas);
+                otsikko += QStringLiteral(" asiakkaalle ") + asiakas;
+            }
+            sql += QStringLiteral(" ORDER BY CDate(Myyntitilausotsikot.Tilauspäivä) DESC");
+            db::Recordset rs = db::OpenDatabase(gdbkvx).OpenRecordset(sql, db::dbOpenSnapshot);
+            if (KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
+                KoAstuote::raporttiliitokset().rsRuudulleModaalinen(rs, otsikko);
+        });
 }
 
 void frmVarastotilanne::paperille() {
@@ -500,8 +519,8 @@ void frmVarastotilanne::paperille() {
         auto& taulukko = KoAstuote::raporttiliitokset().rsPaperilleEiEnddoc;
         if (taulukko && !dat.Recordset().isNothing()) {
             db::Recordset rs = dat.Recordset().Clone();
-            taulukko(rs, QStringLiteral("Selite;Muutos;Luotettavuus;Päivämäärä;Kum.määrä"), QStringLiteral("4;2;4;3;2"),
-                     QStringLiteral("v;v;v;v;v"), 10);
+            taulukko(rs, QStringLiteral("Selite;Muutos;Luotettavuus;Päivämäärä;Kum.määrä"),
+                     QStringLiteral("4;2;4;3;2"), QStringLiteral("v;v;v;v;v"), 10);
         }
         if (pnlRinnakkaistuotteet.Visible()) {
             rivi(QString());
@@ -510,8 +529,8 @@ void frmVarastotilanne::paperille() {
             rivi(QStringLiteral("Rinnakkaistuotteet:"));
             if (taulukko && !datRinnakkaistuotteet.Recordset().isNothing()) {
                 db::Recordset rs = datRinnakkaistuotteet.Recordset().Clone();
-                taulukko(rs, QStringLiteral("Tuotenumero;Nimike;Toimittaja;Myytävissä;"), QStringLiteral("3;4;4;3;0"),
-                         QStringLiteral("v;v;v;v;v"), 10);
+                taulukko(rs, QStringLiteral("Tuotenumero;Nimike;Toimittaja;Myytävissä;"),
+                         QStringLiteral("3;4;4;3;0"), QStringLiteral("v;v;v;v;v"), 10);
             }
         }
         p.EndDoc();

@@ -42,7 +42,8 @@ class frmVarastotilanne : public forms::Form {
     forms::Label lblRinnakkaistuotteet{this, "lblRinnakkaistuotteet", {120, 6060, 3000, 255}};
     forms::Panel3D pnlRinnakkaistuotteet{this, "pnlRinnakkaistuotteet", {120, 6330, 10500, 1500}};
     forms::DataControl datRinnakkaistuotteet{this, "datRinnakkaistuotteet", {120, 6330, 2000, 345}};
-    forms::TDBGrid grdRinnakkaistuotteet{&pnlRinnakkaistuotteet, "grdRinnakkaistuotteet", {0, 0, 10500, 1500}};
+    forms::TDBGrid grdRinnakkaistuotteet{
+        &pnlRinnakkaistuotteet, "grdRinnakkaistuotteet", {0, 0, 10500, 1500}};
 
     forms::Label lblMyy{this, "lblMyy", {120, 7950, 600, 255}};
     forms::TextBox txtKpl{this, "txtKpl", {780, 7900, 900, 315}};

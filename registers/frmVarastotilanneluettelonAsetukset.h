@@ -11,9 +11,10 @@ class frmVarastotilanneluettelonAsetukset : public forms::Form {
 
     forms::CheckBox chkSuodatus{this, "chkSuodatus", {240, 240, 6600, 495}};
     forms::Frame fraJarjestys{this, "fraJarjestys", {240, 840, 4200, 1155}};
-    forms::OptionButton optTuotenumeroJarjestyksessa{&fraJarjestys, "optTuotenumeroJarjestyksessa",
-                                                     {240, 300, 3600, 255}};
-    forms::OptionButton optNimikeJarjestyksessa{&fraJarjestys, "optNimikeJarjestyksessa", {240, 660, 3600, 255}};
+    forms::OptionButton optTuotenumeroJarjestyksessa{
+        &fraJarjestys, "optTuotenumeroJarjestyksessa", {240, 300, 3600, 255}};
+    forms::OptionButton optNimikeJarjestyksessa{
+        &fraJarjestys, "optNimikeJarjestyksessa", {240, 660, 3600, 255}};
     forms::CommandButton cmdOK{this, "cmdOK", {4680, 900, 1200, 375}};
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {4680, 1380, 1200, 375}};
 

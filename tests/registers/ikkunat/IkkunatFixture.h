@@ -9,8 +9,8 @@
 #include "platform/forms/Headless.h"
 #include "registers/Kortistoikkuna.h"
 #include "shell/Aloitus.h"
-#include "shell/KoAstuote.h"
 #include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "tests/support/TestSupport.h"
@@ -92,7 +92,8 @@ class IkkunaTest : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         for (const QString& r : rivit) {
             QByteArray tavut;
-            for (QChar c : r) tavut.append(c.unicode() < 256 ? char(c.unicode()) : '?');
+            for (QChar c : r)
+                tavut.append(c.unicode() < 256 ? char(c.unicode()) : '?');
             f.write(tavut + "\r\n");
         }
     }
@@ -100,20 +101,22 @@ class IkkunaTest : public ::testing::Test {
     // Ticked role options of the password dialog ("nakyma.oma" of the data root).
     static void roolinOptiot(const QStringList& tikatut) {
         QList<foundation::FormStateEntry> rivit;
-        for (const QString& n : tikatut) rivit.append({n, QStringLiteral("1")});
+        for (const QString& n : tikatut)
+            rivit.append({n, QStringLiteral("1")});
         Aloitus::se_TallennaNakyma(rivit);
     }
 
     // Executes statements of the classic dialect on the company database.
     void aja(const QStringList& lauseet) {
-        for (const QString& l : lauseet) kanta.Execute(l);
+        for (const QString& l : lauseet)
+            kanta.Execute(l);
     }
 
     // The texts of one field over the rows of a table, in stored order (Null as "<null>").
     QStringList sarake(const QString& taulu, const QString& kentta) {
         QStringList arvot;
-        db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT [") + kentta + QStringLiteral("] FROM [") + taulu +
-                                                   QStringLiteral("]"),
+        db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT [") + kentta +
+                                                   QStringLiteral("] FROM [") + taulu + QStringLiteral("]"),
                                                db::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             arvot << (rs.Fields(0).isNull() ? QStringLiteral("<null>") : rs.Fields(0).text());

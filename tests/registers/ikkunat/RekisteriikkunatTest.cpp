@@ -13,7 +13,8 @@ namespace {
 
 QStringList listanRivit(const forms::ListControl& l) {
     QStringList r;
-    for (int i = 0; i < l.ListCount(); ++i) r << l.List(i);
+    for (int i = 0; i < l.ListCount(); ++i)
+        r << l.List(i);
     return r;
 }
 

@@ -58,7 +58,8 @@ TEST_F(RekisteririviTest, ADuplicateCustomerNumberIsQuestionedOncePerOlderRowUnt
         QFile::remove(company + "numtark.oma");
         if (t.numtark) kirjoita(company + "numtark.oma", {QString::fromUtf8(t.numtark)});
         for (int v : t.vastaukset)
-            h->expectMsgBox("Asiakasnumero 1001 on jo käytössä. Seuraava vapaa numero olisi 1003. Käytänkö sitä?", v);
+            h->expectMsgBox(
+                "Asiakasnumero 1001 on jo käytössä. Seuraava vapaa numero olisi 1003. Käytänkö sitä?", v);
         frmAsiakas& a = forms::instance<frmAsiakas>();
         uusiRivi(a.grdAsiakas, "Numero", "1001");
         EXPECT_EQ(sarake("Asiakkaat", "Numero"), QStringList({"1001", "1002", "1001", t.numero}));
@@ -77,7 +78,8 @@ TEST_F(RekisteririviTest, ADuplicateSupplierNumberOffersTheSupplierTablesNextNum
 }
 
 TEST_F(RekisteririviTest, ANewProductGetsTheDefaultVatAndUnitAndADuplicateOnlyAMessage) {
-    aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, ALVkoodi, [Yksikkö]) VALUES ('T1', 'Ruuvi', 14, 'ltk')"});
+    aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, ALVkoodi, [Yksikkö]) VALUES ('T1', 'Ruuvi', 14, "
+         "'ltk')"});
     h->expectMsgBox("Tuotenumero T1 on jo käytössä.");
     frmTuote& t = forms::instance<frmTuote>();
     uusiRivi(t.grdTuote, "Tuotenumero", "T1");
@@ -105,7 +107,8 @@ TEST_F(RekisteririviTest, InsertBeforeMakesAnEmptyNumberedRowAboveTheCurrentOne)
 }
 
 TEST_F(RekisteririviTest, DeletingARowAsksAndNoKeepsIt) {
-    aja({"INSERT INTO Tuotteet (Tuotenumero) VALUES ('T1')", "INSERT INTO Tuotteet (Tuotenumero) VALUES ('T2')"});
+    aja({"INSERT INTO Tuotteet (Tuotenumero) VALUES ('T1')",
+         "INSERT INTO Tuotteet (Tuotenumero) VALUES ('T2')"});
     frmTuote& t = forms::instance<frmTuote>();
     t.grdTuote.SetFocus();
     h->expectMsgBox("Poistetaanko rivi?", forms::vbNo);
@@ -193,7 +196,11 @@ TEST_F(RekisteririviTest, ASellerWithTheLockSeesAReadOnlyGridAndMayOnlyFillAnEmp
     } tapaukset[] = {
         {Aloitus::Rooli::Myyja, {"chkMyyjaLukitseKvqKvt"}, true, true, true},
         {Aloitus::Rooli::Myyja, {"chkMyyjaMyyjammeEstetty"}, false, true, false},
-        {Aloitus::Rooli::Paakayttaja, {"chkMyyjaLukitseKvqKvt", "chkMyyjaMyyjammeEstetty"}, false, true, true},
+        {Aloitus::Rooli::Paakayttaja,
+         {"chkMyyjaLukitseKvqKvt", "chkMyyjaMyyjammeEstetty"},
+         false,
+         true,
+         true},
     };
     for (const Tapaus& t : tapaukset) {
         Aloitus::asetaRooli(t.rooli);
@@ -225,7 +232,8 @@ TEST_F(RekisteririviTest, TheProductGoToListFollowsTheRoleAndStillReachesTheRigh
     Aloitus::asetaRooli(Aloitus::Rooli::Varastotyontekija);
     frmTuote& t = forms::instance<frmTuote>();
     QStringList nimet;
-    for (int i = 0; i < t.lstKelaaKentta.ListCount(); ++i) nimet << t.lstKelaaKentta.List(i);
+    for (int i = 0; i < t.lstKelaaKentta.ListCount(); ++i)
+        nimet << t.lstKelaaKentta.List(i);
     for (const char* piilossa : {"Ostohinta", "Myyntihinta", "Myyty mk", "OVH", "Keskihinta varastossa"})
         EXPECT_FALSE(nimet.contains(QString::fromUtf8(piilossa))) << piilossa;
     EXPECT_EQ(t.lstKelaaKenttaApu.ListCount(), t.grdTuote.ColumnCount());

@@ -18,7 +18,8 @@ class VarastoikkunaTest : public IkkunaTest {
   protected:
     void SetUp() override {
         IkkunaTest::SetUp();
-        aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl], [Yksikkö], Myyntihinta, Ostohinta, "
+        aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl], [Yksikkö], Myyntihinta, "
+             "Ostohinta, "
              "Hyllypaikka) VALUES ('T1', 'Ruuvi', 5, 'kpl', 2.5, 1.25, 'A3')"});
     }
     void TearDown() override {
@@ -42,16 +43,17 @@ TEST_F(VarastoikkunaTest, ThePrintoutListsTheLabelsByRoleTheAvailabilityAndTheFo
     auto tulostin = laitteet->add("Laser", 600, true);
     print::setDeviceProvider(laitteet);
     QStringList taulukot;
-    KoAstuote::raporttiliitokset().rsPaperilleEiEnddoc = [&](db::Recordset& rs, const QString& otsikot,
-                                                              const QString& leveydet, const QString&, double) {
-        taulukot << otsikot + " " + leveydet + " " + QString::number(rs.RecordCount());
-    };
+    KoAstuote::raporttiliitokset().rsPaperilleEiEnddoc =
+        [&](db::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString&, double) {
+            taulukot << otsikot + " " + leveydet + " " + QString::number(rs.RecordCount());
+        };
     struct Tapaus {
         Aloitus::Rooli rooli;
         QStringList hinnat;
     } tapaukset[] = {
         {Aloitus::Rooli::Paakayttaja,
-         {"Myyntihinta", "Ostohinta", "Viimeisin ostohinta", "Keskihinta varastossa", "Arveltu tuleva ostohinta"}},
+         {"Myyntihinta", "Ostohinta", "Viimeisin ostohinta", "Keskihinta varastossa",
+          "Arveltu tuleva ostohinta"}},
         {Aloitus::Rooli::Myyja, {"Myyntihinta"}},
         {Aloitus::Rooli::Varastotyontekija, {}},
     };
@@ -61,21 +63,34 @@ TEST_F(VarastoikkunaTest, ThePrintoutListsTheLabelsByRoleTheAvailabilityAndTheFo
         ikkunassa([&](frmVarastotilanne& w) { h->click(w.cmdPaperille); });
         ASSERT_FALSE(tulostin->jobs().empty());
         QStringList tekstit;
-        for (const print::Item* i : tulostin->lastJob().texts()) tekstit << i->text;
-        QStringList odotetut = {"Varastotilanne", "Tuotenumero", "T1", "Nimike", "Ruuvi", "Toimitusaika", "",
-                                "Saatavuusparametri", "", "Saatavuusteksti", ""};
+        for (const print::Item* i : tulostin->lastJob().texts())
+            tekstit << i->text;
+        QStringList odotetut = {"Varastotilanne",
+                                "Tuotenumero",
+                                "T1",
+                                "Nimike",
+                                "Ruuvi",
+                                "Toimitusaika",
+                                "",
+                                "Saatavuusparametri",
+                                "",
+                                "Saatavuusteksti",
+                                ""};
         const QMap<QString, QString> arvot = {{"Myyntihinta", "2,50"},
                                               {"Ostohinta", "1,25"},
                                               {"Viimeisin ostohinta", "0,00"},
                                               {"Keskihinta varastossa", "0,00"},
                                               {"Arveltu tuleva ostohinta", "0,00"}};
-        for (const QString& hinta : t.hinnat) odotetut << hinta << arvot[hinta];
+        for (const QString& hinta : t.hinnat)
+            odotetut << hinta << arvot[hinta];
         odotetut << " Myytävissä heti 5 kpl. Jos myyt yli 5 kpl, on tehtävä ostotilaus."
                  << "Varastoennuste:";
         tekstit.removeAll(QString());
         odotetut.removeAll(QString());
-        for (QString& s : tekstit) s = s.trimmed();
-        for (QString& s : odotetut) s = s.trimmed();
+        for (QString& s : tekstit)
+            s = s.trimmed();
+        for (QString& s : odotetut)
+            s = s.trimmed();
         EXPECT_EQ(tekstit, odotetut);
         EXPECT_EQ(taulukot, QStringList({"Selite;Muutos;Luotettavuus;Päivämäärä;Kum.määrä 4;2;4;3;2 1"}));
     }
@@ -90,16 +105,21 @@ TEST_F(VarastoikkunaTest, HistoryButtonsListEarlierPurchasesAndSalesNewestFirst)
          "Toimittajanumero) VALUES ('1', '100', 'Tukku', '5.1.2024', '2001')",
          "INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, [Toimittajan nimi], Tilauspäivä, "
          "Toimittajanumero) VALUES ('2', '101', 'Halpa', '20.3.2024', '2002')",
-         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('1', 'T1', 4, '2001')",
-         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('2', 'T1', 6, '2002')",
-         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('2', 'T9', 1, '2002')",
+         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('1', 'T1', "
+         "4, '2001')",
+         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('2', 'T1', "
+         "6, '2002')",
+         "INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, [Määrä], Toimittajanumero) VALUES ('2', 'T9', "
+         "1, '2002')",
          "INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Laskutusnimi, Tilauspäivä) "
          "VALUES ('7', '500', 'Asiakas Oy', '1.2.2024')",
-         "INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, [Määrä], Asiakasnumero) VALUES ('7', 'T1', 2, '1001')"});
+         "INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, [Määrä], Asiakasnumero) VALUES ('7', 'T1', "
+         "2, '1001')"});
     QStringList naytetyt;
     KoAstuote::raporttiliitokset().rsRuudulleModaalinen = [&](db::Recordset& rs, const QString& otsikko) {
         QStringList rivit;
-        for (; !rs.Eof(); rs.MoveNext()) rivit << rs.Fields(0).text() + "/" + rs.Fields(1).text();
+        for (; !rs.Eof(); rs.MoveNext())
+            rivit << rs.Fields(0).text() + "/" + rs.Fields(1).text();
         naytetyt << otsikko + ": " + rivit.join(", ");
     };
     ikkunassa([&](frmVarastotilanne& w) {
@@ -131,9 +151,11 @@ TEST_F(VarastoikkunaTest, ThePhotoWindowShowsThePictureAtItsSizeOrSaysWhatIsMiss
     kuva.fill(Qt::red);
     ASSERT_TRUE(kuva.save(company + "Ruuvi.png"));
     aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike) VALUES ('T2', 'Ei kuvaa')",
-         "INSERT INTO Tuotteet (Tuotenumero, Nimike, Valokuva) VALUES ('T3', 'Kadonnut', 'C:\\kuvat\\x.jpg')"});
+         "INSERT INTO Tuotteet (Tuotenumero, Nimike, Valokuva) VALUES ('T3', 'Kadonnut', "
+         "'C:\\kuvat\\x.jpg')"});
     // The card names the file as a Windows path would, with another case.
-    aja({QStringLiteral("UPDATE Tuotteet SET Valokuva = '%1' WHERE Tuotenumero = 'T1'").arg(company + "RUUVI.PNG")});
+    aja({QStringLiteral("UPDATE Tuotteet SET Valokuva = '%1' WHERE Tuotenumero = 'T1'")
+             .arg(company + "RUUVI.PNG")});
     forms::instance<frmTuote>();
 
     h->expectMsgBox("Tuotetta 'T0' ei löydy tuotekortistosta");

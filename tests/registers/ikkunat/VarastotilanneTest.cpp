@@ -35,8 +35,8 @@ class VarastotilanneTest : public IkkunaTest {
         rs.Update();
     }
     // An order row; an empty date text leaves the field empty.
-    void rivi(const QString& taulu, const QString& numero, double maara, const QString& tila, const QString& tilattu,
-              const QString& vahvistettu = {}, const QString& toivottu = {}) {
+    void rivi(const QString& taulu, const QString& numero, double maara, const QString& tila,
+              const QString& tilattu, const QString& vahvistettu = {}, const QString& toivottu = {}) {
         db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
         rs.AddNew();
         rs.Fields("Tunniste") = QStringLiteral("1");
@@ -125,7 +125,8 @@ TEST_F(VarastotilanneTest, AvailableNowCountsRowsBeforeTheHorizonAndTheLowestPoi
         ASSERT_TRUE(e.loytyi);
         EXPECT_DOUBLE_EQ(e.myytavissa, c.myytavissa);
         EXPECT_DOUBLE_EQ(e.alin, c.alin);
-        EXPECT_DOUBLE_EQ(KoAstuote::VarastotilanneTuotteelle("T1", "ei formia"), std::min(c.myytavissa, c.alin));
+        EXPECT_DOUBLE_EQ(KoAstuote::VarastotilanneTuotteelle("T1", "ei formia"),
+                         std::min(c.myytavissa, c.alin));
         EXPECT_DOUBLE_EQ(KoAstuote::VarastotilanneTuotteelle("T1", "ei formia", {}, "palauta myytävissä"),
                          c.myytavissa);
     }
@@ -147,7 +148,8 @@ TEST_F(VarastotilanneTest, TheForecastTableHoldsTheRowsInDateOrderWithTheRunning
     QStringList rivit;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList kentat;
-        for (int i = 0; i < 5; ++i) kentat << (rs.Fields(i).isNull() ? QStringLiteral("<null>") : rs.Fields(i).text());
+        for (int i = 0; i < 5; ++i)
+            kentat << (rs.Fields(i).isNull() ? QStringLiteral("<null>") : rs.Fields(i).text());
         rivit << kentat.join('|');
     }
     EXPECT_EQ(rivit, QStringList({
@@ -291,7 +293,8 @@ TEST_F(VarastotilanneTest, TheStockWindowShowsTheForecastPricesAndParallelProduc
         EXPECT_EQ(w.lblOstohinta.Caption().trimmed(), "1,25");
         EXPECT_EQ(w.lblKeskihintaVarastossa.Caption().trimmed(), "0,00");
         EXPECT_TRUE(w.lblOstohinta.Visible());
-        EXPECT_EQ(w.pnlMyytavissa.Caption(), " Myytävissä heti 10 kpl. Jos myyt yli 2 kpl, on tehtävä ostotilaus.");
+        EXPECT_EQ(w.pnlMyytavissa.Caption(),
+                  " Myytävissä heti 10 kpl. Jos myyt yli 2 kpl, on tehtävä ostotilaus.");
         EXPECT_FALSE(w.pnlLoppuuKesken.Visible());
         EXPECT_EQ(w.grd.ApproxCount(), 3);
         EXPECT_EQ(w.cmdMyy.Caption(), "Myy tuotetta ja rinnakkaistuotteita merkityt määrät");
@@ -388,5 +391,6 @@ TEST_F(VarastotilanneTest, MarkedQuantitiesGoBackToTheSalesWindowAsProductQuanti
     EXPECT_EQ(tagiKasiteltaessa, "T1;2,5;T2;1;");
     EXPECT_FALSE(myynti.cmdTagiTuoteriviksi.Visible());
     EXPECT_EQ(forms::loadedInstance<frmVarastotilanne>(), nullptr);
-    for (const Raportti& r : reports) ADD_FAILURE() << r.virhe << " " << r.koodi << " " << r.rutiini.toStdString();
+    for (const Raportti& r : reports)
+        ADD_FAILURE() << r.virhe << " " << r.koodi << " " << r.rutiini.toStdString();
 }
