@@ -56,6 +56,29 @@ TEST_F(DosKortisto, CustomerCardsRoundTripInCodePage850) {
     EXPECT_EQ(sarake("Asiakkaat", "Numero"), (QStringList{"1234", "7"}));
 }
 
+// The subset window as the export finds it: its data control over the chosen rows.
+class frmRajattu : public forms::Form {
+  public:
+    frmRajattu() : Form(QStringLiteral("frmRajattu")) {}
+    forms::DataControl datRajattu{this, "datRajattu", {0, 0, 3000, 345}};
+};
+
+TEST_F(DosKortisto, SubsetWindowWritesOnlyItsOwnRows) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Eka", "1001");
+    lisaaAsiakas("Toka", "1002");
+    frmRajattu rajattu;
+    rajattu.Load();
+    rajattu.datRajattu.setRecordset(kanta.OpenRecordset("SELECT * FROM Asiakkaat WHERE Numero = '1002'"));
+    const QString polku = dataRoot + "/rajattu.kto";
+    h->expectFileDialog(polku);
+    KoTiedosto::TallennaDOSkortistoksi("rajattu");
+    ASSERT_TRUE(reports.isEmpty());
+    const QByteArray sisalto = tavut(polku);
+    EXPECT_EQ(sisalto.size(), 6 * 257);
+    EXPECT_TRUE(sisalto.startsWith("Toka "));
+}
+
 TEST_F(DosKortisto, TwelveLineCardsFillAddressesAndTheCodeLine) {
     avaa("Asiakkaat", "ak");
     const QString polku = dataRoot + "/vanhat.KT2";
