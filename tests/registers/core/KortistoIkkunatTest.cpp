@@ -176,4 +176,30 @@ TEST_F(KortistoIkkunatTest, AccountCellIsAcceptedOnlyOnYes) {
     EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "123");
 }
 
+TEST_F(KortistoIkkunatTest, ColumnWidthsAreKeptPerKindInTheCompanyFolder) {
+    const struct {
+        void (*kaynnista)(const QString&, bool);
+        const char* tiedosto; // "" = none
+    } tapaukset[] = {{Tyovaihe::KaynnistaTuotekortisto, "levtkkor.oma"},
+                     {Tyovaihe::KaynnistaAsiakaskortisto, "levakkor.oma"},
+                     {Tyovaihe::KaynnistaToimittajakortisto, ""}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.tiedosto);
+        for (const QString& f : QDir(company).entryList({"lev*.oma"})) QFile::remove(company + f);
+        t.kaynnista(gdbkvx, false);
+        rivitila().grdRivitila.Columns(1).setWidth(2345);
+        forms::loadedInstance<frmMDI>()->Unload();
+        const QStringList tiedostot = QDir(company).entryList({"lev*.oma"});
+        if (QString(t.tiedosto).isEmpty()) {
+            EXPECT_TRUE(tiedostot.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(tiedostot, QStringList{t.tiedosto});
+        t.kaynnista(gdbkvx, false);
+        EXPECT_EQ(rivitila().grdRivitila.Columns(1).Width(), 2345);
+        forms::loadedInstance<frmMDI>()->Unload();
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 } // namespace
