@@ -124,8 +124,9 @@ void naytaTulos(const QString& kohde, const QString& polku) {
     f.datHakutulos.Refresh();
     f.grdHakutulos.setDataSource(&f.datHakutulos);
     f.grdHakutulos.ReBind();
-    if (kohde == QLatin1String("lask.os."))
-        EuroBasYht2::se_LueGridLeveydet(f, gFirmanPolku + QStringLiteral("lsasha.oma"));
+    // The window may have been activated before its grid had columns: the layout of the
+    // kind (lsasha.oma for billing searches) is read once the columns are there.
+    EuroBasYht2::se_LueGridLeveydet(f, frmLsHakutulos::leveystiedosto());
     f.Show();
     forms::DoEvents();
     if (f.grdHakutulos.isEnabledInForm()) f.grdHakutulos.SetFocus();

@@ -330,6 +330,37 @@ TEST_F(HakutulosTest, ProductPickFillsAddsAndReplacesRows) {
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
+TEST_F(HakutulosTest, WindowKeepsItsColumnLayoutPerSearchKind) {
+    for (const char* n : {"1001", "1002"}) lisaa("Asiakkaat", {{"Numero", n}, {"Nimi", QString("Oy %1").arg(n)}});
+    myynti();
+    gToimOs(0, 1) = "oy";
+    Hakutulos::HaeOsapuolta("toim.os.");
+    frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+    ASSERT_NE(f, nullptr);
+
+    f->Move(0, 0, 9000, 5000);
+    EXPECT_EQ(f->SSPanel1.Top(), 500);
+    EXPECT_EQ(f->SSPanel1.Width(), f->ScaleWidth());
+    EXPECT_EQ(f->SSPanel1.Height(), f->ScaleHeight() - 500);
+
+    f->grdHakutulos.Columns(3).setVisible(false);
+    f->grdHakutulos.Columns(1).setWidth(2222);
+    forms::instance<testikkunat::TestMyyntitilaus>().SetFocus(); // Deactivate writes the layout
+    EXPECT_TRUE(QFile::exists(company + "levlshak.oma"));
+    EXPECT_FALSE(QFile::exists(company + "lsasha.oma"));
+
+    h->click(f->cmdNaytaKaikkiSarat);
+    EXPECT_TRUE(f->grdHakutulos.Columns(3).Visible());
+
+    // The next search of the same kind shows the layout saved when the window lost the focus.
+    Hakutulos::HaeOsapuolta("toim.os.");
+    f = forms::loadedInstance<frmLsHakutulos>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->grdHakutulos.Columns(1).Width(), 2222);
+    EXPECT_FALSE(f->grdHakutulos.Columns(3).Visible());
+    EXPECT_TRUE(ilmoitukset.isEmpty());
+}
+
 TEST_F(HakutulosTest, ViewerCanPickFromTheList) {
     Aloitus::asetaRooli(Aloitus::Rooli::Katsoja);
     lisaa("Asiakkaat", {{"Numero", "1001"}, {"Nimi", "Oy A"}});

@@ -34,11 +34,13 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
         const char* vaihe;
         const char* talltuot; // nullptr: no file
         bool lisataan;
+        bool eraajo; // a save inside a batch: mode "silmukassa" and the batch flag
     };
     const Tapaus tapaukset[] = {
-        {"sales, no option file", "my", nullptr, true},
-        {"sales, option off", "my", "chkTallenna = 0\r\n", false},
-        {"purchase, option on", "os", "chkTallenna = 1\r\n", true},
+        {"sales, no option file", "my", nullptr, true, false},
+        {"sales, option off", "my", "chkTallenna = 0\r\n", false, false},
+        {"purchase, option on", "os", "chkTallenna = 1\r\n", true, false},
+        {"sales inside a batch", "my", nullptr, true, true},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.kuvaus);
@@ -61,7 +63,12 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
         rivi(w, {{"Tuotenumero", "T-1"}, {"Nimike", "Toinen rivi"}, {hinta, 7.0}});
         rivi(w, {{"Tuotenumero", "O'Neill"}, {"Nimike", "Heittomerkki"}});
 
-        LsTiedosto::TallennaUudetTuotteet();
+        Aloitus::gSilmukassa = t.eraajo;
+        if (t.eraajo)
+            LsTiedosto::TallennaUudetTuotteet(QString("silmukassa"));
+        else
+            LsTiedosto::TallennaUudetTuotteet();
+        Aloitus::gSilmukassa = false;
 
         const QVector<QVariantMap> tuotteet = rivit("Tuotteet");
         ASSERT_EQ(tuotteet.size(), t.lisataan ? 3 : 1);

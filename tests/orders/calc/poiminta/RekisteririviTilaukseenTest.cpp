@@ -190,6 +190,40 @@ TEST_F(RekisteririviTest, SalesProductIsPricedAndComputed) {
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
+TEST_F(RekisteririviTest, CustomersOwnProductRegisterGivesItsPriceWithoutDiscount) {
+    lisaa("Tuotteet", {{"Tuotenumero", "100"}, {"Nimike", "Kynä"}, {"Myyntihinta", 9.0}, {"ALVkoodi", 24.0}});
+    const QString oma = company + "1001.kvt";
+    {
+        db::Database kanta = db::CreateDatabase(oma);
+        kanta.Execute(KoAstuote::luontilause(KoAstuote::yritystietokannanTaulu("Tuotteet")));
+        db::Recordset rs = kanta.OpenRecordset("Tuotteet", db::dbOpenDynaset);
+        rs.AddNew();
+        rs["Tuotenumero"] = "100";
+        rs["Nimike"] = "Kynä";
+        rs["Myyntihinta"] = 7.0;
+        rs["ALVkoodi"] = 24.0;
+        rs.Update();
+    }
+    auto& w = myynti();
+    w.txtAsno.setText("1001");
+    auto& tuotteet = forms::instance<frmTuote>();
+    tuotteet.datTuote.setDatabaseName(oma);
+    tuotteet.datTuote.setRecordSource("Tuotteet");
+    tuotteet.datTuote.Refresh();
+    Poiminta::TuoteTilaukseen(tuotteet.datTuote);
+
+    tuotteet.datTuote.setDatabaseName(Globaalit::gdbkvx);
+    tuotteet.datTuote.Refresh();
+    Poiminta::TuoteTilaukseen(tuotteet.datTuote);
+
+    const QVector<QVariantMap> rivit = tyorivit(w);
+    ASSERT_EQ(rivit.size(), 2);
+    EXPECT_DOUBLE_EQ(rivit[0]["a-hinta"].toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(rivit[0].value("ale %").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(rivit[1]["a-hinta"].toDouble(), 9.0);
+    EXPECT_TRUE(ilmoitukset.isEmpty());
+}
+
 TEST_F(RekisteririviTest, PurchaseProductTakesPurchaseNameAndPrice) {
     lisaa("Tuotteet", {{"Tuotenumero", "200"}, {"Nimike", "Myyntinimi"}, {"Ostonimike", "  "},
                        {"Nimike2", "Ostajan nimi"}, {"Tilausnumero", "S-200"}, {"Ostohinta", 4.0},
