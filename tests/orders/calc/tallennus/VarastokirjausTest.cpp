@@ -9,7 +9,8 @@
 #include "registers/Varastonmuutosloki.h"
 #include "registers/frmTuote.h"
 
-#include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -420,6 +421,35 @@ TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOp
                      "A | 12>15 | 3 | myyntitilauksen poistaminen | VarastomaaraanLisaaPoistettavatRivit | "
                      "M1236 | 7.3.2026"}));
     EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+}
+
+TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
+    tuote("A", 100);
+    luoTyorivit(false);
+    tyorivi(false, {{"Tuotenumero", "A"}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
+    // Each process keeps its own connections: nothing may stay open across the fork.
+    Varastonmuutosloki::vml_Sulje();
+    constexpr int kKirjauksia = 20;
+    pid_t lapset[2];
+    for (pid_t& lapsi : lapset) {
+        lapsi = ::fork();
+        ASSERT_GE(lapsi, 0);
+        if (lapsi == 0) {
+            Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+            for (int i = 0; i < kKirjauksia; ++i)
+                Tilasto::PienennaVarastomaaraa();
+            Varastonmuutosloki::vml_Sulje();
+            ::_exit(ilmoitukset.isEmpty() ? 0 : 1);
+        }
+    }
+    for (pid_t lapsi : lapset) {
+        int tila = 0;
+        ASSERT_EQ(::waitpid(lapsi, &tila, 0), lapsi);
+        ASSERT_TRUE(WIFEXITED(tila));
+        EXPECT_EQ(WEXITSTATUS(tila), 0);
+    }
+    EXPECT_DOUBLE_EQ(tila("A").varastossa, 100 - 2 * kKirjauksia);
+    EXPECT_EQ(loki().size(), 2 * kKirjauksia);
 }
 
 TEST_F(VarastokirjausTest, FailuresGoToTheLoggerAndLeaveTheStock) {
