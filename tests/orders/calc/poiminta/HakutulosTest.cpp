@@ -330,6 +330,47 @@ TEST_F(HakutulosTest, ProductPickFillsAddsAndReplacesRows) {
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
+// The purchase VAT dialog of the order windows, as far as the product pick reads it.
+class frmOstonALVpros : public forms::Form {
+  public:
+    frmOstonALVpros() : Form("frmOstonALVpros") {}
+    forms::OptionButton optTuotteenALVkoodia{this, "optTuotteenALVkoodia", {120, 120, 3000, 255}};
+    forms::OptionButton optVakioarvoa{this, "optVakioarvoa", {120, 420, 3000, 255}};
+    forms::TextBox txtVakioarvo{this, "txtVakioarvo", {120, 720, 1000, 315}};
+};
+
+TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
+    lisaa("Tuotteet", {{"Tuotenumero", "300"}, {"Nimike", "Ruuvi"}, {"Ostonimike", "Screw M4"},
+                       {"Tilausnumero", "SC-4"}, {"Ostohinta", 0.12}, {"Myyntihinta", 0.5}, {"ALVkoodi", 24.0}});
+    auto& w = osto();
+    auto poimi = [&]() {
+        Hakutulos::HaeTuotetta(0, "300");
+        frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+        ASSERT_NE(f, nullptr);
+        kohdalle(*f, 0);
+        h->dblClick(f->grdHakutulos);
+    };
+    poimi();
+    QVector<QVariantMap> r = tyorivit(w);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["Nimike"].toString(), "Screw M4");
+    EXPECT_EQ(r[0]["Tuotenumeronne"].toString(), "SC-4");
+    EXPECT_DOUBLE_EQ(r[0]["a-hinta valuutassa"].toDouble(), 0.12);
+    EXPECT_DOUBLE_EQ(r[0]["alv % valuutassa"].toDouble(), 24.0);
+    EXPECT_FALSE(r[0].contains("a-hinta"));
+
+    // With the constant purchase VAT chosen, the row takes it instead of the card's.
+    auto& alv = forms::instance<frmOstonALVpros>();
+    alv.optVakioarvoa.setValue(true);
+    alv.txtVakioarvo.setText("0");
+    w.grdTuoterivit.setCurrentRow(0);
+    poimi();
+    r = tyorivit(w);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0]["alv % valuutassa"].toDouble(), 0.0);
+    EXPECT_TRUE(ilmoitukset.isEmpty());
+}
+
 TEST_F(HakutulosTest, WindowKeepsItsColumnLayoutPerSearchKind) {
     for (const char* n : {"1001", "1002"}) lisaa("Asiakkaat", {{"Numero", n}, {"Nimi", QString("Oy %1").arg(n)}});
     myynti();
