@@ -68,7 +68,8 @@ bool fe_OptioPaalla(const QString& tiedosto, const QString& avain) {
 }
 
 QString fe_OletusAlvKoodi() {
-    return EuroBasYht2::fe_IlmanProsenttimerkkia(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
+    return EuroBasYht2::fe_IlmanProsenttimerkkia(
+        LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
 }
 
 QString fe_KpTiliAlvKoodilla(const QString& alvKoodi) {
@@ -97,7 +98,8 @@ QString fe_KpTiliAlvKoodilla(const QString& alvKoodi) {
     tili = alv["Oletustili"].text();
     const double kanta = EuroBasYht2::fe_yleisval(alvKoodi);
     for (; !alv.Eof(); alv.MoveNext()) {
-        if (!alv["Prosentti"].isNull() && alv["Prosentti"].asDouble() == kanta) tili = alv["Oletustili"].text();
+        if (!alv["Prosentti"].isNull() && alv["Prosentti"].asDouble() == kanta)
+            tili = alv["Oletustili"].text();
     }
     return tili;
 }
@@ -116,7 +118,8 @@ void AsiakasTilaukseen(forms::DataControl& datAsiakas) {
         vaadi(w);
         db::Recordset rs = datAsiakas.Recordset();
         w->txtAsno->setText(kentta(rs, "Numero"));
-        for (int i = 0; i < 6; ++i) gLaskOs(i, 1) = kentta(rs, kOsoiteKentat[i]);
+        for (int i = 0; i < 6; ++i)
+            gLaskOs(i, 1) = kentta(rs, kOsoiteKentat[i]);
         w->grdLaskOs->Refresh();
 
         // The delivery chain moves the customer window to the delivery customer; the
@@ -154,7 +157,8 @@ void ToimittajaTilaukseen(forms::DataControl& datToimittaja) {
         db::Recordset rs = datToimittaja.Recordset();
         askel([&] {
             w->txtTavToimNo->setText(rs["Numero"].text());
-            for (int i = 0; i < 6; ++i) gTavToim(i, 1) = kentta(rs, kOsoiteKentat[i]);
+            for (int i = 0; i < 6; ++i)
+                gTavToim(i, 1) = kentta(rs, kOsoiteKentat[i]);
             w->grdTavToim->Refresh();
         });
         askel([&] {
@@ -169,7 +173,8 @@ void ToimittajaTilaukseen(forms::DataControl& datToimittaja) {
         });
         askel([&] {
             const QString nouto = rs["Noutopisteosoite"].text();
-            if (!gHaetaanNouto && fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeNouto")) &&
+            if (!gHaetaanNouto &&
+                fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeNouto")) &&
                 !rt::Trim(nouto).isEmpty() && rt::Trim(w->txtNoutoNo->Text()).isEmpty()) {
                 Vahti vahti(gHaetaanNouto);
                 enterNumeroruutuun(w->ikkuna, w->txtNoutoNo, nouto);
@@ -177,7 +182,8 @@ void ToimittajaTilaukseen(forms::DataControl& datToimittaja) {
         });
         askel([&] { w->grdTavToim->SetFocus(); });
     } catch (...) {
-        EuroBasYht2::se_Pulma(5003, QStringLiteral("frmToimittaja"), QStringLiteral("grdToimittaja_DblClick"));
+        EuroBasYht2::se_Pulma(5003, QStringLiteral("frmToimittaja"),
+                              QStringLiteral("grdToimittaja_DblClick"));
     }
 }
 

@@ -33,7 +33,8 @@ struct Liitokset {
     // and card fields, from the register window's current card (purchase branch in "os").
     std::function<void()> asiakkaanAlennusLaskulle;
     // Syotto::HintaJaAle (product, customer number, quantity): unit price and discount %.
-    std::function<std::pair<double, double>(const QString& tuote, const QString& asiakas, double maara)> hintaJaAle;
+    std::function<std::pair<double, double>(const QString& tuote, const QString& asiakas, double maara)>
+        hintaJaAle;
     // LsTiedosto::fkvx_Ostonimike: the purchase name of the product recordset's current row.
     std::function<QString(db::Recordset& tuote)> ostonimike;
     // Syotto::LaskeTuoterivinLuvut (sales) and Syotto::LaskeTuoterivinLuvutOsTi (purchase):

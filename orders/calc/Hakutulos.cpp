@@ -57,27 +57,29 @@ QString hakasuluissa(const QString& nimi) {
     korvio::raise(korvio::err::PathFileAccessError);
 }
 
-QString kirjoita(const QString& polku, const QString& kohde, const QString& lahdeKanta, const QString& lahdeTaulu,
-                 const QString& ehto) {
+QString kirjoita(const QString& polku, const QString& kohde, const QString& lahdeKanta,
+                 const QString& lahdeTaulu, const QString& ehto) {
     if (QFileInfo::exists(polku)) {
         if (db::isInUse(polku) || !QFile::remove(polku)) varattu();
     }
     const QStringList cols = sarakkeet(kohde);
     QStringList maaritykset;
     for (const QString& s : cols)
-        maaritykset << hakasuluissa(s) + (onLukusarake(s) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
+        maaritykset << hakasuluissa(s) +
+                           (onLukusarake(s) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
 
     db::Database tulos = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
     tulos.Execute(QStringLiteral("CREATE TABLE Hakutulos (") + maaritykset.join(QStringLiteral(", ")) +
                   QLatin1Char(')'));
 
     QStringList lahdeSarakkeet;
-    for (const QString& s : cols.mid(1)) lahdeSarakkeet << hakasuluissa(s);
+    for (const QString& s : cols.mid(1))
+        lahdeSarakkeet << hakasuluissa(s);
     db::Database lahde = db::OpenDatabase(lahdeKanta);
-    db::Recordset kortit =
-        lahde.OpenRecordset(QStringLiteral("SELECT ") + lahdeSarakkeet.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + hakasuluissa(lahdeTaulu) + QStringLiteral(" WHERE ") + ehto,
-                            db::dbOpenSnapshot);
+    db::Recordset kortit = lahde.OpenRecordset(
+        QStringLiteral("SELECT ") + lahdeSarakkeet.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+            hakasuluissa(lahdeTaulu) + QStringLiteral(" WHERE ") + ehto,
+        db::dbOpenSnapshot);
     db::Recordset rivit = tulos.OpenRecordset(QStringLiteral("Hakutulos"), db::dbOpenDynaset);
     tulos.BeginTrans();
     try {
@@ -145,16 +147,11 @@ struct Lohko {
 
 Lohko lohko(const QString& kohde) {
     const QString asiakkaat = QStringLiteral("Asiakkaat");
-    if (kohde == QLatin1String("lask.os."))
-        return {&gLaskOs, 6, asiakkaat};
-    if (kohde == QLatin1String("til.os."))
-        return {&gTilOs, 6, asiakkaat};
-    if (kohde == QLatin1String("toim.os."))
-        return {&gToimOs, 5, asiakkaat};
-    if (kohde == QLatin1String("tav.toim."))
-        return {&gTavToim, 6, Aloitus::gToimittajaTaulu};
-    if (kohde == QLatin1String("nouto"))
-        return {&gNouto, 5, Aloitus::gToimittajaTaulu};
+    if (kohde == QLatin1String("lask.os.")) return {&gLaskOs, 6, asiakkaat};
+    if (kohde == QLatin1String("til.os.")) return {&gTilOs, 6, asiakkaat};
+    if (kohde == QLatin1String("toim.os.")) return {&gToimOs, 5, asiakkaat};
+    if (kohde == QLatin1String("tav.toim.")) return {&gTavToim, 6, Aloitus::gToimittajaTaulu};
+    if (kohde == QLatin1String("nouto")) return {&gNouto, 5, Aloitus::gToimittajaTaulu};
     korvio::raise(korvio::err::InvalidProcedureCall);
 }
 
@@ -167,14 +164,16 @@ QString tiedostonimi(int yritys) {
 
 QStringList sarakkeet(const QString& kohde) {
     if (onTuotehaku(kohde))
-        return {QStringLiteral("Pikavalinta"), QStringLiteral("Tuotenumero"), QStringLiteral("Tuoteryhmä"),
-                QStringLiteral("Nimike"),      QStringLiteral("Nimike2"),     QStringLiteral("Yksikkö"),
-                QStringLiteral("Myyntihinta"), QStringLiteral("ALVkoodi"),    QStringLiteral("Tiliöintikoodi"),
-                QStringLiteral("Varastossa kpl")};
+        return {QStringLiteral("Pikavalinta"),    QStringLiteral("Tuotenumero"),
+                QStringLiteral("Tuoteryhmä"),     QStringLiteral("Nimike"),
+                QStringLiteral("Nimike2"),        QStringLiteral("Yksikkö"),
+                QStringLiteral("Myyntihinta"),    QStringLiteral("ALVkoodi"),
+                QStringLiteral("Tiliöintikoodi"), QStringLiteral("Varastossa kpl")};
     QStringList s = {QStringLiteral("Pikavalinta"), QStringLiteral("Numero"), QStringLiteral("Nimi"),
                      QStringLiteral("Lisänimi"),    QStringLiteral("Osoite"), QStringLiteral("Paikka"),
                      QStringLiteral("Puhelin")};
-    if (kohde == QLatin1String("lask.os.") || kohde == QLatin1String("til.os.") || kohde == QLatin1String("tav.toim."))
+    if (kohde == QLatin1String("lask.os.") || kohde == QLatin1String("til.os.") ||
+        kohde == QLatin1String("tav.toim."))
         s << QStringLiteral("Y-tunnus");
     if (kohde == QLatin1String("tav.toim.")) s << QStringLiteral("Vapaa1");
     return s;
@@ -192,7 +191,8 @@ QString sisaltaa(const QString& kentta, const QString& arvo) {
            db::sql::quote(QLatin1Char('*') + kuvio + QLatin1Char('*'));
 }
 
-QString luoHakutulos(const QString& kohde, const QString& lahdeKanta, const QString& lahdeTaulu, const QString& ehto) {
+QString luoHakutulos(const QString& kohde, const QString& lahdeKanta, const QString& lahdeTaulu,
+                     const QString& ehto) {
     const QString kansio = EuroBasYht2::fe_AikaleimaTyontekijakansio();
     if (kansio.isEmpty()) korvio::raise(korvio::err::PathNotFound);
     for (int yritys = 0;; ++yritys) {
@@ -212,7 +212,8 @@ void HaeOsapuolta(const QString& kohde) {
         const Lohko l = lohko(kohde);
         if (!onToimittajahaku(kohde)) Syotto::UudistaAsiakkaatIkkuna();
         forms::setMousePointer(forms::vbHourglass);
-        static const char* const kSarakkeet[] = {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"};
+        static const char* const kSarakkeet[] = {"Nimi",   "Lisänimi", "Osoite",
+                                                 "Paikka", "Puhelin",  "Y-tunnus"};
         QStringList ehdot;
         for (int i = 0; i < l.riveja; ++i) {
             const QString arvo = (*l.taulu)(i, 1).toString();
@@ -224,10 +225,11 @@ void HaeOsapuolta(const QString& kohde) {
         }
         KoGlobaalit::gHakuKohde = kohde;
         suljeTulosikkuna();
-        const QString kanta = onToimittajahaku(kohde) ? forms::instance<frmToimittaja>().datToimittaja.DatabaseName()
-                                                      : forms::instance<frmAsiakas>().datAsiakas.DatabaseName();
-        const QString polku = luoHakutulos(kohde, kanta.isEmpty() ? gdbkvx : kanta,
-                                           l.taulunNimi, ehdot.join(QStringLiteral(" AND ")));
+        const QString kanta = onToimittajahaku(kohde)
+                                  ? forms::instance<frmToimittaja>().datToimittaja.DatabaseName()
+                                  : forms::instance<frmAsiakas>().datAsiakas.DatabaseName();
+        const QString polku = luoHakutulos(kohde, kanta.isEmpty() ? gdbkvx : kanta, l.taulunNimi,
+                                           ehdot.join(QStringLiteral(" AND ")));
         int osumia = 0;
         {
             db::Database tulos = db::OpenDatabase(polku);
@@ -272,7 +274,8 @@ void HaeTuotetta(int sarake, const QString& arvo) {
         suljeTulosikkuna();
         const QString kanta = forms::instance<frmTuote>().datTuote.DatabaseName();
         const QString lahde = kanta.isEmpty() ? gdbkvx : kanta;
-        const QString polku = luoHakutulos(QStringLiteral("tuoterivi"), lahde, QStringLiteral("Tuotteet"), ehto);
+        const QString polku =
+            luoHakutulos(QStringLiteral("tuoterivi"), lahde, QStringLiteral("Tuotteet"), ehto);
         bool osumia = false;
         {
             db::Database tulos = db::OpenDatabase(polku);

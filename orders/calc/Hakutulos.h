@@ -25,21 +25,21 @@ namespace Syotto {
 
 // The pickers of the search-result window, one per search kind (gHakuKohde): each takes
 // the current hit of frmLsHakutulos.datHakutulos and reports its own failure.
-void HakutulosLaskOsGridiin();     // "lask.os."  (5019)
-void HakutulosToimOsGridiin();     // "toim.os."  (5018)
-void HakutulosTilOsGridiin();      // "til.os."   (9008)
-void HakutulosTavToimGridiin();    // "tav.toim." (5019)
-void HakutulosNoutoGridiin();      // "nouto"     (5018)
-void HakutulosTuoteriviGridiin();  // "tuoterivi" (5017)
+void HakutulosLaskOsGridiin();    // "lask.os."  (5019)
+void HakutulosToimOsGridiin();    // "toim.os."  (5018)
+void HakutulosTilOsGridiin();     // "til.os."   (9008)
+void HakutulosTavToimGridiin();   // "tav.toim." (5019)
+void HakutulosNoutoGridiin();     // "nouto"     (5018)
+void HakutulosTuoteriviGridiin(); // "tuoterivi" (5017)
 
 } // namespace Syotto
 
 namespace Hakutulos {
 
 // The six search kinds.
-inline const QStringList kHakukohteet = {QStringLiteral("lask.os."),  QStringLiteral("toim.os."),
-                                         QStringLiteral("til.os."),   QStringLiteral("tav.toim."),
-                                         QStringLiteral("nouto"),     QStringLiteral("tuoterivi")};
+inline const QStringList kHakukohteet = {QStringLiteral("lask.os."), QStringLiteral("toim.os."),
+                                         QStringLiteral("til.os."),  QStringLiteral("tav.toim."),
+                                         QStringLiteral("nouto"),    QStringLiteral("tuoterivi")};
 
 // Runs the picker of the kind on a hit; false for a kind that has no picker.
 bool poimi(const QString& kohde, db::Recordset& osuma);
@@ -55,7 +55,8 @@ QStringList sarakkeet(const QString& kohde);
 // Hakutulos the cards of the register table (in the database file lahdeKanta) that meet
 // the criterion. A busy file (in use by another program, or refused with error 70 or 75)
 // makes it try the next name. Returns the path of the database written.
-QString luoHakutulos(const QString& kohde, const QString& lahdeKanta, const QString& lahdeTaulu, const QString& ehto);
+QString luoHakutulos(const QString& kohde, const QString& lahdeKanta, const QString& lahdeTaulu,
+                     const QString& ehto);
 
 // The criterion "[field] LIKE '*value*'" of a typed value, the value taken literally
 // (quotes doubled, the pattern characters * ? # [ bracketed).

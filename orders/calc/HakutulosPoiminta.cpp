@@ -53,11 +53,13 @@ forms::DataRecordset toimittajat() {
 
 // Block rows 0..n-1 from the card the recordset stands on, or emptied when it found none.
 void lohkoKortista(Tilausikkunat::Otsikkotaulu& lohko, int n, db::Recordset& kortti, bool loytyi) {
-    for (int i = 0; i < n; ++i) lohko(i, 1) = loytyi ? kortti[kOsoiteKentat[i]].Value() : QVariant(QString());
+    for (int i = 0; i < n; ++i)
+        lohko(i, 1) = loytyi ? kortti[kOsoiteKentat[i]].Value() : QVariant(QString());
 }
 
 void lohkoOsumasta(Tilausikkunat::Otsikkotaulu& lohko, int n, db::Recordset& osuma) {
-    for (int i = 0; i < n; ++i) lohko(i, 1) = osumasta(osuma, kOsoiteKentat[i]);
+    for (int i = 0; i < n; ++i)
+        lohko(i, 1) = osumasta(osuma, kOsoiteKentat[i]);
 }
 
 void paivita(forms::Grid* grid) {
@@ -293,7 +295,8 @@ void tuoterivi(db::Recordset& osuma) {
         rivit["a-hinta valuutassa"] = kortti["Ostohinta"].Value();
     }
 
-    const QString alvKortilta = kortti["ALVkoodi"].isNull() ? Poiminta::fe_OletusAlvKoodi() : kortti["ALVkoodi"].text();
+    const QString alvKortilta =
+        kortti["ALVkoodi"].isNull() ? Poiminta::fe_OletusAlvKoodi() : kortti["ALVkoodi"].text();
     QString vakio;
     if (osto && vakioOstoAlv(vakio))
         rivit["alv % valuutassa"] = EuroBasYht2::fe_yleisval(vakio);
@@ -345,9 +348,12 @@ struct Poimija {
 };
 
 const Poimija kPoimijat[] = {
-    {"lask.os.", 5019, "HakutulosLaskOsGridiin", laskOs}, {"toim.os.", 5018, "HakutulosToimOsGridiin", toimOs},
-    {"til.os.", 9008, "HakutulosTilOsGridiin", tilOs},    {"tav.toim.", 5019, "HakutulosTavToimGridiin", tavToim},
-    {"nouto", 5018, "HakutulosNoutoGridiin", nouto},      {"tuoterivi", 5017, "HakutulosTuoteriviGridiin", tuoterivi},
+    {"lask.os.", 5019, "HakutulosLaskOsGridiin", laskOs},
+    {"toim.os.", 5018, "HakutulosToimOsGridiin", toimOs},
+    {"til.os.", 9008, "HakutulosTilOsGridiin", tilOs},
+    {"tav.toim.", 5019, "HakutulosTavToimGridiin", tavToim},
+    {"nouto", 5018, "HakutulosNoutoGridiin", nouto},
+    {"tuoterivi", 5017, "HakutulosTuoteriviGridiin", tuoterivi},
 };
 
 } // namespace

@@ -11,10 +11,10 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "registers/KoAstuoteNumerot.h"
+#include "registers/Tilausikkunat.h"
 #include "registers/frmAsiakas.h"
 #include "registers/frmToimittaja.h"
 #include "registers/frmTuote.h"
-#include "registers/Tilausikkunat.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 
@@ -49,8 +49,7 @@ void uudistaTuoteikkuna(bool osto) {
     forms::DataControl* dat = &ikkuna.datTuote;
     forms::Grid* grd = &ikkuna.grdTuote;
     db::Recordset rs = dat->Recordset();
-    if (!rs.isNothing() && !rs.Bof() && !rs.Eof())
-        g_muistettuTuotenumero = rs["Tuotenumero"].Value();
+    if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) g_muistettuTuotenumero = rs["Tuotenumero"].Value();
     if (grd) g_muistettuSarake = grd->Col();
     dat->Refresh();
     forms::DataRecordset uusi = dat->Recordset();
@@ -61,8 +60,8 @@ void uudistaTuoteikkuna(bool osto) {
             uusi.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), g_muistettuTuotenumero.toString()));
     }
     if (grd && g_muistettuSarake < grd->ColumnCount()) grd->setCol(g_muistettuSarake);
-    EuroBasYht2::se_LueGridLeveydet(ikkuna, gFirmanPolku + (osto ? QStringLiteral("levtkos.oma")
-                                                                    : QStringLiteral("levtkmy.oma")));
+    EuroBasYht2::se_LueGridLeveydet(
+        ikkuna, gFirmanPolku + (osto ? QStringLiteral("levtkos.oma") : QStringLiteral("levtkmy.oma")));
 }
 
 // The new products of the rows. ikkunanRiveista: the sales window's own rows and the
@@ -82,9 +81,11 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
             rivit = w->datTuoterivit->Recordset().Clone();
             tuotteet = forms::instance<frmTuote>().datTuote.Recordset();
         } else {
-            rividb = db::OpenDatabase(gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp")),
-                                      false, true);
-            rivit = rividb.OpenRecordset(osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
+            rividb = db::OpenDatabase(
+                gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp")), false,
+                true);
+            rivit = rividb.OpenRecordset(osto ? QStringLiteral("Ostotilausrivit")
+                                              : QStringLiteral("Myyntitilausrivit"),
                                          db::dbOpenSnapshot);
             kvx = db::OpenDatabase(gdbkvx);
             tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
@@ -132,13 +133,20 @@ Osapuoli osapuoli(bool osto) {
         Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
         vaadi(w);
         frmToimittaja& r = forms::instance<frmToimittaja>();
-        return {true, Aloitus::gToimittajaTaulu, &r, &r.datToimittaja, QStringLiteral("levtoios.oma"), w->txtTavToimNo,
+        return {true,
+                Aloitus::gToimittajaTaulu,
+                &r,
+                &r.datToimittaja,
+                QStringLiteral("levtoios.oma"),
+                w->txtTavToimNo,
                 &gTavToim};
     }
     Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
     vaadi(w);
     frmAsiakas& r = forms::instance<frmAsiakas>();
-    return {false, QStringLiteral("Asiakkaat"), &r, &r.datAsiakas, QStringLiteral("levaklas.oma"), w->txtAsno, &gLaskOs};
+    return {false,         QStringLiteral("Asiakkaat"),    &r,
+            &r.datAsiakas, QStringLiteral("levaklas.oma"), w->txtAsno,
+            &gLaskOs};
 }
 
 void tallennaKortistoon(bool osto) {
@@ -160,8 +168,8 @@ void tallennaKortistoon(bool osto) {
     QString tallennettava = numero;
     if (numero.isEmpty()) {
         if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbQuestion,
-                          osto ? QStringLiteral("Toimittajanumeroa ei ole") : QStringLiteral("Asiakasnumeroa ei ole")) !=
-            forms::vbYes)
+                          osto ? QStringLiteral("Toimittajanumeroa ei ole")
+                               : QStringLiteral("Asiakasnumeroa ei ole")) != forms::vbYes)
             return;
         tallennettava = KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero"));
         p.numero->setText(tallennettava);
@@ -188,7 +196,8 @@ void tallennaKortistoon(bool osto) {
             rs.Edit();
         }
     }
-    for (int i = 0; i < 6; ++i) rs[kOsoiteKentat[i]] = tyhjaNulliksi((*p.lohko)(i, 1));
+    for (int i = 0; i < 6; ++i)
+        rs[kOsoiteKentat[i]] = tyhjaNulliksi((*p.lohko)(i, 1));
     rs["Numero"] = tallennettava;
     rs.Update();
     // The customer window stands on the card just saved.
@@ -201,13 +210,16 @@ void tallennaUusi(bool osto) {
     const QString nimi = rt::Trim((*p.lohko)(0, 1).toString());
     if (!rt::Trim(p.numero->Text()).isEmpty()) return;
     if (nimi.isEmpty()) {
-        forms::MsgBox(osto ? QStringLiteral("Syötä ainakin toimittajan nimi.") : QStringLiteral("Syötä ainakin asiakkaan nimi."));
+        forms::MsgBox(osto ? QStringLiteral("Syötä ainakin toimittajan nimi.")
+                           : QStringLiteral("Syötä ainakin asiakkaan nimi."));
         return;
     }
-    const QString kysymys = (osto ? QStringLiteral("Lisätäänkö toimittaja ") : QStringLiteral("Lisätäänkö asiakas ")) +
-                            nimi + QStringLiteral(" kortistoon?");
+    const QString kysymys =
+        (osto ? QStringLiteral("Lisätäänkö toimittaja ") : QStringLiteral("Lisätäänkö asiakas ")) + nimi +
+        QStringLiteral(" kortistoon?");
     if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbInformation,
-                      osto ? QStringLiteral("Uusi toimittaja") : QStringLiteral("Uusi asiakas")) != forms::vbYes)
+                      osto ? QStringLiteral("Uusi toimittaja") : QStringLiteral("Uusi asiakas")) !=
+        forms::vbYes)
         return;
     p.numero->setText(osto ? KoAstuote::VapaaMyyjanumero(gdbkvx, p.taulu, QStringLiteral("Numero"))
                            : KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero")));
@@ -266,21 +278,21 @@ QString fkvx_Ostonimike(db::Recordset& tuote) {
 }
 
 void KopioiLomakesovituksetYrityksenKansioon(const QString& lahde, const QString& kohde) {
-    EuroBasYht2::suojattu(8358, QStringLiteral("LsTiedosto"), QStringLiteral("KopioiLomakesovituksetYrityksenKansioon"),
-                          [&] {
-                              QDir lahdeKansio(lahde);
-                              const QStringList tiedostot =
-                                  lahdeKansio.entryList({QStringLiteral("*.lom")}, QDir::Files, QDir::Unsorted);
-                              QString kohdeKansio = kohde;
-                              if (!kohdeKansio.endsWith(QLatin1Char('/'))) kohdeKansio += QLatin1Char('/');
-                              for (const QString& nimi : tiedostot) {
-                                  const QString kohdePolku = kohdeKansio + nimi;
-                                  if (QFile::exists(kohdePolku) && !QFile::remove(kohdePolku))
-                                      korvio::raise(korvio::err::PathFileAccessError);
-                                  if (!QFile::copy(lahdeKansio.filePath(nimi), kohdePolku))
-                                      korvio::raise(korvio::err::PathFileAccessError);
-                              }
-                          });
+    EuroBasYht2::suojattu(
+        8358, QStringLiteral("LsTiedosto"), QStringLiteral("KopioiLomakesovituksetYrityksenKansioon"), [&] {
+            QDir lahdeKansio(lahde);
+            const QStringList tiedostot =
+                lahdeKansio.entryList({QStringLiteral("*.lom")}, QDir::Files, QDir::Unsorted);
+            QString kohdeKansio = kohde;
+            if (!kohdeKansio.endsWith(QLatin1Char('/'))) kohdeKansio += QLatin1Char('/');
+            for (const QString& nimi : tiedostot) {
+                const QString kohdePolku = kohdeKansio + nimi;
+                if (QFile::exists(kohdePolku) && !QFile::remove(kohdePolku))
+                    korvio::raise(korvio::err::PathFileAccessError);
+                if (!QFile::copy(lahdeKansio.filePath(nimi), kohdePolku))
+                    korvio::raise(korvio::err::PathFileAccessError);
+            }
+        });
 }
 
 } // namespace LsTiedosto

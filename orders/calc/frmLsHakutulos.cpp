@@ -24,7 +24,8 @@ frmLsHakutulos::frmLsHakutulos() : Form(QStringLiteral("frmLsHakutulos")) {
     SSPanel1.setBevelOuter(1);
     grdHakutulos.setAllowUpdate(false);
     cmdNaytaKaikkiSarat.Click = [this] {
-        for (int i = 0; i < grdHakutulos.ColumnCount(); ++i) grdHakutulos.Columns(i).setVisible(true);
+        for (int i = 0; i < grdHakutulos.ColumnCount(); ++i)
+            grdHakutulos.Columns(i).setVisible(true);
     };
     grdHakutulos.DblClick = [this] {
         EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("grdHakutulos_DblClick"), [this] { Poimi(); });
@@ -33,8 +34,9 @@ frmLsHakutulos::frmLsHakutulos() : Form(QStringLiteral("frmLsHakutulos")) {
 }
 
 QString frmLsHakutulos::leveystiedosto() {
-    return gFirmanPolku + (KoGlobaalit::gHakuKohde == QLatin1String("lask.os.") ? QStringLiteral("lsasha.oma")
-                                                                                 : QStringLiteral("levlshak.oma"));
+    return gFirmanPolku + (KoGlobaalit::gHakuKohde == QLatin1String("lask.os.")
+                               ? QStringLiteral("lsasha.oma")
+                               : QStringLiteral("levlshak.oma"));
 }
 
 void frmLsHakutulos::Poimi() {

@@ -58,14 +58,14 @@ TEST_F(HakutulosQtTest, HitsAreShownAndADoubleClickPicks) {
     EXPECT_EQ(m->data(m->index(1, 2)).toString(), "Oy Asiakas 1002");
 
     const QPoint p = taulu->visualRect(m->index(1, 2)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(taulu->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(taulu->viewport(), &release);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, taulu->viewport()->mapToGlobal(p), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(taulu->viewport(), &dbl);
     QApplication::processEvents();
 

@@ -24,7 +24,8 @@ class HakutulosTest : public PoimintaTest {
     static QStringList pikavalinnat(frmLsHakutulos& f) {
         QStringList t;
         db::Recordset rs = f.datHakutulos.Recordset().Clone();
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) t << rs["Pikavalinta"].text();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            t << rs["Pikavalinta"].text();
         return t;
     }
 
@@ -53,7 +54,8 @@ class HakutulosTest : public PoimintaTest {
 };
 
 TEST_F(HakutulosTest, OneHitFillsTheBillingBlockAtOnce) {
-    lisaa("Asiakkaat", {{"Numero", "1001"}, {"Nimi", "Aalto Oy"}, {"Paikka", "Espoo"}, {"Y-tunnus", "111-1"}});
+    lisaa("Asiakkaat",
+          {{"Numero", "1001"}, {"Nimi", "Aalto Oy"}, {"Paikka", "Espoo"}, {"Y-tunnus", "111-1"}});
     lisaa("Asiakkaat", {{"Numero", "1002"}, {"Nimi", "O'Brien Ltd"}, {"Paikka", "Espoo"}});
     lisaa("Asiakkaat", {{"Numero", "1003"}, {"Nimi", "Beta * Oy"}});
     auto& w = myynti();
@@ -70,9 +72,9 @@ TEST_F(HakutulosTest, OneHitFillsTheBillingBlockAtOnce) {
         const char* numero;
     };
     const Tapaus tapaukset[] = {
-        {"AALT", "", "1001"},      // any case, anywhere in the name
-        {"o'b", "espoo", "1002"},  // an apostrophe taken literally, two rows joined with AND
-        {"a * o", "", "1003"},     // a wildcard typed by the user is a plain character
+        {"AALT", "", "1001"},     // any case, anywhere in the name
+        {"o'b", "espoo", "1002"}, // an apostrophe taken literally, two rows joined with AND
+        {"a * o", "", "1003"},    // a wildcard typed by the user is a plain character
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -92,7 +94,8 @@ TEST_F(HakutulosTest, OneHitFillsTheBillingBlockAtOnce) {
 
 TEST_F(HakutulosTest, SeveralHitsAreListedWithQuickKeys) {
     for (int i = 1; i <= 30; ++i)
-        lisaa("Asiakkaat", {{"Numero", QString::number(1000 + i)}, {"Nimi", QString("Yritys %1 Oy").arg(i)},
+        lisaa("Asiakkaat", {{"Numero", QString::number(1000 + i)},
+                            {"Nimi", QString("Yritys %1 Oy").arg(i)},
                             {"Osoite", QString("Katu %1").arg(i)}});
     auto& w = myynti();
     gLaskOs(0, 1) = "oy";
@@ -175,16 +178,17 @@ TEST_F(HakutulosTest, BusyResultFileGivesWayToTheNextName) {
     }
     EXPECT_EQ(Hakutulos::luoHakutulos("lask.os.", Globaalit::gdbkvx, "Asiakkaat", ehto), eka);
 
-    const QStringList nimet = {Hakutulos::tiedostonimi(0), Hakutulos::tiedostonimi(1), Hakutulos::tiedostonimi(19),
-                               Hakutulos::tiedostonimi(20), Hakutulos::tiedostonimi(21)};
+    const QStringList nimet = {Hakutulos::tiedostonimi(0), Hakutulos::tiedostonimi(1),
+                               Hakutulos::tiedostonimi(19), Hakutulos::tiedostonimi(20),
+                               Hakutulos::tiedostonimi(21)};
     EXPECT_EQ(nimet, QStringList({"xa_hakutulo.tmp", "xa_hakutu01.tmp", "xa_hakutu19.tmp", "xa_hakutu00.tmp",
                                   "xa_hakutu01.tmp"}));
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
 TEST_F(HakutulosTest, BillingPickFillsTheDeliveryBlockFromTheCard) {
-    lisaa("Asiakkaat", {{"Numero", "1001"}, {"Nimi", "Laskutus Oy"}, {"Toimitusosoite", "1002"},
-                        {"Muistio1", "muistio"}});
+    lisaa("Asiakkaat",
+          {{"Numero", "1001"}, {"Nimi", "Laskutus Oy"}, {"Toimitusosoite", "1002"}, {"Muistio1", "muistio"}});
     lisaa("Asiakkaat", {{"Numero", "1002"}, {"Nimi", "Toimitus Oy"}, {"Osoite", "Satama 1"}});
     struct Tapaus {
         const char* kuvaus;
@@ -249,8 +253,8 @@ TEST_F(HakutulosTest, BillingHitWithoutCardEmptiesTheCardFilledHeaderRows) {
 }
 
 TEST_F(HakutulosTest, GoodsSupplierPickTakesThePaymentTerm) {
-    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1001"}, {"Nimi", "Tukku Oy"}, {"Vapaa1", "30 pv"},
-                                      {"Noutopisteosoite", "1003"}});
+    lisaa(Aloitus::gToimittajaTaulu,
+          {{"Numero", "1001"}, {"Nimi", "Tukku Oy"}, {"Vapaa1", "30 pv"}, {"Noutopisteosoite", "1003"}});
     lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1002"}, {"Nimi", "Pukku Oy"}});
     lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1003"}, {"Nimi", "Noutovarasto"}, {"Osoite", "Laituri"}});
     auto& w = osto();
@@ -282,10 +286,16 @@ TEST_F(HakutulosTest, GoodsSupplierPickTakesThePaymentTerm) {
 
 TEST_F(HakutulosTest, ProductPickFillsAddsAndReplacesRows) {
     alvTilit({{24, "3000"}, {0, "3900"}});
-    lisaa("Tuotteet", {{"Tuotenumero", "100"}, {"Nimike", "Kynä sininen"}, {"Myyntihinta", 2.0},
-                       {"ALVkoodi", 24.0}, {"Yksikkö", "kpl"}});
-    lisaa("Tuotteet", {{"Tuotenumero", "101"}, {"Nimike", "Kynä punainen"}, {"Myyntihinta", 3.0},
-                       {"ALVkoodi", 0.0}, {"Tiliöintikoodi", "  "}});
+    lisaa("Tuotteet", {{"Tuotenumero", "100"},
+                       {"Nimike", "Kynä sininen"},
+                       {"Myyntihinta", 2.0},
+                       {"ALVkoodi", 24.0},
+                       {"Yksikkö", "kpl"}});
+    lisaa("Tuotteet", {{"Tuotenumero", "101"},
+                       {"Nimike", "Kynä punainen"},
+                       {"Myyntihinta", 3.0},
+                       {"ALVkoodi", 0.0},
+                       {"Tiliöintikoodi", "  "}});
     lisaa("Tuotteet", {{"Tuotenumero", "200"}, {"Nimike", "Paperi"}, {"Myyntihinta", 5.0}});
     auto& w = myynti();
 
@@ -340,8 +350,13 @@ class frmOstonALVpros : public forms::Form {
 };
 
 TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
-    lisaa("Tuotteet", {{"Tuotenumero", "300"}, {"Nimike", "Ruuvi"}, {"Ostonimike", "Screw M4"},
-                       {"Tilausnumero", "SC-4"}, {"Ostohinta", 0.12}, {"Myyntihinta", 0.5}, {"ALVkoodi", 24.0}});
+    lisaa("Tuotteet", {{"Tuotenumero", "300"},
+                       {"Nimike", "Ruuvi"},
+                       {"Ostonimike", "Screw M4"},
+                       {"Tilausnumero", "SC-4"},
+                       {"Ostohinta", 0.12},
+                       {"Myyntihinta", 0.5},
+                       {"ALVkoodi", 24.0}});
     auto& w = osto();
     auto poimi = [&]() {
         Hakutulos::HaeTuotetta(0, "300");
@@ -372,7 +387,8 @@ TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
 }
 
 TEST_F(HakutulosTest, WindowKeepsItsColumnLayoutPerSearchKind) {
-    for (const char* n : {"1001", "1002"}) lisaa("Asiakkaat", {{"Numero", n}, {"Nimi", QString("Oy %1").arg(n)}});
+    for (const char* n : {"1001", "1002"})
+        lisaa("Asiakkaat", {{"Numero", n}, {"Nimi", QString("Oy %1").arg(n)}});
     myynti();
     gToimOs(0, 1) = "oy";
     Hakutulos::HaeOsapuolta("toim.os.");

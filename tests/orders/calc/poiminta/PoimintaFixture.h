@@ -49,7 +49,8 @@ class PoimintaTest : public ::testing::Test {
         h = &forms::installHeadless();
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         Globaalit::resetSharedState();
-        for (const char* kansio : {"prog", "data/Yritys", "temp", "koti"}) QDir(scratch.path()).mkpath(kansio);
+        for (const char* kansio : {"prog", "data/Yritys", "temp", "koti"})
+            QDir(scratch.path()).mkpath(kansio);
         dataRoot = scratch.path() + "/data";
         company = dataRoot + "/Yritys/";
         QFile f(scratch.path() + "/prog/ainehake.oma");
@@ -115,8 +116,10 @@ class PoimintaTest : public ::testing::Test {
         alustaLohko(gTavToim, osoiteOtsikot(true), 2);
         alustaLohko(gNouto, osoiteOtsikot(false), 2);
         QStringList myOts, osOts;
-        for (int i = 0; i < 15; ++i) myOts << QString("Otsikko %1").arg(i);
-        for (int i = 0; i < 14; ++i) osOts << QString("Otsikko %1").arg(i);
+        for (int i = 0; i < 15; ++i)
+            myOts << QString("Otsikko %1").arg(i);
+        for (int i = 0; i < 14; ++i)
+            osOts << QString("Otsikko %1").arg(i);
         alustaLohko(gMyOts1, myOts, 2, nullptr, &MyOts1MR);
         alustaLohko(gOsOts1, osOts, 2, nullptr, &OsOts1MR);
         alustaLohko(gMySummat, summaOtsikotMyTi(), 2);
@@ -129,7 +132,8 @@ class PoimintaTest : public ::testing::Test {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
         db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
         rs.AddNew();
-        for (auto it = kentat.begin(); it != kentat.end(); ++it) rs[it.key()] = it.value();
+        for (auto it = kentat.begin(); it != kentat.end(); ++it)
+            rs[it.key()] = it.value();
         rs.Update();
     }
 
@@ -138,7 +142,8 @@ class PoimintaTest : public ::testing::Test {
         QVector<QVariantMap> tulos;
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
         db::Recordset rs = kanta.OpenRecordset(
-            ehto.isEmpty() ? taulu : QString("SELECT * FROM [%1] WHERE %2").arg(taulu, ehto), db::dbOpenSnapshot);
+            ehto.isEmpty() ? taulu : QString("SELECT * FROM [%1] WHERE %2").arg(taulu, ehto),
+            db::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             QVariantMap m;
             for (int i = 0; i < rs.FieldCount(); ++i)
@@ -180,7 +185,8 @@ class PoimintaTest : public ::testing::Test {
         sidoRivit(w, "osrividb.tmp", "Ostotilausrivit");
         return w;
     }
-    static void sidoRivit(testikkunat::TestTilausikkunaPohja& w, const QString& tiedosto, const QString& taulu) {
+    static void sidoRivit(testikkunat::TestTilausikkunaPohja& w, const QString& tiedosto,
+                          const QString& taulu) {
         if (!w.Visible()) w.Show();
         if (w.datTuoterivit.DatabaseName().isEmpty()) {
             w.datTuoterivit.setDatabaseName(Globaalit::gTempKansio + tiedosto);

@@ -18,12 +18,14 @@ class RekisteriinTallennusTest : public PoimintaTest {
     static void rivi(testikkunat::TestTilausikkunaPohja& w, const QVariantMap& kentat) {
         forms::DataRecordset rs = w.datTuoterivit.Recordset();
         rs.AddNew();
-        for (auto it = kentat.begin(); it != kentat.end(); ++it) rs[it.key()] = it.value();
+        for (auto it = kentat.begin(); it != kentat.end(); ++it)
+            rs[it.key()] = it.value();
         rs.Update();
     }
 
     static void lohkoon(Otsikkotaulu& lohko, const QStringList& arvot) {
-        for (int i = 0; i < arvot.size(); ++i) lohko(i, 1) = arvot[i];
+        for (int i = 0; i < arvot.size(); ++i)
+            lohko(i, 1) = arvot[i];
     }
 };
 
@@ -56,7 +58,11 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
                        : static_cast<testikkunat::TestTilausikkunaPohja&>(myynti());
         Globaalit::gTyovaihe = t.vaihe;
         const char* hinta = osto ? "a-hinta valuutassa" : "a-hinta";
-        rivi(w, {{"Tuotenumero", "T-1"}, {"Tuoteryhmä", "R"}, {"Nimike", "Uusi"}, {"Yksikkö", "kpl"}, {hinta, 3.5},
+        rivi(w, {{"Tuotenumero", "T-1"},
+                 {"Tuoteryhmä", "R"},
+                 {"Nimike", "Uusi"},
+                 {"Yksikkö", "kpl"},
+                 {hinta, 3.5},
                  {"alv %", 24.0}});
         rivi(w, {{"Nimike", "vapaata tekstiä"}});
         rivi(w, {{"Tuotenumero", "100"}, {"Nimike", "Vanha muutettu"}, {hinta, 9.0}});

@@ -17,10 +17,17 @@ class RekisteririviTest : public PoimintaTest {
     void SetUp() override {
         PoimintaTest::SetUp();
         Poiminta::asenna();
-        lisaa("Asiakkaat", {{"Numero", "1001"}, {"Nimi", "Oy Asiakas Ab  "}, {"Osoite", "Katu 1"},
-                            {"Paikka", "00100 HELSINKI"}, {"Y-tunnus", "1234567-8"}, {"Toimitusosoite", "1002"},
-                            {"Alennus", 10.0}, {"Muistio1", "laskutettavan muistio"}});
-        lisaa("Asiakkaat", {{"Numero", "1002"}, {"Nimi", "Toimitus Oy"}, {"Alennus", 5.0},
+        lisaa("Asiakkaat", {{"Numero", "1001"},
+                            {"Nimi", "Oy Asiakas Ab  "},
+                            {"Osoite", "Katu 1"},
+                            {"Paikka", "00100 HELSINKI"},
+                            {"Y-tunnus", "1234567-8"},
+                            {"Toimitusosoite", "1002"},
+                            {"Alennus", 10.0},
+                            {"Muistio1", "laskutettavan muistio"}});
+        lisaa("Asiakkaat", {{"Numero", "1002"},
+                            {"Nimi", "Toimitus Oy"},
+                            {"Alennus", 5.0},
                             {"Muistio1", "toimituksen muistio"}});
         lisaa("Asiakkaat", {{"Numero", "1003"}, {"Nimi", "Ilman toimitusta"}});
     }
@@ -33,7 +40,8 @@ class RekisteririviTest : public PoimintaTest {
             if (KeyAscii != forms::vbKeyReturn) return;
             toimitusEnterit << w.txtToimAsno.Text();
             EXPECT_TRUE(Poiminta::gHaetaanToimOs);
-            forms::instance<frmAsiakas>().datAsiakas.Recordset().FindFirst("Numero = '" + w.txtToimAsno.Text() + "'");
+            forms::instance<frmAsiakas>().datAsiakas.Recordset().FindFirst("Numero = '" +
+                                                                           w.txtToimAsno.Text() + "'");
         };
         return w;
     }
@@ -101,8 +109,11 @@ TEST_F(RekisteririviTest, DeliveryChainRunsOnlyWhenEverythingAllowsIt) {
 }
 
 TEST_F(RekisteririviTest, SupplierBringsItsPaymentTermAndPickUpPoint) {
-    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1001"}, {"Nimi", "Tukku Oy"}, {"Vapaa1", "14 pv netto  "},
-                                      {"Noutopisteosoite", "1002"}, {"Alennusprosentti", 3.0}});
+    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1001"},
+                                      {"Nimi", "Tukku Oy"},
+                                      {"Vapaa1", "14 pv netto  "},
+                                      {"Noutopisteosoite", "1002"},
+                                      {"Alennusprosentti", 3.0}});
     lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1002"}, {"Nimi", "Varasto"}, {"Vapaa1", "   "}});
     auto& w = osto();
     QStringList noudot;
@@ -141,14 +152,15 @@ TEST_F(RekisteririviTest, ProductRowsTakeAccountByTheVatTable) {
         const char* tili;
     };
     const Tapaus tapaukset[] = {
-        {"T1", 14.0, "4000", 14, "4000"},     // own account
-        {"T2", 24.0, "", 24, "3001"},         // the last matching row wins
+        {"T1", 14.0, "4000", 14, "4000"},        // own account
+        {"T2", 24.0, "", 24, "3001"},            // the last matching row wins
         {"T3", QVariant(), nullptr, 24, "3001"}, // no VAT code: the default, "%" dropped
-        {"T4", 0.0, nullptr, 0, ""},           // rate 0 without a 0 % row
-        {"T5", 12.0, nullptr, 12, "3000"},     // no row for the rate: the first row's account
+        {"T4", 0.0, nullptr, 0, ""},             // rate 0 without a 0 % row
+        {"T5", 12.0, nullptr, 12, "3000"},       // no row for the rate: the first row's account
     };
     for (const Tapaus& t : tapaukset) {
-        QVariantMap kortti{{"Tuotenumero", t.tuote}, {"Nimike", QString("Tuote ") + t.tuote}, {"Myyntihinta", 10.0}};
+        QVariantMap kortti{
+            {"Tuotenumero", t.tuote}, {"Nimike", QString("Tuote ") + t.tuote}, {"Myyntihinta", 10.0}};
         if (t.alv.isValid()) kortti["ALVkoodi"] = t.alv;
         if (t.tiliointikoodi) kortti["Tiliöintikoodi"] = t.tiliointikoodi;
         lisaa("Tuotteet", kortti);
@@ -173,7 +185,10 @@ TEST_F(RekisteririviTest, ProductRowsTakeAccountByTheVatTable) {
 
 TEST_F(RekisteririviTest, SalesProductIsPricedAndComputed) {
     alvTilit({{24, "3000"}});
-    lisaa("Tuotteet", {{"Tuotenumero", "100"}, {"Nimike", "Kynä"}, {"Yksikkö", " kpl "}, {"Myyntihinta", 2.5},
+    lisaa("Tuotteet", {{"Tuotenumero", "100"},
+                       {"Nimike", "Kynä"},
+                       {"Yksikkö", " kpl "},
+                       {"Myyntihinta", 2.5},
                        {"ALVkoodi", 24.0}});
     auto& w = myynti();
     auto& tuotteet = forms::instance<frmTuote>();
@@ -225,9 +240,14 @@ TEST_F(RekisteririviTest, CustomersOwnProductRegisterGivesItsPriceWithoutDiscoun
 }
 
 TEST_F(RekisteririviTest, PurchaseProductTakesPurchaseNameAndPrice) {
-    lisaa("Tuotteet", {{"Tuotenumero", "200"}, {"Nimike", "Myyntinimi"}, {"Ostonimike", "  "},
-                       {"Nimike2", "Ostajan nimi"}, {"Tilausnumero", "S-200"}, {"Ostohinta", 4.0},
-                       {"Myyntihinta", 9.0}, {"ALVkoodi", 24.0}});
+    lisaa("Tuotteet", {{"Tuotenumero", "200"},
+                       {"Nimike", "Myyntinimi"},
+                       {"Ostonimike", "  "},
+                       {"Nimike2", "Ostajan nimi"},
+                       {"Tilausnumero", "S-200"},
+                       {"Ostohinta", 4.0},
+                       {"Myyntihinta", 9.0},
+                       {"ALVkoodi", 24.0}});
     auto& w = osto();
     auto& tuotteet = forms::instance<frmTuote>();
     tuotteet.datTuote.Recordset().FindFirst("Tuotenumero = '200'");
