@@ -210,9 +210,10 @@ double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvPro
 }
 
 bool lahetettyaMyyntitilaustaKorjattaessa() {
-    return EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("maarvkor.oma"), QString(),
-                                  QStringLiteral("optLahetettyaMyyntitilaustaKorjattaessa")) ==
-           QLatin1String("True");
+    // The dialog's form-state file: "True" (older files "Tosi") for the chosen option.
+    const QString arvo = EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("maarvkor.oma"), QString(),
+                                                QStringLiteral("optLahetettyaMyyntitilaustaKorjattaessa"));
+    return arvo == QLatin1String("True") || arvo == QLatin1String("Tosi");
 }
 
 bool lahetettaKorjattaessa() {
