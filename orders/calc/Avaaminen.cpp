@@ -9,6 +9,7 @@
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/calc/SyottoSummat.h"
+#include "orders/calc/Tallennusapu.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBGrid.h"
@@ -26,21 +27,14 @@
 
 #include <functional>
 
+using namespace Tallennusapu;
+
 using namespace LsGlobaalit;
 
 namespace LsTiedosto {
 namespace {
 
 const QString kModuuli = QStringLiteral("LsTiedosto");
-
-QString sqlTeksti(const QString& teksti) {
-    QString t = teksti;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-QString teksti(const QVariant& v) {
-    return rt::IsNull(v) ? QString() : rt::CStr(v);
-}
 
 // The stored header, as a field reader over the company database or the batch headers.
 class Otsikko {

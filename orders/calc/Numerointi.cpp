@@ -5,6 +5,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tallennusapu.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/TempFolder.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Tallennusapu;
 
 namespace Tilausnumerot {
 namespace {
@@ -45,12 +48,6 @@ Tiedot tiedot(Puoli puoli) {
 QString yrityskansio() {
     if (gFirmanPolku.isEmpty() || gFirmanPolku.endsWith(QLatin1Char('/'))) return gFirmanPolku;
     return gFirmanPolku + QLatin1Char('/');
-}
-
-// A typed document number as an SQL text literal: a quote in it stays text.
-QString sqlTeksti(const QString& teksti) {
-    QString t = teksti;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 // A number as the classic CStr wrote it ("1235", never "1235.0").

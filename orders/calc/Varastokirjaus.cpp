@@ -7,6 +7,7 @@
 #include "foundation/Globaalit.h"
 #include "foundation/Pyoristys.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tallennusapu.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DataControl.h"
@@ -22,25 +23,18 @@
 
 #include <functional>
 
+using namespace Tallennusapu;
+
 namespace Varastokirjaus {
 namespace {
 
 const QString kVarastossa = QStringLiteral("Varastossa kpl");
 const QString kKeskihinta = QStringLiteral("Keskihinta varastossa");
 
-QString sqlTeksti(const QString& teksti) {
-    QString t = teksti;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
 // A number field read as 0 when Null.
 double luku(const db::Recordset& rs, const QString& kentta) {
     const QVariant v = rs[kentta].Value();
     return rt::IsNull(v) ? 0.0 : rt::CDbl(v);
-}
-
-QString teksti(const QVariant& v) {
-    return rt::IsNull(v) ? QString() : rt::CStr(v);
 }
 
 double summa(double a, double b) {
