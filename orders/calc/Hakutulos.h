@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class Recordset;
 }
@@ -40,6 +42,11 @@ namespace Hakutulos {
 inline const QStringList kHakukohteet = {QStringLiteral("lask.os."), QStringLiteral("toim.os."),
                                          QStringLiteral("til.os."),  QStringLiteral("tav.toim."),
                                          QStringLiteral("nouto"),    QStringLiteral("tuoterivi")};
+
+// The purchase VAT option of the dialog frmOstonALVpros "Määritä oston oletus-alv-prosentti",
+// installed by the order windows: true and the constant when purchase rows take the
+// constant VAT percent. Unset, a loaded dialog of that name is read (else the card's VAT).
+std::function<bool(QString& vakioarvo)>& ostonVakioAlv();
 
 // Runs the picker of the kind on a hit; false for a kind that has no picker.
 bool poimi(const QString& kohde, db::Recordset& osuma);

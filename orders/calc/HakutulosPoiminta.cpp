@@ -218,6 +218,7 @@ void nouto(db::Recordset& osuma) {
 // The constant purchase VAT of the dialog "Määritä oston oletus-alv-prosentti", when it is
 // loaded and its option "vakioarvoa" is chosen.
 bool vakioOstoAlv(QString& arvo) {
+    if (Hakutulos::ostonVakioAlv()) return Hakutulos::ostonVakioAlv()(arvo);
     for (forms::Form* f : forms::Forms()) {
         if (f->Name() != QLatin1String("frmOstonALVpros")) continue;
         auto* opt = dynamic_cast<forms::OptionButton*>(f->findControl(QStringLiteral("optVakioarvoa")));
@@ -359,6 +360,11 @@ const Poimija kPoimijat[] = {
 } // namespace
 
 namespace Hakutulos {
+
+std::function<bool(QString& vakioarvo)>& ostonVakioAlv() {
+    static std::function<bool(QString&)> hook;
+    return hook;
+}
 
 bool poimi(const QString& kohde, db::Recordset& osuma) {
     for (const Poimija& p : kPoimijat) {

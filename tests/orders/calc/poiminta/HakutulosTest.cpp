@@ -383,6 +383,18 @@ TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
     r = tyorivit(w);
     ASSERT_EQ(r.size(), 1);
     EXPECT_DOUBLE_EQ(r[0]["alv % valuutassa"].toDouble(), 0.0);
+
+    // The order windows' own reader of the option, once installed, is the one asked.
+    Hakutulos::ostonVakioAlv() = [](QString& arvo) {
+        arvo = "10";
+        return true;
+    };
+    w.grdTuoterivit.setCurrentRow(0);
+    poimi();
+    Hakutulos::ostonVakioAlv() = nullptr;
+    r = tyorivit(w);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0]["alv % valuutassa"].toDouble(), 10.0);
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
