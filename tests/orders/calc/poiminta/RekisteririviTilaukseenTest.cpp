@@ -6,6 +6,7 @@
 #include "orders/calc/PoiminnanAsennus.h"
 #include "platform/forms/Constants.h"
 #include "registers/Poiminta.h"
+#include "shell/Roolit.h"
 
 using namespace poimintatest;
 using namespace Tilausikkunat;
@@ -139,6 +140,33 @@ TEST_F(RekisteririviTest, SupplierBringsItsPaymentTermAndPickUpPoint) {
     EXPECT_FALSE(Poiminta::gHaetaanNouto);
     EXPECT_EQ(forms::ActiveControl(), &w.grdTavToim);
     EXPECT_TRUE(ilmoitukset.isEmpty());
+}
+
+TEST_F(RekisteririviTest, ViewerGoesOnPastALockedSupplierGrid) {
+    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "1001"}, {"Nimi", "Tukku Oy"}, {"Vapaa1", "30 pv"}});
+    struct Tapaus {
+        Aloitus::Rooli rooli;
+        int ilmoituksia;
+    };
+    for (const Tapaus t : {Tapaus{Aloitus::Rooli::Katsoja, 0}, Tapaus{Aloitus::Rooli::Paakayttaja, 1}}) {
+        SCOPED_TRACE(t.ilmoituksia);
+        ilmoitukset.clear();
+        Aloitus::asetaRooli(t.rooli);
+        auto& w = osto();
+        w.grdTavToim.setEnabled(false); // the viewer's lock disables the window's grids
+        gOsOts1(2, 1) = QVariant();
+        auto& toimittajat = forms::instance<frmToimittaja>();
+        toimittajat.datToimittaja.Recordset().FindFirst("Numero = '1001'");
+        Poiminta::ToimittajaTilaukseen(toimittajat.datToimittaja);
+        EXPECT_EQ(w.txtTavToimNo.Text(), "1001");
+        EXPECT_EQ(gOsOts1(2, 1).toString(), "30 pv");
+        ASSERT_EQ(ilmoitukset.size(), t.ilmoituksia);
+        if (t.ilmoituksia) {
+            EXPECT_EQ(ilmoitukset[0].virhe, 5);
+            EXPECT_EQ(ilmoitukset[0].koodi, 5003);
+            EXPECT_EQ(ilmoitukset[0].rutiini, "grdToimittaja_DblClick");
+        }
+    }
 }
 
 TEST_F(RekisteririviTest, ProductRowsTakeAccountByTheVatTable) {
