@@ -6,6 +6,7 @@
 #include "registers/frmToimittaja.h"
 #include "registers/frmTuote.h"
 #include "shell/Tyovaihe.h"
+#include "shell/frmYritykset.h"
 #include "tests/orders/calc/rivit/TestTilausikkuna.h"
 
 using namespace ikkunatesti;
@@ -80,4 +81,17 @@ TEST_F(RekisterivalikkoTest, AFailingLoadIsReportedUnderTheWindowsName) {
     EXPECT_EQ(reports[0].koodi, 5001);
     EXPECT_EQ(reports[0].moduuli, "frmTuote");
     EXPECT_EQ(reports[0].rutiini, "Form_Load");
+}
+
+TEST_F(RekisterivalikkoTest, ChangingTheCompanyUnloadsEveryWindowAndShowsTheCompanyList) {
+    frmTuote& t = forms::instance<frmTuote>();
+    forms::instance<frmAsiakas>();
+    h->pick(t.mnuYritysVaihdaYritys);
+    EXPECT_TRUE(Aloitus::gLopetetaan);
+    EXPECT_EQ(forms::loadedInstance<frmTuote>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmAsiakas>(), nullptr);
+    frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->Visible());
+    EXPECT_TRUE(reports.isEmpty());
 }
