@@ -86,7 +86,10 @@ void frmTkKentatDOSista::Form_Load() {
             txtAlkaen[i].setText(luku(oletus[i].alkaen));
             txtMerkkia[i].setText(luku(oletus[i].pituus));
         }
-        const int rivit = qMin(n, kToinenSarakeAlkaen);
+        // A product table longer than two columns of 18 rows makes the second column longer;
+        // the window grows with it so that every row can be reached.
+        const int rivit = qMax(qMin(n, kToinenSarakeAlkaen), n - kToinenSarakeAlkaen);
+        setHeight(qMax(Height(), kYla + rivit * kVali + 700));
         cmdOK.Move(10800, kYla + rivit * kVali - 900, 1200, 375);
         cmdPeruuta.Move(10800, kYla + rivit * kVali - 420, 1200, 375);
     });

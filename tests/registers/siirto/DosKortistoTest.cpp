@@ -132,6 +132,10 @@ TEST_F(DosKortisto, ProductCardsFollowTheFieldMap) {
         // Rows from 18 on stand in the second column, row 18 level with row 0.
         EXPECT_EQ(d.txtDOSkentta[18].Top(), d.txtDOSkentta[0].Top());
         EXPECT_GT(d.txtDOSkentta[18].Left(), d.txtMerkkia[17].Left());
+        // Every row of the long product table lies inside the window.
+        const int viimeinen = KoGlobaalit::gKortistoRs.FieldCount() - 1;
+        EXPECT_LT(d.txtMerkkia[viimeinen].Top() + d.txtMerkkia[viimeinen].Height(), d.ScaleHeight());
+        EXPECT_LT(d.cmdPeruuta.Top() + d.cmdPeruuta.Height(), d.ScaleHeight());
         // Tuoteryhmä: line 2 from character 4 with no length, so the whole line.
         d.txtDOSkentta[1].setText("2");
         d.txtAlkaen[1].setText("4");
