@@ -14,6 +14,8 @@
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
 
+#include <algorithm>
+
 namespace Tyovaihe {
 
 namespace {
@@ -84,7 +86,13 @@ void KaynnistaPikakortistoTasta() {
         }
         forms::setMousePointer(forms::vbHourglass);
         KoTiedosto::SynkronoiApukortistot();
-        if (frmRivitila* r = forms::loadedInstance<frmRivitila>()) r->grdRivitila.SetFocus();
+        if (frmRivitila* r = forms::loadedInstance<frmRivitila>()) {
+            // The lookup windows take the right half; the row view, which gets the focus and so
+            // comes to the front, keeps to the left half so that it never hides them.
+            if (!fe_Apukortistot(KoGlobaalit::gKortistoTaulu).isEmpty() && r->WindowState() == forms::vbNormal)
+                r->Move(0, r->Top(), w / 2, std::max(h - r->Top(), 0));
+            r->grdRivitila.SetFocus();
+        }
         forms::setMousePointer(forms::vbDefault);
     });
     forms::setMousePointer(forms::vbDefault);

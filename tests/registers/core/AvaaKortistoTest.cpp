@@ -199,6 +199,8 @@ TEST_F(PikakortistoTest, LookupWindowsFollowTheRowViewAndFillItsColumn) {
     const int w = forms::instance<frmMDI>().ScaleWidth(), hh = forms::instance<frmMDI>().ScaleHeight();
     EXPECT_EQ(apu[1]->Left(), w / 2);
     EXPECT_EQ(apu[1]->Top(), hh / 2);
+    // The row view, in front with the focus, leaves the lookup windows' half free.
+    EXPECT_LE(forms::loadedInstance<frmRivitila>()->Left() + forms::loadedInstance<frmRivitila>()->Width(), w / 2);
     // Placed on the first row's keys: Tuotenumero 300, Osa 100.
     EXPECT_EQ(nykyinen(*apu[0]), "300");
     EXPECT_EQ(nykyinen(*apu[1]), "100");
