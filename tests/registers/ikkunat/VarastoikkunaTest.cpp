@@ -201,3 +201,21 @@ TEST_F(VarastoikkunaTest, TheStockListSettingsAreKeptByOkAndNotByCancel) {
     h->click(taas.cmdPeruuta);
     EXPECT_EQ(forms::instance<frmVarastotilanneluettelonAsetukset>().chkSuodatus.Value(), 1);
 }
+
+TEST_F(VarastoikkunaTest, TheProductWindowsStockItemsOpenTheWindowOfTheCurrentProduct) {
+    aja({"INSERT INTO Tuotteet (Nimike) VALUES ('Ilman numeroa')"});
+    frmTuote& t = forms::instance<frmTuote>();
+    QStringList avatut;
+    h->onModal<frmVarastotilanne>([&](frmVarastotilanne& w) {
+        avatut << w.Tag() + (w.lblOstohinta.Visible() ? " ostohinnoin" : " ilman ostohintoja");
+        w.Unload();
+    });
+    t.grdTuote.SetFocus();
+    h->press(forms::vbKeyF2);
+    h->pick(t.mnuVarastotilanneIlmanOstohintoja);
+    // A row without a product number has no stock window.
+    t.datTuote.Recordset().MoveLast();
+    h->pick(t.mnuTuotteenVarastotilanne);
+    EXPECT_EQ(avatut, QStringList({"T1 ostohinnoin", "T1 ilman ostohintoja"}));
+    EXPECT_TRUE(reports.isEmpty());
+}
