@@ -225,7 +225,8 @@ void frmMaaritaMyyjamme::avaa() {
 frmToimitusosoite::frmToimitusosoite()
     : OptioDialogi(QStringLiteral("frmToimitusosoite"), QStringLiteral("Toimitusosoitteen haun määritys"),
                    QStringLiteral("toimos.oma")) {
-    Move(0, 0, 6960, 3135);
+    // Wide enough for the long caption of the last check box on one line.
+    Move(0, 0, 13560, 2775);
     fraHae.setCaption(QStringLiteral("Hae automaattisesti"));
     chkHaeToimOs.setCaption(QStringLiteral("toimitusosoite laskutusosoitteen perusteella"));
     chkHaeLaskOs.setCaption(QStringLiteral("laskutusosoite toimitusosoitteen perusteella"));

@@ -168,9 +168,9 @@ class frmToimitusosoite : public OptioDialogi {
     forms::Frame fraHae{this, "fraHae", {120, 120, 6600, 1035}};
     forms::CheckBox chkHaeToimOs{&fraHae, "chkHaeToimOs", {240, 300, 6240, 255}};
     forms::CheckBox chkHaeLaskOs{&fraHae, "chkHaeLaskOs", {240, 630, 6240, 255}};
-    forms::CheckBox chkPidaToimitusosoitteena{this, "chkPidaToimitusosoitteena", {240, 1320, 6480, 735}};
-    forms::CommandButton cmdOK{this, "cmdOK", {4200, 2220, 1200, 375}};
-    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5520, 2220, 1200, 375}};
+    forms::CheckBox chkPidaToimitusosoitteena{this, "chkPidaToimitusosoitteena", {240, 1320, 13080, 255}};
+    forms::CommandButton cmdOK{this, "cmdOK", {10800, 1800, 1200, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {12120, 1800, 1200, 375}};
 };
 
 // The automatic fill of the pick-up point from the supplier and back. "noutopis.oma".
