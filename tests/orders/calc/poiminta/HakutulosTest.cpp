@@ -349,6 +349,29 @@ class frmOstonALVpros : public forms::Form {
     forms::TextBox txtVakioarvo{this, "txtVakioarvo", {120, 720, 1000, 315}};
 };
 
+TEST_F(HakutulosTest, ProductHitWhoseCardIsGoneFillsNoRow) {
+    lisaa("Tuotteet", {{"Tuotenumero", "100"}, {"Nimike", "Kynä"}, {"Myyntihinta", 2.0}});
+    lisaa("Tuotteet", {{"Tuotenumero", "101"}, {"Nimike", "Kynä 2"}, {"Myyntihinta", 3.0}});
+    auto& w = myynti();
+    Hakutulos::HaeTuotetta(2, "kynä");
+    frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+    ASSERT_NE(f, nullptr);
+    {
+        db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
+        kanta.Execute("DELETE * FROM Tuotteet WHERE Tuotenumero = '101'");
+    }
+    forms::instance<frmTuote>().datTuote.Refresh();
+    kohdalle(*f, 1);
+    h->dblClick(f->grdHakutulos);
+    EXPECT_TRUE(tyorivit(w).isEmpty());
+    ASSERT_EQ(ilmoitukset.size(), 1);
+    EXPECT_EQ(ilmoitukset[0].koodi, 5017);
+    EXPECT_EQ(ilmoitukset[0].moduuli, "syotto");
+    EXPECT_EQ(ilmoitukset[0].rutiini, "HakutulosTuoteriviGridiin");
+    EXPECT_FALSE(f->Visible()); // the pick goes on: the window hides
+    EXPECT_FALSE(LsGlobaalit::gPoimintaKesken);
+}
+
 TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
     lisaa("Tuotteet", {{"Tuotenumero", "300"},
                        {"Nimike", "Ruuvi"},
