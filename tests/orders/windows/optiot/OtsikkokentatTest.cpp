@@ -231,6 +231,17 @@ TEST_F(OtsikkokentatTest, MissingCompanyDatabaseEndsTheLoadSilently) {
     EXPECT_EQ(d.chkPakollinen[5].Value(), 0);
 }
 
+TEST_F(OtsikkokentatTest, OtherLoadFailureIsReported) {
+    const QString vanha = Aloitus::gToimittajaTaulu;
+    Aloitus::gToimittajaTaulu = "Puuttuva taulu";
+    forms::instance<frmMaaritaOsOts>();
+    Aloitus::gToimittajaTaulu = vanha;
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 6330);
+    EXPECT_EQ(reports[0].moduuli, "frmMaaritaOsOts");
+    EXPECT_EQ(reports[0].rutiini, "Form_Load");
+}
+
 // ---- Mandatory check -------------------------------------------------------------------
 
 struct Pakollisuus {
