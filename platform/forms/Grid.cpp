@@ -303,6 +303,11 @@ void Grid::setRecordSelectors(bool v) {
     notifyGrid(gridchange::Columns);
 }
 
+void Grid::setScrollBars(int v) {
+    m_scrollBars = v;
+    notifyGrid(gridchange::Columns);
+}
+
 void Grid::setCaption(const QString& v) {
     m_caption = v;
     notify(Prop::Caption);

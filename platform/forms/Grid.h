@@ -187,6 +187,9 @@ class Grid : public Control {
     void setColumnHeaders(bool v);
     bool RecordSelectors() const { return m_recordSelectors; }
     void setRecordSelectors(bool v);
+    // Scroll bars: 0 none, 1 horizontal, 2 vertical, 3 both, 4 each as needed (default).
+    int ScrollBars() const { return m_scrollBars; }
+    void setScrollBars(int v);
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v);
 
@@ -328,6 +331,7 @@ class Grid : public Control {
     int m_directionAfterEnter = dbgMoveNone;
     bool m_columnHeaders = true;
     bool m_recordSelectors = true;
+    int m_scrollBars = 4;
 
     bool m_editActive = false;
     QString m_editText;

@@ -248,6 +248,13 @@ void GridView::applyColumns() {
     m_updating = true;
     t->horizontalHeader()->setVisible(m_grid.ColumnHeaders());
     t->verticalHeader()->setVisible(m_grid.RecordSelectors());
+    const int bars = m_grid.ScrollBars();
+    auto policy = [bars](int bit) {
+        if (bars == 4) return Qt::ScrollBarAsNeeded;
+        return (bars & bit) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    t->setHorizontalScrollBarPolicy(policy(1));
+    t->setVerticalScrollBarPolicy(policy(2));
     t->verticalHeader()->setDefaultSectionSize(std::max(1, toPixels(m_grid.RowHeight())));
     t->verticalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < m_grid.ColumnCount(); ++c) {
