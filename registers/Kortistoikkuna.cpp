@@ -428,19 +428,7 @@ void Kortistoikkuna::vaihdaTyovaihe(const QString& koodi, int koodiNumero, const
     forms::setMousePointer(forms::vbDefault);
 }
 
-void Kortistoikkuna::vaihdaYritys() {
-    suojaa(5018, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
-        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
-        Aloitus::gLopetetaan = true;
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
-        std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
-        forms::instance<frmYritykset>().Show();
-    });
-}
+void Kortistoikkuna::vaihdaYritys() { Tyovaihe::VaihdaYritys(Name(), 5018); }
 
 void Kortistoikkuna::sidoValikot() {
     mnuTiedostoLopeta.Click = [this] {
@@ -466,13 +454,8 @@ void Kortistoikkuna::sidoValikot() {
     mnuTyovaiheOsto.Click = [this] {
         vaihdaTyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click"));
     };
-    mnuPikakortistoTasta.Click = [] {
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
-        if (Tyovaihe::kaynnistimet().pikakortistoTasta) Tyovaihe::kaynnistimet().pikakortistoTasta();
-    };
-    mnuPikakortistoValitusta.Click = [] {
-        if (Tyovaihe::kaynnistimet().pikakortistoValitusta) Tyovaihe::kaynnistimet().pikakortistoValitusta();
-    };
+    mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
+    mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
     mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
 
     mnuIkkunaVainLaskunSyotto.Click = [this] {

@@ -60,18 +60,8 @@ KortistonValikot::KortistonValikot(forms::Form* ikkuna, const QString& moduuli)
     mnuTyovaiheOsto.Click = [this] {
         vaihdaTyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click"));
     };
-    mnuPikakortistoTasta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta)
-            return;
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
-        Tyovaihe::kaynnistimet().pikakortistoTasta();
-    };
-    mnuPikakortistoValitusta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) ||
-            !Tyovaihe::kaynnistimet().pikakortistoValitusta)
-            return;
-        Tyovaihe::kaynnistimet().pikakortistoValitusta();
-    };
+    mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
+    mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
     mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
     auto jarjesta = [this](int koodi, const char* rutiini, int tapa) {
         EuroBasYht2::suojattu(koodi, m_moduuli, QString::fromLatin1(rutiini), [tapa] {
@@ -119,16 +109,4 @@ void KortistonValikot::vaihdaTyovaihe(const QString& koodi, int virhekoodi, cons
     forms::setMousePointer(forms::vbDefault);
 }
 
-void KortistonValikot::vaihdaYritys() {
-    EuroBasYht2::suojattu(77, m_moduuli, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
-        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
-        Aloitus::gLopetetaan = true;
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
-        const std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
-        forms::instance<frmYritykset>().Show();
-    });
-}
+void KortistonValikot::vaihdaYritys() { Tyovaihe::VaihdaYritys(m_moduuli, 77); }

@@ -99,18 +99,8 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuTyovaiheOsto.Click = [this] {
         tyovaihe(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click"));
     };
-    mnuPikakortistoTasta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta)
-            return;
-        if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Unload();
-        Tyovaihe::kaynnistimet().pikakortistoTasta();
-    };
-    mnuPikakortistoValitusta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) ||
-            !Tyovaihe::kaynnistimet().pikakortistoValitusta)
-            return;
-        Tyovaihe::kaynnistimet().pikakortistoValitusta();
-    };
+    mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
+    mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
     mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
     const auto jarjesta = [](int koodi, const char* rutiini, int tapa) {
         return [koodi, rutiini, tapa] {
@@ -235,16 +225,4 @@ void frmRajattu::tyovaihe(const QString& koodi, int koodiNumero, const QString& 
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmRajattu::vaihdaYritys() {
-    EuroBasYht2::suojattu(109, kModuuli, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
-        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
-        Aloitus::gLopetetaan = true;
-        if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Unload();
-        const std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
-        forms::instance<frmYritykset>().Show();
-    });
-}
+void frmRajattu::vaihdaYritys() { Tyovaihe::VaihdaYritys(kModuuli, 109); }

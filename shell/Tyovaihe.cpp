@@ -9,6 +9,8 @@
 #include "shell/KoAstuote.h"
 #include "shell/Roolit.h"
 #include "shell/frmMDI.h"
+#include "shell/frmYritykset.h"
+#include "foundation/EuroBasYht2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -247,6 +249,31 @@ bool VaihdaTyovaihe(const QString& koodi) {
         kaynnistimet().osto(gdbkvx);
     forms::setMousePointer(forms::vbDefault);
     return true;
+}
+
+void PikakortistoTasta() {
+    if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !kaynnistimet().pikakortistoTasta) return;
+    if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+    kaynnistimet().pikakortistoTasta();
+}
+
+void PikakortistoValitusta() {
+    if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !kaynnistimet().pikakortistoValitusta) return;
+    kaynnistimet().pikakortistoValitusta();
+}
+
+void VaihdaYritys(const QString& ikkuna, int koodi) {
+    EuroBasYht2::suojattu(koodi, ikkuna, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
+        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
+        Aloitus::gLopetetaan = true;
+        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+        const std::vector<forms::Form*> kaikki = forms::Forms();
+        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
+            const std::vector<forms::Form*> nyt = forms::Forms();
+            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
+        }
+        forms::instance<frmYritykset>().Show();
+    });
 }
 
 } // namespace Tyovaihe

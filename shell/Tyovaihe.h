@@ -84,6 +84,17 @@ struct Apukortisto {
 };
 QVector<Apukortisto> fe_Apukortistot(const QString& taulu);
 
+// The quick register from a Työvaihe menu: of a table of the company database (the main
+// window is unloaded first) or of a database the user chooses. Nothing happens when the
+// role may not open it or the registers are not in the program.
+void PikakortistoTasta();
+void PikakortistoValitusta();
+
+// Yritys|Vaihda yritys of any window: stamps the end of work in the company, unloads the
+// main window and every form still loaded (last first) and shows the company list.
+// Failures are reported with the calling window's own code under its name.
+void VaihdaYritys(const QString& ikkuna, int koodi = 77);
+
 // A stage switch from a Työvaihe menu: checks the role, unloads the main window and calls
 // the stage's launcher with gdbkvx. False (nothing changed) when refused.
 bool VaihdaTyovaihe(const QString& koodi);

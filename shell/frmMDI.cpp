@@ -54,19 +54,9 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI")) {
     mnuTyovaiheOsto.Click = [this] {
         tyovaiheValikosta(QStringLiteral("os"), 5145, QStringLiteral("mnuTyovaiheOsto_Click"));
     };
-    mnuPikakortistoTasta.Click = [this] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !Tyovaihe::kaynnistimet().pikakortistoTasta)
-            return;
-        Unload();
-        Tyovaihe::kaynnistimet().pikakortistoTasta();
-    };
-    mnuPikakortistoValitusta.Click = [] {
-        if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) ||
-            !Tyovaihe::kaynnistimet().pikakortistoValitusta)
-            return;
-        Tyovaihe::kaynnistimet().pikakortistoValitusta();
-    };
-    mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
+    mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
+    mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
+    mnuYritysVaihdaYritys.Click = [] { Tyovaihe::VaihdaYritys(kModuuli); };
     mnuIkkunaLimittain.Click = [this] {
         EuroBasYht2::suojattu(110, kModuuli, QStringLiteral("mnuIkkunaLimittain_Click"),
                               [this] { Arrange(forms::vbCascade); });
@@ -175,16 +165,3 @@ void frmMDI::tyovaiheValikosta(const QString& koodi, int koodiNumero, const QStr
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmMDI::vaihdaYritys() {
-    EuroBasYht2::suojattu(77, kModuuli, QStringLiteral("mnuYritysVaihdaYritys_Click"), [this] {
-        EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
-        Aloitus::gLopetetaan = true;
-        Unload();
-        std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
-        forms::instance<frmYritykset>().Show();
-    });
-}

@@ -58,5 +58,4 @@ class frmMDI : public forms::MDIForm {
 
   private:
     void tyovaiheValikosta(const QString& koodi, int koodiNumero, const QString& rutiini);
-    void vaihdaYritys();
 };
