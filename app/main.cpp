@@ -3,6 +3,7 @@
 // command line "<database path under the data root>*<mode>").
 #include "foundation/EuroBasYht2.h"
 #include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     Aloitus::asennaYritysluettelonIkkunat();
     // The registers and the order calculation hook themselves into the shell.
     Tilauslaskenta::asenna();
+    // The sales and purchase stages open the order windows.
+    Myyntitilaus::asenna();
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -1,0 +1,101 @@
+#include "orders/windows/TilausikkunaYhteiset.h"
+
+#include "platform/db/Database.h"
+#include "platform/forms/Menu.h"
+#include "platform/runtime/RuntimeError.h"
+#include "shell/Aloitus.h"
+#include "shell/Roolit.h"
+#include "shell/Tyovaihe.h"
+
+using namespace Globaalit;
+
+namespace Tilausikkunayhteiset {
+
+void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std::function<void()>& teko) {
+    EuroBasYht2::suojattu(koodi, ikkuna, rutiini, teko);
+    forms::setMousePointer(forms::vbDefault);
+}
+
+QString sqlKyselynOtsikko(int n) {
+    const QString otsikko =
+        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("sqlkysely%1.oma").arg(n), QString(), QStringLiteral("txtOtsikko"));
+    if (otsikko.isEmpty()) return QStringLiteral("Kysely %1 (määrittämättä)").arg(n);
+    return QStringLiteral("%1 - %2").arg(n).arg(otsikko);
+}
+
+void vaihdaTyovaihe(const QString& koodi, int virhekoodi, const QString& ikkuna, const QString& rutiini) {
+    komento(virhekoodi, ikkuna, rutiini, [&] {
+        forms::setMousePointer(forms::vbHourglass);
+        Tyovaihe::VaihdaTyovaihe(koodi);
+    });
+}
+
+QString muistionKentta() {
+    db::Database kanta = db::OpenDatabase(gdbkvx, false, true);
+    return kanta.getTableDefs()[QStringLiteral("Asiakkaat")].Fields()[41].Name();
+}
+
+bool myyjatilastoValikko(const QString& nimi, const QString& otsikko) {
+    return nimi.contains(QLatin1String("tilasto"), Qt::CaseInsensitive) &&
+           !nimi.contains(QLatin1String("2tilasto"), Qt::CaseInsensitive) &&
+           otsikko.contains(QLatin1String("myyj"), Qt::CaseInsensitive);
+}
+
+void myyjatilastotPiiloon(forms::Form& ikkuna) {
+    for (forms::Menu* m : ikkuna.menus())
+        m->setVisible(!myyjatilastoValikko(m->Name(), m->Caption()));
+}
+
+void otsikkogridinUlkoasu(forms::UnboundGrid& grid) {
+    grid.setRecordSelectors(false);
+    grid.setColumnHeaders(false);
+    grid.setRowHeight(225);
+    grid.setScrollBars(0);
+}
+
+void alustaLohkoGridiin(Tilausikkunat::Otsikkotaulu& taulu, const QStringList& otsikot, forms::UnboundGrid& grid,
+                        short* rivilaskuri, int leveys0, int leveys1, bool oikealle) {
+    Tilausikkunat::alustaLohko(taulu, otsikot, 2, &grid, rivilaskuri);
+    if (grid.ColumnCount() >= 2) {
+        grid.Columns(0).setWidth(leveys0);
+        grid.Columns(0).setAlignment(0);
+        grid.Columns(0).setLocked(true);
+        grid.Columns(1).setWidth(leveys1);
+        grid.Columns(1).setAlignment(oikealle ? 1 : 0);
+        grid.Columns(1).setLocked(false);
+    }
+    try {
+        grid.setRow(0);
+        grid.setCol(1);
+    } catch (const korvio::RuntimeError&) {
+        // A grid that is not shown yet refuses the row; the set-up goes on.
+    }
+}
+
+void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* paneelit[6]) {
+    auto W = [&](int i) { return i < grid.ColumnCount() ? grid.Columns(i).Width() : 0; };
+    int s = 0;
+    for (int i = 0; i < grid.LeftCol() && i < grid.ColumnCount(); ++i)
+        s += W(i);
+    int x = gridinVasen + 250 - s;
+    x += W(0) + W(1) + W(2);
+    paneelit[0]->setLeft(x);
+    paneelit[0]->setWidth(W(3));
+    x += W(3) + W(4) + W(5);
+    paneelit[1]->setLeft(x);
+    paneelit[1]->setWidth(W(6));
+    x += W(6) + W(7);
+    paneelit[2]->setLeft(x);
+    paneelit[2]->setWidth(W(8));
+    x += W(8);
+    paneelit[3]->setLeft(x);
+    paneelit[3]->setWidth(W(9));
+    x += W(9) + W(10);
+    paneelit[4]->setLeft(x);
+    paneelit[4]->setWidth(W(11));
+    x += W(11);
+    paneelit[5]->setLeft(x);
+    paneelit[5]->setWidth(W(12));
+}
+
+} // namespace Tilausikkunayhteiset

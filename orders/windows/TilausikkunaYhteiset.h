@@ -1,0 +1,218 @@
+// What the sales and purchase windows do alike: the resize of the row area, the keyboard
+// command, the focus frame of the header grids, the totals and party grid set-up, the
+// placing of the total panels, the SQL query menu captions, and the menu commands that the
+// two windows share (stage, company, window, help and settings). Both windows have the
+// controls by the same names, so these are templates over the window class.
+#pragma once
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/frmPulma.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/UnboundGrid.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "registers/KoTiedostoValokuva.h"
+#include "registers/Tilausikkunat.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmMDI.h"
+#include "shell/frmNumeroidenTarkistus.h"
+#include "shell/frmPerustiedot.h"
+#include "shell/frmTietoja.h"
+#include "shell/frmTilastointitapa.h"
+#include "shell/frmVapaaReuna.h"
+
+#include <algorithm>
+
+#include <QString>
+#include <functional>
+
+namespace Tilausikkunayhteiset {
+
+// ---- Plain helpers (TilausikkunaYhteiset.cpp) ------------------------------------------
+// Runs a menu or button command under the window's error trap (code, window name, routine).
+void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std::function<void()>& teko);
+// The caption of SQL query slot n: "n - title" from "sqlkysely<n>.oma", else
+// "Kysely n (määrittämättä)".
+QString sqlKyselynOtsikko(int n);
+// The stage switch of the Työvaihe menus: the main window (with every child window) is
+// unloaded and the chosen stage's launcher opens it again over the company database.
+void vaihdaTyovaihe(const QString& koodi, int virhekoodi, const QString& ikkuna, const QString& rutiini);
+// The party memo captions from the name of field 41 of Asiakkaat: the button and the label.
+QString muistionKentta();
+// Whether the role rule passes hide the menu: seller or viewer with "Piilota
+// myyjätilastot" hide a statistics menu whose caption speaks of sellers.
+bool myyjatilastoValikko(const QString& nimi, const QString& otsikko);
+
+// ---- Templates over the window class ---------------------------------------------------
+
+// Resize: the row panel fills the width and reaches down to the total strip, which stands
+// at the bottom; a window lower than that shows neither. The party memo widens with the
+// window.
+template <class W> void muutaKoko(W& w) {
+    const int S = 300; // strip height
+    const int G = 25;  // strip gap
+    w.pnlTuoterivit.setLeft(0);
+    w.pnlTuoterivit.setWidth(w.ScaleWidth());
+    w.grdTuoterivit.Move(30, 30, std::max(0, w.pnlTuoterivit.Width() - 60), w.grdTuoterivit.Height());
+    forms::Panel3D* paneelit[] = {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht,
+                                  &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma};
+    if (w.ScaleHeight() > w.pnlTuoterivit.Top() + S) {
+        w.pnlTuoterivit.setHeight(w.ScaleHeight() - S - w.pnlTuoterivit.Top());
+        w.grdTuoterivit.setHeight(std::max(0, w.pnlTuoterivit.Height() - 60));
+        for (forms::Panel3D* p : paneelit) {
+            p->setTop(w.ScaleHeight() - S);
+            p->setHeight(S - G);
+        }
+    } else {
+        w.pnlTuoterivit.setHeight(0);
+        w.grdTuoterivit.setHeight(0);
+        for (forms::Panel3D* p : paneelit)
+            p->setHeight(0);
+    }
+    if (w.Width() > w.txtAsiakkaanMuistio1.Left() + 200)
+        w.txtAsiakkaanMuistio1.setWidth(w.Width() - w.txtAsiakkaanMuistio1.Left() - 200);
+}
+
+// The keyboard command: F7, or Enter with Shift, goes to column 0 of the new row of the
+// row grid. Each step is allowed to fail on its own (no rows yet, a grid that refuses the
+// row) and the next one still runs.
+template <class W> void nappainkomento(W& w, int keyCode, int shift) {
+    if (!(keyCode == forms::vbKeyF7 || (keyCode == forms::vbKeyReturn && shift == 1))) return;
+    auto yrita = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const korvio::RuntimeError&) {
+        }
+    };
+    yrita([&] { w.grdTuoterivit.SetFocus(); });
+    yrita([&] { w.datTuoterivit.Recordset().MoveLast(); });
+    yrita([&] { w.grdTuoterivit.setRow(w.grdTuoterivit.Row() + 1); });
+    yrita([&] { w.grdTuoterivit.setCol(0); });
+}
+
+// The focus frame: a header grid's panel is raised while the grid has the focus.
+inline void kehys(forms::Control& grid, forms::Panel3D& paneeli) {
+    grid.GotFocus = [&paneeli] { paneeli.setBevelOuter(2); };
+    grid.LostFocus = [&paneeli] { paneeli.setBevelOuter(1); };
+}
+
+// The look of the unbound header, party, totals and cost grids: no record selectors, no
+// column headers, rows low enough that a whole block shows without scrolling.
+void otsikkogridinUlkoasu(forms::UnboundGrid& grid);
+
+// A header or party block: captions in column 0, Null values, the grid's columns sized and
+// its current cell on row 0, column 1.
+void alustaLohkoGridiin(Tilausikkunat::Otsikkotaulu& taulu, const QStringList& otsikot, forms::UnboundGrid& grid,
+                        short* rivilaskuri, int leveys0, int leveys1, bool oikealle);
+
+// The total panels under their row-grid columns (3, 6, 8, 9, 11, 12), counted from the
+// grid's left edge less the columns scrolled out of view on the left.
+void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* paneelit[6]);
+
+// Names of the window's menus that role rule 2/3 passes over, and the rest made visible.
+void myyjatilastotPiiloon(forms::Form& ikkuna);
+
+
+// The menu commands both windows share: stage, company, quit, window arrangement and places,
+// the product photo, help and the company's settings dialogs; and the design captions of
+// the statistics and query arrays.
+template <class W>
+void kytkeYhteisetValikot(W& w, const QString& ikkuna, const QString& paikat, forms::Menu& valokuva) {
+    w.mnuTuotteenVarastotilanne.setShortcut(QStringLiteral("{F2}"));
+    w.mnuVarastotilanneIlmanOstohintoja.setShortcut(QStringLiteral("{F3}"));
+    valokuva.setShortcut(QStringLiteral("{F4}"));
+    w.mnuIkkuna.setWindowList(true);
+    w.mnuMyyntitilasto[0].setCaption(QStringLiteral("Myyntitilasto 1"));
+    w.mnuToimOsTilasto[0].setCaption(QStringLiteral("ToimOsTilasto1"));
+    w.mnuTilaajaTilasto[0].setCaption(QStringLiteral("TilaajaTilasto1"));
+    w.mnuKatetilasto[0].setCaption(QStringLiteral("Katetilasto 1"));
+    w.mnuToimOsKatetilasto[0].setCaption(QStringLiteral("KateToimOs1"));
+    w.mnuTilaajaKatetilasto[0].setCaption(QStringLiteral("KateTilaaja1"));
+    w.mnuLahetystilasto[0].setCaption(QStringLiteral("Lähetystilasto 1"));
+    w.mnuOstotilasto[0].setCaption(QStringLiteral("Ostotilasto 1"));
+    w.mnuVastaanottotilasto[0].setCaption(QStringLiteral("Vastaanottotilasto 1"));
+    w.mnuSQLKysely[1].setCaption(QStringLiteral("Kysely 1 (määrittämättä)"));
+
+    // Work stage, company and quitting.
+    w.mnuTyovaiheAsiakaskortisto.Click = [ikkuna] {
+        vaihdaTyovaihe(QStringLiteral("ak"), 5143, ikkuna, QStringLiteral("mnuTyovaiheAsiakaskortisto_Click"));
+    };
+    w.mnuTyovaiheTuotekortisto.Click = [ikkuna] {
+        vaihdaTyovaihe(QStringLiteral("tk"), 5145, ikkuna, QStringLiteral("mnuTyovaiheTuotekortisto_Click"));
+    };
+    w.mnuTyovaiheToimittajakortisto.Click = [ikkuna] {
+        vaihdaTyovaihe(QStringLiteral("mk"), 5145, ikkuna, QStringLiteral("mnuTyovaiheToimittajakortisto_Click"));
+    };
+    w.mnuTyovaiheMyynti.Click = [ikkuna] {
+        vaihdaTyovaihe(QStringLiteral("my"), 5145, ikkuna, QStringLiteral("mnuTyovaiheMyynti_Click"));
+    };
+    w.mnuTyovaiheOsto.Click = [ikkuna] {
+        vaihdaTyovaihe(QStringLiteral("os"), 5145, ikkuna, QStringLiteral("mnuTyovaiheOsto_Click"));
+    };
+    w.mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
+    w.mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
+    w.mnuYritysVaihdaYritys.Click = [ikkuna] { Tyovaihe::VaihdaYritys(ikkuna); };
+    w.mnuTiedostoLopeta.Click = [ikkuna] {
+        komento(5127, ikkuna, QStringLiteral("mnuTiedostoLopeta_Click"), [] { Aloitus::Lopeta(); });
+    };
+
+    // Windows.
+    w.mnuIkkunaSyotto.Click = [&w, ikkuna] {
+        komento(5117, ikkuna, QStringLiteral("mnuIkkunaSyotto_Click"),
+                     [&w] { w.setWindowState(forms::vbMaximized); });
+    };
+    w.mnuIkkunaSuositus.Click = [&w, ikkuna] {
+        komento(5116, ikkuna, QStringLiteral("mnuIkkunaSuositus_Click"), [&w] {
+            w.setWindowState(forms::vbNormal);
+            Myyntitilaus::IkkunatSuositusasetelmaan();
+        });
+    };
+    auto jarjesta = [ikkuna](int koodi, const QString& rutiini, int tapa) {
+        komento(koodi, ikkuna, rutiini, [tapa] {
+            if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Arrange(tapa);
+        });
+    };
+    w.mnuIkkunaLimittain.Click = [jarjesta] { jarjesta(5115, QStringLiteral("mnuIkkunaLimittain_Click"), forms::vbCascade); };
+    w.mnuIkkunaVierekkain.Click = [jarjesta] {
+        jarjesta(5118, QStringLiteral("mnuIkkunaVierekkain_Click"), forms::vbTileHorizontal);
+    };
+    w.mnuIkkunaJarjesta.Click = [jarjesta] {
+        jarjesta(5114, QStringLiteral("mnuIkkunaJarjesta_Click"), forms::vbArrangeIcons);
+    };
+    w.mnuIkkunatTallenna.Click = [paikat] { EuroBasYhteinen::se_TallennaIkkunoidenPaikat(paikat); };
+    w.mnuLueIkkunoidenPaikat.Click = [paikat] { EuroBasYhteinen::se_LueIkkunoidenPaikat(paikat); };
+    valokuva.Click = [&w] {
+        QString tuote;
+        try {
+            auto rs = w.datTuoterivit.Recordset();
+            if (!rs.Eof() && !rs.Bof()) tuote = rs[QStringLiteral("Tuotenumero")].Value().toString();
+        } catch (const korvio::RuntimeError&) {
+        }
+        KoTiedosto::NaytaValokuva(tuote);
+    };
+
+    // Help.
+    w.mnuOhjeEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
+    w.mnuTukisivut.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
+    w.mnuPaivitaOhjelmaNetista.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
+    w.mnuAvaaOhjekirja.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(3); };
+    w.mnuOhjeTietoja.Click = [ikkuna] {
+        komento(5123, ikkuna, QStringLiteral("mnuOhjeTietoja_Click"),
+                     [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
+    };
+
+    // Settings dialogs of the company.
+    w.mnuMaaritaPerustiedot.Click = [ikkuna] {
+        komento(5120, ikkuna, QStringLiteral("mnuMaaritaPerustiedot_Click"), [] { frmPerustiedot::avaa(); });
+    };
+    w.mnuMaaritaVapTxtAlku.Click = [] { frmVapaaReuna::avaa(); };
+    w.mnuMaaritaNumeroidenTarkistus.Click = [] { frmNumeroidenTarkistus::avaa(); };
+    w.mnuMaaritaTilastointitapa.Click = [] { frmTilastointitapa::avaa(); };
+}
+
+} // namespace Tilausikkunayhteiset

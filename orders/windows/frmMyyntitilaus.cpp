@@ -1,0 +1,358 @@
+#include "orders/windows/frmMyyntitilaus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Optiodialogit.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/frmMaaritaOtsikkokentat.h"
+#include "platform/forms/Forms.h"
+#include "registers/frmVarastotilanneluettelonAsetukset.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
+#include "shell/Tyovaihe.h"
+#include "shell/frmMDI.h"
+#include "shell/frmSiirtoTuo.h"
+#include "shell/frmSiirtoVie.h"
+
+using namespace Globaalit;
+using namespace Tilausikkunat;
+namespace yht = Tilausikkunayhteiset;
+
+namespace {
+const QString kIkkuna = QStringLiteral("frmMyyntitilaus");
+}
+
+frmMyyntitilaus::frmMyyntitilaus() : Form(kIkkuna) {
+    setMDIChild(true);
+    setCaption(QStringLiteral("Myyntitilauksen syöttö"));
+    Move(0, 0, 15000, 8400);
+    setKeyPreview(false);
+
+    Label1.setCaption(QStringLiteral("Asiakas"));
+    Label2.setCaption(QStringLiteral("Toim.as."));
+    lblTilAsno.setCaption(QStringLiteral("Tilaaja"));
+    cmdVieAs.setCaption(QStringLiteral("vie kortistoon"));
+    cmdTyhjennaLaskOs.setCaption(QStringLiteral("Tyhj."));
+    cmdTyhjennaToimOs.setCaption(QStringLiteral("Tyhjennä"));
+    cmdTyhjennaTilOs.setCaption(QStringLiteral("Tyhjennä"));
+    Frame1.setCaption(QStringLiteral("Tämä on"));
+    optTarjous.setCaption(QStringLiteral("Tarjous"));
+    optMyyntitilaus.setCaption(QStringLiteral("Myyntitilaus"));
+    optLahetettyMyyntitilaus.setCaption(QStringLiteral("Lähetetty myyntitilaus"));
+    optLahete.setCaption(QStringLiteral("Lähete"));
+    optMyyntitilaus.setValue(true);
+    pnlVaihe.setCaption(QStringLiteral("Myyntitilaus"));
+    cmdAvaa.setCaption(QStringLiteral("&Avaa..."));
+    cmdTallenna.setCaption(QStringLiteral("Talle&nna"));
+    cmdTulosta.setCaption(QStringLiteral("&Tulosta"));
+    cmdPakkauslista.setCaption(QStringLiteral("&Pakkauslista"));
+    cmdOmalomake.setCaption(QStringLiteral("&Omalomake"));
+    cmdOsoitekortit.setCaption(QStringLiteral("Osoitekortit"));
+    cmdKirjaaLahetetyksi.setCaption(QStringLiteral("&Kirjaa lähetetyksi varastosta"));
+    cmdKateiskuitti.setCaption(QStringLiteral("K&äteiskuitti"));
+    cmdLaskutukseen.setCaption(QStringLiteral("Laskutukseen"));
+    cmdLaskutukseen.setVisible(false);
+    cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna muistioon"));
+    lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan muistio:"));
+    txtAsiakkaanMuistio1.setMultiLine(true);
+    pnlLoppuuKesken.setCaption(QStringLiteral("Tuote tulee loppumaan kesken. Siitä on tehtävä ostotilaus."));
+    pnlLoppuuKesken.setVisible(false);
+    pnlMyytavissa.setCaption(QString());
+    Label4.setCaption(QStringLiteral("F7 = Siirry uuden tuoterivin alkuun"));
+    Label3.setCaption(QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
+    lblRivi.setCaption(QString());
+    for (forms::Panel3D* p : {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
+        p->setCaption(QString());
+        p->setBevelOuter(1);
+        p->setAlignment(4);
+    }
+    for (forms::Panel3D* p : {&pnlLaskOs, &pnlToimOs, &pnlTilOs, &pnlMyOts1, &pnlSummat})
+        p->setBevelOuter(1);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &cmdTagiTuoteriviksi, &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &txtToimMuistio1, &datTuoterivit,
+             &datLaskenta, &datApuRivit, &datSaveOts, &datSaveRivit, &datSaveLaheteOts, &datSaveLaheterivit})
+        c->setVisible(false);
+
+    grdTilOs.setRowProvider(&gTilOs);
+    grdLaskOs.setRowProvider(&gLaskOs);
+    grdToimOs.setRowProvider(&gToimOs);
+    grdMyOts1.setRowProvider(&gMyOts1);
+    grdSummat.setRowProvider(&gMySummat);
+
+    liitos.ikkuna = this;
+    liitos.txtAsiakkaanMuistio1 = &txtAsiakkaanMuistio1;
+    liitos.grdSummat = &grdSummat;
+    liitos.grdTuoterivit = &grdTuoterivit;
+    liitos.datTuoterivit = &datTuoterivit;
+    liitos.datApuRivit = &datApuRivit;
+    liitos.datLaskenta = &datLaskenta;
+    liitos.pnlMaaraYht = &pnlMaaraYht;
+    liitos.pnlYhtMkYht = &pnlYhtMkYht;
+    liitos.pnlAleMkYht = &pnlAleMkYht;
+    liitos.pnlNtoMkYht = &pnlNtoMkYht;
+    liitos.pnlAlvMkYht = &pnlAlvMkYht;
+    liitos.pnlLoppusumma = &pnlLoppusumma;
+    liitos.pnlVaihe = &pnlVaihe;
+    liitos.pnlTuoterivit = &pnlTuoterivit;
+    liitos.cmdTagiTuoteriviksi = &cmdTagiTuoteriviksi;
+    liitos.txtAsno = &txtAsno;
+    liitos.txtToimAsno = &txtToimAsno;
+    liitos.txtTilAsno = &txtTilAsno;
+    liitos.grdTilOs = &grdTilOs;
+    liitos.grdLaskOs = &grdLaskOs;
+    liitos.grdToimOs = &grdToimOs;
+    liitos.grdMyOts1 = &grdMyOts1;
+    liitos.pnlMyytavissa = &pnlMyytavissa;
+    liitos.pnlLoppuuKesken = &pnlLoppuuKesken;
+    liitos.optTarjous = &optTarjous;
+    liitos.optMyyntitilaus = &optMyyntitilaus;
+    liitos.optLahetettyMyyntitilaus = &optLahetettyMyyntitilaus;
+    liitos.optLahete = &optLahete;
+    liitos.cmdKirjaaLahetetyksi = &cmdKirjaaLahetetyksi;
+
+    // The keyboard command from the header controls (without the shift state) and from
+    // the row grid (with it, so Shift+Enter works there).
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&grdLaskOs, &grdToimOs, &grdTilOs, &grdMyOts1,
+                                                                    &grdSummat, &txtAsno, &txtToimAsno,
+                                                                    &txtAsiakkaanMuistio1})
+        c->KeyUp = [this](int& key, int) {
+            int shift = 0;
+            LsNappainkomennot(key, shift);
+        };
+    grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
+
+    yht::kehys(grdLaskOs, pnlLaskOs);
+    yht::kehys(grdToimOs, pnlToimOs);
+    yht::kehys(grdTilOs, pnlTilOs);
+    yht::kehys(grdMyOts1, pnlMyOts1);
+
+    yht::otsikkogridinUlkoasu(grdLaskOs);
+    yht::otsikkogridinUlkoasu(grdToimOs);
+    yht::otsikkogridinUlkoasu(grdTilOs);
+    yht::otsikkogridinUlkoasu(grdMyOts1);
+    yht::otsikkogridinUlkoasu(grdSummat);
+    kytkeValikot();
+}
+
+frmMyyntitilaus::~frmMyyntitilaus() {
+    if (Tilausikkunat::myyntitilaus() == &liitos) Tilausikkunat::asetaMyyntitilaus(nullptr);
+}
+
+void frmMyyntitilaus::kytkeValikot() {
+    yht::kytkeYhteisetValikot(*this, kIkkuna, QStringLiteral("mymdikk.oma"), mnuNaytaTuotteenValokuva);
+    mnuMyTiSiirtotiedostoVie.Click = [] { frmSiirtoVie::avaa(); };
+    mnuMyTiSiirtotiedostoTuo.Click = [] { frmSiirtoTuo::avaa(); };
+    mnuVarastotilanneluettelonAsetukset.Click = [] {
+        forms::instance<frmVarastotilanneluettelonAsetukset>().Show(forms::vbModal);
+    };
+
+    // Row-grid columns.
+    mnuMaaritaKaikkiSaratNakyy.Click = [this] {
+        yht::komento(5119, kIkkuna, QStringLiteral("mnuMaaritaKaikkiSaratNakyy_Click"), [this] {
+            Syotto::AsetaSaratMyTiTuoterivit();
+            forms::setMousePointer(forms::vbHourglass);
+            for (int i = 0; i < grdTuoterivit.ColumnCount(); ++i)
+                grdTuoterivit.Columns(i).setVisible(true);
+            Syotto::TallennaSaraleveydetMyTi();
+        });
+    };
+    mnuMaaritaLaheteSaratNakyy.Click = [this] {
+        yht::komento(5249, kIkkuna, QStringLiteral("mnuMaaritaLaheteSaratNakyy_Click"), [this] {
+            Syotto::AsetaSaratMyTiTuoterivit();
+            forms::setMousePointer(forms::vbHourglass);
+            for (int i : {17, 18, 19})
+                if (i < grdTuoterivit.ColumnCount()) grdTuoterivit.Columns(i).setVisible(true);
+            Syotto::TallennaSaraleveydetMyTi();
+        });
+    };
+
+    // Option dialogs of the order windows.
+    mnuMaaritaALVvapaa.Click = [] { frmALVkayttaytyminen::avaa(); };
+    mnuMaaritaAloituskohta.Click = [] { frmKursoriMyynti::avaa(); };
+    mnuMaaritaToimitusosoite.Click = [] { frmToimitusosoite::avaa(); };
+    mnuMaaritaTallTuot.Click = [] { frmTallTuot::avaa(); };
+    mnuMaaritaKolmenKertolasku.Click = [] { frmKolmenKertolasku::avaa(); };
+    mnuMaaritaMyOts.Click = [] { frmMaaritaMyOts::avaa(); };
+    mnuMaaritaToimitusviikonpaiva.Click = [] { frmToimitusViikonpaiva::avaa(); };
+    mnuMaaritaMyyjamme.Click = [] { frmMaaritaMyyjamme::avaa(); };
+    mnuMaaritaVarastonKorjaaminen.Click = [] { frmMaaritaVarastonKorjaaminen::avaa(); };
+    mnuMaaritaLahetteenNollarivit.Click = [] { frmMaaritaLahetteenNollarivit::avaa(); };
+    mnuLahetteeseenTilausnumero.Click = [] { frmLahetteeseenTilausnumero::avaa(); };
+    mnuMaaritaViitteemmeKentttaanMyyjamme.Click = [] { frmViitteemmeKenttaanMyyjamme::avaa(); };
+    mnuMaaritaNumeroidenEtsinta.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
+    mnuMaaritaVarastotilanteenNaytto.Click = [] { frmMaaritaVarastotilanteenNaytto::avaa(); };
+    mnuMaaritaAsiakaskohtainenTuotekortisto.Click = [] { frmMaaritaAsiakaskohtainenTuotekortisto::avaa(); };
+
+    // Commands whose windows and routines are not in the program yet are shown greyed,
+    // so that the menu tree is complete and nothing half-done can be started.
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &mnuTiedostoAvaaMyyntipuolenTapahtuma, &mnuTiedostoAvaaTarjous, &mnuTiedostoAvaaMyyntitilaus,
+             &mnuTiedostoAvaaLahetettyMyyntitilaus, &mnuTiedostoAvaaLahete, &mnuTiedostoPoista,
+             &mnuTiedostoPoistaLahete, &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
+             &mnuTiedostoTallennaMyyntitilaus, &mnuTiedostoTyhjennaLasku, &mnuTuoMyyntitilauksetTekstitiedostosta,
+             &mnuSiirtotiedosto, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
+             &mnuPoistaNollahintaisetRivit, &mnuJarjestaTuoterivit, &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita,
+             &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille, &mnuLogo,
+             &mnuFontit, 
+             &mnuVasenMarginaali, 
+             
+             
+             &mnuMaaritaSiirtosummat,
+             &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
+             &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
+             &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
+             &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
+             &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
+             &mnuSQLtilastotmain, &cmdAvaa, &cmdTallenna, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
+             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdLaskutukseen, &cmdVieAs,
+             &cmdTallennaMuistio1})
+        c->setEnabled(false);
+}
+
+void frmMyyntitilaus::Form_Load() {
+    EuroBasYht2::suojattu(5069, kIkkuna, QStringLiteral("Form_Load"), [this] {
+        Tilausikkunat::asetaMyyntitilaus(&liitos);
+        Aloitus::AsetaConnect(*this);
+        mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
+        mnuYritys.setVisible(Aloitus::gYritysAvattu);
+        cmdKirjaaLahetetyksi.setVisible(false);
+
+        AlustaSummaGridiMyTi();
+        Syotto::AlustaMyOts1Gridi();
+        AlustaTilOsGridiMyTi();
+        AlustaLaskOsGridiMyTi();
+        AlustaToimOsGridiMyTi();
+        Syotto::AlustaTuoteriviGridiMyTi();
+        AlustaSaveDatatMyTi();
+        SijoitaSummaluukutMyTi();
+        LsTiedosto::AsetaMyyntitilausnumero();
+
+        for (int n = 1; n <= 40; ++n) {
+            if (n > 1) {
+                mnuSQLKysely.Load(n);
+                mnuSQLKysely[n].setVisible(true);
+            }
+            mnuSQLKysely[n].setCaption(yht::sqlKyselynOtsikko(n));
+        }
+
+        const QString kentta = yht::muistionKentta();
+        cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
+        lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
+
+        using Aloitus::fe_Optio;
+        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
+        const bool myyja = rooli == Aloitus::Rooli::Myyja;
+        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
+        if (varasto) pnlSummat.setVisible(false);
+        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
+        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
+        mnuSiirtotiedosto.setVisible(
+            !((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaLahetteetLaskutukseen"))) ||
+              (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaLahetteetLaskutukseen"))) ||
+              (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaLahetteetLaskutukseen")))));
+        mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
+                                (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
+                                (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
+        mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
+                                         (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
+        if (varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi"))) {
+            mnu2tilasto.setVisible(true);
+        } else {
+            if (myyja) {
+                mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkMyyjaPiilotaKokoTilasto")));
+            } else if (katsoja) {
+                for (forms::Menu* m : {&mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &mnuVarastotilanneIlmanOstohintoja,
+                                       &mnuVarastotilanneluettelo, &mnuVarastonArvo, &mnuTulostaTarrat,
+                                       &mnuTulostaEraajona})
+                    m->setVisible(false);
+                mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
+            }
+            mnu2tilasto.setVisible(false);
+        }
+        if (katsoja) {
+            txtAsno.setEnabled(true);
+            grdLaskOs.setEnabled(true);
+            grdTuoterivit.setEnabled(true);
+            grdTuoterivit.setAllowAddNew(true);
+            grdTuoterivit.setAllowUpdate(true);
+        }
+        Aloitus::PiilotaHintatiedotGridista(*this);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmMyyntitilaus::Form_Resize() {
+    EuroBasYht2::suojattu(5070, kIkkuna, QStringLiteral("Form_Resize"), [this] { yht::muutaKoko(*this); });
+}
+
+void frmMyyntitilaus::Form_KeyUp(int& KeyCode, int Shift) {
+    int shift = 0;
+    (void)Shift;
+    LsNappainkomennot(KeyCode, shift);
+}
+
+void frmMyyntitilaus::LsNappainkomennot(int& KeyCode, int& Shift) { yht::nappainkomento(*this, KeyCode, Shift); }
+
+void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)Cancel;
+    (void)UnloadMode;
+    EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("mymdikk.oma"));
+}
+
+void frmMyyntitilaus::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    if (Tilausikkunat::myyntitilaus() == &liitos) Tilausikkunat::asetaMyyntitilaus(nullptr);
+}
+
+void frmMyyntitilaus::AlustaSummaGridiMyTi() {
+    EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiMyTi"), [this] {
+        yht::alustaLohkoGridiin(gMySummat, summaOtsikotMyTi(), grdSummat, nullptr, 1200, 1300, true);
+    });
+}
+
+void frmMyyntitilaus::AlustaTilOsGridiMyTi() {
+    EuroBasYht2::suojattu(5045, kIkkuna, QStringLiteral("AlustaTilOsGridiMyTi"), [this] {
+        yht::alustaLohkoGridiin(gTilOs, osoiteOtsikot(true), grdTilOs, nullptr, 800, 2700, false);
+    });
+}
+
+void frmMyyntitilaus::AlustaLaskOsGridiMyTi() {
+    EuroBasYht2::suojattu(5045, kIkkuna, QStringLiteral("AlustaLaskOsGridiMyTi"), [this] {
+        yht::alustaLohkoGridiin(gLaskOs, osoiteOtsikot(true), grdLaskOs, &LaskMR, 800, 2700, false);
+    });
+}
+
+void frmMyyntitilaus::AlustaToimOsGridiMyTi() {
+    EuroBasYht2::suojattu(5044, kIkkuna, QStringLiteral("AlustaToimOsGridiMyTi"), [this] {
+        yht::alustaLohkoGridiin(gToimOs, osoiteOtsikot(false), grdToimOs, &ToimMR, 800, 2700, false);
+    });
+}
+
+void frmMyyntitilaus::AlustaSaveDatatMyTi() {
+    EuroBasYht2::suojattu(5017, kIkkuna, QStringLiteral("AlustaSaveDatatMyTi"), [this] {
+        const std::pair<forms::DataControl*, const char*> sidokset[] = {
+            {&datSaveOts, "Myyntitilausotsikot"},
+            {&datSaveRivit, "Myyntitilausrivit"},
+            {&datSaveLaheteOts, "Läheteotsikot"},
+            {&datSaveLaheterivit, "Läheterivit"}};
+        for (const auto& [dat, taulu] : sidokset) {
+            dat->setDatabaseName(gdbkvx);
+            dat->setRecordSource(QString::fromUtf8(taulu));
+            dat->Refresh();
+        }
+    });
+}
+
+void frmMyyntitilaus::SijoitaSummaluukutMyTi() {
+    EuroBasYht2::suojattu(5020, kIkkuna, QStringLiteral("SijoitaSummaluukutMyTi"), [this] {
+        forms::Panel3D* paneelit[6] = {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht,
+                                       &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma};
+        yht::sijoitaSummaluukut(grdTuoterivit, grdTuoterivit.Left(), paneelit);
+    });
+}

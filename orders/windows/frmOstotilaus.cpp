@@ -1,0 +1,310 @@
+#include "orders/windows/frmOstotilaus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Optiodialogit.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/frmMaaritaOtsikkokentat.h"
+#include "platform/forms/Forms.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
+
+using namespace Globaalit;
+using namespace Tilausikkunat;
+namespace yht = Tilausikkunayhteiset;
+
+namespace {
+const QString kIkkuna = QStringLiteral("frmOstotilaus");
+}
+
+frmOstotilaus::frmOstotilaus() : Form(kIkkuna) {
+    setMDIChild(true);
+    setCaption(QStringLiteral("Ostotilauksen syöttö"));
+    Move(0, 0, 15000, 8000);
+
+    Label1.setCaption(QStringLiteral("Toimittaja"));
+    Label2.setCaption(QStringLiteral("Noutopiste"));
+    cmdVieTavToim.setCaption(QStringLiteral("vie kortistoon"));
+    cmdTyhjennaTavToim.setCaption(QStringLiteral("Tyhj."));
+    cmdTyhjennaNouto.setCaption(QStringLiteral("Tyhjennä"));
+    lblValuutta1.setCaption(QStringLiteral("1 valuutta  ="));
+    lblValuutta2.setCaption(QStringLiteral("euroa"));
+    lblValuutta3.setCaption(QStringLiteral("1 euro = "));
+    lblValuutta4.setCaption(QStringLiteral("valuuttaa"));
+    cmdHinnoitaRiveittain.setCaption(QStringLiteral("Hinnoita riveittäin"));
+    Frame1.setCaption(QStringLiteral("Tämä on"));
+    optOstoslista.setCaption(QStringLiteral("Ostoslista"));
+    optTarjouspyynto.setCaption(QStringLiteral("Tarjouspyyntö"));
+    optOstotilaus.setCaption(QStringLiteral("Ostotilaus"));
+    optSaapunutOstotilaus.setCaption(QStringLiteral("Saapunut ostotilaus"));
+    optOstotilaus.setValue(true);
+    pnlVaihe.setCaption(QStringLiteral("Ostotilaus"));
+    cmdKirjaaSaapuneeksi.setCaption(QStringLiteral("Kirjaa saapuneeksi varastoon"));
+    cmdKirjaaSaapuneeksi.setVisible(false);
+    cmdAvaa.setCaption(QStringLiteral("&Avaa..."));
+    cmdTallenna.setCaption(QStringLiteral("Talle&nna"));
+    cmdTulosta.setCaption(QStringLiteral("&Tulosta"));
+    cmdOmalomake.setCaption(QStringLiteral("&Omalomake"));
+    cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna muistioon"));
+    lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan muistio:"));
+    txtAsiakkaanMuistio1.setMultiLine(true);
+    Label4.setCaption(QStringLiteral("F7 = Siirry uuden tuoterivin alkuun"));
+    Label3.setCaption(QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
+    lblRivi.setCaption(QString());
+    lblTuoteNoJaNimike.setCaption(QString());
+    mnuJarjestaTuoterivit.setVisible(false);
+    for (forms::Panel3D* p : {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
+        p->setCaption(QString());
+        p->setBevelOuter(1);
+        p->setAlignment(4);
+    }
+    for (forms::Panel3D* p : {&pnlTavToim, &pnlNouto, &pnlOsOts1, &pnlSummat, &pnlRahti})
+        p->setBevelOuter(1);
+    // The party memo of the purchase window is hidden at design and no code shows it.
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &cmdTallennaMuistio1, &lblAsiakkaanMuistio1, &txtAsiakkaanMuistio1, &cmdTagiTuoteriviksi,
+             &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &datTuoterivit, &datLaskenta, &datApuRivit, &datSaveOts,
+             &datSaveRivit})
+        c->setVisible(false);
+
+    grdTavToim.setRowProvider(&gTavToim);
+    grdNouto.setRowProvider(&gNouto);
+    grdOsOts1.setRowProvider(&gOsOts1);
+    grdSummat.setRowProvider(&gOsSummat);
+    grdRahti.setRowProvider(&gRahti);
+
+    liitos.ikkuna = this;
+    liitos.txtAsiakkaanMuistio1 = &txtAsiakkaanMuistio1;
+    liitos.grdSummat = &grdSummat;
+    liitos.grdTuoterivit = &grdTuoterivit;
+    liitos.datTuoterivit = &datTuoterivit;
+    liitos.datApuRivit = &datApuRivit;
+    liitos.datLaskenta = &datLaskenta;
+    liitos.pnlMaaraYht = &pnlMaaraYht;
+    liitos.pnlYhtMkYht = &pnlYhtMkYht;
+    liitos.pnlAleMkYht = &pnlAleMkYht;
+    liitos.pnlNtoMkYht = &pnlNtoMkYht;
+    liitos.pnlAlvMkYht = &pnlAlvMkYht;
+    liitos.pnlLoppusumma = &pnlLoppusumma;
+    liitos.pnlVaihe = &pnlVaihe;
+    liitos.pnlTuoterivit = &pnlTuoterivit;
+    liitos.cmdTagiTuoteriviksi = &cmdTagiTuoteriviksi;
+    liitos.txtTavToimNo = &txtTavToimNo;
+    liitos.txtNoutoNo = &txtNoutoNo;
+    liitos.grdTavToim = &grdTavToim;
+    liitos.grdNouto = &grdNouto;
+    liitos.grdOsOts1 = &grdOsOts1;
+    liitos.grdRahti = &grdRahti;
+    liitos.txtValuuttakurssi = &txtValuuttakurssi;
+    liitos.txtEurokurssi = &txtEurokurssi;
+    liitos.cmdHinnoitaRiveittain = &cmdHinnoitaRiveittain;
+    liitos.optOstoslista = &optOstoslista;
+    liitos.optTarjouspyynto = &optTarjouspyynto;
+    liitos.optOstotilaus = &optOstotilaus;
+    liitos.optSaapunutOstotilaus = &optSaapunutOstotilaus;
+    liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
+
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo,
+                                                                    &txtNoutoNo, &txtAsiakkaanMuistio1})
+        c->KeyUp = [this](int& key, int) {
+            int shift = 0;
+            LsNappainkomennot(key, shift);
+        };
+    grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
+
+    yht::kehys(grdTavToim, pnlTavToim);
+    yht::kehys(grdNouto, pnlNouto);
+
+    yht::otsikkogridinUlkoasu(grdTavToim);
+    yht::otsikkogridinUlkoasu(grdNouto);
+    yht::otsikkogridinUlkoasu(grdOsOts1);
+    yht::otsikkogridinUlkoasu(grdSummat);
+    yht::otsikkogridinUlkoasu(grdRahti);
+    kytkeValikot();
+}
+
+frmOstotilaus::~frmOstotilaus() {
+    if (Tilausikkunat::ostotilaus() == &liitos) Tilausikkunat::asetaOstotilaus(nullptr);
+}
+
+void frmOstotilaus::kytkeValikot() {
+    yht::kytkeYhteisetValikot(*this, kIkkuna, QStringLiteral("osmdikk.oma"), mnuIkkunaTuotteenValokuva);
+
+    // Option dialogs of the order windows.
+    mnuMaaritaAloituskohta.Click = [] { frmKursoriOsto::avaa(); };
+    mnuMaaritaNoutopiste.Click = [] { frmNoutopiste::avaa(); };
+    mnuMaaritaTallTuot.Click = [] { frmTallTuot::avaa(); };
+    mnuMaaritaOtsikkotietojenKentat.Click = [] { frmMaaritaOsOts::avaa(); };
+    mnuMaaritaToimitusviikonpaiva.Click = [] { frmToimitusViikonpaiva::avaa(); };
+    mnuNumeroidenEtsiminen.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
+    mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
+
+    // Commands whose windows and routines are not in the program yet are shown greyed,
+    // so that the menu tree is complete and nothing half-done can be started. The
+    // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
+    // and "Kolmen tekijän kertolasku" have no command in this window.
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &mnuTiedostoAvaaOstotilaus, &mnuAvaaTarjouspyynto, &mnuAvaaOstoslista, &mnuAvaaOstotilaus,
+             &mnuAvaaSaapunutOstotilaus, &mnuPohjaksiMyTiRivit, &mnuTiedostoPoista, &mnuTiedostoTulostaLasku,
+             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, &mnuTiedostoTallennaOstotilaus, &mnuTiedostoTyhjennaLasku,
+             &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
+             &mnuTilaaYhdeltaToimittajalta, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
+             &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita, &mnuMuokkaaLiitaNimikkeeseen,
+             &mnuMaaritaOstorivitPaperille, &mnuLogo, &mnuFontit, 
+             &mnuVasenMarginaali, 
+             &mnuMaaritaSiirtosummat,
+             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
+             &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
+             &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
+             &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
+             &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
+             &mnuSQLtilastotmain, &cmdAvaa, &cmdTallenna, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &cmdHinnoitaRiveittain, &cmdVieTavToim})
+        c->setEnabled(false);
+}
+
+void frmOstotilaus::Form_Load() {
+    EuroBasYht2::suojattu(5069, kIkkuna, QStringLiteral("Form_Load"), [this] {
+        Tilausikkunat::asetaOstotilaus(&liitos);
+        Aloitus::AsetaConnect(*this);
+        mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
+        mnuYritys.setVisible(Aloitus::gYritysAvattu);
+
+        AlustaSummaGridiOsTi();
+        AlustaRahtiGridiOsTi();
+        Syotto::AlustaOsOts1Gridi();
+        AlustaTavToimGridiOsTi();
+        AlustaNoutoGridiOsTi();
+        Syotto::AlustaTuoteriviGridiOsTi();
+        AlustaSaveDatatOsTi();
+        SijoitaSummaluukutOsTi();
+        LsTiedosto::AsetaOstotilausnumero();
+
+        for (int n = 1; n <= 40; ++n) {
+            if (n > 1) {
+                mnuSQLKysely.Load(n);
+                mnuSQLKysely[n].setVisible(true);
+            }
+            mnuSQLKysely[n].setCaption(yht::sqlKyselynOtsikko(n));
+        }
+
+        const QString kentta = yht::muistionKentta();
+        cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
+        lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
+
+        using Aloitus::fe_Optio;
+        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+        const bool paa = rooli == Aloitus::Rooli::Paakayttaja;
+        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
+        const bool myyja = rooli == Aloitus::Rooli::Myyja;
+        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
+        if (!paa && !katsoja) {
+            pnlSummat.setVisible(false);
+            pnlRahti.setVisible(false);
+            cmdHinnoitaRiveittain.setVisible(false);
+        }
+        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
+        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
+        mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
+                                (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
+                                (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
+        mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
+                                         (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
+        mnu2tilasto.setVisible(varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi")));
+        if (katsoja) {
+            mnuTulosta.setVisible(false);
+            mnuTulostaEraAjona.setVisible(false);
+            mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
+            mnu2tilasto.setVisible(false);
+        }
+        Aloitus::PiilotaHintatiedotGridista(*this);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmOstotilaus::Form_Resize() {
+    EuroBasYht2::suojattu(5070, kIkkuna, QStringLiteral("Form_Resize"), [this] { yht::muutaKoko(*this); });
+}
+
+void frmOstotilaus::Form_KeyUp(int& KeyCode, int Shift) {
+    int shift = 0;
+    (void)Shift;
+    LsNappainkomennot(KeyCode, shift);
+}
+
+void frmOstotilaus::LsNappainkomennot(int& KeyCode, int& Shift) { yht::nappainkomento(*this, KeyCode, Shift); }
+
+void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)Cancel;
+    (void)UnloadMode;
+    EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("osmdikk.oma"));
+}
+
+void frmOstotilaus::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    if (Tilausikkunat::ostotilaus() == &liitos) Tilausikkunat::asetaOstotilaus(nullptr);
+}
+
+void frmOstotilaus::AlustaSummaGridiOsTi() {
+    EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
+        yht::alustaLohkoGridiin(gOsSummat, summaOtsikotOsTi(), grdSummat, nullptr, 1200, 1300, true);
+    });
+}
+
+void frmOstotilaus::AlustaRahtiGridiOsTi() {
+    EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
+        alustaLohko(gRahti, rahtiOtsikot(), 4, &grdRahti);
+        if (grdRahti.ColumnCount() >= 4) {
+            grdRahti.Columns(0).setWidth(1500);
+            grdRahti.Columns(0).setAlignment(0);
+            grdRahti.Columns(0).setLocked(true);
+            for (int c = 1; c <= 3; ++c) {
+                grdRahti.Columns(c).setWidth(1000);
+                grdRahti.Columns(c).setAlignment(1);
+                grdRahti.Columns(c).setLocked(false);
+            }
+        }
+        try {
+            grdRahti.setRow(0);
+            grdRahti.setCol(1);
+        } catch (const korvio::RuntimeError&) {
+            // A grid that refuses the row number is set up all the same.
+        }
+    });
+}
+
+void frmOstotilaus::AlustaTavToimGridiOsTi() {
+    EuroBasYht2::suojattu(5045, kIkkuna, QStringLiteral("AlustaTavToimGridiOsTi"), [this] {
+        yht::alustaLohkoGridiin(gTavToim, osoiteOtsikot(true), grdTavToim, nullptr, 800, 2700, false);
+    });
+}
+
+void frmOstotilaus::AlustaNoutoGridiOsTi() {
+    EuroBasYht2::suojattu(5044, kIkkuna, QStringLiteral("AlustaNoutoGridiOsTi"), [this] {
+        yht::alustaLohkoGridiin(gNouto, osoiteOtsikot(false), grdNouto, nullptr, 800, 2700, false);
+    });
+}
+
+void frmOstotilaus::AlustaSaveDatatOsTi() {
+    EuroBasYht2::suojattu(5017, kIkkuna, QStringLiteral("AlustaSaveDatatOsTi"), [this] {
+        datSaveOts.setDatabaseName(gdbkvx);
+        datSaveOts.setRecordSource(QStringLiteral("Ostotilausotsikot"));
+        datSaveOts.Refresh();
+        datSaveRivit.setDatabaseName(gdbkvx);
+        datSaveRivit.setRecordSource(QStringLiteral("Ostotilausrivit"));
+        datSaveRivit.Refresh();
+    });
+}
+
+void frmOstotilaus::SijoitaSummaluukutOsTi() {
+    EuroBasYht2::suojattu(5020, kIkkuna, QStringLiteral("SijoitaSummaluukutOsTi"), [this] {
+        forms::Panel3D* paneelit[6] = {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht,
+                                       &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma};
+        yht::sijoitaSummaluukut(grdTuoterivit, grdTuoterivit.Left(), paneelit);
+    });
+}
