@@ -18,6 +18,7 @@
 #include "registers/KoTiedostoValokuva.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
 #include "shell/frmMDI.h"
 #include "shell/frmNumeroidenTarkistus.h"
@@ -117,6 +118,66 @@ void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* p
 // Names of the window's menus that role rule 2/3 passes over, and the rest made visible.
 void myyjatilastotPiiloon(forms::Form& ikkuna);
 
+
+// What the two order windows do alike as windows: the resize, the keyboard command from the
+// window's own keys, the window places written when it closes, the SQL query menu captions
+// and party memo captions of the load, and the role rules both windows apply the same way.
+// W is the window class itself (frmMyyntitilaus or frmOstotilaus), which declares the
+// controls by the same names.
+template <class W> class Tilausikkunapohja : public forms::Form {
+  public:
+    Tilausikkunapohja(const QString& nimi, const QString& paikat) : forms::Form(nimi), m_paikat(paikat) {}
+
+    // The keyboard command: F7, or Enter with Shift, goes to the new row of the row grid.
+    void LsNappainkomennot(int& KeyCode, int& Shift) { nappainkomento(ikkuna(), KeyCode, Shift); }
+
+  protected:
+    void Form_Resize() override {
+        EuroBasYht2::suojattu(5070, Name(), QStringLiteral("Form_Resize"), [this] { muutaKoko(ikkuna()); });
+    }
+    void Form_KeyUp(int& KeyCode, int Shift) override {
+        (void)Shift;
+        int vaihto = 0; // the window passes no shift state: only F7 acts from here
+        LsNappainkomennot(KeyCode, vaihto);
+    }
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override {
+        (void)Cancel;
+        (void)UnloadMode;
+        EuroBasYhteinen::se_TallennaIkkunoidenPaikat(m_paikat);
+    }
+
+    // Load steps both windows share: the 40 query items with their captions, the memo
+    // captions from field 41 of Asiakkaat, and the seller's and viewer's statistics, the
+    // Määritä menu and the SQL-creation item hidden by role option.
+    void alustaKyselytJaMuistio() {
+        W& w = ikkuna();
+        for (int n = 1; n <= 40; ++n) {
+            if (n > 1) {
+                w.mnuSQLKysely.Load(n);
+                w.mnuSQLKysely[n].setVisible(true);
+            }
+            w.mnuSQLKysely[n].setCaption(sqlKyselynOtsikko(n));
+        }
+        const QString kentta = muistionKentta();
+        w.cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
+        w.lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
+    }
+    void yhteisetRoolisaannot(bool varasto, bool myyja, bool katsoja) {
+        using Aloitus::fe_Optio;
+        W& w = ikkuna();
+        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) myyjatilastotPiiloon(w);
+        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) myyjatilastotPiiloon(w);
+        w.mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
+                                  (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
+                                  (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
+        w.mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
+                                           (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
+    }
+
+  private:
+    W& ikkuna() { return static_cast<W&>(*this); }
+    QString m_paikat;
+};
 
 // The menu commands both windows share: stage, company, quit, window arrangement and places,
 // the product photo, help and the company's settings dialogs; and the design captions of

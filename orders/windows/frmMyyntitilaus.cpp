@@ -26,7 +26,7 @@ namespace {
 const QString kIkkuna = QStringLiteral("frmMyyntitilaus");
 }
 
-frmMyyntitilaus::frmMyyntitilaus() : Form(kIkkuna) {
+frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("mymdikk.oma")) {
     setMDIChild(true);
     setCaption(QStringLiteral("Myyntitilauksen syöttö"));
     Move(0, 0, 15000, 8400);
@@ -232,17 +232,7 @@ void frmMyyntitilaus::Form_Load() {
         SijoitaSummaluukutMyTi();
         LsTiedosto::AsetaMyyntitilausnumero();
 
-        for (int n = 1; n <= 40; ++n) {
-            if (n > 1) {
-                mnuSQLKysely.Load(n);
-                mnuSQLKysely[n].setVisible(true);
-            }
-            mnuSQLKysely[n].setCaption(yht::sqlKyselynOtsikko(n));
-        }
-
-        const QString kentta = yht::muistionKentta();
-        cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
-        lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
+        alustaKyselytJaMuistio();
 
         using Aloitus::fe_Optio;
         const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
@@ -250,17 +240,11 @@ void frmMyyntitilaus::Form_Load() {
         const bool myyja = rooli == Aloitus::Rooli::Myyja;
         const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
         if (varasto) pnlSummat.setVisible(false);
-        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
-        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
+        yhteisetRoolisaannot(varasto, myyja, katsoja);
         mnuSiirtotiedosto.setVisible(
             !((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaLahetteetLaskutukseen"))) ||
               (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaLahetteetLaskutukseen"))) ||
               (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaLahetteetLaskutukseen")))));
-        mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
-                                (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
-                                (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
-        mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
-                                         (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
         if (varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi"))) {
             mnu2tilasto.setVisible(true);
         } else {
@@ -285,24 +269,6 @@ void frmMyyntitilaus::Form_Load() {
         Aloitus::PiilotaHintatiedotGridista(*this);
     });
     forms::setMousePointer(forms::vbDefault);
-}
-
-void frmMyyntitilaus::Form_Resize() {
-    EuroBasYht2::suojattu(5070, kIkkuna, QStringLiteral("Form_Resize"), [this] { yht::muutaKoko(*this); });
-}
-
-void frmMyyntitilaus::Form_KeyUp(int& KeyCode, int Shift) {
-    int shift = 0;
-    (void)Shift;
-    LsNappainkomennot(KeyCode, shift);
-}
-
-void frmMyyntitilaus::LsNappainkomennot(int& KeyCode, int& Shift) { yht::nappainkomento(*this, KeyCode, Shift); }
-
-void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)Cancel;
-    (void)UnloadMode;
-    EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("mymdikk.oma"));
 }
 
 void frmMyyntitilaus::Form_Unload(int& Cancel) {

@@ -11,9 +11,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/UnboundGrid.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "registers/Tilausikkunat.h"
 
-class frmMyyntitilaus : public forms::Form {
+class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyyntitilaus> {
   public:
     frmMyyntitilaus();
     ~frmMyyntitilaus() override;
@@ -266,14 +267,8 @@ class frmMyyntitilaus : public forms::Form {
     void AlustaSaveDatatMyTi();
     void SijoitaSummaluukutMyTi();
 
-    // The keyboard command: F7, or Shift+Enter, goes to the new row of the row grid.
-    void LsNappainkomennot(int& KeyCode, int& Shift);
-
   protected:
     void Form_Load() override;
-    void Form_Resize() override;
-    void Form_KeyUp(int& KeyCode, int Shift) override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
   private:

@@ -21,7 +21,7 @@ namespace {
 const QString kIkkuna = QStringLiteral("frmOstotilaus");
 }
 
-frmOstotilaus::frmOstotilaus() : Form(kIkkuna) {
+frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmdikk.oma")) {
     setMDIChild(true);
     setCaption(QStringLiteral("Ostotilauksen syöttö"));
     Move(0, 0, 15000, 8000);
@@ -185,17 +185,7 @@ void frmOstotilaus::Form_Load() {
         SijoitaSummaluukutOsTi();
         LsTiedosto::AsetaOstotilausnumero();
 
-        for (int n = 1; n <= 40; ++n) {
-            if (n > 1) {
-                mnuSQLKysely.Load(n);
-                mnuSQLKysely[n].setVisible(true);
-            }
-            mnuSQLKysely[n].setCaption(yht::sqlKyselynOtsikko(n));
-        }
-
-        const QString kentta = yht::muistionKentta();
-        cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
-        lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
+        alustaKyselytJaMuistio();
 
         using Aloitus::fe_Optio;
         const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
@@ -208,13 +198,7 @@ void frmOstotilaus::Form_Load() {
             pnlRahti.setVisible(false);
             cmdHinnoitaRiveittain.setVisible(false);
         }
-        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
-        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) yht::myyjatilastotPiiloon(*this);
-        mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
-                                (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
-                                (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
-        mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
-                                         (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
+        yhteisetRoolisaannot(varasto, myyja, katsoja);
         mnu2tilasto.setVisible(varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi")));
         if (katsoja) {
             mnuTulosta.setVisible(false);
@@ -225,24 +209,6 @@ void frmOstotilaus::Form_Load() {
         Aloitus::PiilotaHintatiedotGridista(*this);
     });
     forms::setMousePointer(forms::vbDefault);
-}
-
-void frmOstotilaus::Form_Resize() {
-    EuroBasYht2::suojattu(5070, kIkkuna, QStringLiteral("Form_Resize"), [this] { yht::muutaKoko(*this); });
-}
-
-void frmOstotilaus::Form_KeyUp(int& KeyCode, int Shift) {
-    int shift = 0;
-    (void)Shift;
-    LsNappainkomennot(KeyCode, shift);
-}
-
-void frmOstotilaus::LsNappainkomennot(int& KeyCode, int& Shift) { yht::nappainkomento(*this, KeyCode, Shift); }
-
-void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)Cancel;
-    (void)UnloadMode;
-    EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("osmdikk.oma"));
 }
 
 void frmOstotilaus::Form_Unload(int& Cancel) {

@@ -11,9 +11,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/UnboundGrid.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "registers/Tilausikkunat.h"
 
-class frmOstotilaus : public forms::Form {
+class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotilaus> {
   public:
     frmOstotilaus();
     ~frmOstotilaus() override;
@@ -243,14 +244,8 @@ class frmOstotilaus : public forms::Form {
     void AlustaSaveDatatOsTi();
     void SijoitaSummaluukutOsTi();
 
-    // The keyboard command: F7, or Shift+Enter, goes to the new row of the row grid.
-    void LsNappainkomennot(int& KeyCode, int& Shift);
-
   protected:
     void Form_Load() override;
-    void Form_Resize() override;
-    void Form_KeyUp(int& KeyCode, int Shift) override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
   private:
