@@ -162,6 +162,34 @@ template <class W> class Tilausikkunapohja : public forms::Form {
         w.cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna ") + kentta + QStringLiteral("-kenttään"));
         w.lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan ") + kentta + QStringLiteral(":"));
     }
+    // The controls both windows have, into the window's part of the order-window interface,
+    // and the keyboard command from the given header controls (without the shift state) and
+    // from the row grid (with it, so Shift+Enter works there).
+    void taytaYhteiset(Tilausikkunat::Tilausikkuna& l, std::initializer_list<forms::Control*> otsikot) {
+        W& w = ikkuna();
+        l.ikkuna = &w;
+        l.txtAsiakkaanMuistio1 = &w.txtAsiakkaanMuistio1;
+        l.grdSummat = &w.grdSummat;
+        l.grdTuoterivit = &w.grdTuoterivit;
+        l.datTuoterivit = &w.datTuoterivit;
+        l.datApuRivit = &w.datApuRivit;
+        l.datLaskenta = &w.datLaskenta;
+        l.pnlMaaraYht = &w.pnlMaaraYht;
+        l.pnlYhtMkYht = &w.pnlYhtMkYht;
+        l.pnlAleMkYht = &w.pnlAleMkYht;
+        l.pnlNtoMkYht = &w.pnlNtoMkYht;
+        l.pnlAlvMkYht = &w.pnlAlvMkYht;
+        l.pnlLoppusumma = &w.pnlLoppusumma;
+        l.pnlVaihe = &w.pnlVaihe;
+        l.pnlTuoterivit = &w.pnlTuoterivit;
+        l.cmdTagiTuoteriviksi = &w.cmdTagiTuoteriviksi;
+        for (forms::Control* c : otsikot)
+            c->KeyUp = [this](int& key, int) {
+                int vaihto = 0;
+                LsNappainkomennot(key, vaihto);
+            };
+        w.grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
+    }
     void yhteisetRoolisaannot(bool varasto, bool myyja, bool katsoja) {
         using Aloitus::fe_Optio;
         W& w = ikkuna();

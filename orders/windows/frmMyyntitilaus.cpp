@@ -83,22 +83,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     grdMyOts1.setRowProvider(&gMyOts1);
     grdSummat.setRowProvider(&gMySummat);
 
-    liitos.ikkuna = this;
-    liitos.txtAsiakkaanMuistio1 = &txtAsiakkaanMuistio1;
-    liitos.grdSummat = &grdSummat;
-    liitos.grdTuoterivit = &grdTuoterivit;
-    liitos.datTuoterivit = &datTuoterivit;
-    liitos.datApuRivit = &datApuRivit;
-    liitos.datLaskenta = &datLaskenta;
-    liitos.pnlMaaraYht = &pnlMaaraYht;
-    liitos.pnlYhtMkYht = &pnlYhtMkYht;
-    liitos.pnlAleMkYht = &pnlAleMkYht;
-    liitos.pnlNtoMkYht = &pnlNtoMkYht;
-    liitos.pnlAlvMkYht = &pnlAlvMkYht;
-    liitos.pnlLoppusumma = &pnlLoppusumma;
-    liitos.pnlVaihe = &pnlVaihe;
-    liitos.pnlTuoterivit = &pnlTuoterivit;
-    liitos.cmdTagiTuoteriviksi = &cmdTagiTuoteriviksi;
+    taytaYhteiset(liitos, {&grdLaskOs, &grdToimOs, &grdTilOs, &grdMyOts1, &grdSummat, &txtAsno, &txtToimAsno, &txtAsiakkaanMuistio1});
     liitos.txtAsno = &txtAsno;
     liitos.txtToimAsno = &txtToimAsno;
     liitos.txtTilAsno = &txtTilAsno;
@@ -114,16 +99,6 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     liitos.optLahete = &optLahete;
     liitos.cmdKirjaaLahetetyksi = &cmdKirjaaLahetetyksi;
 
-    // The keyboard command from the header controls (without the shift state) and from
-    // the row grid (with it, so Shift+Enter works there).
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&grdLaskOs, &grdToimOs, &grdTilOs, &grdMyOts1,
-                                                                    &grdSummat, &txtAsno, &txtToimAsno,
-                                                                    &txtAsiakkaanMuistio1})
-        c->KeyUp = [this](int& key, int) {
-            int shift = 0;
-            LsNappainkomennot(key, shift);
-        };
-    grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
 
     yht::kehys(grdLaskOs, pnlLaskOs);
     yht::kehys(grdToimOs, pnlToimOs);

@@ -77,22 +77,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     grdSummat.setRowProvider(&gOsSummat);
     grdRahti.setRowProvider(&gRahti);
 
-    liitos.ikkuna = this;
-    liitos.txtAsiakkaanMuistio1 = &txtAsiakkaanMuistio1;
-    liitos.grdSummat = &grdSummat;
-    liitos.grdTuoterivit = &grdTuoterivit;
-    liitos.datTuoterivit = &datTuoterivit;
-    liitos.datApuRivit = &datApuRivit;
-    liitos.datLaskenta = &datLaskenta;
-    liitos.pnlMaaraYht = &pnlMaaraYht;
-    liitos.pnlYhtMkYht = &pnlYhtMkYht;
-    liitos.pnlAleMkYht = &pnlAleMkYht;
-    liitos.pnlNtoMkYht = &pnlNtoMkYht;
-    liitos.pnlAlvMkYht = &pnlAlvMkYht;
-    liitos.pnlLoppusumma = &pnlLoppusumma;
-    liitos.pnlVaihe = &pnlVaihe;
-    liitos.pnlTuoterivit = &pnlTuoterivit;
-    liitos.cmdTagiTuoteriviksi = &cmdTagiTuoteriviksi;
+    taytaYhteiset(liitos, {&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo, &txtNoutoNo, &txtAsiakkaanMuistio1});
     liitos.txtTavToimNo = &txtTavToimNo;
     liitos.txtNoutoNo = &txtNoutoNo;
     liitos.grdTavToim = &grdTavToim;
@@ -108,13 +93,6 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     liitos.optSaapunutOstotilaus = &optSaapunutOstotilaus;
     liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
 
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo,
-                                                                    &txtNoutoNo, &txtAsiakkaanMuistio1})
-        c->KeyUp = [this](int& key, int) {
-            int shift = 0;
-            LsNappainkomennot(key, shift);
-        };
-    grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
 
     yht::kehys(grdTavToim, pnlTavToim);
     yht::kehys(grdNouto, pnlNouto);
