@@ -242,6 +242,12 @@ class ListView : public KindView<ListBox, QListWidget, Prop::List, Prop::ListInd
                 if (m_w->item(i)->isSelected() != m_model.Selected(i))
                     input::listSelected(m_model, i, m_w->item(i)->isSelected());
         });
+        // A double click on an entry: the entry is chosen by the first click, then the
+        // list's DblClick runs (the table chooser and the SQL dialogs act on it).
+        QObject::connect(w, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+            if (m_updating || !alive()) return;
+            input::dblClick(m_model);
+        });
     }
 
   private:

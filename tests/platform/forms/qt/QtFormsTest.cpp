@@ -285,3 +285,28 @@ TEST_F(QtFormsTest, DialogDrawsAsATidyPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QtFormsTest, DoubleClickOnAListEntryChoosesItAndRaisesDblClick) {
+    frmKaikki f;
+    f.Show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<QListWidget*>(qt::widgetOf(f.lstRyhmat));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+    int kerrat = 0;
+    int valittu = -1;
+    f.lstRyhmat.DblClick = [&] {
+        ++kerrat;
+        valittu = f.lstRyhmat.ListIndex();
+    };
+    QListWidgetItem* toinen = list->item(1);
+    list->setCurrentItem(toinen);
+    emit list->itemDoubleClicked(toinen);
+    QApplication::processEvents();
+    EXPECT_EQ(kerrat, 1);
+    EXPECT_EQ(valittu, 1);
+}
+
+} // namespace
