@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Keys.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
@@ -1013,6 +1014,17 @@ void TabControl::copyFrom(const Control& other) {
     const auto& o = static_cast<const TabControl&>(other);
     m_captions = o.m_captions;
     m_enabled = o.m_enabled;
+}
+
+} // namespace forms
+
+namespace forms {
+
+void TextBox::setDefaultValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QString)
+        setText(v.toString());
+    else
+        setText(rt::CStr(v));
 }
 
 } // namespace forms

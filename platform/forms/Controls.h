@@ -82,7 +82,9 @@ class TextBox : public Control {
     Event<> Change;
 
     QVariant defaultValue() const override { return m_text; }
-    void setDefaultValue(const QVariant& v) override { setText(v.toString()); }
+    // A number or date shows as the runtime writes it ("2,5", "14.12.2026"), as a bound
+    // text box of the classic runtime did.
+    void setDefaultValue(const QVariant& v) override;
     bool canFocus() const override { return true; }
     bool wantsKey(int keyCode, int shift) const override;
     bool defaultKeyDown(int keyCode, int shift) override;

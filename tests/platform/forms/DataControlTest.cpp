@@ -139,3 +139,32 @@ TEST_F(DataControlTest, ReadOnlyDataControlGivesAGridWithoutNewRowLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A bound box shows a number as the runtime writes it, with the decimal comma, and an
+// edit typed that way is stored back as the number.
+TEST(DataControlNumbers, BoundBoxShowsAndStoresNumbersWithTheDecimalComma) {
+    forms::installHeadless();
+    ProductDb data;
+    {
+        frmTuotteet f;
+        f.txtNimike.setDataField(QStringLiteral("Hinta"));
+        f.txtNimike.setDataSource(&f.datTuote);
+        f.datTuote.setDatabaseName(data.path);
+        f.datTuote.setRecordSource(QStringLiteral("Tuotteet"));
+        f.datTuote.Refresh();
+        EXPECT_EQ(f.txtNimike.Text(), "1,5");
+        f.datTuote.Recordset().MoveLast();
+        EXPECT_EQ(f.txtNimike.Text(), "0,25");
+        f.txtNimike.setText(QStringLiteral("0,75"));
+        f.txtNimike.setDataChanged(true);
+        f.datTuote.UpdateRecord();
+        f.datTuote.Recordset().MoveFirst();
+        EXPECT_EQ(f.txtNimike.Text(), "1,5");
+    }
+    EXPECT_TRUE(data.rows().contains(QStringLiteral("300|Naula|0.75")));
+    forms::resetAll();
+}
+
+} // namespace
