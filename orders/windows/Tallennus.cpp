@@ -1,0 +1,349 @@
+// The saver and the save command of the order windows.
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/TallennusSisainen.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/RekisteriinTallennus.h"
+#include "orders/calc/Tallennusapu.h"
+#include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Otsikkokentat.h"
+#include "orders/windows/Tilausoptiot.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+using Globaalit::gdbkvx;
+using namespace LsGlobaalit;
+
+namespace Tallennus {
+
+Koukut& koukut() {
+    static Koukut k;
+    return k;
+}
+
+namespace {
+
+const QString kMyIkkuna = QStringLiteral("frmMyyntitilaus");
+const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
+
+// A writer failed inside the saver: it has been reported, the transaction is taken back.
+struct KirjoitusKeskeytyi {};
+
+template <class F> void kirjoittaja(int koodi, const QString& ikkuna, const QString& rutiini, F&& teko) {
+    try {
+        teko();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(koodi, ikkuna, rutiini);
+        throw KirjoitusKeskeytyi{};
+    }
+}
+
+bool varattuKortti(const Otsikkotaulu& taulu) {
+    for (int i = 0; i <= 5; ++i)
+        if (!Tallennusapu::teksti(taulu(i, 1)).isEmpty()) return false;
+    return true;
+}
+
+bool rivejaOn(forms::DataControl& dat) {
+    db::Recordset rs = dat.Recordset().Clone();
+    return !(rs.Bof() && rs.Eof());
+}
+
+// What the two sides differ in.
+struct Puoli {
+    Tilausnumerot::Puoli numerot;
+    Otsikkotaulu* ots;
+    forms::UnboundGrid* grid;
+    QString ikkuna;
+    QString rutiini;
+    QString otsikkotaulu;
+    QString rivitaulu;
+    QString kaytossa;
+};
+
+// Steps shared by both savers before the records: the free number, the number file, the
+// new products, the grid edits, the lock and the number-in-use question. False when the
+// user gave the save up.
+bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::function<int(const QString&)>& vapaa,
+                bool etsiVapaa, const std::function<bool(const QString&)>& jokaytossa,
+                const std::function<void()>& varmista) {
+    const bool uusi = !gTallennettuAuki;
+    if (uusi && etsiVapaa) {
+        const QString nykyinen = Tallennusapu::teksti((*p.ots)(0, 1));
+        const QString vapaaNumero = QString::number(vapaa(nykyinen));
+        if (vapaaNumero != nykyinen) {
+            (*p.ots)(0, 1) = vapaaNumero;
+            p.grid->Refresh();
+        }
+    }
+    const QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
+    if (uusi) EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
+    if (silmukassa)
+        LsTiedosto::TallennaUudetTuotteet(QStringLiteral("silmukassa"));
+    else
+        LsTiedosto::TallennaUudetTuotteet();
+    if (varmista) varmista();
+    if (!silmukassa) lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    if (uusi && jokaytossa(lukko)) {
+        forms::setMousePointer(forms::vbDefault);
+        const int vastaus = forms::MsgBox(p.kaytossa, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
+        if (vastaus != forms::vbYes) {
+            gTallennusPeruttu = true;
+            Tilausnumerot::poistaTallennuslukko(lukko);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The identifier of the document, taken inside the save's transaction.
+QString tunnisteTallennukseen(bool silmukassa, const std::function<QString()>& vapaa) {
+    if (gTallennettuAuki) return gAvattuTunniste;
+    if (silmukassa) {
+        const QString t = QString::number(gSilmukkaTunniste);
+        gSilmukkaTunniste += 1;
+        return t;
+    }
+    const QString t = vapaa();
+    if (t.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
+    return t;
+}
+
+// Runs the replacement in one transaction; a failure is reported once and leaves the
+// stored copy as it was. On success the window holds the stored document.
+void korvaa(const Puoli& p, const QString& lukko, const std::function<QString()>& kirjoita) {
+    try {
+        QString tunniste;
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.immediateTransaction([&] { tunniste = kirjoita(); });
+        gTallennettuAuki = true;
+        gAvattuTunniste = tunniste;
+        gMuutoksiaTallentamatta = false;
+        Tilausnumerot::poistaTallennuslukko(lukko);
+    } catch (const KirjoitusKeskeytyi&) {
+        // A lock left behind would keep the number taken for every other workstation.
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+    }
+}
+
+bool varastoKorjataan(frmMyyntitilaus& w) {
+    return (w.optLahete.Value() && Tilausoptiot::korjaaLahetettaKorjattaessa()) ||
+           (w.optLahetettyMyyntitilaus.Value() && Tilausoptiot::korjaaLahetettyaMyyntitilaustaKorjattaessa());
+}
+
+} // namespace
+
+void TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti, bool laskutukseensiirto) {
+    const Puoli p{Tilausnumerot::Puoli::Myynti, &gMyOts1, &w.grdMyOts1, kMyIkkuna,
+                  QStringLiteral("TallennaMyyntitilaus"), QStringLiteral("Myyntitilausotsikot"),
+                  QStringLiteral("Myyntitilausrivit"),
+                  QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa. Talletetaanko silti?")};
+    QString lukko;
+    try {
+        auto varmista = [&w] {
+            if (koukut().varmistaGriditiedotMyTi) koukut().varmistaGriditiedotMyTi(w);
+        };
+        if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return;
+        if (!valmistele(p, silmukassa, lukko, Myyntitilaus::VerkossakinVapaaMyyntitilausnumero,
+                        Tilausoptiot::etsiVapaaMyyntitilausnumero(),
+                        [silmukassa](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(silmukassa, l); },
+                        varmista))
+            return;
+    } catch (...) {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+        return;
+    }
+    const bool lahete = w.optLahete.Value();
+    const bool varastoon = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
+    korvaa(p, lukko, [&]() -> QString {
+        bool laskutukseen = false;
+        const bool tallennettu = gTallennettuAuki;
+        if (tallennettu) {
+            if (varastoon) Tilasto::KasvataVarastomaaraa();
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
+            if (lahete) {
+                db::Recordset merkki = kanta.OpenRecordset(
+                    QStringLiteral("SELECT * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto +
+                    QStringLiteral(" AND [Ei laskuteta] = 'viety laskutukseen'"));
+                laskutukseen = !merkki.Eof();
+                merkki.Close();
+                kanta.Execute(QStringLiteral("DELETE * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto);
+                kanta.Execute(QStringLiteral("DELETE * FROM [Läheterivit] WHERE Laskuntunniste = ") + ehto);
+            } else {
+                kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausotsikot] WHERE Tunniste = ") + ehto);
+                kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
+            }
+        }
+        const QString tunniste =
+            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaMyyntitilausTunniste(); });
+        kirjoittaja(5022, kMyIkkuna,
+                    lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
+                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, false, laskutukseen); });
+        kirjoittaja(5024, kMyIkkuna,
+                    lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
+                    [&] { sisainen::myyntirivit(w, tunniste); });
+        if (varastoon) Tilasto::PienennaVarastomaaraa();
+        return tunniste;
+    });
+}
+
+void TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
+    const Puoli p{Tilausnumerot::Puoli::Osto, &gOsOts1, &w.grdOsOts1, kOsIkkuna,
+                  QStringLiteral("TallennaOstotilaus"), QStringLiteral("Ostotilausotsikot"),
+                  QStringLiteral("Ostotilausrivit"),
+                  QStringLiteral("Tämännumeroinen ostotilaus on jo olemassa. Talletetaanko silti?")};
+    QString lukko;
+    try {
+        auto varmista = [&w] {
+            if (koukut().varmistaGriditiedotOsTi) koukut().varmistaGriditiedotOsTi(w);
+        };
+        if (!valmistele(p, silmukassa, lukko, Ostotilaus::VerkossakinVapaaOstotilausnumero,
+                        Tilausoptiot::etsiVapaaOstotilausnumero(),
+                        [silmukassa](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(silmukassa, l); },
+                        varmista))
+            return;
+    } catch (...) {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+        return;
+    }
+    korvaa(p, lukko, [&]() -> QString {
+        if (gTallennettuAuki) {
+            Ostotilaus::KeskihinnastaPoisVanhatRivit();
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
+            kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto);
+            kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausrivit] WHERE Tunniste = ") + ehto);
+        }
+        const QString tunniste =
+            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
+        kirjoittaja(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
+                    [&] { sisainen::ostootsikko(w, tunniste, std::nullopt); });
+        Ostotilaus::KeskihintaanLisaaUudetRivit();
+        kirjoittaja(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"),
+                    [&] { sisainen::ostorivit(w, tunniste); });
+        return tunniste;
+    });
+}
+
+namespace {
+
+// The save command of either window; `osa` holds what the sides differ in.
+template <class W>
+void tallennusKomento(W& w, const QString& ikkuna, const QString& rutiini, bool osto, forms::TextBox& puolue,
+                      const Otsikkotaulu& kortti, Otsikkotaulu& ots, const std::function<void()>& rekisteriin,
+                      const std::function<void()>& tallenna, const std::function<void()>& uusi,
+                      const std::function<void()>& varmista) {
+    try {
+        if (!Otsikkokentat::pakollisuusSallii(osto, varmista)) return;
+        if (!rivejaOn(w.datTuoterivit) && puolue.Text().trimmed().isEmpty() && varattuKortti(kortti)) {
+            forms::MsgBox(QStringLiteral("Ei tallennettavaa"), forms::vbOKOnly);
+            return;
+        }
+        if (!gTallennettuAuki) {
+            const QDate paiva = rt::CDate(Tallennusapu::teksti(ots(1, 1))).date();
+            if (paiva != QDate::currentDate() &&
+                forms::MsgBox(QStringLiteral("HUOM! Tilauspäivä on eri kuin kuluva päivä.\nTallennetaanko silti?"),
+                              forms::vbYesNo + forms::vbDefaultButton2,
+                              QStringLiteral("Tarkista päivämäärä")) != forms::vbYes)
+                return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        rekisteriin();
+        tallenna();
+        if (gTallennusPeruttu) {
+            gTallennusPeruttu = false;
+            forms::setMousePointer(forms::vbDefault);
+            return;
+        }
+        if (forms::MsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"), forms::vbYesNo + forms::vbExclamation) ==
+            forms::vbYes) {
+            forms::setMousePointer(forms::vbHourglass);
+            uusi();
+        } else if (rivejaOn(w.datTuoterivit)) {
+            w.datTuoterivit.Recordset().MoveLast();
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5129, ikkuna, rutiini);
+    }
+}
+
+} // namespace
+
+void mnuTiedostoTallennaMyyntitilaus_Click(frmMyyntitilaus& w) {
+    tallennusKomento(
+        w, kMyIkkuna, QStringLiteral("mnuTiedostoTallennaMyyntitilaus_Click"), false, w.txtAsno, gLaskOs, gMyOts1,
+        [] { Syotto::TallennaAsiakasKortistoon(); }, [&w] { TallennaMyyntitilaus(w); },
+        [&w] {
+            if (koukut().uusiMyyntitilaus) koukut().uusiMyyntitilaus(w);
+        },
+        [&w] {
+            if (koukut().varmistaGriditiedotMyTi) koukut().varmistaGriditiedotMyTi(w);
+        });
+}
+
+void mnuTiedostoTallennaOstotilaus_Click(frmOstotilaus& w) {
+    tallennusKomento(
+        w, kOsIkkuna, QStringLiteral("mnuTiedostoTallennaOstotilaus_Click"), true, w.txtTavToimNo, gTavToim, gOsOts1,
+        [] { Syotto::TallennaToimittajaKortistoon(); }, [&w] { TallennaOstotilaus(w); },
+        [&w] {
+            if (koukut().uusiOstotilaus) koukut().uusiOstotilaus(w);
+        },
+        [&w] {
+            if (koukut().varmistaGriditiedotOsTi) koukut().varmistaGriditiedotOsTi(w);
+        });
+}
+
+namespace {
+// Click counters of the two Tallenna buttons.
+int gMyTallennaPainettu = 0;
+int gOsTallennaPainettu = 0;
+
+template <class F> void kerran(int& laskuri, F&& teko) {
+    ++laskuri;
+    struct Laske {
+        int& l;
+        ~Laske() { --l; }
+    } laske{laskuri};
+    if (laskuri < 2) teko();
+}
+} // namespace
+
+void cmdTallenna_Click(frmMyyntitilaus& w) {
+    auto varmista = [&w] {
+        if (koukut().varmistaGriditiedotMyTi) koukut().varmistaGriditiedotMyTi(w);
+    };
+    if (gKirjataanLahetetyksi) return;
+    if (gMyTallennaPainettu > 0) return;
+    if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return;
+    kerran(gMyTallennaPainettu, [&w] { mnuTiedostoTallennaMyyntitilaus_Click(w); });
+}
+
+void cmdTallenna_Click(frmOstotilaus& w) {
+    kerran(gOsTallennaPainettu, [&w] { mnuTiedostoTallennaOstotilaus_Click(w); });
+}
+
+} // namespace Tallennus

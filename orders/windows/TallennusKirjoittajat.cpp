@@ -1,0 +1,382 @@
+// The record writers: one header record from the header blocks, the party number boxes and
+// the totals, and one row record per working row.
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/TallennusSisainen.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/Pyoristys.h"
+#include "orders/calc/Tallennusapu.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Tilausoptiot.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Strings.h"
+
+using Globaalit::gdbkvx;
+
+namespace Tallennus {
+namespace {
+
+const QString kMyIkkuna = QStringLiteral("frmMyyntitilaus");
+const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
+
+// A header cell's text without trailing blanks.
+QString solu(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
+    return rt::RTrim(Tallennusapu::teksti(taulu(rivi, sarake)));
+}
+QString laatikko(const forms::TextBox& t) {
+    return rt::RTrim(t.Text());
+}
+double raha(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
+    return LsGlobaalit::yleisVal(Tallennusapu::teksti(taulu(rivi, sarake)));
+}
+double luku(const db::Field& f) {
+    const QString t = f.text().trimmed();
+    return t.isEmpty() ? 0.0 : LsGlobaalit::yleisVal(t);
+}
+bool tyhja(const db::Field& f) {
+    return f.text().trimmed().isEmpty();
+}
+
+// Runs a writer as one unit on the company connection, which the save data controls
+// share: a failure takes back what the writer appended and is reported.
+template <class F> void yksikkona(int koodi, const QString& ikkuna, const QString& rutiini, F&& teko) {
+    try {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.BeginTrans();
+        try {
+            teko();
+        } catch (...) {
+            kanta.Rollback();
+            throw;
+        }
+        kanta.CommitTrans();
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(koodi, ikkuna, rutiini);
+    }
+}
+
+// Copies the working row into the row record by position from column 5 on.
+void kopioiRivi(db::Recordset& kohde, db::Recordset& rivi) {
+    const int n = kohde.FieldCount();
+    const int lahde = rivi.FieldCount();
+    for (int i = 5; i < n && i - 5 < lahde; ++i)
+        kohde[i] = rivi[i - 5].Value();
+}
+
+// The quantity question of a delivered or arrived document: the answer (vbYes / vbNo)
+// holds for the rest of the call, Cancel asks again at the next differing row.
+void maarakysymys(db::Recordset& kohde, db::Recordset& rivi, const QString& otsikko, int& muistettu) {
+    const double maara = luku(rivi[QStringLiteral("Määrä")]);
+    const double toimitettu = luku(rivi[QStringLiteral("Toimitettu kpl")]);
+    if (maara == toimitettu) return;
+    if (muistettu == 0) {
+        const int vastaus = forms::MsgBox(
+            QStringLiteral("Määrä ja Toimitettu kpl ovat erilaiset. Muutanko Määrät samaksi kuin Toimitettu kpl?\n"
+                           "Kyllä = Muutetaan Määräksi sama kuin Toimitettu kpl\n"
+                           "Ei = Muutetaan Toimitettu kpl:ksi sama kuin Määrä\n"
+                           "Peruuta = Tallennetaan sellaisenaan\n\n"
+                           "HUOM! Käy tarvittaessa erikseen muuttamassa mahdollisen jälkitilauksen määrät."),
+            forms::vbYesNoCancel, otsikko);
+        if (vastaus == forms::vbYes || vastaus == forms::vbNo) muistettu = vastaus;
+    }
+    if (muistettu == forms::vbYes) {
+        kohde[QStringLiteral("Määrä")] = toimitettu;
+        rivi.Edit();
+        rivi[QStringLiteral("Määrä")] = toimitettu;
+        rivi.Update();
+    } else if (muistettu == forms::vbNo) {
+        kohde[QStringLiteral("Toimitettu kpl")] = maara;
+        rivi.Edit();
+        rivi[QStringLiteral("Toimitettu kpl")] = maara;
+        rivi.Update();
+    }
+}
+
+// The order and purchase row writer, by side.
+struct Rivitiedot {
+    QString puolueSarake;  // "Asiakasnumero" / "Toimittajanumero"
+    QString puolue;        // party number box
+    QString tila;          // the kind's state
+    QString kysyttavaTila; // the state that asks the quantity question
+    QString otsikko;       // its title
+    const Otsikkotaulu* ots;
+};
+
+void tilausrivit(db::Recordset kohde, db::Recordset rivit, const QString& tunniste, const Rivitiedot& t) {
+    const QString numero = solu(*t.ots, 0);
+    const QString pvm = solu(*t.ots, 1);
+    int jarjestys = 0;
+    int muistettu = 0;
+    // The window's own cursor may still stand before rows just added: a fresh cursor
+    // tells whether there are any.
+    {
+        db::Recordset tarkistus = rivit.Clone();
+        if (tarkistus.Bof() && tarkistus.Eof()) return;
+    }
+    rivit.MoveFirst();
+    while (!rivit.Eof()) {
+        kohde.AddNew();
+        kohde[0] = Myyntitilaus::gIstunto;
+        kohde[1] = tunniste;
+        kohde[2] = numero;
+        kohde[3] = pvm;
+        kohde[4] = t.puolue;
+        kopioiRivi(kohde, rivit);
+        kohde[QStringLiteral("Tila")] = t.tila;
+        const char* paivat[] = {"Toivottu toimituspäivä", "Vahvistettu toimituspäiväarvio", "Toimitusviikko"};
+        for (int i = 0; i < 3; ++i) {
+            const QString nimi = QString::fromUtf8(paivat[i]);
+            if (tyhja(rivit[nimi])) kohde[nimi] = (*t.ots)(8 + i, 1);
+        }
+        ++jarjestys;
+        kohde[QStringLiteral("Järjestys")] = QString::number(jarjestys);
+        if (t.tila == t.kysyttavaTila) maarakysymys(kohde, rivit, t.otsikko, muistettu);
+        kohde.Update();
+        rivit.MoveNext();
+    }
+}
+
+db::Recordset tallennusjoukko(forms::DataControl& dat) {
+    return dat.Recordset();
+}
+
+} // namespace
+
+namespace sisainen {
+
+QString myyntitila(frmMyyntitilaus& w) {
+    if (w.optTarjous.Value()) return QStringLiteral("tarjous");
+    if (w.optMyyntitilaus.Value()) return QStringLiteral("myyntitilaus");
+    if (w.optLahetettyMyyntitilaus.Value()) return QStringLiteral("lähetetty myyntitilaus");
+    return {};
+}
+
+QString ostotila(frmOstotilaus& w) {
+    if (w.optOstoslista.Value()) return QStringLiteral("ostoslista");
+    if (w.optTarjouspyynto.Value()) return QStringLiteral("tarjouspyyntö");
+    if (w.optOstotilaus.Value()) return QStringLiteral("ostotilaus");
+    if (w.optSaapunutOstotilaus.Value()) return QStringLiteral("saapunut ostotilaus");
+    return {};
+}
+
+void myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
+                   bool kateismyynti, bool laskutukseen) {
+    if (w.optLahete.Value()) {
+        laheteotsikko(w, tunniste, laskutukseen);
+        return;
+    }
+    db::Recordset rs = tallennusjoukko(w.datSaveOts);
+    rs.AddNew();
+    rs["Istunto"] = Myyntitilaus::gIstunto;
+    rs["Tunniste"] = tunniste;
+    rs["Tila"] = tila ? *tila : myyntitila(w);
+    rs["Tilausnumero"] = solu(gMyOts1, 0);
+    rs["Tilauspäivä"] = solu(gMyOts1, 1);
+    rs["Tilaajan asno"] = laatikko(w.txtTilAsno);
+    const char* tilaaja[] = {"Tilaajan nimi", "Tilaajan lisänimi", "Tilaajan osoite",
+                             "Tilaajan paikka", "Tilaajan puhelin", "Tilaajan Y-tunnus"};
+    for (int i = 0; i < 6; ++i) rs[tilaaja[i]] = solu(gTilOs, i);
+    rs["Asiakasnumero"] = laatikko(w.txtAsno);
+    const char* lasku[] = {"Laskutusnimi", "Laskutuslisänimi", "Laskutusosoite",
+                           "Laskutuspaikka", "Laskutuspuhelin", "Laskutus Y-tunnus"};
+    for (int i = 0; i < 6; ++i) rs[lasku[i]] = solu(gLaskOs, i);
+    rs["Toimitusasno"] = laatikko(w.txtToimAsno);
+    const char* toim[] = {"Toimitusnimi", "Toimituslisänimi", "Toimitusosoite", "Toimituspaikka",
+                          "Toimituspuhelin"};
+    for (int i = 0; i < 5; ++i) rs[toim[i]] = solu(gToimOs, i);
+    const std::pair<const char*, int> rivit[] = {
+        {"Maksuehto", 2}, {"Huomautusaika", 3}, {"Viivekorko", 4}, {"Viitteenne", 5}, {"Viitteemme", 6},
+        {"Toimitustapa", 7}, {"Toivottu toimituspäivä", 8}, {"Vahvistettu toimituspäiväarvio", 9},
+        {"Toimitusviikko", 10}, {"Myyjämme", 11}, {"Alennusperusteet", 12}, {"Erikoisehdot", 13},
+        {"Lavamäärä", 14}};
+    for (const auto& [sarake, rivi] : rivit) rs[sarake] = solu(gMyOts1, rivi);
+    rs["Ale %"] = gAlennusPros;
+    rs["Ale e"] = raha(gMySummat, 2);
+    rs["Loppusumma"] = raha(gMySummat, 5);
+    if (kateismyynti) rs["Käteismyynti"] = QStringLiteral("käteismyynti");
+    rs.Update();
+}
+
+void myyntirivit(frmMyyntitilaus& w, const QString& tunniste) {
+    if (w.optLahete.Value()) {
+        laheterivit(w, tunniste);
+        return;
+    }
+    tilausrivit(tallennusjoukko(w.datSaveRivit), w.datTuoterivit.Recordset(), tunniste,
+                {QStringLiteral("Asiakasnumero"), laatikko(w.txtAsno), myyntitila(w),
+                 QStringLiteral("lähetetty myyntitilaus"), QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"),
+                 &gMyOts1});
+}
+
+void laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
+    // Myyjämme goes into the note's Viitteemme when the option says so, and the window
+    // shows what the note holds.
+    if (Tilausoptiot::viitteemmeKenttaanMyyjamme()) {
+        gMyOts1(6, 1) = gMyOts1(11, 1);
+        w.grdMyOts1.Refresh();
+    }
+    const bool laskutettava = !solu(gLaskOs, 0).trimmed().isEmpty();
+    const Otsikkotaulu& osapuoli = laskutettava ? gLaskOs : gTilOs;
+    db::Recordset rs = tallennusjoukko(w.datSaveLaheteOts);
+    rs.AddNew();
+    rs["Istunto"] = Myyntitilaus::gIstunto;
+    rs["Laskuntunniste"] = tunniste;
+    rs["Laskunnumero"] = solu(gMyOts1, 0);
+    rs["Päivämäärä"] = solu(gMyOts1, 1);
+    rs["Asiakasnumero"] = laskutettava ? laatikko(w.txtAsno) : laatikko(w.txtTilAsno);
+    const char* lasku[] = {"Laskutusnimi", "Laskutuslisänimi", "Laskutusosoite", "Laskutuspaikka",
+                           "Laskutuspuhelin"};
+    for (int i = 0; i < 5; ++i) rs[lasku[i]] = solu(osapuoli, i);
+    rs["Toimitusasno"] = laatikko(w.txtToimAsno);
+    const char* toim[] = {"Toimitusnimi", "Toimituslisänimi", "Toimitusosoite", "Toimituspaikka",
+                          "Toimituspuhelin"};
+    for (int i = 0; i < 5; ++i) rs[toim[i]] = solu(gToimOs, i);
+    const std::pair<const char*, int> rivit[] = {{"Maksuehto", 2}, {"Huomautusaika", 3}, {"Viivekorko", 4},
+                                                 {"Viitteenne", 5}, {"Viitteemme", 6}, {"Toimitus", 7}};
+    for (const auto& [sarake, rivi] : rivit) rs[sarake] = solu(gMyOts1, rivi);
+    rs["Ale %"] = gAlennusPros;
+    rs["Ale e"] = raha(gMySummat, 2);
+    rs["Loppusumma"] = raha(gMySummat, 5);
+    if (laskutukseen) rs["Ei laskuteta"] = QStringLiteral("viety laskutukseen");
+    rs.Update();
+}
+
+void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
+    const QString numero = solu(gMyOts1, 0);
+    const QString pvm = solu(gMyOts1, 1);
+    const QString asno = laatikko(w.txtAsno);
+    const double tuoterivit = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(gMySummat(0, 1)));
+    const double k =
+        tuoterivit == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(gMySummat(5, 1))) / tuoterivit;
+    db::Recordset rivit = w.datTuoterivit.Recordset();
+    {
+        db::Recordset tarkistus = rivit.Clone();
+        if (tarkistus.Bof() && tarkistus.Eof()) return;
+    }
+    db::Recordset kohde = tallennusjoukko(w.datSaveLaheterivit);
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    int jarjestys = 0;
+    int muistettu = 0;
+    rivit.MoveFirst();
+    while (!rivit.Eof()) {
+        // A product missing from the register has no average price of its own: 0, never
+        // the price of an earlier row.
+        double keskihinta = 0;
+        db::Recordset tuote = kanta.OpenRecordset(
+            QStringLiteral("SELECT [Keskihinta varastossa] FROM Tuotteet WHERE Tuotenumero = ") +
+            Tallennusapu::sqlTeksti(rivit[QStringLiteral("Tuotenumero")].text()));
+        if (!tuote.Eof()) keskihinta = luku(tuote[0]);
+        tuote.Close();
+        const double maara = luku(rivit[QStringLiteral("Määrä")]);
+        const double aHinta =
+            maara != 0 ? Syotto::NeljaDes(k * luku(rivit[QStringLiteral("netto e")]) / maara)
+                       : luku(rivit[QStringLiteral("a-hinta")]);
+        kohde.AddNew();
+        kohde[0] = Myyntitilaus::gIstunto;
+        kohde[1] = tunniste;
+        kohde[2] = numero;
+        kohde[3] = pvm;
+        kohde[4] = asno;
+        kopioiRivi(kohde, rivit);
+        kohde[QStringLiteral("Keskihinta varastosta otettaessa")] = keskihinta;
+        kohde[QStringLiteral("Toimitettu pvm")] = rt::CDate(pvm);
+        kohde[QStringLiteral("todellinen netto-a-hinta")] = aHinta;
+        ++jarjestys;
+        kohde[QStringLiteral("Järjestys")] = QString::number(jarjestys);
+        maarakysymys(kohde, rivit, QStringLiteral("Lähetteen tallentaminen"), muistettu);
+        kohde.Update();
+        rivit.MoveNext();
+    }
+}
+
+void ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
+    db::Recordset rs = tallennusjoukko(w.datSaveOts);
+    rs.AddNew();
+    rs["Istunto"] = Myyntitilaus::gIstunto;
+    rs["Tunniste"] = tunniste;
+    rs["Tila"] = tila ? *tila : ostotila(w);
+    rs["Tilausnumero"] = solu(gOsOts1, 0);
+    rs["Tilauspäivä"] = solu(gOsOts1, 1);
+    rs["Toimittajanumero"] = laatikko(w.txtTavToimNo);
+    const char* toim[] = {"Toimittajan nimi", "Toimittajan lisänimi", "Toimittajan osoite",
+                          "Toimittajan paikka", "Toimittajan puhelin"};
+    for (int i = 0; i < 5; ++i) rs[toim[i]] = solu(gTavToim, i);
+    rs["Toimittajan Y-tunnus"] = solu(gTavToim, 5);
+    rs["Noutopisteen numero"] = laatikko(w.txtNoutoNo);
+    const char* nouto[] = {"Noutopisteen nimi", "Noutopisteen lisänimi", "Noutopisteen osoite",
+                           "Noutopisteen paikka", "Noutopisteen puhelin"};
+    for (int i = 0; i < 5; ++i) rs[nouto[i]] = solu(gNouto, i);
+    const std::pair<const char*, int> rivit[] = {
+        {"Maksuehto", 2}, {"Huomautusaika", 3}, {"Viivekorko", 4}, {"Viitteenne", 5}, {"Viitteemme", 6},
+        {"Toimitustapa", 7}, {"Toivottu toimituspäivä", 8}, {"Vahvistettu toimituspäiväarvio", 9},
+        {"Toimitusviikko", 10}, {"Alennusperusteet", 11}, {"Erikoisehdot", 12}, {"Lavamäärä", 13}};
+    for (const auto& [sarake, rivi] : rivit) rs[sarake] = solu(gOsOts1, rivi);
+    rs["Ale %"] = gAlennusPros;
+    rs["Ale"] = raha(gOsSummat, 2);
+    rs["Loppusumma"] = raha(gOsSummat, 5);
+    // Cost block: rows Rahti, Tulli, Muut kustannukset, Yhteensä; columns percent,
+    // currency, euros.
+    const char* kulut[] = {"Rahti", "Tulli", "Muut kustannukset"};
+    for (int i = 0; i < 3; ++i) {
+        const QString nimi = QString::fromUtf8(kulut[i]);
+        rs[nimi + QStringLiteral(" pros")] = raha(gRahti, i, 1);
+        rs[nimi + QStringLiteral(" valuutassa")] = raha(gRahti, i, 2);
+        rs[nimi + QStringLiteral(" e")] = raha(gRahti, i, 3);
+    }
+    const double kurssi = EuroBasYht2::fe_yleisval(w.txtValuuttakurssi.Text());
+    rs["Valuuttakurssi"] = kurssi == 0 ? 1.0 : kurssi;
+    rs["Lopullinen kokonaishinta valuutassa"] = raha(gRahti, 3, 2);
+    rs["Lopullinen kokonaishinta e"] = raha(gRahti, 3, 3);
+    rs.Update();
+}
+
+void ostorivit(frmOstotilaus& w, const QString& tunniste) {
+    tilausrivit(tallennusjoukko(w.datSaveRivit), w.datTuoterivit.Recordset(), tunniste,
+                {QStringLiteral("Toimittajanumero"), laatikko(w.txtTavToimNo), ostotila(w),
+                 QStringLiteral("saapunut ostotilaus"), QStringLiteral("Saapuneen ostotilauksen tallentaminen"),
+                 &gOsOts1});
+}
+
+} // namespace sisainen
+
+void TallennaMyyntitilausotsikot(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
+                                 bool kateismyynti, bool laskutukseen) {
+    const bool lahete = w.optLahete.Value();
+    yksikkona(5022, kMyIkkuna,
+              lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
+              [&] { sisainen::myyntiotsikko(w, tunniste, tila, kateismyynti, laskutukseen); });
+}
+
+void TallennaMyyntitilausrivit(frmMyyntitilaus& w, const QString& tunniste) {
+    const bool lahete = w.optLahete.Value();
+    yksikkona(5024, kMyIkkuna,
+              lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
+              [&] { sisainen::myyntirivit(w, tunniste); });
+}
+
+void TallennaLaheteotsikot(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
+    yksikkona(5022, kMyIkkuna, QStringLiteral("TallennaLaheteotsikot"),
+              [&] { sisainen::laheteotsikko(w, tunniste, laskutukseen); });
+}
+
+void TallennaLaheterivit(frmMyyntitilaus& w, const QString& tunniste) {
+    yksikkona(5024, kMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
+}
+
+void TallennaOstotilausotsikot(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
+    yksikkona(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
+              [&] { sisainen::ostootsikko(w, tunniste, tila); });
+}
+
+void TallennaOstotilausrivit(frmOstotilaus& w, const QString& tunniste) {
+    yksikkona(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
+}
+
+} // namespace Tallennus

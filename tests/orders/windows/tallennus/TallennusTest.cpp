@@ -1,0 +1,325 @@
+// Saving from the real order windows: a new document lands in the company tables with its
+// identifier and the number file, a second save replaces it in place, the number-in-use
+// question, the purchase twin, and a failing writer leaving the stored copy untouched.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Aloitus.h"
+#include "shell/KoAstuote.h"
+#include "tests/platform/forms/HeadlessFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+using namespace Globaalit;
+using namespace LsGlobaalit;
+
+namespace {
+
+struct Rivi {
+    QString tuote;
+    double maara;
+    double netto;
+    QString viikko; // Toimitusviikko of the row, "" for none
+    double toimitettu = 0;
+};
+
+class TallennusTest : public formstest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        m_oldCwd = QDir::currentPath();
+        m_oldTmp = qgetenv("TMPDIR");
+        m_oldHome = qgetenv("HOME");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        QDir(scratch.path()).mkpath("prog");
+        QDir(scratch.path()).mkpath("koti");
+        QDir(scratch.path()).mkpath("data/firma");
+        QFile f(scratch.path() + "/prog/ainehake.oma");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
+        f.close();
+        gOhjelmanKansio = scratch.path() + "/prog";
+        gFirmanPolku = scratch.path() + "/data/firma/";
+        gYrityksenNimi = "Testi Oy";
+        gdbkvx = gFirmanPolku + "firma.kvx";
+        KoAstuote::LuoUusiTietokanta(gdbkvx);
+        LsPerustiedot::LuoOletusPerustiedot();
+        Aloitus::gYritysAvattu = true;
+        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
+        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
+            raportit << report;
+            return true;
+        };
+        Tilauslaskenta::asenna();
+        Myyntitilaus::asenna();
+        gTallennettuAuki = false;
+        gAvattuTunniste.clear();
+        gTallennusPeruttu = false;
+    }
+    void TearDown() override {
+        forms::resetAll();
+        EuroBasYht2::pulmaHooks() = {};
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        gTallennettuAuki = false;
+        gAvattuTunniste.clear();
+        QDir::setCurrent(m_oldCwd);
+        qputenv("TMPDIR", m_oldTmp);
+        qputenv("HOME", m_oldHome);
+        HeadlessTest::TearDown();
+    }
+
+    static QString tanaan() { return rt::Format(QDate::currentDate(), QStringLiteral("Short Date")); }
+
+    frmMyyntitilaus& myynti() {
+        Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
+        frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+
+    // A sales document typed into the window: header, known customer, totals and rows.
+    void taytaMyynti(frmMyyntitilaus& w, const QString& numero, const QList<Rivi>& rivit) {
+        w.optMyyntitilaus.setValue(true);
+        gMyOts1(0, 1) = numero;
+        gMyOts1(1, 1) = tanaan();
+        gMyOts1(2, 1) = "14 pv netto  ";
+        gMyOts1(10, 1) = "23";
+        gMyOts1(11, 1) = "Maija";
+        w.txtAsno.setText("");
+        gLaskOs(0, 1) = "Oy Asiakas Ab  ";
+        gLaskOs(3, 1) = "Turku";
+        gMySummat(2, 1) = "1,50";
+        gMySummat(5, 1) = "1 234,50";
+        lisaaRivit(w.datTuoterivit, rivit);
+    }
+
+    static void lisaaRivit(forms::DataControl& dat, const QList<Rivi>& rivit) {
+        db::Recordset rs = dat.Recordset();
+        for (const Rivi& r : rivit) {
+            rs.AddNew();
+            rs["Tuotenumero"] = r.tuote;
+            rs["Nimike"] = "Tuote " + r.tuote;
+            rs["Määrä"] = r.maara;
+            rs["netto e"] = r.netto;
+            rs["Toimitettu kpl"] = r.toimitettu;
+            rs["Tila"] = "vanha";
+            if (!r.viikko.isEmpty()) rs["Toimitusviikko"] = r.viikko;
+            rs.Update();
+        }
+    }
+
+    // Rows of a query as "col1|col2|..." texts.
+    static QStringList haku(const QString& sql) {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        db::Recordset rs = kanta.OpenRecordset(sql);
+        QStringList tulos;
+        while (!rs.Eof()) {
+            QStringList arvot;
+            for (int i = 0; i < rs.FieldCount(); ++i) arvot << rs[i].text();
+            tulos << arvot.join('|');
+            rs.MoveNext();
+        }
+        return tulos;
+    }
+
+    QStringList lukot() const {
+        return QDir(gFirmanPolku).entryList({"kesken_*.tmp"}, QDir::Files, QDir::Name);
+    }
+
+    testsupport::ScratchDir scratch;
+    QStringList raportit;
+
+  private:
+    QString m_oldCwd;
+    QByteArray m_oldTmp;
+    QByteArray m_oldHome;
+};
+
+TEST_F(TallennusTest, NewSalesOrderIsStoredAndSavingAgainReplacesItInPlace) {
+    frmMyyntitilaus& w = myynti();
+    taytaMyynti(w, "1001", {{"A1", 2, 20, ""}, {"B2", 1, 5, "30"}});
+    const QString istunto = Myyntitilaus::gIstunto;
+    ASSERT_FALSE(istunto.isEmpty());
+
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    EXPECT_TRUE(gTallennettuAuki);
+    const QString tunniste = gAvattuTunniste;
+    EXPECT_FALSE(tunniste.isEmpty());
+    EXPECT_FALSE(gMuutoksiaTallentamatta);
+    EXPECT_EQ(haku("SELECT Tunniste, Istunto, Tila, Tilausnumero, Tilauspäivä, Laskutusnimi, Laskutuspaikka, "
+                   "Maksuehto, Toimitusviikko, Myyjämme, [Ale e], Loppusumma FROM Myyntitilausotsikot"),
+              QStringList{tunniste + "|" + istunto + "|myyntitilaus|1001|" + tanaan() +
+                          "|Oy Asiakas Ab|Turku|14 pv netto|23|Maija|1,5|1234,5"});
+    // Rows: state of the kind, order of the window, the header's week only where the row had none.
+    EXPECT_EQ(haku("SELECT Tunniste, Istunto, Tilausnumero, Tuotenumero, Tila, Toimitusviikko, Järjestys "
+                   "FROM Myyntitilausrivit ORDER BY Järjestys"),
+              (QStringList{tunniste + "|" + istunto + "|1001|A1|myyntitilaus|23|1",
+                           tunniste + "|" + istunto + "|1001|B2|myyntitilaus|30|2"}));
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "mytino.oma").value(0), "1001");
+    EXPECT_TRUE(lukot().isEmpty());
+
+    // Saved again after a change: same identifier, the rows replaced, no date question.
+    gMyOts1(1, 1) = "1.1.2020";
+    db::Recordset rs = w.datTuoterivit.Recordset();
+    rs.MoveFirst();
+    rs.Edit();
+    rs["Määrä"] = 7.0;
+    rs.Update();
+    lisaaRivit(w.datTuoterivit, {{"C3", 1, 1, ""}});
+    rt::writeText(gFirmanPolku + "mytino.oma", QStringLiteral("5000\r\n"));
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(gAvattuTunniste, tunniste);
+    EXPECT_EQ(haku("SELECT Tunniste, Tilauspäivä FROM Myyntitilausotsikot"), QStringList{tunniste + "|1.1.2020"});
+    EXPECT_EQ(haku("SELECT Tunniste, Tuotenumero, Määrä, Järjestys FROM Myyntitilausrivit ORDER BY Järjestys"),
+              (QStringList{tunniste + "|A1|7|1", tunniste + "|B2|1|2", tunniste + "|C3|1|3"}));
+    // A stored document does not touch the number file.
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "mytino.oma").value(0), "5000");
+}
+
+TEST_F(TallennusTest, EmptyOrderIsRefusedAndAnOldDateIsAsked) {
+    frmMyyntitilaus& w = myynti();
+    gLaskOs(0, 1) = QVariant();
+    h->expectMsgBox("Ei tallennettavaa");
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    EXPECT_TRUE(haku("SELECT Tunniste FROM Myyntitilausotsikot").isEmpty());
+
+    // Only a billing name is enough; a date other than today is asked, No saves nothing.
+    gLaskOs(0, 1) = "Nimi Oy";
+    gMyOts1(1, 1) = "1.1.2020";
+    h->expectMsgBox("HUOM! Tilauspäivä on eri kuin kuluva päivä.", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    EXPECT_TRUE(haku("SELECT Tunniste FROM Myyntitilausotsikot").isEmpty());
+    EXPECT_FALSE(gTallennettuAuki);
+
+    h->expectMsgBox("HUOM! Tilauspäivä on eri kuin kuluva päivä.", forms::vbYes);
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Laskutusnimi, Tilauspäivä FROM Myyntitilausotsikot"), QStringList{"Nimi Oy|1.1.2020"});
+}
+
+TEST_F(TallennusTest, NumberInUseQuestionNoCancelsAndRemovesTheLockYesSavesATwin) {
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(0);
+    taytaMyynti(w, "77", {{"A1", 1, 10, ""}});
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_TRUE(gTallennettuAuki);
+    const QString ensimmainen = gAvattuTunniste;
+    // Another workstation's lock stays whatever happens.
+    rt::writeText(gFirmanPolku + "kesken_mytitallennus_1.tmp", QStringLiteral("900\r\n"));
+
+    // The same number again as a new document.
+    gTallennettuAuki = false;
+    h->expectMsgBox("Tämännumeroinen myyntitilaus on jo olemassa. Talletetaanko silti?", forms::vbNo);
+    Tallennus::TallennaMyyntitilaus(w);
+    EXPECT_TRUE(gTallennusPeruttu);
+    EXPECT_FALSE(gTallennettuAuki);
+    EXPECT_EQ(haku("SELECT Tunniste FROM Myyntitilausotsikot"), QStringList{ensimmainen});
+    EXPECT_EQ(haku("SELECT Count(*) FROM Myyntitilausrivit"), QStringList{"1"});
+    EXPECT_EQ(lukot(), QStringList{"kesken_mytitallennus_1.tmp"});
+
+    gTallennusPeruttu = false;
+    h->expectMsgBox("Tämännumeroinen myyntitilaus on jo olemassa. Talletetaanko silti?", forms::vbYes);
+    Tallennus::TallennaMyyntitilaus(w);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(gTallennusPeruttu);
+    EXPECT_NE(gAvattuTunniste, ensimmainen);
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tunniste"), (QStringList{"77", "77"}));
+    EXPECT_EQ(lukot(), QStringList{"kesken_mytitallennus_1.tmp"});
+}
+
+TEST_F(TallennusTest, PurchaseOrderIsStoredWithItsNumberFileAndRateOne) {
+    Myyntitilaus::KaynnistaOstotilaus(gdbkvx);
+    frmOstotilaus* w = forms::loadedInstance<frmOstotilaus>();
+    ASSERT_NE(w, nullptr);
+    w->optOstotilaus.setValue(true);
+    gOsOts1(0, 1) = "300";
+    gOsOts1(1, 1) = tanaan();
+    gOsOts1(8, 1) = "1.2.2030";
+    gOsOts1(13, 1) = "2 lavaa";
+    w->txtTavToimNo.setText("12");
+    gTavToim(0, 1) = "Toimittaja Oy";
+    gTavToim(5, 1) = "1234567-8";
+    gOsSummat(5, 1) = "99,90";
+    gRahti(0, 3) = "5,00";
+    w->txtValuuttakurssi.setText("");
+    lisaaRivit(w->datTuoterivit, {{"X1", 3, 30, ""}, {"X2", 1, 10, ""}});
+
+    h->expectMsgBox("Tallennanko toimittajan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaOstotilaus_Click(*w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString tunniste = gAvattuTunniste;
+    EXPECT_EQ(haku("SELECT Tunniste, Tila, Tilausnumero, Toimittajanumero, [Toimittajan nimi], "
+                   "[Toimittajan Y-tunnus], Lavamäärä, Loppusumma, [Rahti e], Valuuttakurssi FROM Ostotilausotsikot"),
+              QStringList{tunniste + "|ostotilaus|300|12|Toimittaja Oy|1234567-8|2 lavaa|99,9|5|1"});
+    EXPECT_EQ(haku("SELECT Toimittajanumero, Tuotenumero, Tila, [Toivottu toimituspäivä], Järjestys "
+                   "FROM Ostotilausrivit ORDER BY Järjestys"),
+              (QStringList{"12|X1|ostotilaus|1.2.2030|1", "12|X2|ostotilaus|1.2.2030|2"}));
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "ostino.oma").value(0), "300");
+    EXPECT_TRUE(lukot().isEmpty());
+}
+
+TEST_F(TallennusTest, FailingRowWriterLeavesTheStoredDocumentAsItWas) {
+    frmMyyntitilaus& w = myynti();
+    // Stock is corrected for sent orders only, so the note's save posts no stock.
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    taytaMyynti(w, "40", {{"A1", 2, 20, "", 2}, {"B2", 1, 5, "", 1}});
+    w.optLahete.setValue(true);
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString tunniste = gAvattuTunniste;
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot"), QStringList{tunniste + "|40"});
+    EXPECT_EQ(haku("SELECT Count(*) FROM Läheterivit"), QStringList{"2"});
+
+    // The note's date is no date: its rows cannot be written. The stored note stays whole,
+    // no half-written copy replaces it, and the failure is reported.
+    gMyOts1(0, 1) = "41";
+    gMyOts1(1, 1) = "ei päivä";
+    gMuutoksiaTallentamatta = true;
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("TallennaLaheterivit")) << raportit[0].toStdString();
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot"), QStringList{tunniste + "|40"});
+    EXPECT_EQ(haku("SELECT Count(*) FROM Läheterivit"), QStringList{"2"});
+    EXPECT_TRUE(gMuutoksiaTallentamatta);
+    EXPECT_TRUE(lukot().isEmpty());
+
+    // A new note that fails the same way leaves nothing behind and stays unsaved.
+    gTallennettuAuki = false;
+    gMyOts1(0, 1) = "42";
+    raportit.clear();
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_FALSE(gTallennettuAuki);
+    EXPECT_EQ(haku("SELECT Laskunnumero FROM Läheteotsikot"), QStringList{"40"});
+    EXPECT_TRUE(lukot().isEmpty());
+}
+
+} // namespace
