@@ -1,0 +1,600 @@
+#include "orders/windows/Asiakirjalistat.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/Avaaminen.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Format.h"
+#include "registers/KoGlobaalit.h"
+#include "registers/KoHaku.h"
+#include "registers/Tilausikkunat.h"
+#include "registers/frmHaku.h"
+#include "shell/Roolit.h"
+
+#include <QDate>
+
+#include <utility>
+#include <vector>
+
+using Globaalit::gdbkvx;
+using Globaalit::gFirmanPolku;
+
+namespace Asiakirjalistat {
+
+db::Recordset gAvattavatMyTi;
+db::Recordset gAvattavatOsTi;
+QString gAvattavaTila;
+db::Recordset gPoistettavatMyTi;
+db::Recordset gPoistettavatOsTi;
+
+namespace {
+
+// The lists stay open in the shared state, so their database stays open with them.
+db::Database g_listojenKanta;
+
+const bool rekisteroity = [] {
+    Globaalit::addSharedStateReset([] {
+        gAvattavatMyTi = {};
+        gAvattavatOsTi = {};
+        gAvattavaTila.clear();
+        gPoistettavatMyTi = {};
+        gPoistettavatOsTi = {};
+        g_listojenKanta = {};
+    });
+    return true;
+}();
+
+// A text value as an SQL literal: quotes doubled, so a stored identifier cannot change the
+// statement it is put into.
+QString literaali(const QString& arvo) {
+    QString s = arvo;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+db::Recordset kysy(const QString& sql) {
+    g_listojenKanta = db::OpenDatabase(gdbkvx);
+    return g_listojenKanta.OpenRecordset(sql, db::dbOpenSnapshot);
+}
+
+bool tyhja(const db::Recordset& rs) { return !rs || (rs.Bof() && rs.Eof()); }
+
+QString tilanMukaan(const QString& taulu, const QString& tila) {
+    return QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" WHERE Tila = ") + literaali(tila) +
+           QStringLiteral(" ORDER BY Val([Tunniste]) DESC");
+}
+
+void sarakkeet(forms::Grid& grid, const std::vector<std::pair<const char*, const char*>>& lista) {
+    grid.setColumnCount(0);
+    for (const auto& [otsikko, kentta] : lista) {
+        forms::GridColumn& c = grid.addColumn();
+        c.setCaption(QString::fromUtf8(otsikko));
+        c.setDataField(QString::fromUtf8(kentta ? kentta : otsikko));
+    }
+}
+
+void sidoLista(forms::Form& f, forms::DataControl& data, const db::Recordset& rs) {
+    Aloitus::AsetaConnect(f);
+    data.setRecordset(rs);
+    if (!tyhja(rs)) data.Recordset().MoveFirst();
+    Aloitus::PiilotaHintatiedotGridista(f);
+}
+
+// The search dialog over the list; the grid follows the row it finds.
+void etsi(forms::DataControl& data, const QString& kohde) {
+    KoGlobaalit::gKortistoRs = data.Recordset();
+    KoGlobaalit::gHakuKohde = kohde;
+    frmHaku& haku = forms::instance<frmHaku>();
+    haku.cmdOK.setVisible(false);
+    haku.Show(forms::vbModal);
+    data.sync();
+}
+
+QString nykyinen(forms::DataControl& data, const QString& kentta) {
+    db::Recordset rs = data.Recordset();
+    if (tyhja(rs) || rs.Eof() || rs.Bof()) return {};
+    return rs[kentta].text();
+}
+
+// The chooser is taken (and so loaded) only after its list is in the shared state.
+template <typename F>
+void naytaLista(const QString& sql, db::Recordset& kohde, const QString& tyhjaViesti, const QString& otsikko) {
+    forms::setMousePointer(forms::vbHourglass);
+    kohde = kysy(sql);
+    forms::setMousePointer(forms::vbDefault);
+    if (tyhja(kohde)) {
+        forms::MsgBox(tyhjaViesti, forms::vbExclamation);
+        return;
+    }
+    F& valitsin = forms::instance<F>();
+    if (!otsikko.isEmpty()) valitsin.setCaption(otsikko);
+    valitsin.Show(forms::vbModal);
+}
+
+bool numeronMukaan() {
+    return EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("myavjarj.oma"), QString(),
+                                  QStringLiteral("optTilausnumeron")) == QLatin1String("True");
+}
+
+void myyntivalikko(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t, const QString& rutiini,
+                   const QString& tila, const QString& sql, const QString& otsikko, const QString& viesti) {
+    EuroBasYht2::suojattu(5124, QStringLiteral("frmMyyntitilaus"), rutiini, [&] {
+        Asiakirjalajit::TarkistaTallennus(w, t);
+        gAvattavaTila = tila;
+        naytaLista<frmVanhatMyyntitilaukset>(sql, gAvattavatMyTi, viesti, otsikko);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void ostovalikko(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t, const QString& rutiini, const QString& sql,
+                 const QString& otsikko, const QString& viesti) {
+    EuroBasYht2::suojattu(5124, QStringLiteral("frmOstotilaus"), rutiini, [&] {
+        Asiakirjalajit::TarkistaTallennus(w, t);
+        naytaLista<frmVanhatOstotilaukset>(sql, gAvattavatOsTi, viesti, otsikko);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+} // namespace
+
+QString myyntilistanKysely(const QString& tila, bool tilausnumeronMukaan) {
+    QString sql = QStringLiteral("SELECT * FROM Myyntitilausotsikot");
+    if (!tila.isEmpty()) sql += QStringLiteral(" WHERE Tila = ") + literaali(tila);
+    if (tilausnumeronMukaan) return sql + QStringLiteral(" ORDER BY Val([Tunniste]) DESC");
+    const QString loppu = rt::Format(QDate(9999, 12, 31), QStringLiteral("Short Date"));
+    return sql + QStringLiteral(" ORDER BY IIF(ISDATE([Vahvistettu toimituspäiväarvio]), CDate([Vahvistettu "
+                                "toimituspäiväarvio]), DateValue('") +
+           loppu + QStringLiteral("')) ASC");
+}
+
+void mnuTiedostoAvaaMyyntipuolenTapahtuma_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    myyntivalikko(w, t, QStringLiteral("mnuTiedostoAvaaMyyntipuolenTapahtuma_Click"), QString(),
+                  QStringLiteral("SELECT * FROM Myyntitilausotsikot ORDER BY Val([Tunniste]) DESC"),
+                  QStringLiteral("Avaa myyntipuolen tapahtuma"), QStringLiteral("Ei myyntipuolen tapahtumia"));
+}
+
+void mnuTiedostoAvaaTarjous_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    myyntivalikko(w, t, QStringLiteral("mnuTiedostoAvaaTarjous_Click"), QStringLiteral("tarjous"),
+                  tilanMukaan(QStringLiteral("Myyntitilausotsikot"), QStringLiteral("tarjous")),
+                  QStringLiteral("Avaa tarjous"), QStringLiteral("Ei tarjouksia"));
+}
+
+void mnuTiedostoAvaaMyyntitilaus_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    myyntivalikko(w, t, QStringLiteral("mnuTiedostoAvaaMyyntitilaus_Click"), QStringLiteral("myyntitilaus"),
+                  myyntilistanKysely(QStringLiteral("myyntitilaus"), numeronMukaan()),
+                  QStringLiteral("Avaa myyntitilaus"), QStringLiteral("Ei myyntitilauksia"));
+}
+
+void mnuTiedostoAvaaLahetettyMyyntitilaus_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    myyntivalikko(w, t, QStringLiteral("mnuTiedostoAvaaLahetettyMyyntitilaus_Click"),
+                  QStringLiteral("lähetetty myyntitilaus"),
+                  tilanMukaan(QStringLiteral("Myyntitilausotsikot"), QStringLiteral("lähetetty myyntitilaus")),
+                  QStringLiteral("Avaa lähetetty myyntitilaus"), QStringLiteral("Ei lähetettyjä myyntitilauksia"));
+}
+
+void mnuTiedostoAvaaLahete_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    EuroBasYht2::suojattu(5124, QStringLiteral("frmMyyntitilaus"), QStringLiteral("mnuTiedostoLahete_Click"), [&] {
+        Asiakirjalajit::TarkistaTallennus(w, t);
+        naytaLista<frmVanhatLahetteet>(QStringLiteral("SELECT * FROM Läheteotsikot ORDER BY Val([Laskuntunniste]) DESC"),
+                                       gAvattavatMyTi, QStringLiteral("Ei lähetteitä"), QString());
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void mnuTiedostoAvaaOstotilaus_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    ostovalikko(w, t, QStringLiteral("mnuTiedostoAvaaOstotilaus_Click"),
+                QStringLiteral("SELECT * FROM Ostotilausotsikot ORDER BY Val([Tunniste]) DESC"),
+                QStringLiteral("Avaa vanha ostotilaus"), QStringLiteral("Ei vanhoja ostopuolen tapahtumia"));
+}
+
+void mnuAvaaTarjouspyynto_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    ostovalikko(w, t, QStringLiteral("mnuAvaaTarjouspyynto_Click"),
+                tilanMukaan(QStringLiteral("Ostotilausotsikot"), QStringLiteral("tarjouspyyntö")),
+                QStringLiteral("Avaa tarjouspyyntö"), QStringLiteral("Ei tarjouspyyntöjä"));
+}
+
+void mnuAvaaOstoslista_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    ostovalikko(w, t, QStringLiteral("mnuAvaaOstoslista_Click"),
+                tilanMukaan(QStringLiteral("Ostotilausotsikot"), QStringLiteral("ostoslista")),
+                QStringLiteral("Avaa ostoslista"), QStringLiteral("Ei ostoslistoja"));
+}
+
+void mnuAvaaOstotilaus_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    ostovalikko(w, t, QStringLiteral("mnuAvaaOstotilaus_Click"),
+                tilanMukaan(QStringLiteral("Ostotilausotsikot"), QStringLiteral("ostotilaus")),
+                QStringLiteral("Avaa ostotilaus"), QStringLiteral("Ei ostotilauksia"));
+}
+
+void mnuAvaaSaapunutOstotilaus_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    ostovalikko(w, t, QStringLiteral("mnuAvaaSaapunutOstotilaus_Click"),
+                tilanMukaan(QStringLiteral("Ostotilausotsikot"), QStringLiteral("saapunut ostotilaus")),
+                QStringLiteral("Avaa saapunut ostotilaus"), QStringLiteral("Ei saapuneita ostotilauksia"));
+}
+
+void cmdAvaa_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    if (Tilausikkunat::gKirjataanLahetetyksi) return;
+    if (w.optTarjous.Value())
+        mnuTiedostoAvaaTarjous_Click(w, t);
+    else if (w.optLahetettyMyyntitilaus.Value())
+        mnuTiedostoAvaaLahetettyMyyntitilaus_Click(w, t);
+    else if (w.optLahete.Value())
+        mnuTiedostoAvaaLahete_Click(w, t);
+    else
+        mnuTiedostoAvaaMyyntitilaus_Click(w, t);
+}
+
+void cmdAvaa_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t) {
+    if (w.optOstoslista.Value())
+        mnuAvaaOstoslista_Click(w, t);
+    else if (w.optTarjouspyynto.Value())
+        mnuAvaaTarjouspyynto_Click(w, t);
+    else if (w.optSaapunutOstotilaus.Value())
+        mnuAvaaSaapunutOstotilaus_Click(w, t);
+    else
+        mnuTiedostoAvaaOstotilaus_Click(w, t);
+}
+
+// ---- Delete menus ------------------------------------------------------------------------------
+
+namespace {
+template <typename F>
+void poistovalikko(const QString& ikkuna, const QString& rutiini, const QString& sql, db::Recordset& kohde,
+                   const QString& viesti) {
+    EuroBasYht2::suojattu(5128, ikkuna, rutiini, [&] { naytaLista<F>(sql, kohde, viesti, QString()); });
+    forms::setMousePointer(forms::vbDefault);
+}
+} // namespace
+
+void mnuTiedostoPoista_Click(frmMyyntitilaus& w) {
+    (void)w;
+    poistovalikko<frmPoistaMyyntitilaus>(QStringLiteral("frmMyyntitilaus"), QStringLiteral("mnuTiedostoPoista_Click"),
+                  QStringLiteral("SELECT * FROM Myyntitilausotsikot ORDER BY Val([Tunniste]) DESC"), gPoistettavatMyTi,
+                  QStringLiteral("Ei vanhoja myyntipuolen tapahtumia"));
+}
+
+void mnuTiedostoPoistaLahete_Click(frmMyyntitilaus& w) {
+    (void)w;
+    poistovalikko<frmPoistaLahete>(QStringLiteral("frmMyyntitilaus"), QStringLiteral("mnuTiedostoPoistaLahete_Click"),
+                  QStringLiteral("SELECT * FROM Läheteotsikot ORDER BY Val([Laskuntunniste]) DESC"), gPoistettavatMyTi,
+                  QStringLiteral("Ei vanhoja lähetteitä"));
+}
+
+void mnuTiedostoPoista_Click(frmOstotilaus& w) {
+    (void)w;
+    poistovalikko<frmPoistaOstotilaus>(QStringLiteral("frmOstotilaus"), QStringLiteral("mnuTiedostoPoista_Click"),
+                  QStringLiteral("SELECT * FROM Ostotilausotsikot ORDER BY Val([Tunniste]) DESC"), gPoistettavatOsTi,
+                  QStringLiteral("Ei vanhoja ostopuolen tapahtumia"));
+}
+
+} // namespace Asiakirjalistat
+
+using namespace Asiakirjalistat;
+
+namespace {
+
+void perusasetukset(forms::Form& f, forms::DataControl& data, forms::TDBGrid& grid) {
+    f.Move(0, 0, 11800, 5400);
+    f.setBorderStyle(3);
+    f.setStartUpPosition(2);
+    data.setVisible(false);
+    data.setReadOnly(true);
+    data.setRecordsetType(forms::vbRSTypeSnapShot);
+    grid.setDataSource(&data);
+    grid.setAllowAddNew(false);
+}
+
+void painike(forms::CommandButton& b, const char* teksti) { b.setCaption(QString::fromUtf8(teksti)); }
+
+// Opening runs after the chooser is gone, so the loader's questions sit over the order window.
+template <typename F> void avaaJalkeen(forms::Form& f, F&& lataa) {
+    forms::setMousePointer(forms::vbHourglass);
+    f.Unload();
+    forms::DoEvents();
+    lataa();
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// Deletes one document: rows and header by key, the key bound as a literal.
+void poistaAsiakirja(const QString& otsikot, const QString& rivit, const QString& avain, const QString& arvo) {
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    const QString ehto = QStringLiteral(" WHERE ") + avain + QStringLiteral(" = ") + literaali(arvo);
+    // Rows first: a failure between the two statements then leaves a header without rows,
+    // which can still be found and deleted again, rather than rows no list shows.
+    kanta.Execute(QStringLiteral("DELETE * FROM ") + rivit + ehto);
+    kanta.Execute(QStringLiteral("DELETE * FROM ") + otsikot + ehto);
+    kanta.Close();
+}
+
+} // namespace
+
+// ---- Sales chooser -----------------------------------------------------------------------------
+
+frmVanhatMyyntitilaukset::frmVanhatMyyntitilaukset() : Form(QStringLiteral("frmVanhatMyyntitilaukset")) {
+    perusasetukset(*this, datMyyntitilaukset, grdMyyntitilaukset);
+    setCaption(QStringLiteral("Avaa vanha myyntitilaus"));
+    sarakkeet(grdMyyntitilaukset, {{"Tila", nullptr},
+                                   {"Tilausnumero", nullptr},
+                                   {"Tilauspäivä", nullptr},
+                                   {"Toiv. toim. pv", "Toivottu toimituspäivä"},
+                                   {"Vahv.toim.pvm", "Vahvistettu toimituspäiväarvio"},
+                                   {"Asiakasnumero", nullptr},
+                                   {"Asiakas", "Laskutusnimi"},
+                                   {"Lisänimi", "Laskutuslisänimi"},
+                                   {"Toimitusasiakas", "Toimitusnimi"},
+                                   {"Toimituspaikkakunta", "Toimituspaikka"},
+                                   {"Viitteenne", nullptr},
+                                   {"Loppusumma", nullptr}});
+    fraJarjestys.setCaption(QStringLiteral("Minkä mukaan järjestetään?"));
+    optTilausnumeron.setCaption(QStringLiteral("Tilausnumeron"));
+    optToimituspaivan.setCaption(QStringLiteral("Toimituspäivän"));
+    optToimituspaivan.setValue(true);
+    painike(cmdEtsi, "&Etsi...");
+    painike(cmdAvaaMyyntitilaus, "&Avaa korjattavaksi");
+    painike(cmdAvaaMyyntitilausPohjaksi, "A&vaa pohjaksi");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdAvaaMyyntitilaus.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    optTilausnumeron.Click = [this] { lue(true); };
+    optToimituspaivan.Click = [this] { lue(false); };
+    cmdEtsi.Click = [this] { etsi(datMyyntitilaukset, QStringLiteral("mytiavaa")); };
+    cmdAvaaMyyntitilaus.Click = [this] { avaa(true); };
+    cmdAvaaMyyntitilausPohjaksi.Click = [this] { avaa(false); };
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5003, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+}
+
+void frmVanhatMyyntitilaukset::Form_Load() {
+    EuroBasYht2::suojattu(5004, Name(), QStringLiteral("Form_Load"), [this] {
+        sidoLista(*this, datMyyntitilaukset, gAvattavatMyTi);
+        if (numeronMukaan()) optTilausnumeron.setValue(true);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmVanhatMyyntitilaukset::lue(bool tilausnumeronMukaan) {
+    if (!isLoaded()) return;
+    gAvattavatMyTi = kysy(myyntilistanKysely(gAvattavaTila, tilausnumeronMukaan));
+    datMyyntitilaukset.setRecordset(gAvattavatMyTi);
+    if (!tyhja(gAvattavatMyTi)) datMyyntitilaukset.Recordset().MoveFirst();
+}
+
+void frmVanhatMyyntitilaukset::avaa(bool sailyta) {
+    const QString rutiini =
+        sailyta ? QStringLiteral("cmdAvaaMyyntitilaus_Click") : QStringLiteral("cmdAvaaMyyntitilausPohjaksi_Click");
+    EuroBasYht2::suojattu(sailyta ? 5001 : 5002, Name(), rutiini, [&] {
+        const QString tunniste = nykyinen(datMyyntitilaukset, QStringLiteral("Tunniste"));
+        if (tunniste.isEmpty()) return;
+        EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), *this);
+        Myyntitilaus::gAvattuKannasta = sailyta;
+        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// ---- Purchase chooser --------------------------------------------------------------------------
+
+frmVanhatOstotilaukset::frmVanhatOstotilaukset() : Form(QStringLiteral("frmVanhatOstotilaukset")) {
+    perusasetukset(*this, datOstotilaukset, grdOstotilaukset);
+    setCaption(QStringLiteral("Avaa vanha ostotilaus"));
+    sarakkeet(grdOstotilaukset, {{"Tila", nullptr},
+                                 {"Tilausnumero", nullptr},
+                                 {"Tilauspäivä", nullptr},
+                                 {"Toimittajanumero", nullptr},
+                                 {"Toimittaja", "Toimittajan nimi"},
+                                 {"Lisänimi", "Toimittajan lisänimi"},
+                                 {"Loppusumma", nullptr}});
+    painike(cmdEtsi, "&Etsi...");
+    painike(cmdAvaaOstotilaus, "&Avaa korjattavaksi");
+    painike(cmdAvaaOstotilausPohjaksi, "A&vaa pohjaksi");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdAvaaOstotilaus.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    cmdEtsi.Click = [this] { etsi(datOstotilaukset, QStringLiteral("ostiavaa")); };
+    cmdAvaaOstotilaus.Click = [this] { avaa(true); };
+    cmdAvaaOstotilausPohjaksi.Click = [this] { avaa(false); };
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5003, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+}
+
+void frmVanhatOstotilaukset::Form_Load() {
+    EuroBasYht2::suojattu(5004, Name(), QStringLiteral("Form_Load"),
+                          [this] { sidoLista(*this, datOstotilaukset, gAvattavatOsTi); });
+}
+
+void frmVanhatOstotilaukset::avaa(bool sailyta) {
+    const QString rutiini =
+        sailyta ? QStringLiteral("cmdAvaaOstotilaus_Click") : QStringLiteral("cmdAvaaOstotilausPohjaksi_Click");
+    EuroBasYht2::suojattu(sailyta ? 5001 : 5002, Name(), rutiini, [&] {
+        const QString tunniste = nykyinen(datOstotilaukset, QStringLiteral("Tunniste"));
+        if (tunniste.isEmpty()) return;
+        Myyntitilaus::gAvattuKannasta = sailyta;
+        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); });
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// ---- Delivery-note chooser ---------------------------------------------------------------------
+
+frmVanhatLahetteet::frmVanhatLahetteet() : Form(QStringLiteral("frmVanhatLahetteet")) {
+    perusasetukset(*this, datLahetteet, grdLahetteet);
+    setCaption(QStringLiteral("Avaa lähete"));
+    sarakkeet(grdLahetteet, {{"Lähetenro", "Laskuntunniste"},
+                             {"Tilausnro", "Laskunnumero"},
+                             {"Päivämäärä", nullptr},
+                             {"Asiakasnumero", nullptr},
+                             {"Asiakas", "Laskutusnimi"},
+                             {"Lisänimi", "Laskutuslisänimi"},
+                             {"Loppusumma", nullptr}});
+    painike(cmdEtsi, "&Etsi...");
+    painike(cmdAvaaLahete, "&Avaa korjattavaksi");
+    painike(cmdAvaaLahetePohjaksi, "A&vaa pohjaksi");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdAvaaLahete.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    cmdEtsi.Click = [this] {
+        etsi(datLahetteet, QStringLiteral("navok-lähete"));
+        KoGlobaalit::gHakuKohde.clear();
+    };
+    cmdAvaaLahete.Click = [this] { avaa(true); };
+    cmdAvaaLahetePohjaksi.Click = [this] { avaa(false); };
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5003, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+}
+
+void frmVanhatLahetteet::Form_Load() {
+    EuroBasYht2::suojattu(5004, Name(), QStringLiteral("Form_Load"),
+                          [this] { sidoLista(*this, datLahetteet, gAvattavatMyTi); });
+}
+
+void frmVanhatLahetteet::avaa(bool sailyta) {
+    const QString rutiini = sailyta ? QStringLiteral("cmdAvaaLahete_Click") : QStringLiteral("cmdAvaaLahetePohjaksi_Click");
+    EuroBasYht2::suojattu(sailyta ? 5001 : 5002, Name(), rutiini, [&] {
+        const QString tunniste = nykyinen(datLahetteet, QStringLiteral("Laskuntunniste"));
+        if (tunniste.isEmpty()) return;
+        Myyntitilaus::gAvattuKannasta = sailyta;
+        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); });
+        if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->cmdLaskutukseen.setVisible(true);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// ---- Delete dialogs ----------------------------------------------------------------------------
+
+frmPoistaMyyntitilaus::frmPoistaMyyntitilaus() : Form(QStringLiteral("frmPoistaMyyntitilaus")) {
+    perusasetukset(*this, datMyyntitilaukset, grdMyyntitilaukset);
+    setCaption(QStringLiteral("Poista vanha myyntitilaus"));
+    sarakkeet(grdMyyntitilaukset, {{"Tila", nullptr},
+                                   {"Tilausnumero", nullptr},
+                                   {"Tilauspäivä", nullptr},
+                                   {"Asiakasnumero", nullptr},
+                                   {"Asiakas", "Laskutusnimi"},
+                                   {"Lisänimi", "Laskutuslisänimi"},
+                                   {"Loppusumma", nullptr}});
+    painike(cmdEtsi, "&Etsi...");
+    painike(cmdPoistaMyyntitilaus, "Poista &myyntipuolen tapahtuma");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdPoistaMyyntitilaus.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    cmdEtsi.Click = [this] { etsi(datMyyntitilaukset, QStringLiteral("mytipois")); };
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5001, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+    cmdPoistaMyyntitilaus.Click = [this] {
+        EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaMyyntitilaus_Click"), [this] {
+            forms::setMousePointer(forms::vbHourglass);
+            const QString tunniste = nykyinen(datMyyntitilaukset, QStringLiteral("Tunniste"));
+            if (tunniste.isEmpty()) return;
+            Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Myyntitilausotsikot"));
+            const QString numero = nykyinen(datMyyntitilaukset, QStringLiteral("Tilausnumero"));
+            poistaAsiakirja(QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyntitilausrivit"),
+                            QStringLiteral("Tunniste"), tunniste);
+            const QString tiedosto = Tilausnumerot::numerotiedosto(Tilausnumerot::Puoli::Myynti);
+            if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
+                forms::DoEvents();
+                Tilausnumerot::numeroPoistettu(Tilausnumerot::Puoli::Myynti,
+                                               QString::number(qint64(Tilausnumerot::numeroarvo(numero))));
+                if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->setTag(Asiakirjalajit::kPoistettuMyynti);
+            }
+            Unload();
+            forms::setMousePointer(forms::vbDefault);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    };
+}
+
+void frmPoistaMyyntitilaus::Form_Load() {
+    EuroBasYht2::suojattu(5003, Name(), QStringLiteral("Form_Load"),
+                          [this] { sidoLista(*this, datMyyntitilaukset, gPoistettavatMyTi); });
+}
+
+frmPoistaOstotilaus::frmPoistaOstotilaus() : Form(QStringLiteral("frmPoistaOstotilaus")) {
+    perusasetukset(*this, datOstotilaukset, grdOstotilaukset);
+    setCaption(QStringLiteral("Poista ostopuolen tapahtuma"));
+    sarakkeet(grdOstotilaukset, {{"Tila", nullptr},
+                                 {"Tilausnumero", nullptr},
+                                 {"Tilauspäivä", nullptr},
+                                 {"Toimittajanumero", nullptr},
+                                 {"Toimittaja", "Toimittajan nimi"},
+                                 {"Lisänimi", "Toimittajan lisänimi"},
+                                 {"Loppusumma", nullptr}});
+    painike(cmdEtsi, "&Etsi...");
+    painike(cmdPoistaOstotilaus, "Poista &ostopuolen tapahtuma");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdPoistaOstotilaus.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    cmdEtsi.Click = [this] { etsi(datOstotilaukset, QStringLiteral("ostipois")); };
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5001, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+    cmdPoistaOstotilaus.Click = [this] {
+        EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaOstotilaus_Click"), [this] {
+            forms::setMousePointer(forms::vbHourglass);
+            const QString tunniste = nykyinen(datOstotilaukset, QStringLiteral("Tunniste"));
+            if (tunniste.isEmpty()) return;
+            Ostotilaus::KeskihinnastaPoisPoistettavatRivit(tunniste);
+            const QString numero = nykyinen(datOstotilaukset, QStringLiteral("Tilausnumero"));
+            poistaAsiakirja(QStringLiteral("Ostotilausotsikot"), QStringLiteral("Ostotilausrivit"),
+                            QStringLiteral("Tunniste"), tunniste);
+            const QString tiedosto = Tilausnumerot::numerotiedosto(Tilausnumerot::Puoli::Osto);
+            if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
+                forms::DoEvents();
+                Tilausnumerot::numeroPoistettu(Tilausnumerot::Puoli::Osto,
+                                               QString::number(qint64(Tilausnumerot::numeroarvo(numero))));
+                if (auto* w = forms::loadedInstance<frmOstotilaus>()) w->setTag(Asiakirjalajit::kPoistettuOsto);
+            }
+            Unload();
+            forms::setMousePointer(forms::vbDefault);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    };
+}
+
+void frmPoistaOstotilaus::Form_Load() {
+    EuroBasYht2::suojattu(5003, Name(), QStringLiteral("Form_Load"),
+                          [this] { sidoLista(*this, datOstotilaukset, gPoistettavatOsTi); });
+}
+
+frmPoistaLahete::frmPoistaLahete() : Form(QStringLiteral("frmPoistaLahete")) {
+    perusasetukset(*this, datLahetteet, grdLahetteet);
+    setCaption(QStringLiteral("Poista lähete"));
+    sarakkeet(grdLahetteet, {{"Numero", "Laskuntunniste"},
+                             {"Päivämäärä", nullptr},
+                             {"Asiakasnumero", nullptr},
+                             {"Asiakas", "Laskutusnimi"},
+                             {"Lisänimi", "Laskutuslisänimi"},
+                             {"Loppusumma", nullptr}});
+    painike(cmdPoistaLahete, "Poista &lähete");
+    painike(cmdPeruuta, "&Peruuta");
+    cmdPoistaLahete.setDefault(true);
+    cmdPeruuta.setCancel(true);
+    cmdPeruuta.Click = [this] {
+        EuroBasYht2::suojattu(5001, Name(), QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+    };
+    cmdPoistaLahete.Click = [this] {
+        EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaMyyntitilaus_Click"), [this] {
+            forms::setMousePointer(forms::vbHourglass);
+            const QString tunniste = nykyinen(datLahetteet, QStringLiteral("Laskuntunniste"));
+            if (tunniste.isEmpty()) return;
+            Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Läheteotsikot"));
+            poistaAsiakirja(QStringLiteral("Läheteotsikot"), QStringLiteral("Läheterivit"),
+                            QStringLiteral("Laskuntunniste"), tunniste);
+            Unload();
+            forms::setMousePointer(forms::vbDefault);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    };
+}
+
+void frmPoistaLahete::Form_Load() {
+    EuroBasYht2::suojattu(5003, Name(), QStringLiteral("Form_Load"),
+                          [this] { sidoLista(*this, datLahetteet, gPoistettavatMyTi); });
+}
