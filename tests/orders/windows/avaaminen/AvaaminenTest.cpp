@@ -379,6 +379,40 @@ TEST_F(AvaaminenTest, PurchaseOpenButtonOfAnOrderListsEveryPurchaseDocumentAndDe
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
+TEST_F(AvaaminenTest, DeliveryNotesOpenWithTheInvoicingButtonAndDeleteWithoutTheirRows) {
+    sql("INSERT INTO Läheteotsikot (Laskuntunniste, Laskunnumero, Päivämäärä, Asiakasnumero, Laskutusnimi) "
+        "VALUES ('41', '1001', '1.3.2024', '10', 'Oy Vastaanottaja Ab')");
+    sql("INSERT INTO Läheteotsikot (Laskuntunniste, Laskunnumero, Päivämäärä, Asiakasnumero, Laskutusnimi) "
+        "VALUES ('42', '1002', '2.3.2024', '10', 'Ilman rivejä')");
+    sql("INSERT INTO Läheterivit (Laskuntunniste, Tuotenumero, [Toimitettu kpl]) VALUES ('41', 'A', 2)");
+    rt::writeText(gFirmanPolku + "mytino.oma", "1002\r\n");
+    frmMyyntitilaus& w = myynti();
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+
+    forms::headless().onModal<frmVanhatLahetteet>([&](frmVanhatLahetteet& v) {
+        EXPECT_EQ(tunnisteet(v.datLahetteet, "Laskuntunniste"), (QStringList{"42", "41"}));
+        v.datLahetteet.Recordset().MoveLast();
+        forms::headless().click(v.cmdAvaaLahetePohjaksi);
+    });
+    Asiakirjalistat::mnuTiedostoAvaaLahete_Click(w, {});
+    EXPECT_EQ(gLaskOs(0, 1).toString(), "Oy Vastaanottaja Ab");
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_TRUE(w.optLahete.Value());
+    EXPECT_TRUE(w.cmdLaskutukseen.Visible());
+
+    // The note option is on by default: the question comes also for a note without rows,
+    // and deleting a note never touches the number file.
+    forms::headless().onModal<frmPoistaLahete>(
+        [&](frmPoistaLahete& d) { forms::headless().click(d.cmdPoistaLahete); });
+    forms::headless().expectMsgBox("Muutetaanko tuotekortiston varastomäärää", forms::vbNo);
+    Asiakirjalistat::mnuTiedostoPoistaLahete_Click(w);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Läheteotsikot WHERE Laskuntunniste = '42'"), 0);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Läheterivit WHERE Laskuntunniste = '41'"), 1);
+    EXPECT_EQ(EuroBasYht2::fe_LueEnsimmainenRivi(gFirmanPolku + "mytino.oma"), "1002");
+    EXPECT_EQ(w.Tag(), "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 TEST_F(AvaaminenTest, KindOptionsAskOnlyForAStoredSentOrderOpenedForEditing) {
     frmMyyntitilaus& w = myynti();
     // A user's click on Lähete is refused and the kind goes back.
