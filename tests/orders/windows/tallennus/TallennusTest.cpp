@@ -35,6 +35,7 @@ struct Rivi {
     double netto;
     QString viikko; // Toimitusviikko of the row, "" for none
     double toimitettu = 0;
+    double ahinta = 0;
 };
 
 class TallennusTest : public formstest::HeadlessTest {
@@ -120,6 +121,7 @@ class TallennusTest : public formstest::HeadlessTest {
             rs["Määrä"] = r.maara;
             rs["netto e"] = r.netto;
             rs["Toimitettu kpl"] = r.toimitettu;
+            if (r.ahinta != 0) rs["a-hinta"] = r.ahinta;
             rs["Tila"] = "vanha";
             if (!r.viikko.isEmpty()) rs["Toimitusviikko"] = r.viikko;
             rs.Update();
@@ -320,6 +322,85 @@ TEST_F(TallennusTest, FailingRowWriterLeavesTheStoredDocumentAsItWas) {
     EXPECT_FALSE(gTallennettuAuki);
     EXPECT_EQ(haku("SELECT Laskunnumero FROM Läheteotsikot"), QStringList{"40"});
     EXPECT_TRUE(lukot().isEmpty());
+}
+
+TEST_F(TallennusTest, SentOrderQuantityQuestionAnswerHoldsAndCancelAsksAgain) {
+    struct Tapaus {
+        QList<int> vastaukset;
+        QStringList rivit; // Määrä|Toimitettu kpl of the stored rows
+    };
+    const QString kysymys = "Määrä ja Toimitettu kpl ovat erilaiset.";
+    const Tapaus tapaukset[] = {
+        {{forms::vbYes}, {"5|5", "3|3", "2|2", "3|3"}},
+        {{forms::vbNo}, {"5|5", "5|5", "2|2", "5|5"}},
+        {{forms::vbCancel, forms::vbCancel}, {"5|5", "5|3", "2|2", "5|3"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.vastaukset.size() == 1 ? t.vastaukset[0] : 0);
+        frmMyyntitilaus& w = myynti();
+        forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(0);
+        gTallennettuAuki = false;
+        taytaMyynti(w, "10", {{"A", 5, 1, "", 5}, {"B", 5, 1, "", 3}, {"C", 2, 1, "", 2}, {"D", 5, 1, "", 3}});
+        w.optLahetettyMyyntitilaus.setValue(true);
+        for (int vastaus : t.vastaukset) h->expectMsgBox(kysymys, vastaus);
+        Tallennus::TallennaMyyntitilaus(w);
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Myyntitilausrivit WHERE Tunniste = '" + gAvattuTunniste +
+                       "' ORDER BY Järjestys"),
+                  t.rivit);
+        EXPECT_EQ(haku("SELECT DISTINCT Tila FROM Myyntitilausrivit"), QStringList{"lähetetty myyntitilaus"});
+        // The window's rows were changed the same way.
+        db::Recordset rs = w.datTuoterivit.Recordset().Clone();
+        QStringList ikkunassa;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            ikkunassa << rs["Määrä"].text() + "|" + rs["Toimitettu kpl"].text();
+        EXPECT_EQ(ikkunassa, t.rivit);
+        // Every queued answer was asked for: Cancel brings the question back.
+        EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+        forms::resetAll();
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.Execute("DELETE * FROM Myyntitilausotsikot");
+        kanta.Execute("DELETE * FROM Myyntitilausrivit");
+    }
+}
+
+TEST_F(TallennusTest, DeliveryNoteScalesNetPricesAndFallsBackToTheOrderer) {
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    taytaMyynti(w, "60", {{"A1", 4, 40, "", 4}, {"B2", 0, 0, "", 0, 7}});
+    w.optLahete.setValue(true);
+    gLaskOs(0, 1) = QVariant();
+    gLaskOs(3, 1) = QVariant();
+    w.txtTilAsno.setText("55");
+    gTilOs(0, 1) = "Tilaaja Oy";
+    gMySummat(0, 1) = "80";
+    gMySummat(5, 1) = "100";
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Laskunnumero, Asiakasnumero, Laskutusnimi, Loppusumma FROM Läheteotsikot"),
+              QStringList{"60|55|Tilaaja Oy|100"});
+    EXPECT_EQ(haku("SELECT Tuotenumero, [todellinen netto-a-hinta], [Keskihinta varastosta otettaessa], Järjestys "
+                   "FROM Läheterivit ORDER BY Järjestys"),
+              (QStringList{"A1|12,5|0|1", "B2|7|0|2"}));
+    EXPECT_TRUE(haku("SELECT Tunniste FROM Myyntitilausotsikot").isEmpty());
+}
+
+TEST_F(TallennusTest, FreeNumberSearchSkipsStoredNumbers) {
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    for (const char* n : {"1001", "1002", "1003"})
+        kanta.Execute(QString("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero) VALUES ('%1', '%1')").arg(n));
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(1);
+    taytaMyynti(w, "1002", {{"A1", 1, 1, ""}});
+    Tallennus::TallennaMyyntitilaus(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(gMyOts1(0, 1).toString(), "1004");
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "mytino.oma").value(0), "1004");
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot WHERE Tunniste = '" + gAvattuTunniste + "'"),
+              QStringList{"1004"});
+    EXPECT_EQ(gAvattuTunniste, "1004");
 }
 
 } // namespace
