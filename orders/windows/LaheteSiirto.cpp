@@ -1,0 +1,368 @@
+// Delivery notes into the invoicing program's transfer database.
+#include "orders/windows/LaheteSiirto.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/windows/frmLahetteidenSiirto.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+#include "registers/Tilausikkunat.h"
+#include "shell/frmSiirtoTuo.h"
+#include "shell/frmSiirtoVie.h"
+#include "shell/siirtoTietokanta.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Header columns 1 to 28 of the transfer table and, by position, of the company table.
+const QStringList kOtsikkosarakkeet = {
+    "Istunto",         "Laskuntunniste",   "Vaihe",           "Laskunnumero",   "Päivämäärä",
+    "Asiakasnumero",   "Laskutusnimi",     "Laskutuslisänimi", "Laskutusosoite", "Laskutuspaikka",
+    "Laskutuspuhelin", "Toimitusasno",     "Toimitusnimi",    "Toimituslisänimi", "Toimitusosoite",
+    "Toimituspaikka",  "Toimituspuhelin",  "Maksuehto",       "Eräpäivä",       "Viitenumero",
+    "Huomautusaika",   "Viivekorko",       "Viitteenne",      "Viitteemme",     "Toimitus",
+    "Ale %",           "Ale mk",           "Loppusumma"};
+
+// Row columns of the transfer table and the company column each is filled from.
+struct Rivisarake {
+    const char* nimi;
+    const char* lahde;
+    bool luku;
+};
+const Rivisarake kRivisarakkeet[] = {
+    {"Istunto", "Istunto", false},
+    {"Laskuntunniste", "Laskuntunniste", false},
+    {"Laskunnumero", "Laskunnumero", false},
+    {"Päivämäärä", "Päivämäärä", false},
+    {"Asiakasnumero", "Asiakasnumero", false},
+    {"Tuotenumero", "Tuotenumero", false},
+    {"Tuoteryhmä", "Tuoteryhmä", false},
+    {"Nimike", "Nimike", false},
+    {"Määrä", "Määrä", true},
+    {"Tilattu", "Tilattu kpl", true},
+    {"Toimitettu", "Toimitettu kpl", true},
+    {"Jälkitoimitus", "Toimittamatta kpl", true},
+    {"Yksikkö", "Yksikkö", false},
+    {"a-hinta", "a-hinta", true},
+    {"yhteensä mk", "yhteensä e", true},
+    {"ale %", "ale %", true},
+    {"ale mk", "ale e", true},
+    {"netto mk", "netto e", true},
+    {"alv %", "alv %", true},
+    {"alv mk", "alv e", true},
+    {"brutto mk", "brutto e", true},
+    {"kp-tili", "kp-tili", false},
+    {"Järjestys", "Järjestys", false},
+};
+
+QString hakasulut(const QString& nimi) {
+    return QLatin1Char('[') + nimi + QLatin1Char(']');
+}
+
+// The company table's own spelling of header column i (1-based), so the copy goes by
+// position even where the names differ (Ale e -> Ale mk).
+QStringList yrityksenOtsikkosarakkeet(db::Database& yritys) {
+    const db::FieldDefs kentat = yritys.getTableDefs()[QStringLiteral("Läheteotsikot")].Fields();
+    if (kentat.Count() < 28)
+        throw korvio::RuntimeError(korvio::err::InvalidArgument,
+                                   QStringLiteral("Läheteotsikot has fewer than 28 fields"));
+    QStringList nimet;
+    for (int i = 0; i < 28; ++i)
+        nimet << kentat[i].Name();
+    return nimet;
+}
+
+// A bound normalised for "Loppusumma": blanks dropped, decimal comma as point, empty as 0.
+QString summaraja(const QString& raja) {
+    QString s = raja;
+    s.remove(QLatin1Char(' '));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+double numeroraja(const QString& raja) {
+    // A decimal comma or point both read; anything else than a plain number is refused.
+    static const QRegularExpression luku(QStringLiteral("^[+-]?(\\d+([.]\\d*)?|[.]\\d+)$"));
+    const QString s = rt::Trim(raja).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!luku.match(s).hasMatch())
+        throw korvio::RuntimeError(korvio::err::TypeMismatch, QStringLiteral("Rajan pitää olla luku: ") + raja);
+    return rt::Val(s);
+}
+
+double paivaraja(const QString& raja) {
+    const std::optional<double> p = rt::parseDateSerial(rt::Trim(raja));
+    if (!p)
+        throw korvio::RuntimeError(korvio::err::TypeMismatch, QStringLiteral("Rajan pitää olla päivämäärä: ") + raja);
+    return std::floor(*p);
+}
+
+} // namespace
+
+namespace Lahete {
+
+void LuoLaskutuksenLahetetaulut(const QString& polku) {
+    try {
+        db::Database kanta = db::OpenDatabase(polku);
+        QStringList otsikot;
+        for (const QString& s : kOtsikkosarakkeet) {
+            const bool luku = s == QLatin1String("Ale %") || s == QLatin1String("Ale mk")
+                              || s == QLatin1String("Loppusumma");
+            otsikot << hakasulut(s) + (luku ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
+        }
+        for (int i = 1; i <= 6; ++i)
+            otsikot << QStringLiteral("[Lisätieto%1] TEXT(255)").arg(i);
+        QStringList rivit;
+        for (const Rivisarake& s : kRivisarakkeet)
+            rivit << hakasulut(QString::fromUtf8(s.nimi)) + (s.luku ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
+        kanta.Execute(QStringLiteral("CREATE TABLE [Laheteotsikot] (") + otsikot.join(QStringLiteral(", ")) + ')');
+        kanta.Execute(QStringLiteral("CREATE TABLE [Laheterivit] (") + rivit.join(QStringLiteral(", ")) + ')');
+        kanta.Close();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(4056, QStringLiteral("Lahete"), QStringLiteral("LuoLaskutuksenLahetetaulut"));
+    }
+}
+
+} // namespace Lahete
+
+namespace LaheteSiirto {
+
+QStringList rajauskentat() {
+    return {QStringLiteral("Lähetenro"), QStringLiteral("Tilausnro"), QStringLiteral("Päivämäärä"),
+            QStringLiteral("Asiakasnumero"), QStringLiteral("Loppusumma")};
+}
+
+bool merkkiTyhja(const QString& merkki) {
+    return rt::Trim(merkki).isEmpty();
+}
+
+QString taydennaPolku(const QString& nimi) {
+    QString polku = nimi;
+    polku.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!polku.contains(QLatin1Char('/')))
+        polku = Globaalit::gFirmanPolku + polku;
+    return polku;
+}
+
+void LuoSiirtotiedosto(const QString& polku) {
+    if (rt::Trim(polku).isEmpty())
+        throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber, QStringLiteral("Siirtotiedoston nimi puuttuu"));
+    if (QFile::exists(polku) && !QFile::remove(polku))
+        throw korvio::RuntimeError(korvio::err::PermissionDenied, QStringLiteral("Tiedostoa ei voi poistaa: ") + polku);
+    const QString kansio = EuroBasYht2::fe_PolkuIlmanTiedostoa(polku);
+    if (!kansio.isEmpty())
+        EuroBasYht2::se_LuoKokoPolku(kansio);
+    db::Database uusi = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+    uusi.Close();
+    Lahete::LuoLaskutuksenLahetetaulut(polku);
+}
+
+QStringList valitseLahetteet(const Rajaus& rajaus) {
+    const int kentta = rajauskentat().indexOf(rajaus.kentta);
+    if (kentta < 0)
+        throw korvio::RuntimeError(korvio::err::InvalidArgument, QStringLiteral("Rajauskenttää ei ole valittu"));
+    double ala = 0, yla = 0;
+    if (kentta == 2) {
+        ala = paivaraja(rajaus.alaraja);
+        yla = paivaraja(rajaus.ylaraja);
+    } else if (kentta == 4) {
+        ala = numeroraja(summaraja(rajaus.alaraja));
+        yla = numeroraja(summaraja(rajaus.ylaraja));
+    } else {
+        ala = numeroraja(rajaus.alaraja);
+        yla = numeroraja(rajaus.ylaraja);
+    }
+
+    // The headers are read whole and compared here, so the typed bounds never become SQL.
+    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
+    db::Recordset rs = yritys.OpenRecordset(
+        QStringLiteral("SELECT [Laskuntunniste], [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Loppusumma], "
+                       "[Ei laskuteta] FROM [Läheteotsikot]"),
+        db::dbOpenSnapshot);
+    struct Valittu {
+        double arvo;
+        QString numero;
+    };
+    QVector<Valittu> valitut;
+    QSet<QString> nahty;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString merkki = rs[5].Value().toString();
+        if (!merkkiTyhja(merkki) && !(rajaus.myosSiirretyt && merkki == kViety))
+            continue;
+        const QString numero = rs[0].Value().toString();
+        double arvo = 0;
+        switch (kentta) {
+        case 0: arvo = rt::Val(numero); break;
+        case 1: arvo = rt::Val(rs[1].Value().toString()); break;
+        case 2: {
+            // A note whose date cannot be read lies in no date range.
+            const std::optional<double> p = rt::parseDateSerial(rs[2].Value().toString().trimmed());
+            if (!p) continue;
+            arvo = std::floor(*p);
+            break;
+        }
+        case 3: arvo = rt::Val(rs[3].Value().toString()); break;
+        default: arvo = rs[4].Value().isValid() ? rs[4].Value().toDouble() : 0; break;
+        }
+        if (arvo < ala || arvo > yla)
+            continue;
+        // Two headers of one number are one note: it is copied once.
+        if (nahty.contains(numero))
+            continue;
+        nahty.insert(numero);
+        valitut.append({rt::Val(numero), numero});
+    }
+    rs.Close();
+    yritys.Close();
+    std::stable_sort(valitut.begin(), valitut.end(),
+                     [](const Valittu& a, const Valittu& b) { return a.arvo < b.arvo; });
+    QStringList numerot;
+    for (const Valittu& v : valitut)
+        numerot << v.numero;
+    return numerot;
+}
+
+void kopioiLahetteet(const QString& polku, const QStringList& numerot,
+                     const std::function<bool(const QString& merkki)>& merkitse) {
+    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
+    const QStringList lahde = yrityksenOtsikkosarakkeet(yritys);
+    QStringList kohdeOts, lahdeOts;
+    for (int i = 0; i < 28; ++i) {
+        kohdeOts << hakasulut(kOtsikkosarakkeet[i]);
+        lahdeOts << hakasulut(lahde[i]);
+    }
+    kohdeOts << QStringLiteral("[Lisätieto6]");
+    lahdeOts << db::sql::quote(kAlkupera);
+    QStringList kohdeRiv, lahdeRiv;
+    for (const Rivisarake& s : kRivisarakkeet) {
+        kohdeRiv << hakasulut(QString::fromUtf8(s.nimi));
+        lahdeRiv << hakasulut(QString::fromUtf8(s.lahde));
+    }
+    // The transfer file is named with IN; the database layer attaches it with the path
+    // bound, so the user's path never becomes SQL.
+    const QString tiedosto = db::sql::quote(polku);
+    const QString otsikkoSql = QStringLiteral("INSERT INTO [Laheteotsikot] IN %1 (%2) SELECT %3 FROM [Läheteotsikot] "
+                                              "WHERE [Laskuntunniste] = %4")
+                                   .arg(tiedosto, kohdeOts.join(QStringLiteral(", ")), lahdeOts.join(QStringLiteral(", ")));
+    const QString riviSql = QStringLiteral("INSERT INTO [Laheterivit] IN %1 (%2) SELECT %3 FROM [Läheterivit] "
+                                           "WHERE [Laskuntunniste] = %4 ORDER BY Val([Järjestys])")
+                                .arg(tiedosto, kohdeRiv.join(QStringLiteral(", ")), lahdeRiv.join(QStringLiteral(", ")));
+
+    yritys.BeginTrans();
+    try {
+        for (const QString& numero : numerot) {
+            const QString q = db::sql::quote(numero);
+            yritys.Execute(otsikkoSql.arg(q));
+            yritys.Execute(riviSql.arg(q));
+            db::Recordset ots = yritys.OpenRecordset(
+                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") + q,
+                db::dbOpenDynaset);
+            for (; !ots.Eof(); ots.MoveNext()) {
+                if (!merkitse(ots[0].Value().toString()))
+                    continue;
+                ots.Edit();
+                ots[0] = kViety;
+                ots.Update();
+            }
+            ots.Close();
+        }
+        yritys.CommitTrans();
+    } catch (...) {
+        yritys.Rollback();
+        yritys.Close();
+        throw;
+    }
+    yritys.Close();
+}
+
+int siirraValilta(const QString& polku, const Rajaus& rajaus) {
+    const QStringList numerot = valitseLahetteet(rajaus);
+    LuoSiirtotiedosto(polku);
+    const bool myos = rajaus.myosSiirretyt;
+    kopioiLahetteet(polku, numerot, [myos](const QString& merkki) {
+        return merkkiTyhja(merkki) || (myos && merkki == kViety);
+    });
+    return int(numerot.size());
+}
+
+void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
+    forms::setMousePointer(forms::vbHourglass);
+    try {
+        // The transfer goes on whatever the save did.
+        if (tallenna)
+            tallenna(w);
+        const QString polku = Globaalit::gFirmanPolku + kYksittainenTiedosto;
+        LuoSiirtotiedosto(polku);
+
+        const QString numero = LsGlobaalit::gAvattuTunniste;
+        bool loytyi = false, merkitty = false;
+        {
+            db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
+            db::Recordset rs = yritys.OpenRecordset(
+                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ")
+                    + db::sql::quote(numero),
+                db::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                loytyi = true;
+                if (rs[0].Value().toString() == kViety)
+                    merkitty = true;
+            }
+            rs.Close();
+            yritys.Close();
+        }
+        if (merkitty) {
+            const int vastaus = forms::MsgBox(
+                QStringLiteral("Tämä lähete on jo aiemmin viety\nsiirtotiedostoon laskutukseen siirtämistä varten.\n\n"
+                               "Viedäänkö silti uudelleen?"),
+                forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                QStringLiteral("Lähetteen siirto laskutukseen"));
+            if (vastaus != forms::vbYes) {
+                forms::setMousePointer(forms::vbDefault);
+                return;
+            }
+            kopioiLahetteet(polku, {numero},
+                            [](const QString& merkki) { return merkkiTyhja(merkki) || merkki == kViety; });
+        } else if (loytyi) {
+            kopioiLahetteet(polku, {numero}, [](const QString&) { return true; });
+        }
+        w.cmdLaskutukseen.setVisible(false);
+        forms::MsgBox(QStringLiteral("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina "
+                                     "Tilaustenkäsittelystä-painiketta"));
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5428, QStringLiteral("frmMyyntitilaus"), QStringLiteral("TamaLaheteLaskutukseen"));
+    }
+}
+
+void cmdLaskutukseen_Click(frmMyyntitilaus& w, const Tallentaja& tallenna) {
+    if (Tilausikkunat::gKirjataanLahetetyksi)
+        return;
+    TamaLaheteLaskutukseen(w, tallenna);
+}
+
+void mnuSiirtotiedosto_Click() {
+    forms::instance<frmLahetteidenSiirto>().Show(forms::vbModal);
+}
+
+void mnuMyTiSiirtotiedostoVie_Click() {
+    forms::instance<frmSiirtoVie>().Show(forms::vbModal);
+}
+
+void mnuMyTiSiirtotiedostoTuo_Click() {
+    forms::instance<frmSiirtoTuo>().Show(forms::vbModal);
+}
+
+} // namespace LaheteSiirto

@@ -1,0 +1,86 @@
+// Delivery notes handed over to the separate invoicing program: the transfer database it
+// reads (tables Laheteotsikot and Laheterivit), the copy of a range of notes or of the note
+// open in the sales window, and the mark "viety laskutukseen" on every note copied.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class frmMyyntitilaus;
+
+namespace Lahete {
+
+// Creates the two tables of the transfer database in the existing database at `polku`:
+// first Laheteotsikot, then Laheterivit. A failure goes to the error logger (4056); the
+// caller then fails when it opens the missing tables.
+void LuoLaskutuksenLahetetaulut(const QString& polku);
+
+} // namespace Lahete
+
+namespace LaheteSiirto {
+
+// The mark of a note handed over to invoicing.
+inline const QString kViety = QStringLiteral("viety laskutukseen");
+// The origin text written into Lisätieto6 of every header transferred.
+inline const QString kAlkupera = QStringLiteral("Korvio Tilaustenkäsittelystä");
+// The single-note transfer file in the company folder.
+inline const QString kYksittainenTiedosto = QStringLiteral("~xa2xc.tmp");
+
+// The fields a range can be chosen by, in the dialog's list order.
+QStringList rajauskentat();
+
+// A range of notes: the field (one of rajauskentat()), both bounds as typed (inclusive),
+// and whether notes already marked are taken again.
+struct Rajaus {
+    QString kentta;
+    QString alaraja;
+    QString ylaraja;
+    bool myosSiirretyt = false;
+};
+
+// A name typed without a folder lies in the company folder; "\" separators of old names
+// become "/".
+QString taydennaPolku(const QString& nimi);
+
+// Creates the transfer database anew at `polku` (an existing file is deleted first, every
+// missing folder is created) with its two empty tables.
+void LuoSiirtotiedosto(const QString& polku);
+
+// The delivery-note numbers (Laskuntunniste) of the company's headers in the range, each
+// once, in ascending numeric order. Only unmarked notes, plus the marked ones when asked.
+// A field that is not one of rajauskentat(), or a bound that is not a number (a date for
+// "Päivämäärä"), throws; the bounds are compared as values, never put into SQL text.
+QStringList valitseLahetteet(const Rajaus& rajaus);
+
+// Copies the notes into the transfer database at `polku`: every header of each number
+// with its rows in Järjestys order, then marks the headers that `merkitse` accepts (by
+// their current mark) "viety laskutukseen". All notes go in one transaction, so a failure
+// leaves neither a copied note unmarked nor a marked note uncopied.
+void kopioiLahetteet(const QString& polku, const QStringList& numerot,
+                     const std::function<bool(const QString& merkki)>& merkitse);
+
+// Whether a mark counts as empty (Null, "" or blanks only).
+bool merkkiTyhja(const QString& merkki);
+
+// The range transfer without the dialog: the file at `polku` (completed already) is made
+// anew, the notes of the range are copied and marked. Returns the number of notes.
+int siirraValilta(const QString& polku, const Rajaus& rajaus);
+
+// Saves the open document for the transfer ("laskutukseensiirto" mode of the saver).
+using Tallentaja = std::function<void(frmMyyntitilaus&)>;
+
+// The single-note transfer of the delivery note open in the sales window: saves it with
+// `tallenna`, writes it alone into "~xa2xc.tmp" of the company folder and marks it; asks
+// before sending a note already sent. Failures go to the error logger (5428).
+void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna);
+
+// The button "Laskutukseen": nothing while a dispatch from stock runs.
+void cmdLaskutukseen_Click(frmMyyntitilaus& w, const Tallentaja& tallenna);
+
+// The menu item "Lähetteet Korvio Lähetelaskutukseen...": the range dialog, modally.
+void mnuSiirtotiedosto_Click();
+// "Vie..." and "Tuo..." of the sales-order transfer submenu: their dialogs, modally.
+void mnuMyTiSiirtotiedostoVie_Click();
+void mnuMyTiSiirtotiedostoTuo_Click();
+
+} // namespace LaheteSiirto

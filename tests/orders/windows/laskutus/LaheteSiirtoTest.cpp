@@ -1,0 +1,322 @@
+// Delivery notes handed to the invoicing program: the range dialog and the single-note
+// button copy the company's notes into a transfer database of their own layout and mark
+// every note copied, over a fresh company in the window runtime.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/LaheteSiirto.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/frmLahetteidenSiirto.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/forms/Forms.h"
+#include "registers/Tilausikkunat.h"
+#include "shell/Aloitus.h"
+#include "shell/KoAstuote.h"
+#include "tests/platform/forms/HeadlessFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Globaalit;
+
+namespace {
+
+class LaheteSiirtoTest : public formstest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        m_oldTmp = qgetenv("TMPDIR");
+        m_oldHome = qgetenv("HOME");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        QDir(scratch.path()).mkpath("prog");
+        QDir(scratch.path()).mkpath("koti");
+        QDir(scratch.path()).mkpath("data/firma");
+        QFile f(scratch.path() + "/prog/ainehake.oma");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
+        f.close();
+        gOhjelmanKansio = scratch.path() + "/prog";
+        gFirmanPolku = scratch.path() + "/data/firma/";
+        gYrityksenNimi = "Testi Oy";
+        gdbkvx = gFirmanPolku + "firma.kvx";
+        KoAstuote::LuoUusiTietokanta(gdbkvx);
+        LsPerustiedot::LuoOletusPerustiedot();
+        Aloitus::gYritysAvattu = true;
+        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
+        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
+            raportit << report;
+            return true;
+        };
+        Tilauslaskenta::asenna();
+        Myyntitilaus::asenna();
+    }
+    void TearDown() override {
+        forms::resetAll();
+        EuroBasYht2::pulmaHooks() = {};
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        qputenv("TMPDIR", m_oldTmp);
+        qputenv("HOME", m_oldHome);
+        HeadlessTest::TearDown();
+    }
+
+    // A delivery-note header; `rivit` rows numbered 1..rivit, row j priced j.
+    void lahete(const QString& numero, const QString& tilaus, const QString& merkki, int rivit = 1,
+                const QString& pvm = "1.3.2026", double summa = 100, double ale = 0) {
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.Execute(QStringLiteral("INSERT INTO [Läheteotsikot] ([Istunto], [Laskuntunniste], [Vaihe], [Laskunnumero], "
+                                 "[Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale e], [Loppusumma], "
+                                 "[Ei laskuteta]) VALUES ('1.3.2026 10:00', %1, 'lähete', %2, %3, '7', 'Asiakas Oy', "
+                                 "5, %4, %5, %6)")
+                      .arg(db::sql::quote(numero), db::sql::quote(tilaus), db::sql::quote(pvm),
+                           QString::number(ale), QString::number(summa),
+                           merkki.isNull() ? QStringLiteral("Null") : db::sql::quote(merkki)));
+        // Rows go in backwards so their order comes from Järjestys, not from the table.
+        for (int j = rivit; j >= 1; --j) {
+            k.Execute(QStringLiteral("INSERT INTO [Läheterivit] ([Laskuntunniste], [Laskunnumero], [Tuotenumero], "
+                                     "[Määrä], [Tilattu kpl], [Toimitettu kpl], [Toimittamatta kpl], [a-hinta], "
+                                     "[yhteensä e], [ale e], [netto e], [alv e], [brutto e], [Järjestys], "
+                                     "[Tila]) VALUES (%1, %2, 'T%3', 2, 3, 2, 1, %3, %3.5, 0.25, 4, 1, 5, '%3', 'x')")
+                          .arg(db::sql::quote(numero), db::sql::quote(tilaus), QString::number(j)));
+        }
+        k.Close();
+    }
+
+    QStringList kysy(const QString& polku, const QString& sql) {
+        db::Database k = db::OpenDatabase(polku, false, true);
+        db::Recordset rs = k.OpenRecordset(sql, db::dbOpenSnapshot);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.getFields().Count(); ++i)
+                r << (rs[i].Value().isValid() ? rs[i].Value().toString() : QStringLiteral("NULL"));
+            out << r.join('|');
+        }
+        rs.Close();
+        k.Close();
+        return out;
+    }
+    QStringList merkit() {
+        return kysy(gdbkvx, "SELECT [Laskuntunniste], [Ei laskuteta] FROM [Läheteotsikot] ORDER BY Val([Laskuntunniste])");
+    }
+    QStringList siirretyt(const QString& polku) {
+        return kysy(polku, "SELECT [Laskuntunniste] FROM [Laheteotsikot]");
+    }
+
+    // Plays the dialog: field, bounds, check box and file name typed, OK pressed.
+    void dialogi(const QString& kentta, const QString& ala, const QString& yla, bool myos, const QString& nimi) {
+        h->onModal<frmLahetteidenSiirto>([=](frmLahetteidenSiirto& d) {
+            h->choose(d.lstKentta, kentta);
+            d.txtAlaraja.setText(ala);
+            d.txtYlaraja.setText(yla);
+            d.chkVieMyosLaskutetut.setValue(myos ? 1 : 0);
+            d.txtTstoNimi.setText(nimi);
+            h->click(d.cmdOK);
+            if (d.Visible()) d.Unload();
+        });
+        LaheteSiirto::mnuSiirtotiedosto_Click();
+        h->clearModalHandlers();
+    }
+
+    testsupport::ScratchDir scratch;
+    QStringList raportit;
+
+  private:
+    QByteArray m_oldTmp;
+    QByteArray m_oldHome;
+};
+
+TEST_F(LaheteSiirtoTest, TransferFileHasTheInvoicingProgramsTablesAndColumns) {
+    const QString polku = gFirmanPolku + "t.qcx";
+    LaheteSiirto::LuoSiirtotiedosto(polku);
+    db::Database k = db::OpenDatabase(polku, false, true);
+    EXPECT_EQ(k.getTableDefs().names(), QStringList({"Laheteotsikot", "Laheterivit"}));
+    auto sarakkeet = [&](const QString& taulu) {
+        QStringList out;
+        const db::FieldDefs f = k.getTableDefs()[taulu].Fields();
+        for (int i = 0; i < f.Count(); ++i)
+            out << f[i].Name() + (f[i].Type() == db::dbDouble ? ":D" : "");
+        return out;
+    };
+    const QStringList ots = sarakkeet("Laheteotsikot");
+    ASSERT_EQ(ots.size(), 34);
+    EXPECT_EQ(ots.mid(24, 10), QStringList({"Toimitus", "Ale %:D", "Ale mk:D", "Loppusumma:D", "Lisätieto1",
+                                            "Lisätieto2", "Lisätieto3", "Lisätieto4", "Lisätieto5", "Lisätieto6"}));
+    EXPECT_EQ(sarakkeet("Laheterivit"),
+              QStringList({"Istunto", "Laskuntunniste", "Laskunnumero", "Päivämäärä", "Asiakasnumero", "Tuotenumero",
+                           "Tuoteryhmä", "Nimike", "Määrä:D", "Tilattu:D", "Toimitettu:D", "Jälkitoimitus:D", "Yksikkö",
+                           "a-hinta:D", "yhteensä mk:D", "ale %:D", "ale mk:D", "netto mk:D", "alv %:D", "alv mk:D",
+                           "brutto mk:D", "kp-tili", "Järjestys"}));
+    k.Close();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(LaheteSiirtoTest, RangeTransferCopiesUnmarkedNotesWithRowsAndMarksThem) {
+    lahete("5", "3", QString(), 10, "1.3.2026", 250.75, 12.5);
+    lahete("6", "6", "   ");
+    lahete("7", "6/2", "viety laskutukseen");
+    lahete("8", "6/3", "ei laskuteta");
+    lahete("50", "9", QString());
+    const QString polku = gFirmanPolku + "siirto.qcx";
+
+    h->expectMsgBox("Kopioitu 2 lähetettä tiedostoon " + polku);
+    dialogi("Lähetenro", "5", "8", false, "siirto.qcx");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(siirretyt(polku), QStringList({"5", "6"}));
+    EXPECT_EQ(merkit(), QStringList({"5|viety laskutukseen", "6|viety laskutukseen", "7|viety laskutukseen",
+                                     "8|ei laskuteta", "50|NULL"}));
+
+    // Header columns by position (Ale e into Ale mk), Lisätieto1..5 empty, the origin in 6.
+    EXPECT_EQ(kysy(polku, "SELECT [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale mk], "
+                          "[Loppusumma], [Lisätieto1], [Lisätieto5], [Lisätieto6] FROM [Laheteotsikot] "
+                          "WHERE [Laskuntunniste] = '5'"),
+              QStringList({"3|1.3.2026|7|Asiakas Oy|5|12.5|250.75|NULL|NULL|Korvio Tilaustenkäsittelystä"}));
+    // Rows by name, euro amounts in the "mk" columns, in Järjestys order 1..10.
+    const QStringList rivit = kysy(polku, "SELECT [Järjestys], [Tilattu], [Toimitettu], [Jälkitoimitus], "
+                                          "[yhteensä mk], [ale mk], [brutto mk] FROM [Laheterivit] "
+                                          "WHERE [Laskuntunniste] = '5'");
+    ASSERT_EQ(rivit.size(), 10);
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(rivit[j], QString("%1|3|2|1|%1.5|0.25|5").arg(j + 1));
+
+    // A second run of the same range finds nothing new; the file is made anyway, empty.
+    h->expectMsgBox("Tiedosto " + polku + " on jo levyllä", forms::vbYes);
+    h->expectMsgBox("Ei lähetteitä ko. rajoitusehdoilla");
+    dialogi("Lähetenro", "5", "8", false, "siirto.qcx");
+    EXPECT_TRUE(QFile::exists(polku));
+    EXPECT_TRUE(siirretyt(polku).isEmpty());
+    EXPECT_TRUE(kysy(polku, "SELECT * FROM [Laheterivit]").isEmpty());
+
+    // With the check box the marked ones go again; other text stays out.
+    h->expectMsgBox("on jo levyllä", forms::vbYes);
+    h->expectMsgBox("Kopioitu 3 lähetettä");
+    dialogi("Lähetenro", "5", "8", true, "siirto.qcx");
+    EXPECT_EQ(siirretyt(polku), QStringList({"5", "6", "7"}));
+}
+
+TEST_F(LaheteSiirtoTest, RangeFieldsSelectByValue) {
+    lahete("5", "6", QString(), 1, "28.2.2026", 10);
+    lahete("6", "6/2", QString(), 1, "1.3.2026", 99.5);
+    lahete("7", "6/3", QString(), 1, "15.3.2026", 100);
+    lahete("50", "60", QString(), 1, "2.3.2026", 1000);
+    struct Tapaus {
+        const char* kentta;
+        const char* ala;
+        const char* yla;
+        QStringList odotettu;
+    } tapaukset[] = {
+        {"Lähetenro", "5", "7", {"5", "6", "7"}},
+        {"Tilausnro", "6", "6", {"5", "6", "7"}},
+        {"Päivämäärä", "1.3.2026", "2.3.2026", {"6", "50"}},
+        {"Loppusumma", "", "99,5", {"5", "6"}},
+        {"Loppusumma", "1 000", "2000", {"50"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        LaheteSiirto::Rajaus r{t.kentta, t.ala, t.yla, true};
+        EXPECT_EQ(LaheteSiirto::valitseLahetteet(r), t.odotettu) << t.kentta << " " << t.ala;
+    }
+    // Bounds that read as no value fail instead of selecting something.
+    for (auto [kentta, ala] : {std::pair{"Lähetenro", ""}, {"Päivämäärä", "5"}, {"Tilausnro", "x"}, {"", "1"}}) {
+        LaheteSiirto::Rajaus r{kentta, ala, "9", false};
+        EXPECT_THROW(LaheteSiirto::valitseLahetteet(r), korvio::RuntimeError) << kentta << " " << ala;
+    }
+    // Quotes in a bound change nothing in the statement: they just are no number.
+    LaheteSiirto::Rajaus r{"Lähetenro", "1' OR '1'='1", "9", false};
+    EXPECT_THROW(LaheteSiirto::valitseLahetteet(r), korvio::RuntimeError);
+}
+
+TEST_F(LaheteSiirtoTest, DialogRefusesSlashAndReportsBadBoundsKeepingTheOldFile) {
+    lahete("5", "5", QString());
+    const QString polku = gFirmanPolku + "vanha.qcx";
+    LaheteSiirto::LuoSiirtotiedosto(polku);
+    h->onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
+        EXPECT_EQ(d.lstKentta.ListCount(), 5);
+        h->choose(d.lstKentta, "Lähetenro");
+        d.txtTstoNimi.setText("uusi.qcx");
+        d.txtAlaraja.setText("100/2");
+        d.txtYlaraja.setText("200");
+        h->expectMsgBox("Älä käytä ala- tai ylärajassa /-merkkiä.");
+        h->click(d.cmdOK);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_FALSE(QFile::exists(gFirmanPolku + "uusi.qcx"));
+
+        d.txtTstoNimi.setText("vanha.qcx");
+        d.txtAlaraja.setText("");
+        h->expectMsgBox("on jo levyllä", forms::vbYes);
+        h->click(d.cmdOK);
+        EXPECT_TRUE(d.Visible());
+        ASSERT_EQ(raportit.size(), 1);
+        EXPECT_TRUE(raportit[0].contains("5427")) << raportit[0].toStdString();
+        EXPECT_TRUE(raportit[0].contains("cmdOK_Click"));
+        h->click(d.cmdPeruuta);
+    });
+    LaheteSiirto::mnuSiirtotiedosto_Click();
+    EXPECT_TRUE(QFile::exists(polku));
+    EXPECT_EQ(merkit(), QStringList({"5|NULL"}));
+
+    // The choices typed are read back next time, the name as typed.
+    h->onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
+        EXPECT_EQ(d.txtTstoNimi.Text(), "vanha.qcx");
+        EXPECT_EQ(d.lstKentta.Text(), "Lähetenro");
+        EXPECT_EQ(d.txtYlaraja.Text(), "200");
+        d.Unload();
+    });
+    LaheteSiirto::mnuSiirtotiedosto_Click();
+}
+
+TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
+    frmMyyntitilaus& w = [] () -> frmMyyntitilaus& {
+        Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
+        return *forms::loadedInstance<frmMyyntitilaus>();
+    }();
+    lahete("12", "4", QString(), 2);
+    lahete("13", "4/2", QString());
+    LsGlobaalit::gAvattuTunniste = "12";
+    int tallennettu = 0;
+    auto tallenna = [&](frmMyyntitilaus&) { ++tallennettu; };
+    const QString polku = gFirmanPolku + "~xa2xc.tmp";
+
+    w.cmdLaskutukseen.setVisible(true);
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina Tilaustenkäsittelystä-painiketta");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_EQ(tallennettu, 1);
+    EXPECT_FALSE(w.cmdLaskutukseen.Visible());
+    EXPECT_EQ(siirretyt(polku), QStringList({"12"}));
+    EXPECT_EQ(kysy(polku, "SELECT [Järjestys] FROM [Laheterivit]"), QStringList({"1", "2"}));
+    EXPECT_EQ(merkit(), QStringList({"12|viety laskutukseen", "13|NULL"}));
+
+    // Again: the question; No leaves the fresh file empty.
+    h->expectMsgBox("Tämä lähete on jo aiemmin viety", forms::vbNo);
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_TRUE(siirretyt(polku).isEmpty());
+    h->expectMsgBox("Tämä lähete on jo aiemmin viety", forms::vbYes);
+    h->expectMsgBox("Siirry Korvio");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_EQ(siirretyt(polku), QStringList({"12"}));
+
+    // A note whose mark holds other text goes without a question and is then marked.
+    lahete("14", "5", "ei laskuteta");
+    LsGlobaalit::gAvattuTunniste = "14";
+    h->expectMsgBox("Siirry Korvio");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_EQ(siirretyt(polku), QStringList({"14"}));
+    EXPECT_EQ(merkit().last(), "14|viety laskutukseen");
+
+    // Nothing happens while a dispatch from stock is running.
+    Tilausikkunat::gKirjataanLahetetyksi = true;
+    const int ennen = tallennettu;
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    Tilausikkunat::gKirjataanLahetetyksi = false;
+    EXPECT_EQ(tallennettu, ennen);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+} // namespace
