@@ -28,13 +28,20 @@
 namespace {
 
 // Header columns 1 to 28 of the transfer table and, by position, of the company table.
-const QStringList kOtsikkosarakkeet = {
-    "Istunto",         "Laskuntunniste",   "Vaihe",           "Laskunnumero",   "Päivämäärä",
-    "Asiakasnumero",   "Laskutusnimi",     "Laskutuslisänimi", "Laskutusosoite", "Laskutuspaikka",
-    "Laskutuspuhelin", "Toimitusasno",     "Toimitusnimi",    "Toimituslisänimi", "Toimitusosoite",
-    "Toimituspaikka",  "Toimituspuhelin",  "Maksuehto",       "Eräpäivä",       "Viitenumero",
-    "Huomautusaika",   "Viivekorko",       "Viitteenne",      "Viitteemme",     "Toimitus",
-    "Ale %",           "Ale mk",           "Loppusumma"};
+const QStringList kOtsikkosarakkeet = {"Istunto",         "Laskuntunniste",
+                                       "Vaihe",           "Laskunnumero",
+                                       "Päivämäärä",      "Asiakasnumero",
+                                       "Laskutusnimi",    "Laskutuslisänimi",
+                                       "Laskutusosoite",  "Laskutuspaikka",
+                                       "Laskutuspuhelin", "Toimitusasno",
+                                       "Toimitusnimi",    "Toimituslisänimi",
+                                       "Toimitusosoite",  "Toimituspaikka",
+                                       "Toimituspuhelin", "Maksuehto",
+                                       "Eräpäivä",        "Viitenumero",
+                                       "Huomautusaika",   "Viivekorko",
+                                       "Viitteenne",      "Viitteemme",
+                                       "Toimitus",        "Ale %",
+                                       "Ale mk",          "Loppusumma"};
 
 // Row columns of the transfer table and the company column each is filled from.
 struct Rivisarake {
@@ -98,14 +105,16 @@ double numeroraja(const QString& raja) {
     static const QRegularExpression luku(QStringLiteral("^[+-]?(\\d+([.]\\d*)?|[.]\\d+)$"));
     const QString s = rt::Trim(raja).replace(QLatin1Char(','), QLatin1Char('.'));
     if (!luku.match(s).hasMatch())
-        throw korvio::RuntimeError(korvio::err::TypeMismatch, QStringLiteral("Rajan pitää olla luku: ") + raja);
+        throw korvio::RuntimeError(korvio::err::TypeMismatch,
+                                   QStringLiteral("Rajan pitää olla luku: ") + raja);
     return rt::Val(s);
 }
 
 double paivaraja(const QString& raja) {
     const std::optional<double> p = rt::parseDateSerial(rt::Trim(raja));
     if (!p)
-        throw korvio::RuntimeError(korvio::err::TypeMismatch, QStringLiteral("Rajan pitää olla päivämäärä: ") + raja);
+        throw korvio::RuntimeError(korvio::err::TypeMismatch,
+                                   QStringLiteral("Rajan pitää olla päivämäärä: ") + raja);
     return std::floor(*p);
 }
 
@@ -118,17 +127,20 @@ void LuoLaskutuksenLahetetaulut(const QString& polku) {
         db::Database kanta = db::OpenDatabase(polku);
         QStringList otsikot;
         for (const QString& s : kOtsikkosarakkeet) {
-            const bool luku = s == QLatin1String("Ale %") || s == QLatin1String("Ale mk")
-                              || s == QLatin1String("Loppusumma");
+            const bool luku = s == QLatin1String("Ale %") || s == QLatin1String("Ale mk") ||
+                              s == QLatin1String("Loppusumma");
             otsikot << hakasulut(s) + (luku ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
         }
         for (int i = 1; i <= 6; ++i)
             otsikot << QStringLiteral("[Lisätieto%1] TEXT(255)").arg(i);
         QStringList rivit;
         for (const Rivisarake& s : kRivisarakkeet)
-            rivit << hakasulut(QString::fromUtf8(s.nimi)) + (s.luku ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
-        kanta.Execute(QStringLiteral("CREATE TABLE [Laheteotsikot] (") + otsikot.join(QStringLiteral(", ")) + ')');
-        kanta.Execute(QStringLiteral("CREATE TABLE [Laheterivit] (") + rivit.join(QStringLiteral(", ")) + ')');
+            rivit << hakasulut(QString::fromUtf8(s.nimi)) +
+                         (s.luku ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT(255)"));
+        kanta.Execute(QStringLiteral("CREATE TABLE [Laheteotsikot] (") + otsikot.join(QStringLiteral(", ")) +
+                      ')');
+        kanta.Execute(QStringLiteral("CREATE TABLE [Laheterivit] (") + rivit.join(QStringLiteral(", ")) +
+                      ')');
         kanta.Close();
     } catch (...) {
         EuroBasYht2::se_Pulma(4056, QStringLiteral("Lahete"), QStringLiteral("LuoLaskutuksenLahetetaulut"));
@@ -151,19 +163,19 @@ bool merkkiTyhja(const QString& merkki) {
 QString taydennaPolku(const QString& nimi) {
     QString polku = nimi;
     polku.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!polku.contains(QLatin1Char('/')))
-        polku = Globaalit::gFirmanPolku + polku;
+    if (!polku.contains(QLatin1Char('/'))) polku = Globaalit::gFirmanPolku + polku;
     return polku;
 }
 
 void LuoSiirtotiedosto(const QString& polku) {
     if (rt::Trim(polku).isEmpty())
-        throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber, QStringLiteral("Siirtotiedoston nimi puuttuu"));
+        throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
+                                   QStringLiteral("Siirtotiedoston nimi puuttuu"));
     if (QFile::exists(polku) && !QFile::remove(polku))
-        throw korvio::RuntimeError(korvio::err::PermissionDenied, QStringLiteral("Tiedostoa ei voi poistaa: ") + polku);
+        throw korvio::RuntimeError(korvio::err::PermissionDenied,
+                                   QStringLiteral("Tiedostoa ei voi poistaa: ") + polku);
     const QString kansio = EuroBasYht2::fe_PolkuIlmanTiedostoa(polku);
-    if (!kansio.isEmpty())
-        EuroBasYht2::se_LuoKokoPolku(kansio);
+    if (!kansio.isEmpty()) EuroBasYht2::se_LuoKokoPolku(kansio);
     db::Database uusi = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
     uusi.Close();
     Lahete::LuoLaskutuksenLahetetaulut(polku);
@@ -172,7 +184,8 @@ void LuoSiirtotiedosto(const QString& polku) {
 QStringList valitseLahetteet(const Rajaus& rajaus) {
     const int kentta = rajauskentat().indexOf(rajaus.kentta);
     if (kentta < 0)
-        throw korvio::RuntimeError(korvio::err::InvalidArgument, QStringLiteral("Rajauskenttää ei ole valittu"));
+        throw korvio::RuntimeError(korvio::err::InvalidArgument,
+                                   QStringLiteral("Rajauskenttää ei ole valittu"));
     double ala = 0, yla = 0;
     if (kentta == 2) {
         ala = paivaraja(rajaus.alaraja);
@@ -188,8 +201,9 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     // The headers are read whole and compared here, so the typed bounds never become SQL.
     db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
     db::Recordset rs = yritys.OpenRecordset(
-        QStringLiteral("SELECT [Laskuntunniste], [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Loppusumma], "
-                       "[Ei laskuteta] FROM [Läheteotsikot]"),
+        QStringLiteral(
+            "SELECT [Laskuntunniste], [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Loppusumma], "
+            "[Ei laskuteta] FROM [Läheteotsikot]"),
         db::dbOpenSnapshot);
     struct Valittu {
         double arvo;
@@ -199,13 +213,16 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     QSet<QString> nahty;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString merkki = rs[5].Value().toString();
-        if (!merkkiTyhja(merkki) && !(rajaus.myosSiirretyt && merkki == kViety))
-            continue;
+        if (!merkkiTyhja(merkki) && !(rajaus.myosSiirretyt && merkki == kViety)) continue;
         const QString numero = rs[0].Value().toString();
         double arvo = 0;
         switch (kentta) {
-        case 0: arvo = rt::Val(numero); break;
-        case 1: arvo = rt::Val(rs[1].Value().toString()); break;
+        case 0:
+            arvo = rt::Val(numero);
+            break;
+        case 1:
+            arvo = rt::Val(rs[1].Value().toString());
+            break;
         case 2: {
             // A note whose date cannot be read lies in no date range.
             const std::optional<double> p = rt::parseDateSerial(rs[2].Value().toString().trimmed());
@@ -213,14 +230,16 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
             arvo = std::floor(*p);
             break;
         }
-        case 3: arvo = rt::Val(rs[3].Value().toString()); break;
-        default: arvo = rs[4].Value().isValid() ? rs[4].Value().toDouble() : 0; break;
+        case 3:
+            arvo = rt::Val(rs[3].Value().toString());
+            break;
+        default:
+            arvo = rs[4].Value().isValid() ? rs[4].Value().toDouble() : 0;
+            break;
         }
-        if (arvo < ala || arvo > yla)
-            continue;
+        if (arvo < ala || arvo > yla) continue;
         // Two headers of one number are one note: it is copied once.
-        if (nahty.contains(numero))
-            continue;
+        if (nahty.contains(numero)) continue;
         nahty.insert(numero);
         valitut.append({rt::Val(numero), numero});
     }
@@ -253,12 +272,14 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot,
     // The transfer file is named with IN; the database layer attaches it with the path
     // bound, so the user's path never becomes SQL.
     const QString tiedosto = db::sql::quote(polku);
-    const QString otsikkoSql = QStringLiteral("INSERT INTO [Laheteotsikot] IN %1 (%2) SELECT %3 FROM [Läheteotsikot] "
-                                              "WHERE [Laskuntunniste] = %4")
-                                   .arg(tiedosto, kohdeOts.join(QStringLiteral(", ")), lahdeOts.join(QStringLiteral(", ")));
-    const QString riviSql = QStringLiteral("INSERT INTO [Laheterivit] IN %1 (%2) SELECT %3 FROM [Läheterivit] "
-                                           "WHERE [Laskuntunniste] = %4 ORDER BY Val([Järjestys])")
-                                .arg(tiedosto, kohdeRiv.join(QStringLiteral(", ")), lahdeRiv.join(QStringLiteral(", ")));
+    const QString otsikkoSql =
+        QStringLiteral("INSERT INTO [Laheteotsikot] IN %1 (%2) SELECT %3 FROM [Läheteotsikot] "
+                       "WHERE [Laskuntunniste] = %4")
+            .arg(tiedosto, kohdeOts.join(QStringLiteral(", ")), lahdeOts.join(QStringLiteral(", ")));
+    const QString riviSql =
+        QStringLiteral("INSERT INTO [Laheterivit] IN %1 (%2) SELECT %3 FROM [Läheterivit] "
+                       "WHERE [Laskuntunniste] = %4 ORDER BY Val([Järjestys])")
+            .arg(tiedosto, kohdeRiv.join(QStringLiteral(", ")), lahdeRiv.join(QStringLiteral(", ")));
 
     yritys.BeginTrans();
     try {
@@ -270,8 +291,7 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot,
                 QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") + q,
                 db::dbOpenDynaset);
             for (; !ots.Eof(); ots.MoveNext()) {
-                if (!merkitse(ots[0].Value().toString()))
-                    continue;
+                if (!merkitse(ots[0].Value().toString())) continue;
                 ots.Edit();
                 ots[0] = kViety;
                 ots.Update();
@@ -301,8 +321,7 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
     forms::setMousePointer(forms::vbHourglass);
     try {
         // The transfer goes on whatever the save did.
-        if (tallenna)
-            tallenna(w);
+        if (tallenna) tallenna(w);
         const QString polku = Globaalit::gFirmanPolku + kYksittainenTiedosto;
         LuoSiirtotiedosto(polku);
 
@@ -311,21 +330,21 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
         {
             db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
             db::Recordset rs = yritys.OpenRecordset(
-                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ")
-                    + db::sql::quote(numero),
+                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
+                    db::sql::quote(numero),
                 db::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
                 loytyi = true;
-                if (rs[0].Value().toString() == kViety)
-                    merkitty = true;
+                if (rs[0].Value().toString() == kViety) merkitty = true;
             }
             rs.Close();
             yritys.Close();
         }
         if (merkitty) {
             const int vastaus = forms::MsgBox(
-                QStringLiteral("Tämä lähete on jo aiemmin viety\nsiirtotiedostoon laskutukseen siirtämistä varten.\n\n"
-                               "Viedäänkö silti uudelleen?"),
+                QStringLiteral(
+                    "Tämä lähete on jo aiemmin viety\nsiirtotiedostoon laskutukseen siirtämistä varten.\n\n"
+                    "Viedäänkö silti uudelleen?"),
                 forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                 QStringLiteral("Lähetteen siirto laskutukseen"));
             if (vastaus != forms::vbYes) {
@@ -343,13 +362,13 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(5428, QStringLiteral("frmMyyntitilaus"), QStringLiteral("TamaLaheteLaskutukseen"));
+        EuroBasYht2::se_Pulma(5428, QStringLiteral("frmMyyntitilaus"),
+                              QStringLiteral("TamaLaheteLaskutukseen"));
     }
 }
 
 void cmdLaskutukseen_Click(frmMyyntitilaus& w, const Tallentaja& tallenna) {
-    if (Tilausikkunat::gKirjataanLahetetyksi)
-        return;
+    if (Tilausikkunat::gKirjataanLahetetyksi) return;
     TamaLaheteLaskutukseen(w, tallenna);
 }
 

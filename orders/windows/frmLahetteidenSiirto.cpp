@@ -16,9 +16,10 @@ frmLahetteidenSiirto::frmLahetteidenSiirto() : Form(QStringLiteral("frmLahetteid
     setMaxButton(false);
     setStartUpPosition(1);
     Label1.setWordWrap(true);
-    Label1.setCaption(QStringLiteral("Tällä toiminnolla luot lähetteistä siirtotiedoston, josta voit lukea lähetteet "
-                                     "Korvio Lähetelaskutus -ohjelmaan ko. ohjelman toiminnolla "
-                                     "Tiedosto|Siirtotiedosto|Tuo."));
+    Label1.setCaption(
+        QStringLiteral("Tällä toiminnolla luot lähetteistä siirtotiedoston, josta voit lukea lähetteet "
+                       "Korvio Lähetelaskutus -ohjelmaan ko. ohjelman toiminnolla "
+                       "Tiedosto|Siirtotiedosto|Tuo."));
     Label6.setCaption(QStringLiteral("Nimeä siirtotiedosto"));
     cmdSelaa.setCaption(QStringLiteral("&Selaa..."));
     Label2.setCaption(QStringLiteral("Rajaa siirrettävät lähetteet"));
@@ -26,7 +27,8 @@ frmLahetteidenSiirto::frmLahetteidenSiirto() : Form(QStringLiteral("frmLahetteid
     lstKentta.setStyle(forms::vbComboDropdownList);
     Label4.setCaption(QStringLiteral("on vähintään"));
     Label5.setCaption(QStringLiteral("ja enintään"));
-    chkVieMyosLaskutetut.setCaption(QStringLiteral("siirrä myös ne lähetteet, jotka on jo aiemmin siirretty"));
+    chkVieMyosLaskutetut.setCaption(
+        QStringLiteral("siirrä myös ne lähetteet, jotka on jo aiemmin siirretty"));
     cmdOK.setCaption(QStringLiteral("&OK"));
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     Move(0, 0, 6720, 4200);
@@ -53,22 +55,24 @@ void frmLahetteidenSiirto::cmdSelaa_Click() {
 
 void frmLahetteidenSiirto::cmdOK_Click() {
     if (txtAlaraja.Text().contains(QLatin1Char('/')) || txtYlaraja.Text().contains(QLatin1Char('/'))) {
-        forms::MsgBox(QStringLiteral("Älä käytä ala- tai ylärajassa /-merkkiä.\nJos haluat rajata jälkitoimituksia, "
-                                     "katso Lähetenumero kohdasta Tiedosto|Avaa lähete ja rajaa lähetenumeron "
-                                     "perusteella."));
+        forms::MsgBox(
+            QStringLiteral("Älä käytä ala- tai ylärajassa /-merkkiä.\nJos haluat rajata jälkitoimituksia, "
+                           "katso Lähetenumero kohdasta Tiedosto|Avaa lähete ja rajaa lähetenumeron "
+                           "perusteella."));
         return;
     }
     try {
         const QString nimi = txtTstoNimi.Text();
         if (nimi.trimmed().isEmpty())
-            throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber, QStringLiteral("Siirtotiedoston nimi puuttuu"));
+            throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
+                                       QStringLiteral("Siirtotiedoston nimi puuttuu"));
         const QString polku = LaheteSiirto::taydennaPolku(nimi);
         if (QFile::exists(polku)) {
-            const int vastaus = forms::MsgBox(QStringLiteral("Tiedosto ") + polku
-                                                  + QStringLiteral(" on jo levyllä. Tallennetaanko sen päälle?"),
-                                              forms::vbYesNo + forms::vbDefaultButton2);
-            if (vastaus != forms::vbYes)
-                return;
+            const int vastaus =
+                forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
+                                  QStringLiteral(" on jo levyllä. Tallennetaanko sen päälle?"),
+                              forms::vbYesNo + forms::vbDefaultButton2);
+            if (vastaus != forms::vbYes) return;
         }
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(tiedosto(), *this);
@@ -85,8 +89,8 @@ void frmLahetteidenSiirto::cmdOK_Click() {
         if (n == 0)
             forms::MsgBox(QStringLiteral("Ei lähetteitä ko. rajoitusehdoilla"));
         else
-            forms::MsgBox(QStringLiteral("Kopioitu ") + QString::number(n) + QStringLiteral(" lähetettä tiedostoon ")
-                          + polku);
+            forms::MsgBox(QStringLiteral("Kopioitu ") + QString::number(n) +
+                          QStringLiteral(" lähetettä tiedostoon ") + polku);
         Unload();
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);

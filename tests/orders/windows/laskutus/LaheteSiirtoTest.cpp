@@ -1,12 +1,12 @@
 // Delivery notes handed to the invoicing program: the range dialog and the single-note
 // button copy the company's notes into a transfer database of their own layout and mark
 // every note copied, over a fresh company in the window runtime.
+#include "orders/windows/LaheteSiirto.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Tilauslaskenta.h"
-#include "orders/windows/LaheteSiirto.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/frmLahetteidenSiirto.h"
 #include "orders/windows/frmMyyntitilaus.h"
@@ -72,19 +72,21 @@ class LaheteSiirtoTest : public formstest::HeadlessTest {
     void lahete(const QString& numero, const QString& tilaus, const QString& merkki, int rivit = 1,
                 const QString& pvm = "1.3.2026", double summa = 100, double ale = 0) {
         db::Database k = db::OpenDatabase(gdbkvx);
-        k.Execute(QStringLiteral("INSERT INTO [Läheteotsikot] ([Istunto], [Laskuntunniste], [Vaihe], [Laskunnumero], "
-                                 "[Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale e], [Loppusumma], "
-                                 "[Ei laskuteta]) VALUES ('1.3.2026 10:00', %1, 'lähete', %2, %3, '7', 'Asiakas Oy', "
-                                 "5, %4, %5, %6)")
+        k.Execute(QStringLiteral(
+                      "INSERT INTO [Läheteotsikot] ([Istunto], [Laskuntunniste], [Vaihe], [Laskunnumero], "
+                      "[Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale e], [Loppusumma], "
+                      "[Ei laskuteta]) VALUES ('1.3.2026 10:00', %1, 'lähete', %2, %3, '7', 'Asiakas Oy', "
+                      "5, %4, %5, %6)")
                       .arg(db::sql::quote(numero), db::sql::quote(tilaus), db::sql::quote(pvm),
                            QString::number(ale), QString::number(summa),
                            merkki.isNull() ? QStringLiteral("Null") : db::sql::quote(merkki)));
         // Rows go in backwards so their order comes from Järjestys, not from the table.
         for (int j = rivit; j >= 1; --j) {
-            k.Execute(QStringLiteral("INSERT INTO [Läheterivit] ([Laskuntunniste], [Laskunnumero], [Tuotenumero], "
-                                     "[Määrä], [Tilattu kpl], [Toimitettu kpl], [Toimittamatta kpl], [a-hinta], "
-                                     "[yhteensä e], [ale e], [netto e], [alv e], [brutto e], [Järjestys], "
-                                     "[Tila]) VALUES (%1, %2, 'T%3', 2, 3, 2, 1, %3, %3.5, 0.25, 4, 1, 5, '%3', 'x')")
+            k.Execute(QStringLiteral(
+                          "INSERT INTO [Läheterivit] ([Laskuntunniste], [Laskunnumero], [Tuotenumero], "
+                          "[Määrä], [Tilattu kpl], [Toimitettu kpl], [Toimittamatta kpl], [a-hinta], "
+                          "[yhteensä e], [ale e], [netto e], [alv e], [brutto e], [Järjestys], "
+                          "[Tila]) VALUES (%1, %2, 'T%3', 2, 3, 2, 1, %3, %3.5, 0.25, 4, 1, 5, '%3', 'x')")
                           .arg(db::sql::quote(numero), db::sql::quote(tilaus), QString::number(j)));
         }
         k.Close();
@@ -105,14 +107,17 @@ class LaheteSiirtoTest : public formstest::HeadlessTest {
         return out;
     }
     QStringList merkit() {
-        return kysy(gdbkvx, "SELECT [Laskuntunniste], [Ei laskuteta] FROM [Läheteotsikot] ORDER BY Val([Laskuntunniste])");
+        return kysy(
+            gdbkvx,
+            "SELECT [Laskuntunniste], [Ei laskuteta] FROM [Läheteotsikot] ORDER BY Val([Laskuntunniste])");
     }
     QStringList siirretyt(const QString& polku) {
         return kysy(polku, "SELECT [Laskuntunniste] FROM [Laheteotsikot]");
     }
 
     // Plays the dialog: field, bounds, check box and file name typed, OK pressed.
-    void dialogi(const QString& kentta, const QString& ala, const QString& yla, bool myos, const QString& nimi) {
+    void dialogi(const QString& kentta, const QString& ala, const QString& yla, bool myos,
+                 const QString& nimi) {
         h->onModal<frmLahetteidenSiirto>([=](frmLahetteidenSiirto& d) {
             h->choose(d.lstKentta, kentta);
             d.txtAlaraja.setText(ala);
@@ -148,13 +153,15 @@ TEST_F(LaheteSiirtoTest, TransferFileHasTheInvoicingProgramsTablesAndColumns) {
     };
     const QStringList ots = sarakkeet("Laheteotsikot");
     ASSERT_EQ(ots.size(), 34);
-    EXPECT_EQ(ots.mid(24, 10), QStringList({"Toimitus", "Ale %:D", "Ale mk:D", "Loppusumma:D", "Lisätieto1",
-                                            "Lisätieto2", "Lisätieto3", "Lisätieto4", "Lisätieto5", "Lisätieto6"}));
+    EXPECT_EQ(ots.mid(24, 10),
+              QStringList({"Toimitus", "Ale %:D", "Ale mk:D", "Loppusumma:D", "Lisätieto1", "Lisätieto2",
+                           "Lisätieto3", "Lisätieto4", "Lisätieto5", "Lisätieto6"}));
     EXPECT_EQ(sarakkeet("Laheterivit"),
-              QStringList({"Istunto", "Laskuntunniste", "Laskunnumero", "Päivämäärä", "Asiakasnumero", "Tuotenumero",
-                           "Tuoteryhmä", "Nimike", "Määrä:D", "Tilattu:D", "Toimitettu:D", "Jälkitoimitus:D", "Yksikkö",
-                           "a-hinta:D", "yhteensä mk:D", "ale %:D", "ale mk:D", "netto mk:D", "alv %:D", "alv mk:D",
-                           "brutto mk:D", "kp-tili", "Järjestys"}));
+              QStringList({"Istunto",      "Laskuntunniste",  "Laskunnumero", "Päivämäärä", "Asiakasnumero",
+                           "Tuotenumero",  "Tuoteryhmä",      "Nimike",       "Määrä:D",    "Tilattu:D",
+                           "Toimitettu:D", "Jälkitoimitus:D", "Yksikkö",      "a-hinta:D",  "yhteensä mk:D",
+                           "ale %:D",      "ale mk:D",        "netto mk:D",   "alv %:D",    "alv mk:D",
+                           "brutto mk:D",  "kp-tili",         "Järjestys"}));
     k.Close();
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
@@ -175,9 +182,10 @@ TEST_F(LaheteSiirtoTest, RangeTransferCopiesUnmarkedNotesWithRowsAndMarksThem) {
                                      "8|ei laskuteta", "50|NULL"}));
 
     // Header columns by position (Ale e into Ale mk), Lisätieto1..5 empty, the origin in 6.
-    EXPECT_EQ(kysy(polku, "SELECT [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale mk], "
-                          "[Loppusumma], [Lisätieto1], [Lisätieto5], [Lisätieto6] FROM [Laheteotsikot] "
-                          "WHERE [Laskuntunniste] = '5'"),
+    EXPECT_EQ(kysy(polku,
+                   "SELECT [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Ale %], [Ale mk], "
+                   "[Loppusumma], [Lisätieto1], [Lisätieto5], [Lisätieto6] FROM [Laheteotsikot] "
+                   "WHERE [Laskuntunniste] = '5'"),
               QStringList({"3|1.3.2026|7|Asiakas Oy|5|12.5|250.75|NULL|NULL|Korvio Tilaustenkäsittelystä"}));
     // Rows by name, euro amounts in the "mk" columns, in Järjestys order 1..10.
     const QStringList rivit = kysy(polku, "SELECT [Järjestys], [Tilattu], [Toimitettu], [Jälkitoimitus], "
@@ -224,7 +232,8 @@ TEST_F(LaheteSiirtoTest, RangeFieldsSelectByValue) {
         EXPECT_EQ(LaheteSiirto::valitseLahetteet(r), t.odotettu) << t.kentta << " " << t.ala;
     }
     // Bounds that read as no value fail instead of selecting something.
-    for (auto [kentta, ala] : {std::pair{"Lähetenro", ""}, {"Päivämäärä", "5"}, {"Tilausnro", "x"}, {"", "1"}}) {
+    for (auto [kentta, ala] :
+         {std::pair{"Lähetenro", ""}, {"Päivämäärä", "5"}, {"Tilausnro", "x"}, {"", "1"}}) {
         LaheteSiirto::Rajaus r{kentta, ala, "9", false};
         EXPECT_THROW(LaheteSiirto::valitseLahetteet(r), korvio::RuntimeError) << kentta << " " << ala;
     }
@@ -273,7 +282,7 @@ TEST_F(LaheteSiirtoTest, DialogRefusesSlashAndReportsBadBoundsKeepingTheOldFile)
 }
 
 TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
-    frmMyyntitilaus& w = [] () -> frmMyyntitilaus& {
+    frmMyyntitilaus& w = []() -> frmMyyntitilaus& {
         Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
         return *forms::loadedInstance<frmMyyntitilaus>();
     }();
@@ -285,7 +294,8 @@ TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
     const QString polku = gFirmanPolku + "~xa2xc.tmp";
 
     w.cmdLaskutukseen.setVisible(true);
-    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina Tilaustenkäsittelystä-painiketta");
+    h->expectMsgBox(
+        "Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina Tilaustenkäsittelystä-painiketta");
     LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
     EXPECT_EQ(tallennettu, 1);
     EXPECT_FALSE(w.cmdLaskutukseen.Visible());
