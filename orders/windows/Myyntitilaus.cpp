@@ -10,6 +10,8 @@
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/Asiakirjalajit.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Recordset.h"
@@ -180,6 +182,9 @@ void asenna() {
     // picked product read what the order windows own.
     Kortistoikkunat::liitokset().ikkunatSuositusasetelmaan = [] { IkkunatSuositusasetelmaan(); };
     Hakutulos::ostonVakioAlv() = [](QString& arvo) { return Tilausoptiot::ostonVakioAlv(arvo); };
+    // The save command clears the window for a new document the way the clear command does.
+    Tallennus::koukut().uusiMyyntitilaus = [](frmMyyntitilaus& w) { Asiakirjalajit::UusiMyyntitilaus(w); };
+    Tallennus::koukut().uusiOstotilaus = [](frmOstotilaus& w) { Asiakirjalajit::UusiOstotilaus(w); };
 }
 
 } // namespace Myyntitilaus

@@ -6,7 +6,11 @@
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Asiakirjalajit.h"
+#include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/LaheteSiirto.h"
 #include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -145,6 +149,33 @@ void frmMyyntitilaus::kytkeValikot() {
         });
     };
 
+    // Documents: kinds, clearing, saving, opening, deleting, the transfer to invoicing.
+    auto tallenna = [this] { Tallennus::TallennaMyyntitilaus(*this); };
+    optTarjous.Click = [this] { Asiakirjalajit::optTarjous_Click(*this); };
+    optMyyntitilaus.Click = [this] { Asiakirjalajit::optMyyntitilaus_Click(*this); };
+    optLahetettyMyyntitilaus.Click = [this] { Asiakirjalajit::optLahetettyMyyntitilaus_Click(*this); };
+    optLahete.Click = [this] { Asiakirjalajit::optLahete_Click(*this); };
+    mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
+    mnuTiedostoTallennaMyyntitilaus.Click = [this] { Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(*this); };
+    cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
+    mnuTiedostoAvaaMyyntipuolenTapahtuma.Click = [this, tallenna] {
+        Asiakirjalistat::mnuTiedostoAvaaMyyntipuolenTapahtuma_Click(*this, tallenna);
+    };
+    mnuTiedostoAvaaTarjous.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaTarjous_Click(*this, tallenna); };
+    mnuTiedostoAvaaMyyntitilaus.Click = [this, tallenna] {
+        Asiakirjalistat::mnuTiedostoAvaaMyyntitilaus_Click(*this, tallenna);
+    };
+    mnuTiedostoAvaaLahetettyMyyntitilaus.Click = [this, tallenna] {
+        Asiakirjalistat::mnuTiedostoAvaaLahetettyMyyntitilaus_Click(*this, tallenna);
+    };
+    mnuTiedostoAvaaLahete.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaLahete_Click(*this, tallenna); };
+    cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
+    mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
+    mnuTiedostoPoistaLahete.Click = [this] { Asiakirjalistat::mnuTiedostoPoistaLahete_Click(*this); };
+    auto tallentaja = [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); };
+    cmdLaskutukseen.Click = [this, tallentaja] { LaheteSiirto::cmdLaskutukseen_Click(*this, tallentaja); };
+    mnuSiirtotiedosto.Click = [] { LaheteSiirto::mnuSiirtotiedosto_Click(); };
+
     // Option dialogs of the order windows.
     mnuMaaritaALVvapaa.Click = [] { frmALVkayttaytyminen::avaa(); };
     mnuMaaritaAloituskohta.Click = [] { frmKursoriMyynti::avaa(); };
@@ -165,11 +196,11 @@ void frmMyyntitilaus::kytkeValikot() {
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &mnuTiedostoAvaaMyyntipuolenTapahtuma, &mnuTiedostoAvaaTarjous, &mnuTiedostoAvaaMyyntitilaus,
-             &mnuTiedostoAvaaLahetettyMyyntitilaus, &mnuTiedostoAvaaLahete, &mnuTiedostoPoista,
-             &mnuTiedostoPoistaLahete, &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
-             &mnuTiedostoTallennaMyyntitilaus, &mnuTiedostoTyhjennaLasku, &mnuTuoMyyntitilauksetTekstitiedostosta,
-             &mnuSiirtotiedosto, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
+             
+             
+             &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
+             &mnuTuoMyyntitilauksetTekstitiedostosta,
+             &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
              &mnuPoistaNollahintaisetRivit, &mnuJarjestaTuoterivit, &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita,
              &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille, &mnuLogo,
              &mnuFontit, 
@@ -183,8 +214,8 @@ void frmMyyntitilaus::kytkeValikot() {
              &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdAvaa, &cmdTallenna, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
-             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdLaskutukseen, &cmdVieAs,
+             &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
+             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }
@@ -246,9 +277,28 @@ void frmMyyntitilaus::Form_Load() {
     forms::setMousePointer(forms::vbDefault);
 }
 
+void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)Cancel;
+    (void)UnloadMode;
+    Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaMyyntitilaus(*this); });
+}
+
+void frmMyyntitilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
+
 void frmMyyntitilaus::Form_Unload(int& Cancel) {
     (void)Cancel;
     if (Tilausikkunat::myyntitilaus() == &liitos) Tilausikkunat::asetaMyyntitilaus(nullptr);
+}
+
+void frmMyyntitilaus::TallennaMyyntitilaus(bool silmukassa, bool kateiskuitti, bool laskutukseensiirto) {
+    Tallennus::TallennaMyyntitilaus(*this, silmukassa, kateiskuitti, laskutukseensiirto);
+}
+
+void frmMyyntitilaus::UusiMyyntitilaus() { Asiakirjalajit::UusiMyyntitilaus(*this); }
+
+void frmMyyntitilaus::TamaLaheteLaskutukseen() {
+    LaheteSiirto::TamaLaheteLaskutukseen(
+        *this, [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); });
 }
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {

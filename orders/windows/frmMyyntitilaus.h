@@ -267,8 +267,18 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     void AlustaSaveDatatMyTi();
     void SijoitaSummaluukutMyTi();
 
+    // ---- Documents ------------------------------------------------------------------------
+    // Saves the document in the window (batch, cash receipt and transfer-to-invoicing marks).
+    void TallennaMyyntitilaus(bool silmukassa = false, bool kateiskuitti = false, bool laskutukseensiirto = false);
+    // Clears the window for a new sales order.
+    void UusiMyyntitilaus();
+    // Sends the open delivery note alone to the invoicing program.
+    void TamaLaheteLaskutukseen();
+
   protected:
     void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Paint() override;
     void Form_Unload(int& Cancel) override;
 
   private:

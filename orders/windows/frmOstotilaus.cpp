@@ -6,7 +6,10 @@
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Asiakirjalajit.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -112,6 +115,25 @@ frmOstotilaus::~frmOstotilaus() {
 void frmOstotilaus::kytkeValikot() {
     yht::kytkeYhteisetValikot(*this, kIkkuna, QStringLiteral("osmdikk.oma"), mnuIkkunaTuotteenValokuva);
 
+    // Documents: kinds, clearing, saving, opening, deleting.
+    auto tallenna = [this] { Tallennus::TallennaOstotilaus(*this); };
+    optOstoslista.Click = [this] { Asiakirjalajit::optOstoslista_Click(*this); };
+    optTarjouspyynto.Click = [this] { Asiakirjalajit::optTarjouspyynto_Click(*this); };
+    optOstotilaus.Click = [this] { Asiakirjalajit::optOstotilaus_Click(*this); };
+    optSaapunutOstotilaus.Click = [this] { Asiakirjalajit::optSaapunutOstotilaus_Click(*this); };
+    mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
+    mnuTiedostoTallennaOstotilaus.Click = [this] { Tallennus::mnuTiedostoTallennaOstotilaus_Click(*this); };
+    cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
+    mnuTiedostoAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaOstotilaus_Click(*this, tallenna); };
+    mnuAvaaTarjouspyynto.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaTarjouspyynto_Click(*this, tallenna); };
+    mnuAvaaOstoslista.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstoslista_Click(*this, tallenna); };
+    mnuAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstotilaus_Click(*this, tallenna); };
+    mnuAvaaSaapunutOstotilaus.Click = [this, tallenna] {
+        Asiakirjalistat::mnuAvaaSaapunutOstotilaus_Click(*this, tallenna);
+    };
+    cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
+    mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
+
     // Option dialogs of the order windows.
     mnuMaaritaAloituskohta.Click = [] { frmKursoriOsto::avaa(); };
     mnuMaaritaNoutopiste.Click = [] { frmNoutopiste::avaa(); };
@@ -126,9 +148,9 @@ void frmOstotilaus::kytkeValikot() {
     // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &mnuTiedostoAvaaOstotilaus, &mnuAvaaTarjouspyynto, &mnuAvaaOstoslista, &mnuAvaaOstotilaus,
-             &mnuAvaaSaapunutOstotilaus, &mnuPohjaksiMyTiRivit, &mnuTiedostoPoista, &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, &mnuTiedostoTallennaOstotilaus, &mnuTiedostoTyhjennaLasku,
+             
+             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
+             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
              &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
              &mnuTilaaYhdeltaToimittajalta, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
              &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita, &mnuMuokkaaLiitaNimikkeeseen,
@@ -141,7 +163,7 @@ void frmOstotilaus::kytkeValikot() {
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdAvaa, &cmdTallenna, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
              &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
@@ -188,6 +210,18 @@ void frmOstotilaus::Form_Load() {
     });
     forms::setMousePointer(forms::vbDefault);
 }
+
+void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)Cancel;
+    (void)UnloadMode;
+    Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaOstotilaus(*this); });
+}
+
+void frmOstotilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
+
+void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOstotilaus(*this, silmukassa); }
+
+void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
 
 void frmOstotilaus::Form_Unload(int& Cancel) {
     (void)Cancel;

@@ -244,8 +244,16 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
     void AlustaSaveDatatOsTi();
     void SijoitaSummaluukutOsTi();
 
+    // ---- Documents ------------------------------------------------------------------------
+    // Saves the document in the window (batch mark).
+    void TallennaOstotilaus(bool silmukassa = false);
+    // Clears the window for a new purchase order.
+    void UusiOstotilaus();
+
   protected:
     void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Paint() override;
     void Form_Unload(int& Cancel) override;
 
   private:

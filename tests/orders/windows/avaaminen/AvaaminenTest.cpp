@@ -415,10 +415,10 @@ TEST_F(AvaaminenTest, DeliveryNotesOpenWithTheInvoicingButtonAndDeleteWithoutThe
 
 TEST_F(AvaaminenTest, KindOptionsAskOnlyForAStoredSentOrderOpenedForEditing) {
     frmMyyntitilaus& w = myynti();
-    // A user's click on Lähete is refused and the kind goes back.
+    // A user's click on Lähete (the window runs the kind's handler) is refused and the
+    // kind goes back.
     forms::headless().expectMsgBox("Myyntitilaus muutetaan lähetteeksi seuraavasti:");
     forms::headless().click(w.optLahete);
-    Asiakirjalajit::optLahete_Click(w);
     EXPECT_TRUE(w.optMyyntitilaus.Value());
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
     EXPECT_FALSE(w.cmdLaskutukseen.Visible());

@@ -9,6 +9,7 @@
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
+#include "registers/Tilausikkunat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -98,7 +99,9 @@ class TallennusTest : public formstest::HeadlessTest {
 
     // A sales document typed into the window: header, known customer, totals and rows.
     void taytaMyynti(frmMyyntitilaus& w, const QString& numero, const QList<Rivi>& rivit) {
+        Tilausikkunat::gAsetetaanMyyntitilaus = true; // chosen by code, as the program does
         w.optMyyntitilaus.setValue(true);
+        Tilausikkunat::gAsetetaanMyyntitilaus = false;
         gMyOts1(0, 1) = numero;
         gMyOts1(1, 1) = tanaan();
         gMyOts1(2, 1) = "14 pv netto  ";
@@ -260,7 +263,9 @@ TEST_F(TallennusTest, PurchaseOrderIsStoredWithItsNumberFileAndRateOne) {
     Myyntitilaus::KaynnistaOstotilaus(gdbkvx);
     frmOstotilaus* w = forms::loadedInstance<frmOstotilaus>();
     ASSERT_NE(w, nullptr);
+    Tilausikkunat::gAsetetaanOstotilaus = true; // chosen by code, as the program does
     w->optOstotilaus.setValue(true);
+    Tilausikkunat::gAsetetaanOstotilaus = false;
     gOsOts1(0, 1) = "300";
     gOsOts1(1, 1) = tanaan();
     gOsOts1(8, 1) = "1.2.2030";
@@ -293,7 +298,9 @@ TEST_F(TallennusTest, FailingRowWriterLeavesTheStoredDocumentAsItWas) {
     // Stock is corrected for sent orders only, so the note's save posts no stock.
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     taytaMyynti(w, "40", {{"A1", 2, 20, "", 2}, {"B2", 1, 5, "", 1}});
+    Tilausikkunat::gAsetetaanLahete = true; // chosen by code, as the program does
     w.optLahete.setValue(true);
+    Tilausikkunat::gAsetetaanLahete = false;
     Tallennus::TallennaMyyntitilaus(w);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     const QString tunniste = gAvattuTunniste;
@@ -322,6 +329,9 @@ TEST_F(TallennusTest, FailingRowWriterLeavesTheStoredDocumentAsItWas) {
     EXPECT_FALSE(gTallennettuAuki);
     EXPECT_EQ(haku("SELECT Laskunnumero FROM Läheteotsikot"), QStringList{"40"});
     EXPECT_TRUE(lukot().isEmpty());
+    // The window closes with the changes still unsaved: the user declines to save them.
+    forms::headless().expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+    w.Unload();
 }
 
 TEST_F(TallennusTest, SentOrderQuantityQuestionAnswerHoldsAndCancelAsksAgain) {
@@ -341,7 +351,9 @@ TEST_F(TallennusTest, SentOrderQuantityQuestionAnswerHoldsAndCancelAsksAgain) {
         forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(0);
         gTallennettuAuki = false;
         taytaMyynti(w, "10", {{"A", 5, 1, "", 5}, {"B", 5, 1, "", 3}, {"C", 2, 1, "", 2}, {"D", 5, 1, "", 3}});
+        Tilausikkunat::gAsetetaanLahetetty = true; // chosen by code, as the program does
         w.optLahetettyMyyntitilaus.setValue(true);
+        Tilausikkunat::gAsetetaanLahetetty = false;
         for (int vastaus : t.vastaukset) h->expectMsgBox(kysymys, vastaus);
         Tallennus::TallennaMyyntitilaus(w);
         EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -370,7 +382,9 @@ TEST_F(TallennusTest, DeliveryNoteScalesNetPricesAndFallsBackToTheOrderer) {
     frmMyyntitilaus& w = myynti();
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     taytaMyynti(w, "60", {{"A1", 4, 40, "", 4}, {"B2", 0, 0, "", 0, 7}});
+    Tilausikkunat::gAsetetaanLahete = true; // chosen by code, as the program does
     w.optLahete.setValue(true);
+    Tilausikkunat::gAsetetaanLahete = false;
     gLaskOs(0, 1) = QVariant();
     gLaskOs(3, 1) = QVariant();
     w.txtTilAsno.setText("55");
