@@ -22,6 +22,7 @@
 #include "shell/KoAstuote.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,67 +37,8 @@ using LsGlobaalit::gTallennettuAuki;
 
 namespace {
 
-class AvaaminenTest : public formstest::HeadlessTest {
+class AvaaminenTest : public tilausikkunatesti::Yritys {
   protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        m_oldCwd = QDir::currentPath();
-        m_oldTmp = qgetenv("TMPDIR");
-        m_oldHome = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        QDir(scratch.path()).mkpath("prog");
-        QDir(scratch.path()).mkpath("koti");
-        QDir(scratch.path()).mkpath("data/firma");
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
-        f.close();
-        gOhjelmanKansio = scratch.path() + "/prog";
-        gFirmanPolku = scratch.path() + "/data/firma/";
-        gYrityksenNimi = "Testi Oy";
-        gdbkvx = gFirmanPolku + "firma.kvx";
-        KoAstuote::LuoUusiTietokanta(gdbkvx);
-        LsPerustiedot::LuoOletusPerustiedot();
-        Aloitus::gYritysAvattu = true;
-        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            raportit << report;
-            return true;
-        };
-        Tilauslaskenta::asenna();
-        Myyntitilaus::asenna();
-        forms::headless().setFailureReporter([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(forms::headless().pendingExpectations().isEmpty())
-            << forms::headless().pendingExpectations().join("; ").toStdString();
-        Varastonmuutosloki::vml_Sulje();
-        forms::resetAll();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        QDir::setCurrent(m_oldCwd);
-        qputenv("TMPDIR", m_oldTmp);
-        qputenv("HOME", m_oldHome);
-        HeadlessTest::TearDown();
-    }
-
-    frmMyyntitilaus& myynti() {
-        Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
-        frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    frmOstotilaus& osto() {
-        Myyntitilaus::KaynnistaOstotilaus(gdbkvx);
-        frmOstotilaus* w = forms::loadedInstance<frmOstotilaus>();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-
     void sql(const QString& lause) {
         db::Database kanta = db::OpenDatabase(gdbkvx);
         kanta.Execute(lause);
@@ -140,13 +82,7 @@ class AvaaminenTest : public formstest::HeadlessTest {
         return t;
     }
 
-    testsupport::ScratchDir scratch;
-    QStringList raportit;
 
-  private:
-    QString m_oldCwd;
-    QByteArray m_oldTmp;
-    QByteArray m_oldHome;
 };
 
 TEST_F(AvaaminenTest, SalesMenusListTheirKindInTheirOrderAndEmptyListsOnlyWarn) {

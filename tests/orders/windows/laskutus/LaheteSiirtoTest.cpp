@@ -16,6 +16,7 @@
 #include "registers/Tilausikkunat.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,48 +27,8 @@ using namespace Globaalit;
 
 namespace {
 
-class LaheteSiirtoTest : public formstest::HeadlessTest {
+class LaheteSiirtoTest : public tilausikkunatesti::Yritys {
   protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        m_oldTmp = qgetenv("TMPDIR");
-        m_oldHome = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        QDir(scratch.path()).mkpath("prog");
-        QDir(scratch.path()).mkpath("koti");
-        QDir(scratch.path()).mkpath("data/firma");
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
-        f.close();
-        gOhjelmanKansio = scratch.path() + "/prog";
-        gFirmanPolku = scratch.path() + "/data/firma/";
-        gYrityksenNimi = "Testi Oy";
-        gdbkvx = gFirmanPolku + "firma.kvx";
-        KoAstuote::LuoUusiTietokanta(gdbkvx);
-        LsPerustiedot::LuoOletusPerustiedot();
-        Aloitus::gYritysAvattu = true;
-        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            raportit << report;
-            return true;
-        };
-        Tilauslaskenta::asenna();
-        Myyntitilaus::asenna();
-    }
-    void TearDown() override {
-        forms::resetAll();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        qputenv("TMPDIR", m_oldTmp);
-        qputenv("HOME", m_oldHome);
-        HeadlessTest::TearDown();
-    }
-
     // A delivery-note header; `rivit` rows numbered 1..rivit, row j priced j.
     void lahete(const QString& numero, const QString& tilaus, const QString& merkki, int rivit = 1,
                 const QString& pvm = "1.3.2026", double summa = 100, double ale = 0) {
@@ -131,12 +92,7 @@ class LaheteSiirtoTest : public formstest::HeadlessTest {
         h->clearModalHandlers();
     }
 
-    testsupport::ScratchDir scratch;
-    QStringList raportit;
 
-  private:
-    QByteArray m_oldTmp;
-    QByteArray m_oldHome;
 };
 
 TEST_F(LaheteSiirtoTest, TransferFileHasTheInvoicingProgramsTablesAndColumns) {

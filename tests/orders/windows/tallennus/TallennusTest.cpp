@@ -18,6 +18,7 @@
 #include "platform/runtime/TextFile.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,63 +40,9 @@ struct Rivi {
     double ahinta = 0;
 };
 
-class TallennusTest : public formstest::HeadlessTest {
+class TallennusTest : public tilausikkunatesti::Yritys {
   protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        m_oldCwd = QDir::currentPath();
-        m_oldTmp = qgetenv("TMPDIR");
-        m_oldHome = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        QDir(scratch.path()).mkpath("prog");
-        QDir(scratch.path()).mkpath("koti");
-        QDir(scratch.path()).mkpath("data/firma");
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
-        f.close();
-        gOhjelmanKansio = scratch.path() + "/prog";
-        gFirmanPolku = scratch.path() + "/data/firma/";
-        gYrityksenNimi = "Testi Oy";
-        gdbkvx = gFirmanPolku + "firma.kvx";
-        KoAstuote::LuoUusiTietokanta(gdbkvx);
-        LsPerustiedot::LuoOletusPerustiedot();
-        Aloitus::gYritysAvattu = true;
-        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            raportit << report;
-            return true;
-        };
-        Tilauslaskenta::asenna();
-        Myyntitilaus::asenna();
-        gTallennettuAuki = false;
-        gAvattuTunniste.clear();
-        gTallennusPeruttu = false;
-    }
-    void TearDown() override {
-        forms::resetAll();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        EuroBasYht2::resetCaches();
-        gTallennettuAuki = false;
-        gAvattuTunniste.clear();
-        QDir::setCurrent(m_oldCwd);
-        qputenv("TMPDIR", m_oldTmp);
-        qputenv("HOME", m_oldHome);
-        HeadlessTest::TearDown();
-    }
-
     static QString tanaan() { return rt::Format(QDate::currentDate(), QStringLiteral("Short Date")); }
-
-    frmMyyntitilaus& myynti() {
-        Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
-        frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
 
     // A sales document typed into the window: header, known customer, totals and rows.
     void taytaMyynti(frmMyyntitilaus& w, const QString& numero, const QList<Rivi>& rivit) {
@@ -149,13 +96,7 @@ class TallennusTest : public formstest::HeadlessTest {
         return QDir(gFirmanPolku).entryList({"kesken_*.tmp"}, QDir::Files, QDir::Name);
     }
 
-    testsupport::ScratchDir scratch;
-    QStringList raportit;
 
-  private:
-    QString m_oldCwd;
-    QByteArray m_oldTmp;
-    QByteArray m_oldHome;
 };
 
 TEST_F(TallennusTest, NewSalesOrderIsStoredAndSavingAgainReplacesItInPlace) {

@@ -1,0 +1,97 @@
+// A fresh company for the order-window tests: data root found through ainehake.oma, a
+// company folder with its database and default basic settings, a temporary folder and a
+// home folder of its own, the main user's role, the registers' and order windows' hooks
+// installed, and the error logger's reports caught as texts. myynti() and osto() open the
+// real sales and purchase windows through their stage launchers.
+#pragma once
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/forms/Forms.h"
+#include "registers/Varastonmuutosloki.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+#include "shell/Roolit.h"
+#include "tests/platform/forms/HeadlessFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tilausikkunatesti {
+
+class Yritys : public formstest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        m_oldCwd = QDir::currentPath();
+        m_oldTmp = qgetenv("TMPDIR");
+        m_oldHome = qgetenv("HOME");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        QDir(scratch.path()).mkpath("prog");
+        QDir(scratch.path()).mkpath("koti");
+        QDir(scratch.path()).mkpath("data/firma");
+        QFile f(scratch.path() + "/prog/ainehake.oma");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(scratch.path() + "/data") + "\r\n");
+        f.close();
+        Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
+        Globaalit::gFirmanPolku = scratch.path() + "/data/firma/";
+        Globaalit::gYrityksenNimi = "Testi Oy";
+        Globaalit::gdbkvx = Globaalit::gFirmanPolku + "firma.kvx";
+        KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
+        LsPerustiedot::LuoOletusPerustiedot();
+        Aloitus::gYritysAvattu = true;
+        Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
+        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
+            raportit << report;
+            return true;
+        };
+        Tilauslaskenta::asenna();
+        Myyntitilaus::asenna();
+    }
+    void TearDown() override {
+        Varastonmuutosloki::vml_Sulje();
+        forms::resetAll();
+        EuroBasYht2::pulmaHooks() = {};
+        Globaalit::resetSharedState();
+        EuroBasYht2::resetCaches();
+        LsGlobaalit::gTallennettuAuki = false;
+        LsGlobaalit::gAvattuTunniste.clear();
+        QDir::setCurrent(m_oldCwd);
+        qputenv("TMPDIR", m_oldTmp);
+        qputenv("HOME", m_oldHome);
+        HeadlessTest::TearDown();
+    }
+
+    frmMyyntitilaus& myynti() {
+        Myyntitilaus::KaynnistaMyyntitilaus(Globaalit::gdbkvx);
+        frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    frmOstotilaus& osto() {
+        Myyntitilaus::KaynnistaOstotilaus(Globaalit::gdbkvx);
+        frmOstotilaus* w = forms::loadedInstance<frmOstotilaus>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+
+    testsupport::ScratchDir scratch;
+    QStringList raportit;
+
+  private:
+    QString m_oldCwd;
+    QByteArray m_oldTmp;
+    QByteArray m_oldHome;
+};
+
+} // namespace tilausikkunatesti
