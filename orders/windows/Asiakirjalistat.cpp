@@ -469,6 +469,37 @@ void frmVanhatLahetteet::avaa(bool sailyta) {
 
 // ---- Delete dialogs ----------------------------------------------------------------------------
 
+namespace {
+
+// The delete command of the sales and purchase delete dialogs: the current document's
+// stock effect is handed back first, its rows and header deleted, the side's number file
+// rolled back when it was the newest number (the order window then renumbers itself), and
+// the dialog closed.
+void poistaTilaus(forms::Form& dialogi, forms::DataControl& dat, Tilausnumerot::Puoli puoli,
+                  const std::function<void(const QString&)>& palautaVarasto) {
+    const bool osto = puoli == Tilausnumerot::Puoli::Osto;
+    forms::setMousePointer(forms::vbHourglass);
+    const QString tunniste = nykyinen(dat, QStringLiteral("Tunniste"));
+    if (tunniste.isEmpty()) return;
+    palautaVarasto(tunniste);
+    const QString numero = nykyinen(dat, QStringLiteral("Tilausnumero"));
+    poistaAsiakirja(osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot"),
+                    osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
+                    QStringLiteral("Tunniste"), tunniste);
+    const QString tiedosto = Tilausnumerot::numerotiedosto(puoli);
+    if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
+        forms::DoEvents();
+        Tilausnumerot::numeroPoistettu(puoli, QString::number(qint64(Tilausnumerot::numeroarvo(numero))));
+        forms::Form* ikkuna = osto ? static_cast<forms::Form*>(forms::loadedInstance<frmOstotilaus>())
+                                   : static_cast<forms::Form*>(forms::loadedInstance<frmMyyntitilaus>());
+        if (ikkuna) ikkuna->setTag(osto ? Asiakirjalajit::kPoistettuOsto : Asiakirjalajit::kPoistettuMyynti);
+    }
+    dialogi.Unload();
+    forms::setMousePointer(forms::vbDefault);
+}
+
+} // namespace
+
 frmPoistaMyyntitilaus::frmPoistaMyyntitilaus() : Form(QStringLiteral("frmPoistaMyyntitilaus")) {
     perusasetukset(*this, datMyyntitilaukset, grdMyyntitilaukset);
     setCaption(QStringLiteral("Poista vanha myyntitilaus"));
@@ -490,21 +521,9 @@ frmPoistaMyyntitilaus::frmPoistaMyyntitilaus() : Form(QStringLiteral("frmPoistaM
     };
     cmdPoistaMyyntitilaus.Click = [this] {
         EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaMyyntitilaus_Click"), [this] {
-            forms::setMousePointer(forms::vbHourglass);
-            const QString tunniste = nykyinen(datMyyntitilaukset, QStringLiteral("Tunniste"));
-            if (tunniste.isEmpty()) return;
-            Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Myyntitilausotsikot"));
-            const QString numero = nykyinen(datMyyntitilaukset, QStringLiteral("Tilausnumero"));
-            poistaAsiakirja(QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyntitilausrivit"),
-                            QStringLiteral("Tunniste"), tunniste);
-            const QString tiedosto = Tilausnumerot::numerotiedosto(Tilausnumerot::Puoli::Myynti);
-            if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
-                forms::DoEvents();
-                Tilausnumerot::numeroPoistettu(Tilausnumerot::Puoli::Myynti,
-                                               QString::number(qint64(Tilausnumerot::numeroarvo(numero))));
-                if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->setTag(Asiakirjalajit::kPoistettuMyynti);
-            }
-            Unload();
+            poistaTilaus(*this, datMyyntitilaukset, Tilausnumerot::Puoli::Myynti, [](const QString& tunniste) {
+                Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Myyntitilausotsikot"));
+            });
             forms::setMousePointer(forms::vbDefault);
         });
         forms::setMousePointer(forms::vbDefault);
@@ -537,21 +556,8 @@ frmPoistaOstotilaus::frmPoistaOstotilaus() : Form(QStringLiteral("frmPoistaOstot
     };
     cmdPoistaOstotilaus.Click = [this] {
         EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaOstotilaus_Click"), [this] {
-            forms::setMousePointer(forms::vbHourglass);
-            const QString tunniste = nykyinen(datOstotilaukset, QStringLiteral("Tunniste"));
-            if (tunniste.isEmpty()) return;
-            Ostotilaus::KeskihinnastaPoisPoistettavatRivit(tunniste);
-            const QString numero = nykyinen(datOstotilaukset, QStringLiteral("Tilausnumero"));
-            poistaAsiakirja(QStringLiteral("Ostotilausotsikot"), QStringLiteral("Ostotilausrivit"),
-                            QStringLiteral("Tunniste"), tunniste);
-            const QString tiedosto = Tilausnumerot::numerotiedosto(Tilausnumerot::Puoli::Osto);
-            if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
-                forms::DoEvents();
-                Tilausnumerot::numeroPoistettu(Tilausnumerot::Puoli::Osto,
-                                               QString::number(qint64(Tilausnumerot::numeroarvo(numero))));
-                if (auto* w = forms::loadedInstance<frmOstotilaus>()) w->setTag(Asiakirjalajit::kPoistettuOsto);
-            }
-            Unload();
+            poistaTilaus(*this, datOstotilaukset, Tilausnumerot::Puoli::Osto,
+                         [](const QString& tunniste) { Ostotilaus::KeskihinnastaPoisPoistettavatRivit(tunniste); });
             forms::setMousePointer(forms::vbDefault);
         });
         forms::setMousePointer(forms::vbDefault);
