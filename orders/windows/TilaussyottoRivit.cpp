@@ -23,6 +23,7 @@
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/forms/BoundValue.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
@@ -73,6 +74,12 @@ struct Rivipuoli {
 struct Muisti {
     QVariant vanha;
 };
+
+int riveja(db::Recordset& rs) {
+    if (rs.Bof() && rs.Eof()) return 0;
+    rs.MoveLast();
+    return rs.RecordCount();
+}
 
 double luku(const QString& t) {
     return EuroBasYht2::fe_yleisval(t);
@@ -294,9 +301,27 @@ void sarakePaivitetty(const Rivipuoli& p, const Muisti& m, int c) {
     }
 }
 
+// The ditto: a cell typed as "." or "," (or beginning with one) takes the value of the same
+// column in the row above; on the new-row line the last stored row is the row above.
+void ditto(const Rivipuoli& p, int c) {
+    forms::TDBGrid& g = *p.grid;
+    const QString t = g.Columns(c).Text();
+    if (!t.startsWith(QLatin1Char('.')) && !t.startsWith(QLatin1Char(','))) return;
+    db::Recordset rs = p.dat->Recordset().Clone();
+    const int ylempi = g.isOnAddNewRow() ? riveja(rs) - 1 : g.currentRow() - 1;
+    if (ylempi < 0) {
+        g.Columns(c).setText(QString());
+        return;
+    }
+    rs.MoveFirst();
+    rs.Move(ylempi);
+    g.Columns(c).setText(
+        forms::displayText(rs[g.Columns(c).DataField()].Value(), g.Columns(c).NumberFormat()));
+}
+
 // The check before a typed value is accepted.
 void tarkista(const Rivipuoli& p, int c, int& cancel) {
-    EuroBasYht2::se_TrueGridPisteellaKopiointi(*p.grid, *p.dat);
+    ditto(p, c);
     if (!p.numeerinen(c)) return;
     QString t = p.grid->Columns(c).Text();
     const bool kelpaa = normalisoiLuku(t);
@@ -325,6 +350,9 @@ template <class W>
 void kytkeRivigridi(W& w, Rivipuoli p, forms::Label* lblTuoteNoJaNimike, std::function<void()> sijoita) {
     auto muisti = std::make_shared<Muisti>();
     forms::TDBGrid& g = w.grdTuoterivit;
+    // Rows are typed into the grid's new-row line and deleted in the grid itself.
+    g.setAllowAddNew(true);
+    g.setAllowDelete(true);
     const QString ikkuna = p.ikkuna;
     g.BeforeColUpdate = [p, muisti, ikkuna](int c, const QVariant& vanha, int& cancel) {
         muisti->vanha = vanha;
