@@ -115,6 +115,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     yht::otsikkogridinUlkoasu(grdMyOts1);
     yht::otsikkogridinUlkoasu(grdSummat);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {

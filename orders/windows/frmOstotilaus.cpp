@@ -106,6 +106,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     yht::otsikkogridinUlkoasu(grdSummat);
     yht::otsikkogridinUlkoasu(grdRahti);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmOstotilaus::~frmOstotilaus() {

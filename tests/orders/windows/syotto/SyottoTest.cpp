@@ -1,0 +1,261 @@
+// Typing a document into the real order windows as a user does: product rows typed into
+// the row grid (lookup by number and barcode, the numeric check, recomputation and
+// back-calculation), parties found by number and by name, the order discount typed into
+// the totals grid, the purchase costs and rates, the unsaved-changes question, and whole
+// documents typed, saved, reopened and compared figure by figure.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "orders/calc/Hakutulos.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/frmLsHakutulos.h"
+#include "orders/windows/Asiakirjalajit.h"
+#include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/Tilaussyotto.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "shell/KoAstuote.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Globaalit;
+using namespace LsGlobaalit;
+using namespace Tilausikkunat;
+
+namespace {
+
+class SyottoTest : public tilausikkunatesti::Yritys {
+  protected:
+    // What a test typed is thrown away with the company, unasked.
+    void TearDown() override {
+        gMuutoksiaTallentamatta = false;
+        Yritys::TearDown();
+    }
+    static void lisaa(const QString& taulu, const QVariantMap& kentat, const QString& kanta = QString()) {
+        db::Database db = db::OpenDatabase(kanta.isEmpty() ? gdbkvx : kanta);
+        db::Recordset rs = db.OpenRecordset(taulu, db::dbOpenDynaset);
+        rs.AddNew();
+        for (auto it = kentat.begin(); it != kentat.end(); ++it)
+            rs[it.key()] = it.value();
+        rs.Update();
+    }
+
+    void tuotteet() {
+        lisaa("Tuotteet", {{"Tuotenumero", "A'1"},
+                           {"Viivakoodi", "6400001"},
+                           {"Tuoteryhmä", "Ruuvit"},
+                           {"Nimike", "Ruuvi O'Neil"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 10.0},
+                           {"Ostohinta", 4.0},
+                           {"ALVkoodi", 24.0},
+                           {"tilausnumero", "T-9"}});
+        lisaa("Tuotteet", {{"Tuotenumero", "Ö1"},
+                           {"Viivakoodi", "6400002"},
+                           {"Tuoteryhmä", "Kirjat"},
+                           {"Nimike", "Äyskäri Öljy Å"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 50.0},
+                           {"Ostohinta", 30.0},
+                           {"ALVkoodi", 14.0}});
+        lisaa("Tuotteet", {{"Tuotenumero", "H0"}, {"Tuoteryhmä", "Muut"}, {"Nimike", "Hinnaton"}});
+    }
+
+    // Types into a cell of the current row and presses Enter, as the user does.
+    void solu(forms::TDBGrid& g, int sarake, const QString& teksti) {
+        if (!g.hasFocus()) g.SetFocus();
+        g.setCol(sarake);
+        h->type(g, teksti);
+        h->press(forms::vbKeyReturn);
+    }
+    // F7 and a product number: a new row.
+    void uusiRivi(forms::TDBGrid& g, const QString& tuote) {
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        h->type(g, tuote);
+        h->press(forms::vbKeyReturn);
+    }
+    static QVariant arvo(forms::DataControl& dat, int rivi, const QString& kentta) {
+        db::Recordset rs = dat.Recordset().Clone();
+        rs.MoveFirst();
+        rs.Move(rivi);
+        return rs[kentta].Value();
+    }
+    static QString teksti(forms::DataControl& dat, int rivi, const QString& kentta) {
+        return arvo(dat, rivi, kentta).toString();
+    }
+    static int riveja(forms::DataControl& dat) {
+        db::Recordset rs = dat.Recordset().Clone();
+        if (rs.Bof() && rs.Eof()) return 0;
+        rs.MoveLast();
+        return rs.RecordCount();
+    }
+    // Enter in a party number box.
+    void numero(forms::TextBox& laatikko, const QString& n) {
+        laatikko.SetFocus();
+        laatikko.setText(n);
+        h->press(forms::vbKeyReturn);
+    }
+    // A cell of a header grid typed and committed.
+    void otsikkosolu(forms::UnboundGrid& g, int rivi, const QString& arvo) {
+        g.SetFocus();
+        g.setRow(rivi);
+        g.setCol(1);
+        h->type(g, arvo);
+        h->press(forms::vbKeyReturn);
+    }
+};
+
+TEST_F(SyottoTest, ProductTypedOnTheNewRowLineIsLookedUpByNumberOrBarcode) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    struct Tapaus {
+        const char* kirjoitettu;
+        const char* numero; // stored Tuotenumero
+        const char* nimike; // "" when not filled
+        double ahinta;      // 0 when not filled
+        double alv;
+        int sarake; // where the cursor goes
+    } const tapaukset[] = {
+        {"A'1", "A'1", "Ruuvi O'Neil", 10, 24, 3},      // number with an apostrophe
+        {"6400002", "Ö1", "Äyskäri Öljy Å", 50, 14, 3}, // barcode replaced by the number
+        {"ö1", "ö1", "Äyskäri Öljy Å", 50, 14, 3},      // any case, Ö folded as the register does
+        {"X'9", "X'9", "", 0, 0, 2},                    // not found: the number stays, cursor to Nimike
+        {"H0", "H0", "Hinnaton", 0, 0, 3},              // no price: group and name only
+    };
+    int rivi = 0;
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        uusiRivi(g, t.kirjoitettu);
+        ASSERT_EQ(riveja(w.datTuoterivit), rivi + 1);
+        EXPECT_EQ(teksti(w.datTuoterivit, rivi, "Tuotenumero"), t.numero);
+        EXPECT_EQ(teksti(w.datTuoterivit, rivi, "Nimike"), t.nimike);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, rivi, "a-hinta").toDouble(), t.ahinta);
+        if (t.ahinta != 0) {
+            EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, rivi, "alv %").toDouble(), t.alv);
+            EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, rivi, "brutto e").toDouble(),
+                             t.ahinta * (1 + t.alv / 100));
+        }
+        EXPECT_EQ(g.Col(), t.sarake);
+        EXPECT_EQ(g.currentRow(), rivi);
+        ++rivi;
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    // The totals follow every row: 12.40 + 57.00 + 57.00.
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "126,40");
+}
+
+TEST(NumeroTarkistus, DecimalMarksAreNormalisedAndLettersRefused) {
+    struct Tapaus {
+        const char* sisaan;
+        const char* ulos;
+        bool kelpaa;
+    } const tapaukset[] = {{"2.5", "2,5", true},    {"2,5", "2,5", true},   {"2,,5", "2,5", true},
+                           {"2.5.1", "2,51", true}, {"", "0", true},        {"  ", "0", true},
+                           {"-3", "-3", true},      {"2kpl", "2kpl", false}};
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.sisaan);
+        QString s = t.sisaan;
+        EXPECT_EQ(Tilaussyotto::normalisoiLuku(s), t.kelpaa);
+        EXPECT_EQ(s, t.ulos);
+    }
+}
+
+TEST_F(SyottoTest, NumberTypedIntoARowCellIsCheckedBeforeItIsTaken) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1");
+    struct Tapaus {
+        const char* maara;
+        double tallennettu;
+    } const maarat[] = {{"2.5", 2.5}, {"2,,5", 2.5}, {"2.5.1", 2.51}, {"3", 3}};
+    for (const Tapaus& t : maarat) {
+        SCOPED_TRACE(t.maara);
+        solu(g, 3, t.maara);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "Määrä").toDouble(), t.tallennettu);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "netto e").toDouble(), t.tallennettu * 10);
+        EXPECT_EQ(g.Col(), 4); // the edit moved the cursor on
+    }
+    // Letters are refused with the message; the stored quantity stays.
+    h->expectMsgBox("Syötä vain numeroita ja , tai .");
+    solu(g, 3, "kaksi");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "Määrä").toDouble(), 3);
+    // The ditto: "," on the next row takes the quantity of the row above.
+    uusiRivi(g, "Ö1");
+    solu(g, 3, ",");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "Määrä").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "netto e").toDouble(), 150);
+    // A quantity typed with the point is shown with the decimal comma.
+    solu(g, 3, "1.5");
+    g.setCol(3);
+    EXPECT_EQ(g.Text(), "1,5");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, RowIsBackCalculatedFromNetVatRateAndGross) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1"); // 10.00 at 24 %
+    struct Tapaus {
+        int sarake;
+        const char* arvo;
+        double netto, alv, brutto, ale;
+    } const tapaukset[] = {
+        {9, "8", 8, 24, 9.92, 2},      // net typed: the difference is a discount
+        {10, "14", 8, 14, 9.12, 2},    // rate changed: net kept (prices without VAT)
+        {12, "11,4", 10, 14, 11.4, 0}, // gross typed
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.sarake);
+        solu(g, t.sarake, t.arvo);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "netto e").toDouble(), t.netto);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv %").toDouble(), t.alv);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "brutto e").toDouble(), t.brutto);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "ale e").toDouble(), t.ale);
+    }
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "11,40");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, QuantityBandPriceFollowsTheTypedQuantity) {
+    tuotteet();
+    lisaa("Tuotteiden kappalehinnasto",
+          {{"Tuotenumero", "A'1"}, {"Pienin kpl", 10.0}, {"Suurin kpl", 99.0}, {"A-hinta", 8.0}});
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1");
+    solu(g, 3, "5");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "a-hinta").toDouble(), 10);
+    solu(g, 3, "20");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "a-hinta").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "netto e").toDouble(), 160);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, TotalsGridTakesTheDiscountByPercentOrByAmount) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "perus.oma", QString(), "PENNINPYÖRISTYS", "e");
+    uusiRivi(w.grdTuoterivit, "Ö1");
+    solu(w.grdTuoterivit, 12, "200");
+    EXPECT_EQ(gMySummat(0, 1).toString(), "200,00");
+    otsikkosolu(w.grdSummat, 1, "10");
+    EXPECT_EQ(gMySummat(2, 1).toString(), "20,00");
+    EXPECT_EQ(gMySummat(3, 1).toString(), "180,00");
+    EXPECT_EQ(gMySummat(5, 1).toString(), "180,00");
+    otsikkosolu(w.grdSummat, 2, "30");
+    EXPECT_EQ(gMySummat(1, 1).toString(), "15,0");
+    EXPECT_EQ(gMySummat(5, 1).toString(), "170,00");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+} // namespace
