@@ -553,4 +553,27 @@ TEST_F(TallennusTest, FailedSaveAsksNothingMoreAndKeepsTheWindow) {
     EXPECT_EQ(haku("SELECT Count(*) FROM Läheterivit"), QStringList{"1"});
 }
 
+// A new delivery note draws its identifier among the stored notes: it never takes a stored
+// note's Laskuntunniste, so saving it again cannot delete the other note.
+TEST_F(TallennusTest, NewDeliveryNoteNeverTakesAStoredNotesIdentifier) {
+    // Orders end at Tunniste 4, notes at Laskuntunniste 5 (header) and 7 (a row).
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero) VALUES ('4', '4')");
+    sql("INSERT INTO Läheteotsikot (Laskuntunniste, Laskunnumero) VALUES ('5', '100')");
+    sql("INSERT INTO Läheterivit (Laskuntunniste, Tuotenumero) VALUES ('7', 'Z')");
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    taytaMyynti(w, "60", {{"A1", 1, 10, "", 1}});
+    Tilausikkunat::gAsetetaanLahete = true; // chosen by code, as the program does
+    w.optLahete.setValue(true);
+    Tilausikkunat::gAsetetaanLahete = false;
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_EQ(gAvattuTunniste, "8");
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot ORDER BY Laskuntunniste"),
+              (QStringList{"5|100", "8|60"}));
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Tuotenumero FROM Läheterivit ORDER BY Laskuntunniste"),
+              (QStringList{"7|Z", "8|A1"}));
+}
+
 } // namespace
