@@ -112,10 +112,11 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
         db::sql::quote(r.tyovaihe),
         db::sql::quote(r.aliohjelma),
     };
-    kanta.Execute(QStringLiteral("INSERT INTO ") + taulu +
-                  QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
-                                 "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) VALUES (") +
-                  arvot.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    kanta.Execute(
+        QStringLiteral("INSERT INTO ") + taulu +
+        QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
+                       "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) VALUES (") +
+        arvot.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 } // namespace

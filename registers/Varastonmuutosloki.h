@@ -46,8 +46,8 @@ class Liitos {
     // Appends one row through the company database, inside its running transaction: the
     // ID is the largest ID + 1 read through the ID index, and the row commits or rolls
     // back with the caller's work. Raises on failure.
-    void kirjaa(const QString& tuotenumero, const QString& nimike, double ennen, double muutos, double jalkeen,
-                const QString& numero, const QString& paivays, const QString& tyovaihe,
+    void kirjaa(const QString& tuotenumero, const QString& nimike, double ennen, double muutos,
+                double jalkeen, const QString& numero, const QString& paivays, const QString& tyovaihe,
                 const QString& aliohjelma);
 
   private:

@@ -228,7 +228,8 @@ void KasvataVarastomaaraa() {
     auto* w = Tilausikkunat::myyntitilaus();
     const bool lahete = w && w->optLahete && w->optLahete->Value();
     const auto [numero, paivays] = ikkunanViite(false);
-    Kirjaus k(numero, paivays, QStringLiteral("myyntitilauksen korjaaminen"), QStringLiteral("KasvataVarastomaaraa"));
+    Kirjaus k(numero, paivays, QStringLiteral("myyntitilauksen korjaaminen"),
+              QStringLiteral("KasvataVarastomaaraa"));
     const QString sql = lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE [Laskuntunniste] = ")
                                : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE [Tunniste] = ");
     k.aja([&] {
@@ -236,7 +237,8 @@ void KasvataVarastomaaraa() {
             const QString tuote = rivi["Tuotenumero"].text();
             if (tuote.isEmpty()) return;
             const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-            k.muutaTuotetta(tuote, D, [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
+            k.muutaTuotetta(tuote, D,
+                            [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
         });
     });
 }
@@ -286,7 +288,8 @@ void PienennaTuotetilastoaLahetetyilla() {
                 if (D == 0 || tuote.isEmpty()) return;
                 k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
                 kayLapi(k.kanta(),
-                        QStringLiteral("SELECT * FROM Reseptituotteet WHERE [Tuotenumero] = ") + sqlTeksti(tuote),
+                        QStringLiteral("SELECT * FROM Reseptituotteet WHERE [Tuotenumero] = ") +
+                            sqlTeksti(tuote),
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
                             const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;
@@ -296,8 +299,9 @@ void PienennaTuotetilastoaLahetetyilla() {
                                 puuttuu(osa);
                         });
                 k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
-                if (!k.muutaTuotetta(tuote, -D,
-                                     [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), -D); }))
+                if (!k.muutaTuotetta(tuote, -D, [&](db::Recordset& t) {
+                        t[kVarastossa] = summa(luku(t, kVarastossa), -D);
+                    }))
                     puuttuu(tuote);
             });
         });
@@ -329,7 +333,8 @@ Poistettava poistettava(const QString& tunniste, const QString& taulu) {
         db::dbOpenSnapshot);
     if (!ots.Eof()) {
         p.numero = ots[p.lahete ? QStringLiteral("Laskunnumero") : QStringLiteral("Tilausnumero")].text();
-        p.paivays = teksti(ots[p.lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
+        p.paivays =
+            teksti(ots[p.lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
         p.korjataan = p.lahete ? lahetettaKorjattaessa()
                                : ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus") &&
                                      lahetettyaMyyntitilaustaKorjattaessa();
@@ -364,8 +369,8 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
                     const QString tuote = rivi["Tuotenumero"].text();
                     if (tuote.isEmpty()) return;
                     const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-                    k.muutaTuotetta(tuote, D,
-                                    [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
+                    k.muutaTuotetta(
+                        tuote, D, [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
                 });
     });
     paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
@@ -382,7 +387,8 @@ namespace {
 
 // The stored rows of an arrived purchase order leave stock and average.
 void poistaSaapuneet(Kirjaus& k, const QString& tunniste) {
-    kayLapi(k.kanta(), QStringLiteral("SELECT * FROM Ostotilausrivit WHERE [Tunniste] = ") + sqlTeksti(tunniste),
+    kayLapi(k.kanta(),
+            QStringLiteral("SELECT * FROM Ostotilausrivit WHERE [Tunniste] = ") + sqlTeksti(tunniste),
             [&](db::Recordset& rivi) {
                 const QString tuote = rivi["Tuotenumero"].text();
                 if (tuote.isEmpty()) return;
@@ -463,7 +469,8 @@ void KeskihintaanLisaaUudetRivit() {
                     const double S = luku(t, kVarastossa);
                     const double K = luku(t, kKeskihinta);
                     if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
-                    t[kKeskihinta] = T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
+                    t[kKeskihinta] =
+                        T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
                     t[kVarastossa] = summa(S, T);
                 });
                 if (loytyi && T != 0) hinnat.append({rivit.getBookmark(), P});

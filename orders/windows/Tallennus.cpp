@@ -221,8 +221,13 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                 kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
             }
         }
-        const QString tunniste =
-            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaMyyntitilausTunniste(); });
+        // A new delivery note is numbered among the notes, not among the orders, so that it
+        // can never take a stored note's identifier.
+        const QString tunniste = tunnisteTallennukseen(silmukassa, [lahete]() -> QString {
+            if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            return Tilausnumerot::vapaaLaskuntunniste(kanta);
+        });
         kirjoittaja(5022, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
                     [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, false, laskutukseen); });
