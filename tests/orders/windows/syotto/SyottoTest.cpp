@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -256,6 +257,150 @@ TEST_F(SyottoTest, TotalsGridTakesTheDiscountByPercentOrByAmount) {
     EXPECT_EQ(gMySummat(1, 1).toString(), "15,0");
     EXPECT_EQ(gMySummat(5, 1).toString(), "170,00");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, BillingNumberFillsTheLinkedDeliveryAddressOnceAndKeepsADeliveryCustomer) {
+    lisaa("Asiakkaat", {{"Numero", "100"}, {"Nimi", "Aalto Oy"}, {"Toimitusosoite", "200"}});
+    lisaa("Asiakkaat", {{"Numero", "200"}, {"Nimi", "Beta Ab"}, {"Laskutusosoite", "300"}});
+    lisaa("Asiakkaat", {{"Numero", "300"}, {"Nimi", "Celsius Oy"}});
+    lisaa("Asiakkaat",
+          {{"Numero", "400"}, {"Nimi", "Delta Ky"}, {"Toimitusosoite", "400"}, {"Laskutusosoite", "300"}});
+    lisaa("Asiakkaat", {{"Numero", "O'1"}, {"Nimi", "O'Hara"}});
+    frmMyyntitilaus& w = myynti();
+    struct Tapaus {
+        const char* nimi;
+        const char* kirjoitettu;
+        const char *asno, *laskutus, *toimAsno, *toimitus;
+    } const tapaukset[] = {
+        // 100 names 200 as its delivery address; 200's own billing link is not followed.
+        {"linked delivery", "100", "100", "Aalto Oy", "200", "Beta Ab"},
+        // 400 delivers to itself and is billed to 300: it moves to the delivery block.
+        {"kept as delivery", "400", "300", "Celsius Oy", "400", "Delta Ky"},
+        {"apostrophe", "O'1", "O'1", "O'Hara", "", ""},
+        {"not in the register", "999", "999", "", "", ""},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        w.txtToimAsno.setText("");
+        for (int i = 0; i < 5; ++i)
+            gToimOs(i, 1) = QString();
+        numero(w.txtAsno, t.kirjoitettu);
+        EXPECT_EQ(w.txtAsno.Text(), t.asno);
+        EXPECT_EQ(gLaskOs(0, 1).toString(), t.laskutus);
+        EXPECT_EQ(w.txtToimAsno.Text(), t.toimAsno);
+        EXPECT_EQ(gToimOs(0, 1).toString(), t.toimitus);
+        EXPECT_TRUE(w.grdLaskOs.hasFocus());
+        EXPECT_FALSE(Tilaussyotto::gRistiinhakuKaynnissa || Tilaussyotto::gHaetaanToimOs ||
+                     Tilaussyotto::gHaetaanLaskOs);
+    }
+    // With the linked fill switched off the delivery block stays as it is.
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "toimos.oma", QString(), "chkHaeToimOs", "0");
+    w.txtToimAsno.setText("");
+    numero(w.txtAsno, "100");
+    EXPECT_EQ(gLaskOs(0, 1).toString(), "Aalto Oy");
+    EXPECT_EQ(w.txtToimAsno.Text(), "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, NameTypedIntoTheBillingGridFindsOneCustomerOrListsMany) {
+    lisaa("Asiakkaat", {{"Numero", "1"}, {"Nimi", "Ainoa Oy"}, {"Paikka", "Oulu"}});
+    for (int i = 0; i < 30; ++i)
+        lisaa("Asiakkaat", {{"Numero", QString::number(100 + i)}, {"Nimi", QString("Monta Ab %1").arg(i)}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "AINOA");
+    EXPECT_EQ(w.txtAsno.Text(), "1");
+    EXPECT_EQ(gLaskOs(3, 1).toString(), "Oulu");
+    EXPECT_EQ(forms::loadedInstance<frmLsHakutulos>(), nullptr);
+
+    // Every filled row must match: the clear button empties the block first.
+    h->click(w.cmdTyhjennaLaskOs);
+    EXPECT_EQ(w.txtAsno.Text(), "");
+    EXPECT_EQ(gLaskOs(3, 1).toString(), "");
+    otsikkosolu(w.grdLaskOs, 0, "monta");
+    frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+    ASSERT_NE(f, nullptr);
+    QStringList pikat;
+    db::Recordset rs = f->datHakutulos.Recordset().Clone();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        pikat << rs["Pikavalinta"].text();
+    ASSERT_EQ(pikat.size(), 30);
+    EXPECT_EQ(pikat[0], "Ctrl A");
+    EXPECT_EQ(pikat[25], "Ctrl Z");
+    EXPECT_EQ(pikat[26], "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, F8FindsProductsByTheTypedTextTakenLiterally) {
+    tuotteet();
+    lisaa("Tuotteet", {{"Tuotenumero", "P%1"}, {"Nimike", "Prosentti 50% [uusi]"}, {"Myyntihinta", 1.0}});
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    struct Tapaus {
+        int sarake;
+        const char* teksti;
+        QStringList numerot;
+    } const tapaukset[] = {
+        {2, "o'n", {"A'1"}},    // an apostrophe
+        {2, "ÖLJY", {"Ö1"}},    // Ä/Ö in any case
+        {0, "p%", {"P%1"}},     // % is itself, at the start of the number
+        {2, "[uusi]", {"P%1"}}, // brackets are themselves
+        {2, "*", {}},           // a star finds no name
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        g.setCol(t.sarake);
+        h->type(g, t.teksti);
+        h->press(forms::vbKeyF8);
+        frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+        QStringList loydetyt;
+        if (f && f->Visible()) {
+            db::Recordset rs = f->datHakutulos.Recordset().Clone();
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                loydetyt << rs["Tuotenumero"].text();
+        }
+        EXPECT_EQ(loydetyt, t.numerot);
+        EXPECT_FALSE(gPoimintaKesken);
+        if (f) f->Hide();
+        h->press(forms::vbKeyEscape);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, TypingIntoTheDocumentAsksOnClose) {
+    tuotteet();
+    struct Tapaus {
+        const char* nimi;
+        std::function<void(forms::HeadlessBackend&, frmMyyntitilaus&)> kirjoita;
+    } const tapaukset[] = {
+        {"billing grid",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) {
+             w.grdLaskOs.SetFocus();
+             w.grdLaskOs.setCol(1);
+             k.type(w.grdLaskOs, "Nimi");
+         }},
+        {"billing number", [](forms::HeadlessBackend& k, frmMyyntitilaus& w) { k.type(w.txtAsno, "12"); }},
+        {"row cell",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) {
+             w.grdTuoterivit.SetFocus();
+             k.press(forms::vbKeyF7);
+             k.type(w.grdTuoterivit, "A");
+         }},
+        {"memo",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) { k.type(w.txtAsiakkaanMuistio1, "soita"); }},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        frmMyyntitilaus& w = myynti();
+        EXPECT_FALSE(gMuutoksiaTallentamatta);
+        t.kirjoita(*h, w);
+        h->expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+        h->close(w);
+        EXPECT_EQ(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+    }
+    // Nothing typed: closing asks nothing.
+    h->close(myynti());
 }
 
 } // namespace
