@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
+#include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
@@ -401,6 +402,174 @@ TEST_F(SyottoTest, TypingIntoTheDocumentAsksOnClose) {
     }
     // Nothing typed: closing asks nothing.
     h->close(myynti());
+}
+
+// The figures of a document as the user sees them: every row's amounts and the totals.
+QStringList luvut(forms::DataControl& dat, const QStringList& kentat, Otsikkotaulu& summat) {
+    QStringList t;
+    db::Recordset rs = dat.Recordset().Clone();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QStringList rivi;
+        for (const QString& k : kentat)
+            rivi << rs[k].text();
+        t << rivi.join('|');
+    }
+    for (int r = 0; r < 6; ++r)
+        t << QString::number(EuroBasYht2::fe_yleisval(summat(r, 1).toString()), 'f', 2);
+    return t;
+}
+
+TEST_F(SyottoTest, TypedSalesOrderIsSavedAndReopenedFigureByFigure) {
+    tuotteet();
+    lisaa("Asiakkaat", {{"Numero", "100"}, {"Nimi", "Aalto Oy"}, {"Paikka", "Espoo"}});
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "perus.oma", QString(), "PENNINPYÖRISTYS", "e");
+    frmMyyntitilaus& w = myynti();
+    numero(w.txtAsno, "100");
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1");
+    solu(g, 3, "2");
+    uusiRivi(g, "6400002");
+    uusiRivi(g, "A'1");
+    solu(g, 3, "3");
+    otsikkosolu(w.grdSummat, 1, "10");
+    // 24.80 + 57.00 + 37.20 = 119.00, less 10 %.
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "119,00");
+    EXPECT_EQ(gMySummat(5, 1).toString(), "107,10");
+    const QStringList kentat = {"Tuotenumero", "Nimike", "Määrä", "a-hinta",
+                                "netto e",     "alv %",  "alv e", "brutto e"};
+    const QStringList ennen = luvut(w.datTuoterivit, kentat, gMySummat);
+    ASSERT_EQ(ennen.size(), 9);
+    EXPECT_EQ(ennen[1], "Ö1|Äyskäri Öljy Å|1|50|50|14|7|57");
+
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(riveja(w.datTuoterivit), 0);
+    EXPECT_EQ(w.txtAsno.Text(), "");
+
+    h->onModal<frmVanhatMyyntitilaukset>(
+        [&](frmVanhatMyyntitilaukset& v) { h->click(v.cmdAvaaMyyntitilaus); });
+    h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+    h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+    EXPECT_EQ(w.txtAsno.Text(), "100");
+    EXPECT_EQ(gLaskOs(0, 1).toString(), "Aalto Oy");
+    EXPECT_EQ(luvut(w.datTuoterivit, kentat, gMySummat), ennen);
+    EXPECT_FALSE(gMuutoksiaTallentamatta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A cell of the freight grid typed and committed.
+void rahtisolu(forms::HeadlessBackend& k, forms::UnboundGrid& g, int rivi, int sarake, const QString& arvo) {
+    g.SetFocus();
+    g.setRow(rivi);
+    g.setCol(sarake);
+    k.type(g, arvo);
+    k.press(forms::vbKeyReturn);
+}
+
+QStringList rahti() {
+    QStringList t;
+    for (int r = 0; r < 4; ++r)
+        t << QString("%1|%2|%3")
+                 .arg(gRahti(r, 1).toString(), gRahti(r, 2).toString(), gRahti(r, 3).toString());
+    return t;
+}
+
+TEST_F(SyottoTest, FreightGridAndRateBoxes) {
+    frmOstotilaus& w = osto();
+    // The reciprocal rates; an empty box empties the other one.
+    struct Kurssi {
+        forms::TextBox* laatikko;
+        const char* kirjoitettu;
+        const char* valuutta;
+        const char* euro;
+    } const kurssit[] = {{&w.txtEurokurssi, "7.4", "0,135135", "7.4"},
+                         {&w.txtValuuttakurssi, "0,135135", "0,135135", "7,4"},
+                         {&w.txtValuuttakurssi, "", "", ""}};
+    for (const Kurssi& k : kurssit) {
+        SCOPED_TRACE(k.kirjoitettu);
+        k.laatikko->SetFocus();
+        k.laatikko->setText(QString());
+        h->type(*k.laatikko, k.kirjoitettu);
+        EXPECT_EQ(w.txtValuuttakurssi.Text(), k.valuutta);
+        EXPECT_EQ(w.txtEurokurssi.Text(), k.euro);
+    }
+    // An amount typed while the final sum is 0 leaves the percent empty, and says why.
+    h->expectMsgBox("Loppusumma on 0");
+    rahtisolu(*h, w.grdRahti, 1, 3, "25");
+    EXPECT_EQ(gRahti(1, 1).toString(), "");
+    EXPECT_EQ(gRahti(1, 2).toString(), "25,00");
+
+    // Final sum 500 and rate 0.5: a percent, a euro amount, and the totals.
+    gOsSummat(5, 1) = "500,00";
+    h->type(w.txtValuuttakurssi, "0,5");
+    struct Tapaus {
+        int rivi, sarake;
+        const char* arvo;
+        const char* tulos;
+    } const tapaukset[] = {
+        {0, 1, "10", "10|50,00|25,00"}, {1, 3, "25", "10,00|50,00|25,00"}, {2, 2, "5", "1,00|5,00|2,50"}};
+    for (const Tapaus& t : tapaukset) {
+        rahtisolu(*h, w.grdRahti, t.rivi, t.sarake, t.arvo);
+        EXPECT_EQ(rahti()[t.rivi], t.tulos);
+    }
+    EXPECT_EQ(rahti()[3], "|605,00|302,50");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, TypedPurchaseOrderWithFreightAndCurrencyIsSavedAndReopened) {
+    tuotteet();
+    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "S1"}, {"Nimi", "Toimittaja GmbH"}});
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "perus.oma", QString(), "PENNINPYÖRISTYS", "e");
+    frmOstotilaus& w = osto();
+    numero(w.txtTavToimNo, "S1");
+    EXPECT_EQ(gTavToim(0, 1).toString(), "Toimittaja GmbH");
+    h->type(w.txtValuuttakurssi, "0,5");
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1"); // purchase price 4, 24 %
+    solu(g, 3, "10");
+    uusiRivi(g, "Ö1"); // 30, 14 %
+    solu(g, 3, "5");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "Tuotenumeronne"), "T-9");
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "220,60");
+    rahtisolu(*h, w.grdRahti, 0, 1, "10");
+    EXPECT_EQ(rahti()[0], "10|22,06|11,03");
+    EXPECT_EQ(rahti()[3], "|242,66|121,33");
+    // A row's own freight: 5 % of its gross 49.60, in euros at the rate.
+    h->click(w.cmdHinnoitaRiveittain);
+    EXPECT_EQ(w.cmdHinnoitaRiveittain.Caption(), "Palauta sarat");
+    g.setCurrentRow(0);
+    EXPECT_EQ(g.Col(), 43);
+    solu(g, 43, "5");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "RahtiVal").toDouble(), 2.48);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "RahtiEur").toDouble(), 1.24);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "YhteensäVal").toDouble(), 52.08);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "YhteensäEur").toDouble(), 26.04);
+    h->click(w.cmdHinnoitaRiveittain);
+    EXPECT_EQ(w.cmdHinnoitaRiveittain.Caption(), "Hinnoita riveittäin");
+
+    const QStringList kentat = {"Tuotenumero",        "Määrä",
+                                "a-hinta valuutassa", "netto valuutassa",
+                                "alv % valuutassa",   "brutto valuutassa",
+                                "RahtiPros",          "RahtiVal"};
+    const QStringList ennen = luvut(w.datTuoterivit, kentat, gOsSummat);
+    const QStringList kulut = rahti();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(riveja(w.datTuoterivit), 0);
+    EXPECT_EQ(w.txtValuuttakurssi.Text(), "");
+
+    h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) { h->click(v.cmdAvaaOstotilaus); });
+    h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+    h->pick(w.mnuTiedostoAvaaOstotilaus);
+    EXPECT_EQ(w.txtTavToimNo.Text(), "S1");
+    EXPECT_EQ(w.txtValuuttakurssi.Text(), "0,5");
+    EXPECT_EQ(w.txtEurokurssi.Text(), "2");
+    EXPECT_EQ(luvut(w.datTuoterivit, kentat, gOsSummat), ennen);
+    // Costs not typed come back as 0 %.
+    EXPECT_EQ(rahti()[0], kulut[0]);
+    EXPECT_EQ(rahti()[1], "0|0,00|0,00");
+    EXPECT_EQ(rahti()[3], kulut[3]);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 } // namespace
