@@ -61,7 +61,7 @@ void rahtiSolu(frmOstotilaus& w, int sarake) {
 
 void hinnoitaRiveittain(frmOstotilaus& w) {
     forms::TDBGrid& g = w.grdTuoterivit;
-    if (w.cmdHinnoitaRiveittain.Caption() == QLatin1String("Hinnoita riveittäin")) {
+    if (w.cmdHinnoitaRiveittain.Caption() == QStringLiteral("Hinnoita riveittäin")) {
         EuroBasYht2::se_KelaaKentta(g, 43);
         yrita([&] { g.SetFocus(); });
         yrita([&] { g.setCol(43); });

@@ -205,8 +205,11 @@ void hae(const Osapuoli& o) {
 }
 
 void numerolaatikko(forms::TextBox& laatikko, const QString& kohde, bool muistio) {
+    // Enter is spent on the lookup: it must not go on to a default button.
     laatikko.KeyPress = [kohde](int& ascii) {
-        if (ascii == 13) HaeNumerolla(kohde);
+        if (ascii != 13) return;
+        ascii = 0;
+        HaeNumerolla(kohde);
     };
     laatikko.Change = [&laatikko, muistio] {
         merkitseMuutos();
@@ -217,6 +220,7 @@ void numerolaatikko(forms::TextBox& laatikko, const QString& kohde, bool muistio
 void nimihaku(forms::UnboundGrid& grid, const QString& kohde, int koodi, const QString& ikkuna) {
     grid.KeyPress = [kohde, koodi, ikkuna, &grid](int& ascii) {
         if (ascii != 13) return;
+        ascii = 0;
         // Enter has already committed the typed cell into the block; the search reads it.
         EuroBasYht2::suojattu(koodi, ikkuna, grid.Name() + QStringLiteral("_KeyPress"),
                               [&] { Hakutulos::HaeOsapuolta(kohde); });

@@ -18,11 +18,13 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
+#include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -255,6 +257,318 @@ TEST_F(SyottoTest, TotalsGridTakesTheDiscountByPercentOrByAmount) {
     otsikkosolu(w.grdSummat, 2, "30");
     EXPECT_EQ(gMySummat(1, 1).toString(), "15,0");
     EXPECT_EQ(gMySummat(5, 1).toString(), "170,00");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, BillingNumberFillsTheLinkedDeliveryAddressOnceAndKeepsADeliveryCustomer) {
+    lisaa("Asiakkaat", {{"Numero", "100"}, {"Nimi", "Aalto Oy"}, {"Toimitusosoite", "200"}});
+    lisaa("Asiakkaat", {{"Numero", "200"}, {"Nimi", "Beta Ab"}, {"Laskutusosoite", "300"}});
+    lisaa("Asiakkaat", {{"Numero", "300"}, {"Nimi", "Celsius Oy"}});
+    lisaa("Asiakkaat",
+          {{"Numero", "400"}, {"Nimi", "Delta Ky"}, {"Toimitusosoite", "400"}, {"Laskutusosoite", "300"}});
+    lisaa("Asiakkaat", {{"Numero", "O'1"}, {"Nimi", "O'Hara"}});
+    frmMyyntitilaus& w = myynti();
+    struct Tapaus {
+        const char* nimi;
+        const char* kirjoitettu;
+        const char *asno, *laskutus, *toimAsno, *toimitus;
+    } const tapaukset[] = {
+        // 100 names 200 as its delivery address; 200's own billing link is not followed.
+        {"linked delivery", "100", "100", "Aalto Oy", "200", "Beta Ab"},
+        // 400 delivers to itself and is billed to 300: it moves to the delivery block.
+        {"kept as delivery", "400", "300", "Celsius Oy", "400", "Delta Ky"},
+        {"apostrophe", "O'1", "O'1", "O'Hara", "", ""},
+        {"not in the register", "999", "999", "", "", ""},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        w.txtToimAsno.setText("");
+        for (int i = 0; i < 5; ++i)
+            gToimOs(i, 1) = QString();
+        numero(w.txtAsno, t.kirjoitettu);
+        EXPECT_EQ(w.txtAsno.Text(), t.asno);
+        EXPECT_EQ(gLaskOs(0, 1).toString(), t.laskutus);
+        EXPECT_EQ(w.txtToimAsno.Text(), t.toimAsno);
+        EXPECT_EQ(gToimOs(0, 1).toString(), t.toimitus);
+        EXPECT_TRUE(w.grdLaskOs.hasFocus());
+        EXPECT_FALSE(Tilaussyotto::gRistiinhakuKaynnissa || Tilaussyotto::gHaetaanToimOs ||
+                     Tilaussyotto::gHaetaanLaskOs);
+    }
+    // With the linked fill switched off the delivery block stays as it is.
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "toimos.oma", QString(), "chkHaeToimOs", "0");
+    w.txtToimAsno.setText("");
+    numero(w.txtAsno, "100");
+    EXPECT_EQ(gLaskOs(0, 1).toString(), "Aalto Oy");
+    EXPECT_EQ(w.txtToimAsno.Text(), "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, NameTypedIntoTheBillingGridFindsOneCustomerOrListsMany) {
+    lisaa("Asiakkaat", {{"Numero", "1"}, {"Nimi", "Ainoa Oy"}, {"Paikka", "Oulu"}});
+    for (int i = 0; i < 30; ++i)
+        lisaa("Asiakkaat", {{"Numero", QString::number(100 + i)}, {"Nimi", QString("Monta Ab %1").arg(i)}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "AINOA");
+    EXPECT_EQ(w.txtAsno.Text(), "1");
+    EXPECT_EQ(gLaskOs(3, 1).toString(), "Oulu");
+    EXPECT_EQ(forms::loadedInstance<frmLsHakutulos>(), nullptr);
+
+    // Every filled row must match: the clear button empties the block first.
+    h->click(w.cmdTyhjennaLaskOs);
+    EXPECT_EQ(w.txtAsno.Text(), "");
+    EXPECT_EQ(gLaskOs(3, 1).toString(), "");
+    otsikkosolu(w.grdLaskOs, 0, "monta");
+    frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+    ASSERT_NE(f, nullptr);
+    QStringList pikat;
+    db::Recordset rs = f->datHakutulos.Recordset().Clone();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        pikat << rs["Pikavalinta"].text();
+    ASSERT_EQ(pikat.size(), 30);
+    EXPECT_EQ(pikat[0], "Ctrl A");
+    EXPECT_EQ(pikat[25], "Ctrl Z");
+    EXPECT_EQ(pikat[26], "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, F8FindsProductsByTheTypedTextTakenLiterally) {
+    tuotteet();
+    lisaa("Tuotteet", {{"Tuotenumero", "P%1"}, {"Nimike", "Prosentti 50% [uusi]"}, {"Myyntihinta", 1.0}});
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    struct Tapaus {
+        int sarake;
+        const char* teksti;
+        QStringList numerot;
+    } const tapaukset[] = {
+        {2, "o'n", {"A'1"}},    // an apostrophe
+        {2, "ÖLJY", {"Ö1"}},    // Ä/Ö in any case
+        {0, "p%", {"P%1"}},     // % is itself, at the start of the number
+        {2, "[uusi]", {"P%1"}}, // brackets are themselves
+        {2, "*", {}},           // a star finds no name
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        g.setCol(t.sarake);
+        h->type(g, t.teksti);
+        h->press(forms::vbKeyF8);
+        frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+        QStringList loydetyt;
+        if (f && f->Visible()) {
+            db::Recordset rs = f->datHakutulos.Recordset().Clone();
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                loydetyt << rs["Tuotenumero"].text();
+        }
+        EXPECT_EQ(loydetyt, t.numerot);
+        EXPECT_FALSE(gPoimintaKesken);
+        if (f) f->Hide();
+        h->press(forms::vbKeyEscape);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, TypingIntoTheDocumentAsksOnClose) {
+    tuotteet();
+    struct Tapaus {
+        const char* nimi;
+        std::function<void(forms::HeadlessBackend&, frmMyyntitilaus&)> kirjoita;
+    } const tapaukset[] = {
+        {"billing grid",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) {
+             w.grdLaskOs.SetFocus();
+             w.grdLaskOs.setCol(1);
+             k.type(w.grdLaskOs, "Nimi");
+         }},
+        {"billing number", [](forms::HeadlessBackend& k, frmMyyntitilaus& w) { k.type(w.txtAsno, "12"); }},
+        {"row cell",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) {
+             w.grdTuoterivit.SetFocus();
+             k.press(forms::vbKeyF7);
+             k.type(w.grdTuoterivit, "A");
+         }},
+        {"memo",
+         [](forms::HeadlessBackend& k, frmMyyntitilaus& w) { k.type(w.txtAsiakkaanMuistio1, "soita"); }},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        frmMyyntitilaus& w = myynti();
+        EXPECT_FALSE(gMuutoksiaTallentamatta);
+        t.kirjoita(*h, w);
+        h->expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+        h->close(w);
+        EXPECT_EQ(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+    }
+    // Nothing typed: closing asks nothing.
+    h->close(myynti());
+}
+
+// The figures of a document as the user sees them: every row's amounts and the totals.
+QStringList luvut(forms::DataControl& dat, const QStringList& kentat, Otsikkotaulu& summat) {
+    QStringList t;
+    db::Recordset rs = dat.Recordset().Clone();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QStringList rivi;
+        for (const QString& k : kentat)
+            rivi << rs[k].text();
+        t << rivi.join('|');
+    }
+    for (int r = 0; r < 6; ++r)
+        t << QString::number(EuroBasYht2::fe_yleisval(summat(r, 1).toString()), 'f', 2);
+    return t;
+}
+
+TEST_F(SyottoTest, TypedSalesOrderIsSavedAndReopenedFigureByFigure) {
+    tuotteet();
+    lisaa("Asiakkaat", {{"Numero", "100"}, {"Nimi", "Aalto Oy"}, {"Paikka", "Espoo"}});
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "perus.oma", QString(), "PENNINPYÖRISTYS", "e");
+    frmMyyntitilaus& w = myynti();
+    numero(w.txtAsno, "100");
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1");
+    solu(g, 3, "2");
+    uusiRivi(g, "6400002");
+    uusiRivi(g, "A'1");
+    solu(g, 3, "3");
+    otsikkosolu(w.grdSummat, 1, "10");
+    // 24.80 + 57.00 + 37.20 = 119.00, less 10 %.
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "119,00");
+    EXPECT_EQ(gMySummat(5, 1).toString(), "107,10");
+    const QStringList kentat = {"Tuotenumero", "Nimike", "Määrä", "a-hinta",
+                                "netto e",     "alv %",  "alv e", "brutto e"};
+    const QStringList ennen = luvut(w.datTuoterivit, kentat, gMySummat);
+    ASSERT_EQ(ennen.size(), 9);
+    EXPECT_EQ(ennen[1], "Ö1|Äyskäri Öljy Å|1|50|50|14|7|57");
+
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(riveja(w.datTuoterivit), 0);
+    EXPECT_EQ(w.txtAsno.Text(), "");
+
+    h->onModal<frmVanhatMyyntitilaukset>(
+        [&](frmVanhatMyyntitilaukset& v) { h->click(v.cmdAvaaMyyntitilaus); });
+    h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+    h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+    EXPECT_EQ(w.txtAsno.Text(), "100");
+    EXPECT_EQ(gLaskOs(0, 1).toString(), "Aalto Oy");
+    EXPECT_EQ(luvut(w.datTuoterivit, kentat, gMySummat), ennen);
+    EXPECT_FALSE(gMuutoksiaTallentamatta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A cell of the freight grid typed and committed.
+void rahtisolu(forms::HeadlessBackend& k, forms::UnboundGrid& g, int rivi, int sarake, const QString& arvo) {
+    g.SetFocus();
+    g.setRow(rivi);
+    g.setCol(sarake);
+    k.type(g, arvo);
+    k.press(forms::vbKeyReturn);
+}
+
+QStringList rahti() {
+    QStringList t;
+    for (int r = 0; r < 4; ++r)
+        t << QString("%1|%2|%3")
+                 .arg(gRahti(r, 1).toString(), gRahti(r, 2).toString(), gRahti(r, 3).toString());
+    return t;
+}
+
+TEST_F(SyottoTest, FreightGridAndRateBoxes) {
+    frmOstotilaus& w = osto();
+    // The reciprocal rates; an empty box empties the other one.
+    struct Kurssi {
+        forms::TextBox* laatikko;
+        const char* kirjoitettu;
+        const char* valuutta;
+        const char* euro;
+    } const kurssit[] = {{&w.txtEurokurssi, "7.4", "0,135135", "7.4"},
+                         {&w.txtValuuttakurssi, "0,135135", "0,135135", "7,4"},
+                         {&w.txtValuuttakurssi, "", "", ""}};
+    for (const Kurssi& k : kurssit) {
+        SCOPED_TRACE(k.kirjoitettu);
+        k.laatikko->SetFocus();
+        k.laatikko->setText(QString());
+        h->type(*k.laatikko, k.kirjoitettu);
+        EXPECT_EQ(w.txtValuuttakurssi.Text(), k.valuutta);
+        EXPECT_EQ(w.txtEurokurssi.Text(), k.euro);
+    }
+    // An amount typed while the final sum is 0 leaves the percent empty, and says why.
+    h->expectMsgBox("Loppusumma on 0");
+    rahtisolu(*h, w.grdRahti, 1, 3, "25");
+    EXPECT_EQ(gRahti(1, 1).toString(), "");
+    EXPECT_EQ(gRahti(1, 2).toString(), "25,00");
+
+    // Final sum 500 and rate 0.5: a percent, a euro amount, and the totals.
+    gOsSummat(5, 1) = "500,00";
+    h->type(w.txtValuuttakurssi, "0,5");
+    struct Tapaus {
+        int rivi, sarake;
+        const char* arvo;
+        const char* tulos;
+    } const tapaukset[] = {
+        {0, 1, "10", "10|50,00|25,00"}, {1, 3, "25", "10,00|50,00|25,00"}, {2, 2, "5", "1,00|5,00|2,50"}};
+    for (const Tapaus& t : tapaukset) {
+        rahtisolu(*h, w.grdRahti, t.rivi, t.sarake, t.arvo);
+        EXPECT_EQ(rahti()[t.rivi], t.tulos);
+    }
+    EXPECT_EQ(rahti()[3], "|605,00|302,50");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, TypedPurchaseOrderWithFreightAndCurrencyIsSavedAndReopened) {
+    tuotteet();
+    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "S1"}, {"Nimi", "Toimittaja GmbH"}});
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "perus.oma", QString(), "PENNINPYÖRISTYS", "e");
+    frmOstotilaus& w = osto();
+    numero(w.txtTavToimNo, "S1");
+    EXPECT_EQ(gTavToim(0, 1).toString(), "Toimittaja GmbH");
+    h->type(w.txtValuuttakurssi, "0,5");
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "A'1"); // purchase price 4, 24 %
+    solu(g, 3, "10");
+    uusiRivi(g, "Ö1"); // 30, 14 %
+    solu(g, 3, "5");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "Tuotenumeronne"), "T-9");
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "220,60");
+    rahtisolu(*h, w.grdRahti, 0, 1, "10");
+    EXPECT_EQ(rahti()[0], "10|22,06|11,03");
+    EXPECT_EQ(rahti()[3], "|242,66|121,33");
+    // A row's own freight: 5 % of its gross 49.60, in euros at the rate.
+    h->click(w.cmdHinnoitaRiveittain);
+    EXPECT_EQ(w.cmdHinnoitaRiveittain.Caption(), "Palauta sarat");
+    g.setCurrentRow(0);
+    EXPECT_EQ(g.Col(), 43);
+    solu(g, 43, "5");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "RahtiVal").toDouble(), 2.48);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "RahtiEur").toDouble(), 1.24);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "YhteensäVal").toDouble(), 52.08);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "YhteensäEur").toDouble(), 26.04);
+    h->click(w.cmdHinnoitaRiveittain);
+    EXPECT_EQ(w.cmdHinnoitaRiveittain.Caption(), "Hinnoita riveittäin");
+
+    const QStringList kentat = {"Tuotenumero",        "Määrä",
+                                "a-hinta valuutassa", "netto valuutassa",
+                                "alv % valuutassa",   "brutto valuutassa",
+                                "RahtiPros",          "RahtiVal"};
+    const QStringList ennen = luvut(w.datTuoterivit, kentat, gOsSummat);
+    const QStringList kulut = rahti();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(riveja(w.datTuoterivit), 0);
+    EXPECT_EQ(w.txtValuuttakurssi.Text(), "");
+
+    h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) { h->click(v.cmdAvaaOstotilaus); });
+    h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+    h->pick(w.mnuTiedostoAvaaOstotilaus);
+    EXPECT_EQ(w.txtTavToimNo.Text(), "S1");
+    EXPECT_EQ(w.txtValuuttakurssi.Text(), "0,5");
+    EXPECT_EQ(w.txtEurokurssi.Text(), "2");
+    EXPECT_EQ(luvut(w.datTuoterivit, kentat, gOsSummat), ennen);
+    // Costs not typed come back as 0 %.
+    EXPECT_EQ(rahti()[0], kulut[0]);
+    EXPECT_EQ(rahti()[1], "0|0,00|0,00");
+    EXPECT_EQ(rahti()[3], kulut[3]);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
