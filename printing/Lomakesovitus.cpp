@@ -260,13 +260,14 @@ void tulostaSivu(Tulostustila& t, int sivu) {
             continue;
         }
         // A repeated row slot must get somewhere: print a row, the carried sums or the
-        // totals. Once it cannot, the repetition ends for this page.
+        // totals. Once it cannot, the repetition ends for this page (a full page simply
+        // goes on to its remaining lines; no way forward at all is a layout error).
         const Paikkatila ennen = paikkatila(t);
         tulostaRivi(t, rivi);
         if (t.LoppusummatTulostettu) continue;
         if (t.SivuTaynna) {
             t.dynriviPysaytetty = true;
-        } else if (paikkatila(t) == ennen && ennen.eof) {
+        } else if (paikkatila(t) == ennen && ennen.eof && t.RivipaikkaSivulla > 1) {
             t.dynriviPysaytetty = true;
             kirjaaSovitusvirhe(t, QStringLiteral("@DYNRIVI: loppusummat eivät mahdu sivulle"));
         }
