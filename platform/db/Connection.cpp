@@ -665,7 +665,8 @@ Stmt::~Stmt()
 
 void Stmt::bindText(int index, const QString& text)
 {
-    const QByteArray u = text.toUtf8();
+    // Texts are stored without NUL characters, however they arrive.
+    const QByteArray u = text.contains(QChar(0)) ? QString(text).remove(QChar(0)).toUtf8() : text.toUtf8();
     sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 

@@ -867,6 +867,7 @@ QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowS
 QString quote(const QString& text)
 {
     QString s = text;
+    s.remove(QChar(0)); // would end the statement text; never part of a stored text
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
