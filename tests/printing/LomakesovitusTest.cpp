@@ -317,3 +317,18 @@ TEST_F(TulostusTest, PalletLayoutWithoutPalletCountPrintsOneCopy) {
 }
 
 } // namespace
+
+namespace {
+
+// A page break inside a layout page moves the paper on, not the layout's page: the row
+// slots still follow the layout's page number.
+TEST_F(TulostusTest, RowSlotsFollowTheLayoutPageAfterAPageBreakWord) {
+    teeRivit(5);
+    tulosta(sovitus({"OTSIKKO", "@SIVUNVAIHTO", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI",
+                     "@000TUOTERIVI", "", "", "@000TUOTERIVI"}));
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"OTSIKKO", "r1", "r2", "r3", "r4", "r5", "SIIRTO",
+                                                     "OTSIKKO", "SIIRTO", "LOPPUSUMMAT"}));
+    EXPECT_EQ(laser->lastJob().pageCount(), 4);
+}
+
+} // namespace
