@@ -332,3 +332,26 @@ TEST_F(TulostusTest, RowSlotsFollowTheLayoutPageAfterAPageBreakWord) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TulostusTest, LinesAdvanceByTheirKindAndNineNinesMovesUp) {
+    tulosta(sovitus({"A", "@9999", "B", "------", "C"}));
+    const print::Recording& job = laser->lastJob();
+    const print::Item* a = teksti(job, "A");
+    const double h = a->heightTwips; // "dq" in the base font
+    EXPECT_NEAR(teksti(job, "B")->at.y() - a->at.y(), (1.1 - 1.8 + 1.1) * h, 2.0);
+    EXPECT_NEAR(teksti(job, "C")->at.y() - teksti(job, "B")->at.y(), (1.1 + 0.2) * h, 2.0);
+}
+
+TEST_F(TulostusTest, RepeatedBlockWithNoRowLeftMakesNoPass) {
+    teeRivit(1);
+    puoli.sanasto = [](tulostus::Tulostustila&, const QString& nimi) -> std::optional<QVariant> {
+        if (nimi.contains('(')) return QVariant(QString());
+        return std::nullopt;
+    };
+    tulosta(sovitus({"@NIMIKE(*) nro(*)", "@TOISTORIVIT", "ei(*)", "@TOISTORIVIT", "LOPPU"}));
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"nro(1)", "LOPPU"}));
+}
+
+} // namespace
