@@ -245,7 +245,10 @@ QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
         } else if (c == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) {
             soluValmis = riviValmis = true;
             ++i; // the LF of the pair
-        } else if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\n')) {
+            // Text copied from the programs of this desktop ends its lines with LF alone.
+            soluValmis = riviValmis = true;
+        } else if (c != QLatin1Char('\r')) {
             solu += c;
         }
         if (i == t.size() - 1) soluValmis = riviValmis = true;
@@ -284,7 +287,7 @@ void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
         const bool crlf = c == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n');
-        if (crlf || (c == QLatin1Char('\r') && i == t.size() - 1)) {
+        if (crlf || c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i == t.size() - 1)) {
             rivit << rivi;
             rivi.clear();
             if (crlf) ++i;

@@ -33,8 +33,8 @@ void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta = false);
 void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs);
 
 // The cells of clipboard tab text, line by line, as the paste reads them: blanks trimmed at
-// both ends and one final line break dropped; CR LF ends a line, TAB a cell, a lone CR or
-// LF is dropped.
+// both ends and one final line break dropped; CR LF or LF alone (as the desktop's programs
+// copy) ends a line, TAB a cell, a lone CR is dropped.
 QVector<QStringList> fe_LeikepoydanRivit(const QString& teksti);
 
 // Writes rs as a tab file at polku (titles each on its own line, an empty line after them

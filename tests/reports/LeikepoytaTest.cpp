@@ -64,7 +64,8 @@ TEST_F(Leikepoyta, PastedTabTextBecomesRecords) {
         {"  a\tb  ", {{"a", "b"}}},
         // Blanks before the final line break are part of the last cell.
         {"a\tb  \r\n", {{"a", "b  "}}},
-        {"a\rb\tc\nd", {{"ab", "cd"}}},
+        // Lines copied from the desktop's programs end with LF alone; a lone CR is dropped.
+        {"a\rb\tc\nd\n", {{"ab", "c"}, {"d", "<Null>"}}},
         {"a\t", {{"a", "<Null>"}}},
         {"", {}},
     };
@@ -130,7 +131,7 @@ TEST_F(Leikepoyta, FailingPasteKeepsNoneOfItsRecords) {
 
 TEST_F(Leikepoyta, LinesPastedAsProductNames) {
     db::Recordset rs = taulu("Nimike TEXT(8), Kpl LONG", {});
-    fake.clipboard = "abc\tdef\r\n\r\npitkä nimike tässä\r\n";
+    fake.clipboard = "abc\tdef\r\n\npitkä nimike tässä\r\n";
     h->expectMsgBox("Haluatko tuoda", forms::vbYes);
     EuroBasYht2::se_RsLeikepoydaltaNimikkeeseen(rs);
     EXPECT_EQ(rivit("T"), (QList<QStringList>{{"abcdef", "<Null>"}, {"", "<Null>"}, {"pitkä ni", "<Null>"}}));
