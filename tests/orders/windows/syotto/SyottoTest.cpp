@@ -13,6 +13,7 @@
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/Tilaussyotto.h"
+#include "orders/windows/Toimitusviikko.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -602,6 +603,55 @@ TEST_F(SyottoTest, TypedPurchaseOrderWithFreightAndCurrencyIsSavedAndReopened) {
     EXPECT_EQ(rahti()[0], kulut[0]);
     EXPECT_EQ(rahti()[1], "0|0,00|0,00");
     EXPECT_EQ(rahti()[3], kulut[3]);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, DeliveryWeekBecomesADateInTheHeaderAndOnARow) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    const QString perjantai = Toimitusviikko::kvx_ViikkoPaivaksi("2025:12");
+    ASSERT_FALSE(perjantai.isEmpty());
+    otsikkosolu(w.grdMyOts1, 10, "2025:12");
+    EXPECT_EQ(gMyOts1(10, 1).toString(), "2025:12");
+    EXPECT_EQ(gMyOts1(9, 1).toString(), perjantai);
+    uusiRivi(w.grdTuoterivit, "A'1");
+    solu(w.grdTuoterivit, 22, "2025:12");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "Toimitusviikko"), "2025:12");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "Vahvistettu toimituspäiväarvio"), perjantai);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, HeaderCellLeftOpenIsCommittedBySaving) {
+    frmMyyntitilaus& w = myynti();
+    h->type(w.txtAsno, "");
+    gLaskOs(0, 1) = "Oy Asiakas Ab";
+    // Typed into Viitteenne and not committed with Enter: saving commits it first.
+    w.grdMyOts1.SetFocus();
+    w.grdMyOts1.setRow(5);
+    w.grdMyOts1.setCol(1);
+    h->type(w.grdMyOts1, "Tilaus 77");
+    EXPECT_TRUE(w.grdMyOts1.EditActive());
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    db::Recordset rs = kanta.OpenRecordset("SELECT Viitteenne FROM Myyntitilausotsikot");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[0].text(), "Tilaus 77");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, PurchaseRowOfAnUnknownProductStillGetsThePurchaseVat) {
+    tuotteet();
+    frmOstotilaus& w = osto();
+    uusiRivi(w.grdTuoterivit, "EI-OLE");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "Tuotenumero"), "EI-OLE");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 24); // OLETUSALVKOODI
+    EXPECT_EQ(w.grdTuoterivit.Col(), 2);
+    uusiRivi(w.grdTuoterivit, "Ö1");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "a-hinta valuutassa").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "alv % valuutassa").toDouble(), 14);
+    EXPECT_EQ(w.lblTuoteNoJaNimike.Caption(), "Ö1  Äyskäri Öljy Å");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
