@@ -299,6 +299,12 @@ TEST_F(Muokkaus, PermanentSortOfACustomersProductRegisterSortsThatRegister) {
             k.Execute("INSERT INTO Tuotteet (Tuotenumero, Nimike) VALUES ('" + n + "', 'Tuote " + n + "')");
         k.Close();
     };
+    {
+        db::Database yritys = db::OpenDatabase(gdbkvx);
+        if (!yritys.hasTable("Tuotteet"))
+            yritys.Execute("CREATE TABLE Tuotteet (Tuotenumero TEXT(255), Nimike TEXT(255))");
+        yritys.Close();
+    }
     lisaa(gdbkvx, {"Y2", "Y1"});
     const QString oma = QFileInfo(gdbkvx).absolutePath() + "/asiakas1001.kvt";
     KoAstuote::LuoUusiTietokanta(oma);
