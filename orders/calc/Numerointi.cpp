@@ -207,8 +207,15 @@ QString lukonNumero(const QString& polku) {
     // A lock is created empty and written a moment later: give its writer that moment
     // before taking an empty lock at its word.
     for (int kierros = 0;; ++kierros) {
-        if (!QFileInfo::exists(polku)) return {};
-        const QStringList rivit = rt::readLines(polku);
+        QStringList rivit;
+        try {
+            rivit = rt::readLines(polku);
+        } catch (const korvio::RuntimeError&) {
+            // Its save ended between the listing and the reading: no lock any more. Read
+            // first and asked after, so that the moment in between cannot fail the search.
+            if (!QFileInfo::exists(polku)) return {};
+            throw;
+        }
         if (!rivit.isEmpty() && !rivit.first().isEmpty()) return rivit.first();
         if (kierros >= 5) return {};
         QThread::msleep(10);

@@ -481,6 +481,9 @@ TEST_F(AvaaminenTest, NewDocumentClearKeepsTodaysDateButNotAnOldStoredDate) {
     EXPECT_EQ(w.txtAsno.Text(), "10");
     ASSERT_EQ(raportit.size(), 1);
     EXPECT_TRUE(raportit[0].contains("5033")) << raportit[0].toStdString();
+    // The number typed into the box is an unsaved change: closing asks about it.
+    h->expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+    h->close(w);
 }
 
 TEST_F(AvaaminenTest, UnsavedChangesQuestionSavesOnYesOnlyAndNeverAsksAViewer) {
