@@ -99,8 +99,19 @@ void AakkostaPysyvasti(forms::Form& ikkuna) {
             return;
         }
         const QString kopio = QStringLiteral("zzAakkostus_") + EuroBasYht2::fe_KelloTunnisteeksi();
-        const QString kanta = rivitila ? KoGlobaalit::gdbKortisto : gdbkvx;
-        const QString taulu = rivitila ? KoGlobaalit::gKortistoTaulu : rek.taulu;
+        QString kanta = rivitila ? KoGlobaalit::gdbKortisto : gdbkvx;
+        QString taulu = rivitila ? KoGlobaalit::gKortistoTaulu : rek.taulu;
+        if (!rivitila) {
+            // The table the window shows, in the database it came from: a product window
+            // bound to a customer's own product register sorts that register, never the
+            // company's Tuotteet.
+            if (forms::DataControl* d = dataohjain(ikkuna, rek.data)) {
+                if (!d->DatabaseName().isEmpty()) kanta = d->DatabaseName();
+                db::Database sidottu = db::OpenDatabase(kanta);
+                if (sidottu.hasTable(d->RecordSource())) taulu = sidottu.tableName(d->RecordSource());
+                sidottu.Close();
+            }
+        }
         if (!EuroBasYht2::fe_OnnistuikoKopioiRsTauluksi(klooni, kanta, kopio)) {
             forms::MsgBox(
                 QStringLiteral("Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja "
@@ -127,8 +138,8 @@ void AakkostaPysyvasti(forms::Form& ikkuna) {
             suljettu = false;
             avaaRekisteriUudelleen();
         } else if (forms::DataControl* d = dataohjain(ikkuna, rek.data)) {
-            d->setDatabaseName(gdbkvx);
-            d->setRecordSource(rek.taulu);
+            d->setDatabaseName(kanta);
+            d->setRecordSource(taulu);
             d->Refresh();
             ikkuna.setWindowState(forms::vbNormal);
         }

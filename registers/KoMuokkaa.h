@@ -20,8 +20,9 @@ namespace KoMuokkaa {
 extern db::Recordset gMuutettavaRs;
 
 // The permanent sort for the asking window: the row view "frmRivitila" (the register
-// table) or one of the register windows "frmAsiakas", "frmTuote", "frmToimittaja" (their
-// table of the company database). The register's windows are shown again afterwards.
+// table) or one of the register windows "frmAsiakas", "frmTuote", "frmToimittaja" (the
+// table their data control is bound to, in its own database: the company's table, or a
+// customer's own product register). The register's windows are shown again afterwards.
 void AakkostaPysyvasti(forms::Form& ikkuna);
 
 // Deletes the current card of the card view after "Poistan tämän rivin/kortin." (OK).

@@ -86,8 +86,10 @@ TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithEveryColumnAndItsType) {
     // The permanent sort's refill from that copy: by Eka, every value back in its column.
     se_JarjestaTaulu(path, "Lahde", "Kohde", "Eka", "ASC");
     EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
-    EXPECT_EQ(column("SELECT Eka & '|' & Kylla & '|' & Hinta & '|' & Pieni & '|' & Osuus & '|' & Muistio FROM Lahde"),
-              QStringList({"a|0||||", "b|-1|12,5|7|0,25|00100"}));
+    EXPECT_EQ(
+        column(
+            "SELECT Eka & '|' & Kylla & '|' & Hinta & '|' & Pieni & '|' & Osuus & '|' & Muistio FROM Lahde"),
+        QStringList({"a|0||||", "b|-1|12,5|7|0,25|00100"}));
     EXPECT_FALSE(d.hasTable("Kohde"));
     // A name the engine refuses is reported and gives False.
     db::Recordset taas = d.OpenRecordset("Lahde", db::dbOpenDynaset);

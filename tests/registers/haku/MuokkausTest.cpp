@@ -8,6 +8,9 @@
 #include "registers/frmAakkosta.h"
 #include "registers/frmKorvaa.h"
 #include "registers/frmMuutaRsTietoa.h"
+#include "shell/KoAstuote.h"
+
+#include <QFileInfo>
 
 using namespace hakutesti;
 
@@ -279,6 +282,58 @@ TEST_F(Muokkaus, PermanentSortFromTheCustomerWindow) {
     EXPECT_EQ(kaikki("Nimi"), QStringList({"Kari Oy", "Aalto Ab", "Oy", "O'Brien", "Pelkola"}));
     EXPECT_EQ(ikkuna.datAsiakas.Recordset().Fields("Nimi").text(), "Kari Oy");
     EXPECT_TRUE(reports.isEmpty());
+    ikkuna.Unload();
+}
+
+// A product window showing a customer's own product register sorts that register in its
+// own file; the company's Tuotteet stays as it was and the window stays on the register.
+TEST_F(Muokkaus, PermanentSortOfACustomersProductRegisterSortsThatRegister) {
+    class frmTuote : public forms::Form {
+      public:
+        frmTuote() : Form("frmTuote") {}
+        forms::DataControl datTuote{this, "datTuote", {0, 0, 100, 100}};
+    };
+    auto lisaa = [](const QString& tiedosto, const QStringList& numerot) {
+        db::Database k = db::OpenDatabase(tiedosto);
+        for (const QString& n : numerot)
+            k.Execute("INSERT INTO Tuotteet (Tuotenumero, Nimike) VALUES ('" + n + "', 'Tuote " + n + "')");
+        k.Close();
+    };
+    {
+        db::Database yritys = db::OpenDatabase(gdbkvx);
+        if (!yritys.hasTable("Tuotteet"))
+            yritys.Execute("CREATE TABLE Tuotteet (Tuotenumero TEXT(255), Nimike TEXT(255))");
+        yritys.Close();
+    }
+    lisaa(gdbkvx, {"Y2", "Y1"});
+    const QString oma = QFileInfo(gdbkvx).absolutePath() + "/asiakas1001.kvt";
+    KoAstuote::LuoUusiTietokanta(oma);
+    lisaa(oma, {"K3", "K1", "K2"});
+    auto numerot = [](const QString& tiedosto) {
+        db::Database k = db::OpenDatabase(tiedosto);
+        db::Recordset rs = k.OpenRecordset("Tuotteet", db::dbOpenSnapshot);
+        QStringList n;
+        for (; !rs.Eof(); rs.MoveNext())
+            n << rs["Tuotenumero"].text();
+        k.Close();
+        return n;
+    };
+    frmTuote ikkuna;
+    ikkuna.Load();
+    ikkuna.datTuote.setDatabaseName(oma);
+    ikkuna.datTuote.setRecordSource("Tuotteet");
+    ikkuna.datTuote.Refresh();
+    h->onModal<frmAakkosta>([&](frmAakkosta& d) {
+        h->choose(d.lstKentat, "Tuotenumero");
+        d.optNouseva.setValue(true);
+        h->click(d.cmdOK);
+    });
+    KoMuokkaa::AakkostaPysyvasti(ikkuna);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(numerot(oma), QStringList({"K1", "K2", "K3"}));
+    EXPECT_EQ(numerot(gdbkvx), QStringList({"Y2", "Y1"}));
+    EXPECT_EQ(ikkuna.datTuote.DatabaseName(), oma);
+    EXPECT_EQ(ikkuna.datTuote.Recordset().Fields("Tuotenumero").text(), "K1");
     ikkuna.Unload();
 }
 

@@ -91,8 +91,6 @@ class LaheteSiirtoTest : public tilausikkunatesti::Yritys {
         LaheteSiirto::mnuSiirtotiedosto_Click();
         h->clearModalHandlers();
     }
-
-
 };
 
 TEST_F(LaheteSiirtoTest, TransferFileHasTheInvoicingProgramsTablesAndColumns) {
@@ -304,7 +302,8 @@ TEST_F(LaheteSiirtoTest, SingleNoteTransferStopsWhenNothingCanBeTransferred) {
         QString tunniste;
         QString viesti;
     } const tapaukset[] = {
-        {"save failed", false, "12", "Lähetettä ei siirretty laskutukseen, koska sen tallennus ei onnistunut."},
+        {"save failed", false, "12",
+         "Lähetettä ei siirretty laskutukseen, koska sen tallennus ei onnistunut."},
         {"no stored note", true, "99", "Lähetettä ei löytynyt tallennettuna"},
     };
     for (const Tapaus& t : tapaukset) {
