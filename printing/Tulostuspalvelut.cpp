@@ -7,6 +7,7 @@
 #include "platform/print/Constants.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
+#include "printing/Lomakesovitus.h"
 #include "printing/frmTulostin.h"
 #include "shell/frmPerustiedot.h"
 
@@ -25,6 +26,8 @@ const bool kNollaus = [] {
     Globaalit::addSharedStateReset([] {
         EuroBasYht2::gTulostinValittu = false;
         EuroBasYhteinen::MuistettuTulostin.clear();
+        gRaamiTapa.clear();
+        gRaamiLaskuri = 0;
     });
     return true;
 }();

@@ -39,12 +39,13 @@ QString tulostinTiedosto() {
 // ---- frmTulostin ------------------------------------------------------------------------
 
 frmTulostin::frmTulostin() : Form(QStringLiteral("frmTulostin")) {
-    kiintea(*this, QStringLiteral("Valitse tulostin"), 6960, 3240);
+    kiintea(*this, QStringLiteral("Valitse tulostin"), 6960, 3360);
     lblOhje.setCaption(QStringLiteral("Valitse tulostin. Valinta ei vaihda Windowsin oletuskirjoitinta:"));
     lst.setStyle(2);
     lblKpl.setCaption(QStringLiteral("Tulosteita kpl"));
-    cmdOminaisuudet.setCaption(QStringLiteral("Ominaisuudet... (HUOM! Tämän painikkeen painaminen ja "
-                                              "ominaisuuksien asettaminen saattaa vaihtaa Windowsin "
+    // The warning wraps inside the button as it did on the classic face.
+    cmdOminaisuudet.setCaption(QStringLiteral("Ominaisuudet...\n(HUOM! Tämän painikkeen painaminen ja "
+                                              "ominaisuuksien asettaminen\nsaattaa vaihtaa Windowsin "
                                               "oletuskirjoittimen)"));
     cmdOK.setCaption(QStringLiteral("&Tulosta!"));
     cmdOK.setDefault(true);

@@ -16,9 +16,9 @@ class frmTulostin : public forms::Form {
     forms::ComboBox lst{this, "lst", {240, 540, 6360, 315}};
     forms::Label lblKpl{this, "lblKpl", {240, 1035, 1695, 255}};
     forms::ComboBox txtKpl{this, "txtKpl", {2040, 990, 975, 315}};
-    forms::CommandButton cmdOminaisuudet{this, "cmdOminaisuudet", {240, 1500, 6360, 615}};
-    forms::CommandButton cmdOK{this, "cmdOK", {3360, 2340, 1515, 375}};
-    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5085, 2340, 1515, 375}};
+    forms::CommandButton cmdOminaisuudet{this, "cmdOminaisuudet", {240, 1440, 6360, 855}};
+    forms::CommandButton cmdOK{this, "cmdOK", {3360, 2460, 1515, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5085, 2460, 1515, 375}};
     forms::CommonDialog dlgTulostin{this, "dlgTulostin"};
 
   protected:

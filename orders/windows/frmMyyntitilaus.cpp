@@ -176,7 +176,7 @@ void frmMyyntitilaus::kytkeValikot() {
     cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
     mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
     mnuTiedostoPoistaLahete.Click = [this] { Asiakirjalistat::mnuTiedostoPoistaLahete_Click(*this); };
-    auto tallentaja = [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); };
+    auto tallentaja = [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); };
     cmdLaskutukseen.Click = [this, tallentaja] { LaheteSiirto::cmdLaskutukseen_Click(*this, tallentaja); };
     mnuSiirtotiedosto.Click = [] { LaheteSiirto::mnuSiirtotiedosto_Click(); };
 
@@ -269,7 +269,7 @@ void frmMyyntitilaus::UusiMyyntitilaus() { Asiakirjalajit::UusiMyyntitilaus(*thi
 
 void frmMyyntitilaus::TamaLaheteLaskutukseen() {
     LaheteSiirto::TamaLaheteLaskutukseen(
-        *this, [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); });
+        *this, [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); });
 }
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {

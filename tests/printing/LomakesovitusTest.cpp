@@ -317,3 +317,41 @@ TEST_F(TulostusTest, PalletLayoutWithoutPalletCountPrintsOneCopy) {
 }
 
 } // namespace
+
+namespace {
+
+// A page break inside a layout page moves the paper on, not the layout's page: the row
+// slots still follow the layout's page number.
+TEST_F(TulostusTest, RowSlotsFollowTheLayoutPageAfterAPageBreakWord) {
+    teeRivit(5);
+    tulosta(sovitus({"OTSIKKO", "@SIVUNVAIHTO", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI",
+                     "@000TUOTERIVI", "", "", "@000TUOTERIVI"}));
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"OTSIKKO", "r1", "r2", "r3", "r4", "r5", "SIIRTO",
+                                                     "OTSIKKO", "SIIRTO", "LOPPUSUMMAT"}));
+    EXPECT_EQ(laser->lastJob().pageCount(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TulostusTest, LinesAdvanceByTheirKindAndNineNinesMovesUp) {
+    tulosta(sovitus({"A", "@9999", "B", "------", "C"}));
+    const print::Recording& job = laser->lastJob();
+    const print::Item* a = teksti(job, "A");
+    const double h = a->heightTwips; // "dq" in the base font
+    EXPECT_NEAR(teksti(job, "B")->at.y() - a->at.y(), (1.1 - 1.8 + 1.1) * h, 2.0);
+    EXPECT_NEAR(teksti(job, "C")->at.y() - teksti(job, "B")->at.y(), (1.1 + 0.2) * h, 2.0);
+}
+
+TEST_F(TulostusTest, RepeatedBlockWithNoRowLeftMakesNoPass) {
+    teeRivit(1);
+    puoli.sanasto = [](tulostus::Tulostustila&, const QString& nimi) -> std::optional<QVariant> {
+        if (nimi.contains('(')) return QVariant(QString());
+        return std::nullopt;
+    };
+    tulosta(sovitus({"@NIMIKE(*) nro(*)", "@TOISTORIVIT", "ei(*)", "@TOISTORIVIT", "LOPPU"}));
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"nro(1)", "LOPPU"}));
+}
+
+} // namespace

@@ -293,3 +293,50 @@ TEST_F(TulostusTest, PurchaseDynamicRowPagesAVeryLongOrderAndEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Failures ----------------------------------------------------------------------------------
+
+TEST_F(TulostusTest, FailuresEndTheJobReportAndPutThePrinterBack) {
+    print::Printer& p = print::printer();
+    // A run that cannot open its rows: reported, nothing left open, the font as it was.
+    p.setFontName("Arial");
+    p.setFontSize(12);
+    puoli.avaaRivit = [](tulostus::Tulostustila&) -> db::Recordset {
+        korvio::raise(korvio::err::CannotOpenDatabaseFile);
+    };
+    tulosta(sovitus({"A"}));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("5008") && reports[0].contains("TulostaLomake"))
+        << reports[0].toStdString();
+    EXPECT_FALSE(p.jobOpen());
+    EXPECT_EQ(p.FontName(), "Arial");
+    EXPECT_EQ(p.FontSize(), 12);
+    reports.clear();
+
+    // A register field that is not there: the sales side prints a note in its place and goes
+    // on; the purchase side ends the job with what it holds and reports.
+    tulostus::TulostusPuoli osto = tulostus::ostopuoli();
+    teeRivit(0);
+    puoli.avaaRivit = osto.avaaRivit = [this](tulostus::Tulostustila& t) {
+        t.rivikanta = db::OpenDatabase(rivikanta);
+        return t.rivikanta.OpenRecordset("Myyntitilausrivit", db::dbOpenSnapshot);
+    };
+    puoli.sanasto = osto.sanasto = [](tulostus::Tulostustila&, const QString&) -> std::optional<QVariant> {
+        korvio::raise(korvio::err::ItemNotInCollection);
+    };
+    tulosta(sovitus({"A @AS_Puuttuva B"}));
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"A", "err 3265 (tarkista muuttuja)", "B"}));
+    EXPECT_TRUE(reports.isEmpty());
+    laser->clear();
+    tulostus::TulostaLomake(osto, sovitus({"A @AS_Puuttuva B"}));
+    ASSERT_EQ(laser->jobs().size(), 2u);
+    EXPECT_EQ(kaikki(laser->jobs()[0]), QStringList({"A"}));
+    EXPECT_EQ(kaikki(laser->jobs()[1]), QStringList({"B"}));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("5060") && reports[0].contains("frmOstotilaus"))
+        << reports[0].toStdString();
+}
+
+} // namespace

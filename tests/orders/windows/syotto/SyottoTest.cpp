@@ -225,6 +225,39 @@ TEST_F(SyottoTest, RowIsBackCalculatedFromNetVatRateAndGross) {
         EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "ale e").toDouble(), t.ale);
     }
     EXPECT_EQ(w.pnlLoppusumma.Caption(), "11,40");
+    // The rate change gave the row the default account of 14 %.
+    QString tili14;
+    {
+        db::Database alv = db::OpenDatabase(gFirmanPolku + "perusalv.oma");
+        db::Recordset rs = alv.OpenRecordset("SELECT Oletustili FROM AlvTilit WHERE Prosentti = 14");
+        ASSERT_FALSE(rs.Eof());
+        tili14 = rs[0].text();
+    }
+    ASSERT_FALSE(tili14.isEmpty());
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili14);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(SyottoTest, CustomersOwnProductRegisterGivesItsPriceWhenSwitchedOn) {
+    tuotteet();
+    const QString oma = gFirmanPolku + "1001.kvt";
+    KoAstuote::LuoUusiTietokanta(oma);
+    lisaa("Tuotteet",
+          {{"Tuotenumero", "A'1"}, {"Nimike", "Ruuvi O'Neil"}, {"Myyntihinta", 7.0}, {"ALVkoodi", 24.0}},
+          oma);
+    lisaa("Asiakkaat", {{"Numero", "1001"}, {"Nimi", "Oma Oy"}});
+    frmMyyntitilaus& w = myynti();
+    numero(w.txtAsno, "1001");
+    // Off by default: the company's own price.
+    uusiRivi(w.grdTuoterivit, "A'1");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "a-hinta").toDouble(), 10);
+    EuroBasYht2::se_IniKirjoita(gFirmanPolku + "astuote.oma", QString(),
+                                "chkAlaEtsiAsiakaskohtaistaTuotekortistoa", "0");
+    uusiRivi(w.grdTuoterivit, "A'1");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "a-hinta").toDouble(), 7);
+    // A product the customer's register lacks comes from the company's.
+    uusiRivi(w.grdTuoterivit, "Ö1");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 2, "a-hinta").toDouble(), 50);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
