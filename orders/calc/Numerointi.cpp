@@ -90,7 +90,8 @@ QString suurinNumero(const QString& sql) {
 
 int vapaaNumero(Puoli puoli, const QString& alku) {
     const Tiedot t = tiedot(puoli);
-    qint64 n = static_cast<qint64>(rt::Round(numeroarvo(alku)));
+    // Numbers are whole numbers from 1: an empty or zero start searches from 1.
+    qint64 n = std::max<qint64>(1, static_cast<qint64>(rt::Round(numeroarvo(alku))));
     // The stored numbers from n on, read once; a run of consecutive numbers is then
     // stepped over without going back to the database.
     QSet<qint64> tallennetut;

@@ -85,7 +85,7 @@ QString VarmastiVapaaOstotilausTunniste();
 } // namespace LsTiedosto
 
 namespace Myyntitilaus {
-// The smallest sales number from the numeric value of `alku` on that no stored header
+// The smallest sales number from the numeric value of `alku` on (from 1 at least) that no stored header
 // and no sales save lock holds (both compared by numeric value). Failures: error logger
 // 7198 ("frmMyyntitilaus"), result 0.
 int VerkossakinVapaaMyyntitilausnumero(const QString& alku);

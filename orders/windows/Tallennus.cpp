@@ -85,7 +85,14 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
     const bool uusi = !gTallennettuAuki;
     if (uusi && etsiVapaa) {
         const QString nykyinen = Tallennusapu::teksti((*p.ots)(0, 1));
-        const QString vapaaNumero = QString::number(vapaa(nykyinen));
+        const int haettu = vapaa(nykyinen);
+        // 0 is the search's failure, told in its own problem window: the save stops there
+        // rather than store the document under number 0.
+        if (haettu <= 0) {
+            gTallennusPeruttu = true;
+            return false;
+        }
+        const QString vapaaNumero = QString::number(haettu);
         if (vapaaNumero != nykyinen) {
             (*p.ots)(0, 1) = vapaaNumero;
             p.grid->Refresh();

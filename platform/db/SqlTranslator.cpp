@@ -396,9 +396,13 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
 
     QStringList itemSql;
     bool unknownColumns = false;
+    // DISTINCT and UNION tell texts apart as the classic engine did, without regard to
+    // case; a UNION takes the collation of its first select's columns.
+    bool dedupe = s.distinct;
+    for (const Select* u = &s; u->next && !dedupe; u = u->next.get())
+        dedupe = u->unionKind == QLatin1String("UNION");
     for (const Item& it : std::as_const(items)) {
-        // DISTINCT tells texts apart as the classic engine did, without regard to case.
-        if (s.distinct && it.text && !it.name.isEmpty())
+        if (dedupe && it.text && !it.name.isEmpty())
             itemSql << it.expr + QStringLiteral(" COLLATE NORDIC AS ") + quoteName(it.name);
         else if (!it.sql.isEmpty())
             itemSql << it.sql;

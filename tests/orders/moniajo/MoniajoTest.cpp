@@ -1,10 +1,13 @@
 // Several workstations on one company folder, played by real programs (the workstation
 // program beside this test): two and four of them saving dispatched sales orders at the
-// same time. What is stored
+// same time, one killed with SIGKILL at random moments while it saves, and a free-number
+// search that fails. What is stored
 // must always add up: whole documents, unique numbers and identifiers, and a stock and a
 // stock-change log that account for exactly the stored rows.
 #include "foundation/Globaalit.h"
+#include "orders/calc/Numerointi.h"
 #include "platform/db/Database.h"
+#include "registers/Tilausikkunat.h"
 #include "registers/Varastonmuutosloki.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
@@ -20,6 +23,7 @@
 
 using Globaalit::gdbkvx;
 using Globaalit::gFirmanPolku;
+using Tilausikkunat::gLaskOs;
 
 namespace {
 
@@ -78,7 +82,9 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
     // What the company holds must add up, whatever happened to the workstations:
     // integrity, whole documents, unique identifiers and numbers, and stock and log
     // accounting for exactly the stored rows. Returns the number of stored documents.
-    int tarkistaYritys() {
+    // A kill after the number file was written uses its number up: numbers then start
+    // from 1 only where no save was cut short.
+    int tarkistaYritys(bool numerotYkkosesta = true) {
         const QString kvx = gdbkvx;
         const QString loki = gFirmanPolku + "vamuutos.log";
         EXPECT_EQ(sqlite3(kvx, "PRAGMA integrity_check"), QStringList{"ok"});
@@ -99,7 +105,11 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
         const QStringList m = n.value(0).split('|');
         const int dokumentteja = m.value(0).toInt();
         if (dokumentteja > 0) {
-            EXPECT_EQ(m, (QStringList{m[0], m[0], "1", m[0], m[0], "1"})) << n.value(0).toStdString();
+            EXPECT_EQ(m.mid(0, 5), (QStringList{m[0], m[0], "1", m[0], m[0]})) << n.value(0).toStdString();
+            if (numerotYkkosesta)
+                EXPECT_EQ(m.value(5), "1");
+            else
+                EXPECT_GE(m.value(5).toInt(), 1);
             EXPECT_EQ(sqlite3(kvx, "SELECT Tilausnumero FROM Myyntitilausotsikot "
                                    "WHERE Tilausnumero <> CAST(CAST(Tilausnumero AS INTEGER) AS TEXT)"),
                       QStringList{});
@@ -166,6 +176,68 @@ TEST_F(MoniajoTest, WorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
         }
         EXPECT_EQ(tarkistaYritys(), ennen + tapaus.tyoasemia * tapaus.tilauksia);
     }
+}
+
+TEST_F(MoniajoTest, AWorkstationKilledWhileSavingLeavesNothingHalfDone) {
+    const quint32 siemen = QRandomGenerator::global()->generate();
+    std::printf("kill test seed %u\n", siemen);
+    QRandomGenerator satunnainen(siemen);
+    int seuraava = 1;
+    int raportoitu = 0;
+    for (int tappo = 1; tappo <= 20; ++tappo) {
+        SCOPED_TRACE(tappo);
+        auto p = kaynnista(1, seuraava, seuraava + 1000, siemen + quint32(tappo));
+        // Killed once it has started saving, at a random moment of its saves.
+        QElapsedTimer aika;
+        aika.start();
+        QString tuloste;
+        while (!tuloste.contains("ALKU") && aika.elapsed() < 60000) {
+            p->waitForReadyRead(100);
+            tuloste += QString::fromUtf8(p->readAllStandardOutput());
+        }
+        ASSERT_TRUE(tuloste.contains("ALKU")) << p->readAllStandardError().toStdString();
+        QThread::msleep(satunnainen.bounded(400));
+        p->kill();
+        p->waitForFinished(10000);
+        tuloste += QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_FALSE(tuloste.contains("PULMA")) << tuloste.toStdString();
+        const int tallennettu = tarkistaYritys(false);
+        // Every order reported stored is stored; at most the one being saved when the
+        // kill came may be stored without the report.
+        raportoitu += int(tuloste.count(QStringLiteral("\nOK ")));
+        EXPECT_GE(tallennettu, raportoitu);
+        EXPECT_LE(tallennettu, raportoitu + tappo);
+        seuraava += 1000;
+    }
+}
+
+TEST_F(MoniajoTest, AFailedFreeNumberSearchStopsTheSaveInsteadOfUsingNumberZero) {
+    frmMyyntitilaus& w = myynti();
+    gLaskOs(0, 1) = "Asiakas Oy";
+    db::Recordset rs = w.datTuoterivit.Recordset();
+    rs.AddNew();
+    rs["Tuotenumero"] = "T1";
+    rs["Määrä"] = 1.0;
+    rs.Update();
+    // The last number there is, and another workstation saving it: the search runs past
+    // the range of numbers and fails.
+    Tilausikkunat::gMyOts1(0, 1) = "2147483647";
+    const QString lukko = Tilausnumerot::luoTallennuslukko(Tilausnumerot::Puoli::Myynti, "2147483647");
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->pick(w.mnuTiedostoTallennaMyyntitilaus);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("VerkossakinVapaaMyyntitilausnumero")) << raportit[0].toStdString();
+    EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Myyntitilausotsikot"), QStringList{"0"});
+    EXPECT_FALSE(w.datTuoterivit.Recordset().Clone().Eof()); // the order is still in the window
+
+    // Once the other save has ended the same order saves under its number.
+    Tilausnumerot::poistaTallennuslukko(lukko);
+    raportit.clear();
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->pick(w.mnuTiedostoTallennaMyyntitilaus);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tilausnumero FROM Myyntitilausotsikot"), QStringList{"2147483647"});
 }
 
 TEST_F(MoniajoTest, TheSqliteShellReadsAndSortsEveryTableOfTheCompany) {

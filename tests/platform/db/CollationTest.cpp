@@ -82,6 +82,7 @@ TEST(DbCollation, ProgramSortsAndComparesFinnishWhileTheShellReadsTheFile) {
         {"SELECT Count(*) FROM Tuotteet GROUP BY Nimike ORDER BY Count(*) DESC, Nimike",
          {"2", "1", "1", "1", "1"}},
         {"SELECT Max(Nimike) FROM Tuotteet", {"Öljy"}},
+        {"SELECT Count(*) FROM (SELECT Nimike FROM Tuotteet UNION SELECT 'ZETA' FROM Tuotteet)", {"5"}},
         {"SELECT Min(Nimike) FROM Tuotteet WHERE Nimike > 'Zeta'", {"Åland"}},
     };
     for (const Tapaus& t : tapaukset) {

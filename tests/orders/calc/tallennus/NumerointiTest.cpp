@@ -140,7 +140,8 @@ TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
     kanta.Close();
     lukko("kesken_mytitallennus_1.tmp", "1/2");
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("1"), 2);
-    EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(""), 0);
+    // No number is 0: an empty start searches from 1.
+    EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(""), 2);
     EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
 }
 
