@@ -4,6 +4,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grid.h"
@@ -49,6 +50,16 @@ void SiirryHakutuloksenRiviin() {
         // and the order lists alike get the record that the chosen row shows.
         const QString ehto = KoRajaus::fe_RivinEhto(tulos, gKortistoRs);
         gKortistoRs.FindFirst(ehto);
+        if (gKortistoRs.NoMatch()) {
+            // The register does not hold that record as the result shows it (a card added
+            // or changed elsewhere after the register was opened): the register stays on
+            // its card and the user can choose again or close the result.
+            forms::MsgBox(QStringLiteral("Valittua riviä ei löydy kortistosta sellaisena kuin hakutulos sen "
+                                         "näyttää. Kortistoa on ehkä muutettu toisella työasemalla: avaa "
+                                         "kortisto uudelleen ja hae uudestaan."),
+                          forms::vbExclamation);
+            return;
+        }
         forms::DataControl::recordsetMoved(gKortistoRs);
         if (gHakuKohde == QStringLiteral("myyjäkortisto"))
             EuroBasYht2::se_TallennaGridLeveydet(*w, QStringLiteral("mykort"));

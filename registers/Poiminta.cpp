@@ -202,46 +202,56 @@ void TuoteTilaukseen(forms::DataControl& datTuote) {
         db::Recordset tuote = datTuote.Recordset();
         forms::DataRecordset rivit = w->datTuoterivit->Recordset();
         rivit.AddNew();
-        rivit["Tuotenumero"] = tuote["Tuotenumero"].Value();
-        rivit["Tuoteryhmä"] = tuote["Tuoteryhmä"].Value();
-        if (!osto)
-            rivit["Nimike"] = tuote["Nimike"].Value();
-        else if (liitokset().ostonimike)
-            rivit["Nimike"] = liitokset().ostonimike(tuote);
-        else
-            rivit["Nimike"] = tuote["Nimike"].Value();
+        // A failure while the new row is filled cancels it, so that no half-filled row
+        // waits in the row grid to be stored by the next move.
+        try {
+            rivit["Tuotenumero"] = tuote["Tuotenumero"].Value();
+            rivit["Tuoteryhmä"] = tuote["Tuoteryhmä"].Value();
+            if (!osto)
+                rivit["Nimike"] = tuote["Nimike"].Value();
+            else if (liitokset().ostonimike)
+                rivit["Nimike"] = liitokset().ostonimike(tuote);
+            else
+                rivit["Nimike"] = tuote["Nimike"].Value();
 
-        QString yksikko = rt::Trim(tuote["Yksikkö"].text());
-        if (yksikko.isEmpty()) yksikko = LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI"));
-        rivit["Yksikkö"] = yksikko;
+            QString yksikko = rt::Trim(tuote["Yksikkö"].text());
+            if (yksikko.isEmpty())
+                yksikko = LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI"));
+            rivit["Yksikkö"] = yksikko;
 
-        if (!osto) {
-            if (fe_OmaTuotekortisto(datTuote)) {
-                rivit["a-hinta"] = tuote["Myyntihinta"].Value();
-            } else if (liitokset().hintaJaAle) {
-                auto* myynti = Tilausikkunat::myyntitilaus();
-                const QString asiakas = myynti && myynti->txtAsno ? myynti->txtAsno->Text() : QString();
-                const auto [hinta, ale] = liitokset().hintaJaAle(tuote["Tuotenumero"].text(), asiakas, 1.0);
-                rivit["a-hinta"] = hinta;
-                rivit["ale %"] = ale;
+            if (!osto) {
+                if (fe_OmaTuotekortisto(datTuote)) {
+                    rivit["a-hinta"] = tuote["Myyntihinta"].Value();
+                } else if (liitokset().hintaJaAle) {
+                    auto* myynti = Tilausikkunat::myyntitilaus();
+                    const QString asiakas = myynti && myynti->txtAsno ? myynti->txtAsno->Text() : QString();
+                    const auto [hinta, ale] =
+                        liitokset().hintaJaAle(tuote["Tuotenumero"].text(), asiakas, 1.0);
+                    rivit["a-hinta"] = hinta;
+                    rivit["ale %"] = ale;
+                }
+            } else {
+                rivit["a-hinta valuutassa"] = tuote["Ostohinta"].Value();
+                rivit["Tuotenumeronne"] = tuote["Tilausnumero"].Value();
             }
-        } else {
-            rivit["a-hinta valuutassa"] = tuote["Ostohinta"].Value();
-            rivit["Tuotenumeronne"] = tuote["Tilausnumero"].Value();
-        }
 
-        const QString alvKoodi = tuote["ALVkoodi"].isNull() ? fe_OletusAlvKoodi() : tuote["ALVkoodi"].text();
-        rivit[osto ? "alv % valuutassa" : "alv %"] = EuroBasYht2::fe_yleisval(alvKoodi);
+            const QString alvKoodi =
+                tuote["ALVkoodi"].isNull() ? fe_OletusAlvKoodi() : tuote["ALVkoodi"].text();
+            rivit[osto ? "alv % valuutassa" : "alv %"] = EuroBasYht2::fe_yleisval(alvKoodi);
 
-        const QString tiliointikoodi = tuote["Tiliöintikoodi"].text();
-        if (!rt::Trim(tiliointikoodi).isEmpty()) {
-            rivit["kp-tili"] = tiliointikoodi;
-        } else {
-            QString koodi = tuote["ALVkoodi"].text();
-            if (koodi.isEmpty()) koodi = fe_OletusAlvKoodi();
-            rivit["kp-tili"] = fe_KpTiliAlvKoodilla(koodi);
+            const QString tiliointikoodi = tuote["Tiliöintikoodi"].text();
+            if (!rt::Trim(tiliointikoodi).isEmpty()) {
+                rivit["kp-tili"] = tiliointikoodi;
+            } else {
+                QString koodi = tuote["ALVkoodi"].text();
+                if (koodi.isEmpty()) koodi = fe_OletusAlvKoodi();
+                rivit["kp-tili"] = fe_KpTiliAlvKoodilla(koodi);
+            }
+            rivit.Update();
+        } catch (...) {
+            if (rivit.getEditMode() != db::dbEditNone) rivit.CancelUpdate();
+            throw;
         }
-        rivit.Update();
         rivit.MoveLast();
 
         if (osto) {

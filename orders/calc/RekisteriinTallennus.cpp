@@ -107,7 +107,8 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                 tuotteet["Ostohinta"] = rivit["a-hinta valuutassa"].Value();
             else
                 tuotteet["Myyntihinta"] = rivit["a-hinta"].Value();
-            tuotteet["ALVkoodi"] = rivit["alv %"].Value();
+            // Purchase rows keep the VAT percentage in the currency field.
+            tuotteet["ALVkoodi"] = rivit[osto ? "alv % valuutassa" : "alv %"].Value();
             tuotteet.Update();
         }
         if (ikkunanRiveista) forms::DataControl::recordsetChanged(tuotteet);

@@ -126,7 +126,20 @@ static void tallennaSaraleveydet(bool osto) {
         5006, ikkunanNimi(osto),
         osto ? QStringLiteral("TallennaSaraleveydetOsTi") : QStringLiteral("TallennaSaraleveydetMyTi"),
         [osto] {
-            rt::writeLines(sarakeasetelmaTiedosto(osto), sarakeasetelmanRivit(*ikkuna(osto).grdTuoterivit));
+            const forms::Grid& grid = *ikkuna(osto).grdTuoterivit;
+            QStringList rivit = sarakeasetelmanRivit(grid);
+            // The file is the whole company's layout: a price column that this user's role
+            // hides keeps the visibility the file gives it.
+            const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+            const auto lue = osto ? &LsPerustiedot::RuutuSaratietoOsTi : &LsPerustiedot::RuutuSaratietoMyTi;
+            for (int i = 0; i < grid.ColumnCount(); ++i) {
+                const forms::GridColumn& c = grid.Columns(i);
+                if (c.Visible() || !Aloitus::piilotetaankoSarake(rooli, c.Caption())) continue;
+                const QString avain = QStringLiteral("NÄKYY") + QString::number(i);
+                rivit[2 * i + 1] =
+                    avain + (lue(avain) == 0 ? QStringLiteral(" = 0") : QStringLiteral(" = -1"));
+            }
+            rt::writeLines(sarakeasetelmaTiedosto(osto), rivit);
         });
 }
 

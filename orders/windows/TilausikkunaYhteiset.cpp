@@ -41,9 +41,26 @@ bool myyjatilastoValikko(const QString& nimi, const QString& otsikko) {
            otsikko.contains(QLatin1String("myyj"), Qt::CaseInsensitive);
 }
 
-void myyjatilastotPiiloon(forms::Form& ikkuna) {
-    for (forms::Menu* m : ikkuna.menus())
-        m->setVisible(!myyjatilastoValikko(m->Name(), m->Caption()));
+void myyjatilastotPiiloon(forms::Form& ikkuna, const QStringList& pysyvatPiilossa) {
+    const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+    QStringList piilossa = pysyvatPiilossa;
+    const bool kaikkiVaiheet =
+        rooli == Aloitus::Rooli::Myyja && Aloitus::fe_Optio(QStringLiteral("chkMyyjaNaytaJokainenTyovaihe"));
+    for (const Aloitus::ValikonNakyvyys& v : Aloitus::roolinValikot(rooli, kaikkiVaiheet))
+        if (!v.nakyy) piilossa << v.valikko;
+    for (forms::Control* c : ikkuna.Controls()) {
+        if (c->kind() != forms::ControlKind::Menu) continue;
+        auto* m = static_cast<forms::Menu*>(c);
+        if (myyjatilastoValikko(m->Name(), m->Caption()))
+            m->setVisible(false);
+        else if (!piilossa.contains(m->Name()))
+            m->setVisible(true);
+    }
+}
+
+std::function<void(forms::Form&)>& tilastovalikonAlustus() {
+    static std::function<void(forms::Form&)> alustus;
+    return alustus;
 }
 
 void otsikkogridinUlkoasu(forms::UnboundGrid& grid) {

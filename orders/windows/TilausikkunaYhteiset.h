@@ -115,8 +115,14 @@ void alustaLohkoGridiin(Tilausikkunat::Otsikkotaulu& taulu, const QStringList& o
 // grid's left edge less the columns scrolled out of view on the left.
 void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* paneelit[6]);
 
-// Names of the window's menus that role rule 2/3 passes over, and the rest made visible.
-void myyjatilastotPiiloon(forms::Form& ikkuna);
+// Role rule 2/3 over the whole menu tree of the window, submenus and array items included:
+// a statistics menu that speaks of sellers is hidden, every other menu made visible again,
+// except the menus the role's own menu rules hide and those named in pysyvatPiilossa.
+void myyjatilastotPiiloon(forms::Form& ikkuna, const QStringList& pysyvatPiilossa = {});
+
+// The statistics menus' set-up of the window load (the captions and further items of the
+// statistics arrays), installed by the statistics; unset, the arrays keep their design item.
+std::function<void(forms::Form&)>& tilastovalikonAlustus();
 
 
 // What the two order windows do alike as windows: the resize, the keyboard command from the
@@ -190,19 +196,100 @@ template <class W> class Tilausikkunapohja : public forms::Form {
             };
         w.grdTuoterivit.KeyUp = [this](int& key, int shift) { LsNappainkomennot(key, shift); };
     }
-    void yhteisetRoolisaannot(bool varasto, bool myyja, bool katsoja) {
+    // The role rules of the sales window's load, in the order of the role table.
+    void myyntiikkunanRoolisaannot() {
         using Aloitus::fe_Optio;
         W& w = ikkuna();
-        if (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) myyjatilastotPiiloon(w);
-        if (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))) myyjatilastotPiiloon(w);
+        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
+        const bool myyja = rooli == Aloitus::Rooli::Myyja;
+        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
+        if (varasto) w.pnlSummat.setVisible(false);
+        yhteisetRoolisaannot(varasto, myyja, katsoja, {});
+        w.mnuSiirtotiedosto.setVisible(
+            !((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaLahetteetLaskutukseen"))) ||
+              (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaLahetteetLaskutukseen"))) ||
+              (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaLahetteetLaskutukseen")))));
+        if (varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi"))) {
+            w.mnu2tilasto.setVisible(true);
+        } else {
+            if (myyja) {
+                w.mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkMyyjaPiilotaKokoTilasto")));
+            } else if (katsoja) {
+                for (forms::Menu* m : {&w.mnuTulostaMyyntitilaus, &w.mnuTulostaOmalomake,
+                                       &w.mnuVarastotilanneIlmanOstohintoja, &w.mnuVarastotilanneluettelo,
+                                       &w.mnuVarastonArvo, &w.mnuTulostaTarrat, &w.mnuTulostaEraajona})
+                    m->setVisible(false);
+                w.mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
+            }
+            w.mnu2tilasto.setVisible(false);
+        }
+        if (katsoja) {
+            w.txtAsno.setEnabled(true);
+            w.grdLaskOs.setEnabled(true);
+            w.grdTuoterivit.setEnabled(true);
+            w.grdTuoterivit.setAllowAddNew(true);
+            w.grdTuoterivit.setAllowUpdate(true);
+        }
+    }
+    // The role rules of the purchase window's load. "Järjestä tuoterivit" has no command in
+    // this window and stays hidden whatever the statistics pass shows.
+    void ostoikkunanRoolisaannot() {
+        using Aloitus::fe_Optio;
+        W& w = ikkuna();
+        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+        const bool paa = rooli == Aloitus::Rooli::Paakayttaja;
+        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
+        const bool myyja = rooli == Aloitus::Rooli::Myyja;
+        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
+        if (!paa && !katsoja) {
+            w.pnlSummat.setVisible(false);
+            w.pnlRahti.setVisible(false);
+            w.cmdHinnoitaRiveittain.setVisible(false);
+        }
+        yhteisetRoolisaannot(varasto, myyja, katsoja, {QStringLiteral("mnuJarjestaTuoterivit")});
+        w.mnu2tilasto.setVisible(varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi")));
+        if (katsoja) {
+            w.mnuTulosta.setVisible(false);
+            w.mnuTulostaEraAjona.setVisible(false);
+            w.mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
+            w.mnu2tilasto.setVisible(false);
+        }
+    }
+    // The window load around its set-up steps: the role's restrictions come first, so that
+    // a step that fails leaves the window no more open than the role allows; after the
+    // set-up, whatever it did, they run once more with the price hiding, so that the
+    // statistics items and grid columns the set-up added are covered as well.
+    template <class Alku, class Asetus, class Saannot>
+    void lataaRoolinMukaan(Alku alku, Asetus asetus, Saannot saannot) {
+        W& w = ikkuna();
+        EuroBasYht2::suojattu(5069, Name(), QStringLiteral("Form_Load"), [&] {
+            alku();
+            saannot();
+            if (tilastovalikonAlustus()) tilastovalikonAlustus()(w);
+            asetus();
+        });
+        EuroBasYht2::suojattu(5069, Name(), QStringLiteral("Form_Load"), [&] {
+            saannot();
+            Aloitus::PiilotaHintatiedotGridista(w);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    }
+
+  private:
+    // Rules 2, 3, 5 and 6, alike in both windows.
+    void yhteisetRoolisaannot(bool varasto, bool myyja, bool katsoja, const QStringList& pysyvatPiilossa) {
+        using Aloitus::fe_Optio;
+        W& w = ikkuna();
+        if ((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMyyjatilastot"))) ||
+            (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMyyjatilastot"))))
+            myyjatilastotPiiloon(w, pysyvatPiilossa);
         w.mnuMaarita.setVisible(!((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaMaarita"))) ||
                                   (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaMaarita"))) ||
                                   (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaMaarita")))));
         w.mnuSQLkyselytilasto.setVisible(!((myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaSQLluonti"))) ||
                                            (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaSQLluonti")))));
     }
-
-  private:
     W& ikkuna() { return static_cast<W&>(*this); }
     QString m_paikat;
 };

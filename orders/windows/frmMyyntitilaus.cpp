@@ -115,6 +115,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     yht::otsikkogridinUlkoasu(grdMyOts1);
     yht::otsikkogridinUlkoasu(grdSummat);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -137,6 +138,8 @@ void frmMyyntitilaus::kytkeValikot() {
             for (int i = 0; i < grdTuoterivit.ColumnCount(); ++i)
                 grdTuoterivit.Columns(i).setVisible(true);
             Syotto::TallennaSaraleveydetMyTi();
+            // The layout is the company's; the role's price hiding stays on this screen.
+            Aloitus::PiilotaHintatiedotGridista(*this);
         });
     };
     mnuMaaritaLaheteSaratNakyy.Click = [this] {
@@ -146,6 +149,7 @@ void frmMyyntitilaus::kytkeValikot() {
             for (int i : {17, 18, 19})
                 if (i < grdTuoterivit.ColumnCount()) grdTuoterivit.Columns(i).setVisible(true);
             Syotto::TallennaSaraleveydetMyTi();
+            Aloitus::PiilotaHintatiedotGridista(*this);
         });
     };
 
@@ -172,7 +176,7 @@ void frmMyyntitilaus::kytkeValikot() {
     cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
     mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
     mnuTiedostoPoistaLahete.Click = [this] { Asiakirjalistat::mnuTiedostoPoistaLahete_Click(*this); };
-    auto tallentaja = [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); };
+    auto tallentaja = [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); };
     cmdLaskutukseen.Click = [this, tallentaja] { LaheteSiirto::cmdLaskutukseen_Click(*this, tallentaja); };
     mnuSiirtotiedosto.Click = [] { LaheteSiirto::mnuSiirtotiedosto_Click(); };
 
@@ -221,60 +225,27 @@ void frmMyyntitilaus::kytkeValikot() {
 }
 
 void frmMyyntitilaus::Form_Load() {
-    EuroBasYht2::suojattu(5069, kIkkuna, QStringLiteral("Form_Load"), [this] {
-        Tilausikkunat::asetaMyyntitilaus(&liitos);
-        Aloitus::AsetaConnect(*this);
-        mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
-        mnuYritys.setVisible(Aloitus::gYritysAvattu);
-        cmdKirjaaLahetetyksi.setVisible(false);
-
-        AlustaSummaGridiMyTi();
-        Syotto::AlustaMyOts1Gridi();
-        AlustaTilOsGridiMyTi();
-        AlustaLaskOsGridiMyTi();
-        AlustaToimOsGridiMyTi();
-        Syotto::AlustaTuoteriviGridiMyTi();
-        AlustaSaveDatatMyTi();
-        SijoitaSummaluukutMyTi();
-        LsTiedosto::AsetaMyyntitilausnumero();
-
-        alustaKyselytJaMuistio();
-
-        using Aloitus::fe_Optio;
-        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
-        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
-        const bool myyja = rooli == Aloitus::Rooli::Myyja;
-        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
-        if (varasto) pnlSummat.setVisible(false);
-        yhteisetRoolisaannot(varasto, myyja, katsoja);
-        mnuSiirtotiedosto.setVisible(
-            !((varasto && fe_Optio(QStringLiteral("chkVarastoPiilotaLahetteetLaskutukseen"))) ||
-              (myyja && fe_Optio(QStringLiteral("chkMyyjaPiilotaLahetteetLaskutukseen"))) ||
-              (katsoja && fe_Optio(QStringLiteral("chkKatsojaPiilotaLahetteetLaskutukseen")))));
-        if (varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi"))) {
-            mnu2tilasto.setVisible(true);
-        } else {
-            if (myyja) {
-                mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkMyyjaPiilotaKokoTilasto")));
-            } else if (katsoja) {
-                for (forms::Menu* m : {&mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &mnuVarastotilanneIlmanOstohintoja,
-                                       &mnuVarastotilanneluettelo, &mnuVarastonArvo, &mnuTulostaTarrat,
-                                       &mnuTulostaEraajona})
-                    m->setVisible(false);
-                mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
-            }
-            mnu2tilasto.setVisible(false);
-        }
-        if (katsoja) {
-            txtAsno.setEnabled(true);
-            grdLaskOs.setEnabled(true);
-            grdTuoterivit.setEnabled(true);
-            grdTuoterivit.setAllowAddNew(true);
-            grdTuoterivit.setAllowUpdate(true);
-        }
-        Aloitus::PiilotaHintatiedotGridista(*this);
-    });
-    forms::setMousePointer(forms::vbDefault);
+    lataaRoolinMukaan(
+        [this] {
+            Tilausikkunat::asetaMyyntitilaus(&liitos);
+            Aloitus::AsetaConnect(*this);
+            mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
+            mnuYritys.setVisible(Aloitus::gYritysAvattu);
+            cmdKirjaaLahetetyksi.setVisible(false);
+        },
+        [this] {
+            AlustaSummaGridiMyTi();
+            Syotto::AlustaMyOts1Gridi();
+            AlustaTilOsGridiMyTi();
+            AlustaLaskOsGridiMyTi();
+            AlustaToimOsGridiMyTi();
+            Syotto::AlustaTuoteriviGridiMyTi();
+            AlustaSaveDatatMyTi();
+            SijoitaSummaluukutMyTi();
+            LsTiedosto::AsetaMyyntitilausnumero();
+            alustaKyselytJaMuistio();
+        },
+        [this] { myyntiikkunanRoolisaannot(); });
 }
 
 void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -298,7 +269,7 @@ void frmMyyntitilaus::UusiMyyntitilaus() { Asiakirjalajit::UusiMyyntitilaus(*thi
 
 void frmMyyntitilaus::TamaLaheteLaskutukseen() {
     LaheteSiirto::TamaLaheteLaskutukseen(
-        *this, [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); });
+        *this, [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); });
 }
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {

@@ -106,6 +106,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     yht::otsikkogridinUlkoasu(grdSummat);
     yht::otsikkogridinUlkoasu(grdRahti);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmOstotilaus::~frmOstotilaus() {
@@ -169,46 +170,26 @@ void frmOstotilaus::kytkeValikot() {
 }
 
 void frmOstotilaus::Form_Load() {
-    EuroBasYht2::suojattu(5069, kIkkuna, QStringLiteral("Form_Load"), [this] {
-        Tilausikkunat::asetaOstotilaus(&liitos);
-        Aloitus::AsetaConnect(*this);
-        mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
-        mnuYritys.setVisible(Aloitus::gYritysAvattu);
-
-        AlustaSummaGridiOsTi();
-        AlustaRahtiGridiOsTi();
-        Syotto::AlustaOsOts1Gridi();
-        AlustaTavToimGridiOsTi();
-        AlustaNoutoGridiOsTi();
-        Syotto::AlustaTuoteriviGridiOsTi();
-        AlustaSaveDatatOsTi();
-        SijoitaSummaluukutOsTi();
-        LsTiedosto::AsetaOstotilausnumero();
-
-        alustaKyselytJaMuistio();
-
-        using Aloitus::fe_Optio;
-        const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
-        const bool paa = rooli == Aloitus::Rooli::Paakayttaja;
-        const bool varasto = rooli == Aloitus::Rooli::Varastotyontekija;
-        const bool myyja = rooli == Aloitus::Rooli::Myyja;
-        const bool katsoja = rooli == Aloitus::Rooli::Katsoja;
-        if (!paa && !katsoja) {
-            pnlSummat.setVisible(false);
-            pnlRahti.setVisible(false);
-            cmdHinnoitaRiveittain.setVisible(false);
-        }
-        yhteisetRoolisaannot(varasto, myyja, katsoja);
-        mnu2tilasto.setVisible(varasto && fe_Optio(QStringLiteral("chkVarastoMyTuotAsi")));
-        if (katsoja) {
-            mnuTulosta.setVisible(false);
-            mnuTulostaEraAjona.setVisible(false);
-            mnuTilasto.setVisible(!fe_Optio(QStringLiteral("chkKatsojaPiilotaKokoTilasto")));
-            mnu2tilasto.setVisible(false);
-        }
-        Aloitus::PiilotaHintatiedotGridista(*this);
-    });
-    forms::setMousePointer(forms::vbDefault);
+    lataaRoolinMukaan(
+        [this] {
+            Tilausikkunat::asetaOstotilaus(&liitos);
+            Aloitus::AsetaConnect(*this);
+            mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
+            mnuYritys.setVisible(Aloitus::gYritysAvattu);
+        },
+        [this] {
+            AlustaSummaGridiOsTi();
+            AlustaRahtiGridiOsTi();
+            Syotto::AlustaOsOts1Gridi();
+            AlustaTavToimGridiOsTi();
+            AlustaNoutoGridiOsTi();
+            Syotto::AlustaTuoteriviGridiOsTi();
+            AlustaSaveDatatOsTi();
+            SijoitaSummaluukutOsTi();
+            LsTiedosto::AsetaOstotilausnumero();
+            alustaKyselytJaMuistio();
+        },
+        [this] { ostoikkunanRoolisaannot(); });
 }
 
 void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -241,6 +222,11 @@ void frmOstotilaus::AlustaRahtiGridiOsTi() {
             grdRahti.Columns(0).setWidth(1500);
             grdRahti.Columns(0).setAlignment(0);
             grdRahti.Columns(0).setLocked(true);
+            // Headings say what each figure is: percent, the supplier's currency, euros.
+            grdRahti.setColumnHeaders(true);
+            const char* const otsikot[] = {"", "%", "valuutassa", "euroina"};
+            for (int c = 0; c <= 3; ++c)
+                grdRahti.Columns(c).setCaption(QString::fromUtf8(otsikot[c]));
             for (int c = 1; c <= 3; ++c) {
                 grdRahti.Columns(c).setWidth(1000);
                 grdRahti.Columns(c).setAlignment(1);

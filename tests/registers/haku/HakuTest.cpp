@@ -137,6 +137,25 @@ TEST_F(Haku, ResultListShowsMatchesAndValittuMovesTheRegister) {
     EXPECT_TRUE(QFileInfo::exists(company + "mykort"));
 }
 
+TEST_F(Haku, ResultRowThatTheRegisterCannotMatchIsToldAndTheResultStays) {
+    naytaNakymat();
+    // Another workstation adds a card after this one opened the register.
+    kanta.Execute("INSERT INTO Asiakkaat (Nimi, Paikka) VALUES ('Uusi Oy', '20100 Turku')");
+    frmHaku& w = avaaHaku();
+    aseta(w, "Paikka", "LIKE", "*Turku");
+    h->click(w.cmdOK);
+    frmKoHakutulos* tulos = forms::loadedInstance<frmKoHakutulos>();
+    ASSERT_NE(tulos, nullptr);
+    tulos->grdHakutulos.setCurrentRow(2);
+    ASSERT_EQ(tulos->datHakutulos.Recordset().Fields("Nimi").text(), "Uusi Oy");
+    h->expectMsgBox("ei löydy kortistosta");
+    h->click(tulos->cmdValitse);
+    EXPECT_EQ(nykyinenNimi(), "Oy"); // the register stays where it was
+    ASSERT_EQ(forms::loadedInstance<frmKoHakutulos>(), tulos);
+    EXPECT_TRUE(tulos->Visible());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(Haku, RowWithNullsIsFoundAndEqualRowsGiveTheFirst) {
     kanta.Execute("INSERT INTO Asiakkaat (Nimi, Paikka) VALUES ('Pelkola', '20100 Turku')");
     kanta.Execute("INSERT INTO Asiakkaat (Nimi, Paikka) VALUES ('Pelkola', '20100 Turku')");

@@ -57,13 +57,16 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
         auto& w = osto ? static_cast<testikkunat::TestTilausikkunaPohja&>(this->osto())
                        : static_cast<testikkunat::TestTilausikkunaPohja&>(myynti());
         Globaalit::gTyovaihe = t.vaihe;
+        // The row fields as the row entry fills them: a purchase row keeps its prices
+        // and its VAT percentage in the currency fields.
         const char* hinta = osto ? "a-hinta valuutassa" : "a-hinta";
+        const char* alv = osto ? "alv % valuutassa" : "alv %";
         rivi(w, {{"Tuotenumero", "T-1"},
                  {"Tuoteryhmä", "R"},
                  {"Nimike", "Uusi"},
                  {"Yksikkö", "kpl"},
                  {hinta, 3.5},
-                 {"alv %", 24.0}});
+                 {alv, 24.0}});
         rivi(w, {{"Nimike", "vapaata tekstiä"}});
         rivi(w, {{"Tuotenumero", "100"}, {"Nimike", "Vanha muutettu"}, {hinta, 9.0}});
         rivi(w, {{"Tuotenumero", "T-1"}, {"Nimike", "Toinen rivi"}, {hinta, 7.0}});

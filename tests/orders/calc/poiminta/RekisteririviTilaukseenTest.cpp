@@ -8,6 +8,8 @@
 #include "registers/Poiminta.h"
 #include "shell/Roolit.h"
 
+#include <algorithm>
+
 using namespace poimintatest;
 using namespace Tilausikkunat;
 
@@ -287,6 +289,41 @@ TEST_F(RekisteririviTest, PurchaseProductTakesPurchaseNameAndPrice) {
     EXPECT_DOUBLE_EQ(rivit[0]["a-hinta valuutassa"].toDouble(), 4.0);
     EXPECT_DOUBLE_EQ(rivit[0]["alv % valuutassa"].toDouble(), 24.0);
     EXPECT_TRUE(ilmoitukset.isEmpty());
+}
+
+TEST_F(RekisteririviTest, FailedProductDoubleClickLeavesNoHalfRow) {
+    lisaa("Tuotteet", {{"Tuotenumero", "100"}, {"Nimike", "Kynä"}, {"Myyntihinta", 9.0}, {"ALVkoodi", 24.0}});
+    // A customer's own product register from an older layout: no account-code field.
+    const QString oma = company + "1001.kvt";
+    {
+        KoAstuote::Taulu t = KoAstuote::yritystietokannanTaulu("Tuotteet");
+        t.kentat.erase(std::remove_if(t.kentat.begin(), t.kentat.end(),
+                                      [](const KoAstuote::Kentta& k) { return k.nimi == "Tiliöintikoodi"; }),
+                       t.kentat.end());
+        db::Database kanta = db::CreateDatabase(oma);
+        kanta.Execute(KoAstuote::luontilause(t));
+        kanta.Execute("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('100', 'Kynä', 7)");
+    }
+    auto& w = myynti();
+    w.txtAsno.setText("1001");
+    auto& tuotteet = forms::instance<frmTuote>();
+    tuotteet.datTuote.setDatabaseName(oma);
+    tuotteet.datTuote.setRecordSource("Tuotteet");
+    tuotteet.datTuote.Refresh();
+    h->dblClick(tuotteet.grdTuote);
+    ASSERT_EQ(ilmoitukset.size(), 1);
+    EXPECT_EQ(ilmoitukset[0].rutiini, "grdTuote_DblClick");
+    EXPECT_EQ(w.datTuoterivit.Recordset().getEditMode(), db::dbEditNone);
+    EXPECT_TRUE(tyorivit(w).isEmpty());
+
+    // The next pick from the company's register gives one whole row.
+    tuotteet.datTuote.setDatabaseName(Globaalit::gdbkvx);
+    tuotteet.datTuote.Refresh();
+    h->dblClick(tuotteet.grdTuote);
+    const QVector<QVariantMap> rivit = tyorivit(w);
+    ASSERT_EQ(rivit.size(), 1);
+    EXPECT_DOUBLE_EQ(rivit[0]["a-hinta"].toDouble(), 9.0);
+    EXPECT_EQ(ilmoitukset.size(), 1);
 }
 
 TEST_F(RekisteririviTest, ProductWithoutOrderWindowOfTheStageIsReported) {
