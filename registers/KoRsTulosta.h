@@ -80,8 +80,6 @@ void se_RivitVierekkain(db::Recordset& rs, int n);
 void KorttiPaperille(db::Recordset& rs, const QString& otsikko);
 // "&Kaikki rivit paperille (A4 per rivi)": asks, then every row of a copy as a card.
 void KaikkiKortteina(db::Recordset& rs, const QString& otsikko);
-// The field name cut or padded with dots to the length.
-QString pi(const QString& teksti, int pituus);
 
 // ---- What the windows above the register core install ------------------------------------
 struct TulostusHooks {

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
+#include "reports/output/RsLeikepoyta.h"
 #include "reports/output/RsPaperille.h"
 
 namespace KoRsTulosta {
@@ -46,7 +47,7 @@ void tulostaKortti(print::Printer& p, db::Recordset& rs, const QString& otsikko)
     for (int i = 0; i < rs.FieldCount(); ++i)
         pisin = qMax(pisin, int(rs.Fields(i).Name().size()));
     for (int i = 0; i < rs.FieldCount(); ++i)
-        p.Print(pi(rs.Fields(i).Name(), pisin) + QLatin1Char(' ') + rs.Fields(i).text());
+        p.Print(EuroBasYhteinen::pi(rs.Fields(i).Name(), pisin) + QLatin1Char(' ') + rs.Fields(i).text());
     p.EndDoc();
 }
 
@@ -109,11 +110,6 @@ void TarratPaperille(db::Recordset& rs, const TarraArkki& a, bool testi) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(281, QStringLiteral("KoRsTulosta"), QStringLiteral("TarratPaperille"));
     }
-}
-
-QString pi(const QString& teksti, int pituus) {
-    if (pituus <= 0) return {};
-    return teksti.left(pituus).leftJustified(pituus, QLatin1Char('.'));
 }
 
 void HakutulosListana(db::Recordset& rs, const QString& otsikko) {

@@ -189,10 +189,11 @@ void se_RsRuudulleModaalinen(const db::Recordset& rs, bool eiViestia, const QStr
         if (frmRuudulleModaalinen* vanha = forms::loadedInstance<frmRuudulleModaalinen>()) vanha->Unload();
         frmRuudulleModaalinen& w = forms::instance<frmRuudulleModaalinen>();
         w.taytaTulos(rs, otsikko);
+        // Placed first, so that the columns share the width the user will see.
+        w.sijoitaPaaikkunaan();
         w.jaaLeveydet(700);
         w.AsetaSummaluukut();
         alkuunJaLoppuun(w);
-        w.sijoitaPaaikkunaan();
         for (int i = 0; i < w.grdRuudulle.ColumnCount(); ++i) {
             forms::GridColumn& c = w.grdRuudulle.Columns(i);
             if (fe_PiilotetaankoHintasarake(c.Caption())) c.setVisible(false);
