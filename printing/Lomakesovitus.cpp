@@ -5,19 +5,19 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LsPerustiedot.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
-#include "printing/Tulostuspalvelut.h"
 #include "printing/Rivitulostus.h"
+#include "printing/Tulostuspalvelut.h"
 #include "printing/Tulostussanasto.h"
 #include "registers/Tilausikkunat.h"
-#include "orders/windows/Tallennus.h"
-#include "orders/windows/frmMyyntitilaus.h"
-#include "orders/windows/frmOstotilaus.h"
-#include "platform/forms/Controls.h"
 
 #include <QFileInfo>
 
@@ -31,8 +31,7 @@ Tulostustila* g_nykyinen = nullptr;
 
 db::Recordset avaaTyorivit(Tulostustila& t) {
     // The working rows live where the window keeps them (the program's temporary folder).
-    const QString kansio =
-        Globaalit::gTempKansio.isEmpty() ? EuroBasYhteinen::fe_TempHakemisto() : Globaalit::gTempKansio;
+    const QString& kansio = Globaalit::gTempKansio;
     // A window that never held a row has no row file yet: the document has no rows.
     if (!EuroBasYht2::fe_OnkoTiedosto(kansio + t.puoli->rivitietokanta)) return db::Recordset();
     t.rivikanta = db::OpenDatabase(kansio + t.puoli->rivitietokanta);
@@ -70,12 +69,14 @@ TulostusPuoli teePuoli(bool myynti) {
     p.summa = [myynti](int rivi) {
         const Otsikkotaulu& s = myynti ? gMySummat : gOsSummat;
         if (rivi >= s.riveja() || s.sarakkeita() < 2) return QString();
-        return QString::number(EuroBasYht2::fe_yleisval(rt::IsNull(s(rivi, 1)) ? QString() : rt::CStr(s(rivi, 1))));
+        return QString::number(
+            EuroBasYht2::fe_yleisval(rt::IsNull(s(rivi, 1)) ? QString() : rt::CStr(s(rivi, 1))));
     };
     if (myynti) {
         p.lavamaara = [] {
-            return gMyOts1.riveja() > 14 && gMyOts1.sarakkeita() > 1 && !rt::IsNull(gMyOts1(14, 1)) ? rt::CStr(gMyOts1(14, 1))
-                                                                                      : QString();
+            return gMyOts1.riveja() > 14 && gMyOts1.sarakkeita() > 1 && !rt::IsNull(gMyOts1(14, 1))
+                       ? rt::CStr(gMyOts1(14, 1))
+                       : QString();
         };
         p.lahete = [] {
             const Myyntitilausikkuna* w = myyntitilaus();
