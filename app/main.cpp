@@ -2,6 +2,7 @@
 // the shell's start-up, which shows the company list (or opens a company straight from the
 // command line "<database path under the data root>*<mode>").
 #include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/qt/GridView.h"
@@ -34,5 +35,7 @@ int main(int argc, char** argv) {
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     if (!Aloitus::Main(komentorivi)) return 0;
+    // The data root is known now: new companies take their layouts from there.
+    Tulostus::asennaLomakesovitukset(Globaalit::gDataKansio);
     return app.exec();
 }

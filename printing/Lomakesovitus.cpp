@@ -5,12 +5,19 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LsPerustiedot.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "printing/Rivitulostus.h"
 #include "printing/Tulostuspalvelut.h"
+#include "printing/Tulostussanasto.h"
+#include "registers/Tilausikkunat.h"
 
 #include <QFileInfo>
 
@@ -23,7 +30,11 @@ namespace {
 Tulostustila* g_nykyinen = nullptr;
 
 db::Recordset avaaTyorivit(Tulostustila& t) {
-    t.rivikanta = db::OpenDatabase(EuroBasYhteinen::fe_TempHakemisto() + t.puoli->rivitietokanta);
+    // The working rows live where the window keeps them (the program's temporary folder).
+    const QString& kansio = Globaalit::gTempKansio;
+    // A window that never held a row has no row file yet: the document has no rows.
+    if (!EuroBasYht2::fe_OnkoTiedosto(kansio + t.puoli->rivitietokanta)) return db::Recordset();
+    t.rivikanta = db::OpenDatabase(kansio + t.puoli->rivitietokanta);
     return t.rivikanta.OpenRecordset(t.puoli->rivitaulu, db::dbOpenSnapshot);
 }
 
@@ -35,6 +46,43 @@ TulostusPuoli teePuoli(bool myynti) {
     p.rivitaulu = myynti ? QStringLiteral("Myyntitilausrivit") : QStringLiteral("Ostotilausrivit");
     p.kopiomaaraAvain = myynti ? QStringLiteral("MYYNTITILAUKSIAKPL") : QStringLiteral("OSTOTILAUKSIAKPL");
     p.avaaRivit = avaaTyorivit;
+    p.sanasto = myynti ? myyntisanasto : ostosanasto;
+    p.tulostaTuoterivi = TulostaSeuraavaTuoterivi;
+    p.tulostaLaheterivi = TulostaSeuraavaLaheterivi;
+    p.tulostaRiviotsikot = TulostaRiviotsikot;
+    p.tulostaLaheteotsikot = TulostaLaheteotsikot;
+    p.tulostaSiirtosummat = TulostaSiirtosummat;
+    p.tulostaSummarivi = TulostaSummarivi;
+    p.tulostaLoppusummat = TulostaLoppusummat;
+    p.laskeAlvErittely = [myynti] { LaskeALVerittely(!myynti); };
+    // The edits still open in the window's grids go to its rows before they are printed.
+    p.varmistaGriditiedot = [myynti] {
+        const Tallennus::Koukut& k = Tallennus::koukut();
+        if (myynti) {
+            if (auto* w = forms::loadedInstance<frmMyyntitilaus>(); w && k.varmistaGriditiedotMyTi)
+                k.varmistaGriditiedotMyTi(*w);
+        } else if (auto* w = forms::loadedInstance<frmOstotilaus>(); w && k.varmistaGriditiedotOsTi) {
+            k.varmistaGriditiedotOsTi(*w);
+        }
+    };
+    // The totals rows as plain numbers for the page count (the block holds Finnish texts).
+    p.summa = [myynti](int rivi) {
+        const Otsikkotaulu& s = myynti ? gMySummat : gOsSummat;
+        if (rivi >= s.riveja() || s.sarakkeita() < 2) return QString();
+        return QString::number(
+            EuroBasYht2::fe_yleisval(rt::IsNull(s(rivi, 1)) ? QString() : rt::CStr(s(rivi, 1))));
+    };
+    if (myynti) {
+        p.lavamaara = [] {
+            return gMyOts1.riveja() > 14 && gMyOts1.sarakkeita() > 1 && !rt::IsNull(gMyOts1(14, 1))
+                       ? rt::CStr(gMyOts1(14, 1))
+                       : QString();
+        };
+        p.lahete = [] {
+            const Myyntitilausikkuna* w = myyntitilaus();
+            return w && w->optLahete && w->optLahete->Value();
+        };
+    }
     return p;
 }
 
@@ -70,6 +118,7 @@ void suljeRivit(Tulostustila& t) {
     }
     t.gTulostusrivit = db::Recordset();
     t.rivikanta = db::Database();
+    t.rekisterikanta = db::Database();
 }
 
 int laskeRivit(db::Recordset& rs) {
@@ -90,6 +139,15 @@ void lataaSarakkeet(Tulostustila& t) {
         if (t.TulostetaanVastarahassa) otsikko = EuroBasYht2::fe_SarakeRahayksikolla(otsikko);
         t.SarakeOtsikot[i] = otsikko;
         t.SarakeJarjestys[i + 1] = LsPerustiedot::SaraJarjestyksessa(i + 1);
+    }
+    for (int i = 0; i <= 6; ++i) {
+        const QString n = QString::number(i);
+        t.LaheteLeveydet[i] =
+            EuroBasYht2::fe_yleisval(LsPerustiedot::Saratieto(QStringLiteral("LEVEYS") + n, true));
+        QString otsikko = LsPerustiedot::Saratieto(QStringLiteral("OTSIKKO") + n, true);
+        if (t.TulostetaanVastarahassa) otsikko = EuroBasYht2::fe_SarakeRahayksikolla(otsikko);
+        t.LaheteOtsikot[i] = otsikko;
+        t.LaheteJarjestys[i + 1] = LsPerustiedot::SaraJarjestyksessa(i + 1, true);
     }
     double x = LsTulosta::VasenMarginaali() - 0.25 + 0.03;
     for (int j = 1; j <= 13; ++j) {

@@ -93,6 +93,10 @@ struct Tulostustila {
     std::array<double, 13> SarakeLeveydet{};
     std::array<QString, 13> SarakeOtsikot{};
     std::array<int, 14> SarakeJarjestys{}; // 1..13
+    // The delivery-note columns 0..6 (saratla2.oma), kept apart from the product columns.
+    std::array<double, 7> LaheteLeveydet{};
+    std::array<QString, 7> LaheteOtsikot{};
+    std::array<int, 8> LaheteJarjestys{}; // 1..7
     double RiviSarakevali = 0.25;
     double BruttoOikeaReuna = 0;
     bool TulostetaanVastarahassa = false;
@@ -100,6 +104,7 @@ struct Tulostustila {
     // What the classic program kept in globals.
     int gSivunumero = 0;
     db::Database rivikanta;
+    db::Database rekisterikanta; // the company database, opened by the first register word
     db::Recordset gTulostusrivit;
     std::array<double, 6> gSiirtosummat{};
     std::array<double, 8> gValisummat{};
@@ -112,6 +117,12 @@ struct Tulostustila {
     QStringList toistolohko;
     int toistokohta = -1; // index of the block line last given; -1: no repetition
     int rivilaskuri = 0;  // lines processed on this page
+
+    // Row settings of the company folder, read at the run's first row.
+    bool riviasetuksetLuettu = false;
+    QString nettohintaKentta; // ntoahin.oma: the column holding the net unit price
+    bool vapaaReuna = false;  // vapaa.oma: name-only rows start at the margin
+    bool eiSiirtosummia = false; // siirsumm.oma: no carried-sums line
 
     QString alkutulostin; // the printer the run started on
     int riveja = 0;       // records of gTulostusrivit in this copy

@@ -1,9 +1,13 @@
 #include "printing/Tulostus.h"
 
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "platform/forms/Forms.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmTulostin.h"
 #include "shell/frmYritykset.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace Tulostus {
 
@@ -11,6 +15,10 @@ void asenna() {
     Aloitus::yritysluettelonIkkunat().tulostimenKysyminen = [] {
         forms::instance<frmTulostimenKysyminen>().Show(forms::vbModal);
     };
+    auto& asetukset = Tilausikkunayhteiset::tulostusasetukset();
+    asetukset.fontit = avaaFontit;
+    asetukset.logot = avaaLogot;
+    asetukset.vasenMarginaali = kysyVasenMarginaali;
 }
 
 void avaaFontit() {
@@ -23,6 +31,25 @@ void avaaLogot() {
 
 void kysyVasenMarginaali() {
     LsTulosta::se_KysyVasenMarginaali();
+}
+
+QStringList omatLomakesovitukset() {
+    return {QStringLiteral("mytilaus.lom"), QStringLiteral("ostilaus.lom"), QStringLiteral("lahete.lom"),
+            QStringLiteral("kuitti.lom"), QStringLiteral("osoite.lom")};
+}
+
+void asennaLomakesovitukset(const QString& kansio) {
+    const QDir kohde(kansio);
+    if (kansio.isEmpty() || !kohde.exists()) return;
+    for (const QString& nimi : omatLomakesovitukset()) {
+        const QString polku = kohde.filePath(nimi);
+        if (QFile::exists(polku)) continue;
+        QFile lahde(QStringLiteral(":/lomakkeet/") + nimi);
+        QFile tiedosto(polku);
+        // The bytes as they are: Windows-1252 with CR LF, like the files users edit.
+        if (!lahde.open(QIODevice::ReadOnly) || !tiedosto.open(QIODevice::WriteOnly)) continue;
+        tiedosto.write(lahde.readAll());
+    }
 }
 
 } // namespace Tulostus

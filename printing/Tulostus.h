@@ -1,5 +1,7 @@
 // Joins document printing to the windows below it at start-up.
 #pragma once
+#include <QString>
+#include <QStringList>
 
 namespace Tulostus {
 
@@ -11,5 +13,12 @@ void asenna();
 void avaaFontit();
 void avaaLogot();
 void kysyVasenMarginaali();
+
+// The program's own layout files: "mytilaus.lom" (sales order, quote and order
+// confirmation), "ostilaus.lom", "lahete.lom", "kuitti.lom" and "osoite.lom".
+QStringList omatLomakesovitukset();
+// Writes each of them into the folder (the data root, from which new companies take their
+// copies) unless a file of that name is there already: a user's edited layout stays.
+void asennaLomakesovitukset(const QString& kansio);
 
 } // namespace Tulostus

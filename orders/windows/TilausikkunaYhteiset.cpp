@@ -63,6 +63,23 @@ std::function<void(forms::Form&)>& tilastovalikonAlustus() {
     return alustus;
 }
 
+Tulostusasetukset& tulostusasetukset() {
+    static Tulostusasetukset asetukset;
+    return asetukset;
+}
+
+void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu& vasenMarginaali) {
+    const auto liita = [](forms::Menu& valikko, std::function<void()> Tulostusasetukset::*rutiini) {
+        valikko.Click = [rutiini] {
+            if (const auto& f = tulostusasetukset().*rutiini) f();
+        };
+        valikko.setEnabled(static_cast<bool>(tulostusasetukset().*rutiini));
+    };
+    liita(fontit, &Tulostusasetukset::fontit);
+    liita(logot, &Tulostusasetukset::logot);
+    liita(vasenMarginaali, &Tulostusasetukset::vasenMarginaali);
+}
+
 void otsikkogridinUlkoasu(forms::UnboundGrid& grid) {
     grid.setRecordSelectors(false);
     grid.setColumnHeaders(false);

@@ -124,6 +124,17 @@ void myyjatilastotPiiloon(forms::Form& ikkuna, const QStringList& pysyvatPiiloss
 // statistics arrays), installed by the statistics; unset, the arrays keep their design item.
 std::function<void(forms::Form&)>& tilastovalikonAlustus();
 
+// What the Määritä menu's print settings open ("&Fontit...", "&Logo...", "Vasen marginaali
+// tilauslomakkeeseen..."), installed by printing; an item whose routine is unset stays greyed.
+struct Tulostusasetukset {
+    std::function<void()> fontit;
+    std::function<void()> logot;
+    std::function<void()> vasenMarginaali;
+};
+Tulostusasetukset& tulostusasetukset();
+// Joins the three menu items to the installed routines, greying those without one.
+void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu& vasenMarginaali);
+
 
 // What the two order windows do alike as windows: the resize, the keyboard command from the
 // window's own keys, the window places written when it closes, the SQL query menu captions

@@ -197,6 +197,8 @@ void frmMyyntitilaus::kytkeValikot() {
     mnuMaaritaVarastotilanteenNaytto.Click = [] { frmMaaritaVarastotilanteenNaytto::avaa(); };
     mnuMaaritaAsiakaskohtainenTuotekortisto.Click = [] { frmMaaritaAsiakaskohtainenTuotekortisto::avaa(); };
 
+    Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
@@ -206,9 +208,7 @@ void frmMyyntitilaus::kytkeValikot() {
              &mnuTuoMyyntitilauksetTekstitiedostosta,
              &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
              &mnuPoistaNollahintaisetRivit, &mnuJarjestaTuoterivit, &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita,
-             &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille, &mnuLogo,
-             &mnuFontit, 
-             &mnuVasenMarginaali, 
+             &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
              
              
              &mnuMaaritaSiirtosummat,

@@ -144,6 +144,8 @@ void frmOstotilaus::kytkeValikot() {
     mnuNumeroidenEtsiminen.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
     mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
 
+    Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started. The
     // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
@@ -155,8 +157,7 @@ void frmOstotilaus::kytkeValikot() {
              &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
              &mnuTilaaYhdeltaToimittajalta, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
              &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita, &mnuMuokkaaLiitaNimikkeeseen,
-             &mnuMaaritaOstorivitPaperille, &mnuLogo, &mnuFontit, 
-             &mnuVasenMarginaali, 
+             &mnuMaaritaOstorivitPaperille,
              &mnuMaaritaSiirtosummat,
              &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,

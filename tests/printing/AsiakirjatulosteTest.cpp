@@ -1,0 +1,169 @@
+// Documents typed into the real sales window and printed through the program's own layout
+// files: every row once, carried sums at the page change, the totals block and a VAT line
+// that adds up to the final sum; the rows' special lines; the layouts installed into the
+// data root and copied into a new company.
+#include "foundation/EuroBasYht2.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/RekisteriinTallennus.h"
+#include "orders/windows/Tilaussyotto.h"
+#include "platform/print/Backend.h"
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingBackend.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextFile.h"
+#include "printing/Lomakesovitus.h"
+#include "printing/Rivitulostus.h"
+#include "printing/Tulostus.h"
+#include "registers/Tilausikkunat.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class Asiakirjatuloste : public tilausikkunatesti::Yritys {
+  protected:
+    void SetUp() override {
+        Yritys::SetUp();
+        devices = std::make_shared<print::RecordingDevices>();
+        laser = devices->add("HP LaserJet 4050", 600, true);
+        print::setDeviceProvider(devices);
+        dataRoot = scratch.path() + "/data/";
+        rt::writeLines(dataRoot + "kysytulo.oma", {"chkKysyTulostin = 0"});
+        Tulostus::asennaLomakesovitukset(dataRoot);
+    }
+    void TearDown() override {
+        LsGlobaalit::gMuutoksiaTallentamatta = false;
+        print::setDeviceProvider(nullptr);
+        Yritys::TearDown();
+    }
+    static void lisaa(const QString& taulu, const QVariantMap& kentat) {
+        db::Database db = db::OpenDatabase(Globaalit::gdbkvx);
+        db::Recordset rs = db.OpenRecordset(taulu, db::dbOpenDynaset);
+        rs.AddNew();
+        for (auto it = kentat.begin(); it != kentat.end(); ++it)
+            rs[it.key()] = it.value();
+        rs.Update();
+    }
+    void tuotteet() {
+        lisaa("Tuotteet", {{"Tuotenumero", "R24"},
+                           {"Nimike", "Ruuvi"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 10.0},
+                           {"ALVkoodi", 24.0}});
+        lisaa("Tuotteet", {{"Tuotenumero", "K14"},
+                           {"Nimike", "Kirja"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 12.5},
+                           {"ALVkoodi", 14.0}});
+    }
+    // F7, a product number and Enter, then the quantity and Enter: one row as the user types it.
+    void rivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        h->type(g, tuote);
+        h->press(forms::vbKeyReturn);
+        if (!maara.isEmpty()) {
+            g.setCol(3);
+            h->type(g, maara);
+            h->press(forms::vbKeyReturn);
+        }
+    }
+    void otsikkosolu(forms::UnboundGrid& g, int r, const QString& arvo) {
+        g.SetFocus();
+        g.setRow(r);
+        g.setCol(1);
+        h->type(g, arvo);
+        h->press(forms::vbKeyReturn);
+    }
+    static std::vector<QStringList> sivut(const print::Recording& job) {
+        std::vector<QStringList> out;
+        for (const auto& page : job.pages) {
+            QStringList t;
+            for (const auto& it : page.items)
+                if (it.kind == print::ItemKind::Text) t << it.text;
+            out.push_back(t);
+        }
+        return out;
+    }
+
+    QString dataRoot;
+    std::shared_ptr<print::RecordingDevices> devices;
+    std::shared_ptr<print::RecordingBackend> laser;
+};
+
+TEST_F(Asiakirjatuloste, TypedOrderPrintsEveryRowOnceWithCarriedSumsTotalsAndVat) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    const QStringList maarat = {"11", "12", "13", "15", "16"};
+    for (int i = 0; i < maarat.size(); ++i)
+        rivi(w.grdTuoterivit, i % 2 ? "K14" : "R24", maarat[i]);
+    otsikkosolu(w.grdSummat, 1, "10"); // a discount over both rates
+    // The stock order layout with seven row slots a page instead of its 28, so that the
+    // rows and the totals run over two pages.
+    QStringList sovitus = rt::readLines(dataRoot + "mytilaus.lom");
+    const int eka = int(sovitus.indexOf("@TUOTERIVI"));
+    ASSERT_GE(eka, 0);
+    sovitus.erase(sovitus.begin() + eka, sovitus.begin() + eka + 21);
+    ASSERT_EQ(sovitus.count("@TUOTERIVI"), 7);
+    rt::writeLines(Globaalit::gFirmanPolku + "seitseman.lom", sovitus);
+
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), Globaalit::gFirmanPolku + "seitseman.lom", 1);
+    ASSERT_EQ(laser->jobs().size(), 1u) << raportit.join(" / ").toStdString();
+    const auto s = sivut(laser->lastJob());
+    ASSERT_EQ(s.size(), 2u) << s[0].join("|").toStdString();
+    QStringList kaikki;
+    for (const auto& sivu : s)
+        kaikki << sivu;
+    for (const QString& m : maarat)
+        EXPECT_EQ(kaikki.count(m), 1) << m.toStdString();
+    EXPECT_EQ(kaikki.count("Ruuvi") + kaikki.count("Kirja"), 5);
+    // The totals do not fit after the last row: page 1 closes with the carried sums and
+    // page 2 opens with them before the totals.
+    EXPECT_EQ(s[0].count("Siirtosumma"), 1);
+    EXPECT_EQ(s[1].count("Siirtosumma"), 1);
+    EXPECT_TRUE(s[1].contains("Sivu 2(2)"));
+    EXPECT_FALSE(s[0].contains("Loppusumma"));
+    // The totals block with its discount, and a VAT line adding up to the final sum.
+    const double loppusumma = EuroBasYht2::fe_yleisval(gMySummat(5, 1).toString());
+    EXPECT_TRUE(s[1].contains("Loppusumma"));
+    EXPECT_TRUE(s[1].contains("Alennus 10%"));
+    QString alv;
+    for (const QString& t : s[1])
+        if (t.contains(" % ") && t.contains(" = ")) alv = t;
+    ASSERT_FALSE(alv.isEmpty());
+    EXPECT_TRUE(alv.endsWith(" = " + rt::Format(loppusumma, "###########0.00"))) << alv.toStdString();
+    EXPECT_TRUE(alv.contains("ALV 24 %") && alv.contains("ALV 14 %")) << alv.toStdString();
+    double perusteet = 0, verot = 0;
+    const QRegularExpression osa("([0-9]+,[0-9]{2}) ALV [0-9,]+ % ([0-9]+,[0-9]{2})");
+    for (auto m = osa.globalMatch(alv); m.hasNext();) {
+        const auto o = m.next();
+        perusteet += EuroBasYht2::fe_yleisval(o.captured(1));
+        verot += EuroBasYht2::fe_yleisval(o.captured(2));
+    }
+    EXPECT_NEAR(perusteet + verot, loppusumma, 0.005) << alv.toStdString();
+}
+
+TEST_F(Asiakirjatuloste, LayoutsAreInstalledOnceAndCopiedIntoANewCompany) {
+    for (const QString& nimi : Tulostus::omatLomakesovitukset()) {
+        QFile f(dataRoot + nimi);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nimi.toStdString();
+        const QByteArray sisalto = f.readAll();
+        EXPECT_TRUE(sisalto.contains("\r\n")) << nimi.toStdString();
+        EXPECT_FALSE(sisalto.contains("\xc3")) << nimi.toStdString(); // no UTF-8
+    }
+    // A user's edited layout stays as it is.
+    rt::writeLines(dataRoot + "mytilaus.lom", {"@NIMI"});
+    Tulostus::asennaLomakesovitukset(dataRoot);
+    EXPECT_EQ(rt::readLines(dataRoot + "mytilaus.lom"), QStringList{"@NIMI"});
+    const QString uusi = scratch.path() + "/data/uusi/";
+    QDir().mkpath(uusi);
+    LsTiedosto::KopioiLomakesovituksetYrityksenKansioon(dataRoot, uusi);
+    for (const QString& nimi : Tulostus::omatLomakesovitukset())
+        EXPECT_TRUE(QFile::exists(uusi + nimi)) << nimi.toStdString();
+}
+
+} // namespace
