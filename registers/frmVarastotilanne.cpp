@@ -192,7 +192,13 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
     return EuroBasYht2::suojattu(
         5701, QStringLiteral("KoAstuote"), QStringLiteral("VarastotilanneTuotteelle"),
         [&]() -> double {
-            const Varastoennuste e = rakennaVarastoennuste(tuotenumero);
+            // The stored copy of the sales document open in the window is counted by the
+            // window's own rows, which the shown figure takes off below.
+            Tilausikkunat::Myyntitilausikkuna* avoin =
+                myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
+            const QString avoinTunniste =
+                avoin && avoin->tallennettuTunniste ? avoin->tallennettuTunniste() : QString();
+            const Varastoennuste e = rakennaVarastoennuste(tuotenumero, avoinTunniste);
             // Only the stock window reads the forecast database afterwards.
             struct Siivous {
                 const Varastoennuste& e;
@@ -222,7 +228,7 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
                 taytaIkkuna(*w, e, tuote, tuotenumero);
             }
 
-            double naytetty = e.myytavissa;
+            double naytetty = e.myytavissaIlmanAvointa;
             Tilausikkunat::Myyntitilausikkuna* myynti =
                 myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
             if (myynti) naytetty -= avoimenTilauksenMaara(tuotenumero);
