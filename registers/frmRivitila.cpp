@@ -116,6 +116,7 @@ void frmRivitila::Form_Load() {
         valikot.mnuYritys.setVisible(Aloitus::gYritysAvattu);
         valikot.piilotaPuuttuvatTyovaiheet();
         mnuMuokkaaKopioi.setVisible(bool(KoRajaus::liitokset().rsLeikepoydalle));
+        KoRsTulosta::HarmaaTarratIlmanTulostusta(mnuTarratArkille);
         datKortisto.setRecordset(KoGlobaalit::gKortistoRs);
         grdRivitila.ReBind();
         ohitettava([this] { asetaOtsikot(); });

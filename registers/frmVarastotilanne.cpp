@@ -334,6 +334,15 @@ frmVarastotilanne::frmVarastotilanne() : Form(QStringLiteral("frmVarastotilanne"
 }
 
 void frmVarastotilanne::Form_Load() {
+    // The earlier purchases and sales open in the screen list of the reports; until that
+    // is installed the four buttons say so instead of doing nothing.
+    if (!KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
+        for (forms::CommandButton* b :
+             {&cmdVanhatOstot, &cmdOstotToimittajalta, &cmdVanhatMyynnit, &cmdMyynnitAsiakkaalle}) {
+            b->setEnabled(false);
+            b->setToolTipText(QStringLiteral(
+                "Vanhojen ostojen ja myyntien luettelo ei ole vielä käytettävissä tässä ohjelmassa."));
+        }
     if (gTyovaihe != QLatin1String("my") && gTyovaihe != QLatin1String("os"))
         for (forms::Control* c :
              std::initializer_list<forms::Control*>{&lblMyy, &txtKpl, &lblKpl, &lblTuotetta, &cmdMyy})
