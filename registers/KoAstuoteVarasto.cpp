@@ -24,7 +24,24 @@ const QDate kEiPaivaa(9999, 12, 31);
 struct Raakarivi {
     Ennusterivi rivi;
     QDate paiva;
+    bool avoimen = false; // a stored row of the document open in the sales window
 };
+
+// Available now over the rows in forecast order, leaving out the open document's rows when
+// asked: the lowest running quantity of the stock-now row and the rows dated before the
+// horizon.
+double myytavissaHeti(const QVector<Raakarivi>& rivit, const QDate& horisontti, bool ilmanAvointa) {
+    double juokseva = rivit[0].rivi.kumulatiivinen;
+    double pienin = juokseva;
+    for (int i = 1; i < rivit.size(); ++i) {
+        const Raakarivi& r = rivit[i];
+        if (ilmanAvointa && r.avoimen) continue;
+        juokseva = EuroBasYhteinen::fe_LiukulukuYhteenlasku(
+            juokseva, r.rivi.muutos.isValid() ? rt::CDbl(r.rivi.muutos) : 0);
+        if (r.paiva != kEiPaivaa && r.paiva < horisontti) pienin = std::min(pienin, juokseva);
+    }
+    return pienin;
+}
 
 QString paivaTekstina(const QDate& d) {
     return rt::CStr(QVariant(QDateTime(d, QTime(0, 0))));
@@ -75,7 +92,7 @@ QString ennusteAvain(const QString& tuotenumero) {
     return avain;
 }
 
-Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
+Varastoennuste rakennaVarastoennuste(const QString& tuotenumero, const QString& avoinTunniste) {
     Varastoennuste e;
     e.tietokanta = temporaryFolder() + QStringLiteral("~varastotilanne_") + ennusteAvain(tuotenumero) +
                    QLatin1Char('_') + EuroBasYht2::fe_KelloTunnisteeksi() + QStringLiteral(".tmp");
@@ -133,6 +150,8 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
                             db::dbOpenSnapshot);
     for (; !myynnit.Eof(); myynnit.MoveNext()) {
         Raakarivi r;
+        r.avoimen =
+            !avoinTunniste.isEmpty() && myynnit.Fields(QStringLiteral("Tunniste")).text() == avoinTunniste;
         r.rivi.selite =
             QStringLiteral("Myyntitilaus ") + myynnit.Fields(QStringLiteral("Tilauspäivä")).text();
         const QVariant maara = myynnit.Fields(QStringLiteral("Määrä")).Value();
@@ -183,6 +202,9 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero) {
             e.alin = maara;
         }
     }
+
+    e.myytavissaIlmanAvointa =
+        avoinTunniste.isEmpty() ? e.myytavissa : myytavissaHeti(rivit, horisontti, true);
 
     ennuste.BeginTrans();
     db::Recordset taulu = ennuste.OpenRecordset(QStringLiteral("Varastoennuste"), db::dbOpenDynaset);

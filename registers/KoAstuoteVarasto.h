@@ -37,13 +37,18 @@ struct Varastoennuste {
     double tulossa = 0;         // open purchase quantity
     double myytavissa = 0;      // available now: lowest running quantity before the horizon
     double alin = 0;            // the lowest running quantity of all rows
+    // Available now without the stored rows of the sales document open in the sales window
+    // (the window's own rows stand for them); myytavissa when no stored document is open.
+    double myytavissaIlmanAvointa = 0;
 };
 
 // Builds the forecast of the product from the company database gdbkvx into a new forecast
 // database "~varastotilanne_<key>_<ticks>.tmp" of the temporary folder. Horizon: today
 // plus the product's delivery time in days. Raises korvio::RuntimeError on a failure (a
-// sales row without dates whose order date is no date, for one).
-Varastoennuste rakennaVarastoennuste(const QString& tuotenumero);
+// sales row without dates whose order date is no date, for one). avoinTunniste: the
+// Tunniste of the stored sales document open in the sales window, whose rows are left out
+// of myytavissaIlmanAvointa.
+Varastoennuste rakennaVarastoennuste(const QString& tuotenumero, const QString& avoinTunniste = {});
 
 // Deletes the forecast database of a forecast that no window shows, so that reorder
 // proposals and the stock list over many products leave no files behind.

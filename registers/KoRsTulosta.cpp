@@ -85,6 +85,13 @@ void OmatulosteAk(const QString& lahde, int n) {
     });
 }
 
+void HarmaaTarratIlmanTulostusta(forms::Menu& valikko) {
+    if (tulostusHooks().hintalaput) return;
+    valikko.setEnabled(false);
+    valikko.setToolTipText(
+        QStringLiteral("Tarra-arkkien tulostus ei ole vielä käytettävissä tässä ohjelmassa."));
+}
+
 void TarratArkille(const QString& lahde) {
     const bool rivitila = lahde == QLatin1String("frmRivitila");
     EuroBasYht2::suojattu(5463, lahde, QStringLiteral("mnuTarratArkille_Click"), [&] {

@@ -8,6 +8,10 @@
 #include <array>
 #include <functional>
 
+namespace forms {
+class Menu;
+}
+
 namespace KoRsTulosta {
 
 // Own printout n (0..9) of the row view ("frmRivitila") or the subset window ("frmRajattu"):
@@ -90,5 +94,8 @@ struct TulostusHooks {
     std::function<void(int n, const QString& teksti)> nimeaOmatuloste;
 };
 TulostusHooks& tulostusHooks();
+// "Tarrat arkille" of the row view and the subset window: greyed, with the reason in its
+// tooltip, while no label routine is installed; otherwise left as the role made it.
+void HarmaaTarratIlmanTulostusta(forms::Menu& valikko);
 
 } // namespace KoRsTulosta

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace forms {
 class Form;
@@ -166,6 +167,9 @@ struct Myyntitilausikkuna : Tilausikkuna {
     forms::OptionButton* optLahetettyMyyntitilaus = nullptr; // "Lähetetty myyntitilaus"
     forms::OptionButton* optLahete = nullptr;                // "Lähete"
     forms::CommandButton* cmdKirjaaLahetetyksi = nullptr;    // "&Kirjaa lähetetyksi varastosta"
+    // The Tunniste of the stored sales document the window holds for correction (its
+    // stored rows are replaced by the window's on saving), "" for a new one or a note.
+    std::function<QString()> tallennettuTunniste;
 };
 
 // frmOstotilaus.

@@ -8,6 +8,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
+#include "registers/KoRsTulosta.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
@@ -140,6 +141,7 @@ void frmRajattu::Form_Load() {
         mnuTiedostoTallennaOsaDOS.setVisible(gTyovaihe == QLatin1String("ak") && l.tallennaDOS);
         mnuKopioiLeikepoydalle.setVisible(bool(l.rsLeikepoydalle));
         mnuMyyjaTarratArkille.setVisible(bool(l.tarratArkille));
+        KoRsTulosta::HarmaaTarratIlmanTulostusta(mnuMyyjaTarratArkille);
         mnuTulosta.setVisible(bool(l.tarratArkille));
         mnuOmatuloste.setVisible(bool(l.omatuloste));
         // Stages that this program has no windows for are not offered.

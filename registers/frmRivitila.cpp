@@ -116,6 +116,7 @@ void frmRivitila::Form_Load() {
         valikot.mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
         valikot.mnuYritys.setVisible(Aloitus::gYritysAvattu);
         valikot.piilotaPuuttuvatTyovaiheet();
+        KoRsTulosta::HarmaaTarratIlmanTulostusta(mnuTarratArkille);
         datKortisto.setRecordset(KoGlobaalit::gKortistoRs);
         grdRivitila.ReBind();
         ohitettava([this] { asetaOtsikot(); });

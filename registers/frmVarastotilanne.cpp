@@ -192,7 +192,13 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
     return EuroBasYht2::suojattu(
         5701, QStringLiteral("KoAstuote"), QStringLiteral("VarastotilanneTuotteelle"),
         [&]() -> double {
-            const Varastoennuste e = rakennaVarastoennuste(tuotenumero);
+            // The stored copy of the sales document open in the window is counted by the
+            // window's own rows, which the shown figure takes off below.
+            Tilausikkunat::Myyntitilausikkuna* avoin =
+                myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
+            const QString avoinTunniste =
+                avoin && avoin->tallennettuTunniste ? avoin->tallennettuTunniste() : QString();
+            const Varastoennuste e = rakennaVarastoennuste(tuotenumero, avoinTunniste);
             // Only the stock window reads the forecast database afterwards.
             struct Siivous {
                 const Varastoennuste& e;
@@ -222,7 +228,7 @@ double VarastotilanneTuotteelle(const QString& tuotenumero, const QVariant& eiFo
                 taytaIkkuna(*w, e, tuote, tuotenumero);
             }
 
-            double naytetty = e.myytavissa;
+            double naytetty = e.myytavissaIlmanAvointa;
             Tilausikkunat::Myyntitilausikkuna* myynti =
                 myyntivaihe() ? Tilausikkunat::myyntitilaus() : nullptr;
             if (myynti) naytetty -= avoimenTilauksenMaara(tuotenumero);
@@ -328,6 +334,15 @@ frmVarastotilanne::frmVarastotilanne() : Form(QStringLiteral("frmVarastotilanne"
 }
 
 void frmVarastotilanne::Form_Load() {
+    // The earlier purchases and sales open in the screen list of the reports; until that
+    // is installed the four buttons say so instead of doing nothing.
+    if (!KoAstuote::raporttiliitokset().rsRuudulleModaalinen)
+        for (forms::CommandButton* b :
+             {&cmdVanhatOstot, &cmdOstotToimittajalta, &cmdVanhatMyynnit, &cmdMyynnitAsiakkaalle}) {
+            b->setEnabled(false);
+            b->setToolTipText(QStringLiteral(
+                "Vanhojen ostojen ja myyntien luettelo ei ole vielä käytettävissä tässä ohjelmassa."));
+        }
     if (gTyovaihe != QLatin1String("my") && gTyovaihe != QLatin1String("os"))
         for (forms::Control* c :
              std::initializer_list<forms::Control*>{&lblMyy, &txtKpl, &lblKpl, &lblTuotetta, &cmdMyy})

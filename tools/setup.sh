@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's archive (only what is
-# missing), then configures and builds into ./build. Used by run.sh and test.sh.
+# missing), then configures and builds into ./build. Used by run.sh (the program only) and
+# test.sh (everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,4 +32,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/korvio-ccache}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# BUILD_TARGET builds one target only (run.sh: the program); unset, everything is built.
+if [ -n "${BUILD_TARGET:-}" ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$BUILD_TARGET"
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi

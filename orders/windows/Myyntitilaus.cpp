@@ -12,6 +12,7 @@
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Recordset.h"
@@ -185,6 +186,13 @@ void asenna() {
     // The save command clears the window for a new document the way the clear command does.
     Tallennus::koukut().uusiMyyntitilaus = [](frmMyyntitilaus& w) { Asiakirjalajit::UusiMyyntitilaus(w); };
     Tallennus::koukut().uusiOstotilaus = [](frmOstotilaus& w) { Asiakirjalajit::UusiOstotilaus(w); };
+    // Saving and the mandatory-field check first commit what is being typed in a header cell.
+    Tallennus::koukut().varmistaGriditiedotMyTi = [](frmMyyntitilaus& w) {
+        Tilausikkunayhteiset::kirjaaOtsikkogridit({&w.grdLaskOs, &w.grdToimOs, &w.grdMyOts1});
+    };
+    Tallennus::koukut().varmistaGriditiedotOsTi = [](frmOstotilaus& w) {
+        Tilausikkunayhteiset::kirjaaOtsikkogridit({&w.grdTavToim, &w.grdNouto, &w.grdOsOts1});
+    };
 }
 
 } // namespace Myyntitilaus

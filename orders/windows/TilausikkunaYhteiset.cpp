@@ -58,6 +58,11 @@ void myyjatilastotPiiloon(forms::Form& ikkuna, const QStringList& pysyvatPiiloss
     }
 }
 
+void kirjaaOtsikkogridit(std::initializer_list<forms::Grid*> gridit) {
+    for (forms::Grid* g : gridit)
+        if (g->DataChanged()) g->Update();
+}
+
 std::function<void(forms::Form&)>& tilastovalikonAlustus() {
     static std::function<void(forms::Form&)> alustus;
     return alustus;

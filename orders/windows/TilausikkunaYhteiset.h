@@ -120,6 +120,10 @@ void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* p
 // except the menus the role's own menu rules hide and those named in pysyvatPiilossa.
 void myyjatilastotPiiloon(forms::Form& ikkuna, const QStringList& pysyvatPiilossa = {});
 
+// Commits the cell edit pending in each of the header grids that take typed values, in
+// the order given, into its header block; the row and totals grids are left alone.
+void kirjaaOtsikkogridit(std::initializer_list<forms::Grid*> gridit);
+
 // The statistics menus' set-up of the window load (the captions and further items of the
 // statistics arrays), installed by the statistics; unset, the arrays keep their design item.
 std::function<void(forms::Form&)>& tilastovalikonAlustus();

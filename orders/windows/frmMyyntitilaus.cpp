@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/windows/Myyntitilaus.h"
@@ -102,6 +103,9 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     liitos.optLahetettyMyyntitilaus = &optLahetettyMyyntitilaus;
     liitos.optLahete = &optLahete;
     liitos.cmdKirjaaLahetetyksi = &cmdKirjaaLahetetyksi;
+    liitos.tallennettuTunniste = [this] {
+        return LsGlobaalit::gTallennettuAuki && !optLahete.Value() ? LsGlobaalit::gAvattuTunniste : QString();
+    };
 
 
     yht::kehys(grdLaskOs, pnlLaskOs);

@@ -90,6 +90,8 @@ class MenuView : public QObject, public View {
         m_action->setEnabled(m_menu.Enabled());
         m_action->setCheckable(m_menu.Checked() || m_action->isCheckable());
         m_action->setChecked(m_menu.Checked());
+        // A greyed item carries its reason here; the menus show item tooltips.
+        m_action->setToolTip(m_menu.ToolTipText());
         // Shown beside the item; the model's dispatcher runs it, so Qt must not.
         if (!m_submenu && m_menu.shortcutKey()) m_action->setShortcut(QKeySequence(m_menu.shortcutText()));
         m_action->setShortcutContext(Qt::WidgetShortcut);
@@ -105,6 +107,7 @@ static void addMenuItems(QMenu* into, Menu& parent, FormView* owner) {
     for (Menu* m : parent.items()) {
         if (!m->items().empty()) {
             auto* sub = into->addMenu(m->Caption());
+            sub->setToolTipsVisible(true);
             new MenuView(*m, sub->menuAction(), sub, owner);
             addMenuItems(sub, *m, owner);
         } else {
@@ -254,6 +257,7 @@ void FormView::rebuildMenus() {
     m_topMenus.clear();
     for (Menu* m : m_form.menus()) {
         auto* q = new QMenu(m->Caption());
+        q->setToolTipsVisible(true);
         new MenuView(*m, q->menuAction(), q, this);
         addMenuItems(q, *m, this);
         m_topMenus.push_back(q);

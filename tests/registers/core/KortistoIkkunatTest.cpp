@@ -1,5 +1,6 @@
 #include "registers/KoAstuoteSanat.h"
 #include "registers/KoGlobaalit.h"
+#include "registers/KoRsTulosta.h"
 #include "registers/KoTiedosto.h"
 #include "registers/Kortistot.h"
 #include "registers/frmApuKortisto.h"
@@ -63,8 +64,10 @@ class KortistoIkkunatTest : public KortistoTest {
         g.setEditActive(true);
         g.setSelStart(0);
         g.setSelLength(g.Text().size());
-        if (teksti.isEmpty()) h->keys(QStringLiteral("{DEL}"));
-        else h->keys(teksti);
+        if (teksti.isEmpty())
+            h->keys(QStringLiteral("{DEL}"));
+        else
+            h->keys(teksti);
         h->keys(QStringLiteral("{ENTER}"));
     }
 };
@@ -118,6 +121,28 @@ TEST_F(KortistoIkkunatTest, ProductRegisterOpensBothViewsOverOneRecordset) {
     // Neither view closes from its own close box.
     EXPECT_FALSE(h->close(rivitila()));
     EXPECT_FALSE(h->close(selaustila()));
+}
+
+TEST_F(KortistoIkkunatTest, LabelSheetItemIsGreyedUntilTheLabelRoutineIsInstalled) {
+    for (bool asennettu : {false, true}) {
+        SCOPED_TRACE(asennettu ? "label routine installed" : "no label routine");
+        int kutsuja = 0;
+        KoRsTulosta::tulostusHooks().hintalaput = nullptr;
+        if (asennettu)
+            KoRsTulosta::tulostusHooks().hintalaput = [&](db::Recordset&, const QString&, const QString&) {
+                ++kutsuja;
+            };
+        Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+        forms::Menu& tarrat = rivitila().mnuTarratArkille;
+        EXPECT_EQ(tarrat.Enabled(), asennettu);
+        EXPECT_EQ(tarrat.ToolTipText().isEmpty(), asennettu);
+        if (asennettu) h->pick(tarrat); // a greyed item cannot be picked
+        EXPECT_EQ(kutsuja, asennettu ? 1 : 0);
+        if (auto* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+        if (auto* r = forms::loadedInstance<frmRivitila>()) r->Unload();
+    }
+    KoRsTulosta::tulostusHooks() = {};
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(KortistoIkkunatTest, SupplierColumnSeventeenIsHeadedAsPaymentTerm) {
@@ -185,7 +210,8 @@ TEST_F(KortistoIkkunatTest, ColumnWidthsAreKeptPerKindInTheCompanyFolder) {
                      {Tyovaihe::KaynnistaToimittajakortisto, ""}};
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.tiedosto);
-        for (const QString& f : QDir(company).entryList({"lev*.oma"})) QFile::remove(company + f);
+        for (const QString& f : QDir(company).entryList({"lev*.oma"}))
+            QFile::remove(company + f);
         t.kaynnista(gdbkvx, false);
         rivitila().grdRivitila.Columns(1).setWidth(2345);
         forms::loadedInstance<frmMDI>()->Unload();

@@ -70,6 +70,9 @@ TEST_F(Rajaus, SqlConditionWithOrderByOrdersAndCaptionsCarryTheCurrency) {
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->grdRajattu.Columns(8).Caption(), "Ostanut " + EuroBasYht2::fe_Rahayksikko());
     EXPECT_EQ(w->grdRajattu.Columns(0).Caption(), "Nimi");
+    // No label routine is installed here: "Tarrat arkille" is greyed and says why.
+    EXPECT_FALSE(w->mnuMyyjaTarratArkille.Enabled());
+    EXPECT_FALSE(w->mnuMyyjaTarratArkille.ToolTipText().isEmpty());
     // Its own close box does not close it; a new subset replaces it.
     EXPECT_FALSE(h->close(*w));
     KoRajaus::RajausSQL("[Nimi] = 'Oy'");

@@ -100,6 +100,17 @@ TEST_F(VarastoikkunaTest, ThePrintoutListsTheLabelsByRoleTheAvailabilityAndTheFo
     EXPECT_DOUBLE_EQ(tekstit[2]->at.y(), tekstit[1]->at.y());
 }
 
+TEST_F(VarastoikkunaTest, HistoryButtonsAreGreyedWhileNoListWindowIsInstalled) {
+    ikkunassa([&](frmVarastotilanne& w) {
+        for (forms::CommandButton* b :
+             {&w.cmdVanhatOstot, &w.cmdOstotToimittajalta, &w.cmdVanhatMyynnit, &w.cmdMyynnitAsiakkaalle}) {
+            EXPECT_FALSE(b->Enabled()) << b->Name().toStdString();
+            EXPECT_FALSE(b->ToolTipText().isEmpty()) << b->Name().toStdString();
+        }
+        EXPECT_TRUE(w.cmdPaperille.Enabled());
+    });
+}
+
 TEST_F(VarastoikkunaTest, HistoryButtonsListEarlierPurchasesAndSalesNewestFirst) {
     aja({"INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, [Toimittajan nimi], Tilauspäivä, "
          "Toimittajanumero) VALUES ('1', '100', 'Tukku', '5.1.2024', '2001')",

@@ -18,6 +18,9 @@
 #include "registers/Tilausikkunat.h"
 #include "registers/Varastonmuutosloki.h"
 #include "registers/frmHaku.h"
+#include "registers/frmTuote.h"
+#include "registers/frmVarastotilanne.h"
+#include "shell/frmMDI.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
@@ -182,6 +185,44 @@ TEST_F(AvaaminenTest, OpenForEditingAndAsBaseLoadTheStoredOrderIntoTheWindow) {
     EXPECT_EQ(gMyOts1(0, 1).toString(), "1007");
     EXPECT_EQ(gMyOts1(1, 1).toString(), "1.3.2024");
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(AvaaminenTest, StockShownBesideAnOpenedOrderCountsItsStoredRowsOnce) {
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, [Varastossa kpl]) VALUES ('A', 'Kynä', 'kpl', 10)");
+    myyntiotsikko("7", "1007", "myyntitilaus");
+    sql("INSERT INTO Myyntitilausrivit (Tunniste, Tila, Tilauspäivä, Tuotenumero, [Määrä]) "
+        "VALUES ('7', 'myyntitilaus', '1.3.2024', 'A', 8)");
+    struct Tapaus {
+        const char* kuvaus;
+        bool korjattavaksi; // opened for correction (else as the base of a new order)
+        const char* paneeli;
+        bool loppuuKesken;
+    };
+    for (const Tapaus& t : {Tapaus{"the stored order itself", true, "Tuote A: Vapaana vielä 2 kpl", false},
+                            Tapaus{"a new order copied from it", false, "Tuote A: Vapaana vielä 0 kpl", true}}) {
+        SCOPED_TRACE(t.kuvaus);
+        frmMyyntitilaus& w = myynti();
+        forms::headless().onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
+            forms::headless().click(t.korjattavaksi ? v.cmdAvaaMyyntitilaus : v.cmdAvaaMyyntitilausPohjaksi);
+        });
+        if (t.korjattavaksi) forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        forms::headless().pick(w.mnuTiedostoAvaaMyyntitilaus);
+        ASSERT_EQ(gTallennettuAuki, t.korjattavaksi);
+
+        auto& tuotteet = forms::instance<frmTuote>();
+        bool naytetty = false;
+        forms::headless().onModal<frmVarastotilanne>([&](frmVarastotilanne& v) {
+            naytetty = true;
+            EXPECT_EQ(v.pnlLoppuuKesken.Visible(), t.loppuuKesken);
+            v.Unload();
+        });
+        forms::headless().pick(tuotteet.mnuTuotteenVarastotilanne);
+        EXPECT_TRUE(naytetty);
+        EXPECT_EQ(w.pnlMyytavissa.Caption(), t.paneeli);
+        EXPECT_EQ(w.pnlLoppuuKesken.Visible(), t.loppuuKesken);
+        forms::loadedInstance<frmMDI>()->Unload();
+    }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
