@@ -8,6 +8,7 @@
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "printing/Tulostus.h"
+#include "reports/Raportit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/frmYritykset.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     Myyntitilaus::asenna();
     // Printing joins the company list's printer question.
     Tulostus::asenna();
+    // The recordset outputs start their paper jobs through the print start.
+    Raportit::asenna();
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
