@@ -31,6 +31,31 @@ const Askel kAskeleet[] = {
     {u"Ostotilausrivit", 48, 60}, // RahtiPros .. YhteensäEur
 };
 
+// The fields that the program finds one record by: product number and barcode, customer
+// and supplier numbers, and the identifiers of the order headers and rows. Their indexes
+// use only what is built into SQLite, so the file stays readable in any SQLite tool.
+struct Avain {
+    const char16_t* taulu; // nullptr: the supplier register
+    const char16_t* kentta;
+};
+
+const Avain kAvaimet[] = {
+    {u"Tuotteet", u"Tuotenumero"},
+    {u"Tuotteet", u"Viivakoodi"},
+    {u"Asiakkaat", u"Numero"},
+    {nullptr, u"Numero"},
+    {u"Myyntitilausotsikot", u"Tunniste"},
+    {u"Myyntitilausrivit", u"Tunniste"},
+    {u"Ostotilausotsikot", u"Tunniste"},
+    {u"Ostotilausrivit", u"Tunniste"},
+};
+
+void lisaaAvaimet(db::Database& kanta) {
+    for (const Avain& a : kAvaimet)
+        kanta.ensureKeyIndex(a.taulu ? QString::fromUtf16(a.taulu) : Aloitus::gToimittajaTaulu,
+                             QString::fromUtf16(a.kentta));
+}
+
 int kenttienMaara(db::Database& kanta, const QString& taulu) {
     db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot, db::dbReadOnly);
     const int maara = rs.FieldCount();
@@ -62,8 +87,12 @@ std::function<void(db::Database& kanta)>& kortistonAvaus() {
 void LuoUusiTietokanta(const QString& polku) {
     try {
         db::Database kanta = db::CreateDatabase(polku, kLokaali);
-        for (const Taulu& t : yritystietokannanTaulut())
-            kanta.Execute(luontilause(t));
+        // One transaction: a commit per table would cost a disk flush each.
+        kanta.immediateTransaction([&] {
+            for (const Taulu& t : yritystietokannanTaulut())
+                kanta.Execute(luontilause(t));
+            lisaaAvaimet(kanta);
+        });
         // The registers' recordset keeps the database open after this; without them
         // nothing else needs it.
         if (kortistonAvaus())
@@ -84,6 +113,9 @@ void LisaaKentatTietokantaan() {
             if (kenttienMaara(kanta, nimi) != askel.laukaisija) continue;
             lisaaKentat(kanta, yritystietokannanTaulu(nimi), askel.laukaisija, askel.jalkeen);
         }
+        // Files made before the key indexes gain them here, once; a file opened read-only
+        // is searched without them.
+        if (kanta.Updatable()) lisaaAvaimet(kanta);
         kanta.Close();
     } catch (...) {
         EuroBasYht2::se_Pulma(7701, QStringLiteral("KoAsTuote"), QStringLiteral("LisaaKentatTietokantaan"));

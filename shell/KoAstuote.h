@@ -32,13 +32,14 @@ Taulu yritystietokannanTaulu(const QString& nimi);
 QString luontilause(const Taulu& taulu);
 
 // ---- Creation and upgrade ---------------------------------------------------------------
-// Creates the company database at the path with all its tables, then lets the registers
+// Creates the company database at the path with all its tables and the indexes of its
+// key fields in one transaction, then lets the registers
 // open their recordset on it (see kortistonAvaus). Failures go to the error logger
 // (24, "KoAstuote", "LuoUusiTietokanta"); an existing file is never overwritten.
 void LuoUusiTietokanta(const QString& polku);
 
 // Brings the database at gdbkvx up to date by appending the fields that older layouts
-// lack. Each step either appends all its fields or none; a failure goes to the error
+// lack and the key indexes it does not have yet. Each step either appends all its fields or none; a failure goes to the error
 // logger (7701, "KoAsTuote", "LisaaKentatTietokantaan") and skips the remaining steps,
 // and the next opening tries again.
 void LisaaKentatTietokantaan();

@@ -265,12 +265,15 @@ void frmYritykset::luoLuettelotietokanta() {
             kanta.Execute(QStringLiteral(
                 "CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255))"));
             db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Yritysluettelo"), db::dbOpenTable);
-            for (const Aloitus::Yritysrivi& r : m_yritykset) {
-                rs.AddNew();
-                rs.Fields(QStringLiteral("Yrityksen nimi")) = r.nimi;
-                rs.Fields(QStringLiteral("Hakemisto")) = r.kansio;
-                rs.Update();
-            }
+            // The whole list in one transaction, not a disk flush per company.
+            kanta.immediateTransaction([&] {
+                for (const Aloitus::Yritysrivi& r : m_yritykset) {
+                    rs.AddNew();
+                    rs.Fields(QStringLiteral("Yrityksen nimi")) = r.nimi;
+                    rs.Fields(QStringLiteral("Hakemisto")) = r.kansio;
+                    rs.Update();
+                }
+            });
             rs.Close();
             kanta.Close();
         } catch (...) {

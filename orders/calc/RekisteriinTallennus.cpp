@@ -66,20 +66,25 @@ void uudistaTuoteikkuna(bool osto) {
 
 // The new products of the rows. ikkunanRiveista: the sales window's own rows and the
 // product window's recordset (a save inside a batch); otherwise the working row database
-// and a dynaset of Tuotteet in the company database.
+// and the company database's Tuotteet. Each row's number is looked up through the
+// product number's index, the new cards are written in one transaction, and the product
+// window is refreshed once at the end, only when a card was added.
 void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
     try {
         if (EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("talltuot.oma"), QString(),
                                    QStringLiteral("chkTallenna")) == QLatin1String("0"))
             return;
         db::Database rividb, kvx;
-        db::Recordset rivit, tuotteet;
+        db::Recordset rivit, tuotteet, haku;
         if (ikkunanRiveista) {
             Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
             vaadi(w);
             vaadi(w->datTuoterivit);
             rivit = w->datTuoterivit->Recordset().Clone();
-            tuotteet = forms::instance<frmTuote>().datTuote.Recordset();
+            forms::DataControl& dat = forms::instance<frmTuote>().datTuote;
+            tuotteet = dat.Recordset();
+            haku = tuotteet;
+            kvx = dat.Database();
         } else {
             rividb = db::OpenDatabase(
                 gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp")), false,
@@ -88,29 +93,53 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                                               : QStringLiteral("Myyntitilausrivit"),
                                          db::dbOpenSnapshot);
             kvx = db::OpenDatabase(gdbkvx);
-            tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
+            // Finds need only the numbers; new cards go through a recordset that reads no
+            // rows at all.
+            haku = kvx.OpenRecordset(QStringLiteral("SELECT Tuotenumero FROM Tuotteet"), db::dbOpenDynaset,
+                                     db::dbReadOnly);
+            tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset, db::dbAppendOnly);
         }
         if (rivit.Bof() && rivit.Eof()) return;
-        for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
-            // A free-text row has no product number: Null, or an empty text where the
-            // grid stored one (the classic row tables could not hold an empty text).
-            if (rivit["Tuotenumero"].isNull() || rivit["Tuotenumero"].text().isEmpty()) continue;
-            const QString numero = rivit["Tuotenumero"].text();
-            tuotteet.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
-            if (!tuotteet.NoMatch()) continue;
-            tuotteet.AddNew();
-            tuotteet["Tuotenumero"] = numero;
-            tuotteet["Tuoteryhmä"] = rivit["Tuoteryhmä"].Value();
-            tuotteet["Nimike"] = rivit["Nimike"].Value();
-            tuotteet["Yksikkö"] = rivit["Yksikkö"].Value();
-            if (osto)
-                tuotteet["Ostohinta"] = rivit["a-hinta valuutassa"].Value();
-            else
-                tuotteet["Myyntihinta"] = rivit["a-hinta"].Value();
-            // Purchase rows keep the VAT percentage in the currency field.
-            tuotteet["ALVkoodi"] = rivit[osto ? "alv % valuutassa" : "alv %"].Value();
-            tuotteet.Update();
+        QStringList lisatyt; // numbers added by this save, which `haku` may not see
+        auto lisattiin = [&](const QString& numero) {
+            for (const QString& l : lisatyt)
+                if (rt::compareText(l, numero) == 0) return true;
+            return false;
+        };
+        bool aloitettu = false;
+        try {
+            for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+                // A free-text row has no product number: Null, or an empty text where the
+                // grid stored one (the classic row tables could not hold an empty text).
+                if (rivit["Tuotenumero"].isNull() || rivit["Tuotenumero"].text().isEmpty()) continue;
+                const QString numero = rivit["Tuotenumero"].text();
+                if (lisattiin(numero)) continue;
+                haku.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
+                if (!haku.NoMatch()) continue;
+                if (!kvx.isNothing() && !aloitettu) {
+                    kvx.BeginTrans();
+                    aloitettu = true;
+                }
+                tuotteet.AddNew();
+                tuotteet["Tuotenumero"] = numero;
+                tuotteet["Tuoteryhmä"] = rivit["Tuoteryhmä"].Value();
+                tuotteet["Nimike"] = rivit["Nimike"].Value();
+                tuotteet["Yksikkö"] = rivit["Yksikkö"].Value();
+                if (osto)
+                    tuotteet["Ostohinta"] = rivit["a-hinta valuutassa"].Value();
+                else
+                    tuotteet["Myyntihinta"] = rivit["a-hinta"].Value();
+                // Purchase rows keep the VAT percentage in the currency field.
+                tuotteet["ALVkoodi"] = rivit[osto ? "alv % valuutassa" : "alv %"].Value();
+                tuotteet.Update();
+                lisatyt << numero;
+            }
+            if (aloitettu) kvx.CommitTrans();
+        } catch (...) {
+            if (aloitettu) kvx.Rollback();
+            throw;
         }
+        if (lisatyt.isEmpty()) return;
         if (ikkunanRiveista) forms::DataControl::recordsetChanged(tuotteet);
         if (Aloitus::gSilmukassa) return;
         uudistaTuoteikkuna(osto);

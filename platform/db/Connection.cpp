@@ -21,6 +21,9 @@
 #include <QUrl>
 #include <array>
 #include <fcntl.h>
+// The pre-update hook sees every changed row, those of DELETE without WHERE and of
+// REPLACE included (the plain update hook misses both).
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -29,6 +32,28 @@ namespace db {
 namespace {
 constexpr off_t kInUseByte = 0x40000000 + 1024;
 int g_busyTimeout = 10000;
+
+QHash<QString, qint64>& commitCounts()
+{
+    static QHash<QString, qint64> counts;
+    return counts;
+}
+
+int onCommit(void* arg)
+{
+    ++commitCounts()[static_cast<Connection*>(arg)->path];
+    return 0;
+}
+
+void onRollback(void* arg)
+{
+    static_cast<Connection*>(arg)->noteAllChanged();
+}
+
+void onPreUpdate(void* arg, sqlite3*, int, const char*, const char* table, sqlite3_int64, sqlite3_int64)
+{
+    static_cast<Connection*>(arg)->noteWrite(table);
+}
 
 QHash<QString, std::weak_ptr<Connection>>& registry()
 {
@@ -184,6 +209,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     sqlite3_busy_handler(c->h, busyHandler, c.get());
     c->path = canonical(path);
     c->ownerPid = long(::getpid());
+    sqlite3_commit_hook(c->h, onCommit, c.get());
+    sqlite3_rollback_hook(c->h, onRollback, c.get());
+    sqlite3_preupdate_hook(c->h, onPreUpdate, c.get());
 
     // The in-use lock, taken before the file is read so that an exclusive holder elsewhere
     // is honoured.
@@ -395,7 +423,7 @@ void Connection::rollbackTrans()
     } else {
         exec(QStringLiteral("ROLLBACK TO korvio_%1").arg(depth));
         exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
-        schemaChanged();
+        schemaChanged(); // rows rolled back to the savepoint change with no hook
     }
 }
 
@@ -445,12 +473,40 @@ void Connection::checkSchema()
     if (v != m_schemaVersion) {
         m_tables.clear();
         m_tableNames.clear();
+        if (m_schemaVersion >= 0)
+            noteAllChanged();
         m_schemaVersion = v;
     }
 }
 
+qint64 commitCount(const QString& path)
+{
+    return commitCounts().value(Connection::canonical(path));
+}
+
+void Connection::noteWrite(const char* name)
+{
+    // Loops write one table row after row: the last table is remembered with its name, so
+    // most rows cost a string compare instead of a hash lookup.
+    if (!lastWrittenStamp || name != lastWrittenName || qstrcmp(name, lastWrittenRaw.constData()) != 0) {
+        lastWrittenRaw = QByteArray(name);
+        lastWrittenStamp = &tableWrites[lastWrittenRaw.toLower()];
+        lastWrittenName = name;
+    }
+    *lastWrittenStamp = ++writeSerial;
+}
+
+void Connection::noteAllChanged()
+{
+    allTablesSerial = ++writeSerial;
+}
+
 void Connection::schemaChanged()
 {
+    noteAllChanged();
+    // A dropped table's name may be reused by another: look names up again.
+    lastWrittenName = nullptr;
+    lastWrittenStamp = nullptr;
     m_tables.clear();
     m_tableNames.clear();
     m_schemaVersion = -1;

@@ -366,6 +366,35 @@ int Database::transactionDepth() const
     return impl()->conn->depth;
 }
 
+bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
+{
+    auto d = impl();
+    d->checkOpen();
+    Connection& c = *d->conn;
+    const TableInfo* t = c.table(tableName);
+    const int ci = t ? t->indexOf(field) : -1;
+    if (ci < 0)
+        return false;
+    const QString column = t->columns[size_t(ci)].name;
+    const QString index = QStringLiteral("korvio_key_%1_%2").arg(t->name, column);
+    {
+        Stmt chk(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        chk.bindText(1, index);
+        chk.step();
+        if (chk.int64(0) > 0)
+            return true;
+    }
+    if (d->readOnly)
+        korvio::raise(korvio::err::ReadOnlyDatabase);
+    c.ensureBegun();
+    // On lower(field), not on the field: an index of the plain field would cover a query of
+    // that field alone, and SQLite would then give its rows in key order instead of the
+    // stored order that every other query keeps.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (lower(%3))")
+               .arg(quoteIdentifier(index), quoteIdentifier(t->name), quoteIdentifier(column)));
+    return true;
+}
+
 void Database::immediateTransaction(const std::function<void()>& work)
 {
     auto d = impl();

@@ -147,6 +147,12 @@ public:
     // counters that several workstations draw from.
     void immediateTransaction(const std::function<void()>& work);
 
+    // Makes sure the field has an index for keyed finds (FindFirst "Field = 'key'" and the
+    // like), on SQLite's built-in lower() of the field so that any SQLite tool still reads
+    // and writes the file. False, and nothing done, when the table or the field is missing;
+    // an existing index is kept, so this is cheap on every opening.
+    bool ensureKeyIndex(const QString& table, const QString& field);
+
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.
     QString attach(const QString& path);
@@ -186,6 +192,10 @@ void backupDatabase(const QString& source, const QString& target);
 // byte at 1 GiB + 1 KiB of the file, a range SQLite's own locks never use; read lock for a
 // shared open, write lock for an exclusive one. This process's own open never counts.
 bool isInUse(const QString& path);
+
+// Commits made on the file by this process so far, every statement run outside a
+// transaction counting as one: lets a test see that a routine wrote in one transaction.
+qint64 commitCount(const QString& path);
 
 // How long a statement waits for another workstation's lock before failing (3260).
 void setBusyTimeout(int milliseconds); // default 10,000

@@ -82,6 +82,23 @@ public:
     QString attachFile(const QString& path, const QString& alias, bool readOnly);
     void detachTransient();
 
+    // Writes seen on this connection, so that a recordset's read cache is dropped only by
+    // writes to its own table: every changed row stamps its table with the next serial; a
+    // rollback or a change of the schema stamps them all.
+    qint64 writeSerial = 0;
+    qint64 allTablesSerial = 0;
+    QHash<QByteArray, qint64> tableWrites; // lower-case table name -> serial of its last write
+    const char* lastWrittenName = nullptr;  // the last table the hook saw, as SQLite names it
+    QByteArray lastWrittenRaw;
+    qint64* lastWrittenStamp = nullptr;
+    void noteWrite(const char* table);
+    void noteAllChanged();
+    static QByteArray tableKey(const QString& table) { return table.toUtf8().toLower(); }
+    bool changedSince(const QByteArray& key, qint64 serial) const
+    {
+        return allTablesSerial > serial || tableWrites.value(key) > serial;
+    }
+
     // Table definitions, cached until the schema changes.
     const TableInfo* table(const QString& name);
     QStringList tableNames();
@@ -206,7 +223,8 @@ public:
     RowStore block;
     int blockStart = 0;
     std::vector<int> blockRow; // per position from blockStart: row in `block` or -1
-    qint64 blockStamp = -1;    // the connection's change count when the block was read
+    QByteArray tableKey;       // Connection::tableKey(table)
+    qint64 blockStamp = -1;    // the connection's write serial when the block was read
     qint64 blockTime = 0;      // and the time, so other workstations' changes show
 
     // Over any other SQL: every row read when the recordset opens.

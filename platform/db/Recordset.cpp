@@ -284,7 +284,9 @@ void RecordsetImpl::loadKeys(const QString& keySql)
         k->dead.assign(k->ids.size(), 0);
     }
     keys = k;
-    blockStamp = sqlite3_total_changes64(conn->h);
+    if (tableKey.isEmpty())
+        tableKey = Connection::tableKey(table);
+    blockStamp = conn->writeSerial;
     blockTime = nowMs();
 }
 
@@ -528,14 +530,17 @@ void RecordsetImpl::fetchBlock(int p)
             ++r;
         }
     }
-    blockStamp = sqlite3_total_changes64(conn->h);
+    if (tableKey.isEmpty())
+        tableKey = Connection::tableKey(table);
+    blockStamp = conn->writeSerial;
     blockTime = nowMs();
 }
 
 int RecordsetImpl::currentRowInBlock()
 {
     const bool inBlock = pos >= blockStart && pos < blockStart + int(blockRow.size());
-    if (!inBlock || blockStamp != sqlite3_total_changes64(conn->h) || nowMs() - blockTime > kStaleMs)
+    // Writes to other tables of the file leave the rows read here as they are.
+    if (!inBlock || conn->changedSince(tableKey, blockStamp) || nowMs() - blockTime > kStaleMs)
         fetchBlock(pos);
     return blockRow[size_t(pos - blockStart)];
 }

@@ -2,6 +2,9 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <limits>
@@ -68,6 +71,63 @@ QString translateSort(sqlite3* h, const QString& sort)
     return out.join(QStringLiteral(", "));
 }
 
+// True when two texts that the Text comparison finds equal have the same SQLite lower()
+// as well, as long as one of them is plain ASCII: no ASCII character ties with another
+// but its other case, and no other character ties with an ASCII one. Then the key index
+// on lower(field) can narrow an equality find to a few candidates, which the criterion
+// itself decides.
+bool nocaseNarrowsAscii()
+{
+    static const bool narrows = [] {
+        auto cmp = [](char16_t a, char16_t b) {
+            return rt::compareText(QStringView(&a, 1), QStringView(&b, 1));
+        };
+        std::vector<char16_t> ascii;
+        for (char16_t c = 0; c < 128; ++c)
+            ascii.push_back(c);
+        std::stable_sort(ascii.begin(), ascii.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
+        for (size_t i = 1; i < ascii.size(); ++i) {
+            const char16_t a = ascii[i - 1], b = ascii[i];
+            if (cmp(a, b) == 0 && QChar::toLower(a) != QChar::toLower(b))
+                return false;
+        }
+        for (char32_t c = 128; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                continue;
+            const auto it = std::lower_bound(ascii.begin(), ascii.end(), char16_t(c),
+                                             [&](char16_t a, char16_t x) { return cmp(a, x) < 0; });
+            if (it != ascii.end() && cmp(*it, char16_t(c)) == 0)
+                return false;
+        }
+        return true;
+    }();
+    return narrows;
+}
+
+// "Field = 'text'" (or [Field] = "text"): the field and the text, else false.
+bool equalityCriterion(const QString& criterion, QString* field, QString* text)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*=\s*('(?:[^']|'')*'|"(?:[^"]|"")*")\s*$)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = re.match(criterion);
+    if (!m.hasMatch())
+        return false;
+    *field = m.captured(1);
+    const QString quoted = m.captured(2);
+    const QChar q = quoted.front();
+    *text = quoted.mid(1, quoted.size() - 2).replace(QString(2, q), QString(q));
+    return true;
+}
+
+bool isAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void RecordsetImpl::find(const QString& criterion, int start, int direction)
@@ -82,21 +142,49 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
     if (n > 0) {
         if (tableBacked) {
             // The rows that meet the criterion, then the first of them in this recordset's
-            // order from the start position.
+            // order from the start position. A find of one text key (a product number, a
+            // barcode) is narrowed by the field's key index when the file has one.
+            QString narrowing;
+            QString field, key;
+            if (equalityCriterion(criterion, &field, &key) && isAscii(key) && nocaseNarrowsAscii()) {
+                const int ci = colIndex->value(field.startsWith(QLatin1Char('['))
+                                                   ? field.mid(1, field.size() - 2).toLower()
+                                                   : field.toLower(),
+                                               -1);
+                const FieldType ft = ci >= 0 ? (*cols)[size_t(ci)].type.type : dbText;
+                if (ci >= 0 && (ft == dbText || ft == dbMemo)) {
+                    // The key is bound, so one statement serves every key of a loop.
+                    const QString column = quoteIdentifier((*cols)[size_t(ci)].name);
+                    narrowing = QStringLiteral("lower(%1) = lower(?1) AND %1 = ?1 COLLATE NORDIC").arg(column);
+                }
+            }
             std::unordered_set<qint64> match;
             qint64 lo = std::numeric_limits<qint64>::max();
             qint64 hi = std::numeric_limits<qint64>::min();
-            Stmt st(*conn, QStringLiteral("SELECT __korvio_rowid FROM (%1) WHERE %2").arg(baseSql, expr), false);
+            Stmt st(*conn,
+                    QStringLiteral("SELECT __korvio_rowid FROM (%1) WHERE %2")
+                        .arg(baseSql, narrowing.isEmpty() ? expr : narrowing),
+                    !narrowing.isEmpty());
+            if (!narrowing.isEmpty())
+                st.bindText(1, key);
             while (st.step()) {
                 const qint64 id = st.int64(0);
                 match.insert(id);
                 lo = qMin(lo, id);
                 hi = qMax(hi, id);
             }
-            // The range test turns away most keys before the set is asked, which keeps a
-            // find of one product among 100,000 cheap.
             const auto& ids = keys->ids;
-            if (!match.empty())
+            if (!match.empty() && match.size() <= 16) {
+                // A few matches: their places from the key index, not a walk over the keys.
+                for (const qint64 id : match) {
+                    const int p = keys->positionOf(id);
+                    if (p < 0 || keys->dead[size_t(p)] || (direction > 0 ? p < start : p > start))
+                        continue;
+                    if (found < 0 || (direction > 0 ? p < found : p > found))
+                        found = p;
+                }
+            } else if (!match.empty()) {
+                // The range test turns away most keys before the set is asked.
                 for (int p = start; p >= 0 && p < n; p += direction) {
                     const qint64 id = ids[size_t(p)];
                     if (id < lo || id > hi || keys->dead[size_t(p)])
@@ -106,6 +194,7 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
                         break;
                     }
                 }
+            }
         } else {
             // Rows read at open: the criterion is evaluated on each row's own values, text
             // compared with the NORDIC collation as the columns of a table would be.

@@ -182,6 +182,8 @@ TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLas
     // The grid shows the rows of the list database.
     EXPECT_EQ(lista().luettelotiedosto(), dataRoot + "/yrlu0000.tmp");
     EXPECT_EQ(lista().grdYritykset.ApproxCount(), 4);
+    // The new file, its table, then the four companies in one transaction.
+    EXPECT_EQ(db::commitCount(lista().luettelotiedosto()), 3);
     EXPECT_EQ(lista().grdYritykset.Columns(0).Caption(), "Yrityksen nimi");
     EXPECT_TRUE(lista().cmdSiirryYritykseen.Visible());
     // Items whose windows are not in the program are not offered; the main user sees the

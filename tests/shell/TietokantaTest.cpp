@@ -212,7 +212,12 @@ TEST_F(Tietokanta, NewDatabaseOpensInTheSqliteToolWithClassicTypes) {
     ASSERT_TRUE(reports.isEmpty());
     EXPECT_EQ(sqliteCli(polku(), "PRAGMA integrity_check;"), "ok");
     EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM sqlite_master WHERE type = 'table';"), "20");
-    EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM sqlite_master WHERE type <> 'table';"), "0");
+    // Besides the tables only the key indexes, which the tool reads and uses as they are.
+    EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index');"),
+              "0");
+    EXPECT_TRUE(sqliteCli(polku(), "EXPLAIN QUERY PLAN SELECT Nimike FROM Tuotteet WHERE lower(Viivakoodi) = "
+                                   "'6412345678901';")
+                    .contains("USING INDEX"));
     EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM pragma_table_info('Myyjät');"), "37");
     // The declared types carry the classic type names.
     EXPECT_EQ(sqliteCli(polku(), "SELECT name || '|' || type FROM pragma_table_info('Osavarastosiirrot') "
@@ -220,6 +225,33 @@ TEST_F(Tietokanta, NewDatabaseOpensInTheSqliteToolWithClassicTypes) {
               "Tila|TEXT(255)\nPyydetty pvm|DATETIME TEXT\nPyydetty kpl|DOUBLE");
     EXPECT_EQ(sqliteCli(polku(), "SELECT type FROM pragma_table_info('Tuotteet') WHERE name = 'Muistio1';"),
               "MEMO TEXT");
+}
+
+// The fields the program finds one record by, each with its index.
+const char* const kAvainindeksit =
+    "korvio_key_Asiakkaat_Numero\nkorvio_key_Myyjät_Numero\nkorvio_key_Myyntitilausotsikot_Tunniste\n"
+    "korvio_key_Myyntitilausrivit_Tunniste\nkorvio_key_Ostotilausotsikot_Tunniste\n"
+    "korvio_key_Ostotilausrivit_Tunniste\nkorvio_key_Tuotteet_Tuotenumero\nkorvio_key_Tuotteet_Viivakoodi";
+const char* const kIndeksikysely = "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY 1;";
+
+TEST_F(Tietokanta, NewDatabaseIsCreatedInOneCommitWithItsKeyIndexes) {
+    LuoUusiTietokanta(polku());
+    ASSERT_TRUE(reports.isEmpty());
+    // The empty file itself, then all 20 tables and their indexes in one commit.
+    EXPECT_EQ(db::commitCount(polku()), 2);
+    EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), kAvainindeksit);
+}
+
+TEST_F(Tietokanta, OlderDatabaseGainsTheKeyIndexesOnOpeningOnce) {
+    luoVanha({{"Tuotteet", 39}});
+    EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), "");
+    paivita();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), kAvainindeksit);
+    // The next opening finds them in place and writes nothing.
+    const qint64 ennen = db::commitCount(polku());
+    paivita();
+    EXPECT_EQ(db::commitCount(polku()), ennen);
 }
 
 TEST_F(Tietokanta, NewDatabaseKeepsTextsAsTyped) {

@@ -1,6 +1,9 @@
 // Recordsets: moves, counts, bookmarks, clones, edits, finds, Filter and Sort, and the
 // key-list behaviour of dynasets against changes made elsewhere.
 #include "DbTestSupport.h"
+#include "platform/db/SqlDialect.h"
+
+#include <sqlite3.h>
 
 using namespace db;
 using dbtest::errorOf;
@@ -229,6 +232,139 @@ TEST(DbRecordset, FindsWithCriteriaAndNoMatch)
         rs.FindFirst("Numero = 'x'");
         EXPECT_TRUE(rs.NoMatch());
     }
+}
+
+TEST(DbRecordset, KeyIndexLeavesFindsAsTheyWere)
+{
+    // The same finds in a file without and with the key index give the same records:
+    // text without regard to case, Ä and ä alike, the first in the recordset's order.
+    ScratchDb s;
+    for (const char* n : {"abc", "ABC", "Äxy", "äXY", "O'Neill", "1001"})
+        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero) VALUES (%1, %2)")
+                        .arg(sql::quote(QStringLiteral("n") + QString::fromUtf8(n)),
+                             sql::quote(QString::fromUtf8(n))));
+    struct Find {
+        const char* criterion;
+        const char* direction; // F first, N next, L last, P previous
+    };
+    const Find finds[] = {
+        {"Numero = 'aBc'", "F"},      {"Numero = 'aBc'", "N"},  {"Numero = 'aBc'", "N"},
+        {"[Numero] = \"ABC\"", "L"},  {"Numero = 'ÄXY'", "F"},  {"Numero = 'äxy'", "N"},
+        {"Numero = 'O''Neill'", "F"}, {"Numero = '1001'", "L"}, {"Numero = '1001'", "P"},
+        {"Numero = 'puuttuu'", "F"},
+    };
+    auto run = [&](const QString& source) {
+        Recordset rs = s.d.OpenRecordset(source, dbOpenDynaset);
+        QStringList seen;
+        for (const Find& f : finds) {
+            const QString c = QString::fromUtf8(f.criterion);
+            switch (f.direction[0]) {
+            case 'F':
+                rs.FindFirst(c);
+                break;
+            case 'N':
+                rs.FindNext(c);
+                break;
+            case 'L':
+                rs.FindLast(c);
+                break;
+            default:
+                rs.FindPrevious(c);
+                break;
+            }
+            seen << (rs.NoMatch() ? QStringLiteral("-") : rs["Nimi"].text());
+        }
+        return seen;
+    };
+    const QStringList expected = {"nabc", "nABC",     "-",     "nABC",  "nÄxy",
+                                  "näXY", "nO'Neill", "n1001", "Aalto", "-"};
+    const QString sorted = QStringLiteral("SELECT * FROM Asiakkaat ORDER BY Nimi DESC");
+    const QStringList sortedExpected = run(sorted);
+    EXPECT_EQ(run("Asiakkaat"), expected);
+    EXPECT_TRUE(s.d.ensureKeyIndex("asiakkaat", "NUMERO"));
+    EXPECT_FALSE(s.d.ensureKeyIndex("Asiakkaat", "Puuttuu"));
+    EXPECT_EQ(run("Asiakkaat"), expected);
+    EXPECT_EQ(run(sorted), sortedExpected);
+}
+
+TEST(DbRecordset, RowsReadShowEveryChangeToTheirOwnTable)
+{
+    // A dynaset's rows are read in blocks and kept; any change to its table on the same
+    // file shows at the next read, however it was made.
+    struct Tapaus {
+        const char* kuvaus;
+        std::function<void(Database&, Recordset&)> muutos;
+        const char* nimi; // nullptr: the record is gone (3167)
+    };
+    const Tapaus tapaukset[] = {
+        {"another table", [](Database& d, Recordset&) { d.Execute("INSERT INTO Muut (Nimi) VALUES ('x')"); },
+         "Öljy Oy"},
+        {"UPDATE",
+         [](Database& d, Recordset&) {
+             d.Execute("UPDATE Asiakkaat SET Nimi = 'Uusi' WHERE Numero = '1003'");
+         },
+         "Uusi"},
+        {"DELETE of every row", [](Database& d, Recordset&) { d.Execute("DELETE * FROM Asiakkaat"); },
+         nullptr},
+        {"INSERT OR REPLACE",
+         [](Database& d, Recordset&) {
+             sqlite3_exec(d.handle(),
+                          "INSERT OR REPLACE INTO Asiakkaat (Nimi, Numero) VALUES ('Korvattu', '1003')",
+                          nullptr, nullptr, nullptr);
+         },
+         nullptr},
+        {"rolled back after being read",
+         [](Database& d, Recordset& rs) {
+             d.BeginTrans();
+             d.Execute("UPDATE Asiakkaat SET Nimi = 'Hetken' WHERE Numero = '1003'");
+             EXPECT_EQ(rs["Nimi"].text(), "Hetken");
+             d.Rollback();
+         },
+         "Öljy Oy"},
+        {"through another recordset",
+         [](Database& d, Recordset&) {
+             Recordset toinen =
+                 d.OpenRecordset("SELECT Nimi FROM Asiakkaat WHERE Numero = '1003'", dbOpenDynaset);
+             toinen.Edit();
+             toinen["Nimi"] = "Toisesta";
+             toinen.Update();
+         },
+         "Toisesta"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kuvaus);
+        ScratchDb s;
+        ScratchDb::makeTable(s.d, "Muut", {{"Nimi", dbText, 50}});
+        s.d.Execute("CREATE UNIQUE INDEX Avain ON Asiakkaat (Numero)");
+        Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+        EXPECT_EQ(rs["Nimi"].text(), "Öljy Oy");
+        t.muutos(s.d, rs);
+        if (t.nimi)
+            EXPECT_EQ(rs["Nimi"].text(), QString::fromUtf8(t.nimi));
+        else
+            EXPECT_EQ(errorOf([&] { rs["Nimi"].Value(); }), korvio::err::RecordDeleted);
+    }
+}
+
+TEST(DbRecordset, CommitsAreCountedPerFile)
+{
+    ScratchDb s;
+    const qint64 alussa = commitCount(s.path);
+    s.d.Execute("UPDATE Asiakkaat SET Alennus = 1");
+    EXPECT_EQ(commitCount(s.path), alussa + 1);
+    s.d.immediateTransaction([&] {
+        Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+        for (int i = 0; i < 5; ++i) {
+            rs.AddNew();
+            rs["Numero"] = QString::number(i);
+            rs.Update();
+        }
+    });
+    EXPECT_EQ(commitCount(s.path), alussa + 2);
+    s.d.BeginTrans();
+    s.d.Execute("DELETE * FROM Asiakkaat");
+    s.d.Rollback();
+    EXPECT_EQ(commitCount(s.path), alussa + 2);
 }
 
 TEST(DbRecordset, FilterAndSortOpenANewRecordset)

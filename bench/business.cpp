@@ -1,0 +1,508 @@
+// Benchmarks of the program's everyday work on a company database, each case next to the
+// same work done directly through the SQLite C API (one transaction per business
+// operation, the same schema and indexes): the "floor". At the end the ratio
+// project / floor of every case and size is printed.
+//
+//   create_company   a new company database with its 20 tables and key indexes
+//   open_register    open the product register (a dynaset over Tuotteet) and read the
+//                    first screen of 40 cards, at 10,000 and 100,000 products
+//   sorted_view      the register ordered by Nimike, first screen (floor: the keys sorted
+//                    with QCollator), 10,000 and 100,000 products
+//   save_products    the product part of saving a 500-row sales order: each row's product
+//                    looked up in Tuotteet (all exist), 10,000 and 100,000 products
+//   permanent_sort   "Aakkosta pysyvästi" by Nimike: the register copied aside and written
+//                    back in order, 10,000 and 100,000 products
+//   csv_import       a CSV file imported into Tuotteet, 1,000 and 10,000 lines
+//
+// Run by hand on a Release build: build-rel/bench/business [--benchmark_filter=...]
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/RekisteriinTallennus.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/runtime/TextFile.h"
+#include "registers/EuroBasYhteinenCsv.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <sqlite3.h>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QStringList g_schema; // the company database's CREATE statements, from a created file
+
+QString path(const QString& name) {
+    return g_dir->filePath(name);
+}
+
+void exec(sqlite3* h, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err);
+        std::exit(1);
+    }
+}
+
+sqlite3* rawOpen(const QString& file) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_busy_timeout(h, 10000);
+    db::sql::registerFunctions(h);
+    return h;
+}
+
+QString companyFile(int products) {
+    return path(QStringLiteral("yritys%1/yritys.kvx").arg(products));
+}
+
+// A company database of the program with `products` products in Tuotteet.
+void makeCompany(int products) {
+    QDir().mkpath(path(QStringLiteral("yritys%1").arg(products)));
+    const QString file = companyFile(products);
+    KoAstuote::LuoUusiTietokanta(file);
+    sqlite3* h = rawOpen(file);
+    std::mt19937 rng(products);
+    const char* syllables[] = {"ka", "lo", "mä", "ri", "ön", "sa", "tu", "vi", "ää", "ne", "å", "pe"};
+    exec(h, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        h,
+        "INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, ALVkoodi, \"Varastossa kpl\", "
+        "Viivakoodi, Hyllypaikka) VALUES (?,?,'kpl',?,24,?,?,?)",
+        -1, &st, nullptr);
+    for (int i = 0; i < products; ++i) {
+        char num[16], ean[16], shelf[16];
+        std::snprintf(num, sizeof num, "P%06d", i);
+        std::snprintf(ean, sizeof ean, "64%011d", i);
+        std::snprintf(shelf, sizeof shelf, "H%03d", int(rng() % 400));
+        std::string name;
+        for (int k = 0; k < 4; ++k)
+            name += syllables[rng() % 12];
+        sqlite3_bind_text(st, 1, num, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, (rng() % 100000) / 100.0);
+        sqlite3_bind_double(st, 4, rng() % 500);
+        sqlite3_bind_text(st, 5, ean, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, shelf, -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
+void readSchema() {
+    sqlite3* h = rawOpen(companyFile(10000));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        g_schema << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+int products(const benchmark::State& state) {
+    return int(state.range(0));
+}
+
+// ---- create_company ----
+
+int g_newCompany = 0;
+
+void create_company_project(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString file = path(QStringLiteral("uusi%1.kvx").arg(++g_newCompany));
+        KoAstuote::LuoUusiTietokanta(file);
+    }
+}
+
+void create_company_floor(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString file = path(QStringLiteral("uusi%1.kvx").arg(++g_newCompany));
+        sqlite3* h = rawOpen(file);
+        exec(h, "BEGIN");
+        for (const QString& s : g_schema)
+            exec(h, s.toUtf8().constData());
+        exec(h, "COMMIT");
+        sqlite3_close(h);
+    }
+}
+
+// ---- open_register ----
+
+constexpr int kScreen = 40;
+
+void open_register_project(benchmark::State& state) {
+    db::Database d = db::OpenDatabase(companyFile(products(state)));
+    for (auto _ : state) {
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
+        qsizetype chars = 0;
+        for (int r = 0; r < kScreen && !rs.Eof(); ++r, rs.MoveNext())
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                chars += rs[c].text().size();
+        benchmark::DoNotOptimize(chars);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+}
+
+// The floor of a register view: the key list, then the first screen's rows.
+void open_register_floor(benchmark::State& state) {
+    sqlite3* h = rawOpen(companyFile(products(state)));
+    for (auto _ : state) {
+        std::vector<qint64> ids;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(h, "SELECT * FROM Tuotteet WHERE rowid BETWEEN ? AND ?", -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, ids.front());
+        sqlite3_bind_int64(st, 2, ids[std::min<size_t>(ids.size(), kScreen) - 1]);
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c))
+                             .size();
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_close(h);
+}
+
+// ---- sorted_view ----
+
+void sorted_view_project(benchmark::State& state) {
+    db::Database d = db::OpenDatabase(companyFile(products(state)));
+    for (auto _ : state) {
+        db::Recordset rs =
+            d.OpenRecordset(QStringLiteral("SELECT * FROM Tuotteet ORDER BY Nimike"), db::dbOpenDynaset);
+        qsizetype chars = 0;
+        for (int r = 0; r < kScreen && !rs.Eof(); ++r, rs.MoveNext())
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                chars += rs[c].text().size();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
+// The floor: the names and row ids read, sorted with QCollator's Finnish order, and the
+// first screen's rows read by row id.
+void sorted_view_floor(benchmark::State& state) {
+    sqlite3* h = rawOpen(companyFile(products(state)));
+    QCollator collator{QLocale(QLocale::Finnish, QLocale::Finland)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (auto _ : state) {
+        struct Key {
+            QCollatorSortKey key;
+            qint64 id;
+        };
+        std::vector<Key> keys;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT rowid, Nimike FROM Tuotteet", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            keys.push_back(
+                {collator.sortKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                                    sqlite3_column_bytes(st, 1))),
+                 sqlite3_column_int64(st, 0)});
+        sqlite3_finalize(st);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.key.compare(b.key) < 0; });
+        sqlite3_prepare_v2(h, "SELECT * FROM Tuotteet WHERE rowid = ?", -1, &st, nullptr);
+        qsizetype chars = 0;
+        for (size_t r = 0; r < keys.size() && r < size_t(kScreen); ++r) {
+            sqlite3_bind_int64(st, 1, keys[r].id);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                               sqlite3_column_bytes(st, c))
+                                 .size();
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_close(h);
+}
+
+// ---- save_products ----
+
+constexpr int kOrderRows = 500;
+
+// The sales window's working rows of a 500-row order of existing products.
+void makeOrderRows(int productCount) {
+    const QString file = path(QStringLiteral("temp%1/myrividb.tmp").arg(productCount));
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    sqlite3* h = rawOpen(file);
+    exec(h, "CREATE TABLE Myyntitilausrivit (Tuotenumero TEXT, Tuoteryhmä TEXT, Nimike TEXT, Yksikkö TEXT, "
+            "\"a-hinta\" DOUBLE, \"alv %\" DOUBLE)");
+    exec(h, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO Myyntitilausrivit VALUES (?, 'R', 'Rivi', 'kpl', 1.5, 24)", -1, &st,
+                       nullptr);
+    for (int i = 0; i < kOrderRows; ++i) {
+        char num[16];
+        std::snprintf(num, sizeof num, "P%06d", int((i * 7919L) % productCount));
+        sqlite3_bind_text(st, 1, num, -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
+void save_products_project(benchmark::State& state) {
+    const int n = products(state);
+    Globaalit::gdbkvx = companyFile(n);
+    Globaalit::gFirmanPolku = QFileInfo(companyFile(n)).path() + QLatin1Char('/');
+    Globaalit::gTempKansio = path(QStringLiteral("temp%1/").arg(n));
+    Globaalit::gTyovaihe = QStringLiteral("my");
+    Aloitus::gSilmukassa = false;
+    db::Database pidetty = db::OpenDatabase(Globaalit::gdbkvx); // the program keeps the company open
+    for (auto _ : state)
+        LsTiedosto::TallennaUudetTuotteet();
+    db::Database check = db::OpenDatabase(Globaalit::gdbkvx);
+    if (check.OpenRecordset(QStringLiteral("Tuotteet")).RecordCount() != n)
+        state.SkipWithError("products were added");
+}
+
+void save_products_floor(benchmark::State& state) {
+    const int n = products(state);
+    sqlite3* h = rawOpen(companyFile(n));
+    exec(h, ("ATTACH '" + path(QStringLiteral("temp%1/myrividb.tmp").arg(n)).toStdString() + "' AS rivit")
+                .c_str());
+    for (auto _ : state) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(h,
+                           "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", \"alv %\" FROM "
+                           "rivit.Myyntitilausrivit",
+                           -1, &rows, nullptr);
+        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE lower(Tuotenumero) = lower(?1) AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
+                           nullptr);
+        int found = 0;
+        exec(h, "BEGIN");
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_text(find, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), -1,
+                              SQLITE_TRANSIENT);
+            found += sqlite3_step(find) == SQLITE_ROW;
+            sqlite3_reset(find);
+        }
+        exec(h, "COMMIT");
+        sqlite3_finalize(rows);
+        sqlite3_finalize(find);
+        benchmark::DoNotOptimize(found);
+    }
+    sqlite3_close(h);
+}
+
+// ---- permanent_sort ----
+
+void permanent_sort_project(benchmark::State& state) {
+    const QString file = companyFile(products(state));
+    db::Database d = db::OpenDatabase(file);
+    for (auto _ : state) {
+        // As the register window does it: its recordset copied aside, then the register
+        // written back from the copy in order.
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
+        EuroBasYht2::se_KopioiRsTauluksi(rs, file, QStringLiteral("Tuotteet_kopio"));
+        rs.Close();
+        EuroBasYhteinen::se_JarjestaTaulu(file, QStringLiteral("Tuotteet"), QStringLiteral("Tuotteet_kopio"),
+                                          QStringLiteral("Nimike"), QStringLiteral("ASC"));
+    }
+}
+
+void permanent_sort_floor(benchmark::State& state) {
+    sqlite3* h = rawOpen(companyFile(products(state)));
+    for (auto _ : state) {
+        exec(h, "BEGIN");
+        exec(h, "CREATE TABLE Tuotteet_kopio AS SELECT * FROM Tuotteet");
+        exec(h, "DELETE FROM Tuotteet");
+        exec(h, "INSERT INTO Tuotteet SELECT * FROM Tuotteet_kopio ORDER BY Nimike COLLATE NORDIC");
+        exec(h, "DROP TABLE Tuotteet_kopio");
+        exec(h, "COMMIT");
+    }
+    sqlite3_close(h);
+}
+
+// ---- csv_import ----
+
+QString csvFile(int lines) {
+    return path(QStringLiteral("tuonti%1.csv").arg(lines));
+}
+
+void makeCsv(int lines) {
+    QStringList out;
+    for (int i = 0; i < lines; ++i)
+        out << QStringLiteral("\"C%1\";\"Tuotava tuote %1\";\"%2\";")
+                   .arg(i)
+                   .arg(i % 1000 / 10.0, 0, 'f', 2)
+                   .replace(QLatin1Char('.'), QLatin1Char(','));
+    QFile f(csvFile(lines));
+    f.open(QIODevice::WriteOnly);
+    f.write(out.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+}
+
+// An empty products table of the program's layout to import into.
+QString importTarget() {
+    return path(QStringLiteral("tuonti.kvx"));
+}
+
+void csv_import_project(benchmark::State& state) {
+    const int lines = products(state);
+    db::Database d = db::OpenDatabase(importTarget());
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.Execute(QStringLiteral("DELETE * FROM Tuotteet"));
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset);
+        QVector<EuroBasYhteinen::CsvSarakkeet> kartta(rs.FieldCount());
+        kartta[rs.getFields().indexOf(QStringLiteral("Tuotenumero"))].tuo = 1;
+        kartta[rs.getFields().indexOf(QStringLiteral("Nimike"))].tuo = 2;
+        kartta[rs.getFields().indexOf(QStringLiteral("Myyntihinta"))].tuo = 3;
+        state.ResumeTiming();
+        const int n = EuroBasYhteinen::fe_TuoCsv(rs, csvFile(lines), kartta);
+        if (n != lines) state.SkipWithError("not every line was imported");
+    }
+}
+
+// The floor: the file read and split, one prepared INSERT per line, one transaction.
+void csv_import_floor(benchmark::State& state) {
+    const int lines = products(state);
+    sqlite3* h = rawOpen(importTarget());
+    for (auto _ : state) {
+        state.PauseTiming();
+        exec(h, "DELETE FROM Tuotteet");
+        state.ResumeTiming();
+        const QStringList rows = rt::readLines(csvFile(lines));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES (?,?,?)", -1,
+                           &st, nullptr);
+        exec(h, "BEGIN");
+        for (const QString& row : rows) {
+            if (row.isEmpty()) continue;
+            const QStringList cols = row.split(QLatin1Char(';'));
+            auto unq = [](QString s) { return s.mid(1, s.size() - 2); };
+            const QByteArray a = unq(cols[0]).toUtf8(), b = unq(cols[1]).toUtf8();
+            sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, unq(cols[2]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        exec(h, "COMMIT");
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+}
+
+// Collects each benchmark's median time to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> times;
+    std::set<std::string> medians;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            std::string name = r.run_name.str();
+            name = name.substr(0, std::min(name.find("/iterations"), name.find("/repeats")));
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !medians.count(name))
+                times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate) medians.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+struct Case {
+    const char* name;
+    void (*project)(benchmark::State&);
+    void (*floor)(benchmark::State&);
+    std::vector<int64_t> sizes; // empty: one size
+    int iterations;             // 0: chosen by the library
+    const char* goal;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvio-bench-XXXXXX"));
+    for (int n : {10000, 100000}) {
+        makeCompany(n);
+        makeOrderRows(n);
+    }
+    readSchema();
+    KoAstuote::LuoUusiTietokanta(importTarget());
+    for (int n : {1000, 10000})
+        makeCsv(n);
+
+    const std::vector<Case> cases = {
+        {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
+        {"open_register", open_register_project, open_register_floor, {10000, 100000}, 0, "3"},
+        {"sorted_view", sorted_view_project, sorted_view_floor, {10000, 100000}, 0, "3"},
+        {"save_products", save_products_project, save_products_floor, {10000, 100000}, 0, "3"},
+        {"permanent_sort", permanent_sort_project, permanent_sort_floor, {10000, 100000}, 2, "2"},
+        {"csv_import", csv_import_project, csv_import_floor, {1000, 10000}, 2, "2"},
+    };
+    for (const Case& c : cases)
+        for (auto [side, f] : {std::pair{"project", c.project}, std::pair{"floor", c.floor}}) {
+            auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + side).c_str(), f)
+                          ->Unit(benchmark::kMillisecond);
+            for (int64_t s : c.sizes)
+                b->Arg(s);
+            if (c.iterations > 0) b->Iterations(c.iterations);
+        }
+    // Other programs share the machine: by default every case runs three times, the cases
+    // interleaved at random, and the ratios are taken from the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=3", inter = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given) {
+        args.push_back(reps.data());
+        args.push_back(inter.data());
+    }
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-16s %8s %12s %12s %8s %6s\n", "case", "size", "project ms", "floor ms", "ratio", "goal");
+    for (const Case& c : cases) {
+        std::vector<std::string> sizes;
+        for (int64_t s : c.sizes)
+            sizes.push_back("/" + std::to_string(s));
+        if (sizes.empty()) sizes.push_back("");
+        for (const std::string& s : sizes) {
+            const std::string p = std::string(c.name) + "/project" + s,
+                              f = std::string(c.name) + "/floor" + s;
+            if (!reporter.times.count(p) || !reporter.times.count(f)) continue;
+            std::printf("%-16s %8s %12.1f %12.1f %8.2f %6s\n", c.name, s.empty() ? "-" : s.c_str() + 1,
+                        reporter.times[p], reporter.times[f], reporter.times[p] / reporter.times[f], c.goal);
+        }
+    }
+    benchmark::Shutdown();
+    delete g_dir;
+    return 0;
+}
