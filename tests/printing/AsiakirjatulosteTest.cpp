@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -164,6 +165,40 @@ TEST_F(Asiakirjatuloste, LayoutsAreInstalledOnceAndCopiedIntoANewCompany) {
     LsTiedosto::KopioiLomakesovituksetYrityksenKansioon(dataRoot, uusi);
     for (const QString& nimi : Tulostus::omatLomakesovitukset())
         EXPECT_TRUE(QFile::exists(uusi + nimi)) << nimi.toStdString();
+}
+
+// The same typed order through the stock layout to the "PDF file" printer; with
+// KORVIO_TULOSTEKANSIO set the PDF is kept there to be looked at.
+TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    otsikkosolu(w.grdLaskOs, 2, "Kauppakatu 5");
+    otsikkosolu(w.grdLaskOs, 3, "00100 HELSINKI");
+    const QStringList maarat = {"11", "12", "13,5", "15", "16"};
+    for (int i = 0; i < maarat.size(); ++i)
+        rivi(w.grdTuoterivit, i % 2 ? "K14" : "R24", maarat[i]);
+    otsikkosolu(w.grdSummat, 1, "10");
+    const QString kansio = scratch.path() + "/pdf";
+    print::setPdfFolder(kansio);
+    print::setDeviceProvider(print::systemPrinters());
+    ASSERT_TRUE(print::SetPrinter(print::kPdfFilePrinter));
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+    print::setPdfFolder(QString());
+    const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdft.size(), 1) << raportit.join(" / ").toStdString();
+    const QString pdf = kansio + "/" + pdft.first();
+    if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
+        QFile::remove(kohde + "/print2-tilausvahvistus.pdf");
+        QFile::copy(pdf, kohde + "/print2-tilausvahvistus.pdf");
+    }
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString teksti = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Kauppakatu 5", "Ruuvi", "Kirja", "13,5",
+                          "Loppusumma", "Alennus 10%", "ALV 24 %", "ALV 14 %", "Sivu 1(1)"})
+        EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
 }
 
 } // namespace
