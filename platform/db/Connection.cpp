@@ -27,10 +27,12 @@ namespace {
 constexpr off_t kInUseByte = 0x40000000 + 1024;
 int g_busyTimeout = 10000;
 
+// Never destroyed: a database object that outlives main() (a shared variable of a module)
+// still closes its connection through it during static destruction.
 QHash<QString, std::weak_ptr<Connection>>& registry()
 {
-    static QHash<QString, std::weak_ptr<Connection>> r;
-    return r;
+    static auto* r = new QHash<QString, std::weak_ptr<Connection>>;
+    return *r;
 }
 
 // Waits for another workstation's lock in short, slightly random steps. SQLite's own
