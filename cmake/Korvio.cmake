@@ -24,7 +24,8 @@ endfunction()
 
 # korvio_test(<target> DEPS <targets...>)
 # One GoogleTest executable from every .cpp in the current folder; each test case
-# becomes its own CTest test. Tests run with the offscreen Qt platform.
+# becomes its own CTest test. Tests run with the offscreen Qt platform, with HOME and
+# XDG_DATA_HOME away from the user's own (the test main then gives each run a fresh one).
 function(korvio_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -40,5 +41,7 @@ function(korvio_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${CMAKE_BINARY_DIR}/testhome;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome/.local/share"
+      TIMEOUT 300)
 endfunction()

@@ -88,8 +88,9 @@ void LuoOletusPerustiedot()
           << line("ALENNETTUTEKSTI", "Alennettu hinta") << line("PYÖRISTYSTEKSTI", "Pyöristys")
           << line("LOPPUSUMMATEKSTI", "Loppusumma");
         l << line("HUOMAUTUSAIKA", "14 vrk") << line("VIIVEKORKO", "10%") << line("HINNOITTELUTAPA", "netto")
-          << line("OLETUSYKSIKKÖKOODI", "kpl") << line("OLETUSALVKOODI", "24") << line("PENNINPYÖRISTYS", "e");
-        const char* kannat[] = {"24", "14", "10", "", "", "", ""};
+          << line("OLETUSYKSIKKÖKOODI", "kpl") << line("OLETUSALVKOODI", "25,5")
+          << line("PENNINPYÖRISTYS", "e");
+        const char* kannat[] = {"25,5", "13,5", "10", "", "", "", ""};
         for (int i = 1; i <= 7; ++i)
             l << line("KANTA" + QString::number(i), QString::fromUtf8(kannat[i - 1]));
         const char* tilit[] = {"3000", "3001", "3004", "", "", "", ""};

@@ -21,8 +21,7 @@ QString drive(bool modeGiven) {
             auto& dialog = forms::instance<frmKayttajakohtainenLevyasema>();
             if (dialog.optMuu.Value()) return dialog.lstLevyasema.Text();
             if (modeGiven)
-                forms::MsgBox(QStringLiteral("Windows-hakemisto = ") +
-                              fe_LevyasemanKansio(QStringLiteral("c")));
+                forms::MsgBox(QStringLiteral("Kotikansio = ") + fe_LevyasemanKansio(QStringLiteral("c")));
             return QStringLiteral("c");
         },
         QString());

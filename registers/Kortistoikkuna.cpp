@@ -36,6 +36,12 @@ bool numerotarkistusPaalla(const QString& valinta) {
     return arvo != QLatin1String("0");
 }
 
+bool onRahakentta(const QString& kentta) {
+    const QString k = kentta.toLower();
+    return k.contains(QLatin1String("hinta")) || k.endsWith(QLatin1String("mk")) ||
+           k.endsWith(QLatin1String("euro")) || k == QLatin1String("ovh");
+}
+
 QString sarakkeenOtsikko(const QString& kentta, const QString& rahayksikko) {
     if (kentta.toLower().endsWith(QLatin1String("mk"))) return kentta.chopped(2) + rahayksikko;
     return kentta;
@@ -227,6 +233,7 @@ void Kortistoikkuna::sidoTietokantaan() {
     for (int i = 0; i < m_grd->ColumnCount(); ++i) {
         forms::GridColumn& c = m_grd->Columns(i);
         c.setCaption(Kortistoikkunat::sarakkeenOtsikko(c.DataField(), raha));
+        if (Kortistoikkunat::onRahakentta(c.DataField())) c.setNumberFormat(QStringLiteral("0.00"));
         if (m_laji == Laji::Toimittaja &&
             c.DataField().compare(QLatin1String("Vapaa1"), Qt::CaseInsensitive) == 0)
             c.setCaption(QStringLiteral("Maksuehto"));

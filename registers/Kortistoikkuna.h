@@ -36,6 +36,10 @@ bool numerotarkistusPaalla(const QString& valinta);
 // case) shows as its name without those letters followed by the currency word.
 QString sarakkeenOtsikko(const QString& kentta, const QString& rahayksikko);
 
+// A field that holds money (a price, a sum in marks or euros): the row views show it with
+// two decimals, as the card view does.
+bool onRahakentta(const QString& kentta);
+
 // The find criterion over every field: "'' & [field] LIKE '*text*'" joined by " OR ",
 // with every apostrophe of the text doubled.
 QString etsintaehto(const QStringList& kentat, const QString& teksti);

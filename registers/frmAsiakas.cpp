@@ -41,9 +41,11 @@ void frmAsiakas::tyhjanRivinOletukset(db::Recordset& rs) {
 void frmAsiakas::riviVaihtui() {
     db::Recordset rs = datAsiakas.Recordset();
     if (rs.isNothing() || rs.Eof() || rs.Bof()) return;
+    // Without a second name the caption ends at the name, not in a comma.
+    const QString lisanimi = rs.Fields(QStringLiteral("Lisänimi")).text();
     setCaption(QStringLiteral("Asiakas: ") + rs.Fields(QStringLiteral("Numero")).text() +
-               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
-               rs.Fields(QStringLiteral("Lisänimi")).text());
+               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() +
+               (lisanimi.isEmpty() ? QString() : QStringLiteral(", ") + lisanimi));
 }
 
 void frmAsiakas::kaksoisnapsautus() {

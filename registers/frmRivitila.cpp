@@ -4,15 +4,16 @@
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
-#include "registers/KoAstuoteNumerot.h"
-#include "registers/KoGlobaalit.h"
-#include "registers/KoTiedosto.h"
 #include "registers/EuroBasYhteinenCsv.h"
+#include "registers/KoAstuoteNumerot.h"
 #include "registers/KoAstuoteVarasto.h"
+#include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
 #include "registers/KoMuokkaa.h"
 #include "registers/KoRsTulosta.h"
 #include "registers/KoSiirto.h"
+#include "registers/KoTiedosto.h"
+#include "registers/Kortistoikkuna.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
 #include "reports/output/RsLeikepoyta.h"
@@ -136,6 +137,7 @@ void frmRivitila::asetaOtsikot() {
         const QString kentta = c.DataField();
         if (kentta.endsWith(QLatin1String("mk"), Qt::CaseInsensitive))
             c.setCaption(kentta.left(kentta.size() - 2) + raha);
+        if (Kortistoikkunat::onRahakentta(kentta)) c.setNumberFormat(QStringLiteral("0.00"));
     }
     if (grdRivitila.ColumnCount() > 17 && grdRivitila.Columns(17).DataField() == QLatin1String("Vapaa1"))
         grdRivitila.Columns(17).setCaption(QStringLiteral("Maksuehto"));

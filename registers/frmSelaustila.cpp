@@ -201,7 +201,11 @@ void frmSelaustila::selaustila() {
 }
 
 void frmSelaustila::cmdLisaa_Click() {
-    EuroBasYht2::suojattu(33, kModuuli, QStringLiteral("cmdLisaa_Click"), [this] { lisaa(); });
+    EuroBasYht2::suojattu(33, kModuuli, QStringLiteral("cmdLisaa_Click"), [this] {
+        lisaa();
+        // The button has gone: the new card is typed from its first field on.
+        if (Text1.exists(0) && Text1[0].isFocusable()) Text1[0].SetFocus();
+    });
 }
 
 void frmSelaustila::cmdPaivita_Click() {

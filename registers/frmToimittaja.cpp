@@ -34,9 +34,11 @@ void frmToimittaja::tyhjanRivinOletukset(db::Recordset& rs) {
 void frmToimittaja::riviVaihtui() {
     db::Recordset rs = datToimittaja.Recordset();
     if (rs.isNothing() || rs.Eof() || rs.Bof()) return;
+    // Without a second name the caption ends at the name, not in a comma.
+    const QString lisanimi = rs.Fields(QStringLiteral("Lisänimi")).text();
     setCaption(QStringLiteral("Toimittaja: ") + rs.Fields(QStringLiteral("Numero")).text() +
-               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() + QStringLiteral(", ") +
-               rs.Fields(QStringLiteral("Lisänimi")).text());
+               QStringLiteral("  ") + rs.Fields(QStringLiteral("Nimi")).text() +
+               (lisanimi.isEmpty() ? QString() : QStringLiteral(", ") + lisanimi));
 }
 
 void frmToimittaja::kaksoisnapsautus() {

@@ -257,8 +257,7 @@ QString fe_AsennuspolunVaroitus(const QString& polku) {
     const QString ohjelma = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower();
     return QStringLiteral("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n") + lista +
            QStringLiteral("Ne voivat aiheuttaa pulmaa ohjelman toiminnassa.\n") +
-           QStringLiteral("Asenna ohjelma mieluummin esimerkiksi kansioon ") + QStringLiteral("c:\\") +
-           ohjelma;
+           QStringLiteral("Asenna ohjelma mieluummin esimerkiksi kansioon ~/") + ohjelma;
 }
 
 void se_TarkistaAsennuspolku() {

@@ -272,6 +272,9 @@ void VaihdaYritys(const QString& ikkuna, int koodi) {
             const std::vector<forms::Form*> nyt = forms::Forms();
             if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
         }
+        // The company is closed: boxes no longer carry its name.
+        forms::setApplicationTitle(otsikko());
+        gSovelluksenOtsikko = otsikko();
         forms::instance<frmYritykset>().Show();
     });
 }

@@ -80,7 +80,7 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     fraTehdaan.setCaption(QStringLiteral("Tehdään varmuuskopio"));
     optKopioimallaHakemistoon.setCaption(QStringLiteral("Kopioimalla &hakemistoon"));
     cmdSelaaVarmuuspuunPolku.setCaption(QStringLiteral("&Selaa..."));
-    lblEsimPolku.setCaption(QStringLiteral("esim. c:\\varmuus"));
+    lblEsimPolku.setCaption(QStringLiteral("esim. ~/varmuus"));
     fraMita.setCaption(QStringLiteral("Mitä kopioidaan?"));
     optTamaTilikausi.setCaption(QStringLiteral("&Tämä tietokanta"));
     optTamaYritys.setCaption(QStringLiteral("Tämä &yritys"));
@@ -111,10 +111,10 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     lblEsimerkki3.setCaption(QStringLiteral("esimerkki 3:"));
     lblEsimerkki3Ohjelma.setCaption(QString());
     lblEsimerkki3Argumentit.setCaption(QStringLiteral("varmuus.bat"));
-    optLevykkeelle.setCaption(QStringLiteral("Tämä tilikausi &levykkeelle pakattuna a:-asemaan"));
+    optLevykkeelle.setCaption(QStringLiteral("Tämä tilikausi pakattuna USB-muistii&n tai kansioon"));
     chkTallennaPalleKysymatta.setCaption(QStringLiteral("Tallenna vanhan päälle kysymättä"));
     Label1.setCaption(QStringLiteral("(vanhentunut tapa, palautettavissa ohjelman toiminnolla "
-                                     "Tiedosto|Palauta varmuuskopio a:-asemasta)"));
+                                     "Tiedosto|Palauta varmuuskopio USB-muistista tai kansiosta)"));
     Label1.setWordWrap(true);
     optKopioimallaHakemistoon.setValue(true);
     optTamaYritys.setValue(true);
@@ -125,7 +125,7 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     cmdTestaa.setCaption(QStringLiteral("T&estaa varmuuskopiointi"));
     cmdPoistu.setCaption(QStringLiteral("&Poistu varmuuskopioimatta"));
     cmdPoistu.setCancel(true);
-    cmdResurssienhallinta.setCaption(QStringLiteral("&Resurssienhallinta C:\\"));
+    cmdResurssienhallinta.setCaption(QStringLiteral("&Resurssienhallinta /"));
 
     txtVarmuuspuunPolku.Change = [this] { PaivitaHakePaneelit(); };
     for (forms::OptionButton* o : {&optTamaTilikausi, &optTamaYritys, &optKaikkiYritykset})
@@ -249,7 +249,7 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
         // Only a path on drive A: meant the diskette; an ordinary folder name that begins
         // with an a is fine here.
         if (p.startsWith(QStringLiteral("a:"), Qt::CaseInsensitive)) {
-            forms::MsgBox(QStringLiteral("Jos haluat tehdä varmuuskopion levykkeelle, valitse kohta '") +
+            forms::MsgBox(QStringLiteral("Jos haluat tehdä pakatun varmuuskopion, valitse kohta '") +
                               ilmanAmpersandeja(optLevykkeelle.Caption()) + QLatin1Char('\''),
                           forms::vbOKOnly);
             return false;

@@ -142,6 +142,12 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset")) {
     };
     cmdSiirryYritykseen.Click = [this] { SiirryYritykseen(); };
     grdYritykset.DblClick = [this] { SiirryYritykseen(); };
+    // Enter on the highlighted company opens it, as a double-click does.
+    grdYritykset.KeyDown = [this](int& KeyCode, int Shift) {
+        if (KeyCode != forms::vbKeyReturn || Shift != 0) return;
+        KeyCode = 0;
+        SiirryYritykseen();
+    };
     cmdLuoUusiYritys.Click = [] {
         EuroBasYht2::suojattu(23, kModuuli, QStringLiteral("cmdLuoUusiYritys_Click"), [] {
             Aloitus::PoistaTyotiedostot();

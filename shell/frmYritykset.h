@@ -54,7 +54,7 @@ class frmYritykset : public forms::Form {
     forms::Menu mnuTiedostoVarmuuskopioi{&mnuTiedosto, "mnuTiedostoVarmuuskopioi",
                                          "V&armuuskopioi yritys..."};
     forms::Menu mnuTiedostoPalauta{&mnuTiedosto, "mnuTiedostoPalauta",
-                                   "&Palauta varmuuskopio a:-asemasta (vanhentunut tapa)..."};
+                                   "&Palauta varmuuskopio USB-muistista tai kansiosta (vanhentunut tapa)..."};
     forms::Menu mnuTiedostoMaaritaVarmuus{&mnuTiedosto, "mnuTiedostoMaaritaVarmuus",
                                           "M&ääritä varmuuskopiointi..."};
     forms::Menu mnuTiedostoMaaritaAutoVarmuus{&mnuTiedosto, "mnuTiedostoMaaritaAutoVarmuus",
@@ -71,7 +71,7 @@ class frmYritykset : public forms::Form {
                                               "&Resurssienhallinta ..."};
     forms::Menu mnuTiedostoPoistaYritys{&mnuTiedosto, "mnuTiedostoPoistaYritys", "Poista &yritys"};
     forms::Menu mnuTiedostoWindowsHakemisto{&mnuTiedosto, "mnuTiedostoWindowsHakemisto",
-                                            "Kerro Windows-hakemisto..."};
+                                            "Kerro kotikansio..."};
     forms::Menu mnuTiedostoSep3{&mnuTiedosto, "mnuTiedostoSep3", "-"};
     forms::Menu mnuTiedostoLopeta{&mnuTiedosto, "mnuTiedostoLopeta", "&Lopeta"};
     forms::Menu mnuSalasana{this, "mnuSalasana", "S&alasana"};

@@ -67,6 +67,7 @@ void kaynnista(const QString& tietokanta, bool osto) {
         forms::DoEvents();
         const QString otsikko = QStringLiteral("KORVIO TILAUSTENKÄSITTELY - ") + gYrityksenNimi;
         mdi.setCaption(otsikko);
+        forms::setApplicationTitle(otsikko);
         gSovelluksenOtsikko = otsikko;
         mdi.pnlJatka.setVisible(false);
         mdi.Show();

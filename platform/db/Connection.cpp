@@ -55,10 +55,12 @@ void onPreUpdate(void* arg, sqlite3*, int, const char*, const char* table, sqlit
     static_cast<Connection*>(arg)->noteWrite(table);
 }
 
+// Never destroyed: a database object that outlives main() (a shared variable of a module)
+// still closes its connection through it during static destruction.
 QHash<QString, std::weak_ptr<Connection>>& registry()
 {
-    static QHash<QString, std::weak_ptr<Connection>> r;
-    return r;
+    static auto* r = new QHash<QString, std::weak_ptr<Connection>>;
+    return *r;
 }
 
 // Waits for another workstation's lock in short, slightly random steps. SQLite's own

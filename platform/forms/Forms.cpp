@@ -106,6 +106,11 @@ void resetAll() {
     s.mousePointer = vbDefault;
 }
 
+void shutdown() {
+    resetAll();
+    FormsState::get().backend.reset();
+}
+
 void setApplicationTitle(const QString& title) {
     FormsState::get().appTitle = title;
 }

@@ -35,6 +35,9 @@ template <class T> T& createInstance();
 // Unloads every loaded form (QueryUnload/Unload with vbFormCode, cancels ignored) and drops
 // the default and runtime-owned instances. Tests call it between cases.
 void resetAll();
+// The program's end: unloads every form as resetAll() does and drops the backend with the
+// views it drew, so that nothing of the window runtime is left for static destruction.
+void shutdown();
 
 // Message box with the classic answer codes (vbOK .. vbNo).
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});

@@ -145,22 +145,36 @@ bool sameLetter(QChar a, QChar b) {
     return !a.isNull() && a.toUpper() == b.toUpper();
 }
 
-// Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
-bool handleMnemonic(Form& form, QChar letter) {
-    for (Menu* m : menuOwner(form)->menus())
-        if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) {
-            m->userClick();
-            return true;
-        }
+// The control of the form whose caption has the access key, as an index into its tab order.
+int mnemonicControl(Form& form, QChar letter) {
     const auto& order = form.tabOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         Control* c = order[i];
-        if (!sameLetter(mnemonicOf(c->mnemonicCaption()), letter) || !c->isShownInForm() ||
-            !c->isEnabledInForm())
-            continue;
+        if (sameLetter(mnemonicOf(c->mnemonicCaption()), letter) && c->isShownInForm() &&
+            c->isEnabledInForm())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Menu* mnemonicMenu(Form& form, QChar letter) {
+    for (Menu* m : menuOwner(form)->menus())
+        if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) return m;
+    return nullptr;
+}
+
+// Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
+bool handleMnemonic(Form& form, QChar letter) {
+    if (Menu* m = accessKeyMenu(form, letter)) {
+        m->userClick();
+        return true;
+    }
+    const auto& order = form.tabOrder();
+    if (int i = mnemonicControl(form, letter); i >= 0) {
+        Control* c = order[static_cast<size_t>(i)];
         if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
             // A label's access key moves to the next control that can take the focus.
-            for (size_t j = i + 1; j < order.size(); ++j)
+            for (size_t j = static_cast<size_t>(i) + 1; j < order.size(); ++j)
                 if (order[j]->isFocusable()) {
                     FocusOps::moveFocus(*order[j]);
                     return true;
@@ -177,6 +191,13 @@ bool clickable(CommandButton* b) {
     return b && b->isShownInForm() && b->isEnabledInForm();
 }
 
+// Copy, cut, paste and undo are a text box's own keys, whatever menu item shares them.
+bool editingKey(const Control* ctl, int keyCode, int shift) {
+    if (!ctl || shift != vbCtrlMask) return false;
+    if (ctl->kind() != ControlKind::TextBox && ctl->kind() != ControlKind::ComboBox) return false;
+    return keyCode == vbKeyC || keyCode == vbKeyX || keyCode == vbKeyV || keyCode == vbKeyZ;
+}
+
 Control* keyTarget(Form& form) {
     Control* c = form.ActiveControl();
     return c && c->isFocusable() ? c : nullptr;
@@ -184,13 +205,19 @@ Control* keyTarget(Form& form) {
 
 } // namespace
 
+Menu* accessKeyMenu(Form& form, QChar letter) {
+    Menu* m = mnemonicMenu(form, letter);
+    if (m && menuOwner(form) != &form && mnemonicControl(form, letter) >= 0) return nullptr;
+    return m;
+}
+
 namespace input {
 
 KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits) {
     if (!form.isLoaded() || !form.Enabled()) return KeyDownResult::Used;
     Control* ctl = keyTarget(form);
     // Menu shortcuts come before the windows' own key events.
-    if (keyCode != 0) {
+    if (keyCode != 0 && !editingKey(ctl, keyCode, shift)) {
         if (Menu* m = findShortcut(menuOwner(form)->menus(), keyCode, shift)) {
             if (m->isAvailable()) m->userClick();
             return KeyDownResult::Used;

@@ -34,4 +34,11 @@ QString shortcutDisplayText(int keyCode, int shift);
 // is a literal ampersand.
 QChar mnemonicOf(const QString& caption);
 
+class Form;
+class Menu;
+// The menu of the menu bar that Alt+letter opens in the form, or nullptr. A child window
+// that borrows the main window's menu bar keeps its own access keys: where one of its
+// controls has the letter, the control wins and no menu opens.
+Menu* accessKeyMenu(Form& form, QChar letter);
+
 } // namespace forms

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(Perustiedot, MissingFileGetsTheDefaultsAtTheFirstRead)
 {
-    EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "24");
+    EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "25,5");
     const QByteArray bytes = readBytes(company + "perus.oma");
     const QList<QByteArray> lines = bytes.split('\n');
     EXPECT_EQ(lines.size(), 67);  // 66 lines, each ended by CR LF
@@ -29,7 +29,10 @@ TEST_F(Perustiedot, MissingFileGetsTheDefaultsAtTheFirstRead)
     EXPECT_EQ(lines[1], "OSOITE = \r");
     EXPECT_EQ(lines[19], "MYYNTITILAUSSOVITUS = " + QFile::encodeName(company) + "mytilaus.lom\r");
     EXPECT_EQ(lines[33], "TARJOUSPYYNT\xD6TEKSTI = TARJOUSPYYNT\xD6\r");
-    EXPECT_EQ(lines[46], "KANTA1 = 24\r");
+    // A new company gets the rates in force: 25,5 / 13,5 / 10 and 0 %.
+    EXPECT_EQ(lines[46], "KANTA1 = 25,5\r");
+    EXPECT_EQ(lines[47], "KANTA2 = 13,5\r");
+    EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "25,5");
     EXPECT_EQ(lines[65], "KOPIOTLOKEROSTA = 7\r");
     EXPECT_EQ(Perustieto_ex("NIMI"), "Testi Oy");
     EXPECT_EQ(Perustieto_ex("YLÄOSANTEKSTI1"), "Testi Oy");

@@ -131,7 +131,7 @@ TEST_F(Tiedostot, CopyOverwritesOnlyWhenAsked) {
 
 TEST_F(Tiedostot, WorkstationDriveAndWorkerFolder) {
     EXPECT_EQ(fe_LokaaliLevyasema(), "c");
-    h->expectMsgBox("Windows-hakemisto = " + QDir::cleanPath(home));
+    h->expectMsgBox("Kotikansio = " + QDir::cleanPath(home));
     se_LokaaliLevyasemaValikosta();
 
     EXPECT_FALSE(QFileInfo::exists(workerFolder()));

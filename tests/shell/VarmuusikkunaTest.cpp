@@ -95,7 +95,7 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
     EXPECT_TRUE(f.txtVarmuuspuunPolku.hasFocus());
 
     f.txtVarmuuspuunPolku.setText("A:\\varmuus");
-    h->expectMsgBox("valitse kohta 'Tämä tilikausi levykkeelle pakattuna a:-asemaan'");
+    h->expectMsgBox("valitse kohta 'Tämä tilikausi pakattuna USB-muistiin tai kansioon'");
     h->click(f.cmdTestaa);
 
     // Straight under the data root's parent is the company folder itself.

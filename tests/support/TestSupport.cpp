@@ -1,7 +1,80 @@
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <cstdio>
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + "/korvio-test-XXXXXX") {}
+
+namespace {
+// Where the program would put its data root with the environment as it stands.
+QString dataRootNow() {
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    const QString base =
+        xdg.isEmpty() ? QFile::decodeName(qgetenv("HOME")) + "/.local/share" : QFile::decodeName(xdg);
+    return QDir::cleanPath(base + "/korvio");
+}
+} // namespace
+
+PrivateHome::PrivateHome()
+    : m_dir(QDir::tempPath() + "/korvio-home-XXXXXX"), m_oldHome(qgetenv("HOME")),
+      m_oldXdg(qgetenv("XDG_DATA_HOME")), m_hadXdg(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    m_watched = dataRootNow();
+    m_before = listing(m_watched);
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + "/.local/share"));
+}
+
+PrivateHome::~PrivateHome() {
+    qputenv("HOME", m_oldHome);
+    if (m_hadXdg)
+        qputenv("XDG_DATA_HOME", m_oldXdg);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+QMap<QString, QString> PrivateHome::listing(const QString& root) {
+    QMap<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        files.insert(QDir(root).relativeFilePath(fi.filePath()),
+                     QString::number(fi.size()) + '@' +
+                         QString::number(fi.lastModified().toMSecsSinceEpoch()));
+    }
+    return files;
+}
+
+QString PrivateHome::untouchedReport() const {
+    QStringList changed;
+    const auto after = listing(m_watched);
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (m_before.value(it.key()) != it.value()) changed << it.key();
+    if (changed.isEmpty()) return {};
+    return "written under the real data root " + m_watched + ": " + changed.join(", ");
+}
+
+int runTests(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrivateHome home;
+    int rc = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    const QString report = home.untouchedReport();
+    if (!report.isEmpty()) {
+        std::fprintf(stderr, "FAILED: %s\n", qPrintable(report));
+        rc = 1;
+    }
+    return rc;
+}
 
 } // namespace testsupport

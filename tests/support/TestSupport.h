@@ -1,5 +1,7 @@
-// Helpers shared by the tests: a private scratch folder per test.
+// Helpers shared by the tests: a private scratch folder per test, and the private home
+// every test process runs in.
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,5 +17,31 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Points HOME and XDG_DATA_HOME at a fresh temporary folder for the life of the object, so
+// that nothing a test does (error logs, settings, backups) lands in the user's own data
+// root. The data root that was in force before is watched: untouchedReport() names every
+// file that appeared or changed there meanwhile, empty when none did.
+class PrivateHome {
+  public:
+    PrivateHome();
+    ~PrivateHome();
+    QString home() const { return m_dir.path(); }
+    QString watchedRoot() const { return m_watched; }
+    QString untouchedReport() const;
+
+  private:
+    static QMap<QString, QString> listing(const QString& root);
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome, m_oldXdg;
+    bool m_hadXdg = false;
+    QString m_watched;
+    QMap<QString, QString> m_before;
+};
+
+// The body of every test executable's main(): a QApplication on the offscreen platform,
+// GoogleTest, all inside a PrivateHome. A test run that wrote under the data root that was
+// in force when it started fails, naming the files.
+int runTests(int argc, char** argv);
 
 } // namespace testsupport

@@ -1,13 +1,7 @@
-// Shared main() of every test executable: a QApplication on the offscreen platform,
-// so that tests of fonts, printing and windows need no display.
-#include <QApplication>
-#include <gtest/gtest.h>
+// Shared main() of every test executable: a QApplication on the offscreen platform, so that
+// tests of fonts, printing and windows need no display, in a private home of its own.
+#include "tests/support/TestSupport.h"
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+int main(int argc, char** argv) {
+    return testsupport::runTests(argc, argv);
 }

@@ -6,12 +6,14 @@
 #include "platform/forms/Grid.h"
 #include "platform/forms/qt/QtBackend.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -257,10 +259,16 @@ void GridView::applyColumns() {
     t->setVerticalScrollBarPolicy(policy(2));
     t->verticalHeader()->setDefaultSectionSize(std::max(1, toPixels(m_grid.RowHeight())));
     t->verticalHeader()->setMinimumSectionSize(1);
+    // A heading is never clipped: the screen's font is wider than the one the widths were
+    // chosen for, so a column is at least as wide as its heading.
+    const QFontMetrics fm(t->horizontalHeader()->font());
+    const int padding = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t) + 4;
     for (int c = 0; c < m_grid.ColumnCount(); ++c) {
         const GridColumn& col = m_grid.Columns(c);
         t->setColumnHidden(c, !col.Visible() || col.Width() <= 0);
-        if (col.Visible() && col.Width() > 0) t->setColumnWidth(c, toPixels(col.Width()));
+        if (col.Visible() && col.Width() > 0)
+            t->setColumnWidth(c,
+                              std::max(toPixels(col.Width()), fm.horizontalAdvance(col.Caption()) + padding));
     }
     m_updating = false;
 }

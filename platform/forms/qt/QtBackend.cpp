@@ -247,6 +247,29 @@ QWidget* widgetOf(const Control& control) {
     return v ? v->widget() : nullptr;
 }
 
+namespace {
+// A few words of Qt's own Finnish catalogue read oddly in a business program: "Peru" for
+// Cancel and "Lähde:" for the file dialog's folder box. Installed after the catalogue, so
+// it is asked first.
+class FinnishCorrections : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        (void)context;
+        (void)disambiguation;
+        (void)n;
+        if (!source) return {};
+        const QLatin1StringView s(source);
+        if (s == QLatin1StringView("Cancel")) return QStringLiteral("Peruuta");
+        if (s == QLatin1StringView("&Cancel")) return QStringLiteral("&Peruuta");
+        if (s == QLatin1StringView("Look in:")) return QStringLiteral("Kansio:");
+        return {};
+    }
+};
+} // namespace
+
 void install() {
     static bool translated = false;
     if (!translated && qApp) {
@@ -259,6 +282,7 @@ void install() {
                 QCoreApplication::installTranslator(t);
                 break;
             }
+        QCoreApplication::installTranslator(new FinnishCorrections(qApp));
     }
     registerStandardWidgets();
     setBackend(std::make_unique<QtBackend>());

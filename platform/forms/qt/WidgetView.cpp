@@ -8,6 +8,7 @@
 #include "platform/forms/qt/QtBackend.h"
 #include "platform/forms/qt/QtInternal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -25,6 +26,34 @@ WidgetView::WidgetView(Control& control, QWidget* widget)
     control.setView(this);
     widget->installEventFilter(this);
     widget->setObjectName(control.indexedName());
+}
+
+namespace {
+// The last key event one of our filters acted on, and the widget it was seen on.
+struct SeenKey {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+    QPointer<QWidget> widget;
+};
+SeenKey s_seenKey;
+} // namespace
+
+// Qt offers a key that a widget does not use to each widget around it in turn, as the same
+// event. Only the first of our filters to see it acts on it: a frame or tab control around a
+// text box must not take the box's Shift or Enter for its own and pull the focus out of the
+// box, nor may the main window around a child window press its own focused button.
+bool WidgetView::firstToSee(QObject* watched, QEvent* event) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    SeenKey& seen = s_seenKey;
+    if (seen.event == event && seen.type == event->type() && seen.key == ke->key() &&
+        seen.timestamp == ke->timestamp() && seen.widget && w && w != seen.widget &&
+        w->isAncestorOf(seen.widget))
+        return false;
+    seen = SeenKey{event, event->type(), ke->key(), ke->timestamp(), w};
+    return true;
 }
 
 WidgetView::~WidgetView() {
@@ -113,6 +142,7 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     Form& form = m_control.parentForm();
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
+        if (!firstToSee(watched, event)) return false;
         // Keys come to the model's dispatcher first; it runs the menu shortcuts itself.
         auto* ke = static_cast<QKeyEvent*>(event);
         // Alt and a menu's letter opens that menu of the menu bar natively.
@@ -121,10 +151,12 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::KeyPress: {
+        if (!firstToSee(watched, event)) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         return handleKeyPress(form, ke);
     }
     case QEvent::KeyRelease: {
+        if (!firstToSee(watched, event)) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->isAutoRepeat()) return false;
         const int kc = toKeyCode(ke);
@@ -139,6 +171,19 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         if (m_control.canFocus() && !m_control.hasFocus()) {
             QPointer<WidgetView> self(this);
+            // A window coming to the front gives the focus to a widget of Qt's choosing; the
+            // window's own focused control is the model's to say, so it takes the focus back.
+            Control* own = form.ActiveControl();
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && own &&
+                own != &m_control && own->view() && own->isFocusable()) {
+                // Queued on this view, so it is dropped with the window.
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_alive) return;
+                    if (Control* a = m_control.parentForm().ActiveControl(); a && a->view())
+                        a->notify(Prop::Focus);
+                });
+                return false;
+            }
             input::focus(m_control);
             // Validate may have kept the focus elsewhere: put the widget focus back there.
             if (self && m_alive && !m_control.hasFocus())
@@ -172,12 +217,7 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
 
 bool WidgetView::opensMenu(Form& form, int keyCode) {
     if (keyCode < vbKey0 || keyCode > vbKeyZ) return false;
-    Form* owner = &form;
-    if (form.MDIChild() && !form.hasVisibleMenu())
-        if (MDIForm* main = MainWindow()) owner = main;
-    for (Menu* m : owner->menus())
-        if (m->Visible() && m->Enabled() && mnemonicOf(m->Caption()).toUpper() == QChar(keyCode)) return true;
-    return false;
+    return accessKeyMenu(form, QChar(keyCode)) != nullptr;
 }
 
 bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke) {

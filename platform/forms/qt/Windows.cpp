@@ -458,7 +458,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (!m_sub && m_form.isLoaded() && m_form.Visible()) input::activated(m_form);
         return false;
     case QEvent::KeyPress: {
-        // Keys that reach the window itself (no control has the focus).
+        // Keys that reach the window itself (no control has the focus). A key a control's
+        // widget did not use comes here too, and so does one from a child window: those
+        // belong to that control and that window, never to this one.
+        if (!WidgetView::firstToSee(watched, event)) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         const int kc = toKeyCode(ke);
         if (kc &&

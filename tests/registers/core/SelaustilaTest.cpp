@@ -154,6 +154,19 @@ TEST_F(SelaustilaTest, NewCustomerCardGetsItsNumberBeforeAnythingIsTyped) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+TEST_F(SelaustilaTest, LisaaInAnEmptyRegisterPutsTheFocusInTheFirstField) {
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    frmSelaustila& k = kortti();
+    h->click(k.cmdLisaa);
+    EXPECT_EQ(forms::ActiveControl(), &k.Text1[0]);
+    // What the user types next lands field by field where it was typed.
+    h->keys("T1{ENTER}Pultti");
+    EXPECT_EQ(k.Text1[0].Text(), "T1");
+    EXPECT_EQ(k.Text1[1].Text(), "Pultti");
+    EXPECT_EQ(forms::ActiveControl(), &k.Text1[1]);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(SelaustilaTest, EnterAndArrowsWalkTheBoxesAndEnterDoesNotBreakAMemo) {
     lisaa("INSERT INTO Asiakkaat (Nimi, Numero, Muistio1) VALUES ('Oy A', '1010', 'x')");
     Tyovaihe::KaynnistaAsiakaskortisto(gdbkvx, false);

@@ -9,6 +9,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <QWidget>
 
@@ -62,5 +64,26 @@ TEST_F(QtSavutesti, TheRegisterWindowsDrawTheirGridsWithTheTablesRows) {
     QWidget* ikkuna = forms::qt::widgetOf(a);
     ASSERT_NE(ikkuna, nullptr);
     EXPECT_TRUE(ikkuna->windowTitle().contains("Asiakas: 1001"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(QtSavutesti, PricesShowTwoDecimalsAndHeadingsAreNotClipped) {
+    aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta, Ostohinta) VALUES ('T1', 'Ruuvi', 2.9, "
+         "1.2)"});
+    frmTuote& t = forms::instance<frmTuote>();
+    QApplication::processEvents();
+    auto* tuotteet = taulukko(t.grdTuote);
+    ASSERT_NE(tuotteet, nullptr);
+    const QFontMetrics fm(tuotteet->horizontalHeader()->font());
+    for (int c = 0; c < t.grdTuote.ColumnCount(); ++c) {
+        const forms::GridColumn& sarake = t.grdTuote.Columns(c);
+        const QString teksti = tuotteet->model()->data(tuotteet->model()->index(0, c)).toString();
+        if (sarake.DataField() == "Myyntihinta") EXPECT_EQ(teksti, "2,90");
+        if (sarake.DataField() == "Ostohinta") EXPECT_EQ(teksti, "1,20");
+        if (sarake.DataField() == "Nimike") EXPECT_EQ(teksti, "Ruuvi");
+        if (!tuotteet->isColumnHidden(c))
+            EXPECT_GE(tuotteet->columnWidth(c), fm.horizontalAdvance(sarake.Caption()))
+                << sarake.Caption().toStdString();
+    }
     EXPECT_TRUE(reports.isEmpty());
 }

@@ -49,7 +49,7 @@ TEST_F(RekisteriikkunaTest, TheThreeWindowsLoadTheirRegisterWithCaptionsAndGoToL
 
     frmToimittaja& s = forms::instance<frmToimittaja>();
     EXPECT_EQ(s.datToimittaja.RecordSource(), "Myyjät");
-    EXPECT_EQ(s.Caption(), "Toimittaja: 2001  Tukku, ");
+    EXPECT_EQ(s.Caption(), "Toimittaja: 2001  Tukku"); // no second name, no comma
     EXPECT_EQ(s.grdToimittaja.Columns("Vapaa1").Caption(), "Maksuehto");
     EXPECT_TRUE(listanRivit(s.lstKelaaKentta).contains("Maksuehto"));
     EXPECT_FALSE(listanRivit(s.lstKelaaKentta).contains("Vapaa1"));

@@ -203,13 +203,13 @@ TEST_F(PerusAlvTest, UusiYritysSaaOletuskannat) {
         QVector<QPair<double, QString>> odotus;
     };
     const Tapaus tapaukset[] = {
-        {"default basic settings", {}, {{24, "3000"}, {14, "3001"}, {10, "3004"}, {0, "3005"}}},
+        {"default basic settings", {}, {{25.5, "3000"}, {13.5, "3001"}, {10, "3004"}, {0, "3005"}}},
         {"a zero rate with an account of its own",
          {{"KANTA4", "0"}, {"OLETUSTILI4", "3010"}},
-         {{24, "3000"}, {14, "3001"}, {10, "3004"}, {0, "3010"}}},
+         {{25.5, "3000"}, {13.5, "3001"}, {10, "3004"}, {0, "3010"}}},
         {"rates beyond the first",
-         {{"KANTA5", "25,5"}, {"OLETUSTILI5", "3020"}},
-         {{24, "3000"}, {14, "3001"}, {10, "3004"}, {25.5, "3020"}, {0, "3005"}}},
+         {{"KANTA5", "9,5"}, {"OLETUSTILI5", "3020"}},
+         {{25.5, "3000"}, {13.5, "3001"}, {10, "3004"}, {9.5, "3020"}, {0, "3005"}}},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -228,13 +228,13 @@ TEST_F(PerusAlvTest, OlemassaOlevaaTauluaEiKosketa) {
     ALV::alv_AlustaPerusAlv();
     {
         db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
-        d.Execute("DELETE * FROM AlvTilit WHERE Prosentti <> 24");
+        d.Execute("DELETE * FROM AlvTilit WHERE Prosentti <> 25.5");
         d.Execute("UPDATE AlvTilit SET Oletustili = '3999'");
         d.Close();
     }
     perustieto("OLETUSTILI1", "4000");
     ALV::alv_AlustaPerusAlv();
-    EXPECT_EQ(tilit(), (QVector<QPair<double, QString>>{{24, "3999"}}));
+    EXPECT_EQ(tilit(), (QVector<QPair<double, QString>>{{25.5, "3999"}}));
 
     // Without perus.oma the table is made but left empty, to be seeded at a later opening.
     QFile::remove(yritys + "perusalv.oma");
@@ -254,10 +254,10 @@ TEST_F(PerusAlvTest, YrityksenAvausAsentaaJaPerustiedotLukevat) {
     EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "");
     {
         db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
-        d.Execute("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (14, '3002')");
+        d.Execute("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (10, '3002')");
         d.Close();
     }
-    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "14");
+    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "10");
 }
 
 TEST_F(PerusAlvTest, PaaikkunaJaPerustietodialogiJakavatTaulun) {

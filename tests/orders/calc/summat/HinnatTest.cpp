@@ -307,8 +307,8 @@ TEST_F(HinnatTest, RivinKirjanpitotili) {
         {"P3", 24.0, "3100"},                               // the product's own code
         {"P2", 24.0, "3009"},                               // of two rows of a rate the later
         {"P2", 0.0, "3005"},                                // of two zero rows the first
-        {"P2", 14.0, "3001"},        {"P2", 12.0, "vanha"}, // a rate without a row keeps the account
-        {"P2", QVariant(), "vanha"}, {"PY", 14.0, "3001"},  // not in the register: the rate's account
+        {"P2", 13.5, "3001"},        {"P2", 12.0, "vanha"}, // a rate without a row keeps the account
+        {"P2", QVariant(), "vanha"}, {"PY", 13.5, "3001"},  // not in the register: the rate's account
     };
     for (const Tapaus& t : tapaukset) {
         lisaaRivi(w.datTuoterivit, {{"Tuotenumero", t.tuote}, {"alv %", t.alv}, {"kp-tili", "vanha"}});

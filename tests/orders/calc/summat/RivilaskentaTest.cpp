@@ -290,7 +290,7 @@ TEST_F(RivilaskentaTest, AsetuksetLuetaanYrityksenTiedostoista) {
     QFile::remove(yritys + "perus.oma");
     const Syotto::RiviAsetukset oletus = Syotto::lueRiviAsetukset();
     EXPECT_TRUE(oletus.netto);
-    EXPECT_EQ(oletus.oletusAlv, "24");
+    EXPECT_EQ(oletus.oletusAlv, "25,5");
     EXPECT_TRUE(oletus.tekstiriviNolla);
     EXPECT_FALSE(oletus.kolmenKertolasku);
     EXPECT_FALSE(oletus.nettoAHinta);

@@ -1,0 +1,66 @@
+// Puts the Qt windows in place, then hands over to the shell's start-up, which shows the
+// company list (or opens a company straight from the command line "<database path under
+// the data root>*<mode>").
+#include "app/Sovellus.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "foundation/Globaalit.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/qt/GridView.h"
+#include "platform/forms/qt/QtBackend.h"
+#include "printing/Tulostus.h"
+#include "reports/Raportit.h"
+#include "shell/Kaynnistys.h"
+#include "shell/frmYritykset.h"
+
+#include <QApplication>
+#include <QStringList>
+
+namespace Sovellus {
+
+void valmistele() {
+    forms::qt::install();
+    forms::qt::registerDataWidgets();
+    EuroBasYht2::se_AsennaPulmaIkkuna();
+    Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
+    // The password prompt, and the windows that the company list and the exit offer open.
+    Aloitus::asennaYritysluettelonIkkunat();
+    // The registers and the order calculation hook themselves into the shell.
+    Tilauslaskenta::asenna();
+    // The sales and purchase stages open the order windows.
+    Myyntitilaus::asenna();
+    // Printing joins the company list's printer question.
+    Tulostus::asenna();
+    // The recordset outputs start their paper jobs through the print start.
+    Raportit::asenna();
+}
+
+int aja(int argc, char** argv, const std::function<void()>& alussa) {
+    int tila = 0;
+    {
+        QApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("korvio-tilaus"));
+        // The program ends through its own Lopeta routines, never because a window closed.
+        app.setQuitOnLastWindowClosed(false);
+        valmistele();
+        if (alussa) alussa();
+
+        // The classic command line is one text; arguments split at blanks are joined back.
+        const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+        if (Aloitus::Main(komentorivi)) {
+            // The data root is known now: new companies take their layouts from there.
+            Tulostus::asennaLomakesovitukset(Globaalit::gDataKansio);
+            tila = app.exec();
+        }
+        // Windows, their data controls and recordsets go while the database layer and the
+        // application object still stand; left to static destruction they would close their
+        // databases through a layer that is already gone.
+        forms::shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return tila;
+}
+
+} // namespace Sovellus

@@ -1,0 +1,12 @@
+// GoogleTest, or (with --ohjelma as the first argument) the program itself with a scripted
+// user, so that a test can run the whole program in a process of its own and read its exit
+// status.
+#include "tests/app/Kayttaja.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--ohjelma") == 0) return kayttaja::ajaOhjelma(argc, argv);
+    return testsupport::runTests(argc, argv);
+}

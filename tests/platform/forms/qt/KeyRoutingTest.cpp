@@ -1,0 +1,152 @@
+// Keys typed into real widgets reach only the control and the window that have the focus:
+// what a text box does not use is not taken by a frame, tab control or the main window
+// around it, and a child window's access keys win over the main window's menu bar.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+class frmRunko : public MDIForm {
+  public:
+    frmRunko() : MDIForm("frmRunko") {
+        setCaption("Korvio");
+        cmdTauko.setCaption("Tauolle");
+        cmdTauko.Click = [this] { ++tauot; };
+        mnuTyovaihe.Click = [this] { ++vaiheet; };
+        mnuLiita.setShortcut("^V");
+        mnuLiita.Click = [this] { ++liitetytRivit; };
+    }
+    Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
+    Menu mnuLiita{&mnuTiedosto, "mnuLiita", "&Liitä rivi"};
+    Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
+    Panel3D SSPanel1{this, "SSPanel1", {0, 0, 12000, 405}};
+    CommandButton cmdTauko{&SSPanel1, "cmdTauko", {2580, 30, 1200, 345}};
+    int tauot = 0, vaiheet = 0, liitetytRivit = 0;
+};
+
+class frmKortti : public Form {
+  public:
+    frmKortti() : Form("frmKortti") {
+        setMDIChild(true);
+        setCaption("Asiakaskortisto");
+        Move(0, 600, 7000, 4200);
+        cmdPaivita.setCaption("Päi&vitä");
+        cmdPaivita.Click = [this] { ++paivitykset; };
+    }
+    TextBox txtAsno{this, "txtAsno", {120, 120, 2400, 315}};
+    TabControl tabKortti{this, "tabKortti", {120, 600, 6000, 1800}, 2};
+    TextBox txtNimi{tabKortti.page(0), "txtNimi", {120, 450, 4000, 315}};
+    Frame fraLisa{tabKortti.page(0), "fraLisa", {120, 900, 5000, 800}};
+    TextBox txtHuom{&fraLisa, "txtHuom", {120, 300, 4000, 315}};
+    CommandButton cmdPaivita{this, "cmdPaivita", {120, 2600, 1200, 375}};
+    int paivitykset = 0;
+};
+
+class KeyRoutingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetAll();
+        qt::install();
+        runko = &instance<frmRunko>();
+        runko->Show();
+        kortti = &instance<frmKortti>();
+        kortti->Show();
+        settle();
+    }
+    void TearDown() override {
+        resetAll();
+        QApplication::processEvents();
+        setBackend(nullptr);
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    static QLineEdit* edit(Control& c) { return qobject_cast<QLineEdit*>(qt::widgetOf(c)); }
+    // Gives the box the focus the way a click does, and checks it took it.
+    static QLineEdit* focusBox(TextBox& box) {
+        QLineEdit* e = edit(box);
+        e->setFocus(Qt::MouseFocusReason);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        EXPECT_EQ(ActiveControl(), &box);
+        return e;
+    }
+    frmRunko* runko = nullptr;
+    frmKortti* kortti = nullptr;
+};
+
+TEST_F(KeyRoutingTest, ModifierKeysAndCapitalsStayInTheBoxInsideATabAndAFrame) {
+    for (TextBox* box : {&kortti->txtAsno, &kortti->txtNimi, &kortti->txtHuom}) {
+        SCOPED_TRACE(box->Name().toStdString());
+        QLineEdit* e = focusBox(*box);
+        QTest::keyClick(e, Qt::Key_CapsLock);
+        QTest::keyClick(e, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClicks(e, QStringLiteral("M"), Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_Adiaeresis, QStringLiteral("ä"), Qt::NoModifier);
+        QTest::keyClicks(e, QStringLiteral("kinen Oy"));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        EXPECT_EQ(ActiveControl(), box);
+        EXPECT_EQ(box->Text(), "Mäkinen Oy");
+    }
+}
+
+TEST_F(KeyRoutingTest, CopyCutPasteAndUndoAreTheTextBoxsOwnKeys) {
+    QLineEdit* e = focusBox(kortti->txtNimi);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Puutarha"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(kortti->txtNimi.Text(), "Puutarha");
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(kortti->txtNimi.Text(), "");
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(kortti->txtNimi.Text(), "Puutarha");
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Puutarha");
+    settle();
+    // The main window's Ctrl+V menu item did not run, and the focus stayed.
+    EXPECT_EQ(runko->liitetytRivit, 0);
+    EXPECT_EQ(ActiveControl(), &kortti->txtNimi);
+}
+
+TEST_F(KeyRoutingTest, EnterInAChildWindowsBoxNeverPressesTheMainWindowsButton) {
+    // The main window's own focus sits on its "Tauolle" button, as after a click on it.
+    runko->cmdTauko.SetFocus();
+    kortti->SetFocus();
+    settle();
+    QLineEdit* e = focusBox(kortti->txtAsno);
+    QTest::keyClicks(e, QStringLiteral("1001"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClick(e, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(runko->tauot, 0);
+    EXPECT_EQ(ActiveForm(), kortti);
+    EXPECT_EQ(kortti->txtAsno.Text(), "1001");
+}
+
+TEST_F(KeyRoutingTest, AChildWindowsAccessKeyWinsOverTheMainMenusSameLetter) {
+    QLineEdit* e = focusBox(kortti->txtNimi);
+    QTest::keyClicks(e, QStringLiteral("Uusi nimi"));
+    QTest::keyClick(e, Qt::Key_V, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(kortti->paivitykset, 1);
+    EXPECT_EQ(runko->vaiheet, 0);
+}
+
+} // namespace
