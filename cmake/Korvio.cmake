@@ -22,12 +22,18 @@ function(korvio_library target)
   endif()
 endfunction()
 
-# korvio_test(<target> DEPS <targets...>)
+# korvio_test(<target> [SERIAL] DEPS <targets...>)
 # One GoogleTest executable from every .cpp in the current folder; each test case
 # becomes its own CTest test. Tests run with the offscreen Qt platform, with HOME and
 # XDG_DATA_HOME away from the user's own (the test main then gives each run a fresh one).
+# SERIAL runs the cases alone: tests that start several programs at once and time them
+# against the database's busy wait must not share the machine with the rest of the suite.
 function(korvio_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
+  set(_serial FALSE)
+  if(ARG_SERIAL)
+    set(_serial TRUE)
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -43,5 +49,6 @@ function(korvio_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${CMAKE_BINARY_DIR}/testhome;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome/.local/share"
-      TIMEOUT 300)
+      TIMEOUT 300
+      RUN_SERIAL ${_serial})
 endfunction()
