@@ -6,6 +6,7 @@
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
+#include "printing/Tulostus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/frmYritykset.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     Tilauslaskenta::asenna();
     // The sales and purchase stages open the order windows.
     Myyntitilaus::asenna();
+    // Printing joins the company list's printer question.
+    Tulostus::asenna();
 
     // The classic command line is one text; arguments split at blanks are joined back.
     const QString komentorivi = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

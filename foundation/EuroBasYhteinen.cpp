@@ -97,7 +97,8 @@ QString fe_UrlKoodaus(const QVariant& value)
 
 QString fe_TempHakemisto()
 {
-    return os::privateTempFolder() + QLatin1Char('/');
+    // This program's own folder: two programs never share their working databases.
+    return os::instanceTempFolder() + QLatin1Char('/');
 }
 
 } // namespace EuroBasYhteinen

@@ -25,7 +25,7 @@ QString fe_IsotAlkukirjaimet(const QString& text);
 QString fe_UrlKoodaus(const QVariant& value);
 QString fe_TavuHeksana(int byte);
 
-// The private temporary folder of the user, ending in "/".
+// This program's own temporary folder inside the user's private one, ending in "/".
 QString fe_TempHakemisto();
 
 // ---- Folders, openers, file dialog, company deletion, text printout -------------------------

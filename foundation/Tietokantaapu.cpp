@@ -27,23 +27,37 @@ QString br(const QString& name) {
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-QString typeClause(db::FieldType t) {
-    switch (t) {
+// The column type of the copy: every classic type keeps its own, so that the copy a
+// permanent sort refills its table from holds every column as it was.
+QString typeClause(const db::Field& f) {
+    const int size = f.Size() > 0 ? f.Size() : 255;
+    switch (f.Type()) {
+    case db::dbBoolean:
+        return QStringLiteral("] BIT,");
+    case db::dbByte:
+        return QStringLiteral("] BYTE,");
     case db::dbInteger:
         return QStringLiteral("] SHORT,");
     case db::dbLong:
         return QStringLiteral("] LONG,");
+    case db::dbCurrency:
+        return QStringLiteral("] CURRENCY,");
+    case db::dbSingle:
+        return QStringLiteral("] SINGLE,");
     case db::dbDouble:
         return QStringLiteral("] DOUBLE,");
     case db::dbDate:
         return QStringLiteral("] DATETIME,");
+    case db::dbBinary:
+        return QStringLiteral("] BINARY (") + QString::number(size) + QStringLiteral("),");
     case db::dbText:
-        return QStringLiteral("] TEXT (255),");
+        return QStringLiteral("] TEXT (") + QString::number(size) + QStringLiteral("),");
+    case db::dbLongBinary:
+        return QStringLiteral("] LONGBINARY,");
     case db::dbMemo:
         return QStringLiteral("] MEMO,");
-    default:
-        return {};
     }
+    return QStringLiteral("] MEMO,");
 }
 
 void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table) {
@@ -53,9 +67,7 @@ void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& t
     QStringList names;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const db::Field f = rs.Fields(i);
-        const QString clause = typeClause(f.Type());
-        if (clause.isEmpty()) continue;
-        sql += br(f.Name()).chopped(1) + clause;
+        sql += br(f.Name()).chopped(1) + typeClause(f);
         names << f.Name();
     }
     sql.chop(1);

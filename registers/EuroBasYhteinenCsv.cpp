@@ -1,187 +1,15 @@
-// CSV transfer files: column reader, export of a recordset and the import through the
-// merge dialog.
+// The merge dialog's run of the CSV import.
 #include "registers/EuroBasYhteinenCsv.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "foundation/EuroBasYhteinen.h"
-#include "foundation/Globaalit.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
-#include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/runtime/TextFile.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoSiirto.h"
 #include "registers/frmYhdistaCSV.h"
-#include "shell/frmMDI.h"
-
-#include <QDateTime>
 
 namespace EuroBasYhteinen {
-namespace {
-
-const QChar kLainaus = QLatin1Char('"');
-
-// The field's text with every doubled quote taken as one.
-QString ilmanTuplia(QStringView teksti) {
-    QString out;
-    out.reserve(teksti.size());
-    for (qsizetype i = 0; i < teksti.size(); ++i) {
-        out += teksti[i];
-        if (teksti[i] == kLainaus && i + 1 < teksti.size() && teksti[i + 1] == kLainaus) ++i;
-    }
-    return out;
-}
-
-// Reads one column starting at `alku`; sets `seuraava` to the start of the next column,
-// or past the end when this was the last one.
-QString lueSarake(const QString& rivi, qsizetype alku, QChar erotin, qsizetype& seuraava) {
-    const qsizetype n = rivi.size();
-    if (alku < n && rivi[alku] == kLainaus) {
-        // A quoted column closes at the first unpaired quote followed by the separator.
-        qsizetype i = alku + 1;
-        qsizetype ensimmainenPariton = -1;
-        while (i < n) {
-            if (rivi[i] == kLainaus) {
-                if (i + 1 < n && rivi[i + 1] == kLainaus) {
-                    i += 2;
-                    continue;
-                }
-                if (i + 1 < n && rivi[i + 1] == erotin) {
-                    seuraava = i + 2;
-                    return ilmanTuplia(QStringView(rivi).mid(alku + 1, i - alku - 1));
-                }
-                if (ensimmainenPariton < 0) ensimmainenPariton = i;
-            }
-            ++i;
-        }
-        // None closes it that way: the last column, up to the next unpaired quote (or to
-        // the end of the line when the quote is never closed).
-        seuraava = n + 1;
-        const qsizetype loppu = ensimmainenPariton < 0 ? n : ensimmainenPariton;
-        return ilmanTuplia(QStringView(rivi).mid(alku + 1, loppu - alku - 1));
-    }
-    qsizetype loppu = rivi.indexOf(erotin, alku);
-    if (loppu < 0) {
-        seuraava = n + 1;
-        loppu = n;
-    } else {
-        seuraava = loppu + 1;
-    }
-    return ilmanTuplia(QStringView(rivi).mid(alku, loppu - alku));
-}
-
-bool onTeksti(const db::Field& f) {
-    return f.Type() == db::dbText;
-}
-
-bool onMuistio(const db::Field& f) {
-    return f.Type() == db::dbMemo;
-}
-
-forms::CommonDialog& paaikkunanDialogi() {
-    return forms::instance<frmMDI>().CommonDialog1;
-}
-
-} // namespace
-
-QString fe_CsvKentta(const QString& rivi, int n, const QString& erotin) {
-    if (n <= 0) return {};
-    const QChar sep = erotin.isEmpty() ? QLatin1Char(';') : erotin.at(0);
-    qsizetype alku = 0;
-    for (int k = 1;; ++k) {
-        if (alku > rivi.size()) return {};
-        qsizetype seuraava = 0;
-        const QString sarake = lueSarake(rivi, alku, sep, seuraava);
-        if (k == n) return sarake;
-        alku = seuraava;
-    }
-}
-
-QString fe_CsvRivi(const QStringList& arvot) {
-    QString rivi;
-    for (const QString& a : arvot) {
-        QString s = a;
-        s.replace(kLainaus, QStringLiteral("\"\""));
-        rivi += kLainaus + s + kLainaus + QLatin1Char(';');
-    }
-    return rivi;
-}
-
-QString fe_CsvArvo(const QVariant& arvo) {
-    if (rt::IsNull(arvo)) return {};
-    if (arvo.typeId() == QMetaType::QDateTime) {
-        const QDateTime t = arvo.toDateTime();
-        if (t.time() == QTime(0, 0)) return rt::CStr(QVariant(t.date()));
-    }
-    return rt::CStr(arvo);
-}
-
-void se_KirjoitaCsv(db::Recordset& rs, const QString& polku) {
-    const int kentat = rs.FieldCount();
-    QStringList rivit;
-    QStringList nimet;
-    for (int i = 0; i < kentat; ++i)
-        nimet << rs.Fields(i).Name();
-    rivit << fe_CsvRivi(nimet);
-    if (rs.RecordCount() > 0) rs.MoveFirst();
-    while (rs.RecordCount() > 0 && !rs.Eof()) {
-        QStringList arvot;
-        for (int i = 0; i < kentat; ++i)
-            arvot << fe_CsvArvo(rs.Fields(i).Value());
-        rivit << fe_CsvRivi(arvot);
-        rs.MoveNext();
-    }
-    rt::writeLines(polku, rivit);
-}
-
-void se_RsLevylleCsv(db::Recordset& rs) {
-    EuroBasYht2::suojattu(2050, QStringLiteral("euro"), QStringLiteral("se_RsLevylleCsv"), [&] {
-        if (!EuroBasYht2::fe_RsOnkoTietueita(rs)) {
-            forms::MsgBox(QStringLiteral("Ei tallennettavia rivejä."), forms::vbInformation);
-            return;
-        }
-        const QString polku = fe_TallennaNimella(paaikkunanDialogi(), gFirmanPolku,
-                                                 QStringLiteral("Tallennetaan csv siirtotiedostoksi"),
-                                                 QStringLiteral("CSV tiedostot"), QStringLiteral("csv"));
-        if (polku.isEmpty()) return;
-        forms::setMousePointer(forms::vbHourglass);
-        se_KirjoitaCsv(rs, polku);
-        forms::setMousePointer(forms::vbDefault);
-    });
-    forms::setMousePointer(forms::vbDefault);
-}
-
-int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkeet>& kartta,
-              const QString& erotin) {
-    const QStringList rivit = rt::readLines(polku);
-    const int kentat = rs.FieldCount();
-    int lisatty = 0;
-    for (const QString& rivi : rivit) {
-        rs.AddNew();
-        try {
-            for (int i = 0; i < kentat && i < kartta.size(); ++i) {
-                db::Field f = rs.Fields(i);
-                if (fe_OnkoLaskuri(f.Attributes())) continue;
-                const QString a = fe_CsvKentta(rivi, kartta[i].tuo, erotin);
-                if (onTeksti(f) || onMuistio(f)) {
-                    const QString b = fe_CsvKentta(rivi, kartta[i].ja, erotin);
-                    QString arvo = b.isEmpty() ? a : a + QLatin1Char(' ') + b;
-                    if (onTeksti(f) && f.Size() > 0) arvo = arvo.left(f.Size());
-                    f = arvo.trimmed();
-                } else {
-                    f = EuroBasYht2::fe_yleisval(a);
-                }
-            }
-            rs.Update();
-        } catch (...) {
-            if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
-            throw;
-        }
-        ++lisatty;
-    }
-    return lisatty;
-}
 
 void se_RsYhdistaCsv(db::Recordset& rs) {
     frmYhdistaCSV& dlg = forms::instance<frmYhdistaCSV>();
@@ -189,19 +17,18 @@ void se_RsYhdistaCsv(db::Recordset& rs) {
     dlg.Show(forms::vbModal);
     if (dlg.isLoaded() && dlg.Tag() == QLatin1String("aja") &&
         EuroBasYht2::fe_OnkoTiedosto(dlg.txtTiedosto.Text())) {
-        // A failing line stops the import; the records before it stay and the user is told
-        // through the error logger, as a silent stop would hide the lines left out.
-        EuroBasYht2::suojattu(2051, QStringLiteral("euro"), QStringLiteral("se_RsYhdistaCsv"), [&] {
-            forms::setMousePointer(forms::vbHourglass);
-            try {
-                fe_TuoCsv(rs, dlg.txtTiedosto.Text(), dlg.Kartta(), dlg.Erotin());
-            } catch (...) {
-                if (rs == KoGlobaalit::gKortistoRs) KoTiedosto::se_PaivitaNakymat();
-                throw;
-            }
-            if (rs == KoGlobaalit::gKortistoRs) KoTiedosto::se_PaivitaNakymat();
-        });
-        forms::setMousePointer(forms::vbDefault);
+        forms::setMousePointer(forms::vbHourglass);
+        try {
+            fe_TuoCsv(rs, dlg.txtTiedosto.Text(), dlg.Kartta(), dlg.Erotin());
+            forms::setMousePointer(forms::vbDefault);
+        } catch (const korvio::RuntimeError& e) {
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(fe_CsvTuontiVirhe(e.description), forms::vbExclamation);
+        } catch (...) {
+            forms::setMousePointer(forms::vbDefault);
+            EuroBasYht2::se_Pulma(2051, QStringLiteral("euro.bas"), QStringLiteral("se_RsYhdistaCsv"));
+        }
+        if (rs == KoGlobaalit::gKortistoRs) KoTiedosto::se_PaivitaNakymat();
     }
     if (dlg.isLoaded()) dlg.Unload();
 }

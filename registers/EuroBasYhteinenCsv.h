@@ -1,57 +1,13 @@
-// CSV transfer files of the shared library: the column reader of one line, the writer of a
-// recordset's transfer file and the import of a file into a recordset through the merge
-// dialog frmYhdistaCSV.
+// The register row view's CSV import: the merge dialog frmYhdistaCSV laid out for the
+// register's fields and the file appended through the CSV engine of the data outputs.
 #pragma once
-#include <QString>
-#include <QStringList>
-#include <QVector>
-
-namespace db {
-class Recordset;
-}
+#include "reports/output/RsCsv.h"
 
 namespace EuroBasYhteinen {
 
-// Column n (from 1) of a line separated by `erotin` (";" when empty). A column that begins
-// with a double quote ends at the next unpaired quote followed by the separator (or, when
-// none follows, at the next unpaired quote, the line's last column); a doubled quote is one
-// quote. n of 0 or less, or past the last column, gives "".
-QString fe_CsvKentta(const QString& rivi, int n, const QString& erotin = QString());
-
-// One line of the transfer file: every item in double quotes (a quote inside doubled) and
-// followed by ";", the last one too.
-QString fe_CsvRivi(const QStringList& arvot);
-
-// The field's value as the transfer file shows it: the locale's text of numbers and dates
-// (a date with its time only when it is not midnight), Null as "".
-QString fe_CsvArvo(const QVariant& arvo);
-
-// Writes the heading line and one line per record from the first, Windows-1252, CR LF.
-void se_KirjoitaCsv(db::Recordset& rs, const QString& polku);
-
-// "Ei tallennettavia rivejä." for an empty recordset; otherwise asks a file name (the main
-// window's save dialog, company folder) and writes the transfer file. Cancel writes
-// nothing; failures go to the error logger (2050, "euro", "se_RsLevylleCsv").
-void se_RsLevylleCsv(db::Recordset& rs);
-
-// One import column choice per field of the target, in field order: "Tuo kenttä" and
-// "ja kenttä" (0 for none).
-struct CsvSarakkeet {
-    int tuo = 0;
-    int ja = 0;
-};
-
-// Appends one record per line of the file to rs with the column choices; auto-number
-// fields are skipped, text fields take column tuo, a blank and column ja (the blank only
-// when column ja is not empty), cut to the field's size and trimmed; memo fields the same
-// without the cut; other fields the number of column tuo (fe_yleisval). Returns the number
-// of records appended. A failing line stops the import there (the error is raised); the
-// records before it stay.
-int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkeet>& kartta,
-              const QString& erotin = QString());
-
 // Lays out the merge dialog for rs's fields, shows it modally and, when it returns with the
-// Tag "aja" and its file exists, imports the file into rs; then unloads the dialog.
+// Tag "aja" and its file exists, imports the file into rs in one transaction; a failing
+// line imports nothing and the message names it. Then unloads the dialog.
 void se_RsYhdistaCsv(db::Recordset& rs);
 
 } // namespace EuroBasYhteinen

@@ -8,6 +8,8 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "reports/output/RsPaperille.h"
+#include "reports/output/frmRuudulle.h"
 
 #include <QFile>
 
@@ -269,7 +271,19 @@ Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, d
 }
 
 Raporttiliitokset& raporttiliitokset() {
-    static Raporttiliitokset l;
+    static Raporttiliitokset l = [] {
+        Raporttiliitokset r;
+        r.rsRuudulleModaalinen = [](db::Recordset& rs, const QString& otsikko) {
+            EuroBasYht2::se_RsRuudulleModaalinen(rs, false, otsikko);
+        };
+        r.rsPaperilleEiEnddoc = [](db::Recordset& rs, const QString& otsikot, const QString& leveydet,
+                                   const QString& muodot, double fonttikoko) {
+            QString o = otsikot, l = leveydet, m = muodot;
+            EuroBasYht2::se_RsPaperilleEiEnddoc(rs, QString(), QString(), QString(), o, l, m, 0, fonttikoko,
+                                                QString());
+        };
+        return r;
+    }();
     return l;
 }
 

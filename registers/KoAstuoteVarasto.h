@@ -97,7 +97,7 @@ Saatavuustekstit saatavuustekstit(const QString& tuotenumero, double naytetty, d
                                   double tilauspiste);
 
 // What the stock window needs of the reports (the modal screen grid of a recordset and its
-// printout as a table); installed by them, unset hooks do nothing.
+// printout as a table): the report routines, unless a test puts its own in their place.
 struct Raporttiliitokset {
     std::function<void(db::Recordset& rs, const QString& otsikko)> rsRuudulleModaalinen;
     std::function<void(db::Recordset& rs, const QString& otsikot, const QString& leveydet,

@@ -8,6 +8,7 @@
 #include "registers/KoRsTulosta.h"
 #include "registers/KoSiirto.h"
 #include "registers/KoTiedosto.h"
+#include "reports/output/RsLeikepoyta.h"
 
 namespace KoRajaus {
 
@@ -25,20 +26,6 @@ db::Recordset alusta(const db::Recordset& rs) {
     return kopio;
 }
 
-void leikepoydalle(const db::Recordset& rs, bool kortteina) {
-    EuroBasYht2::suojattu(
-        2014, QStringLiteral("euroyht2"),
-        kortteina ? QStringLiteral("se_RsLeikepoydalleKaikki") : QStringLiteral("se_RsLeikepoydalle"), [&] {
-            db::Recordset kopio = alusta(rs);
-            if (kopio.Eof()) {
-                forms::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), forms::vbOKOnly,
-                              kortteina ? QStringLiteral("Kopiointi leikepöydälle")
-                                        : QStringLiteral("Tulostus ruudulle"));
-                return;
-            }
-            os::setClipboardText(kortteina ? fe_RsKortteina(rs) : fe_RsListana(rs));
-        });
-}
 } // namespace
 
 QString fe_RsListana(const db::Recordset& rs, bool viimeinenPois) {
@@ -78,8 +65,8 @@ void asenna() {
     l.tallennaDOS = [](const QString& lahde) { KoTiedosto::TallennaDOSkortistoksi(lahde); };
     l.omatuloste = [](const QString& ikkuna, int n) { KoRsTulosta::OmatulosteAk(ikkuna, n); };
     l.tarratArkille = [](forms::Form& ikkuna) { KoRsTulosta::TarratArkille(ikkuna.Name()); };
-    l.rsLeikepoydalle = [](db::Recordset& rs) { leikepoydalle(rs, false); };
-    l.rsLeikepoydalleKaikki = [](db::Recordset& rs) { leikepoydalle(rs, true); };
+    l.rsLeikepoydalle = [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalle(rs); };
+    l.rsLeikepoydalleKaikki = [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalleKaikki(rs); };
     l.hakutulosTulosta = [](forms::Form& ikkuna, int tuloste) {
         forms::Control* c = ikkuna.findControl(QStringLiteral("datHakutulos"));
         if (!c || c->kind() != forms::ControlKind::DataControl) return;

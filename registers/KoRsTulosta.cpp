@@ -7,7 +7,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
-#include "registers/EuroBasYhteinenOmaTuloste.h"
+#include "reports/output/RsPaperille.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoSiirto.h"
 #include "registers/frmOmatuloste.h"

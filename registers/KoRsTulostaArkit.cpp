@@ -6,7 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
-#include "registers/EuroBasYhteinenOmaTuloste.h"
+#include "reports/output/RsPaperille.h"
 
 namespace KoRsTulosta {
 
@@ -118,7 +118,9 @@ QString pi(const QString& teksti, int pituus) {
 
 void HakutulosListana(db::Recordset& rs, const QString& otsikko) {
     db::Recordset kopio = rs.Clone();
-    EuroBasYhteinen::se_RsSarakkeinaPaperille(kopio, otsikko, 8);
+    QString otsikot, leveydet, muodot;
+    EuroBasYht2::se_RsPaperilleLyhyt(kopio, otsikko, QString(), QString(), otsikot, leveydet, muodot,
+                                     QString(), 8, QString());
     kopio.Close();
 }
 

@@ -1,10 +1,11 @@
 // The stock-change log "vamuutos.log": opening or creating it and appending one row per
-// stock change.
+// stock change, on its own or inside a stock posting's transaction.
 #include "registers/Varastonmuutosloki.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
@@ -17,7 +18,6 @@
 namespace Varastonmuutosloki {
 
 db::Database gVmlDb;
-db::Recordset gVmlRs;
 
 namespace {
 
@@ -37,6 +37,86 @@ QString ohjelmanNimi() {
     if (gTuotekoodi == QLatin1String("XA")) return QStringLiteral("Korvio Tilaustenkäsittely");
     if (gTuotekoodi == QLatin1String("XC")) return QStringLiteral("Korvio Laskutus");
     return {};
+}
+
+const QString kTaulu = QStringLiteral("Varastonmuutokset");
+
+QString lokitiedosto() {
+    const QString kansio = vml_Kansio();
+    // Without a company folder the log would land in the working directory.
+    if (kansio.isEmpty()) korvio::raise(korvio::err::PathNotFound);
+    return rt::findPath(kansio + QStringLiteral("vamuutos.log"));
+}
+
+// The log opened, created with its table when missing. The index on ID keeps drawing the
+// next ID one lookup however long the log grows; older logs gain it here.
+db::Database avaaTaiLuo(const QString& polku) {
+    db::Database kanta;
+    if (QFileInfo::exists(polku)) {
+        kanta = db::OpenDatabase(polku);
+    } else {
+        kanta = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+        kanta.Execute(QStringLiteral("CREATE TABLE [Varastonmuutokset] (ID LONG, Tuotenumero TEXT(255), "
+                                     "Nimike TEXT(255), Ennen DOUBLE, Muutos DOUBLE, [Jälkeen] DOUBLE, "
+                                     "Ohjelma TEXT(255), Numero TEXT(255), [Päiväys] TEXT(255), "
+                                     "[Leimapäiväys] TEXT(255), Leimakellonaika TEXT(255), "
+                                     "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
+    }
+    try {
+        kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
+    } catch (const korvio::RuntimeError& e) {
+        // Every opening but the first finds the index there.
+        if (!e.description.contains(QLatin1String("already exists"))) {
+            kanta.Close();
+            throw;
+        }
+    }
+    return kanta;
+}
+
+struct Rivi {
+    QString tuotenumero, nimike;
+    double ennen, muutos, jalkeen;
+    QString numero, paivays, tyovaihe, aliohjelma;
+};
+
+QString luku(double x) {
+    return QString::number(x, 'g', 17);
+}
+
+// One row into `taulu` (the table, with IN 'file' when attached) of the database's
+// running transaction, its ID the largest ID + 1.
+void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
+    db::Recordset suurin =
+        kanta.OpenRecordset(QStringLiteral("SELECT Max([ID]) FROM ") + taulu, db::dbOpenSnapshot);
+    qint64 id = 0;
+    if (!suurin.Eof()) {
+        const QVariant arvo = suurin.Fields(0).Value();
+        id = rt::IsNull(arvo) ? 0 : static_cast<qint64>(rt::Fix(rt::CDbl(arvo)));
+    }
+    suurin.Close();
+    const QString ohjelma = ohjelmanNimi();
+    const QStringList arvot{
+        QString::number(id + 1),
+        db::sql::quote(r.tuotenumero),
+        db::sql::quote(r.nimike),
+        luku(r.ennen),
+        luku(r.muutos),
+        luku(r.jalkeen),
+        ohjelma.isEmpty() ? QStringLiteral("Null") : db::sql::quote(ohjelma),
+        db::sql::quote(r.numero),
+        db::sql::quote(r.paivays),
+        // Texts, not dates: they read as the workstation showed them when written.
+        db::sql::quote(rt::CStr(QVariant(rt::Date()))),
+        db::sql::quote(rt::CStr(QVariant(rt::Time()))),
+        db::sql::quote(r.tyovaihe),
+        db::sql::quote(r.aliohjelma),
+    };
+    kanta.Execute(
+        QStringLiteral("INSERT INTO ") + taulu +
+        QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
+                       "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) VALUES (") +
+        arvot.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 } // namespace
@@ -60,38 +140,16 @@ QString vml_Kansio() {
 
 void vml_Sulje() {
     try {
-        if (gVmlRs) gVmlRs.Close();
-    } catch (...) {
-    }
-    try {
         if (gVmlDb) gVmlDb.Close();
     } catch (...) {
     }
-    gVmlRs = {};
     gVmlDb = {};
 }
 
 void vml_AlustaVarastonmuutosloki() {
     EuroBasYht2::suojattu(7601, kModuuli, QStringLiteral("vml_AlustaVarastonmuutosloki"), [] {
         vml_Sulje();
-        const QString kansio = vml_Kansio();
-        // Without a company folder the log would land in the working directory.
-        if (kansio.isEmpty()) korvio::raise(korvio::err::PathNotFound);
-        const QString polku = rt::findPath(kansio + QStringLiteral("vamuutos.log"));
-        db::Database kanta;
-        if (QFileInfo::exists(polku)) {
-            kanta = db::OpenDatabase(polku);
-        } else {
-            kanta = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-            kanta.Execute(QStringLiteral("CREATE TABLE [Varastonmuutokset] (ID LONG, Tuotenumero TEXT(255), "
-                                         "Nimike TEXT(255), Ennen DOUBLE, Muutos DOUBLE, [Jälkeen] DOUBLE, "
-                                         "Ohjelma TEXT(255), Numero TEXT(255), [Päiväys] TEXT(255), "
-                                         "[Leimapäiväys] TEXT(255), Leimakellonaika TEXT(255), "
-                                         "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
-        }
-        db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Varastonmuutokset"), db::dbOpenDynaset);
-        gVmlDb = kanta;
-        gVmlRs = rs;
+        gVmlDb = avaaTaiLuo(lokitiedosto());
     });
 }
 
@@ -99,37 +157,49 @@ void vml_KirjaaTapahtuma(const QString& tuotenumero, const QString& nimike, doub
                          double jalkeen, const QString& numero, const QString& paivays,
                          const QString& tyovaihe, const QString& aliohjelma) {
     EuroBasYht2::suojattu(7603, kModuuli, QStringLiteral("vml_KirjaaTapahtuma"), [&] {
-        if (!gVmlDb || !gVmlRs) korvio::raise(korvio::err::ObjectVariableNotSet);
+        if (!gVmlDb) korvio::raise(korvio::err::ObjectVariableNotSet);
         // The largest ID and the new row in one immediate transaction: another
         // workstation appending at the same moment waits, so IDs stay unique.
         gVmlDb.immediateTransaction([&] {
-            db::Recordset suurin = gVmlDb.OpenRecordset(
-                QStringLiteral("SELECT Max([ID]) FROM Varastonmuutokset"), db::dbOpenSnapshot);
-            qint64 id = 0;
-            if (!suurin.Eof()) {
-                const QVariant arvo = suurin.Fields(0).Value();
-                id = rt::IsNull(arvo) ? 0 : static_cast<qint64>(rt::Fix(rt::CDbl(arvo)));
-            }
-            suurin.Close();
-            gVmlRs.AddNew();
-            gVmlRs["ID"] = static_cast<int>(id + 1);
-            gVmlRs["Tuotenumero"] = tuotenumero;
-            gVmlRs["Nimike"] = nimike;
-            gVmlRs["Ennen"] = ennen;
-            gVmlRs["Muutos"] = muutos;
-            gVmlRs["Jälkeen"] = jalkeen;
-            const QString ohjelma = ohjelmanNimi();
-            gVmlRs["Ohjelma"] = ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma);
-            gVmlRs["Numero"] = numero;
-            gVmlRs["Päiväys"] = paivays;
-            // Texts, not dates: they read as the workstation showed them when written.
-            gVmlRs["Leimapäiväys"] = rt::CStr(QVariant(rt::Date()));
-            gVmlRs["Leimakellonaika"] = rt::CStr(QVariant(rt::Time()));
-            gVmlRs["Työvaihe"] = tyovaihe;
-            gVmlRs["Aliohjelma"] = aliohjelma;
-            gVmlRs.Update();
+            lisaaRivi(gVmlDb, kTaulu,
+                      {tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma});
         });
     });
+}
+
+Liitos::Liitos() {
+    m_tiedosto = lokitiedosto();
+    m_kanta = db::OpenDatabase(gdbkvx);
+    try {
+        if (!QFileInfo::exists(m_tiedosto)) avaaTaiLuo(m_tiedosto).Close();
+        if (m_kanta.transactionDepth() == 0) {
+            m_kanta.attach(m_tiedosto);
+            m_liitetty = true;
+        }
+    } catch (...) {
+        m_kanta.Close();
+        throw;
+    }
+}
+
+Liitos::~Liitos() {
+    try {
+        if (m_liitetty) m_kanta.detach(m_tiedosto);
+    } catch (...) {
+    }
+    try {
+        m_kanta.Close();
+    } catch (...) {
+    }
+}
+
+void Liitos::kirjaa(const QString& tuotenumero, const QString& nimike, double ennen, double muutos,
+                    double jalkeen, const QString& numero, const QString& paivays, const QString& tyovaihe,
+                    const QString& aliohjelma) {
+    // Without the caller's transaction the row and its ID would stand alone.
+    if (m_kanta.transactionDepth() == 0) korvio::raise(korvio::err::InvalidOperation);
+    lisaaRivi(m_kanta, kTaulu + QStringLiteral(" IN ") + db::sql::quote(m_tiedosto),
+              {tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma});
 }
 
 void asennaVarastonmuutosloki() {

@@ -15,6 +15,7 @@
 #include "registers/KoSiirto.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
+#include "reports/output/RsLeikepoyta.h"
 #include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
@@ -115,7 +116,6 @@ void frmRivitila::Form_Load() {
         valikot.mnuTyovaihe.setVisible(Aloitus::gYritysAvattu);
         valikot.mnuYritys.setVisible(Aloitus::gYritysAvattu);
         valikot.piilotaPuuttuvatTyovaiheet();
-        mnuMuokkaaKopioi.setVisible(bool(KoRajaus::liitokset().rsLeikepoydalle));
         KoRsTulosta::HarmaaTarratIlmanTulostusta(mnuTarratArkille);
         datKortisto.setRecordset(KoGlobaalit::gKortistoRs);
         grdRivitila.ReBind();
@@ -323,14 +323,14 @@ void frmRivitila::kytkeMuidenValikot() {
         db::Recordset klooni = rs.Clone();
         EuroBasYhteinen::se_RsLevylleCsv(klooni);
     };
-    // Copying to and pasting from the clipboard belong to the data-output routines; an item
-    // whose routine this program does not have is not offered.
     mnuMuokkaaKopioi.Click = [] {
-        if (!KoRajaus::liitokset().rsLeikepoydalle) return;
         db::Recordset klooni = KoGlobaalit::gKortistoRs.Clone();
-        KoRajaus::liitokset().rsLeikepoydalle(klooni);
+        EuroBasYht2::se_RsLeikepoydalle(klooni);
     };
-    mnuMuokkaaLiita.setVisible(false);
+    mnuMuokkaaLiita.Click = [] {
+        EuroBasYht2::se_RsLeikepoydalta(KoGlobaalit::gKortistoRs);
+        KoTiedosto::se_PaivitaNakymat();
+    };
     mnuMuokkaaKorvaa.Click = [] { KoMuokkaa::NaytaKorvaa(); };
     mnuMuokkaaKorvaaEnter.Click = [this] { KoMuokkaa::KorvaaEnterJaSarkain(datKortisto); };
     mnuMuokkaaMuutaTietoa.Click = [this] {

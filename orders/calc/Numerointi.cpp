@@ -64,12 +64,13 @@ QVariant koostearvo(db::Database& kanta, const QString& sql) {
     return arvo;
 }
 
-// Largest numeric Tunniste of header and row table, each 0 when empty.
-double suurinTunniste(db::Database& kanta, const Tiedot& t) {
+// Largest numeric identifier (Tunniste, for delivery notes Laskuntunniste) of header and
+// row table, each 0 when empty.
+double suurinTunniste(db::Database& kanta, const Tiedot& t, const QString& kentta = QStringLiteral("Tunniste")) {
     double suurin = 0;
     for (const QString& taulu : {t.otsikot, t.rivit}) {
-        const QVariant arvo = koostearvo(kanta, QStringLiteral("SELECT Max(Val([Tunniste])) FROM [") + taulu +
-                                                    QLatin1Char(']'));
+        const QVariant arvo = koostearvo(kanta, QStringLiteral("SELECT Max(Val([") + kentta +
+                                                    QStringLiteral("])) FROM [") + taulu + QLatin1Char(']'));
         suurin = std::max(suurin, rt::IsNull(arvo) ? 0.0 : rt::CDbl(arvo));
     }
     return suurin;
@@ -155,6 +156,11 @@ bool numeroJoKaytossa(Puoli puoli, const QString& numero, bool eraajo, const QSt
 
 } // namespace
 
+QString vapaaLaskuntunniste(db::Database& kanta) {
+    const Tiedot t{QStringLiteral("Läheteotsikot"), QStringLiteral("Läheterivit"), {}, {}, {}};
+    return QString::number(rt::CLng(QVariant(suurinTunniste(kanta, t, QStringLiteral("Laskuntunniste")) + 1)));
+}
+
 double numeroarvo(const QString& numero) {
     return rt::Val(numero);
 }
@@ -201,8 +207,15 @@ QString lukonNumero(const QString& polku) {
     // A lock is created empty and written a moment later: give its writer that moment
     // before taking an empty lock at its word.
     for (int kierros = 0;; ++kierros) {
-        if (!QFileInfo::exists(polku)) return {};
-        const QStringList rivit = rt::readLines(polku);
+        QStringList rivit;
+        try {
+            rivit = rt::readLines(polku);
+        } catch (const korvio::RuntimeError&) {
+            // Its save ended between the listing and the reading: no lock any more. Read
+            // first and asked after, so that the moment in between cannot fail the search.
+            if (!QFileInfo::exists(polku)) return {};
+            throw;
+        }
         if (!rivit.isEmpty() && !rivit.first().isEmpty()) return rivit.first();
         if (kierros >= 5) return {};
         QThread::msleep(10);

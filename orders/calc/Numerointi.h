@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace Tilausnumerot {
 
 // The sales side ("my": Myyntitilausotsikot, mytino.oma, kesken_mytitallennus_*.tmp) or
@@ -43,6 +47,11 @@ QStringList tallennuslukot(Puoli puoli);
 // The first line of a lock file; "" for a lock that vanished meanwhile (its save ended).
 // A lock that exists but cannot be read raises the runtime error.
 QString lukonNumero(const QString& polku);
+
+// A free delivery-note identifier: one past the largest numeric Laskuntunniste of
+// Läheteotsikot and Läheterivit, read on `kanta` (inside the save's transaction, so no
+// other workstation takes it meanwhile). Raises.
+QString vapaaLaskuntunniste(db::Database& kanta);
 
 // A free Tunniste (largest numeric Tunniste of header and row table + 1) handed to
 // `kirjoita` inside one immediate transaction of the company database, so that two

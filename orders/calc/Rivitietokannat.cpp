@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace Syotto {
 namespace {
 
@@ -19,12 +22,29 @@ QString taulu(bool osto) {
     return QString::fromUtf8(osto ? kOsRiviTaulu : kMyRiviTaulu);
 }
 
+// A new database appears under its name whole or not at all: made under a name of its
+// own beside it and renamed into place, so that nobody opens a file without its table.
+template <class F> void luoValmiina(const QString& polku, F&& teko) {
+    const QString keskenerainen = polku + QStringLiteral(".%1.uusi").arg(::getpid());
+    QFile::remove(keskenerainen);
+    try {
+        teko(keskenerainen);
+    } catch (...) {
+        QFile::remove(keskenerainen);
+        throw;
+    }
+    if (::rename(QFile::encodeName(keskenerainen).constData(), QFile::encodeName(polku).constData()) != 0) {
+        QFile::remove(keskenerainen);
+        korvio::raise(korvio::err::PathFileAccessError);
+    }
+}
+
 // Makes the file at `kopio` a copy of the database at `lahde`. A copy that exists is
 // rebuilt in place rather than deleted: the order window's data control may hold it open,
 // and a file replaced under an open connection would leave the window on the old rows.
 void korvaaKopiolla(const QString& lahde, const QString& kopio) {
     if (!QFileInfo::exists(kopio)) {
-        db::backupDatabase(lahde, kopio);
+        luoValmiina(kopio, [&](const QString& uusi) { db::backupDatabase(lahde, uusi); });
         return;
     }
     db::Database kohde;
@@ -34,7 +54,7 @@ void korvaaKopiolla(const QString& lahde, const QString& kopio) {
         // Not a database at all (a broken file left behind): nothing can hold it open.
         if (e.number != korvio::err::DatabaseNotRecognized) throw;
         if (!QFile::remove(kopio)) korvio::raise(korvio::err::PermissionDenied);
-        db::backupDatabase(lahde, kopio);
+        luoValmiina(kopio, [&](const QString& uusi) { db::backupDatabase(lahde, uusi); });
         return;
     }
     db::Database alku = db::OpenDatabase(lahde);
@@ -113,9 +133,11 @@ void luoTyorivitietokanta(bool osto) {
                 korvaaKopiolla(polku, kopio);
             return;
         }
-        db::Database d = db::CreateDatabase(polku, kLokaali);
-        d.Execute(tyorivitaulunLuontilause(osto));
-        d.Close();
+        luoValmiina(polku, [&](const QString& uusi) {
+            db::Database d = db::CreateDatabase(uusi, kLokaali);
+            d.Execute(tyorivitaulunLuontilause(osto));
+            d.Close();
+        });
         korvaaKopiolla(polku, kopio);
     });
 }

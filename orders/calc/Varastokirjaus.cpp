@@ -47,9 +47,11 @@ struct Lokirivi {
     QString numero, paivays, tyovaihe, aliohjelma;
 };
 
-// One posting run: product changes in one immediate transaction of the company database,
-// then the log rows and the messages, so that no other workstation waits on a message box
-// and a failure part-way leaves every product as it was.
+// One posting run: the product changes and their log rows in one immediate transaction
+// of the company database, the log attached, so that a failure part-way leaves every
+// product and the log as they were. Inside a caller's transaction (a save, a delete) the
+// run is part of that transaction and a failure is the caller's to roll back and report.
+// Messages come after the run, so that no other workstation waits on a message box.
 class Kirjaus {
   public:
     Kirjaus(QString numero, QString paivays, QString tyovaihe, QString aliohjelma)
@@ -86,18 +88,20 @@ class Kirjaus {
     }
 
     void aja(const std::function<void()>& tyo) {
+        Varastonmuutosloki::Liitos loki;
         m_kanta = db::OpenDatabase(gdbkvx);
         try {
-            m_kanta.immediateTransaction(tyo);
+            m_kanta.immediateTransaction([&] {
+                tyo();
+                for (const Lokirivi& r : m_loki)
+                    loki.kirjaa(r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen, r.numero, r.paivays,
+                                r.tyovaihe, r.aliohjelma);
+            });
         } catch (...) {
             m_kanta.Close();
             throw;
         }
         m_kanta.Close();
-        // The stock is stored: a log row that cannot be written is the log's to report.
-        for (const Lokirivi& r : m_loki)
-            Varastonmuutosloki::vml_KirjaaTapahtuma(r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
-                                                    r.numero, r.paivays, r.tyovaihe, r.aliohjelma);
         for (const QString& v : m_viestit)
             forms::MsgBox(v);
     }
@@ -221,32 +225,30 @@ using namespace Varastokirjaus;
 namespace Tilasto {
 
 void KasvataVarastomaaraa() {
-    EuroBasYht2::suojattu(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"), [] {
-        auto* w = Tilausikkunat::myyntitilaus();
-        const bool lahete = w && w->optLahete && w->optLahete->Value();
-        const auto [numero, paivays] = ikkunanViite(false);
-        Kirjaus k(numero, paivays, QStringLiteral("myyntitilauksen korjaaminen"),
-                  QStringLiteral("KasvataVarastomaaraa"));
-        const QString sql = lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE [Laskuntunniste] = ")
-                                   : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE [Tunniste] = ");
-        k.aja([&] {
-            kayLapi(k.kanta(), sql + sqlTeksti(LsGlobaalit::gAvattuTunniste), [&](db::Recordset& rivi) {
-                const QString tuote = rivi["Tuotenumero"].text();
-                if (tuote.isEmpty()) return;
-                const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-                k.muutaTuotetta(tuote, D,
-                                [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
-            });
+    auto* w = Tilausikkunat::myyntitilaus();
+    const bool lahete = w && w->optLahete && w->optLahete->Value();
+    const auto [numero, paivays] = ikkunanViite(false);
+    Kirjaus k(numero, paivays, QStringLiteral("myyntitilauksen korjaaminen"),
+              QStringLiteral("KasvataVarastomaaraa"));
+    const QString sql = lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE [Laskuntunniste] = ")
+                               : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE [Tunniste] = ");
+    k.aja([&] {
+        kayLapi(k.kanta(), sql + sqlTeksti(LsGlobaalit::gAvattuTunniste), [&](db::Recordset& rivi) {
+            const QString tuote = rivi["Tuotenumero"].text();
+            if (tuote.isEmpty()) return;
+            const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
+            k.muutaTuotetta(tuote, D,
+                            [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
         });
     });
 }
 
 void PienennaVarastomaaraa() {
-    EuroBasYht2::suojattu(5002, QStringLiteral("Tilasto"), QStringLiteral("PienennaVarastomaaraa"), [] {
-        const auto [numero, paivays] = ikkunanViite(false);
-        Kirjaus k(numero, paivays, QStringLiteral("käteiskuitti tai myyntitilauksen korjaaminen"),
-                  QStringLiteral("PienennaVarastomaaraa"));
-        db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
+    const auto [numero, paivays] = ikkunanViite(false);
+    Kirjaus k(numero, paivays, QStringLiteral("käteiskuitti tai myyntitilauksen korjaaminen"),
+              QStringLiteral("PienennaVarastomaaraa"));
+    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
+    try {
         k.aja([&] {
             kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
                 const QString tuote = rivi["Tuotenumero"].text();
@@ -257,9 +259,12 @@ void PienennaVarastomaaraa() {
                                 [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), -D); });
             });
         });
+    } catch (...) {
         rivikanta.Close();
-        if (!Aloitus::gSilmukassa) paivitaTuoteikkuna(leveystiedostoVaiheelle(), false);
-    });
+        throw;
+    }
+    rivikanta.Close();
+    if (!Aloitus::gSilmukassa) paivitaTuoteikkuna(leveystiedostoVaiheelle(), false);
 }
 
 } // namespace Tilasto
@@ -267,101 +272,112 @@ void PienennaVarastomaaraa() {
 namespace Myyntitilaus {
 
 void PienennaTuotetilastoaLahetetyilla() {
-    EuroBasYht2::suojattu(
-        7303, QStringLiteral("frmMyyntitilaus"), QStringLiteral("PienennaTuotetilastoaLahetetyilla"), [] {
-            const auto [numero, paivays] = ikkunanViite(false);
-            Kirjaus k(numero, paivays, QString(), QStringLiteral("PienennaTuotetilastoaLahetetyilla"));
-            auto puuttuu = [&](const QString& tuote) {
-                k.viesti(QStringLiteral("Tuotetta '") + tuote +
-                         QStringLiteral("' ei ole tuotekortistossa. En pienentänyt varastomäärää."));
-            };
-            db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
-            k.aja([&] {
-                kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"),
-                        [&](db::Recordset& rivi) {
-                            const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-                            const QString tuote = rivi["Tuotenumero"].text();
-                            // A free-text row has no product to lower.
-                            if (D == 0 || tuote.isEmpty()) return;
-                            k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
-                            kayLapi(k.kanta(),
-                                    QStringLiteral("SELECT * FROM Reseptituotteet WHERE [Tuotenumero] = ") +
-                                        sqlTeksti(tuote),
-                                    [&](db::Recordset& resepti) {
-                                        const QString osa = resepti["Osa"].text();
-                                        const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;
-                                        if (!k.muutaTuotetta(osa, muutos, [&](db::Recordset& t) {
-                                                t[kVarastossa] = summa(luku(t, kVarastossa), muutos);
-                                            }))
-                                            puuttuu(osa);
-                                    });
-                            k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
-                            if (!k.muutaTuotetta(tuote, -D, [&](db::Recordset& t) {
-                                    t[kVarastossa] = summa(luku(t, kVarastossa), -D);
+    const auto [numero, paivays] = ikkunanViite(false);
+    Kirjaus k(numero, paivays, QString(), QStringLiteral("PienennaTuotetilastoaLahetetyilla"));
+    auto puuttuu = [&](const QString& tuote) {
+        k.viesti(QStringLiteral("Tuotetta '") + tuote +
+                 QStringLiteral("' ei ole tuotekortistossa. En pienentänyt varastomäärää."));
+    };
+    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
+    try {
+        k.aja([&] {
+            kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
+                const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
+                const QString tuote = rivi["Tuotenumero"].text();
+                // A free-text row has no product to lower.
+                if (D == 0 || tuote.isEmpty()) return;
+                k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
+                kayLapi(k.kanta(),
+                        QStringLiteral("SELECT * FROM Reseptituotteet WHERE [Tuotenumero] = ") +
+                            sqlTeksti(tuote),
+                        [&](db::Recordset& resepti) {
+                            const QString osa = resepti["Osa"].text();
+                            const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;
+                            if (!k.muutaTuotetta(osa, muutos, [&](db::Recordset& t) {
+                                    t[kVarastossa] = summa(luku(t, kVarastossa), muutos);
                                 }))
-                                puuttuu(tuote);
+                                puuttuu(osa);
                         });
+                k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
+                if (!k.muutaTuotetta(tuote, -D, [&](db::Recordset& t) {
+                        t[kVarastossa] = summa(luku(t, kVarastossa), -D);
+                    }))
+                    puuttuu(tuote);
             });
-            rivikanta.Close();
-            paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
         });
+    } catch (...) {
+        rivikanta.Close();
+        throw;
+    }
+    rivikanta.Close();
+    paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
+}
+
+namespace {
+
+// A stored sales document or delivery note about to be deleted, as far as stock goes.
+struct Poistettava {
+    bool lahete = false;
+    bool korjataan = false; // found, and the correction option covers its kind and state
+    QString numero, paivays;
+};
+
+Poistettava poistettava(const QString& tunniste, const QString& taulu) {
+    Poistettava p;
+    p.lahete = taulu.compare(QStringLiteral("Läheteotsikot"), Qt::CaseInsensitive) == 0;
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    db::Recordset ots = kanta.OpenRecordset(
+        (p.lahete ? QStringLiteral("SELECT * FROM Läheteotsikot WHERE [Laskuntunniste] = ")
+                  : QStringLiteral("SELECT * FROM Myyntitilausotsikot WHERE [Tunniste] = ")) +
+            sqlTeksti(tunniste),
+        db::dbOpenSnapshot);
+    if (!ots.Eof()) {
+        p.numero = ots[p.lahete ? QStringLiteral("Laskunnumero") : QStringLiteral("Tilausnumero")].text();
+        p.paivays =
+            teksti(ots[p.lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
+        p.korjataan = p.lahete ? lahetettaKorjattaessa()
+                               : ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus") &&
+                                     lahetettyaMyyntitilaustaKorjattaessa();
+    }
+    ots.Close();
+    kanta.Close();
+    return p;
+}
+
+} // namespace
+
+bool VarastomaaraanLisataankoPoistettavat(const QString& tunniste, const QString& taulu) {
+    const Poistettava p = poistettava(tunniste, taulu);
+    if (!p.korjataan) return false;
+    return forms::MsgBox(QStringLiteral("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?"),
+                         forms::vbYesNo,
+                         p.lahete ? QStringLiteral("Lähetteen poistaminen")
+                                  : QStringLiteral("Lähetetyn myyntitilauksen poistaminen")) == forms::vbYes;
+}
+
+void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
+    const Poistettava p = poistettava(tunniste, taulu);
+    if (!p.korjataan) return;
+    Kirjaus k(QStringLiteral("M") + p.numero, p.paivays, QStringLiteral("myyntitilauksen poistaminen"),
+              QStringLiteral("VarastomaaraanLisaaPoistettavatRivit"));
+    k.aja([&] {
+        kayLapi(k.kanta(),
+                (p.lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE [Laskuntunniste] = ")
+                          : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE [Tunniste] = ")) +
+                    sqlTeksti(tunniste),
+                [&](db::Recordset& rivi) {
+                    const QString tuote = rivi["Tuotenumero"].text();
+                    if (tuote.isEmpty()) return;
+                    const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
+                    k.muutaTuotetta(
+                        tuote, D, [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
+                });
+    });
+    paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
 }
 
 void VarastomaaraanLisaaPoistettavatRivit(const QString& tunniste, const QString& taulu) {
-    EuroBasYht2::suojattu(
-        4994, QStringLiteral("Myyntitilaus"), QStringLiteral("VarastomaaraanLisaaPoistettavatRivit"), [&] {
-            const bool lahete = taulu.compare(QStringLiteral("Läheteotsikot"), Qt::CaseInsensitive) == 0;
-            const QString avain =
-                lahete ? QStringLiteral("[Laskuntunniste] = ") : QStringLiteral("[Tunniste] = ");
-            QString numero, paivays, tila;
-            bool loytyi = false;
-            {
-                db::Database kanta = db::OpenDatabase(gdbkvx);
-                db::Recordset ots = kanta.OpenRecordset(
-                    (lahete ? QStringLiteral("SELECT * FROM Läheteotsikot WHERE ")
-                            : QStringLiteral("SELECT * FROM Myyntitilausotsikot WHERE ")) +
-                        avain + sqlTeksti(tunniste),
-                    db::dbOpenSnapshot);
-                if (!ots.Eof()) {
-                    loytyi = true;
-                    numero =
-                        ots[lahete ? QStringLiteral("Laskunnumero") : QStringLiteral("Tilausnumero")].text();
-                    paivays = teksti(
-                        ots[lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
-                    if (!lahete) tila = ots["Tila"].text();
-                }
-                ots.Close();
-                kanta.Close();
-            }
-            if (!loytyi) return;
-            const bool korjataan = lahete ? lahetettaKorjattaessa()
-                                          : tila == QStringLiteral("lähetetty myyntitilaus") &&
-                                                lahetettyaMyyntitilaustaKorjattaessa();
-            if (!korjataan) return;
-            if (forms::MsgBox(QStringLiteral("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?"),
-                              forms::vbYesNo,
-                              lahete
-                                  ? QStringLiteral("Lähetteen poistaminen")
-                                  : QStringLiteral("Lähetetyn myyntitilauksen poistaminen")) != forms::vbYes)
-                return;
-            Kirjaus k(QStringLiteral("M") + numero, paivays, QStringLiteral("myyntitilauksen poistaminen"),
-                      QStringLiteral("VarastomaaraanLisaaPoistettavatRivit"));
-            k.aja([&] {
-                kayLapi(k.kanta(),
-                        (lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE ")
-                                : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE ")) +
-                            avain + sqlTeksti(tunniste),
-                        [&](db::Recordset& rivi) {
-                            const QString tuote = rivi["Tuotenumero"].text();
-                            if (tuote.isEmpty()) return;
-                            const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-                            k.muutaTuotetta(tuote, D, [&](db::Recordset& t) {
-                                t[kVarastossa] = summa(luku(t, kVarastossa), D);
-                            });
-                        });
-            });
-            paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
-        });
+    if (VarastomaaraanLisataankoPoistettavat(tunniste, taulu)) LisaaPoistettavatVarastoon(tunniste, taulu);
 }
 
 } // namespace Myyntitilaus
@@ -408,85 +424,90 @@ Otsikko ostotilauksenOtsikko(const QString& tunniste) {
     return o;
 }
 
+bool saapunut(const Otsikko& o) {
+    return o.loytyi && o.tila == QStringLiteral("saapunut ostotilaus");
+}
+
 } // namespace
 
 void KeskihinnastaPoisVanhatRivit() {
-    EuroBasYht2::suojattu(4392, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihinnastaPoisVanhatRivit"),
-                          [] {
-                              const Otsikko o = ostotilauksenOtsikko(LsGlobaalit::gAvattuTunniste);
-                              if (!o.loytyi || o.tila != QStringLiteral("saapunut ostotilaus")) return;
-                              const auto [numero, paivays] = ikkunanViite(true);
-                              Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
-                                        QStringLiteral("KeskihinnastaPoisVanhatRivit"));
-                              k.aja([&] { poistaSaapuneet(k, LsGlobaalit::gAvattuTunniste); });
-                          });
+    const Otsikko o = ostotilauksenOtsikko(LsGlobaalit::gAvattuTunniste);
+    if (!saapunut(o)) return;
+    const auto [numero, paivays] = ikkunanViite(true);
+    Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
+              QStringLiteral("KeskihinnastaPoisVanhatRivit"));
+    k.aja([&] { poistaSaapuneet(k, LsGlobaalit::gAvattuTunniste); });
 }
 
 void KeskihintaanLisaaUudetRivit() {
-    EuroBasYht2::suojattu(
-        4393, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihintaanLisaaUudetRivit"), [] {
-            auto* w = Tilausikkunat::ostotilaus();
-            if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
-            db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
-            db::Recordset rivit =
-                rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
-            if (rivit.Eof()) {
-                rivikanta.Close();
-                return;
-            }
-            const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
-            const auto [numero, paivays] = ikkunanViite(true);
-            Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
-                      QStringLiteral("KeskihintaanLisaaUudetRivit"));
-            QVector<std::pair<db::Bookmark, double>> hinnat;
-            k.aja([&] {
-                for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
-                    const QString tuote = rivit["Tuotenumero"].text();
-                    if (tuote.isEmpty()) continue;
-                    const double T = luku(rivit, QStringLiteral("Toimitettu kpl"));
-                    double P = 0;
-                    if (T != 0)
-                        P = yksikkohinta(perusteet, luku(rivit, QStringLiteral("Määrä")),
-                                         luku(rivit, QStringLiteral("alv % valuutassa")),
-                                         luku(rivit, QStringLiteral("YhteensäEur")),
-                                         luku(rivit, QStringLiteral("netto valuutassa")));
-                    const bool loytyi = k.muutaTuotetta(tuote, T, [&](db::Recordset& t) {
-                        const double S = luku(t, kVarastossa);
-                        const double K = luku(t, kKeskihinta);
-                        if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
-                        t[kKeskihinta] =
-                            T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
-                        t[kVarastossa] = summa(S, T);
-                    });
-                    if (loytyi && T != 0) hinnat.append({rivit.getBookmark(), P});
-                }
-            });
-            // Once the stock is stored: the price at which each row entered stock, saved with
-            // the rows right after.
-            for (const auto& [kirjanmerkki, P] : hinnat) {
-                rivit.setBookmark(kirjanmerkki);
-                rivit.Edit();
-                rivit["todellinen netto-a-hinta"] = P;
-                rivit.Update();
-            }
+    auto* w = Tilausikkunat::ostotilaus();
+    if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
+    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
+    try {
+        db::Recordset rivit = rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
+        if (rivit.Eof()) {
             rivikanta.Close();
+            return;
+        }
+        const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
+        const auto [numero, paivays] = ikkunanViite(true);
+        Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
+                  QStringLiteral("KeskihintaanLisaaUudetRivit"));
+        QVector<std::pair<db::Bookmark, double>> hinnat;
+        k.aja([&] {
+            for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+                const QString tuote = rivit["Tuotenumero"].text();
+                if (tuote.isEmpty()) continue;
+                const double T = luku(rivit, QStringLiteral("Toimitettu kpl"));
+                double P = 0;
+                if (T != 0)
+                    P = yksikkohinta(perusteet, luku(rivit, QStringLiteral("Määrä")),
+                                     luku(rivit, QStringLiteral("alv % valuutassa")),
+                                     luku(rivit, QStringLiteral("YhteensäEur")),
+                                     luku(rivit, QStringLiteral("netto valuutassa")));
+                const bool loytyi = k.muutaTuotetta(tuote, T, [&](db::Recordset& t) {
+                    const double S = luku(t, kVarastossa);
+                    const double K = luku(t, kKeskihinta);
+                    if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
+                    t[kKeskihinta] =
+                        T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
+                    t[kVarastossa] = summa(S, T);
+                });
+                if (loytyi && T != 0) hinnat.append({rivit.getBookmark(), P});
+            }
         });
+        // Once the stock is posted: the price at which each row entered stock, saved with
+        // the rows right after.
+        for (const auto& [kirjanmerkki, P] : hinnat) {
+            rivit.setBookmark(kirjanmerkki);
+            rivit.Edit();
+            rivit["todellinen netto-a-hinta"] = P;
+            rivit.Update();
+        }
+    } catch (...) {
+        rivikanta.Close();
+        throw;
+    }
+    rivikanta.Close();
+}
+
+bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste) {
+    if (!saapunut(ostotilauksenOtsikko(tunniste))) return false;
+    return forms::MsgBox(
+               QStringLiteral("Muutetaanko tuotekortiston varastomäärää ja keskihintaa poistoa vastaavasti?"),
+               forms::vbYesNo, QStringLiteral("Saapuneen ostotilauksen poistaminen")) == forms::vbYes;
+}
+
+void PoistaPoistettavatKeskihinnasta(const QString& tunniste) {
+    const Otsikko o = ostotilauksenOtsikko(tunniste);
+    if (!saapunut(o)) return;
+    Kirjaus k(QStringLiteral("O") + o.numero, o.paivays, QStringLiteral("ostotilauksen poistaminen"),
+              QStringLiteral("KeskihinnastaPoisPoistettavatRivit"));
+    k.aja([&] { poistaSaapuneet(k, tunniste); });
 }
 
 void KeskihinnastaPoisPoistettavatRivit(const QString& tunniste) {
-    EuroBasYht2::suojattu(
-        4394, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihinnastaPoisPoistettavatRivit"), [&] {
-            const Otsikko o = ostotilauksenOtsikko(tunniste);
-            if (!o.loytyi || o.tila != QStringLiteral("saapunut ostotilaus")) return;
-            if (forms::MsgBox(
-                    QStringLiteral(
-                        "Muutetaanko tuotekortiston varastomäärää ja keskihintaa poistoa vastaavasti?"),
-                    forms::vbYesNo, QStringLiteral("Saapuneen ostotilauksen poistaminen")) != forms::vbYes)
-                return;
-            Kirjaus k(QStringLiteral("O") + o.numero, o.paivays, QStringLiteral("ostotilauksen poistaminen"),
-                      QStringLiteral("KeskihinnastaPoisPoistettavatRivit"));
-            k.aja([&] { poistaSaapuneet(k, tunniste); });
-        });
+    if (KeskihinnastaPoistetaankoPoistettavat(tunniste)) PoistaPoistettavatKeskihinnasta(tunniste);
 }
 
 } // namespace Ostotilaus

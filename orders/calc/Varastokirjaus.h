@@ -2,7 +2,7 @@
 // (recipe products through their parts too), re-saved or deleted sales documents give
 // their delivered quantities back, and arrived purchase orders move the stock and the
 // weighted average price Keskihinta varastossa in and out. Every change is logged in
-// the stock-change log. The postings of one routine run as one transaction.
+// the stock-change log, in the same transaction as the stock.
 #pragma once
 #include <QString>
 
@@ -40,36 +40,48 @@ bool lahetettyaMyyntitilaustaKorjattaessa();
 
 } // namespace Varastokirjaus
 
+// The postings below raise on failure and leave reporting to the business operation that
+// runs them (a save, a delete, a dispatch): inside that operation's transaction they are
+// part of it, so a failure anywhere rolls back the stock, the log rows and the documents
+// together; run on their own, each is one transaction. The number after "Failures" is the
+// code the caller reports a posting's own failure with.
+
 namespace Tilasto {
 // Before an opened sales document is saved again: its stored rows (gAvattuTunniste;
 // Läheterivit when the window's state is "Lähete") give their delivered quantities back.
-// Failures: error logger 5005.
+// Failures: 5005.
 void KasvataVarastomaaraa();
 // After a sales save: every working row with a delivered quantity takes its Määrä out of
-// stock; the product window is refreshed outside batch mode. Failures: error logger 5002.
+// stock; the product window is refreshed outside batch mode. Failures: 5002.
 void PienennaVarastomaaraa();
 } // namespace Tilasto
 
 namespace Myyntitilaus {
 // The dispatch of the sales window: every working row whose Toimitettu kpl is not 0 lowers
-// its recipe parts and its own product; a missing product is named in a message. The
-// sales window's PienennaTuotetilastoaLahetetyilla runs this. Failures: error logger 7303.
+// its recipe parts and its own product; a missing product is named in a message after the
+// posting. Failures: 7303.
 void PienennaTuotetilastoaLahetetyilla();
 // Before a stored sales document (by Tunniste) or delivery note (by Laskuntunniste, table
-// "Läheteotsikot") is deleted: asks and gives the delivered quantities back.
-// Failures: error logger 4994.
+// "Läheteotsikot") is deleted: asks and gives the delivered quantities back. A delete asks
+// first (VarastomaaraanLisataankoPoistettavat, before its transaction, so that no other
+// workstation waits on the question) and posts inside its transaction
+// (LisaaPoistettavatVarastoon, which asks nothing). Failures: 4994.
 void VarastomaaraanLisaaPoistettavatRivit(const QString& tunniste, const QString& taulu);
+bool VarastomaaraanLisataankoPoistettavat(const QString& tunniste, const QString& taulu);
+void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu);
 } // namespace Myyntitilaus
 
 namespace Ostotilaus {
 // Before an opened arrived purchase order is saved again: its stored rows leave stock and
-// average. Failures: error logger 4392.
+// average. Failures: 4392.
 void KeskihinnastaPoisVanhatRivit();
 // During a purchase save in the state "Saapunut ostotilaus": the working rows enter stock
 // and average at their unit price, which is also written into the row's todellinen
-// netto-a-hinta and the product's Viimeisin ostohinta. Failures: error logger 4393.
+// netto-a-hinta and the product's Viimeisin ostohinta. Failures: 4393.
 void KeskihintaanLisaaUudetRivit();
 // Before a stored arrived purchase order is deleted: asks, then its rows leave stock and
-// average. Failures: error logger 4394.
+// average; split for a delete as the sales twin above. Failures: 4394.
 void KeskihinnastaPoisPoistettavatRivit(const QString& tunniste);
+bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste);
+void PoistaPoistettavatKeskihinnasta(const QString& tunniste);
 } // namespace Ostotilaus

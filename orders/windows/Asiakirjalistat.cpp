@@ -14,11 +14,14 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
 #include "registers/Tilausikkunat.h"
+#include "registers/Varastonmuutosloki.h"
 #include "registers/frmHaku.h"
 #include "shell/Roolit.h"
 
 #include <QDate>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -300,14 +303,26 @@ template <typename F> void avaaJalkeen(forms::Form& f, F&& lataa) {
     forms::setMousePointer(forms::vbDefault);
 }
 
-// Deletes one document: rows and header by key, the key bound as a literal.
-void poistaAsiakirja(const QString& otsikot, const QString& rivit, const QString& avain, const QString& arvo) {
+// Deletes one document as one transaction: the stock posting first when there is one (its
+// log rows written through the same transaction), then rows and header by key, the key
+// bound as a literal. A failure anywhere leaves stock, log, rows and header as they were,
+// so the delete can simply be tried again.
+void poistaAsiakirja(const QString& otsikot, const QString& rivit, const QString& avain, const QString& arvo,
+                     const std::function<void()>& varastoon = {}) {
+    std::optional<Varastonmuutosloki::Liitos> loki;
+    if (varastoon) loki.emplace();
     db::Database kanta = db::OpenDatabase(gdbkvx);
     const QString ehto = QStringLiteral(" WHERE ") + avain + QStringLiteral(" = ") + literaali(arvo);
-    // Rows first: a failure between the two statements then leaves a header without rows,
-    // which can still be found and deleted again, rather than rows no list shows.
-    kanta.Execute(QStringLiteral("DELETE * FROM ") + rivit + ehto);
-    kanta.Execute(QStringLiteral("DELETE * FROM ") + otsikot + ehto);
+    try {
+        kanta.immediateTransaction([&] {
+            if (varastoon) varastoon();
+            kanta.Execute(QStringLiteral("DELETE * FROM ") + rivit + ehto);
+            kanta.Execute(QStringLiteral("DELETE * FROM ") + otsikot + ehto);
+        });
+    } catch (...) {
+        kanta.Close();
+        throw;
+    }
     kanta.Close();
 }
 
@@ -471,21 +486,24 @@ void frmVanhatLahetteet::avaa(bool sailyta) {
 
 namespace {
 
-// The delete command of the sales and purchase delete dialogs: the current document's
-// stock effect is handed back first, its rows and header deleted, the side's number file
-// rolled back when it was the newest number (the order window then renumbers itself), and
-// the dialog closed.
-void poistaTilaus(forms::Form& dialogi, forms::DataControl& dat, Tilausnumerot::Puoli puoli,
-                  const std::function<void(const QString&)>& palautaVarasto) {
+// The delete command of the sales and purchase delete dialogs: the stock question asked,
+// then in one transaction the current document's stock effect handed back and its rows and
+// header deleted; the side's number file rolled back when it was the newest number (the
+// order window then renumbers itself), and the dialog closed.
+void poistaTilaus(forms::Form& dialogi, forms::DataControl& dat, Tilausnumerot::Puoli puoli) {
     const bool osto = puoli == Tilausnumerot::Puoli::Osto;
     forms::setMousePointer(forms::vbHourglass);
     const QString tunniste = nykyinen(dat, QStringLiteral("Tunniste"));
     if (tunniste.isEmpty()) return;
-    palautaVarasto(tunniste);
+    const QString otsikot = osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
+    const bool varastoon = osto ? Ostotilaus::KeskihinnastaPoistetaankoPoistettavat(tunniste)
+                                : Myyntitilaus::VarastomaaraanLisataankoPoistettavat(tunniste, otsikot);
     const QString numero = nykyinen(dat, QStringLiteral("Tilausnumero"));
-    poistaAsiakirja(osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot"),
-                    osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
-                    QStringLiteral("Tunniste"), tunniste);
+    std::function<void()> kirjaus;
+    if (varastoon && osto) kirjaus = [&] { Ostotilaus::PoistaPoistettavatKeskihinnasta(tunniste); };
+    if (varastoon && !osto) kirjaus = [&] { Myyntitilaus::LisaaPoistettavatVarastoon(tunniste, otsikot); };
+    poistaAsiakirja(otsikot, osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
+                    QStringLiteral("Tunniste"), tunniste, kirjaus);
     const QString tiedosto = Tilausnumerot::numerotiedosto(puoli);
     if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
         forms::DoEvents();
@@ -521,9 +539,7 @@ frmPoistaMyyntitilaus::frmPoistaMyyntitilaus() : Form(QStringLiteral("frmPoistaM
     };
     cmdPoistaMyyntitilaus.Click = [this] {
         EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaMyyntitilaus_Click"), [this] {
-            poistaTilaus(*this, datMyyntitilaukset, Tilausnumerot::Puoli::Myynti, [](const QString& tunniste) {
-                Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Myyntitilausotsikot"));
-            });
+            poistaTilaus(*this, datMyyntitilaukset, Tilausnumerot::Puoli::Myynti);
             forms::setMousePointer(forms::vbDefault);
         });
         forms::setMousePointer(forms::vbDefault);
@@ -556,8 +572,7 @@ frmPoistaOstotilaus::frmPoistaOstotilaus() : Form(QStringLiteral("frmPoistaOstot
     };
     cmdPoistaOstotilaus.Click = [this] {
         EuroBasYht2::suojattu(5002, Name(), QStringLiteral("cmdPoistaOstotilaus_Click"), [this] {
-            poistaTilaus(*this, datOstotilaukset, Tilausnumerot::Puoli::Osto,
-                         [](const QString& tunniste) { Ostotilaus::KeskihinnastaPoisPoistettavatRivit(tunniste); });
+            poistaTilaus(*this, datOstotilaukset, Tilausnumerot::Puoli::Osto);
             forms::setMousePointer(forms::vbDefault);
         });
         forms::setMousePointer(forms::vbDefault);
@@ -590,9 +605,12 @@ frmPoistaLahete::frmPoistaLahete() : Form(QStringLiteral("frmPoistaLahete")) {
             forms::setMousePointer(forms::vbHourglass);
             const QString tunniste = nykyinen(datLahetteet, QStringLiteral("Laskuntunniste"));
             if (tunniste.isEmpty()) return;
-            Myyntitilaus::VarastomaaraanLisaaPoistettavatRivit(tunniste, QStringLiteral("Läheteotsikot"));
-            poistaAsiakirja(QStringLiteral("Läheteotsikot"), QStringLiteral("Läheterivit"),
-                            QStringLiteral("Laskuntunniste"), tunniste);
+            const QString otsikot = QStringLiteral("Läheteotsikot");
+            std::function<void()> kirjaus;
+            if (Myyntitilaus::VarastomaaraanLisataankoPoistettavat(tunniste, otsikot))
+                kirjaus = [&] { Myyntitilaus::LisaaPoistettavatVarastoon(tunniste, otsikot); };
+            poistaAsiakirja(otsikot, QStringLiteral("Läheterivit"), QStringLiteral("Laskuntunniste"), tunniste,
+                            kirjaus);
             Unload();
             forms::setMousePointer(forms::vbDefault);
         });

@@ -320,8 +320,14 @@ int siirraValilta(const QString& polku, const Rajaus& rajaus) {
 void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
     forms::setMousePointer(forms::vbHourglass);
     try {
-        // The transfer goes on whatever the save did.
-        if (tallenna) tallenna(w);
+        // Only what is stored can be transferred: after a failed save (already reported)
+        // the stored note would not be what the window shows.
+        if (tallenna && !tallenna(w)) {
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(QStringLiteral("Lähetettä ei siirretty laskutukseen, koska sen tallennus ei onnistunut."),
+                          forms::vbExclamation, QStringLiteral("Lähetteen siirto laskutukseen"));
+            return;
+        }
         const QString polku = Globaalit::gFirmanPolku + kYksittainenTiedosto;
         LuoSiirtotiedosto(polku);
 
@@ -355,6 +361,11 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
                             [](const QString& merkki) { return merkkiTyhja(merkki) || merkki == kViety; });
         } else if (loytyi) {
             kopioiLahetteet(polku, {numero}, [](const QString&) { return true; });
+        } else {
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(QStringLiteral("Lähetettä ei löytynyt tallennettuna, joten mitään ei siirretty laskutukseen."),
+                          forms::vbExclamation, QStringLiteral("Lähetteen siirto laskutukseen"));
+            return;
         }
         w.cmdLaskutukseen.setVisible(false);
         forms::MsgBox(QStringLiteral("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina "

@@ -66,12 +66,15 @@ bool merkkiTyhja(const QString& merkki);
 // anew, the notes of the range are copied and marked. Returns the number of notes.
 int siirraValilta(const QString& polku, const Rajaus& rajaus);
 
-// Saves the open document for the transfer ("laskutukseensiirto" mode of the saver).
-using Tallentaja = std::function<void(frmMyyntitilaus&)>;
+// Saves the open document for the transfer ("laskutukseensiirto" mode of the saver); true
+// when it was saved.
+using Tallentaja = std::function<bool(frmMyyntitilaus&)>;
 
 // The single-note transfer of the delivery note open in the sales window: saves it with
 // `tallenna`, writes it alone into "~xa2xc.tmp" of the company folder and marks it; asks
-// before sending a note already sent. Failures go to the error logger (5428).
+// before sending a note already sent. When the save fails (reported by the saver) or no
+// stored note is found, nothing is transferred and the user is told so. Failures go to
+// the error logger (5428).
 void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna);
 
 // The button "Laskutukseen": nothing while a dispatch from stock runs.

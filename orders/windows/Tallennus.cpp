@@ -14,6 +14,7 @@
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
+#include "registers/Varastonmuutosloki.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
@@ -41,11 +42,13 @@ const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
 // A writer failed inside the saver: it has been reported, the transaction is taken back.
 struct KirjoitusKeskeytyi {};
 
-template <class F> void kirjoittaja(int koodi, const QString& ikkuna, const QString& rutiini, F&& teko) {
+// A writer or a stock posting inside the saver: its own failure is reported with its own
+// code, module and routine, and the whole save is taken back.
+template <class F> void kirjoittaja(int koodi, const QString& moduuli, const QString& rutiini, F&& teko) {
     try {
         teko();
     } catch (...) {
-        EuroBasYht2::se_Pulma(koodi, ikkuna, rutiini);
+        EuroBasYht2::se_Pulma(koodi, moduuli, rutiini);
         throw KirjoitusKeskeytyi{};
     }
 }
@@ -121,17 +124,23 @@ QString tunnisteTallennukseen(bool silmukassa, const std::function<QString()>& v
     return t;
 }
 
-// Runs the replacement in one transaction; a failure is reported once and leaves the
-// stored copy as it was. On success the window holds the stored document.
-void korvaa(const Puoli& p, const QString& lukko, const std::function<QString()>& kirjoita) {
+// Runs the replacement in one transaction, the stock-change log attached when the save
+// posts stock; a failure is reported once and leaves the stored copy, the stock and the log
+// as they were. On success the window holds the stored document. True when it was written.
+bool korvaa(const Puoli& p, const QString& lukko, bool varastoa, const std::function<QString()>& kirjoita) {
     try {
         QString tunniste;
-        db::Database kanta = db::OpenDatabase(gdbkvx);
-        kanta.immediateTransaction([&] { tunniste = kirjoita(); });
+        {
+            std::optional<Varastonmuutosloki::Liitos> loki;
+            if (varastoa) loki.emplace();
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            kanta.immediateTransaction([&] { tunniste = kirjoita(); });
+        }
         gTallennettuAuki = true;
         gAvattuTunniste = tunniste;
         gMuutoksiaTallentamatta = false;
         Tilausnumerot::poistaTallennuslukko(lukko);
+        return true;
     } catch (const KirjoitusKeskeytyi&) {
         // A lock left behind would keep the number taken for every other workstation.
         Tilausnumerot::poistaTallennuslukko(lukko);
@@ -141,16 +150,32 @@ void korvaa(const Puoli& p, const QString& lukko, const std::function<QString()>
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
     }
+    return false;
 }
 
+// The window's kind posts its rows to stock on save.
 bool varastoKorjataan(frmMyyntitilaus& w) {
     return (w.optLahete.Value() && Tilausoptiot::korjaaLahetettaKorjattaessa()) ||
            (w.optLahetettyMyyntitilaus.Value() && Tilausoptiot::korjaaLahetettyaMyyntitilaustaKorjattaessa());
 }
 
+// The stored copy being replaced had its rows posted to stock, so they are given back: a
+// delivery note, or an order stored as sent, whose option is chosen. The stored state
+// counts, not the kind the window shows now.
+bool tallennettuKorjataan(db::Database& kanta, bool lahete) {
+    if (lahete) return Tilausoptiot::korjaaLahetettaKorjattaessa();
+    if (!Tilausoptiot::korjaaLahetettyaMyyntitilaustaKorjattaessa()) return false;
+    db::Recordset ots = kanta.OpenRecordset(QStringLiteral("SELECT Tila FROM [Myyntitilausotsikot] WHERE Tunniste = ") +
+                                                Tallennusapu::sqlTeksti(gAvattuTunniste),
+                                            db::dbOpenSnapshot);
+    const bool lahetetty = !ots.Eof() && ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus");
+    ots.Close();
+    return lahetetty;
+}
+
 } // namespace
 
-void TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti, bool laskutukseensiirto) {
+bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti, bool laskutukseensiirto) {
     const Puoli p{Tilausnumerot::Puoli::Myynti, &gMyOts1, &w.grdMyOts1, kMyIkkuna,
                   QStringLiteral("TallennaMyyntitilaus"), QStringLiteral("Myyntitilausotsikot"),
                   QStringLiteral("Myyntitilausrivit"),
@@ -160,26 +185,28 @@ void TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         auto varmista = [&w] {
             if (koukut().varmistaGriditiedotMyTi) koukut().varmistaGriditiedotMyTi(w);
         };
-        if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return;
+        if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return false;
         if (!valmistele(p, silmukassa, lukko, Myyntitilaus::VerkossakinVapaaMyyntitilausnumero,
                         Tilausoptiot::etsiVapaaMyyntitilausnumero(),
                         [silmukassa](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(silmukassa, l); },
                         varmista))
-            return;
+            return false;
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
-        return;
+        return false;
     }
     const bool lahete = w.optLahete.Value();
-    const bool varastoon = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
-    korvaa(p, lukko, [&]() -> QString {
+    const bool kirjataan = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
+    const bool voiPalauttaa = gTallennettuAuki && (kateiskuitti || !laskutukseensiirto);
+    return korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
         bool laskutukseen = false;
-        const bool tallennettu = gTallennettuAuki;
-        if (tallennettu) {
-            if (varastoon) Tilasto::KasvataVarastomaaraa();
+        if (gTallennettuAuki) {
             db::Database kanta = db::OpenDatabase(gdbkvx);
+            if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, lahete)))
+                kirjoittaja(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"),
+                            [] { Tilasto::KasvataVarastomaaraa(); });
             const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
             if (lahete) {
                 db::Recordset merkki = kanta.OpenRecordset(
@@ -194,20 +221,27 @@ void TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                 kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
             }
         }
-        const QString tunniste =
-            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaMyyntitilausTunniste(); });
+        // A new delivery note is numbered among the notes, not among the orders, so that it
+        // can never take a stored note's identifier.
+        const QString tunniste = tunnisteTallennukseen(silmukassa, [lahete]() -> QString {
+            if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            return Tilausnumerot::vapaaLaskuntunniste(kanta);
+        });
         kirjoittaja(5022, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
                     [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, false, laskutukseen); });
         kirjoittaja(5024, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
                     [&] { sisainen::myyntirivit(w, tunniste); });
-        if (varastoon) Tilasto::PienennaVarastomaaraa();
+        if (kirjataan)
+            kirjoittaja(5002, QStringLiteral("Tilasto"), QStringLiteral("PienennaVarastomaaraa"),
+                        [] { Tilasto::PienennaVarastomaaraa(); });
         return tunniste;
     });
 }
 
-void TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
+bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
     const Puoli p{Tilausnumerot::Puoli::Osto, &gOsOts1, &w.grdOsOts1, kOsIkkuna,
                   QStringLiteral("TallennaOstotilaus"), QStringLiteral("Ostotilausotsikot"),
                   QStringLiteral("Ostotilausrivit"),
@@ -221,16 +255,18 @@ void TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
                         Tilausoptiot::etsiVapaaOstotilausnumero(),
                         [silmukassa](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(silmukassa, l); },
                         varmista))
-            return;
+            return false;
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
-        return;
+        return false;
     }
-    korvaa(p, lukko, [&]() -> QString {
+    const bool saapuu = w.optSaapunutOstotilaus.Value();
+    return korvaa(p, lukko, gTallennettuAuki || saapuu, [&]() -> QString {
         if (gTallennettuAuki) {
-            Ostotilaus::KeskihinnastaPoisVanhatRivit();
+            kirjoittaja(4392, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihinnastaPoisVanhatRivit"),
+                        [] { Ostotilaus::KeskihinnastaPoisVanhatRivit(); });
             db::Database kanta = db::OpenDatabase(gdbkvx);
             const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
             kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto);
@@ -240,7 +276,8 @@ void TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
             tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
         kirjoittaja(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
                     [&] { sisainen::ostootsikko(w, tunniste, std::nullopt); });
-        Ostotilaus::KeskihintaanLisaaUudetRivit();
+        kirjoittaja(4393, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihintaanLisaaUudetRivit"),
+                    [] { Ostotilaus::KeskihintaanLisaaUudetRivit(); });
         kirjoittaja(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"),
                     [&] { sisainen::ostorivit(w, tunniste); });
         return tunniste;
@@ -253,7 +290,7 @@ namespace {
 template <class W>
 void tallennusKomento(W& w, const QString& ikkuna, const QString& rutiini, bool osto, forms::TextBox& puolue,
                       const Otsikkotaulu& kortti, Otsikkotaulu& ots, const std::function<void()>& rekisteriin,
-                      const std::function<void()>& tallenna, const std::function<void()>& uusi,
+                      const std::function<bool()>& tallenna, const std::function<void()>& uusi,
                       const std::function<void()>& varmista) {
     try {
         if (!Otsikkokentat::pakollisuusSallii(osto, varmista)) return;
@@ -271,8 +308,10 @@ void tallennusKomento(W& w, const QString& ikkuna, const QString& rutiini, bool 
         }
         forms::setMousePointer(forms::vbHourglass);
         rekisteriin();
-        tallenna();
-        if (gTallennusPeruttu) {
+        const bool tallennettu = tallenna();
+        if (gTallennusPeruttu || !tallennettu) {
+            // Given up, or failed and reported by the saver: the window keeps the user's
+            // document as it stands, and nothing more is asked.
             gTallennusPeruttu = false;
             forms::setMousePointer(forms::vbDefault);
             return;
@@ -296,7 +335,7 @@ void tallennusKomento(W& w, const QString& ikkuna, const QString& rutiini, bool 
 void mnuTiedostoTallennaMyyntitilaus_Click(frmMyyntitilaus& w) {
     tallennusKomento(
         w, kMyIkkuna, QStringLiteral("mnuTiedostoTallennaMyyntitilaus_Click"), false, w.txtAsno, gLaskOs, gMyOts1,
-        [] { Syotto::TallennaAsiakasKortistoon(); }, [&w] { TallennaMyyntitilaus(w); },
+        [] { Syotto::TallennaAsiakasKortistoon(); }, [&w] { return TallennaMyyntitilaus(w); },
         [&w] {
             if (koukut().uusiMyyntitilaus) koukut().uusiMyyntitilaus(w);
         },
@@ -308,7 +347,7 @@ void mnuTiedostoTallennaMyyntitilaus_Click(frmMyyntitilaus& w) {
 void mnuTiedostoTallennaOstotilaus_Click(frmOstotilaus& w) {
     tallennusKomento(
         w, kOsIkkuna, QStringLiteral("mnuTiedostoTallennaOstotilaus_Click"), true, w.txtTavToimNo, gTavToim, gOsOts1,
-        [] { Syotto::TallennaToimittajaKortistoon(); }, [&w] { TallennaOstotilaus(w); },
+        [] { Syotto::TallennaToimittajaKortistoon(); }, [&w] { return TallennaOstotilaus(w); },
         [&w] {
             if (koukut().uusiOstotilaus) koukut().uusiOstotilaus(w);
         },

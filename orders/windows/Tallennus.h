@@ -37,13 +37,16 @@ void TallennaOstotilausrivit(frmOstotilaus& w, const QString& tunniste);
 // asked; a stored one is replaced under its Tunniste. The delete of the stored copy, the
 // records and the stock corrections run as one database transaction, so a failure leaves
 // the stored copy as it was. Afterwards gTallennettuAuki is true and gAvattuTunniste holds
-// the identifier; a refusal sets gTallennusPeruttu. Failures: 5058 (a writer: its own code).
-void TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa = false, bool kateiskuitti = false,
+// the identifier; a refusal sets gTallennusPeruttu. The stock postings of the save and
+// their log rows are part of the same transaction. True when the document was written.
+// Failures: 5058 (a writer or a stock posting: its own code), reported once.
+bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa = false, bool kateiskuitti = false,
                           bool laskutukseensiirto = false);
-void TallennaOstotilaus(frmOstotilaus& w, bool silmukassa = false);
+bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa = false);
 
 // The save command: mandatory fields, "Ei tallennettavaa", the order-date question, the
-// party offered to its register, the saver and "Tyhjennetäänkö syöttöikkuna?".
+// party offered to its register, the saver and, once it has written the document,
+// "Tyhjennetäänkö syöttöikkuna?". A failed or given-up save leaves the window as it was.
 // Failures: 5129.
 void mnuTiedostoTallennaMyyntitilaus_Click(frmMyyntitilaus& w);
 void mnuTiedostoTallennaOstotilaus_Click(frmOstotilaus& w);

@@ -3,6 +3,7 @@
 #include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "platform/db/Database.h"
@@ -120,9 +121,22 @@ void OtsikkokenttaDialogi::Form_Load() {
 void OtsikkokenttaDialogi::cmdOK_Click() {
     try {
         EuroBasYht2::se_TallennaFormi(tiedosto(), *this);
-        // The block starts over as a new document's, with the new titles as captions.
+        // The block takes the new titles as captions. A new, untouched document starts
+        // over with a new document's values; a stored or edited one keeps its own, which
+        // the next save would otherwise write over the stored document.
+        Tilausikkunat::Otsikkotaulu& taulu = m_osto ? Tilausikkunat::gOsOts1 : Tilausikkunat::gMyOts1;
+        const bool sailyta = LsGlobaalit::gTallennettuAuki || LsGlobaalit::gMuutoksiaTallentamatta;
+        QVector<QVariant> arvot;
+        if (sailyta)
+            for (int i = 0; i < taulu.riveja() && taulu.sarakkeita() > 1; ++i)
+                arvot.append(taulu(i, 1));
         m_osto ? Syotto::AlustaOsOts1Gridi() : Syotto::AlustaMyOts1Gridi();
-        taytaKortista();
+        if (sailyta) {
+            for (int i = 0; i < arvot.size() && i < taulu.riveja(); ++i)
+                taulu(i, 1) = arvot[i];
+        } else {
+            taytaKortista();
+        }
         forms::UnboundGrid* grid = nullptr;
         if (m_osto) {
             if (auto* w = Tilausikkunat::ostotilaus()) grid = w->grdOsOts1;

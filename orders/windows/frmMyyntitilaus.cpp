@@ -119,6 +119,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     yht::otsikkogridinUlkoasu(grdMyOts1);
     yht::otsikkogridinUlkoasu(grdSummat);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -179,7 +180,7 @@ void frmMyyntitilaus::kytkeValikot() {
     cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
     mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
     mnuTiedostoPoistaLahete.Click = [this] { Asiakirjalistat::mnuTiedostoPoistaLahete_Click(*this); };
-    auto tallentaja = [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); };
+    auto tallentaja = [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); };
     cmdLaskutukseen.Click = [this, tallentaja] { LaheteSiirto::cmdLaskutukseen_Click(*this, tallentaja); };
     mnuSiirtotiedosto.Click = [] { LaheteSiirto::mnuSiirtotiedosto_Click(); };
 
@@ -272,7 +273,7 @@ void frmMyyntitilaus::UusiMyyntitilaus() { Asiakirjalajit::UusiMyyntitilaus(*thi
 
 void frmMyyntitilaus::TamaLaheteLaskutukseen() {
     LaheteSiirto::TamaLaheteLaskutukseen(
-        *this, [](frmMyyntitilaus& w) { Tallennus::TallennaMyyntitilaus(w, false, false, true); });
+        *this, [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); });
 }
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {

@@ -3,6 +3,7 @@
 // window's controls and menus, its load, resize and keyboard command and the menu
 // commands that open the stage, company, window, help and settings functions.
 #pragma once
+#include "orders/windows/Tilaussyotto.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -258,6 +259,8 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
 
     // The controls as the registers and the order calculation see them.
     Tilausikkunat::Myyntitilausikkuna liitos;
+    // State of the row grid's entry.
+    Tilaussyotto::Rivitila rivitila;
 
     // ---- Set-up routines of the window's load --------------------------------------------------
     void AlustaSummaGridiMyTi();

@@ -106,6 +106,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     yht::otsikkogridinUlkoasu(grdSummat);
     yht::otsikkogridinUlkoasu(grdRahti);
     kytkeValikot();
+    Tilaussyotto::kytke(*this);
 }
 
 frmOstotilaus::~frmOstotilaus() {
@@ -221,6 +222,11 @@ void frmOstotilaus::AlustaRahtiGridiOsTi() {
             grdRahti.Columns(0).setWidth(1500);
             grdRahti.Columns(0).setAlignment(0);
             grdRahti.Columns(0).setLocked(true);
+            // Headings say what each figure is: percent, the supplier's currency, euros.
+            grdRahti.setColumnHeaders(true);
+            const char* const otsikot[] = {"", "%", "valuutassa", "euroina"};
+            for (int c = 0; c <= 3; ++c)
+                grdRahti.Columns(c).setCaption(QString::fromUtf8(otsikot[c]));
             for (int c = 1; c <= 3; ++c) {
                 grdRahti.Columns(c).setWidth(1000);
                 grdRahti.Columns(c).setAlignment(1);

@@ -3,6 +3,7 @@
 // holds the window's controls and menus, its load, resize and keyboard command and the
 // menu commands that open the stage, company, window, help and settings functions.
 #pragma once
+#include "orders/windows/Tilaussyotto.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -235,6 +236,8 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
 
     // The controls as the registers and the order calculation see them.
     Tilausikkunat::Ostotilausikkuna liitos;
+    // State of the row grid's entry.
+    Tilaussyotto::Rivitila rivitila;
 
     // ---- Set-up routines of the window's load --------------------------------------------------
     void AlustaSummaGridiOsTi();

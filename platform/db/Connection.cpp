@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
+#include <array>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -221,6 +224,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
     sql::registerFunctions(c->h);
+    if (!create && !c->readOnlyFile)
+        c->dropStoredCollation();
     registry().insert(c->path, c);
     return c;
 }
@@ -525,6 +530,95 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& actualName)
     return info;
 }
 
+namespace {
+
+// " COLLATE NORDIC" as earlier versions wrote it into column and index definitions.
+const QRegularExpression& storedNordic()
+{
+    static const QRegularExpression re(QStringLiteral("\\s+COLLATE\\s+\"?NORDIC\"?"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+void Connection::dropStoredCollation()
+{
+    // The Finnish order is applied by the statements the layer runs; a collation stored in
+    // the schema would keep the file from opening in any tool without it.
+    auto objects = [this] {
+        QVector<std::array<QString, 4>> out; // type, name, table, sql
+        Stmt st(*this, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"), false);
+        while (st.step())
+            out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
+        return out;
+    };
+    auto needed = [](const QVector<std::array<QString, 4>>& all) {
+        for (const auto& o : all)
+            if (o[3].contains(storedNordic()))
+                return true;
+        return false;
+    };
+    if (!needed(objects()))
+        return;
+    // The file as it was stays beside it; a second workstation converting at the same
+    // moment keeps the first one's copy.
+    const QString copy = path + QStringLiteral(".ennen-muunnosta");
+    if (!QFileInfo::exists(copy))
+        backupConnection(h, copy);
+    exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Asked again under the write lock: another workstation may have done it meanwhile.
+        const auto all = objects();
+        if (needed(all)) {
+            auto clean = [](QString sql) { return sql.remove(storedNordic()); };
+            // Tables are built anew under their own names with their row ids, so the stored
+            // order stays; their indexes and triggers go with them and are made again.
+            QSet<QString> rebuilt;
+            for (const auto& o : all) {
+                if (o[0] != QLatin1String("table") || !o[3].contains(storedNordic()))
+                    continue;
+                const QString& t = o[1];
+                const QString tmp = QStringLiteral("korvio_muunnos_") + t;
+                QString create = clean(o[3]);
+                // CREATE TABLE "name" ( ... : only the name before the column list changes.
+                const int paren = create.indexOf(QLatin1Char('('));
+                create = QStringLiteral("CREATE TABLE ") + quoteIdentifier(tmp) + QLatin1Char(' ') + create.mid(paren);
+                exec(create);
+                QStringList cols;
+                {
+                    Stmt ci(*this, QStringLiteral("SELECT name FROM pragma_table_info(?)"), false);
+                    ci.bindText(1, t);
+                    while (ci.step())
+                        cols << quoteIdentifier(ci.text(0));
+                }
+                const QString list = cols.join(QStringLiteral(", "));
+                exec(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(quoteIdentifier(tmp), list, quoteIdentifier(t)));
+                exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
+                exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(tmp), quoteIdentifier(t)));
+                rebuilt.insert(t);
+            }
+            for (const auto& o : all) {
+                if (o[0] == QLatin1String("table"))
+                    continue;
+                if (rebuilt.contains(o[2])) {
+                    exec(clean(o[3])); // dropped with its table
+                } else if (o[3].contains(storedNordic())) {
+                    exec(QStringLiteral("DROP %1 %2").arg(o[0].toUpper(), quoteIdentifier(o[1])));
+                    exec(clean(o[3]));
+                }
+            }
+        }
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    schemaChanged();
+}
+
 void Connection::ensureCounterTriggers()
 {
     // A COUNTER column draws its value when a row is stored without one. The index keeps
@@ -571,7 +665,8 @@ Stmt::~Stmt()
 
 void Stmt::bindText(int index, const QString& text)
 {
-    const QByteArray u = text.toUtf8();
+    // Texts are stored without NUL characters, however they arrive.
+    const QByteArray u = text.contains(QChar(0)) ? QString(text).remove(QChar(0)).toUtf8() : text.toUtf8();
     sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 

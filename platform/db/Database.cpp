@@ -412,8 +412,6 @@ void Database::detach(const QString& path)
 
 // ---- compact, backup, in use ----
 
-namespace {
-
 void backupConnection(sqlite3* src, const QString& target)
 {
     if (QFileInfo::exists(target))
@@ -447,6 +445,8 @@ void backupConnection(sqlite3* src, const QString& target)
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close_v2(dst);
 }
+
+namespace {
 
 // A private connection to a file that this process has not open.
 struct PrivateConnection {

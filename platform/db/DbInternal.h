@@ -37,6 +37,8 @@ struct TableInfo {
 
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+// Copies the database of `src` into the new file `target` with SQLite's online backup.
+void backupConnection(sqlite3* src, const QString& target);
 
 // The one SQLite connection of a file in this process.
 class Connection {
@@ -85,6 +87,8 @@ public:
     QStringList tableNames();
     void schemaChanged();
     void ensureCounterTriggers();
+    // Files of earlier versions declared text columns COLLATE NORDIC; converted on opening.
+    void dropStoredCollation();
 
 private:
     struct CachedStmt {

@@ -174,11 +174,10 @@ QString columnDefinition(const QString& name, const ColumnType& type, bool requi
         def += QLatin1String(" NOT NULL");
     if (defaultValue.isValid() && !defaultValue.isNull())
         def += QLatin1String(" DEFAULT ") + (QLatin1Char('(') + sqlLiteral(defaultValue) + QLatin1Char(')'));
-    if (type.type == dbText || type.type == dbMemo) {
-        def += QLatin1String(" COLLATE NORDIC");
-        if (!allowZeroLength)
-            def += QLatin1String(" CHECK (") + quoteIdentifier(name) + QLatin1String(" <> '')");
-    }
+    // No collation is stored: the file must open in any SQLite tool. The statements of
+    // the layer compare and sort texts with NORDIC themselves.
+    if ((type.type == dbText || type.type == dbMemo) && !allowZeroLength)
+        def += QLatin1String(" CHECK (") + quoteIdentifier(name) + QLatin1String(" <> '')");
     return def;
 }
 

@@ -58,8 +58,8 @@ ColumnType columnTypeFromDeclared(const QString& declared);
 bool classicColumnType(const QString& typeWord, int size, ColumnType& out);
 
 // A whole column definition for CREATE TABLE / ALTER TABLE ADD COLUMN:
-// `"Nimi" TEXT(255) COLLATE NORDIC`. Text and memo columns always get the NORDIC
-// collation. `required` adds NOT NULL, `allowZeroLength` false adds a CHECK that refuses
+// `"Nimi" TEXT(255)`. No collation is stored (the layer's statements apply NORDIC), so
+// the file reads in any SQLite tool. `required` adds NOT NULL, `allowZeroLength` false adds a CHECK that refuses
 // "", a valid `defaultValue` adds DEFAULT.
 QString columnDefinition(const QString& name, const ColumnType& type, bool required = false,
                          bool allowZeroLength = true, const QVariant& defaultValue = {});

@@ -208,6 +208,7 @@ const std::shared_ptr<RecordsetImpl>& Recordset::impl() const
 
 RecordsetType Recordset::Type() const { return impl()->type; }
 QString Recordset::Name() const { return impl()->name; }
+QString Recordset::databasePath() const { return impl()->conn->path; }
 bool Recordset::isOpen() const { return m_impl && m_impl->open; }
 
 bool Recordset::Updatable() const

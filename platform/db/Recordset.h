@@ -126,6 +126,9 @@ public:
 
     RecordsetType Type() const;
     QString Name() const; // the source: table name or SQL text
+    // The file of the database the recordset reads, so that a routine writing many rows
+    // through it can hold one transaction on that file.
+    QString databasePath() const;
     bool Updatable() const;
     bool isOpen() const;
 

@@ -63,7 +63,7 @@ QString translateSort(sqlite3* h, const QString& sort)
         } else if (upper.endsWith(QLatin1String(" ASC"))) {
             item.chop(4);
         }
-        out << sql::translateExpression(h, item.trimmed()) + dir;
+        out << sql::translateOrderBy(h, item.trimmed(), QString()) + dir; // texts in the Finnish order
     }
     return out.join(QStringLiteral(", "));
 }

@@ -267,8 +267,8 @@ QString Translator::orderBy(const QVector<OrderItem>& items, Scope& scope)
     for (const OrderItem& o : items) {
         const Emitted e = emitExpr(o.expr, scope);
         QString s = e.sql;
-        // A computed text sorts like a text column: without regard to case, Å Ä Ö after Z.
-        if (e.kind == ColumnKind::Text && !e.column)
+        // Texts sort without regard to case, Å Ä Ö after Z.
+        if (nordicText(e))
             s += QStringLiteral(" COLLATE NORDIC");
         if (o.desc)
             s += QStringLiteral(" DESC");
@@ -292,6 +292,8 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
         QString qualifier;  // of a plain column
         bool named = false; // has AS already
         bool unknownStar = false;
+        QString expr;       // the expression without its name
+        bool text = false;  // a text, told apart by DISTINCT with NORDIC
     };
     QVector<Item> items;
     scope.inlineAliases = true;
@@ -350,6 +352,8 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
         const Emitted e = emitExpr(si.expr, scope);
         Item it;
         it.kind = e.kind;
+        it.expr = e.sql;
+        it.text = nordicText(e);
         if (!si.alias.isEmpty()) {
             it.name = si.alias;
             it.sql = e.sql + QStringLiteral(" AS ") + quoteName(si.alias);
@@ -393,7 +397,10 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
     QStringList itemSql;
     bool unknownColumns = false;
     for (const Item& it : std::as_const(items)) {
-        if (!it.sql.isEmpty())
+        // DISTINCT tells texts apart as the classic engine did, without regard to case.
+        if (s.distinct && it.text && !it.name.isEmpty())
+            itemSql << it.expr + QStringLiteral(" COLLATE NORDIC AS ") + quoteName(it.name);
+        else if (!it.sql.isEmpty())
             itemSql << it.sql;
         if (it.unknownStar)
             unknownColumns = true;
@@ -422,9 +429,9 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
     if (!s.groupBy.isEmpty()) {
         QStringList g;
         for (const NodeP& e : s.groupBy) {
-            // Computed texts group as text columns do: without regard to case.
+            // Texts group without regard to case.
             const Emitted ge = emitExpr(e, scope);
-            g << (ge.kind == ColumnKind::Text && !ge.column ? ge.sql + QStringLiteral(" COLLATE NORDIC") : ge.sql);
+            g << (nordicText(ge) ? ge.sql + QStringLiteral(" COLLATE NORDIC") : ge.sql);
         }
         sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
@@ -643,7 +650,11 @@ Translation Translator::statement(const Statement& st)
         QStringList parts;
         for (int i = 0; i < st.columns.size(); ++i) {
             const int c = indexOfFolded(cols.names, st.columns[i]);
-            parts << quoteName(c >= 0 ? cols.names[c] : st.columns[i]) + (st.descending[i] ? QStringLiteral(" DESC") : QString());
+            // A text key with NOCASE: built in (the file stays readable everywhere), and
+            // the one a lookup of a text with the case ignored can seek in.
+            const bool text = c >= 0 && c < cols.kinds.size() && cols.kinds[c] == ColumnKind::Text;
+            parts << quoteName(c >= 0 ? cols.names[c] : st.columns[i]) + (text ? QStringLiteral(" COLLATE NOCASE") : QString())
+                         + (st.descending[i] ? QStringLiteral(" DESC") : QString());
         }
         // Index names belong to their table in the classic engine, to the file in SQLite.
         t.sql = QStringLiteral("CREATE %1INDEX ").arg(st.unique ? QStringLiteral("UNIQUE ") : QString())
@@ -856,6 +867,7 @@ QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowS
 QString quote(const QString& text)
 {
     QString s = text;
+    s.remove(QChar(0)); // would end the statement text; never part of a stored text
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }

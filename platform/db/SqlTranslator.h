@@ -154,7 +154,7 @@ private:
 };
 
 // What an emitted expression is: its SQL text, its inferred kind, and whether it is a
-// plain column (which carries the column's own collation).
+// plain column.
 struct Emitted {
     QString sql;
     ColumnKind kind = ColumnKind::Unknown;
@@ -162,6 +162,14 @@ struct Emitted {
     QString columnName;  // the resolved name of a plain column
     QString qualifier;   // the source a plain column came from
 };
+
+// Texts compare, sort and group with NORDIC, which the statements name themselves: no
+// collation is stored in a file. A column whose type could not be read counts as text;
+// on numbers the collation changes nothing.
+inline bool nordicText(const Emitted& e)
+{
+    return e.kind == ColumnKind::Text || (e.column && e.kind == ColumnKind::Unknown);
+}
 
 struct SourceInfo {
     QString ref;            // the name that qualifies its columns: alias, else table name

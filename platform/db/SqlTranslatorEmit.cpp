@@ -61,6 +61,15 @@ int twoDigitYear(int y)
     return y < 30 ? 2000 + y : 1900 + y;
 }
 
+// Letters, digits and signs below 128 only: NOCASE and NORDIC find the same equal texts.
+bool isPlainAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 bool isNumeric(ColumnKind k)
 {
     return k == ColumnKind::Integer || k == ColumnKind::Double || k == ColumnKind::Boolean;
@@ -239,7 +248,7 @@ Emitted Translator::emitExpr(const NodeP& np, Scope& scope)
         const Emitted x = emitExpr(n.args[0], scope);
         const Emitted lo = compareOperand(n.args[1], scope, x.kind);
         const Emitted hi = compareOperand(n.args[2], scope, x.kind);
-        const QString collate = (x.kind == ColumnKind::Text && !x.column) ? QStringLiteral(" COLLATE NORDIC") : QString();
+        const QString collate = nordicText(x) ? QStringLiteral(" COLLATE NORDIC") : QString();
         return {QStringLiteral("(%1%2 %3BETWEEN %4 AND %5)")
                     .arg(x.sql, collate, n.negated ? QStringLiteral("NOT ") : QString(), lo.sql, hi.sql),
                 ColumnKind::Boolean};
@@ -255,7 +264,7 @@ Emitted Translator::emitExpr(const NodeP& np, Scope& scope)
                 items << compareOperand(n.args[i], scope, x.kind).sql;
             list = items.join(QStringLiteral(", "));
         }
-        const QString collate = (x.kind == ColumnKind::Text && !x.column) ? QStringLiteral(" COLLATE NORDIC") : QString();
+        const QString collate = nordicText(x) ? QStringLiteral(" COLLATE NORDIC") : QString();
         return {QStringLiteral("(%1%2 %3IN (%4))").arg(x.sql, collate, n.negated ? QStringLiteral("NOT ") : QString(), list),
                 ColumnKind::Boolean};
     }
@@ -405,9 +414,21 @@ Emitted Translator::binary(const Node& n, Scope& scope)
         const Emitted b = compareOperand(n.args[1], scope, a.kind);
         if (b.kind == ColumnKind::Date && n.args[0]->kind == NodeKind::String)
             a = compareOperand(n.args[0], scope, b.kind);
-        // Texts compare like the classic engine, without regard to case; a plain column
-        // already carries its own collation.
-        const bool nordic = a.kind == ColumnKind::Text && b.kind == ColumnKind::Text && !a.column && !b.column;
+        // Texts compare like the classic engine, without regard to case. A column against
+        // a number or a date needs no collation (and keeps its index).
+        auto other = [](const Emitted& x) {
+            return x.kind == ColumnKind::Text || x.kind == ColumnKind::Unknown;
+        };
+        const bool nordic = (a.kind == ColumnKind::Text && b.kind == ColumnKind::Text)
+                            || (a.column && nordicText(a) && other(b)) || (b.column && nordicText(b) && other(a));
+        if (nordic && op == QLatin1String("=")) {
+            // A text column against a plain ASCII text: NOCASE is the same test there, and
+            // an index of the column with NOCASE serves it (a keyed lookup stays a seek).
+            const NodeP& lit = n.args[1]->kind == NodeKind::String ? n.args[1] : n.args[0];
+            const Emitted& col = n.args[1]->kind == NodeKind::String ? a : b;
+            if (lit->kind == NodeKind::String && col.column && col.kind == ColumnKind::Text && isPlainAscii(lit->text))
+                return {QStringLiteral("(%1 = %2 COLLATE NOCASE)").arg(col.sql, sqlString(lit->text)), ColumnKind::Boolean};
+        }
         return {QStringLiteral("(%1%2 %3 %4)").arg(a.sql, nordic ? QStringLiteral(" COLLATE NORDIC") : QString(), op, b.sql),
                 ColumnKind::Boolean};
     }
@@ -532,7 +553,9 @@ Emitted Translator::function(const Node& n, Scope& scope)
         else if (f == QLatin1String("SUM"))
             k = a.kind == ColumnKind::Integer || a.kind == ColumnKind::Boolean ? ColumnKind::Integer
                 : a.kind == ColumnKind::Unknown ? ColumnKind::Unknown : ColumnKind::Double;
-        return {QStringLiteral("%1(%2)").arg(f, a.sql), k};
+        // The smallest and largest text in the Finnish order.
+        const bool nordic = (f == QLatin1String("MIN") || f == QLatin1String("MAX")) && nordicText(a);
+        return {QStringLiteral("%1(%2%3)").arg(f, a.sql, nordic ? QStringLiteral(" COLLATE NORDIC") : QString()), k};
     }
     if (f == QLatin1String("FIRST") || f == QLatin1String("LAST")) {
         checkArgs(n, 1, 1);

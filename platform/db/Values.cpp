@@ -117,6 +117,9 @@ QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
             s = dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("d.M.yyyy")) : dt.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
         } else
             s = value.toString();
+        // A NUL of an imported or pasted text is no character of the text: it would cut
+        // the text short in every tool that reads the file.
+        s.remove(QChar(0));
         if (type.type == dbText && type.size > 0 && s.size() > type.size)
             korvio::raise(korvio::err::FieldTooSmall);
         return s;

@@ -3,10 +3,13 @@
 #include "platform/os/Environment.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +82,22 @@ QString privateTempFolder()
     const QString folder = base + QStringLiteral("/korvio-") + userName();
     ensurePrivateFolder(folder);
     return folder;
+}
+
+QString instanceTempFolder()
+{
+    const QString base = privateTempFolder();
+    const QString own = base + QStringLiteral("/p") + QString::number(::getpid());
+    if (!QFileInfo::exists(own)) {
+        for (const QString& name : QDir(base).entryList({QStringLiteral("p*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool ok = false;
+            const qint64 pid = name.mid(1).toLongLong(&ok);
+            if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QDir(base + QLatin1Char('/') + name).removeRecursively();
+        }
+    }
+    ensurePrivateFolder(own);
+    return own;
 }
 
 QString privateTempFile(const QString& name)

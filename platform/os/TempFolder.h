@@ -11,6 +11,12 @@ namespace os {
 // another user or lets anyone but its owner in; always a path without trailing "/".
 QString privateTempFolder();
 
+// The folder of this running program inside privateTempFolder() ("p<process id>", mode
+// 0700): the working databases of one program are never another's, not even of a second
+// program of the same user. Folders left by programs that have ended (a kill, a crash)
+// are removed when a program makes its own.
+QString instanceTempFolder();
+
 // privateTempFolder() + "/" + name: where a fixed work-file name ("~inikirj.tmp") lives.
 QString privateTempFile(const QString& name);
 

@@ -58,7 +58,12 @@ class DeviceProvider {
     virtual std::shared_ptr<Backend> open(const QString& deviceName) = 0;
 };
 
-// The system's printers through Qt's print support (CUPS).
+// The system's printers through Qt's print support (CUPS), and after them "PDF file",
+// which writes each job into a new file of the PDF folder.
 std::shared_ptr<DeviceProvider> systemPrinters();
+inline const QString kPdfFilePrinter = QStringLiteral("PDF file");
+// Where "PDF file" writes: set by the program, else Korvio-PDF in the documents folder.
+QString pdfFolder();
+void setPdfFolder(const QString& folder);
 
 } // namespace print

@@ -2,12 +2,18 @@
 
 #include "platform/print/PageSizes.h"
 #include "platform/print/Painter.h"
+#include "platform/print/PdfBackend.h"
 #include "platform/print/RecordingBackend.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace print {
@@ -113,6 +119,31 @@ void SystemPrinterBackend::abortJob() {
 
 namespace {
 
+QString& pdfFolderSetting() {
+    static QString folder;
+    return folder;
+}
+
+// "PDF file": each job becomes a file of its own in the PDF folder, named after the
+// document and the time it was printed.
+class PdfFilePrinter : public PdfBackend {
+  public:
+    PdfFilePrinter() : PdfBackend(QString(), 600, kPdfFilePrinter) {}
+    void beginJob(const PageSetup& setup, const QString& docName) override {
+        QString name = docName.isEmpty() ? QStringLiteral("tuloste") : docName;
+        name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+        const QDir dir(pdfFolder());
+        dir.mkpath(QStringLiteral("."));
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString path = dir.filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = dir.filePath(name + QLatin1Char('_') + stamp + QLatin1Char('_') + QString::number(n) +
+                                QStringLiteral(".pdf"));
+        setPath(path);
+        PdfBackend::beginJob(setup, docName);
+    }
+};
+
 class SystemProvider : public DeviceProvider {
   public:
     QList<PrinterInfo> printers() const override {
@@ -121,10 +152,16 @@ class SystemProvider : public DeviceProvider {
         for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
             list.append(
                 PrinterInfo{p.printerName(), QStringLiteral("CUPS"), p.location(), p.printerName() == def});
+        list.append(PrinterInfo{kPdfFilePrinter, QStringLiteral("PDF"), pdfFolder(), def == kPdfFilePrinter});
         return list;
     }
-    QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
+    // Without a system printer the PDF file printer is the default, so printing works.
+    QString defaultPrinter() const override {
+        const QString def = QPrinterInfo::defaultPrinterName();
+        return def.isEmpty() ? kPdfFilePrinter : def;
+    }
     std::shared_ptr<Backend> open(const QString& deviceName) override {
+        if (deviceName == kPdfFilePrinter) return std::make_shared<PdfFilePrinter>();
         const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
         if (info.isNull()) return nullptr;
         return std::make_shared<SystemPrinterBackend>(info);
@@ -132,6 +169,17 @@ class SystemProvider : public DeviceProvider {
 };
 
 } // namespace
+
+QString pdfFolder() {
+    if (!pdfFolderSetting().isEmpty()) return pdfFolderSetting();
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty()) docs = QDir::homePath();
+    return QDir(docs).filePath(QStringLiteral("Korvio-PDF"));
+}
+
+void setPdfFolder(const QString& folder) {
+    pdfFolderSetting() = folder;
+}
 
 std::shared_ptr<DeviceProvider> systemPrinters() {
     return std::make_shared<SystemProvider>();

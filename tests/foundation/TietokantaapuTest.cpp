@@ -59,22 +59,39 @@ TEST_F(Tietokantaapu, TableLookupIgnoresCase) {
                                   company + "puuttuu.kvx:Asiakkaat"));
 }
 
-TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithoutItsYesNoField) {
-    d.Execute("CREATE TABLE Lahde (Eka TEXT(20), Kylla BIT, Toka TEXT(20), Maara LONG, Pvm DATETIME)");
-    d.Execute("INSERT INTO Lahde VALUES ('a', True, 'b', 3, #2024-05-06#)");
-    d.Execute("INSERT INTO Lahde VALUES ('c', False, 'd', Null, Null)");
+// Every column is copied with its own type, so a permanent sort that refills its table
+// from the copy loses no yes/no, currency, byte, single or binary value.
+TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithEveryColumnAndItsType) {
+    d.Execute("CREATE TABLE Lahde (Eka TEXT(20), Kylla BIT, Toka TEXT(20), Maara LONG, Pvm DATETIME, "
+              "Hinta CURRENCY, Pieni BYTE, Osuus SINGLE, Kuva LONGBINARY, Muistio MEMO)");
+    d.Execute("INSERT INTO Lahde VALUES ('b', True, 'x', 3, #2024-05-06#, 12.5, 7, 0.25, Null, '00100')");
+    d.Execute("INSERT INTO Lahde VALUES ('a', False, 'y', Null, Null, Null, Null, Null, Null, Null)");
     d.Execute("CREATE TABLE Kohde (Vanha TEXT(5))");
     db::Recordset rs = d.OpenRecordset("Lahde", db::dbOpenDynaset);
     EXPECT_TRUE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Kohde"));
     EXPECT_TRUE(rs.Eof());
+    rs.Close();
     db::Recordset out = d.OpenRecordset("Kohde", db::dbOpenSnapshot);
-    ASSERT_EQ(out.FieldCount(), 4);
-    EXPECT_EQ(out.Fields(1).Name(), "Toka");
-    EXPECT_EQ(out["Eka"].text() + out["Toka"].text(), "ab");
-    EXPECT_EQ(out["Pvm"].asDate(), QDate(2024, 5, 6));
+    db::Recordset lahde = d.OpenRecordset("Lahde", db::dbOpenSnapshot);
+    ASSERT_EQ(out.FieldCount(), lahde.FieldCount());
+    for (int i = 0; i < out.FieldCount(); ++i) {
+        SCOPED_TRACE(lahde.Fields(i).Name().toStdString());
+        EXPECT_EQ(out.Fields(i).Name(), lahde.Fields(i).Name());
+        EXPECT_EQ(out.Fields(i).Type(), lahde.Fields(i).Type());
+    }
     EXPECT_EQ(out.RecordCount(), 2);
+    out.Close();
+    lahde.Close();
+
+    // The permanent sort's refill from that copy: by Eka, every value back in its column.
+    se_JarjestaTaulu(path, "Lahde", "Kohde", "Eka", "ASC");
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+    EXPECT_EQ(column("SELECT Eka & '|' & Kylla & '|' & Hinta & '|' & Pieni & '|' & Osuus & '|' & Muistio FROM Lahde"),
+              QStringList({"a|0||||", "b|-1|12,5|7|0,25|00100"}));
+    EXPECT_FALSE(d.hasTable("Kohde"));
     // A name the engine refuses is reported and gives False.
-    EXPECT_FALSE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Huono]nimi"));
+    db::Recordset taas = d.OpenRecordset("Lahde", db::dbOpenDynaset);
+    EXPECT_FALSE(fe_OnnistuikoKopioiRsTauluksi(taas, path, "Huono]nimi"));
     EXPECT_EQ(shown.size(), 1);
 }
 

@@ -424,3 +424,30 @@ TEST(DbStatements, ClassicDialectThroughExecute)
     EXPECT_EQ(rs["Numero"].text(), "1002");
     EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
 }
+
+TEST(DbStatements, NulCharactersOfTextsNeverReachTheFile)
+{
+    ScratchDb s;
+    const QString nul = QStringLiteral("Öl%1jy").arg(QChar(0));
+    s.d.Execute("DELETE * FROM Asiakkaat");
+    // Through a statement's text, a recordset's new and edited record, and a memo.
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('" + nul + "', '1')");
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    rs.AddNew();
+    rs["Nimi"] = nul;
+    rs["Numero"] = "2";
+    rs["Muistio1"] = QString(nul).repeated(3);
+    rs.Update();
+    rs.MoveFirst();
+    rs.Edit();
+    rs["Lisänimi"] = nul;
+    rs.Update();
+    rs.Close();
+    s.d.Close();
+    EXPECT_EQ(sqliteCli(s.path, "SELECT Numero || ':' || Nimi || ':' || ifnull(Lisänimi, '') || ':' || "
+                                "ifnull(Muistio1, '') FROM Asiakkaat ORDER BY Numero;"),
+              "1:Öljy:Öljy:\n2:Öljy::ÖljyÖljyÖljy");
+    EXPECT_EQ(sqliteCli(s.path, "SELECT count(*) FROM Asiakkaat WHERE instr(Nimi || ifnull(Lisänimi, '') || "
+                                "ifnull(Muistio1, ''), char(0)) > 0;"),
+              "0");
+}

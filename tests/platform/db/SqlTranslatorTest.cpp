@@ -392,7 +392,7 @@ TEST(SqlDialect, CriteriaAndSortOverARowSource)
     EXPECT_EQ(db::sql::translateExpression(c.h, "[Toimitettu PVM] = '5.3.2024'", "SELECT * FROM Asiakkaat"),
               "(\"Toimitettu pvm\" = kv_cdate('5.3.2024'))");
     EXPECT_EQ(db::sql::translateOrderBy(c.h, "NIMI DESC, [toimitettu pvm]", "Asiakkaat"),
-              "\"Nimi\" DESC, \"Toimitettu pvm\"");
+              "\"Nimi\" COLLATE NORDIC DESC, \"Toimitettu pvm\"");
     const db::sql::FilterTranslation f =
         db::sql::translateFilter(c.h, "[NIMI] LIKE 'Pelkola*' ORDER BY [alennus] DESC", "Asiakkaat");
     EXPECT_EQ(f.where, "kv_like(\"Nimi\", 'Pelkola*')");

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +42,30 @@ TEST(PrivateTempFolder, IsCreatedPrivateUnderTmpdirAndReused)
     EXPECT_EQ(modeOf(folder), 0700);
     EXPECT_EQ(os::privateTempFolder(), folder);
     EXPECT_EQ(os::privateTempFile("~inikirj.tmp"), folder + "/~inikirj.tmp");
+}
+
+TEST(PrivateTempFolder, EachProgramHasItsOwnFolderAndEndedOnesAreCleared)
+{
+    testsupport::ScratchDir scratch;
+    EnvGuard tmp("TMPDIR", QFile::encodeName(scratch.path()));
+    const QString base = os::privateTempFolder();
+    // A program that has ended (its process is gone) and one that still runs (ours' parent).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString left = base + "/p" + QString::number(ended);
+    const QString running = base + "/p" + QString::number(::getppid());
+    for (const QString& f : {left, running}) {
+        QDir().mkpath(f);
+        QFile(f + "/myrividb.tmp").open(QIODevice::WriteOnly);
+    }
+    const QString own = os::instanceTempFolder();
+    EXPECT_EQ(own, base + "/p" + QString::number(::getpid()));
+    EXPECT_EQ(modeOf(own), 0700);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(running + "/myrividb.tmp"));
+    EXPECT_EQ(os::instanceTempFolder(), own);
 }
 
 TEST(PrivateTempFolder, RefusesFoldersThatAreNotPrivateOrNotOurs)

@@ -71,7 +71,7 @@ TEST_F(Csv, EmptyRecordsetIsNotSaved) {
     EXPECT_TRUE(QDir(company).entryList({"*.csv"}).isEmpty());
 }
 
-TEST_F(Csv, ExportedFileReadsBackWithTheHeadingAsFirstRecord) {
+TEST_F(Csv, ExportedFileReadsBackWithoutItsHeadingLine) {
     avaa("Asiakkaat", "ak");
     lisaaAsiakas("\"Alku\" ja; loppu", "1001", "Jyväskylä", 7.25);
     const QString polku = company + "siirto.csv";
@@ -80,12 +80,11 @@ TEST_F(Csv, ExportedFileReadsBackWithTheHeadingAsFirstRecord) {
     QVector<EuroBasYhteinen::CsvSarakkeet> kartta;
     for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
         kartta << EuroBasYhteinen::CsvSarakkeet{i, 0};
-    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, kartta), 2);
+    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, kartta), 1);
 
-    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"\"Alku\" ja; loppu", "Nimi", "\"Alku\" ja; loppu"}));
-    EXPECT_EQ(sarake("Asiakkaat", "Paikka"), (QStringList{"Jyväskylä", "Paikka", "Jyväskylä"}));
-    // The heading's "Alennus" reads as the number 0.
-    EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"7,25", "0", "7,25"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"\"Alku\" ja; loppu", "\"Alku\" ja; loppu"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Paikka"), (QStringList{"Jyväskylä", "Jyväskylä"}));
+    EXPECT_EQ(sarake("Asiakkaat", "Alennus"), (QStringList{"7,25", "7,25"}));
 }
 
 TEST_F(Csv, ImportJoinsTwoColumnsCutsToSizeAndSkipsCounters) {

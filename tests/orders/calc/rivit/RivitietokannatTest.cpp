@@ -7,6 +7,7 @@
 #include "tests/orders/calc/rivit/RivitFixture.h"
 #include "tests/orders/calc/rivit/TestTilausikkuna.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace rivittest;
@@ -93,6 +94,10 @@ TEST_P(RivitietokannatTest, MissingDatabaseIsCreatedWithTheRowTableLayoutAndCopi
     EXPECT_TRUE(reports.isEmpty());
     ASSERT_TRUE(QFileInfo::exists(temp(p.tiedosto)));
     ASSERT_TRUE(QFileInfo::exists(temp(p.kopio)));
+    // Made under names of their own and renamed into place: nothing half-made is left.
+    QStringList odotetut{QString::fromUtf8(p.tiedosto), QString::fromUtf8(p.kopio)};
+    odotetut.sort();
+    EXPECT_EQ(QDir(temp("")).entryList(QDir::Files, QDir::Name), odotetut);
     for (const char* nimi : {p.tiedosto, p.kopio}) {
         SCOPED_TRACE(nimi);
         db::Database d = db::OpenDatabase(temp(nimi));

@@ -452,17 +452,24 @@ TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
     EXPECT_EQ(loki().size(), 2 * kKirjauksia);
 }
 
-TEST_F(VarastokirjausTest, FailuresGoToTheLoggerAndLeaveTheStock) {
+// A posting raises and leaves reporting to the operation that ran it; whatever it changed
+// before the failure is taken back, the log rows with the stock.
+TEST_F(VarastokirjausTest, FailuresRaiseAndLeaveStockAndLogAsTheyWere) {
     tuote("A", 10);
     // No working rows at all: the posting after a save fails as a whole.
-    Tilasto::PienennaVarastomaaraa();
-    Myyntitilaus::PienennaTuotetilastoaLahetetyilla();
-    ASSERT_EQ(ilmoitukset.size(), 2);
-    EXPECT_EQ(ilmoitukset[0].koodi, 5002);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "Tilasto");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "PienennaVarastomaaraa");
-    EXPECT_EQ(ilmoitukset[1].koodi, 7303);
-    EXPECT_EQ(ilmoitukset[1].moduuli, "frmMyyntitilaus");
+    EXPECT_ANY_THROW(Tilasto::PienennaVarastomaaraa());
+    EXPECT_ANY_THROW(Myyntitilaus::PienennaTuotetilastoaLahetetyilla());
+
+    // A's stock is lowered first, then a product whose stock is no number fails the run.
+    db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
+    kanta.Execute("INSERT INTO Tuotteet (Tuotenumero, [Varastossa kpl]) VALUES ('X', 'paljon')");
+    kanta.Close();
+    luoTyorivit(false);
+    tyorivi(false, {{"Tuotenumero", "A"}, {"Määrä", 2.0}, {"Toimitettu kpl", 2.0}});
+    tyorivi(false, {{"Tuotenumero", "X"}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
+    EXPECT_ANY_THROW(Tilasto::PienennaVarastomaaraa());
+    EXPECT_ANY_THROW(Myyntitilaus::PienennaTuotetilastoaLahetetyilla());
+    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
     EXPECT_DOUBLE_EQ(tila("A").varastossa, 10);
     EXPECT_TRUE(loki().isEmpty());
 }

@@ -103,7 +103,7 @@ TEST_F(VarastonmuutoslokiTest, FailuresAreReportedWithTheirCodes) {
     // A file that is no database.
     kirjoita("vamuutos.log", "ei tietokanta");
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
-    EXPECT_TRUE(Varastonmuutosloki::gVmlRs.isNothing());
+    EXPECT_TRUE(Varastonmuutosloki::gVmlDb.isNothing());
     ASSERT_EQ(ilmoitukset.size(), 2);
     EXPECT_EQ(ilmoitukset[0].koodi, 7603);
     EXPECT_EQ(ilmoitukset[0].moduuli, "Varastonmuutosloki");

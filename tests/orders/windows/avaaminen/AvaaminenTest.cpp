@@ -22,8 +22,8 @@
 #include "registers/frmVarastotilanne.h"
 #include "shell/frmMDI.h"
 #include "shell/Aloitus.h"
-#include "shell/KoAstuote.h"
 #include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
 #include "shell/Roolit.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
@@ -84,8 +84,6 @@ class AvaaminenTest : public tilausikkunatesti::Yritys {
         rs.MoveFirst();
         return t;
     }
-
-
 };
 
 TEST_F(AvaaminenTest, SalesMenusListTheirKindInTheirOrderAndEmptyListsOnlyWarn) {
@@ -107,7 +105,9 @@ TEST_F(AvaaminenTest, SalesMenusListTheirKindInTheirOrderAndEmptyListsOnlyWarn) 
         {"orders", Asiakirjalistat::mnuTiedostoAvaaMyyntitilaus_Click, "Avaa myyntitilaus", {"2", "1", "3"}},
         // Numeric identifier, descending: 10 before 4.
         {"quotes", Asiakirjalistat::mnuTiedostoAvaaTarjous_Click, "Avaa tarjous", {"10", "4"}},
-        {"all", Asiakirjalistat::mnuTiedostoAvaaMyyntipuolenTapahtuma_Click, "Avaa myyntipuolen tapahtuma",
+        {"all",
+         Asiakirjalistat::mnuTiedostoAvaaMyyntipuolenTapahtuma_Click,
+         "Avaa myyntipuolen tapahtuma",
          {"10", "4", "3", "2", "1"}},
     };
     for (const Tapaus& t : tapaukset) {
@@ -298,10 +298,10 @@ TEST_F(AvaaminenTest, DeletingASentOrderHandsStockBackOnlyWhenTheOptionAndTheAns
         int vastaus;      // 0: no question
         double varastossa;
     } const tapaukset[] = {
-        {"sent, option on, Yes", "lähetetty myyntitilaus", "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n",
-         forms::vbYes, 13},
-        {"sent, option on, No", "lähetetty myyntitilaus", "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n",
-         forms::vbNo, 10},
+        {"sent, option on, Yes", "lähetetty myyntitilaus",
+         "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n", forms::vbYes, 13},
+        {"sent, option on, No", "lähetetty myyntitilaus",
+         "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n", forms::vbNo, 10},
         {"sent, option off", "lähetetty myyntitilaus", "", 0, 10},
         {"quote never asks", "tarjous", "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n", 0, 10},
     };
@@ -323,6 +323,63 @@ TEST_F(AvaaminenTest, DeletingASentOrderHandsStockBackOnlyWhenTheOptionAndTheAns
         EXPECT_EQ(maara("SELECT Count(*) FROM Myyntitilausrivit"), 0);
     }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// The delete's stock step and the deletes are one transaction with the log: when it cannot
+// commit (another workstation reads the log), stock, log, rows and header stay exactly as
+// they were and the failure is reported once; the retry gives the stock back once.
+TEST_F(AvaaminenTest, DeleteThatCannotCommitLeavesEverythingAndARetryGivesStockBackOnce) {
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('A', 'Nimike', 10)");
+    frmMyyntitilaus& w = myynti();
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    Varastonmuutosloki::vml_Sulje();
+    myyntiotsikko("9", "900", "lähetetty myyntitilaus");
+    myyntirivi("9", "A", 3);
+    rt::writeText(gFirmanPolku + "maarvkor.oma", "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n");
+    auto loki = [&] {
+        db::Database kanta = db::OpenDatabase(gFirmanPolku + "vamuutos.log");
+        db::Recordset rs = kanta.OpenRecordset("SELECT Count(*) FROM Varastonmuutokset", db::dbOpenSnapshot);
+        const int n = rs[0].nz(0).toInt();
+        kanta.Close();
+        return n;
+    };
+    const int odotus = db::busyTimeout();
+    db::setBusyTimeout(200);
+    {
+        db::Database lukija = db::OpenDatabase(gFirmanPolku + "vamuutos.log");
+        lukija.BeginTrans();
+        EXPECT_EQ(lukija.OpenRecordset("SELECT Count(*) FROM Varastonmuutokset", db::dbOpenSnapshot)[0]
+                      .nz(0)
+                      .toInt(),
+                  0);
+        forms::headless().expectMsgBox("Muutetaanko tuotekortiston varastomäärää", forms::vbYes);
+        forms::headless().onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
+            forms::headless().click(d.cmdPoistaMyyntitilaus);
+            // The dialog stays for another try; the user cancels it.
+            forms::headless().click(d.cmdPeruuta);
+        });
+        Asiakirjalistat::mnuTiedostoPoista_Click(w);
+        lukija.Rollback();
+        lukija.Close();
+    }
+    db::setBusyTimeout(odotus);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("cmdPoistaMyyntitilaus_Click")) << raportit[0].toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 10);
+    EXPECT_EQ(loki(), 0);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Myyntitilausotsikot WHERE Tunniste = '9'"), 1);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste = '9'"), 1);
+
+    raportit.clear();
+    forms::headless().expectMsgBox("Muutetaanko tuotekortiston varastomäärää", forms::vbYes);
+    forms::headless().onModal<frmPoistaMyyntitilaus>(
+        [&](frmPoistaMyyntitilaus& d) { forms::headless().click(d.cmdPoistaMyyntitilaus); });
+    Asiakirjalistat::mnuTiedostoPoista_Click(w);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 13);
+    EXPECT_EQ(loki(), 1);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Myyntitilausotsikot"), 0);
+    EXPECT_EQ(maara("SELECT Count(*) FROM Myyntitilausrivit"), 0);
 }
 
 TEST_F(AvaaminenTest, PurchaseOpenButtonOfAnOrderListsEveryPurchaseDocumentAndDeleteRollsBackOstino) {
@@ -465,6 +522,9 @@ TEST_F(AvaaminenTest, NewDocumentClearKeepsTodaysDateButNotAnOldStoredDate) {
     EXPECT_EQ(w.txtAsno.Text(), "10");
     ASSERT_EQ(raportit.size(), 1);
     EXPECT_TRUE(raportit[0].contains("5033")) << raportit[0].toStdString();
+    // The number typed into the box is an unsaved change: closing asks about it.
+    h->expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+    h->close(w);
 }
 
 TEST_F(AvaaminenTest, UnsavedChangesQuestionSavesOnYesOnlyAndNeverAsksAViewer) {
@@ -487,9 +547,9 @@ TEST_F(AvaaminenTest, UnsavedChangesQuestionSavesOnYesOnlyAndNeverAsksAViewer) {
         gMuutoksiaTallentamatta = t.muutoksia;
         int tallennettu = 0;
         if (t.vastaus)
-            forms::headless().expectMsgBox(
-                "Myyntitilausta ei ole tallennettu viimeisimpien muutosten jälkeen. Tallennetaanko ennen poistumista?",
-                t.vastaus);
+            forms::headless().expectMsgBox("Myyntitilausta ei ole tallennettu viimeisimpien muutosten "
+                                           "jälkeen. Tallennetaanko ennen poistumista?",
+                                           t.vastaus);
         Asiakirjalajit::TarkistaTallennus(w, [&] { ++tallennettu; });
         EXPECT_EQ(tallennettu, t.tallennuksia);
     }

@@ -130,10 +130,11 @@ TEST_F(TilausikkunaTest, F7AndShiftEnterGoToTheNewRowAndResizeKeepsTheTotalStrip
     h->press(forms::vbKeyF7);
     EXPECT_TRUE(w.grdTuoterivit.hasFocus());
     EXPECT_EQ(w.grdTuoterivit.Col(), 0);
-    // Shift+Enter in the number box does nothing: the box passes no shift state.
+    // Shift+Enter in the number box is its Enter (the number lookup), never the row
+    // grid's command: the box passes no shift state.
     w.txtAsno.SetFocus();
     h->press(forms::vbKeyReturn, 1);
-    EXPECT_TRUE(w.txtAsno.hasFocus());
+    EXPECT_FALSE(w.grdTuoterivit.hasFocus());
 
     w.setWindowState(forms::vbNormal);
     w.Move(0, 0, 15000, 9000);

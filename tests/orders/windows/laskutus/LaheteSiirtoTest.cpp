@@ -246,7 +246,10 @@ TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
     lahete("13", "4/2", QString());
     LsGlobaalit::gAvattuTunniste = "12";
     int tallennettu = 0;
-    auto tallenna = [&](frmMyyntitilaus&) { ++tallennettu; };
+    auto tallenna = [&](frmMyyntitilaus&) {
+        ++tallennettu;
+        return true;
+    };
     const QString polku = gFirmanPolku + "~xa2xc.tmp";
 
     w.cmdLaskutukseen.setVisible(true);
@@ -282,6 +285,39 @@ TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
     LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
     Tilausikkunat::gKirjataanLahetetyksi = false;
     EXPECT_EQ(tallennettu, ennen);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// The transfer moves only what is stored: after a failed save, or when no stored note has
+// the window's identifier, nothing is transferred, the user is told so and the button
+// stays for another try.
+TEST_F(LaheteSiirtoTest, SingleNoteTransferStopsWhenNothingCanBeTransferred) {
+    frmMyyntitilaus& w = []() -> frmMyyntitilaus& {
+        Myyntitilaus::KaynnistaMyyntitilaus(gdbkvx);
+        return *forms::loadedInstance<frmMyyntitilaus>();
+    }();
+    lahete("12", "4", QString(), 2);
+    const QString polku = gFirmanPolku + "~xa2xc.tmp";
+    struct Tapaus {
+        const char* nimi;
+        bool tallentuu;
+        QString tunniste;
+        QString viesti;
+    } const tapaukset[] = {
+        {"save failed", false, "12", "Lähetettä ei siirretty laskutukseen, koska sen tallennus ei onnistunut."},
+        {"no stored note", true, "99", "Lähetettä ei löytynyt tallennettuna"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        LsGlobaalit::gAvattuTunniste = t.tunniste;
+        w.cmdLaskutukseen.setVisible(true);
+        h->expectMsgBox(t.viesti);
+        LaheteSiirto::cmdLaskutukseen_Click(w, [&](frmMyyntitilaus&) { return t.tallentuu; });
+        EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+        EXPECT_TRUE(!QFile::exists(polku) || siirretyt(polku).isEmpty());
+        EXPECT_EQ(merkit(), QStringList({"12|NULL"}));
+        EXPECT_TRUE(w.cmdLaskutukseen.Visible());
+    }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 

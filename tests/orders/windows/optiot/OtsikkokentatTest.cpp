@@ -1,6 +1,7 @@
 // The header-field settings: the dialog's rows and register fields, OK re-running the
 // header set-up with the new titles and refilling from the party's card, the mandatory
 // check before saving and printing, and the cursor start of a new document.
+#include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/windows/Otsikkokentat.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tilausoptiot.h"
@@ -142,6 +143,42 @@ TEST_F(OtsikkokentatTest, OkSetsTheHeaderUpAnewAndRefillsFromTheCard) {
     EXPECT_EQ(gMyOts1(14, 1).toString(), "Pori");
     EXPECT_FALSE(gMyOts1(6, 1).isValid());
     EXPECT_FALSE(gMyOts1(13, 1).isValid());
+}
+
+// A stored document open for correction, or a new one already edited, keeps its header
+// values through OK: only the captions change. (A stored 1001 of 1.1.2020 became a new
+// document's number and date, and the next save wrote them over it.)
+TEST_F(OtsikkokentatTest, OkKeepsTheValuesOfAStoredOrEditedDocument) {
+    lisaa("Asiakkaat", {{"Numero", "1002"}, {"Puhelin", "040 222"}});
+    auto& w = forms::instance<TestMyyntitilaus>();
+    w.txtAsno.setText("1002");
+    forms::instance<frmAsiakas>().datAsiakas.Recordset().FindFirst("Numero = '1002'");
+    struct Tapaus {
+        const char* nimi;
+        bool tallennettu, muutettu;
+    } const tapaukset[] = {{"stored", true, false}, {"edited new", false, true}};
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        taytaMyOts1("oma");
+        gMyOts1(0, 1) = "1001";
+        gMyOts1(1, 1) = "1.1.2020";
+        LsGlobaalit::gTallennettuAuki = t.tallennettu;
+        LsGlobaalit::gMuutoksiaTallentamatta = t.muutettu;
+        h->onModal<frmMaaritaMyOts>([this](frmMaaritaMyOts& d) {
+            d.txtOtsikko[5].setText("Asiakkaan viite");
+            h->choose(d.cboAkKentta[5], "Puhelin");
+            h->click(d.cmdOK);
+        });
+        frmMaaritaMyOts::avaa();
+        EXPECT_EQ(gMyOts1(5, 0).toString(), "Asiakkaan viite");
+        EXPECT_EQ(gMyOts1(0, 1).toString(), "1001");
+        EXPECT_EQ(gMyOts1(1, 1).toString(), "1.1.2020");
+        EXPECT_EQ(gMyOts1(5, 1).toString(), "oma");
+        EXPECT_EQ(gMyOts1(14, 1).toString(), "oma");
+    }
+    LsGlobaalit::gTallennettuAuki = false;
+    LsGlobaalit::gMuutoksiaTallentamatta = false;
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(OtsikkokentatTest, OkWithoutPartyNumberTakesNothingFromTheCard) {

@@ -1,21 +1,23 @@
 // Saving from the real order windows: a new document lands in the company tables with its
 // identifier and the number file, a second save replaces it in place, the number-in-use
 // question, the purchase twin, and a failing writer leaving the stored copy untouched.
+#include "orders/windows/Tallennus.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
-#include "orders/windows/Tallennus.h"
-#include "registers/Tilausikkunat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextFile.h"
+#include "registers/Tilausikkunat.h"
+#include "registers/Varastonmuutosloki.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
@@ -25,6 +27,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -85,7 +89,8 @@ class TallennusTest : public tilausikkunatesti::Yritys {
         QStringList tulos;
         while (!rs.Eof()) {
             QStringList arvot;
-            for (int i = 0; i < rs.FieldCount(); ++i) arvot << rs[i].text();
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                arvot << rs[i].text();
             tulos << arvot.join('|');
             rs.MoveNext();
         }
@@ -96,7 +101,74 @@ class TallennusTest : public tilausikkunatesti::Yritys {
         return QDir(gFirmanPolku).entryList({"kesken_*.tmp"}, QDir::Files, QDir::Name);
     }
 
-
+    static void sql(const QString& lause) {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.Execute(lause);
+        kanta.Close();
+    }
+    static double varastossa(const QString& tuote) {
+        const QStringList v =
+            haku("SELECT [Varastossa kpl] FROM Tuotteet WHERE Tuotenumero = '" + tuote + "'");
+        return v.isEmpty() ? -1 : v[0].toDouble();
+    }
+    // The stock-change log as "product change" texts.
+    QStringList loki() const {
+        if (!QFile::exists(gFirmanPolku + "vamuutos.log")) return {};
+        db::Database kanta = db::OpenDatabase(gFirmanPolku + "vamuutos.log");
+        db::Recordset rs =
+            kanta.OpenRecordset("SELECT * FROM Varastonmuutokset ORDER BY ID", db::dbOpenSnapshot);
+        QStringList rivit;
+        for (; !rs.Eof(); rs.MoveNext())
+            rivit << rs["Tuotenumero"].text() + " " + rs["Muutos"].text();
+        kanta.Close();
+        return rivit;
+    }
+    // A stored sent order 9 (number 900) with rows "product|delivered" and the stock
+    // correction chosen for sent orders, opened into the sales window for editing.
+    frmMyyntitilaus& avaaLahetetty(const QStringList& rivit) {
+        rt::writeText(gFirmanPolku + "maarvkor.oma",
+                      QStringLiteral("optLahetettaKorjattaessa = False\r\n"
+                                     "optLahetettyaMyyntitilaustaKorjattaessa = True\r\n"));
+        sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, Laskutusnimi) "
+            "VALUES ('9', '900', 'lähetetty myyntitilaus', '" +
+            tanaan() + "', 'Asiakas Oy')");
+        int jarjestys = 0;
+        for (const QString& r : rivit) {
+            const QStringList osat = r.split('|');
+            sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Määrä, [Toimitettu kpl], Tila, "
+                "Järjestys) "
+                "VALUES ('9', '" +
+                osat[0] + "', " + osat[1] + ", " + osat[1] + ", 'lähetetty myyntitilaus', '" +
+                QString::number(++jarjestys) + "')");
+        }
+        frmMyyntitilaus& w = myynti();
+        forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(
+            true);
+        forms::headless().onModal<frmVanhatMyyntitilaukset>(
+            [&](frmVanhatMyyntitilaukset& v) { forms::headless().click(v.cmdAvaaMyyntitilaus); });
+        forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        Asiakirjalistat::mnuTiedostoAvaaLahetettyMyyntitilaus_Click(w, {});
+        EXPECT_TRUE(gTallennettuAuki);
+        EXPECT_EQ(gAvattuTunniste, "9");
+        return w;
+    }
+    // The window's row of a product, edited by `muuta`, or deleted when `muuta` is empty.
+    static void muutaRivia(frmMyyntitilaus& w, const QString& tuote,
+                           const std::function<void(db::Recordset&)>& muuta) {
+        db::Recordset rs = w.datTuoterivit.Recordset();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            if (rs["Tuotenumero"].text() != tuote) continue;
+            if (!muuta) {
+                rs.Delete();
+                return;
+            }
+            rs.Edit();
+            muuta(rs);
+            rs.Update();
+            return;
+        }
+        ADD_FAILURE() << "no row " << tuote.toStdString();
+    }
 };
 
 TEST_F(TallennusTest, NewSalesOrderIsStoredAndSavingAgainReplacesItInPlace) {
@@ -140,9 +212,11 @@ TEST_F(TallennusTest, NewSalesOrderIsStoredAndSavingAgainReplacesItInPlace) {
     Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(gAvattuTunniste, tunniste);
-    EXPECT_EQ(haku("SELECT Tunniste, Tilauspäivä FROM Myyntitilausotsikot"), QStringList{tunniste + "|1.1.2020"});
-    EXPECT_EQ(haku("SELECT Tunniste, Tuotenumero, Määrä, Järjestys FROM Myyntitilausrivit ORDER BY Järjestys"),
-              (QStringList{tunniste + "|A1|7|1", tunniste + "|B2|1|2", tunniste + "|C3|1|3"}));
+    EXPECT_EQ(haku("SELECT Tunniste, Tilauspäivä FROM Myyntitilausotsikot"),
+              QStringList{tunniste + "|1.1.2020"});
+    EXPECT_EQ(
+        haku("SELECT Tunniste, Tuotenumero, Määrä, Järjestys FROM Myyntitilausrivit ORDER BY Järjestys"),
+        (QStringList{tunniste + "|A1|7|1", tunniste + "|B2|1|2", tunniste + "|C3|1|3"}));
     // A stored document does not touch the number file.
     EXPECT_EQ(rt::readLines(gFirmanPolku + "mytino.oma").value(0), "5000");
 }
@@ -167,7 +241,8 @@ TEST_F(TallennusTest, EmptyOrderIsRefusedAndAnOldDateIsAsked) {
     h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
     Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-    EXPECT_EQ(haku("SELECT Laskutusnimi, Tilauspäivä FROM Myyntitilausotsikot"), QStringList{"Nimi Oy|1.1.2020"});
+    EXPECT_EQ(haku("SELECT Laskutusnimi, Tilauspäivä FROM Myyntitilausotsikot"),
+              QStringList{"Nimi Oy|1.1.2020"});
 }
 
 TEST_F(TallennusTest, NumberInUseQuestionNoCancelsAndRemovesTheLockYesSavesATwin) {
@@ -196,7 +271,8 @@ TEST_F(TallennusTest, NumberInUseQuestionNoCancelsAndRemovesTheLockYesSavesATwin
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(gTallennusPeruttu);
     EXPECT_NE(gAvattuTunniste, ensimmainen);
-    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tunniste"), (QStringList{"77", "77"}));
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tunniste"),
+              (QStringList{"77", "77"}));
     EXPECT_EQ(lukot(), QStringList{"kesken_mytitallennus_1.tmp"});
 }
 
@@ -225,7 +301,8 @@ TEST_F(TallennusTest, PurchaseOrderIsStoredWithItsNumberFileAndRateOne) {
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     const QString tunniste = gAvattuTunniste;
     EXPECT_EQ(haku("SELECT Tunniste, Tila, Tilausnumero, Toimittajanumero, [Toimittajan nimi], "
-                   "[Toimittajan Y-tunnus], Lavamäärä, Loppusumma, [Rahti e], Valuuttakurssi FROM Ostotilausotsikot"),
+                   "[Toimittajan Y-tunnus], Lavamäärä, Loppusumma, [Rahti e], Valuuttakurssi FROM "
+                   "Ostotilausotsikot"),
               QStringList{tunniste + "|ostotilaus|300|12|Toimittaja Oy|1234567-8|2 lavaa|99,9|5|1"});
     EXPECT_EQ(haku("SELECT Toimittajanumero, Tuotenumero, Tila, [Toivottu toimituspäivä], Järjestys "
                    "FROM Ostotilausrivit ORDER BY Järjestys"),
@@ -291,15 +368,17 @@ TEST_F(TallennusTest, SentOrderQuantityQuestionAnswerHoldsAndCancelAsksAgain) {
         frmMyyntitilaus& w = myynti();
         forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(0);
         gTallennettuAuki = false;
-        taytaMyynti(w, "10", {{"A", 5, 1, "", 5}, {"B", 5, 1, "", 3}, {"C", 2, 1, "", 2}, {"D", 5, 1, "", 3}});
+        taytaMyynti(w, "10",
+                    {{"A", 5, 1, "", 5}, {"B", 5, 1, "", 3}, {"C", 2, 1, "", 2}, {"D", 5, 1, "", 3}});
         Tilausikkunat::gAsetetaanLahetetty = true; // chosen by code, as the program does
         w.optLahetettyMyyntitilaus.setValue(true);
         Tilausikkunat::gAsetetaanLahetetty = false;
-        for (int vastaus : t.vastaukset) h->expectMsgBox(kysymys, vastaus);
+        for (int vastaus : t.vastaukset)
+            h->expectMsgBox(kysymys, vastaus);
         Tallennus::TallennaMyyntitilaus(w);
         EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-        EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Myyntitilausrivit WHERE Tunniste = '" + gAvattuTunniste +
-                       "' ORDER BY Järjestys"),
+        EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Myyntitilausrivit WHERE Tunniste = '" +
+                       gAvattuTunniste + "' ORDER BY Järjestys"),
                   t.rivit);
         EXPECT_EQ(haku("SELECT DISTINCT Tila FROM Myyntitilausrivit"), QStringList{"lähetetty myyntitilaus"});
         // The window's rows were changed the same way.
@@ -336,16 +415,18 @@ TEST_F(TallennusTest, DeliveryNoteScalesNetPricesAndFallsBackToTheOrderer) {
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(haku("SELECT Laskunnumero, Asiakasnumero, Laskutusnimi, Loppusumma FROM Läheteotsikot"),
               QStringList{"60|55|Tilaaja Oy|100"});
-    EXPECT_EQ(haku("SELECT Tuotenumero, [todellinen netto-a-hinta], [Keskihinta varastosta otettaessa], Järjestys "
-                   "FROM Läheterivit ORDER BY Järjestys"),
-              (QStringList{"A1|12,5|0|1", "B2|7|0|2"}));
+    EXPECT_EQ(
+        haku("SELECT Tuotenumero, [todellinen netto-a-hinta], [Keskihinta varastosta otettaessa], Järjestys "
+             "FROM Läheterivit ORDER BY Järjestys"),
+        (QStringList{"A1|12,5|0|1", "B2|7|0|2"}));
     EXPECT_TRUE(haku("SELECT Tunniste FROM Myyntitilausotsikot").isEmpty());
 }
 
 TEST_F(TallennusTest, FreeNumberSearchSkipsStoredNumbers) {
     db::Database kanta = db::OpenDatabase(gdbkvx);
     for (const char* n : {"1001", "1002", "1003"})
-        kanta.Execute(QString("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero) VALUES ('%1', '%1')").arg(n));
+        kanta.Execute(
+            QString("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero) VALUES ('%1', '%1')").arg(n));
     frmMyyntitilaus& w = myynti();
     forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(1);
     taytaMyynti(w, "1002", {{"A1", 1, 1, ""}});
@@ -356,6 +437,143 @@ TEST_F(TallennusTest, FreeNumberSearchSkipsStoredNumbers) {
     EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot WHERE Tunniste = '" + gAvattuTunniste + "'"),
               QStringList{"1004"});
     EXPECT_EQ(gAvattuTunniste, "1004");
+}
+
+// Re-saving a sent order: the stored rows' stock is given back and the edited rows taken
+// out, all in the save's transaction. A give-back that fails part-way (a product whose
+// stock is no number) fails the whole save: nothing is taken out twice.
+TEST_F(TallennusTest, ResaveOfASentOrderIsAllOrNothingWithItsStockAndLog) {
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('A', 'Aa', 10)");
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('X', 'Xx', 'paljon')");
+    frmMyyntitilaus& w = avaaLahetetty({"A|2", "X|1"});
+    // The user takes X off the order and saves: X's old rows still go back first.
+    muutaRivia(w, "X", {});
+    EXPECT_FALSE(Tallennus::TallennaMyyntitilaus(w));
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("KasvataVarastomaaraa")) << raportit[0].toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 10);
+    EXPECT_EQ(haku("SELECT Tuotenumero FROM Myyntitilausrivit ORDER BY Järjestys"), (QStringList{"A", "X"}));
+    EXPECT_TRUE(loki().isEmpty());
+
+    // With X's stock mended the same save goes through: A back 2 and out 3.
+    sql("UPDATE Tuotteet SET [Varastossa kpl] = 5 WHERE Tuotenumero = 'X'");
+    raportit.clear();
+    muutaRivia(w, "A", [](db::Recordset& r) {
+        r["Määrä"] = 3.0;
+        r["Toimitettu kpl"] = 3.0;
+    });
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 9);
+    EXPECT_DOUBLE_EQ(varastossa("X"), 6);
+    EXPECT_EQ(loki(), (QStringList{"A 2", "X 1", "A -3"}));
+}
+
+// Another workstation reading the stock-change log keeps the save from committing: the
+// save fails after its stock step, and stock, log, rows and header stay exactly as they
+// were. Once the reader is gone the same save is stored once.
+TEST_F(TallennusTest, ASaveThatCannotCommitLeavesStockLogAndDocumentAsTheyWere) {
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('A', 'Aa', 10)");
+    frmMyyntitilaus& w = avaaLahetetty({"A|2"});
+    muutaRivia(w, "A", [](db::Recordset& r) {
+        r["Määrä"] = 3.0;
+        r["Toimitettu kpl"] = 3.0;
+    });
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    Varastonmuutosloki::vml_Sulje();
+    const int odotus = db::busyTimeout();
+    db::setBusyTimeout(200);
+    {
+        db::Database lukija = db::OpenDatabase(gFirmanPolku + "vamuutos.log");
+        lukija.BeginTrans();
+        EXPECT_EQ(lukija.OpenRecordset("SELECT Count(*) FROM Varastonmuutokset", db::dbOpenSnapshot)[0]
+                      .nz(0)
+                      .toInt(),
+                  0);
+        EXPECT_FALSE(Tallennus::TallennaMyyntitilaus(w));
+        lukija.Rollback();
+        lukija.Close();
+    }
+    db::setBusyTimeout(odotus);
+    EXPECT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 10);
+    EXPECT_TRUE(loki().isEmpty());
+    EXPECT_EQ(haku("SELECT Tunniste, Tila FROM Myyntitilausotsikot"),
+              QStringList{"9|lähetetty myyntitilaus"});
+    EXPECT_EQ(haku("SELECT Tuotenumero, [Toimitettu kpl] FROM Myyntitilausrivit"), QStringList{"A|2"});
+    EXPECT_TRUE(lukot().isEmpty());
+
+    raportit.clear();
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(varastossa("A"), 9);
+    EXPECT_EQ(loki(), (QStringList{"A 2", "A -3"}));
+    EXPECT_EQ(haku("SELECT Tuotenumero, [Toimitettu kpl] FROM Myyntitilausrivit"), QStringList{"A|3"});
+}
+
+// The stock given back on re-save follows what the stored copy was, not the kind the
+// window shows now: a sent order turned into a quote gives its delivered rows back.
+TEST_F(TallennusTest, StockGivenBackOnResaveFollowsTheStoredState) {
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl]) VALUES ('A', 'Aa', 10)");
+    frmMyyntitilaus& w = avaaLahetetty({"A|2"});
+    forms::headless().expectMsgBox("on jo lähetetty", forms::vbYes);
+    forms::headless().click(w.optTarjous);
+    ASSERT_TRUE(w.optTarjous.Value());
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Tila FROM Myyntitilausotsikot"), QStringList{"tarjous"});
+    EXPECT_DOUBLE_EQ(varastossa("A"), 12);
+    EXPECT_EQ(loki(), QStringList{"A 2"});
+}
+
+// A save that fails is reported once; the save command then asks nothing and the window
+// keeps the user's edit as it stands.
+TEST_F(TallennusTest, FailedSaveAsksNothingMoreAndKeepsTheWindow) {
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    taytaMyynti(w, "50", {{"A1", 2, 20, "", 2}});
+    Tilausikkunat::gAsetetaanLahete = true; // chosen by code, as the program does
+    w.optLahete.setValue(true);
+    Tilausikkunat::gAsetetaanLahete = false;
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    // The note's date is no date: its rows cannot be written.
+    gMyOts1(1, 1) = "ei päivä";
+    lisaaRivit(w.datTuoterivit, {{"B2", 1, 5, "", 1}});
+    h->expectMsgBox("Tallennanko asiakkaan kortistoon?", forms::vbNo);
+    Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(w);
+    EXPECT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+    EXPECT_EQ(gMyOts1(1, 1).toString(), "ei päivä");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), "50");
+    EXPECT_EQ(w.datTuoterivit.Recordset().RecordCount(), 2);
+    EXPECT_EQ(haku("SELECT Count(*) FROM Läheterivit"), QStringList{"1"});
+}
+
+// A new delivery note draws its identifier among the stored notes: it never takes a stored
+// note's Laskuntunniste, so saving it again cannot delete the other note.
+TEST_F(TallennusTest, NewDeliveryNoteNeverTakesAStoredNotesIdentifier) {
+    // Orders end at Tunniste 4, notes at Laskuntunniste 5 (header) and 7 (a row).
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero) VALUES ('4', '4')");
+    sql("INSERT INTO Läheteotsikot (Laskuntunniste, Laskunnumero) VALUES ('5', '100')");
+    sql("INSERT INTO Läheterivit (Laskuntunniste, Tuotenumero) VALUES ('7', 'Z')");
+    frmMyyntitilaus& w = myynti();
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    taytaMyynti(w, "60", {{"A1", 1, 10, "", 1}});
+    Tilausikkunat::gAsetetaanLahete = true; // chosen by code, as the program does
+    w.optLahete.setValue(true);
+    Tilausikkunat::gAsetetaanLahete = false;
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_EQ(gAvattuTunniste, "8");
+    EXPECT_TRUE(Tallennus::TallennaMyyntitilaus(w));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot ORDER BY Laskuntunniste"),
+              (QStringList{"5|100", "8|60"}));
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Tuotenumero FROM Läheterivit ORDER BY Laskuntunniste"),
+              (QStringList{"7|Z", "8|A1"}));
 }
 
 } // namespace

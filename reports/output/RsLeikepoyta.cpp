@@ -1,0 +1,355 @@
+// Clipboard copies build the whole text in memory before the clipboard is touched; pastes
+// read the whole text first and write every record in one transaction.
+#include "reports/output/RsLeikepoyta.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Clipboard.h"
+#include "platform/os/Desktop.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QFileInfo>
+
+namespace EuroBasYht2 {
+namespace {
+
+const QString kTyhjaViesti = QStringLiteral("Ei tulostettavia rivejä.");
+const QString kKopiointi = QStringLiteral("Kopiointi leikepöydälle");
+constexpr qsizetype kLiitosraja = 65536; // the 64 kB that the message names
+
+// A value as text concatenation gives it, with TAB, CR and LF turned into blanks so that a
+// value never breaks its line or shifts the cells after it.
+QString arvoteksti(const QVariant& v) {
+    if (rt::IsNull(v)) return {};
+    QString s = rt::CStr(v);
+    for (QChar& c : s)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+    return s;
+}
+
+QString listarivit(db::Recordset& rs, int kenttia) {
+    QString teksti;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        for (int i = 0; i < kenttia; ++i) {
+            if (i > 0) teksti += QLatin1Char('\t');
+            teksti += arvoteksti(rs.Fields(i).Value());
+        }
+        teksti += QStringLiteral("\r\n");
+        rs.MoveNext();
+    }
+    return teksti;
+}
+
+void leikepoydalle(const QString& teksti) {
+    os::clearClipboard();
+    forms::DoEvents();
+    os::setClipboardText(teksti);
+}
+
+bool kysyLiitetaanko() {
+    return forms::MsgBox(QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"),
+                         forms::vbYesNo, QStringLiteral("Leikepöydältä liittäminen")) == forms::vbYes;
+}
+
+// The clipboard text, or nothing when it is empty or too long (the user is told).
+std::optional<QString> liitettavaTeksti() {
+    const QString teksti = os::clipboardText();
+    if (teksti.isEmpty()) return std::nullopt;
+    if (teksti.size() > kLiitosraja) {
+        forms::MsgBox(
+            QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
+                           "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
+            forms::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
+        return std::nullopt;
+    }
+    return teksti;
+}
+
+void asetaSolu(db::Field f, const QString& s) {
+    switch (f.Type()) {
+    case db::dbInteger:
+    case db::dbLong:
+        f = rt::Val(s);
+        break;
+    case db::dbDouble:
+        f = fe_yleisval(s);
+        break;
+    case db::dbDate:
+        if (rt::IsDate(s)) f = rt::CDate(s);
+        break;
+    case db::dbText:
+        f = f.Size() > 0 ? s.left(f.Size()) : s;
+        break;
+    case db::dbMemo:
+        f = s;
+        break;
+    default:
+        break;
+    }
+}
+
+// Appends the rows to rs in one transaction on its file; `tayta` fills the new record from
+// row i. A failure rolls every row back and is reported with the line it stopped at.
+template <typename F> void liitaRivit(db::Recordset& rs, int riveja, F tayta) {
+    int rivi = 0;
+    db::Database kanta;
+    try {
+        forms::setMousePointer(forms::vbHourglass);
+        kanta = db::OpenDatabase(rs.databasePath());
+        kanta.BeginTrans();
+        for (rivi = 0; rivi < riveja; ++rivi) {
+            rs.AddNew();
+            tayta(rivi);
+            rs.Update();
+        }
+        kanta.CommitTrans();
+        if (rs.RecordCount() > 0) rs.MoveLast();
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
+        if (!kanta.isNothing() && kanta.transactionDepth() > 0) {
+            kanta.Rollback();
+            rs.Requery();
+        }
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(2015, QStringLiteral("euro:se_RsLeikepoydalta"),
+                 QStringLiteral("Rivillä:") + QString::number(rivi + 1));
+    }
+}
+
+} // namespace
+
+void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) {
+    try {
+        if (rs.RecordCount() == 0) {
+            if (!eiViestia)
+                forms::MsgBox(kTyhjaViesti, forms::vbInformation, QStringLiteral("Tulostus ruudulle"));
+            return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        const QString teksti = listarivit(rs, rs.FieldCount() - (ilmanViimeista ? 1 : 0));
+        leikepoydalle(teksti);
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(2014, QStringLiteral("euro"), QStringLiteral("se_RsLeikepoydalle"));
+    }
+}
+
+void se_RsLeikepoydalleKaikki(db::Recordset& rs) {
+    try {
+        if (rs.RecordCount() == 0) {
+            forms::MsgBox(kTyhjaViesti, forms::vbInformation, kKopiointi);
+            return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        QString teksti;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            teksti += rs.Fields(i).Name();
+            rs.MoveFirst();
+            while (!rs.Eof()) {
+                teksti += QLatin1Char('\t') + arvoteksti(rs.Fields(i).Value());
+                rs.MoveNext();
+            }
+            teksti += QStringLiteral("\r\n");
+        }
+        leikepoydalle(teksti);
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(2016, QStringLiteral("euro"), QStringLiteral("se_RsLeikepoydalleKaikki"));
+    }
+}
+
+void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
+    try {
+        if (rs.RecordCount() == 0) {
+            forms::MsgBox(kTyhjaViesti, forms::vbInformation, kKopiointi);
+            return;
+        }
+        const int vastaus = forms::MsgBox(QStringLiteral("Kopioidaanko myös otsikot?"),
+                                          forms::vbYesNoCancel + forms::vbInformation,
+                                          QStringLiteral("Kopioidaan leikepöydälle"));
+        if (vastaus == forms::vbCancel) return;
+        const int n = rs.FieldCount();
+        QString teksti;
+        if (vastaus == forms::vbYes) {
+            QStringList nimet;
+            for (int i = 0; i < n; ++i) {
+                QString nimi = rs.Fields(i).Name();
+                if (nimi.endsWith(QLatin1String("mk")) && Globaalit::gRahayksikko != QLatin1String("mk")) {
+                    nimi.chop(2);
+                    if (Globaalit::gRahayksikko == QLatin1String("EURO")) nimi += QStringLiteral("euro");
+                }
+                nimet << nimi;
+            }
+            teksti = nimet.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        teksti += listarivit(rs, n);
+        db::Recordset klooni = rs.Clone();
+        QVector<double> summat(n, 0.0);
+        klooni.MoveFirst();
+        while (!klooni.Eof()) {
+            for (int i = 0; i < n; ++i) {
+                const db::Field f = klooni.Fields(i);
+                if (f.Type() == db::dbDouble && !f.isNull()) summat[i] += f.asDouble();
+            }
+            klooni.MoveNext();
+        }
+        QStringList summarivi;
+        for (int i = 0; i < n; ++i)
+            summarivi << (rs.Fields(i).Type() == db::dbDouble
+                              ? rt::Format(summat[i], QStringLiteral("### ### ##0.00"))
+                              : QString());
+        teksti += summarivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        leikepoydalle(teksti);
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(2017, QStringLiteral("euro"), QStringLiteral("se_RsLeikepoydalleSummineen"));
+    }
+}
+
+QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
+    QString t = alku;
+    while (t.startsWith(QLatin1Char(' ')))
+        t.remove(0, 1);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    for (int k = 0; k < 2; ++k)
+        if (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    QVector<QStringList> rivit;
+    if (t.isEmpty()) return rivit;
+    QStringList rivi;
+    QString solu;
+    bool rivinAlku = true;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (rivinAlku) {
+            rivi.clear();
+            rivinAlku = false;
+        }
+        bool soluValmis = false, riviValmis = false;
+        if (c == QLatin1Char('\t')) {
+            soluValmis = true;
+        } else if (c == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) {
+            soluValmis = riviValmis = true;
+            ++i; // the LF of the pair
+        } else if (c == QLatin1Char('\n')) {
+            // Text copied from the programs of this desktop ends its lines with LF alone.
+            soluValmis = riviValmis = true;
+        } else if (c != QLatin1Char('\r')) {
+            solu += c;
+        }
+        if (i == t.size() - 1) soluValmis = riviValmis = true;
+        if (soluValmis) {
+            rivi << solu;
+            solu.clear();
+        }
+        if (riviValmis) {
+            rivit << rivi;
+            rivinAlku = true;
+        }
+    }
+    return rivit;
+}
+
+void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta) {
+    if (!kysymatta && !kysyLiitetaanko()) return;
+    const std::optional<QString> teksti = liitettavaTeksti();
+    if (!teksti) return;
+    const QVector<QStringList> rivit = fe_LeikepoydanRivit(*teksti);
+    const int kenttia = rs.FieldCount();
+    liitaRivit(rs, rivit.size(), [&](int r) {
+        const QStringList& solut = rivit[r];
+        for (int i = 0; i < solut.size() && i < kenttia; ++i)
+            asetaSolu(rs.Fields(i), solut[i]);
+    });
+}
+
+void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
+    if (!kysyLiitetaanko()) return;
+    const std::optional<QString> teksti = liitettavaTeksti();
+    if (!teksti) return;
+    QStringList rivit;
+    QString rivi;
+    const QString& t = *teksti;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n');
+        if (crlf || c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i == t.size() - 1)) {
+            rivit << rivi;
+            rivi.clear();
+            if (crlf) ++i;
+            continue;
+        }
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) rivi += c;
+        if (i == t.size() - 1) rivit << rivi;
+    }
+    liitaRivit(rs, rivit.size(), [&](int r) {
+        db::Field f = rs.Fields(QStringLiteral("Nimike"));
+        f = f.Size() > 0 ? rivit[r].left(f.Size()) : rivit[r];
+    });
+}
+
+void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
+                               const std::optional<QString>& otsikko1, const std::optional<QString>& otsikko2,
+                               const std::optional<QString>& otsikko3,
+                               const std::optional<QStringList>& otsikot, const QString& ohjelma) {
+    try {
+        const bool taulukko = ohjelma.compare(QLatin1String("EXCEL"), Qt::CaseInsensitive) == 0;
+        QString tiedosto = polku;
+        if (taulukko && QFileInfo(polku).suffix().compare(QLatin1String("tsv"), Qt::CaseInsensitive) != 0) {
+            const QFileInfo fi(polku);
+            tiedosto = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".tsv");
+        }
+        QStringList rivit;
+        for (const auto* o : {&otsikko1, &otsikko2, &otsikko3})
+            if (*o) rivit << **o;
+        if (otsikko1) rivit << QString();
+        if (otsikot) {
+            QString r;
+            for (const QString& o : *otsikot)
+                r += arvoteksti(o) + QLatin1Char('\t');
+            rivit << r;
+        }
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            while (!rs.Eof()) {
+                QString r;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    r += arvoteksti(rs.Fields(i).Value()) + QLatin1Char('\t');
+                rivit << r;
+                rs.MoveNext();
+            }
+        }
+        rt::writeLines(tiedosto, rivit);
+        if (taulukko)
+            os::openDocument(tiedosto);
+        else
+            EuroBasYhteinen::fe_KaynnistaOhjelma(ohjelma.isEmpty() ? QStringLiteral("NOTEPAD") : ohjelma,
+                                                 {tiedosto});
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(2018, QStringLiteral("euro"), QStringLiteral("se_RsRuudulleMuistioonTab"));
+    }
+}
+
+} // namespace EuroBasYht2
+
+namespace EuroBasYhteinen {
+QString pi(const QString& teksti, int pituus) {
+    if (pituus <= 0) return {};
+    return teksti.left(pituus).leftJustified(pituus, QLatin1Char('.'));
+}
+} // namespace EuroBasYhteinen

@@ -1,0 +1,56 @@
+// Recordsets out to the clipboard and to tab-separated text files, and clipboard text back
+// in as new records.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace db {
+class Recordset;
+}
+
+namespace EuroBasYht2 {
+
+// List form, no heading line: one line per record (every field, or all but the last with
+// ilmanViimeista), values separated by TAB, each line ended by CR LF. eiViestia: an empty
+// recordset ends silently instead of "Ei tulostettavia rivejä.". Failures: (2014, "euro",
+// "se_RsLeikepoydalle").
+void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia = false, bool ilmanViimeista = false);
+// Card form: one line per field, its name and its value in every record, TAB-separated.
+void se_RsLeikepoydalleKaikki(db::Recordset& rs);
+// List form with an optional heading line (asked) and a final line of the Double columns'
+// sums ("### ### ##0.00").
+void se_RsLeikepoydalleSummineen(db::Recordset& rs);
+
+// The clipboard's tab text appended to rs as new records, cell by cell into the fields in
+// order, in one transaction. Without kysymatta the user is asked first. Text over 64 kB
+// is refused whole with a message. Failures: (2015, "euro:se_RsLeikepoydalta", "Rivillä:"
+// and the line).
+void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta = false);
+// One new record per clipboard line, the line's text (TABs dropped) in the field Nimike.
+void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs);
+
+// The cells of clipboard tab text, line by line, as the paste reads them: blanks trimmed at
+// both ends and one final line break dropped; CR LF or LF alone (as the desktop's programs
+// copy) ends a line, TAB a cell, a lone CR is dropped.
+QVector<QStringList> fe_LeikepoydanRivit(const QString& teksti);
+
+// Writes rs as a tab file at polku (titles each on its own line, an empty line after them
+// when the first is given, then the headings line and one line per record, every item
+// followed by TAB) and opens it with ohjelma: "NOTEPAD" the text editor, "EXCEL" the
+// desktop's spreadsheet (the file then takes the suffix .tsv), any other a program.
+void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
+                               const std::optional<QString>& otsikko1 = std::nullopt,
+                               const std::optional<QString>& otsikko2 = std::nullopt,
+                               const std::optional<QString>& otsikko3 = std::nullopt,
+                               const std::optional<QStringList>& otsikot = std::nullopt,
+                               const QString& ohjelma = QStringLiteral("NOTEPAD"));
+
+} // namespace EuroBasYht2
+
+namespace EuroBasYhteinen {
+// The text cut or padded with "." to exactly pituus characters ("" for 0 or less).
+QString pi(const QString& teksti, int pituus);
+} // namespace EuroBasYhteinen

@@ -1,0 +1,691 @@
+// One engine prints every recordset report: the full report, its kept-open variant and the
+// own column printout differ only in the table of differences held in Tapa.
+#include "reports/output/RsPaperille.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace EuroBasYhteinen {
+
+double gVasenMarginaali = 1.5;
+double gAlamarginaali = 2.5;
+double gSarakevali = 0.1;
+double gRivivali = 1.1;
+int gTestitulosteSivut = 0;
+
+namespace {
+
+const bool kNollaus = [] {
+    Globaalit::addSharedStateReset([] {
+        gVasenMarginaali = 1.5;
+        gAlamarginaali = 2.5;
+        gSarakevali = 0.1;
+        gRivivali = 1.1;
+        gTestitulosteSivut = 0;
+    });
+    return true;
+}();
+
+const QString kDq = QStringLiteral("dq");
+constexpr int kOmiaSarakkeita = 10;
+
+print::Printer& P() {
+    return print::printer();
+}
+
+double askel() {
+    return gRivivali * P().TextHeight(kDq);
+}
+
+void asetaMarginaalit(double ala) {
+    gAlamarginaali = ala;
+    gVasenMarginaali = 1.5;
+    gSarakevali = 0.1;
+    gRivivali = 1.1;
+}
+
+QString koodi(const QString& k) {
+    return k.trimmed().toLower();
+}
+
+bool onNumero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text printed ending at x 19 cm, without a line end.
+void oikeaanReunaan(const QString& teksti) {
+    P().setCurrentX(19 - P().TextWidth(teksti));
+    P().Print(teksti, print::End::Continue);
+}
+
+QString tiedostonAvain(const QString& polku, const QString& avain) {
+    return EuroBasYht2::fe_IniLue(polku, QString(), avain);
+}
+
+QString mahtuvaksi(QString t, double leveys) {
+    while (!t.isEmpty() && P().TextWidth(t) > leveys)
+        t.chop(1);
+    return t;
+}
+
+QString euroksi(QString t) {
+    if (Globaalit::gRahayksikko != QLatin1String("mk")) {
+        const qsizetype i = t.indexOf(QLatin1String(" mk"));
+        if (i >= 0) t = t.left(i) + QStringLiteral(" €");
+    }
+    return t;
+}
+
+// Where the three reports differ.
+enum class Tapa { Taysi, Auki, Oma };
+
+struct Sarake {
+    int kentta = -1; // field index in the recordset; -1: a position that names no field
+    QString otsikko;
+    double leveys = 0;
+    QString koodi;
+    bool tekstikentta = false;
+};
+
+class Raportti {
+  public:
+    Raportti(Tapa tapa, db::Recordset& rs, const QString (&otsikot)[3], std::vector<Sarake> s)
+        : m_tapa(tapa), m_rs(rs), m_otsikot{otsikot[0], otsikot[1], otsikot[2]}, m_s(std::move(s)),
+          m_summat(m_s.size(), 0.0) {}
+
+    bool oikealle(const Sarake& s) const {
+        return m_tapa == Tapa::Oma ? fe_OmaOikealle(s.koodi) : EuroBasYht2::fe_RsOikealle(s.koodi, auki());
+    }
+    bool otsikkoOikealle(const Sarake& s) const {
+        return m_tapa == Tapa::Oma ? fe_OmaOikealle(s.koodi) : EuroBasYht2::fe_RsOtsikkoOikealle(s.koodi);
+    }
+    bool auki() const { return m_tapa == Tapa::Auki; }
+
+    // Fitted text at x: right-aligned ones end at the column's right edge when they fit.
+    void solu(const QString& teksti, double x, const Sarake& s, bool oikea) {
+        const double y = P().CurrentY();
+        const double w = P().TextWidth(teksti);
+        P().setCurrentX(oikea && w <= s.leveys ? x + s.leveys - w : x);
+        if (auki())
+            se_TulostaSaraanMahtuen(teksti, s.leveys);
+        else
+            se_TulostaSaraanMahtuenEuro(teksti, s.leveys);
+        P().setCurrentY(y);
+    }
+
+    void otsikko() {
+        print::Printer& p = P();
+        if (m_tapa == Tapa::Taysi) {
+            QString o = m_otsikotLista, l = m_leveydetLista, f = m_muodotLista;
+            se_RsPaperilleOtsikko(m_rs, m_otsikot[0], m_otsikot[1], m_otsikot[2], o, l, f);
+            return;
+        }
+        if (auki()) {
+            EuroBasYht2::se_TulostaPvmJaRaha();
+            if (p.CurrentY() == 0) p.setCurrentY(1);
+        } else {
+            p.setCurrentY(1);
+        }
+        const double koko = p.FontSize();
+        const bool lihava = p.FontBold();
+        p.setCurrentX(gVasenMarginaali);
+        p.setFontBold(true);
+        p.setFontSize(14);
+        p.Print(m_otsikot[0]);
+        p.setFontSize(koko);
+        p.setFontBold(lihava);
+        p.Print(QString());
+        if (m_tapa == Tapa::Oma) {
+            se_Print(Globaalit::gYrityksenNimi);
+            p.Print(QString());
+        }
+        if (!m_otsikot[1].isEmpty()) se_Print(m_otsikot[1]);
+        if (!m_otsikot[2].isEmpty()) se_Print(m_otsikot[2]);
+        p.setCurrentY(p.CurrentY() - askel() + 0.1);
+        PaperilleViiva(gVasenMarginaali);
+        otsikkorivi();
+        PaperilleViiva(gVasenMarginaali);
+    }
+
+    void otsikkorivi() {
+        double x = gVasenMarginaali;
+        for (const Sarake& s : m_s) {
+            if (s.leveys <= 0) continue;
+            solu(s.otsikko, x, s, otsikkoOikealle(s));
+            x += s.leveys + gSarakevali;
+        }
+    }
+
+    void sivunvaihto() {
+        se_RsPaperilleFooter();
+        uusiSivu();
+    }
+
+    void uusiSivu() {
+        P().NewPage();
+        EuroBasYht2::se_TulostaPvmJaYtunnus();
+        otsikko();
+    }
+
+    bool sivuTaynna(int riveja) const {
+        return P().CurrentY() > P().ScaleHeight() - gAlamarginaali - riveja * P().TextHeight(kDq);
+    }
+
+    void tulosta(int enintaan) {
+        otsikko();
+        std::fill(m_summat.begin(), m_summat.end(), 0.0);
+        int tietueita = 0;
+        bool alatunnisteSivulla = false;
+        if (m_rs.RecordCount() > 0) m_rs.MoveFirst();
+        while (m_rs.RecordCount() > 0 && !m_rs.Eof()) {
+            ++tietueita;
+            double x = gVasenMarginaali;
+            for (size_t c = 0; c < m_s.size(); ++c) {
+                const Sarake& s = m_s[c];
+                if (s.leveys <= 0) continue;
+                if (s.kentta >= 0) {
+                    const QVariant arvo = m_rs.Fields(s.kentta).Value();
+                    const QString teksti =
+                        m_tapa == Tapa::Oma
+                            ? fe_OmaSoluteksti(arvo, s.koodi)
+                            : EuroBasYht2::fe_RsSoluteksti(arvo, s.koodi, s.tekstikentta, auki());
+                    if (!teksti.isEmpty()) solu(teksti, x, s, oikealle(s));
+                    lisaaSummaan(c, arvo, teksti);
+                }
+                x += s.leveys + gSarakevali;
+            }
+            m_rs.MoveNext();
+            P().setCurrentY(P().CurrentY() + askel());
+            if (enintaan > 0 && tietueita >= enintaan) break;
+            if (sivuTaynna(1)) {
+                se_RsPaperilleFooter();
+                if (m_tapa == Tapa::Oma && gTestitulosteSivut > 0 && P().Page() >= gTestitulosteSivut) {
+                    alatunnisteSivulla = true;
+                    break;
+                }
+                uusiSivu();
+            }
+        }
+        if (alatunnisteSivulla) {
+            uusiSivu();
+        } else if (sivuTaynna(2)) {
+            sivunvaihto();
+        } else {
+            P().setCurrentY(P().CurrentY() - askel());
+            PaperilleViiva(gVasenMarginaali);
+        }
+        summarivi();
+    }
+
+    void lisaaSummaan(size_t c, const QVariant& arvo, const QString& teksti) {
+        const Sarake& s = m_s[c];
+        if (rt::IsNull(arvo)) return;
+        const bool summataan =
+            m_tapa == Tapa::Oma ? fe_OmaSummattava(s.koodi) : EuroBasYht2::fe_RsSummattava(s.koodi, auki());
+        if (!summataan) return;
+        m_summat[c] +=
+            koodi(s.koodi) == QLatin1String(".") ? rt::CDbl(arvo) : EuroBasYht2::fe_yleisval(teksti);
+    }
+
+    void summarivi() {
+        double x = gVasenMarginaali;
+        for (size_t c = 0; c < m_s.size(); ++c) {
+            const Sarake& s = m_s[c];
+            if (s.leveys <= 0) continue;
+            const bool summataan = m_tapa == Tapa::Oma ? fe_OmaSummattava(s.koodi)
+                                                       : EuroBasYht2::fe_RsSummattava(s.koodi, auki());
+            if (summataan) {
+                const QString t = EuroBasYht2::fe_RsSummateksti(m_summat[c], s.koodi, auki());
+                if (m_tapa == Tapa::Taysi) {
+                    // The full report prints its sums whole, ending at the column's edge.
+                    const double y = P().CurrentY();
+                    P().setCurrentX(x + s.leveys - P().TextWidth(t));
+                    P().Print(t, print::End::Continue);
+                    P().setCurrentY(y);
+                } else {
+                    solu(t, x, s, true);
+                }
+            }
+            x += s.leveys + gSarakevali;
+        }
+    }
+
+    QString m_otsikotLista, m_leveydetLista, m_muodotLista;
+
+  private:
+    Tapa m_tapa;
+    db::Recordset& m_rs;
+    QString m_otsikot[3];
+    std::vector<Sarake> m_s;
+    std::vector<double> m_summat;
+};
+
+void asetaTulostin(double fonttikoko, const QString& fonttinimi) {
+    print::Printer& p = P();
+    p.setScaleMode(print::vbCentimeters);
+    p.setFontTransparent(false);
+    p.setFontName(fonttinimi.isEmpty() ? QStringLiteral("Times New Roman") : fonttinimi);
+    p.setFontSize(fonttikoko < 1 ? 10 : fonttikoko);
+}
+
+// Widths shared equally over the page and formats by field type, for empty lists.
+void oletuslistat(db::Recordset& rs, QString& leveydet, QString& muodot, bool auki) {
+    const int n = rs.FieldCount();
+    if (leveydet.isEmpty() && n > 0) {
+        const double varaus = auki ? 0.3 : 0.0;
+        const double w = (P().ScaleWidth() - 1.5 - varaus - n * 0.1) / n;
+        const QString kuvio = auki ? QStringLiteral("0.00######") : QStringLiteral("0.00");
+        for (int i = 0; i < n; ++i)
+            leveydet += rt::Format(w, kuvio) + QLatin1Char(';');
+    }
+    if (muodot.isEmpty()) {
+        for (int i = 0; i < n; ++i)
+            muodot += rs.Fields(i).Type() == db::dbDouble ? QStringLiteral("0.00;") : QStringLiteral("v;");
+    }
+}
+
+QString kohta(const QString& lista, int k) {
+    return EuroBasYht2::fe_Kentta(lista, k, QStringLiteral(";"));
+}
+
+bool tekstikentta(const db::Field& f) {
+    return f.Type() == db::dbText || f.Type() == db::dbMemo;
+}
+
+// The recordset report's columns: one per field, in field order.
+std::vector<Sarake> kenttasarakkeet(db::Recordset& rs, const QString& otsikot, const QString& leveydet,
+                                    const QString& muodot) {
+    std::vector<Sarake> s(rs.FieldCount());
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const db::Field f = rs.Fields(i);
+        s[i].kentta = i;
+        const QString o = kohta(otsikot, i + 1);
+        s[i].otsikko = otsikot.isEmpty() || o.isEmpty() ? f.Name() : o == QLatin1String("*") ? QString() : o;
+        s[i].leveys = EuroBasYht2::fe_yleisval(kohta(leveydet, i + 1));
+        s[i].koodi = kohta(muodot, i + 1);
+        s[i].tekstikentta = tekstikentta(f);
+    }
+    return s;
+}
+
+// Ends the report after a failure: the job goes, the pointer comes back, one report.
+void keskeyta(int koodi, const QString& rutiini) {
+    if (P().jobOpen()) P().KillDoc();
+    forms::setMousePointer(forms::vbDefault);
+    EuroBasYht2::se_Pulma(koodi, QStringLiteral("euro.bas"), rutiini);
+}
+
+} // namespace
+
+std::function<bool()>& tulostuksenAloitus() {
+    static std::function<bool()> aloitus;
+    return aloitus;
+}
+
+namespace {
+bool aloitaTulostus() {
+    if (tulostuksenAloitus()) return tulostuksenAloitus()();
+    print::Printer& p = P();
+    if (!p.hasDevice()) {
+        forms::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda "
+                                     "kirjoitinporttia."),
+                      forms::vbExclamation);
+        return false;
+    }
+    p.setScaleMode(print::vbCentimeters);
+    p.setDrawStyle(print::vbSolid);
+    p.setFontTransparent(true);
+    return true;
+}
+} // namespace
+
+void se_Print(const QString& teksti) {
+    print::Printer& p = P();
+    p.setCurrentX(gVasenMarginaali);
+    p.Print(teksti, print::End::Continue);
+    p.setCurrentY(p.CurrentY() + askel());
+}
+
+void PaperilleViiva(double x, double pituus) {
+    print::Printer& p = P();
+    p.setCurrentY(p.CurrentY() + askel());
+    const double y = p.CurrentY();
+    p.Line({x, y}, {pituus >= 0 ? x + pituus : p.ScaleWidth(), y});
+    p.setCurrentY(y + 0.2 * p.TextHeight(kDq));
+}
+
+void se_TulostaSaraanMahtuen(const QVariant& arvo, double leveys) {
+    if (rt::IsNull(arvo)) return;
+    P().Print(mahtuvaksi(rt::CStr(arvo), leveys), print::End::Continue);
+}
+
+void se_TulostaSaraanMahtuenEuro(const QVariant& arvo, double leveys) {
+    if (rt::IsNull(arvo)) return;
+    P().Print(mahtuvaksi(euroksi(rt::CStr(arvo)), leveys), print::End::Continue);
+}
+
+QString fe_repeat(int kertaa, const QString& teksti) {
+    return kertaa > 0 ? teksti.repeated(kertaa) : QString();
+}
+
+void se_RsPaperilleOtsikko(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                           const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
+                           bool ilmanYritysta) {
+    print::Printer& p = P();
+    asetaMarginaalit(2.5);
+    const QString tulpvm = Globaalit::gFirmanPolku + QStringLiteral("/tulpvm.oma");
+    if (tiedostonAvain(tulpvm, QStringLiteral("chkTulostetaan")) != QLatin1String("0")) {
+        const QString pvm = tiedostonAvain(tulpvm, QStringLiteral("txtTulostuspaiva"));
+        if (Globaalit::gTuotekoodi == QLatin1String("XE")) {
+            oikeaanReunaan(QStringLiteral("Tulostettu ") + pvm);
+            p.setCurrentY(p.CurrentY() + p.TextHeight(kDq));
+            oikeaanReunaan(QStringLiteral("Y-tunnus ") +
+                           tiedostonAvain(Globaalit::gFirmanPolku + QStringLiteral("/perus.oma"),
+                                          QStringLiteral("txtLYtunnus")));
+        } else {
+            oikeaanReunaan(pvm);
+        }
+    }
+    const double koko = p.FontSize();
+    const bool lihava = p.FontBold();
+    p.setCurrentY(1);
+    p.setCurrentX(gVasenMarginaali);
+    p.setFontBold(true);
+    p.setFontSize(14);
+    p.Print(otsikko);
+    p.setFontSize(koko);
+    p.setFontBold(lihava);
+    p.Print(QString());
+    if (!ilmanYritysta) se_Print(Globaalit::gYrityksenNimi);
+    p.Print(QString());
+    if (!otsikko2.isEmpty()) se_Print(otsikko2);
+    if (!otsikko3.isEmpty()) se_Print(otsikko3);
+    p.setCurrentY(p.CurrentY() - askel() + 0.1);
+    PaperilleViiva(gVasenMarginaali);
+    double x = gVasenMarginaali;
+    for (const Sarake& s : kenttasarakkeet(rs, otsikot, leveydet, muodot)) {
+        if (s.leveys <= 0) continue;
+        const double y = p.CurrentY();
+        const double w = p.TextWidth(s.otsikko);
+        p.setCurrentX(EuroBasYht2::fe_RsOtsikkoOikealle(s.koodi) && w <= s.leveys ? x + s.leveys - w : x);
+        se_TulostaSaraanMahtuenEuro(s.otsikko, s.leveys);
+        p.setCurrentY(y);
+        x += s.leveys + gSarakevali;
+    }
+    PaperilleViiva(gVasenMarginaali);
+}
+
+void se_RsPaperilleFooter() {
+    print::Printer& p = P();
+    const double koko = p.FontSize();
+    p.setFontSize(14);
+    p.setFontBold(false);
+    p.setFontItalic(true);
+    p.setFontUnderline(false);
+    p.setFontStrikethru(false);
+    p.setCurrentY(p.ScaleHeight() - gAlamarginaali);
+    p.Line({gVasenMarginaali, p.CurrentY()}, {p.ScaleWidth(), p.CurrentY()});
+    p.Print(QString());
+    p.Print(QString());
+    QString teksti = QStringLiteral("Sivu ") + QString::number(p.Page());
+    if (Globaalit::gTuotekoodi == QLatin1String("XB") &&
+        tiedostonAvain(Globaalit::gFirmanPolku + QStringLiteral("/sivukaik.oma"),
+                       QStringLiteral("chkEiSivunumeroa")) == QLatin1String("1"))
+        teksti.clear();
+    p.setCurrentX((p.ScaleWidth() - p.TextWidth(teksti)) / 2);
+    p.Print(teksti);
+    p.setFontItalic(false);
+    p.setFontSize(koko);
+}
+
+QString fe_OmaSoluteksti(const QVariant& arvo, const QString& k) {
+    if (rt::IsNull(arvo)) return {};
+    const QString c = koodi(k);
+    if (c == QLatin1String("0.00") || c == QLatin1String("r"))
+        return rt::Format(arvo, QStringLiteral("##############0.00"));
+    if (c == QLatin1String("0.0") || c == QLatin1String("y"))
+        return rt::Format(arvo, QStringLiteral("##############0.0"));
+    if (c == QLatin1String("0")) return rt::Format(arvo, QStringLiteral("##############0"));
+    return rt::CStr(arvo);
+}
+
+bool fe_OmaSummattava(const QString& k) {
+    const QString c = koodi(k);
+    return c == QLatin1String(".") || c == QLatin1String("0.00") || c == QLatin1String("0.0") ||
+           c == QLatin1String("0");
+}
+
+bool fe_OmaOikealle(const QString& k) {
+    const QString c = koodi(k);
+    return fe_OmaSummattava(c) || c == QLatin1String("o") || c == QLatin1String("y") ||
+           c == QLatin1String("r");
+}
+
+void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
+                       const QString& otsikko3, QString kentat, QString otsikot, QString leveydet,
+                       QString muodot, const QString& tila, double fonttikoko, const QString& fonttinimi) {
+    try {
+        if (rs.RecordCount() == 0) {
+            forms::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), forms::vbInformation, paaotsikko);
+            gTestitulosteSivut = 0;
+            return;
+        }
+        if (!aloitaTulostus()) {
+            gTestitulosteSivut = 0;
+            return;
+        }
+        asetaTulostin(fonttikoko, fonttinimi);
+        asetaMarginaalit(2.5);
+        oletuslistat(rs, leveydet, muodot, false);
+        std::vector<Sarake> s(kOmiaSarakkeita);
+        for (int c = 0; c < kOmiaSarakkeita; ++c) {
+            const QString nimi = kohta(kentat, c + 1);
+            if (!nimi.isEmpty()) {
+                s[c].kentta = rs.getFields().indexOf(nimi);
+                if (s[c].kentta < 0)
+                    korvio::raise(3265, QStringLiteral("Item not found in this collection."));
+                s[c].tekstikentta = tekstikentta(rs.Fields(s[c].kentta));
+            }
+            s[c].otsikko = kohta(otsikot, c + 1);
+            s[c].leveys = EuroBasYht2::fe_yleisval(kohta(leveydet, c + 1));
+            s[c].koodi = kohta(muodot, c + 1);
+        }
+        const QString o[3] = {paaotsikko, otsikko2, otsikko3};
+        Raportti r(Tapa::Oma, rs, o, std::move(s));
+        r.tulosta(tila == QLatin1String("testituloste") ? 17 : 0);
+        se_RsPaperilleFooter();
+        P().EndDoc();
+        gTestitulosteSivut = 0;
+    } catch (...) {
+        gTestitulosteSivut = 0;
+        keskeyta(2041, QStringLiteral("se_RsOmaPaperille"));
+    }
+}
+
+} // namespace EuroBasYhteinen
+
+namespace EuroBasYht2 {
+
+using EuroBasYhteinen::Raportti;
+using EuroBasYhteinen::Tapa;
+
+QString fe_RsSoluteksti(const QVariant& arvo, const QString& k, bool tekstikentta, bool auki) {
+    if (rt::IsNull(arvo)) return {};
+    const QString c = EuroBasYhteinen::koodi(k);
+    const QString kaksi =
+        auki ? QStringLiteral("##############0.00######") : QStringLiteral("##############0.00");
+    if (c == QLatin1String(".")) return rt::CStr(arvo);
+    if (c == QLatin1String("0.00") || c == QLatin1String("r")) return rt::Format(arvo, kaksi);
+    if (c == QLatin1String("0.00##") && !auki)
+        return rt::Format(arvo, QStringLiteral("##############0.00##"));
+    if (c == QLatin1String("0.0") || c == QLatin1String("y"))
+        return rt::Format(arvo, QStringLiteral("##############0.0"));
+    if (c == QLatin1String("0")) return rt::Format(arvo, QStringLiteral("##############0"));
+    if (c == QLatin1String("p") || auki || tekstikentta) return rt::CStr(arvo);
+    if (EuroBasYhteinen::onNumero(arvo)) return rt::Str(arvo).trimmed();
+    return rt::CStr(arvo).trimmed();
+}
+
+bool fe_RsSummattava(const QString& k, bool auki) {
+    const QString c = EuroBasYhteinen::koodi(k);
+    return c == QLatin1String(".") || c == QLatin1String("0.00") || (c == QLatin1String("0.00##") && !auki) ||
+           c == QLatin1String("0.0") || c == QLatin1String("0");
+}
+
+QString fe_RsSummateksti(double summa, const QString& k, bool auki) {
+    const QString c = EuroBasYhteinen::koodi(k);
+    if (!fe_RsSummattava(c, auki)) return {};
+    if (c == QLatin1String(".")) return rt::Str(summa);
+    if (c == QLatin1String("0.0")) return rt::Format(summa, QStringLiteral("###########0.0"));
+    if (c == QLatin1String("0")) return rt::Format(summa, QStringLiteral("###########0"));
+    return rt::Format(summa, QStringLiteral("###########0.00"));
+}
+
+bool fe_RsOikealle(const QString& k, bool auki) {
+    const QString c = EuroBasYhteinen::koodi(k);
+    return fe_RsSummattava(c, auki) || c == QLatin1String("y") || c == QLatin1String("r") ||
+           c == QLatin1String("o");
+}
+
+bool fe_RsOtsikkoOikealle(const QString& k) {
+    const QString c = EuroBasYhteinen::koodi(k);
+    return c == QLatin1String("o") || c == QLatin1String("y") || c == QLatin1String("r") ||
+           c == QLatin1String("0.00") || c == QLatin1String(".") || c == QLatin1String("0.0") ||
+           c == QLatin1String("0");
+}
+
+void se_RsPaperille(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                    const QString& otsikko3, const QString& loppu1, const QString& loppu2,
+                    const QString& loppu3, QString& otsikot, QString& leveydet, QString& muodot,
+                    const QString&, double fonttikoko, const QString& fonttinimi, bool eiViestia,
+                    bool vaaka) {
+    try {
+        if (rs.RecordCount() == 0) {
+            if (!eiViestia)
+                forms::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), forms::vbInformation,
+                              QStringLiteral("Tulostus ruudulle"));
+            return;
+        }
+        if (!EuroBasYhteinen::aloitaTulostus()) return;
+        print::Printer& p = EuroBasYhteinen::P();
+        if (vaaka) p.setOrientation(print::vbPRORLandscape);
+        EuroBasYhteinen::asetaTulostin(fonttikoko, fonttinimi);
+        EuroBasYhteinen::asetaMarginaalit(2.5);
+        EuroBasYhteinen::oletuslistat(rs, leveydet, muodot, false);
+        const QString o[3] = {otsikko, otsikko2, otsikko3};
+        Raportti r(Tapa::Taysi, rs, o, EuroBasYhteinen::kenttasarakkeet(rs, otsikot, leveydet, muodot));
+        r.m_otsikotLista = otsikot;
+        r.m_leveydetLista = leveydet;
+        r.m_muodotLista = muodot;
+        r.tulosta(0);
+        if (!loppu1.isEmpty() || !loppu2.isEmpty() || !loppu3.isEmpty()) {
+            EuroBasYhteinen::se_Print(QString());
+            for (const QString& l : {loppu1, loppu2, loppu3})
+                if (!l.isEmpty()) EuroBasYhteinen::se_Print(l);
+        }
+        EuroBasYhteinen::se_RsPaperilleFooter();
+        p.EndDoc();
+    } catch (...) {
+        EuroBasYhteinen::keskeyta(2029, QStringLiteral("se_RsPaperille"));
+    }
+}
+
+void se_RsPaperilleLyhyt(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                         const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
+                         const QString& eiKaytossa, double fonttikoko, const QString& fonttinimi,
+                         bool eiViestia, bool vaaka) {
+    se_RsPaperille(rs, otsikko, otsikko2, otsikko3, QString(), QString(), QString(), otsikot, leveydet,
+                   muodot, eiKaytossa, fonttikoko, fonttinimi, eiViestia, vaaka);
+}
+
+void se_RsPaperilleEiEnddoc(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                            const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
+                            int, double fonttikoko, const QString& fonttinimi) {
+    try {
+        EuroBasYhteinen::asetaTulostin(fonttikoko, fonttinimi);
+        EuroBasYhteinen::asetaMarginaalit(2);
+        EuroBasYhteinen::oletuslistat(rs, leveydet, muodot, true);
+        const QString o[3] = {otsikko, otsikko2, otsikko3};
+        Raportti r(Tapa::Auki, rs, o, EuroBasYhteinen::kenttasarakkeet(rs, otsikot, leveydet, muodot));
+        r.tulosta(0);
+    } catch (...) {
+        EuroBasYhteinen::keskeyta(2046, QStringLiteral("se_RsPaperilleEiEnddoc"));
+    }
+}
+
+void se_TulostaPvmJaYtunnus() {
+    if (Globaalit::gTuotekoodi != QLatin1String("XD")) return;
+    print::Printer& p = EuroBasYhteinen::P();
+    const QString tulpvm = Globaalit::gFirmanPolku + QStringLiteral("/tulpvm.oma");
+    if (EuroBasYhteinen::tiedostonAvain(tulpvm, QStringLiteral("chkTulostetaan")) != QLatin1String("0")) {
+        EuroBasYhteinen::oikeaanReunaan(
+            EuroBasYhteinen::tiedostonAvain(tulpvm, QStringLiteral("txtTulostuspaiva")));
+        p.Print(QString());
+    }
+    if (EuroBasYhteinen::tiedostonAvain(tulpvm, QStringLiteral("chkTulostetaanYtunnus")) !=
+        QLatin1String("0")) {
+        QString tunnus = EuroBasYht2::fe_IniLue(Globaalit::gFirmanPolku + QStringLiteral("/perus.oma"),
+                                                QString(), QStringLiteral("LY-TUNNUS"));
+        const QString eka = tunnus.left(1).toUpper();
+        if (eka != QLatin1String("Y") && eka != QLatin1String("F"))
+            tunnus = QStringLiteral("Y-tunnus ") + tunnus;
+        EuroBasYhteinen::oikeaanReunaan(tunnus);
+        p.setCurrentY(p.CurrentY() - 1.1 * p.TextHeight(EuroBasYhteinen::kDq));
+    }
+}
+
+void se_TulostaPvmJaRaha() {
+    print::Printer& p = EuroBasYhteinen::P();
+    const double x = p.CurrentX(), y = p.CurrentY(), koko = p.FontSize();
+    const bool lihava = p.FontBold();
+    try {
+        p.setCurrentX(10);
+        p.setCurrentY(1);
+        const QString juuri = fe_apppath();
+        const QString tulpvm = juuri + QStringLiteral("/tulpvm.oma");
+        if (EuroBasYhteinen::tiedostonAvain(tulpvm, QStringLiteral("optKylla")) == QLatin1String("True")) {
+            EuroBasYhteinen::oikeaanReunaan(
+                QStringLiteral("Tulostettu ") +
+                EuroBasYhteinen::tiedostonAvain(tulpvm, QStringLiteral("txtTulostuspaiva")));
+            p.Print(QString());
+        }
+        if (EuroBasYhteinen::tiedostonAvain(juuri + QStringLiteral("/tulraha.oma"),
+                                            QStringLiteral("optKylla")) == QLatin1String("True")) {
+            EuroBasYhteinen::oikeaanReunaan(Globaalit::gRahayksikko != QLatin1String("mk")
+                                                ? QStringLiteral("Rahayksikkö = euro")
+                                                : QStringLiteral("Rahayksikkö = mk"));
+            p.Print(QString());
+        }
+    } catch (...) {
+        se_Pulma(8642, QStringLiteral("euro.bas"), QStringLiteral("se_TulostaPvmJaRaha"));
+    }
+    p.setFontSize(koko);
+    p.setFontBold(lihava);
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+}
+
+} // namespace EuroBasYht2

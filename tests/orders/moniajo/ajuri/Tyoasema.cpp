@@ -1,0 +1,142 @@
+// One workstation of the multi-process tests, run as its own process: opens the sales
+// window of a shared company on the headless backend and saves dispatched sales orders
+// in a loop, answering the boxes as a user would. One line per event on stdout:
+//   ALKU <order>        the save of order <order> starts
+//   OK <order>          stored without a problem window
+//   PULMA <order> <report>   a problem window; the save is tried again
+//   LAATIKKO <text>     a box nobody expected (answered with its first button)
+// Usage: korvio-tyoasema <program folder> <company folder> <worker> <first order> <last order> <seed>
+// The caller gives each workstation a HOME of its own; TMPDIR may be shared, as it is
+// between two programs of one user.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Optiodialogit.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
+#include "platform/runtime/Format.h"
+#include "registers/Tilausikkunat.h"
+#include "registers/Varastonmuutosloki.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Roolit.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+void rivi(const QString& teksti) {
+    std::fputs(teksti.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Answers the boxes of a save the way a user working fast would.
+class Kayttaja : public forms::HeadlessBackend {
+  public:
+    int msgBox(const forms::MsgBoxRequest& r) override {
+        const QString& t = r.prompt;
+        if (t.contains(QStringLiteral("Tallennanko asiakkaan kortistoon?"))) return forms::vbNo;
+        if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"))) return forms::vbYes;
+        // Another workstation took the number a moment ago: not under this number; the
+        // save is tried again and the free-number search moves on.
+        if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) return forms::vbNo;
+        rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
+                                                                                        : forms::vbOK;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 7) {
+        std::fprintf(
+            stderr,
+            "usage: korvio-tyoasema <program folder> <company folder> <worker> <first> <last> <seed>\n");
+        return 2;
+    }
+    const QString tyoasema = a[3];
+    const int ensimmainen = a[4].toInt();
+    const int viimeinen = a[5].toInt();
+    std::mt19937 satunnainen(a[6].toUInt());
+
+    forms::setBackend(std::make_unique<Kayttaja>());
+    Globaalit::resetSharedState();
+    Globaalit::gOhjelmanKansio = a[1];
+    Globaalit::gFirmanPolku = a[2].endsWith(QLatin1Char('/')) ? a[2] : a[2] + QLatin1Char('/');
+    Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
+    Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
+    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    Aloitus::gYritysAvattu = true;
+    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
+    QString pulma;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&pulma](const QString& report, const QString&) {
+        pulma += QString(report).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
+        return true;
+    };
+    Tilauslaskenta::asenna();
+    Myyntitilaus::asenna();
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+
+    Myyntitilaus::KaynnistaMyyntitilaus(Globaalit::gdbkvx);
+    frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
+    if (!w) {
+        rivi(QStringLiteral("PULMA 0 the sales window did not open ") + pulma);
+        return 3;
+    }
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
+
+    for (int tilaus = ensimmainen; tilaus <= viimeinen; ++tilaus) {
+        // The order as typed: a dispatched sales order of three rows, everything delivered.
+        Tilausikkunat::gAsetetaanLahetetty = true; // chosen by code, as the program does
+        w->optLahetettyMyyntitilaus.setValue(true);
+        Tilausikkunat::gAsetetaanLahetetty = false;
+        Tilausikkunat::gMyOts1(1, 1) = rt::Format(QDate::currentDate(), QStringLiteral("Short Date"));
+        Tilausikkunat::gMyOts1(6, 1) = QString::number(tilaus); // Viitteemme: which order of the run
+        Tilausikkunat::gLaskOs(0, 1) = QStringLiteral("Työasema ") + tyoasema;
+        db::Recordset rs = w->datTuoterivit.Recordset();
+        for (int r = 0; r < 3; ++r) {
+            const int tuote = int(satunnainen() % 5) + 1;
+            const double maara = double(satunnainen() % 4 + 1);
+            rs.AddNew();
+            rs["Tuotenumero"] = QStringLiteral("T%1").arg(tuote);
+            rs["Nimike"] = QStringLiteral("Tuote %1").arg(tuote);
+            rs["Määrä"] = maara;
+            rs["Toimitettu kpl"] = maara;
+            rs["netto e"] = maara * 10;
+            rs["Tila"] = QStringLiteral("vanha");
+            rs.Update();
+        }
+        // Saved from the menu; a save that did not go through is tried again, as a user would.
+        rivi(QStringLiteral("ALKU %1").arg(tilaus));
+        for (int kerta = 1;; ++kerta) {
+            pulma.clear();
+            kayttaja->pick(w->mnuTiedostoTallennaMyyntitilaus);
+            // A stored order is cleared from the window ("Tyhjennetäänkö syöttöikkuna?" Yes);
+            // rows still there mean the save did not go through.
+            db::Recordset jaljella = w->datTuoterivit.Recordset().Clone();
+            const bool tyhja = jaljella.Bof() && jaljella.Eof();
+            if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA %1 %2").arg(tilaus).arg(pulma));
+            if (tyhja) {
+                rivi(QStringLiteral("OK %1").arg(tilaus));
+                break;
+            }
+            if (kerta >= 20) return 4;
+        }
+    }
+    Varastonmuutosloki::vml_Sulje();
+    forms::resetAll();
+    return 0;
+}
