@@ -101,6 +101,7 @@ TEST_F(VarastoikkunaTest, ThePrintoutListsTheLabelsByRoleTheAvailabilityAndTheFo
 }
 
 TEST_F(VarastoikkunaTest, HistoryButtonsAreGreyedWhileNoListWindowIsInstalled) {
+    KoAstuote::raporttiliitokset().rsRuudulleModaalinen = nullptr;
     ikkunassa([&](frmVarastotilanne& w) {
         for (forms::CommandButton* b :
              {&w.cmdVanhatOstot, &w.cmdOstotToimittajalta, &w.cmdVanhatMyynnit, &w.cmdMyynnitAsiakkaalle}) {
