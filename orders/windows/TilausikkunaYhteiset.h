@@ -92,7 +92,10 @@ template <class W> void nappainkomento(W& w, int keyCode, int shift) {
     };
     yrita([&] { w.grdTuoterivit.SetFocus(); });
     yrita([&] { w.datTuoterivit.Recordset().MoveLast(); });
-    yrita([&] { w.grdTuoterivit.setRow(w.grdTuoterivit.Row() + 1); });
+    // The new-row line, counted from the first record: once the rows fill the grid it is
+    // below the shown rows, and a move relative to the shown rows would stay on the last
+    // row, so the next product typed would overwrite it.
+    yrita([&] { w.grdTuoterivit.setCurrentRow(w.grdTuoterivit.ApproxCount()); });
     yrita([&] { w.grdTuoterivit.setCol(0); });
 }
 

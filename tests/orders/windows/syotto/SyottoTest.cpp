@@ -155,6 +155,22 @@ TEST_F(SyottoTest, ProductTypedOnTheNewRowLineIsLookedUpByNumberOrBarcode) {
     EXPECT_EQ(w.pnlLoppusumma.Caption(), "126,40");
 }
 
+// More rows than the grid shows: F7 still reaches the new-row line below them, so every
+// product typed becomes a row of its own and none is written over the last one.
+TEST_F(SyottoTest, F7ReachesTheNewRowLineBelowAFullGrid) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    const int n = g.VisibleRows() + 5;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        uusiRivi(g, "A'1");
+        ASSERT_EQ(riveja(w.datTuoterivit), i + 1);
+        EXPECT_EQ(g.currentRow(), i);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 TEST(NumeroTarkistus, DecimalMarksAreNormalisedAndLettersRefused) {
     struct Tapaus {
         const char* sisaan;
