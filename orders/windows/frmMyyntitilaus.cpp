@@ -5,6 +5,7 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -116,6 +117,8 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     yht::otsikkogridinUlkoasu(grdSummat);
     kytkeValikot();
     Tilaussyotto::kytke(*this);
+    Rivityokalut::kytke(*this);
+    mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -204,9 +207,9 @@ void frmMyyntitilaus::kytkeValikot() {
              
              &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
              &mnuTuoMyyntitilauksetTekstitiedostosta,
-             &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
-             &mnuPoistaNollahintaisetRivit, &mnuJarjestaTuoterivit, &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita,
-             &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille, &mnuLogo,
+             
+             &mnuJarjestaTuoterivit,
+             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille, &mnuLogo,
              &mnuFontit, 
              &mnuVasenMarginaali, 
              
