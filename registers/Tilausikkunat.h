@@ -21,6 +21,9 @@
 #include <QVector>
 #include <functional>
 
+#include <functional>
+#include <optional>
+
 namespace forms {
 class Form;
 class TextBox;
@@ -124,6 +127,16 @@ extern bool gAsetetaanOstotilaus;
 extern bool gAsetetaanSaapunut;
 extern bool gVarastotilanneRivilta;
 
+// A product row handed to an order window by another window (the stock window's sell
+// button, a sales order taken as the base of a purchase order): a product number with a
+// quantity (none: the quantity cell is left as the lookup fills it), or, without a product
+// number, a text-only row holding nimike.
+struct Tulorivi {
+    QString tuotenumero;
+    std::optional<double> maara;
+    QString nimike;
+};
+
 // ---- Window controls -----------------------------------------------------------------
 // What both order windows have. Every pointer is set by the window on load; a member the
 // window lacks stays nullptr.
@@ -146,6 +159,10 @@ struct Tilausikkuna {
     forms::Panel3D* pnlTuoterivit = nullptr; // row panel, the drag source of the subset grid
     // Hidden button whose GotFocus turns the window's Tag ("product;quantity;...") into rows.
     forms::CommandButton* cmdTagiTuoteriviksi = nullptr;
+    // Adds the rows to the open document as if each were typed: product number, then
+    // quantity, each looked up and recomputed. The first row fills the current row instead
+    // of a new one while gVarastotilanneRivilta is set; the flag is cleared afterwards.
+    std::function<void(const QVector<Tulorivi>&)> lisaaTuoterivit;
     // Side flag: true for the purchase window.
     bool osto = false;
 };

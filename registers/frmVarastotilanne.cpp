@@ -381,24 +381,24 @@ void frmVarastotilanne::Form_Load() {
     }
 }
 
-QString frmVarastotilanne::TuotenumerotJaMyyntiMaarat() {
+QVector<Tilausikkunat::Tulorivi> frmVarastotilanne::TuotenumerotJaMyyntiMaarat() {
     return EuroBasYht2::suojattu(
-        5703, kModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"), [this]() -> QString {
-            QString teksti;
+        5703, kModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"),
+        [this]() -> QVector<Tilausikkunat::Tulorivi> {
+            QVector<Tilausikkunat::Tulorivi> rivit;
             const double kpl = EuroBasYht2::fe_yleisval(txtKpl.Text());
-            if (kpl != 0) teksti += Tag() + QLatin1Char(';') + rt::CStr(kpl) + QLatin1Char(';');
+            if (kpl != 0) rivit.append({Tag(), kpl, QString()});
             if (pnlRinnakkaistuotteet.Visible() && !datRinnakkaistuotteet.Recordset().isNothing()) {
                 db::Recordset rs = datRinnakkaistuotteet.Recordset().Clone();
                 if (rs.RecordCount() > 0) {
                     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
                         const double myy = EuroBasYht2::fe_yleisval(rs.Fields(QStringLiteral("Myy")).text());
                         if (myy != 0)
-                            teksti += rs.Fields(QStringLiteral("Tuotenumero")).text() + QLatin1Char(';') +
-                                      rt::CStr(myy) + QLatin1Char(';');
+                            rivit.append({rs.Fields(QStringLiteral("Tuotenumero")).text(), myy, QString()});
                     }
                 }
             }
-            return teksti;
+            return rivit;
         });
 }
 
@@ -406,7 +406,7 @@ void frmVarastotilanne::myy() {
     try {
         if (pnlRinnakkaistuotteet.Visible() && grdRinnakkaistuotteet.DataChanged())
             grdRinnakkaistuotteet.Update();
-        const QString parit = TuotenumerotJaMyyntiMaarat();
+        const QVector<Tilausikkunat::Tulorivi> rivit = TuotenumerotJaMyyntiMaarat();
         Tilausikkunat::Tilausikkuna* tilaus = nullptr;
         if (myyntivaihe())
             tilaus = Tilausikkunat::myyntitilaus();
@@ -414,13 +414,8 @@ void frmVarastotilanne::myy() {
             tilaus = Tilausikkunat::ostotilaus();
         Hide();
         if (tilaus && tilaus->ikkuna) {
-            tilaus->ikkuna->setTag(parit);
-            if (tilaus->cmdTagiTuoteriviksi) {
-                tilaus->cmdTagiTuoteriviksi->setVisible(true);
-                tilaus->ikkuna->SetFocus();
-                tilaus->cmdTagiTuoteriviksi->SetFocus();
-                tilaus->cmdTagiTuoteriviksi->setVisible(false);
-            }
+            tilaus->ikkuna->SetFocus();
+            if (tilaus->lisaaTuoterivit) tilaus->lisaaTuoterivit(rivit);
         }
         Unload();
     } catch (const korvio::RuntimeError& virhe) {

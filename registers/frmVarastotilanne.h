@@ -6,6 +6,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Form.h"
+#include "registers/Tilausikkunat.h"
 
 class frmVarastotilanne : public forms::Form {
   public:
@@ -59,9 +60,8 @@ class frmVarastotilanne : public forms::Form {
     forms::CommandButton cmdSulje{this, "cmdSulje", {9000, 8400, 1600, 375}};
 
     // The quantities to hand back: the window's product (Tag) with the quantity of txtKpl
-    // when it is not 0, then every parallel product whose Myy is not 0, each as
-    // "product;quantity;".
-    QString TuotenumerotJaMyyntiMaarat();
+    // when it is not 0, then every parallel product whose Myy is not 0.
+    QVector<Tilausikkunat::Tulorivi> TuotenumerotJaMyyntiMaarat();
     // cmdMyy: the pairs into the Tag of the stage's order window, which turns them into rows.
     void myy();
     // cmdPaperille.

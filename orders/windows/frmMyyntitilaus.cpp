@@ -6,6 +6,7 @@
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -120,6 +121,8 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     yht::otsikkogridinUlkoasu(grdSummat);
     kytkeValikot();
     Tilaussyotto::kytke(*this);
+    Rivityokalut::kytke(*this);
+    mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -210,9 +213,8 @@ void frmMyyntitilaus::kytkeValikot() {
              
              &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
              &mnuTuoMyyntitilauksetTekstitiedostosta,
-             &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
-             &mnuPoistaNollahintaisetRivit, &mnuJarjestaTuoterivit, &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita,
-             &mnuMuokkaaLiitaNimikkeeseen, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
+             &mnuJarjestaTuoterivit,
+             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
              
              
              &mnuMaaritaSiirtosummat,

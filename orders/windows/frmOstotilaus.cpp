@@ -5,6 +5,7 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -107,6 +108,9 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     yht::otsikkogridinUlkoasu(grdRahti);
     kytkeValikot();
     Tilaussyotto::kytke(*this);
+    Rivityokalut::kytke(*this);
+    mnuPohjaksiMyTiRivit.setToolTipText(
+        QStringLiteral("Myyntitilauksen rivien tuominen ostotilaukseen ei ole vielä käytettävissä"));
 }
 
 frmOstotilaus::~frmOstotilaus() {
@@ -155,8 +159,7 @@ void frmOstotilaus::kytkeValikot() {
              &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
              &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
              &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
-             &mnuTilaaYhdeltaToimittajalta, &mnuMuokkaaLisaaEteenTuoterivi, &mnuMuokkaaPoistaTuoterivi,
-             &mnuTuoterivitLeikepoydalle, &mnuMuokkaaLiita, &mnuMuokkaaLiitaNimikkeeseen,
+             &mnuTilaaYhdeltaToimittajalta,
              &mnuMaaritaOstorivitPaperille,
              &mnuMaaritaSiirtosummat,
              &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,

@@ -368,16 +368,18 @@ TEST_F(VarastotilanneTest, TheRoleDecidesWhichPricesTheStockWindowShows) {
     }
 }
 
-TEST_F(VarastotilanneTest, MarkedQuantitiesGoBackToTheSalesWindowAsProductQuantityPairs) {
+TEST_F(VarastotilanneTest, MarkedQuantitiesGoBackToTheSalesWindowAsProductRows) {
     tuote("T1", 10.0, "14");
     tuote("T2", 4.0, "14");
     aja({"INSERT INTO Rinnakkaistuotteet (Tunnus, Tuotenumero) VALUES ('R', 'T1')",
          "INSERT INTO Rinnakkaistuotteet (Tunnus, Tuotenumero) VALUES ('R', 'T2')"});
     auto& myynti = forms::instance<testikkunat::TestMyyntitilaus>();
     myynti.Show();
-    myynti.cmdTagiTuoteriviksi.setVisible(false);
-    QString tagiKasiteltaessa;
-    myynti.cmdTagiTuoteriviksi.GotFocus = [&] { tagiKasiteltaessa = myynti.Tag(); };
+    QStringList saadut;
+    myynti.liitos.lisaaTuoterivit = [&](const QVector<Tilausikkunat::Tulorivi>& rivit) {
+        for (const auto& r : rivit)
+            saadut << r.tuotenumero + "=" + (r.maara ? QString::number(*r.maara) : "-");
+    };
 
     h->onModal<frmVarastotilanne>([&](frmVarastotilanne& w) {
         h->type(w.txtKpl, "2,5");
@@ -388,8 +390,7 @@ TEST_F(VarastotilanneTest, MarkedQuantitiesGoBackToTheSalesWindowAsProductQuanti
         h->click(w.cmdMyy);
     });
     KoAstuote::VarastotilanneTuotteelle("T1");
-    EXPECT_EQ(tagiKasiteltaessa, "T1;2,5;T2;1;");
-    EXPECT_FALSE(myynti.cmdTagiTuoteriviksi.Visible());
+    EXPECT_EQ(saadut, QStringList({"T1=2.5", "T2=1"}));
     EXPECT_EQ(forms::loadedInstance<frmVarastotilanne>(), nullptr);
     for (const Raportti& r : reports)
         ADD_FAILURE() << r.virhe << " " << r.koodi << " " << r.rutiini.toStdString();
