@@ -53,12 +53,12 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
                            {"Nimike", "Ruuvi"},
                            {"Yksikkö", "kpl"},
                            {"Myyntihinta", 10.0},
-                           {"ALVkoodi", 24.0}});
+                           {"ALVkoodi", 25.5}});
         lisaa("Tuotteet", {{"Tuotenumero", "K14"},
                            {"Nimike", "Kirja"},
                            {"Yksikkö", "kpl"},
                            {"Myyntihinta", 12.5},
-                           {"ALVkoodi", 14.0}});
+                           {"ALVkoodi", 13.5}});
     }
     // F7, a product number and Enter, then the quantity and Enter: one row as the user types it.
     void rivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
@@ -137,7 +137,7 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsEveryRowOnceWithCarriedSumsTotalsAndVat
         if (t.contains(" % ") && t.contains(" = ")) alv = t;
     ASSERT_FALSE(alv.isEmpty());
     EXPECT_TRUE(alv.endsWith(" = " + rt::Format(loppusumma, "###########0.00"))) << alv.toStdString();
-    EXPECT_TRUE(alv.contains("ALV 24 %") && alv.contains("ALV 14 %")) << alv.toStdString();
+    EXPECT_TRUE(alv.contains("ALV 25,5 %") && alv.contains("ALV 13,5 %")) << alv.toStdString();
     double perusteet = 0, verot = 0;
     const QRegularExpression osa("([0-9]+,[0-9]{2}) ALV [0-9,]+ % ([0-9]+,[0-9]{2})");
     for (auto m = osa.globalMatch(alv); m.hasNext();) {
@@ -197,7 +197,7 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString teksti = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Kauppakatu 5", "Ruuvi", "Kirja", "13,5",
-                          "Loppusumma", "Alennus 10%", "ALV 24 %", "ALV 14 %", "Sivu 1(1)"})
+                          "Loppusumma", "Alennus 10%", "ALV 25,5 %", "ALV 13,5 %", "Sivu 1(1)"})
         EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
 }
 

@@ -186,10 +186,13 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
             }
             input::focus(m_control);
             // Validate may have kept the focus elsewhere: put the widget focus back there.
+            // Queued on this view like the one above: the window may be gone by the time
+            // it runs, and then so is the view.
             if (self && m_alive && !m_control.hasFocus())
-                QTimer::singleShot(0, [f = &form, alive = QPointer<QWidget>(m_widget)] {
-                    if (!alive) return;
-                    if (Control* a = f->ActiveControl(); a && a->view()) a->notify(Prop::Focus);
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_alive) return;
+                    if (Control* a = m_control.parentForm().ActiveControl(); a && a->view())
+                        a->notify(Prop::Focus);
                 });
         }
         return false;

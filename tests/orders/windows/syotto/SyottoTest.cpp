@@ -230,8 +230,8 @@ TEST_F(SyottoTest, RowIsBackCalculatedFromNetVatRateAndGross) {
         double netto, alv, brutto, ale;
     } const tapaukset[] = {
         {9, "8", 8, 24, 9.92, 2},      // net typed: the difference is a discount
-        {10, "14", 8, 14, 9.12, 2},    // rate changed: net kept (prices without VAT)
-        {12, "11,4", 10, 14, 11.4, 0}, // gross typed
+        {10, "13,5", 8, 13.5, 9.08, 2},    // rate changed: net kept (prices without VAT)
+        {12, "11,35", 10, 13.5, 11.35, 0}, // gross typed
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.sarake);
@@ -241,12 +241,12 @@ TEST_F(SyottoTest, RowIsBackCalculatedFromNetVatRateAndGross) {
         EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "brutto e").toDouble(), t.brutto);
         EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "ale e").toDouble(), t.ale);
     }
-    EXPECT_EQ(w.pnlLoppusumma.Caption(), "11,40");
-    // The rate change gave the row the default account of 14 %.
+    EXPECT_EQ(w.pnlLoppusumma.Caption(), "11,35");
+    // The rate change gave the row the default account of 13,5 %.
     QString tili14;
     {
         db::Database alv = db::OpenDatabase(gFirmanPolku + "perusalv.oma");
-        db::Recordset rs = alv.OpenRecordset("SELECT Oletustili FROM AlvTilit WHERE Prosentti = 14");
+        db::Recordset rs = alv.OpenRecordset("SELECT Oletustili FROM AlvTilit WHERE Prosentti = 13.5");
         ASSERT_FALSE(rs.Eof());
         tili14 = rs[0].text();
     }
@@ -662,7 +662,7 @@ TEST_F(SyottoTest, PurchaseRowOfAnUnknownProductStillGetsThePurchaseVat) {
     frmOstotilaus& w = osto();
     uusiRivi(w.grdTuoterivit, "EI-OLE");
     EXPECT_EQ(teksti(w.datTuoterivit, 0, "Tuotenumero"), "EI-OLE");
-    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 24); // OLETUSALVKOODI
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 25.5); // a new company's OLETUSALVKOODI
     EXPECT_EQ(w.grdTuoterivit.Col(), 2);
     uusiRivi(w.grdTuoterivit, "Ö1");
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "a-hinta valuutassa").toDouble(), 30);
