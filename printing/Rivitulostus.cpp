@@ -360,40 +360,39 @@ void TulostaSeuraavaLaheterivi(Tulostustila& t) {
     });
 }
 
-void TulostaRiviotsikot(Tulostustila& t) {
-    suojaa(t, 5027, "TulostaRiviotsikot", [&] {
+// A heading line in bold base font over the columns that `sarakkeet` walks; the columns for
+// which `oikealle_` holds are aligned right. The line leaves the print position where it was.
+template <class Sarakkeet, class Otsikot, class Oikealle>
+void tulostaOtsikkorivi(Tulostustila& t, int koodi, const char* rutiini, Sarakkeet sarakkeet,
+                        const Otsikot& otsikot, Oikealle oikealle_) {
+    suojaa(t, koodi, rutiini, [&] {
         print::Printer& p = kirjoitin();
         const double y = p.CurrentY();
         const Fonttikoko koko;
         TmvGlobaalit::AsetaPerusfontti();
         p.setFontBold(true);
-        tuotesarakkeet(t, [&](int i, double vasen, double oikea) {
-            const QString& s = t.SarakeOtsikot[i];
-            if (i == 0 || i == 1 || i == 2 || i == 4)
-                vasemmalle(s, vasen);
+        sarakkeet(t, [&](int i, double vasen, double oikea) {
+            if (oikealle_(i))
+                oikealle(otsikot[i], oikea);
             else
-                oikealle(s, oikea);
+                vasemmalle(otsikot[i], vasen);
         });
         p.setCurrentY(y);
     });
 }
 
+void TulostaRiviotsikot(Tulostustila& t) {
+    tulostaOtsikkorivi(
+        t, 5027, "TulostaRiviotsikot",
+        [](const Tulostustila& tt, auto f) { tuotesarakkeet(tt, f); }, t.SarakeOtsikot,
+        [](int i) { return !(i == 0 || i == 1 || i == 2 || i == 4); });
+}
+
 void TulostaLaheteotsikot(Tulostustila& t) {
-    suojaa(t, 4066, "TulostaLaheteotsikot", [&] {
-        print::Printer& p = kirjoitin();
-        const double y = p.CurrentY();
-        const Fonttikoko koko;
-        TmvGlobaalit::AsetaPerusfontti();
-        p.setFontBold(true);
-        lahetesarakkeet(t, [&](int g, double vasen, double oikea) {
-            const QString& s = t.LaheteOtsikot[g];
-            if (g >= 3 && g <= 5)
-                oikealle(s, oikea);
-            else
-                vasemmalle(s, vasen);
-        });
-        p.setCurrentY(y);
-    });
+    tulostaOtsikkorivi(
+        t, 4066, "TulostaLaheteotsikot",
+        [](const Tulostustila& tt, auto f) { lahetesarakkeet(tt, f); }, t.LaheteOtsikot,
+        [](int g) { return g >= 3 && g <= 5; });
 }
 
 void TulostaSiirtosummat(Tulostustila& t) {
