@@ -40,14 +40,6 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
         print::setDeviceProvider(nullptr);
         Yritys::TearDown();
     }
-    static void lisaa(const QString& taulu, const QVariantMap& kentat) {
-        db::Database db = db::OpenDatabase(Globaalit::gdbkvx);
-        db::Recordset rs = db.OpenRecordset(taulu, db::dbOpenDynaset);
-        rs.AddNew();
-        for (auto it = kentat.begin(); it != kentat.end(); ++it)
-            rs[it.key()] = it.value();
-        rs.Update();
-    }
     void tuotteet() {
         lisaa("Tuotteet", {{"Tuotenumero", "R24"},
                            {"Nimike", "Ruuvi"},

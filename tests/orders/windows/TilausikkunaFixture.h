@@ -12,6 +12,7 @@
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "registers/Varastonmuutosloki.h"
 #include "shell/Kaynnistys.h"
@@ -87,6 +88,17 @@ class Yritys : public formstest::HeadlessTest {
 
     testsupport::ScratchDir scratch;
     QStringList raportit;
+
+    // One record into a table of the company database (or of the database `kanta`), as a
+    // register window would store it.
+    static void lisaa(const QString& taulu, const QVariantMap& kentat, const QString& kanta = QString()) {
+        db::Database db = db::OpenDatabase(kanta.isEmpty() ? Globaalit::gdbkvx : kanta);
+        db::Recordset rs = db.OpenRecordset(taulu, db::dbOpenDynaset);
+        rs.AddNew();
+        for (auto it = kentat.begin(); it != kentat.end(); ++it)
+            rs[it.key()] = it.value();
+        rs.Update();
+    }
 
   private:
     QString m_oldCwd;

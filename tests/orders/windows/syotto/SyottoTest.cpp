@@ -40,15 +40,6 @@ class SyottoTest : public tilausikkunatesti::Yritys {
         gMuutoksiaTallentamatta = false;
         Yritys::TearDown();
     }
-    static void lisaa(const QString& taulu, const QVariantMap& kentat, const QString& kanta = QString()) {
-        db::Database db = db::OpenDatabase(kanta.isEmpty() ? gdbkvx : kanta);
-        db::Recordset rs = db.OpenRecordset(taulu, db::dbOpenDynaset);
-        rs.AddNew();
-        for (auto it = kentat.begin(); it != kentat.end(); ++it)
-            rs[it.key()] = it.value();
-        rs.Update();
-    }
-
     void tuotteet() {
         lisaa("Tuotteet", {{"Tuotenumero", "A'1"},
                            {"Viivakoodi", "6400001"},
