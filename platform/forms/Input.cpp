@@ -163,7 +163,8 @@ Menu* mnemonicMenu(Form& form, QChar letter) {
     return nullptr;
 }
 
-// Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
+// Alt+letter: a control of the form whose caption has that mnemonic, else a menu of the
+// menu bar.
 bool handleMnemonic(Form& form, QChar letter) {
     if (Menu* m = accessKeyMenu(form, letter)) {
         m->userClick();
@@ -207,7 +208,7 @@ Control* keyTarget(Form& form) {
 
 Menu* accessKeyMenu(Form& form, QChar letter) {
     Menu* m = mnemonicMenu(form, letter);
-    if (m && menuOwner(form) != &form && mnemonicControl(form, letter) >= 0) return nullptr;
+    if (m && mnemonicControl(form, letter) >= 0) return nullptr;
     return m;
 }
 
