@@ -353,8 +353,16 @@ void QtBackend::formActivated(Form& form) {
     if (!v || !form.Visible()) return;
     QWidget* f = v->frameWidget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
-        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) {
+            struct Forward {
+                explicit Forward(Form* f) { WidgetView::s_comingForward = f; }
+                ~Forward() { WidgetView::s_comingForward = nullptr; }
+            } forward(&form);
             sub->mdiArea()->setActiveSubWindow(sub);
+            // The widget focus goes to the window's own focused control.
+            if (Control* own = form.ActiveControl(); own && own->view() && own->isFocusable())
+                own->notify(Prop::Focus);
+        }
     } else if (!f->isActiveWindow()) {
         f->raise();
         f->activateWindow();

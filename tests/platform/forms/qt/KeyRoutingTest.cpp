@@ -193,4 +193,34 @@ TEST_F(KeyRoutingTest, AButtonsAccessKeyWinsOverItsOwnMenuBarsSameLetterAndIsPre
     EXPECT_EQ(tilaus.txtAsno.Text(), "1001");
 }
 
+TEST_F(KeyRoutingTest, CtrlF6GoesFromChildWindowToChildWindowAndTheTypingFollows) {
+    auto& tilaus = instance<frmTilaus>();
+    tilaus.Show();
+    settle();
+    QLineEdit* nimi = focusBox(kortti->txtNimi);
+    QTest::keyClicks(nimi, QStringLiteral("Oy"));
+    QTest::keyClick(nimi, Qt::Key_F6, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(ActiveForm(), &tilaus);
+    EXPECT_EQ(QApplication::focusWidget(), edit(tilaus.txtAsno))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-")
+        << " " << (tilaus.ActiveControl() ? tilaus.ActiveControl()->Name().toStdString() : "-");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1001"));
+    EXPECT_EQ(tilaus.txtAsno.Text(), "1001");
+    // Backwards, to the window and the box the user left.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(ActiveForm(), kortti);
+    EXPECT_EQ(QApplication::focusWidget(), nimi)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-")
+        << " " << (kortti->ActiveControl() ? kortti->ActiveControl()->Name().toStdString() : "-");
+    QTest::keyClicks(nimi, QStringLiteral(" Ab"));
+    EXPECT_EQ(kortti->txtNimi.Text(), "Oy Ab");
+    // Ctrl+Tab as well, from a box that has no use for it.
+    QTest::keyClick(nimi, Qt::Key_Tab, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(ActiveForm(), &tilaus);
+    EXPECT_EQ(kortti->txtNimi.Text(), "Oy Ab");
+}
+
 } // namespace
