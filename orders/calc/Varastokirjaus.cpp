@@ -439,9 +439,11 @@ void KeskihinnastaPoisVanhatRivit() {
     k.aja([&] { poistaSaapuneet(k, LsGlobaalit::gAvattuTunniste); });
 }
 
-void KeskihintaanLisaaUudetRivit() {
-    auto* w = Tilausikkunat::ostotilaus();
-    if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
+namespace {
+
+// The working rows of the purchase window into stock and average, logged with the phase
+// and routine of the caller.
+void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
     db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
     try {
         db::Recordset rivit = rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
@@ -451,8 +453,7 @@ void KeskihintaanLisaaUudetRivit() {
         }
         const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
         const auto [numero, paivays] = ikkunanViite(true);
-        Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
-                  QStringLiteral("KeskihintaanLisaaUudetRivit"));
+        Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
         QVector<std::pair<db::Bookmark, double>> hinnat;
         k.aja([&] {
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
@@ -489,6 +490,18 @@ void KeskihintaanLisaaUudetRivit() {
         throw;
     }
     rivikanta.Close();
+}
+
+} // namespace
+
+void KeskihintaanLisaaUudetRivit() {
+    auto* w = Tilausikkunat::ostotilaus();
+    if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
+    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"), QStringLiteral("KeskihintaanLisaaUudetRivit"));
+}
+
+void KirjaaSaapuneetVarastoon() {
+    lisaaUudetRivit(QStringLiteral("saapunut ostotilaus"), QStringLiteral("MuutaOstotilausSaapuneeksi"));
 }
 
 bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste) {
