@@ -6,6 +6,7 @@
 
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -106,7 +107,7 @@ class ToimitusTest : public tilausikkunatesti::Yritys {
         db::Recordset rs = w.datTuoterivit.Recordset();
         rs.MoveFirst();
         rs.Move(rivi);
-        solu(w.grdTuoterivit, 18, maara);
+        solu(w.grdTuoterivit, Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf("Toimitettu kpl"), maara);
     }
 
     // ---- Reading what is stored ----------------------------------------------------------
@@ -217,6 +218,252 @@ TEST_F(ToimitusTest, EmptyDeliveredQuantityQuestion) {
         h->clearModalHandlers();
     }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A split delivery with an order discount of 10 %: the rest goes to the back order with its
+// amounts and header totals recomputed from the carried rows, an over-delivered row gives
+// a negative Toimittamatta kpl and no back-order row, every row gets its real net unit
+// price, and the window shows the note. The back order dispatched in turn is numbered on.
+TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}}, "10");
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "3"); // one more than ordered
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    // Back order: A's rest of 3 at 10, less 10 %: 30 net, 37,20 gross, 33,48 to pay.
+    EXPECT_EQ(
+        haku(
+            "SELECT Tilausnumero, Tila, [Ale %], Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" +
+            n + "/2'"),
+        QStringList{n + "/2|myyntitilaus|10|33,48"});
+    EXPECT_EQ(
+        haku("SELECT r.Tilausnumero, r.Tuotenumero, r.Määrä, r.[Toimitettu kpl], r.[netto e], r.[brutto e], "
+             "r.Tila, r.Järjestys FROM Myyntitilausrivit r, Myyntitilausotsikot o WHERE r.Tunniste = "
+             "o.Tunniste AND o.Tilausnumero = '" +
+             n + "/2'"),
+        QStringList{n + "/2|A|3||30|37,2|myyntitilaus|1"});
+    // The order itself, now dispatched: delivered quantities, the ordered and undelivered
+    // ones beside them, the average at the time and the real net unit price 0,9 x net / qty.
+    EXPECT_EQ(haku("SELECT Tila, Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"lähetetty myyntitilaus|89,28"});
+    const QString sarakkeet = "Tuotenumero, Määrä, [Tilattu kpl], [Toimittamatta kpl], [netto e], "
+                              "[Keskihinta varastosta otettaessa], [todellinen netto-a-hinta], Järjestys";
+    const QStringList toimitetut{"A|2|5|3|20|4|9|1", "B|3|2|-1|60|7|18|2"};
+    EXPECT_EQ(haku("SELECT " + sarakkeet + " FROM Myyntitilausrivit WHERE Tilausnumero = '" + n +
+                   "' ORDER BY Järjestys"),
+              toimitetut);
+    // The note with the same rows, numbered among the notes.
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero, Päivämäärä, Loppusumma FROM Läheteotsikot"),
+              QStringList{"1|" + n + "|" + tanaan() + "|89,28"});
+    // The note opens with a row naming the order (the option is on unless turned off).
+    EXPECT_EQ(haku("SELECT Nimike, " + sarakkeet +
+                   " FROM Läheterivit WHERE Laskuntunniste = '1' ORDER BY Järjestys"),
+              (QStringList{"Tilausnumero " + n + "||0|0|0|0|0|0|0", "Tuote A|" + toimitetut[0],
+                           "Tuote B|" + toimitetut[1]}));
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "47");
+    EXPECT_EQ(loki(), (QStringList{"A|-2|M" + n + "|lähetetty myyntitilaus",
+                                   "B|-3|M" + n + "|lähetetty myyntitilaus"}));
+    // The window holds the note.
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_TRUE(w.optLahete.Value());
+    EXPECT_FALSE(w.cmdKirjaaLahetetyksi.Visible());
+    EXPECT_EQ(gAvattuTunniste, "1");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), n);
+    EXPECT_EQ(gMyOts1(1, 1).toString(), tanaan());
+    EXPECT_EQ(ikkunanRivit(w), (QStringList{"|0|0|0", "A|2|2|20", "B|3|3|60"}));
+
+    // The back order is an ordinary order: opened and dispatched in part, its rest is n/3.
+    avaaMyynti(w, n + "/2");
+    EXPECT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+    toimitettu(w, 0, "1");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(
+        haku("SELECT r.Määrä FROM Myyntitilausrivit r, Myyntitilausotsikot o WHERE r.Tunniste = o.Tunniste "
+             "AND o.Tilausnumero = '" +
+             n + "/3'"),
+        QStringList{"2"});
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot ORDER BY Laskuntunniste"),
+              (QStringList{"1|" + n, "2|" + n + "/2"}));
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "97");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Nothing delivered: a message, and nothing is stored or taken from stock; the user can
+// type the quantities and try again.
+TEST_F(ToimitusTest, NothingDeliveredStopsBeforeAnyWrite) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "1"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "0");
+    const QStringList ennen = kaikki();
+    const QStringList rivit = ikkunanRivit(w);
+    h->expectMsgBox("Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä.", forms::vbNo);
+    h->expectMsgBox("joten mitään ei kirjattu lähetetyksi. Myyntitilaus jäi ennalleen.");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(kaikki(), ennen);
+    EXPECT_EQ(ikkunanRivit(w), rivit);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_EQ(gAvattuTunniste, haku("SELECT Tunniste FROM Myyntitilausotsikot").value(0));
+
+    toimitettu(w, 1, "1");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "49");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A failure at the last write of the dispatch (the note header refused by the file) takes
+// everything back: the order, its rows, the stock, the log and the back order are as they
+// were, and so is the window. Once the fault is gone the dispatch goes through.
+TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "2");
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki(); // the log as a company in use has it
+    auto sqlite3 = [](const QString& lause) {
+        QProcess p;
+        p.start("sqlite3", {gdbkvx, lause});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    sqlite3(
+        "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;");
+    const QStringList ennen = kaikki();
+    const QStringList rivit = ikkunanRivit(w);
+    const QString summa = gMySummat(5, 1).toString();
+
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("MuutaMyyntitilausLahetetyksi")) << raportit[0].toStdString();
+    EXPECT_EQ(kaikki(), ennen);
+    EXPECT_EQ(ikkunanRivit(w), rivit);
+    EXPECT_EQ(gMyOts1(0, 1).toString(), n);
+    EXPECT_EQ(gMySummat(5, 1).toString(), summa);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+
+    sqlite3("DROP TRIGGER vika;");
+    raportit.clear();
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
+              (QStringList{n, n + "/2"}));
+}
+
+// A cash sale of a typed order takes the next receipt number and is stored whole as a new
+// dispatched document; an order opened from storage stays stored as it was.
+TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
+    rt::writeText(gFirmanPolku + "kuino.oma", "56\r\n");
+    frmMyyntitilaus& w = myynti();
+    const bool mytino = QFile::exists(gFirmanPolku + "mytino.oma");
+    uusiRivi(w.grdTuoterivit, "A", "2");
+    uusiRivi(w.grdTuoterivit, "B", "1");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdKateiskuitti);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Tilausnumero, Tila, Käteismyynti FROM Myyntitilausotsikot"),
+              QStringList{"57K|lähetetty myyntitilaus|käteismyynti"});
+    EXPECT_EQ(
+        haku("SELECT Tilausnumero, Tuotenumero, Määrä, [Toimitettu kpl], Käteismyynti FROM Myyntitilausrivit "
+             "ORDER BY Järjestys"),
+        (QStringList{"57K|A|2|2|käteismyynti", "57K|B|1|1|käteismyynti"}));
+    EXPECT_TRUE(haku("SELECT * FROM Läheteotsikot").isEmpty());
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "kuino.oma").value(0), "57K");
+    EXPECT_EQ(QFile::exists(gFirmanPolku + "mytino.oma"), mytino); // no order number used up
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "49");
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähetetty myyntitilaus");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), "57K");
+
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
+    avaaMyynti(w, n);
+    const QStringList tilaus = haku("SELECT o.Tunniste, o.Tila, r.Määrä, r.[Toimitettu kpl] FROM "
+                                    "Myyntitilausotsikot o, Myyntitilausrivit r "
+                                    "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                                    n + "'");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdKateiskuitti);
+    EXPECT_EQ(haku("SELECT o.Tunniste, o.Tila, r.Määrä, r.[Toimitettu kpl] FROM Myyntitilausotsikot o, "
+                   "Myyntitilausrivit r WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                   n + "'"),
+              tilaus);
+    EXPECT_EQ(haku("SELECT Tilausnumero, Käteismyynti FROM Myyntitilausotsikot WHERE Tilausnumero = '58K'"),
+              QStringList{"58K|käteismyynti"});
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "97");
+    // Cleared for the next customer.
+    EXPECT_EQ(ikkunanRivit(w), QStringList{});
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Arrival of part of a purchase order: stock 10 at 4 and 10 arriving at 6 give stock 20 at
+// 5, last price 6; the rest is a back order; the window shows the arrived order.
+TEST_F(ToimitusTest, ArrivalPostsWeightedAverageAndStoresTheRestAsBackOrder) {
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
+    avaaOsto(w, n);
+    ASSERT_TRUE(w.cmdKirjaaSaapuneeksi.Visible());
+    toimitettu(w, 0, "10");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    EXPECT_EQ(varasto("P"), "20|5|6");
+    EXPECT_EQ(loki(), QStringList{"P|10|O" + n + "|saapunut ostotilaus"});
+    EXPECT_EQ(
+        haku("SELECT o.Tila, r.Tuotenumero, r.Määrä, r.[Tilattu kpl], r.[todellinen netto-a-hinta], r.Tila "
+             "FROM Ostotilausotsikot o, Ostotilausrivit r WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = "
+             "'" +
+             n + "'"),
+        QStringList{"saapunut ostotilaus|P|10|20|6|saapunut ostotilaus"});
+    EXPECT_EQ(
+        haku("SELECT o.Tila, r.Määrä, r.[Toimitettu kpl], r.Tila FROM Ostotilausotsikot o, Ostotilausrivit r "
+             "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+             n + "/2'"),
+        QStringList{"ostotilaus|10||ostotilaus"});
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Saapunut ostotilaus");
+    EXPECT_TRUE(w.optSaapunutOstotilaus.Value());
+    EXPECT_FALSE(w.cmdKirjaaSaapuneeksi.Visible());
+    EXPECT_EQ(gOsOts1(0, 1).toString(), n);
+}
+
+// The price that enters stock carries the document's costs at its rate: rate 0,5 and 10 %
+// freight give the factor 0,55, so 10 pieces for 100,00 enter at 5,50.
+TEST_F(ToimitusTest, ArrivalPriceCarriesRateAndFreight) {
+    tuote("Q", 0, 0, 30, 10);
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"Q", "10"}});
+    avaaOsto(w, n);
+    w.txtValuuttakurssi.SetFocus();
+    w.txtValuuttakurssi.setText(""); // the stored rate 1 selected and typed over
+    h->type(w.txtValuuttakurssi, "0,5");
+    otsikkosolu(w.grdRahti, 0, 1, "10");
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(varasto("Q"), "10|5,5|5,5");
+    EXPECT_EQ(haku("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"5,5"});
+    EXPECT_TRUE(haku("SELECT * FROM Ostotilausotsikot WHERE Tilausnumero = '" + n + "/2'").isEmpty());
+}
+
+// The kind "Saapunut ostotilaus" cannot be chosen by hand: the way to it is shown and the
+// document keeps its kind.
+TEST_F(ToimitusTest, ArrivedKindClickedByHandShowsTheWay) {
+    frmOstotilaus& w = osto();
+    h->expectMsgBox("Ostotilaus muutetaan saapuneeksi seuraavasti:\n- avaa vanha ostotilaus\n- paina Kirjaa "
+                    "saapuneeksi varastoon");
+    h->click(w.optSaapunutOstotilaus);
+    EXPECT_TRUE(w.optOstotilaus.Value());
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
 }
 
 } // namespace
