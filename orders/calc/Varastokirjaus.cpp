@@ -146,7 +146,8 @@ void paivitaTuoteikkuna(const QString& leveystiedosto, bool sidoYritykseen) {
     }
     f->datTuote.Refresh();
     if (!nykyinen.isEmpty()) {
-        db::Recordset rs = f->datTuote.Recordset();
+        // Through the data control, so that its bound boxes follow the product.
+        forms::DataRecordset rs = f->datTuote.Recordset();
         if (rs && !rs.Eof()) {
             rs.FindFirst(QStringLiteral("[Tuotenumero] = ") + sqlTeksti(nykyinen));
             if (rs.NoMatch()) rs.MoveFirst();
@@ -216,6 +217,10 @@ bool lahetettyaMyyntitilaustaKorjattaessa() {
 
 bool lahetettaKorjattaessa() {
     return !lahetettyaMyyntitilaustaKorjattaessa();
+}
+
+void paivitaTuoteikkuna() {
+    paivitaTuoteikkuna(leveystiedostoVaiheelle(), false);
 }
 
 } // namespace Varastokirjaus

@@ -38,6 +38,10 @@ double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvPro
 bool lahetettaKorjattaessa();
 bool lahetettyaMyyntitilaustaKorjattaessa();
 
+// The product window read again on its current product once a business operation has
+// changed stock or taken its change back, with its widths and the role's price hiding.
+void paivitaTuoteikkuna();
+
 } // namespace Varastokirjaus
 
 // The postings below raise on failure and leave reporting to the business operation that

@@ -197,13 +197,14 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
 
 bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
+    bool ok = false;
     try {
         kirjoitaTyorivit(p, rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
         vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
         db::Database kanta = db::OpenDatabase(gdbkvx);
         kanta.immediateTransaction([&] { teko(kanta); });
-        return true;
+        ok = true;
     } catch (...) {
         // A step's own failure has been reported; anything else is the run's.
         try {
@@ -213,13 +214,17 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Rap
             EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
         }
     }
-    forms::setMousePointer(forms::vbDefault);
-    try {
-        tila.palauta();
-    } catch (...) {
-        EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
+    if (!ok) {
+        forms::setMousePointer(forms::vbDefault);
+        try {
+            tila.palauta();
+        } catch (...) {
+            EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
+        }
     }
-    return false;
+    // The product window shows the stock as the run left it, or as it was again.
+    EuroBasYht2::suojattu(ajo.koodi, p.ikkuna, ajo.rutiini, [] { Varastokirjaus::paivitaTuoteikkuna(); });
+    return ok;
 }
 
 void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi) {

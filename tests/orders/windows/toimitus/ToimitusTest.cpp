@@ -15,6 +15,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/Tilausikkunat.h"
+#include "registers/frmTuote.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 #include <QDate>
@@ -413,10 +414,16 @@ TEST_F(ToimitusTest, ArrivalPostsWeightedAverageAndStoresTheRestAsBackOrder) {
     avaaOsto(w, n);
     ASSERT_TRUE(w.cmdKirjaaSaapuneeksi.Visible());
     toimitettu(w, 0, "10");
+    frmTuote& tuotteet = *forms::loadedInstance<frmTuote>();
+    tuotteet.datTuote.Recordset().FindFirst("Tuotenumero = 'P'"); // its row picked in the product window
+    ASSERT_EQ(tuotteet.txtVarastossa.Text(), "10");
     h->click(w.cmdKirjaaSaapuneeksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 
     EXPECT_EQ(varasto("P"), "20|5|6");
+    // The product window beside it shows the new stock of its product.
+    EXPECT_EQ(tuotteet.nykyinenTuotenumero(), "P");
+    EXPECT_EQ(tuotteet.txtVarastossa.Text(), "20");
     EXPECT_EQ(loki(), QStringList{"P|10|O" + n + "|saapunut ostotilaus"});
     EXPECT_EQ(
         haku("SELECT o.Tila, r.Tuotenumero, r.Määrä, r.[Tilattu kpl], r.[todellinen netto-a-hinta], r.Tila "
