@@ -460,6 +460,10 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
 // document as it was. True when it went through.
 bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
     const Puoli p = myyntipuoli(w);
+    // The dispatch keeps a timing trace of its steps; the cash sale does not.
+    auto jalki = [kateinen](const QString& paikka) {
+        if (!kateinen) EuroBasYht2::fe_DebugAjastin(1, paikka);
+    };
     Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
                         &w.pnlLoppusumma});
     QString laheteNumero;
@@ -473,15 +477,18 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
                     LsTiedosto::AsetaKateiskuitinnumero();
                 });
             }
+            jalki(QStringLiteral("PienennaTuotetilastoaLahetetyilla alkaa"));
             vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"),
                   [] { Myyntitilaus::PienennaTuotetilastoaLahetetyilla(); });
             QString alkuperainen;
+            jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
             vaihe(7352, kMy, QStringLiteral("TallennaJalkitoimitusMyTi"), [&] {
                 tallennaJalkitoimitus(p, kanta, toimitetut, alkuperainen, [&w](const QString& tunniste) {
                     Tallennus::sisainen::myyntiotsikko(w, tunniste, QStringLiteral("myyntitilaus"), false,
                                                        false);
                 });
             });
+            jalki(QStringLiteral("MuutaMyyntitilausLahetetyksi alkaa"));
             vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"),
                   [&] { laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen); });
         });
@@ -529,7 +536,11 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
     try {
         if (Tilausikkunat::myyntitilaus() && Tallennus::koukut().varmistaGriditiedotMyTi)
             Tallennus::koukut().varmistaGriditiedotMyTi(w);
+        EuroBasYht2::fe_DebugAjastin(3, QString());
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta alkaa"));
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat alkaa"));
         Rivit rivit = lueTyorivit(false);
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat päättyi"));
         if (!kysyMaarat(false, rivit)) {
             gLahetetyksiPainettu = 0;
             return;
@@ -547,6 +558,7 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
         // A failed run puts the document back and lets the user try again.
         if (!aja(w, rivit, false)) gLahetetyksiPainettu = 0;
         forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::fe_DebugAjastin(4, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta päättyi"));
     } catch (...) {
         gLahetetyksiPainettu = 0;
         forms::setMousePointer(forms::vbDefault);

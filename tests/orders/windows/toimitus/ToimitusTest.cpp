@@ -276,6 +276,15 @@ TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
     EXPECT_EQ(gMyOts1(0, 1).toString(), n);
     EXPECT_EQ(gMyOts1(1, 1).toString(), tanaan());
     EXPECT_EQ(ikkunanRivit(w), (QStringList{"|0|0|0", "A|2|2|20", "B|3|3|60"}));
+    // The timing trace of the steps, in the company folder.
+    QStringList jalki;
+    for (const QString& r : rt::readLines(gFirmanPolku + "~debug.tmp"))
+        jalki << r.section(" : paikka = ", 1);
+    EXPECT_EQ(jalki,
+              (QStringList{"", "KirjaaTavaraLahetetyksiVarastosta alkaa", "OnkoMerkittyLahetetytMaarat alkaa",
+                           "OnkoMerkittyLahetetytMaarat päättyi", "PienennaTuotetilastoaLahetetyilla alkaa",
+                           "TallennaJalkitoimitusMyTi alkaa", "MuutaMyyntitilausLahetetyksi alkaa",
+                           "KirjaaTavaraLahetetyksiVarastosta päättyi"}));
 
     // The back order is an ordinary order: opened and dispatched in part, its rest is n/3.
     avaaMyynti(w, n + "/2");
