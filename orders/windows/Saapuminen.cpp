@@ -121,18 +121,7 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
     try {
         if (Tallennus::koukut().varmistaGriditiedotOsTi) Tallennus::koukut().varmistaGriditiedotOsTi(w);
         Rivit rivit = lueTyorivit(true);
-        if (!kysyMaarat(true, rivit)) {
-            gSaapuneeksiPainettu = 0;
-            return;
-        }
-        if (!jotainToimitettu(rivit)) {
-            forms::MsgBox(
-                QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
-                               "kirjattu saapuneeksi. Ostotilaus jäi ennalleen."),
-                forms::vbOKOnly + forms::vbExclamation);
-            gSaapuneeksiPainettu = 0;
-            return;
-        }
+        if (!maaratKunnossa(true, rivit, gSaapuneeksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         const Puoli p = ostopuoli(w);
         Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,

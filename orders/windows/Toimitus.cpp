@@ -83,10 +83,26 @@ Rivit lueTyorivit(bool osto) {
     return r;
 }
 
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
+namespace {
+// `teko` on the side's working table inside one transaction of the working database; the
+// window's data control is rebound afterwards.
+void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko) {
     db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(p.osto));
     kanta.BeginTrans();
     try {
+        teko(kanta);
+        kanta.CommitTrans();
+    } catch (...) {
+        kanta.Rollback();
+        throw;
+    }
+    kanta.Close();
+    if (p.rivitData) p.rivitData->Refresh();
+}
+} // namespace
+
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
+    tyorivitapahtuma(p, [&](db::Database& kanta) {
         kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
         for (const QVector<QVariant>& rivi : rivit.rivit) {
@@ -96,40 +112,24 @@ void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
             rs.Update();
         }
         rs.Close();
-        kanta.CommitTrans();
-    } catch (...) {
-        kanta.Rollback();
-        throw;
-    }
-    kanta.Close();
-    if (p.rivitData) p.rivitData->Refresh();
+    });
 }
 
 Rivit laskeTyorivit(const Puoli& p) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
-    {
-        db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(p.osto));
-        kanta.BeginTrans();
-        try {
-            db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
-            for (; !rs.Eof(); rs.MoveNext())
-                Syotto::laskeRiviEteenpain(rs, 0, asetukset);
-            if (p.osto) {
-                auto* w = Tilausikkunat::ostotilaus();
-                const double kurssi =
-                    w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
-                rs.Requery();
-                Syotto::laskeRivienKulut(rs, kurssi);
-            }
-            rs.Close();
-            kanta.CommitTrans();
-        } catch (...) {
-            kanta.Rollback();
-            throw;
+    tyorivitapahtuma(p, [&](db::Database& kanta) {
+        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext())
+            Syotto::laskeRiviEteenpain(rs, 0, asetukset);
+        if (p.osto) {
+            auto* w = Tilausikkunat::ostotilaus();
+            const double kurssi =
+                w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+            rs.Requery();
+            Syotto::laskeRivienKulut(rs, kurssi);
         }
-        kanta.Close();
-    }
-    if (p.rivitData) p.rivitData->Refresh();
+        rs.Close();
+    });
     return lueTyorivit(p.osto);
 }
 
@@ -163,6 +163,22 @@ bool kysyMaarat(bool osto, Rivit& rivit) {
 bool jotainToimitettu(const Rivit& rivit) {
     for (int i = 0; i < rivit.rivit.size(); ++i)
         if (rivit.luku(i, QStringLiteral("Toimitettu kpl")) != 0) return true;
+    return false;
+}
+
+bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
+    if (!kysyMaarat(osto, rivit)) {
+        laskuri = 0;
+        return false;
+    }
+    if (jotainToimitettu(rivit)) return true;
+    // Nothing to take from or into stock: no back order, no rewrite, the order stays as it is.
+    forms::MsgBox(osto ? QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
+                                        "kirjattu saapuneeksi. Ostotilaus jäi ennalleen.")
+                       : QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
+                                        "kirjattu lähetetyksi. Myyntitilaus jäi ennalleen."),
+                  forms::vbOKOnly + forms::vbExclamation);
+    laskuri = 0;
     return false;
 }
 
@@ -541,19 +557,7 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat alkaa"));
         Rivit rivit = lueTyorivit(false);
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat päättyi"));
-        if (!kysyMaarat(false, rivit)) {
-            gLahetetyksiPainettu = 0;
-            return;
-        }
-        if (!jotainToimitettu(rivit)) {
-            // Nothing to take from stock: no back order, no note, the order stays as it is.
-            forms::MsgBox(
-                QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
-                               "kirjattu lähetetyksi. Myyntitilaus jäi ennalleen."),
-                forms::vbOKOnly + forms::vbExclamation);
-            gLahetetyksiPainettu = 0;
-            return;
-        }
+        if (!maaratKunnossa(false, rivit, gLahetetyksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         // A failed run puts the document back and lets the user try again.
         if (!aja(w, rivit, false)) gLahetetyksiPainettu = 0;

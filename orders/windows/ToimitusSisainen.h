@@ -64,6 +64,9 @@ bool tyhjiaMaaria(const Rivit& rivit);
 bool kysyMaarat(bool osto, Rivit& rivit);
 // True when some row has a delivered quantity other than 0.
 bool jotainToimitettu(const Rivit& rivit);
+// The question, then the stop when nothing was delivered (with its message): false when the
+// run ends there, the click counter back to 0 so that the user can type and try again.
+bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri);
 
 // The header blocks, totals, discount percent, the identifier and the sum panels as they
 // stand, put back by palauta() after a failed run.
