@@ -52,17 +52,7 @@ Puoli ostopuoli(frmOstotilaus& w) {
 // rate, and posted into stock.
 void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, const Rivit& saapuneet,
                       const QString& alkuperainen) {
-    QString tilauspaiva;
-    {
-        const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
-        db::Recordset ots = kanta.OpenRecordset(
-            QStringLiteral("SELECT Tilauspäivä FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto,
-            db::dbOpenSnapshot);
-        if (!ots.Eof()) tilauspaiva = Tallennusapu::teksti(ots.Fields(0).Value());
-        ots.Close();
-        kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto);
-        kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausrivit] WHERE Tunniste = ") + ehto);
-    }
+    const QString tilauspaiva = poistaTallennettu(p, kanta);
 
     // Only the rows that arrived stay; ordered and arrived quantities as stored.
     Rivit rivit;

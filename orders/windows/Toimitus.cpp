@@ -243,6 +243,20 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Rap
     return ok;
 }
 
+QString poistaTallennettu(const Puoli& p, db::Database& kanta) {
+    const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
+    db::Recordset ots = kanta.OpenRecordset(QStringLiteral("SELECT Tilauspäivä FROM [") + p.otsikkotaulu +
+                                                QStringLiteral("] WHERE Tunniste = ") + ehto,
+                                            db::dbOpenSnapshot);
+    const QString paiva = ots.Eof() ? QString() : Tallennusapu::teksti(ots.Fields(0).Value());
+    ots.Close();
+    kanta.Execute(QStringLiteral("DELETE * FROM [") + p.otsikkotaulu + QStringLiteral("] WHERE Tunniste = ") +
+                  ehto);
+    kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QStringLiteral("] WHERE Tunniste = ") +
+                  ehto);
+    return paiva;
+}
+
 void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi) {
     kohde.AddNew();
     for (int i = 0; i < 5; ++i)
@@ -371,17 +385,7 @@ double keskihinta(db::Database& kanta, const QString& tuote) {
 // working rows then hold the note's rows. Returns the note's number ("" for cash).
 QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
                          const QString& alkuperainen, bool kateinen) {
-    QString tilauspaiva;
-    {
-        const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
-        db::Recordset ots = kanta.OpenRecordset(
-            QStringLiteral("SELECT Tilauspäivä FROM [Myyntitilausotsikot] WHERE Tunniste = ") + ehto,
-            db::dbOpenSnapshot);
-        if (!ots.Eof()) tilauspaiva = Tallennusapu::teksti(ots.Fields(0).Value());
-        ots.Close();
-        kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausotsikot] WHERE Tunniste = ") + ehto);
-        kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
-    }
+    QString tilauspaiva = poistaTallennettu(p, kanta);
     if (kateinen) tilauspaiva = rt::RTrim(Tallennusapu::teksti((*p.ots)(1, 1)));
 
     // The delivered rows: ordered, delivered and undelivered quantities settled.

@@ -110,6 +110,10 @@ struct Raportti {
 bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko);
 
+// The stored copy of the open document (gAvattuTunniste) deleted, header and rows, inside
+// the run's transaction; returns its stored order date ("" when there was none).
+QString poistaTallennettu(const Puoli& p, db::Database& kanta);
+
 // Appends one stored row: the five leading columns, then working column i into stored
 // column i + 5 as far as both go.
 void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi);
