@@ -13,6 +13,7 @@
 #include "orders/windows/LaheteSiirto.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/Toimitus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -122,6 +123,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
+    Toimitus::kytke(*this);
     mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
 }
 
@@ -225,7 +227,7 @@ void frmMyyntitilaus::kytkeValikot() {
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
              &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
-             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
+             &cmdOsoitekortit, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }

@@ -11,6 +11,7 @@
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/Toimitus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -109,6 +110,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
+    Toimitus::kytke(*this);
     mnuPohjaksiMyTiRivit.setToolTipText(
         QStringLiteral("Myyntitilauksen rivien tuominen ostotilaukseen ei ole vielä käytettävissä"));
 }
@@ -168,7 +170,7 @@ void frmOstotilaus::kytkeValikot() {
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake,
              &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
