@@ -120,12 +120,13 @@ struct Tulostustila {
 
     // Row settings of the company folder, read at the run's first row.
     bool riviasetuksetLuettu = false;
-    QString nettohintaKentta; // ntoahin.oma: the column holding the net unit price
-    bool vapaaReuna = false;  // vapaa.oma: name-only rows start at the margin
+    QString nettohintaKentta;    // ntoahin.oma: the column holding the net unit price
+    bool vapaaReuna = false;     // vapaa.oma: name-only rows start at the margin
     bool eiSiirtosummia = false; // siirsumm.oma: no carried-sums line
 
-    QString alkutulostin; // the printer the run started on
-    int riveja = 0;       // records of gTulostusrivit in this copy
+    QString alkutulostin;  // the printer the run started on
+    QString sivunTulostin; // the printer the previous layout page started on
+    int riveja = 0;        // records of gTulostusrivit in this copy
 };
 
 Tulostustila* nykyinenTulostus();
