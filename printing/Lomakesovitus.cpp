@@ -118,6 +118,7 @@ void suljeRivit(Tulostustila& t) {
     }
     t.gTulostusrivit = db::Recordset();
     t.rivikanta = db::Database();
+    t.rekisteririvit.clear();
     t.rekisterikanta = db::Database();
 }
 

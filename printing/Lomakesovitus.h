@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct Tulostustila {
     int gSivunumero = 0;
     db::Database rivikanta;
     db::Database rekisterikanta; // the company database, opened by the first register word
+    std::map<QString, db::Recordset> rekisteririvit; // register records read, by table and key
     db::Recordset gTulostusrivit;
     std::array<double, 6> gSiirtosummat{};
     std::array<double, 8> gValisummat{};

@@ -353,14 +353,19 @@ std::optional<QVariant> summasana(Tulostustila& t, const QString& nimi, bool myy
 
 // ---- Register and row fields ----------------------------------------------------------------------
 
-// One record of a register by its key; the company database stays open for the run.
+// One record of a register by its key, read once per copy; the company database stays open.
 db::Recordset rekisteririvi(Tulostustila& t, const QString& taulu, const QString& avain,
                             const QVariant& arvo) {
+    const QString arvoteksti = teksti(arvo);
+    const QString tunnus = taulu + QChar(0x1f) + avain + QChar(0x1f) + arvoteksti;
+    if (auto it = t.rekisteririvit.find(tunnus); it != t.rekisteririvit.end()) return it->second;
     if (!t.rekisterikanta) t.rekisterikanta = db::OpenDatabase(Globaalit::gdbkvx, false, true);
-    return t.rekisterikanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
-                                              QStringLiteral("] WHERE [") + avain + QStringLiteral("] = ") +
-                                              db::sql::quote(teksti(arvo)),
-                                          db::dbOpenSnapshot);
+    db::Recordset rs = t.rekisterikanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
+                                                          QStringLiteral("] WHERE [") + avain +
+                                                          QStringLiteral("] = ") + db::sql::quote(arvoteksti),
+                                                      db::dbOpenSnapshot);
+    t.rekisteririvit.emplace(tunnus, rs);
+    return rs;
 }
 
 bool rivilla(const db::Recordset& rs) {

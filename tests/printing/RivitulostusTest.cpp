@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "printing/Rivitulostus.h"
 #include "registers/Tilausikkunat.h"
+#include "shell/Roolit.h"
 
 #include <map>
 #include <optional>
@@ -354,6 +355,28 @@ TEST_F(TulostusTest, APrinterSwitchMidCopyLosesAndDoublesNoRow) {
               QStringList({"OTSIKKO", "SIIRTO", "r4", "r5", "SIIRTO", "OTSIKKO", "SIIRTO", "LOPPUSUMMAT"}));
     EXPECT_EQ(toinen->lastJob().pageCount(), 2);
     EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+// A purchase user without the right to see prices gets the rows in the delivery-note columns,
+// as the headings above them.
+TEST_F(TulostusTest, PurchaseRowsFollowThePriceRightsOfTheRole) {
+    teeRivit(2);
+    puoli.myynti = false;
+    puoli.tulostaLaheterivi = [](tulostus::Tulostustila& t) {
+        print::printer().Print("L" + t.gTulostusrivit["Nimike"].Value().toString(), print::End::Continue);
+    };
+    const QString polku = sovitus({"@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI", "@TUOTERIVI"});
+    const std::pair<Aloitus::Rooli, QStringList> roolit[] = {
+        {Aloitus::Rooli::Paakayttaja, {"r1", "r2", "LOPPUSUMMAT"}},
+        {Aloitus::Rooli::Katsoja, {"r1", "r2", "LOPPUSUMMAT"}},
+        {Aloitus::Rooli::Myyja, {"Lr1", "Lr2"}},
+        {Aloitus::Rooli::Varastotyontekija, {"Lr1", "Lr2"}}};
+    for (const auto& [rooli, odotus] : roolit) {
+        Aloitus::asetaRooli(rooli);
+        tulosta(polku);
+        EXPECT_EQ(kaikki(laser->lastJob()), odotus) << int(rooli);
+    }
+    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
 }
 
 // ---- Delivery notes ------------------------------------------------------------------------
