@@ -72,6 +72,31 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
         h->type(g, arvo);
         h->press(forms::vbKeyReturn);
     }
+    // The window's document printed through the stock order layout on the "PDF file" printer:
+    // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
+    QStringList pdfSivut(const QString& nimi) {
+        const QString kansio = scratch.path() + "/pdf";
+        QDir(kansio).removeRecursively();
+        print::setPdfFolder(kansio);
+        print::setDeviceProvider(print::systemPrinters());
+        if (!print::SetPrinter(print::kPdfFilePrinter)) return {};
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+        print::setPdfFolder(QString());
+        const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
+        if (pdft.size() != 1) {
+            ADD_FAILURE() << pdft.size() << " PDF files; " << raportit.join(" / ").toStdString();
+            return {};
+        }
+        const QString pdf = kansio + "/" + pdft.first();
+        if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
+            QFile::remove(kohde + "/" + nimi);
+            QFile::copy(pdf, kohde + "/" + nimi);
+        }
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        if (!p.waitForFinished(30000)) return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    }
     static std::vector<QStringList> sivut(const print::Recording& job) {
         std::vector<QStringList> out;
         for (const auto& page : job.pages) {
@@ -172,23 +197,7 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
     for (int i = 0; i < maarat.size(); ++i)
         rivi(w.grdTuoterivit, i % 2 ? "K14" : "R24", maarat[i]);
     otsikkosolu(w.grdSummat, 1, "10");
-    const QString kansio = scratch.path() + "/pdf";
-    print::setPdfFolder(kansio);
-    print::setDeviceProvider(print::systemPrinters());
-    ASSERT_TRUE(print::SetPrinter(print::kPdfFilePrinter));
-    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
-    print::setPdfFolder(QString());
-    const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdft.size(), 1) << raportit.join(" / ").toStdString();
-    const QString pdf = kansio + "/" + pdft.first();
-    if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
-        QFile::remove(kohde + "/print2-tilausvahvistus.pdf");
-        QFile::copy(pdf, kohde + "/print2-tilausvahvistus.pdf");
-    }
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString teksti = QString::fromUtf8(p.readAllStandardOutput());
+    const QString teksti = pdfSivut("print2-tilausvahvistus.pdf").join('\f');
     for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Kauppakatu 5", "Ruuvi", "Kirja", "13,5",
                           "Loppusumma", "Alennus 10%", "ALV 25,5 %", "ALV 13,5 %", "Sivu 1(1)"})
         EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
@@ -225,23 +234,7 @@ TEST_F(Asiakirjatuloste, FortyTypedRowsPrintOnTwoPagesWithNoRowLostOrDoubled) {
     }
     rt::writeLines(Globaalit::gFirmanPolku + "sarat.oma", sarat);
 
-    const QString kansio = scratch.path() + "/pdf";
-    print::setPdfFolder(kansio);
-    print::setDeviceProvider(print::systemPrinters());
-    ASSERT_TRUE(print::SetPrinter(print::kPdfFilePrinter));
-    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
-    print::setPdfFolder(QString());
-    const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdft.size(), 1) << raportit.join(" / ").toStdString();
-    const QString pdf = kansio + "/" + pdft.first();
-    if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
-        QFile::remove(kohde + "/print2b-40-rivia.pdf");
-        QFile::copy(pdf, kohde + "/print2b-40-rivia.pdf");
-    }
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList sivut = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    const QStringList sivut = pdfSivut("print2b-40-rivia.pdf");
     ASSERT_EQ(sivut.size(), 2);
     QString kaikki = sivut.join('\n');
     for (int i = 1; i <= 40; ++i) {

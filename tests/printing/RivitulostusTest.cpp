@@ -275,17 +275,8 @@ TEST_F(TulostusTest, EveryRowAndTheTotalsLandOnceWhateverTheRowCount) {
                             {"short last page", 3, 2},
                             {"two on the last page", 2, 8}};
     for (const Muoto& m : muodot) {
-        QStringList sovitus_ = {"OTSIKKO"};
-        for (int i = 0; i < m.slotit; ++i)
-            sovitus_ << "@TUOTERIVI";
-        if (m.lohko) {
-            sovitus_ << "@000TUOTERIVI";
-            for (int i = 0; i < m.lohko; ++i)
-                sovitus_ << "";
-            sovitus_ << "@000TUOTERIVI";
-        }
-        sovitus_ << "LOPPU";
-        const QString polku = sovitus(sovitus_);
+        const QString polku =
+            sovitus(QStringList{"OTSIKKO"} + rivipaikat(m.slotit, m.lohko, "") + QStringList{"LOPPU"});
         for (int n = 1; n <= 20; ++n) {
             teeRivit(n);
             laser->clear();
