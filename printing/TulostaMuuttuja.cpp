@@ -175,7 +175,9 @@ void TulostaMuuttuja(Tulostustila& t, const QString& sana, const QString& sovitu
             p.setCurrentY(p.CurrentY() - 1.2 * p.TextHeight(QStringLiteral("dq")));
             return;
         } else if (nimi == QLatin1String("TUOTERIVI")) {
-            Rivipaikka(t, !msv);
+            // Without the right to see prices the rows print in the delivery-note columns, like
+            // their headings.
+            Rivipaikka(t, !(puoli.myynti ? msv : mv));
             return;
         } else if (puoli.myynti && nimi == QStringLiteral("LÄHETERIVI")) {
             Rivipaikka(t, true);
