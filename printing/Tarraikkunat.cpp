@@ -13,6 +13,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/Viivakoodit.h"
+#include "printing/frmTulostin.h"
 #include "registers/Tilausikkunat.h"
 
 #include <cmath>
@@ -98,6 +99,7 @@ Tarraikkuna::Tarraikkuna(const QString& nimi) : Form(nimi) {
 
     fraKirjoitin.setCaption(QStringLiteral("Kirjoittimen tiedot"));
     fraHuom.setCaption(QStringLiteral("HUOM: "));
+    lblHuom.setWordWrap(true);
     lblHuom.setCaption(
         QStringLiteral("Sana \"tuotetta\" otsikoissa tarkoittaa myös asiakkaita tai päämiehiä, "
                        "kun niistä tulostetaan tarroja."));
@@ -188,21 +190,13 @@ void Tarraikkuna::AlustaFormi() {
 }
 
 void Tarraikkuna::ValitseFonttiHintalappuun(int rivi) {
-    try {
-        if (!cboFontName[rivi].Text().isEmpty()) dlgFontti.FontName = cboFontName[rivi].Text();
-        if (!txtFontSize[rivi].Text().isEmpty()) dlgFontti.FontSize = float(luku(txtFontSize[rivi]));
-        dlgFontti.FontBold = optBold[rivi].Value() == 1;
-        dlgFontti.FontItalic = chkFontItalic[rivi].Value() == 1;
-        dlgFontti.CancelError = true;
-        dlgFontti.ShowFont();
-        cboFontName[rivi].setText(dlgFontti.FontName);
-        txtFontSize[rivi].setText(rt::CStr(QVariant(dlgFontti.FontSize)));
-        optBold[rivi].setValue(dlgFontti.FontBold ? 1 : 0);
-        chkFontItalic[rivi].setValue(dlgFontti.FontItalic ? 1 : 0);
-    } catch (const korvio::RuntimeError& e) {
-        if (e.number == korvio::err::DialogCancelled) return;
-        EuroBasYht2::se_Pulma(4048, Name(), QStringLiteral("ValitseFontti"));
-    }
+    tulostus::Fonttirivi f{cboFontName[rivi].Text(), txtFontSize[rivi].Text(), optBold[rivi].Value() == 1,
+                           chkFontItalic[rivi].Value() == 1};
+    if (!tulostus::kysyFontti(dlgFontti, f, Name())) return;
+    cboFontName[rivi].setText(f.nimi);
+    txtFontSize[rivi].setText(f.koko);
+    optBold[rivi].setValue(f.lihava ? 1 : 0);
+    chkFontItalic[rivi].setValue(f.kursiivi ? 1 : 0);
 }
 
 void Tarraikkuna::Tallennaformi() {

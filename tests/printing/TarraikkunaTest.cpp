@@ -121,10 +121,19 @@ TEST_F(Tarratesti, PriceLabelsWithEan13AndTheirSettingsKeptPerRegister) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
-TEST_F(Tarratesti, EmptyRecordSetPrintsNothing) {
+TEST_F(Tarratesti, EmptyRecordSetPrintsNothingAndEachLineChoosesItsFont) {
     db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
     db::Recordset tyhja = kanta.OpenRecordset("SELECT * FROM Tuotteet WHERE 1 = 0", db::dbOpenSnapshot);
     h->onModal<hintalaput>([&](hintalaput& w) {
+        h->expectFontDialog(forms::Font{"Liberation Serif", 14, true, false});
+        h->click(w.cmdValitse[2]);
+        h->expectDialogCancel();
+        h->click(w.cmdValitse[3]);
+        EXPECT_EQ(w.cboFontName[2].Text(), "Liberation Serif");
+        EXPECT_EQ(w.txtFontSize[2].Text(), "14");
+        EXPECT_EQ(w.optBold[2].Value(), 1);
+        EXPECT_EQ(w.cboFontName[3].Text(), "Arial");
+        EXPECT_EQ(w.optBold[3].Value(), 0);
         h->expectMsgBox("Ei tulostettavaa.");
         h->click(w.cmdTulosta[0]);
         h->click(w.cmdPeruuta);
