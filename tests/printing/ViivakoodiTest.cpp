@@ -207,6 +207,27 @@ TEST_F(Viivakoodi, DeliveryMethodLeavesOutAmountAndDueDateAndABadReferenceIsRefu
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(Viivakoodi, LayoutWordPrintsTheBankBarcodeOnTheSalesDocumentOnly) {
+    rt::writeLines(company + "perus.oma", {"PANKKI1 = 123456-785"});
+    rt::writeLines(company + "viivakdi.oma", {"txtViivakoodiX = 2", "txtViivakoodiY = 20"});
+    Tilausikkunat::gMyOts1(4, 1) = "12344";
+    Tilausikkunat::gMySummat(5, 1) = "10";
+    const QString polku = sovitus({"ENNEN", "@PANKKIVIIVAKOODI", "JÄLKEEN"});
+    tulosta(polku);
+    const print::Recording& myynti = laser->lastJob();
+    EXPECT_EQ(kaikki(myynti), QStringList({"ENNEN", "JÄLKEEN"}));
+    EXPECT_EQ(myynti.pageCount(), 1);
+    EXPECT_EQ(luetutModuulit(palkit(myynti), 7),
+              fe_Code128Bitit(fe_Pankkiviivakoodi("123456-785", "12344", 10, "")));
+
+    tulostus::TulostusPuoli osto = tulostus::ostopuoli();
+    osto.avaaRivit = puoli.avaaRivit;
+    tulostus::TulostaLomake(osto, polku);
+    EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"ENNEN", "JÄLKEEN"}));
+    EXPECT_TRUE(palkit(laser->lastJob()).empty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(Viivakoodi, Code39Modules) {
     // "*" = 100101101101 00, "0" as the standard gives it, a lower-case letter 14 light modules.
     const QString tahti = "10010110110100";
