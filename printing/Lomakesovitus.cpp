@@ -15,6 +15,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Rivitulostus.h"
+#include "printing/frmPsLomakePiirto.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/Tulostussanasto.h"
 #include "registers/Tilausikkunat.h"
@@ -51,6 +52,9 @@ TulostusPuoli teePuoli(bool myynti) {
     p.tulostaLaheterivi = TulostaSeuraavaLaheterivi;
     p.tulostaRiviotsikot = TulostaRiviotsikot;
     p.tulostaLaheteotsikot = TulostaLaheteotsikot;
+    p.piirraKehys = [myynti](Tulostustila& t, const QString& tapa) {
+        frmPsLomakePiirto::piirra(tapa, myynti, t.gSivunumero);
+    };
     p.tulostaSiirtosummat = TulostaSiirtosummat;
     p.tulostaSummarivi = TulostaSummarivi;
     p.tulostaLoppusummat = TulostaLoppusummat;

@@ -8,6 +8,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Lomakesovitus.h"
 #include "printing/Tulostuspalvelut.h"
+#include "printing/Viivakoodit.h"
 #include "shell/Roolit.h"
 
 namespace tulostus {
@@ -195,6 +196,9 @@ void TulostaMuuttuja(Tulostustila& t, const QString& sana, const QString& sovitu
                    nimi == QLatin1String("PST") || nimi == QLatin1String("TST")) {
             if (puoli.myynti ? ms : mv)
                 Kehyspyynto(t, nimi.size() == 2 ? QStringLiteral("1") : QStringLiteral("2"));
+            return;
+        } else if (nimi == QLatin1String("PANKKIKOODI") || nimi == QLatin1String("PANKKIVIIVAKOODI")) {
+            if (puoli.myynti) ViivakoodiLaskuun(1);
             return;
         } else if (nimi == QLatin1String("SIVUNUMERO")) {
             arvo = QStringLiteral("Sivu ") + QString::number(t.gSivunumero) + QLatin1Char('(') +

@@ -2,6 +2,7 @@
 
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "platform/forms/Forms.h"
+#include "printing/Tarraikkunat.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmTulostin.h"
 #include "shell/frmYritykset.h"
@@ -19,6 +20,8 @@ void asenna() {
     asetukset.fontit = avaaFontit;
     asetukset.logot = avaaLogot;
     asetukset.vasenMarginaali = kysyVasenMarginaali;
+    // Label sheets of the registers and of the sales order's rows.
+    Tarrat::asenna();
 }
 
 void avaaFontit() {

@@ -137,6 +137,8 @@ struct Tulostusasetukset {
     std::function<void()> fontit;
     std::function<void()> logot;
     std::function<void()> vasenMarginaali;
+    // "Ta&rrat..." of the sales window: label sheets of the order's rows.
+    std::function<void()> tarrat;
 };
 Tulostusasetukset& tulostusasetukset();
 // Joins the three menu items to the installed routines, greying those without one.

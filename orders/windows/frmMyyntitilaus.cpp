@@ -207,6 +207,13 @@ void frmMyyntitilaus::kytkeValikot() {
     mnuMaaritaAsiakaskohtainenTuotekortisto.Click = [] { frmMaaritaAsiakaskohtainenTuotekortisto::avaa(); };
 
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    mnuTulostaTarrat.Click = [] {
+        if (const auto& f = Tilausikkunayhteiset::tulostusasetukset().tarrat) f();
+    };
+    if (!Tilausikkunayhteiset::tulostusasetukset().tarrat) {
+        mnuTulostaTarrat.setEnabled(false);
+        mnuTulostaTarrat.setToolTipText(QStringLiteral("Tarrojen tulostus ei ole käytettävissä."));
+    }
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
@@ -223,7 +230,7 @@ void frmMyyntitilaus::kytkeValikot() {
              &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
-             &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
              &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
