@@ -5,12 +5,13 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
-#include "orders/windows/Rivityokalut.h"
-#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/Tilausehdotukset.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -57,11 +58,13 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan muistio:"));
     txtAsiakkaanMuistio1.setMultiLine(true);
     Label4.setCaption(QStringLiteral("F7 = Siirry uuden tuoterivin alkuun"));
-    Label3.setCaption(QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
+    Label3.setCaption(
+        QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
     lblRivi.setCaption(QString());
     lblTuoteNoJaNimike.setCaption(QString());
     mnuJarjestaTuoterivit.setVisible(false);
-    for (forms::Panel3D* p : {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
+    for (forms::Panel3D* p :
+         {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
         p->setCaption(QString());
         p->setBevelOuter(1);
         p->setAlignment(4);
@@ -71,8 +74,8 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     // The party memo of the purchase window is hidden at design and no code shows it.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &cmdTallennaMuistio1, &lblAsiakkaanMuistio1, &txtAsiakkaanMuistio1, &cmdTagiTuoteriviksi,
-             &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &datTuoterivit, &datLaskenta, &datApuRivit, &datSaveOts,
-             &datSaveRivit})
+             &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &datTuoterivit, &datLaskenta, &datApuRivit,
+             &datSaveOts, &datSaveRivit})
         c->setVisible(false);
 
     grdTavToim.setRowProvider(&gTavToim);
@@ -81,7 +84,8 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     grdSummat.setRowProvider(&gOsSummat);
     grdRahti.setRowProvider(&gRahti);
 
-    taytaYhteiset(liitos, {&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo, &txtNoutoNo, &txtAsiakkaanMuistio1});
+    taytaYhteiset(liitos,
+                  {&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo, &txtNoutoNo, &txtAsiakkaanMuistio1});
     liitos.txtTavToimNo = &txtTavToimNo;
     liitos.txtNoutoNo = &txtNoutoNo;
     liitos.grdTavToim = &grdTavToim;
@@ -96,7 +100,6 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     liitos.optOstotilaus = &optOstotilaus;
     liitos.optSaapunutOstotilaus = &optSaapunutOstotilaus;
     liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
-
 
     yht::kehys(grdTavToim, pnlTavToim);
     yht::kehys(grdNouto, pnlNouto);
@@ -129,8 +132,12 @@ void frmOstotilaus::kytkeValikot() {
     mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
     mnuTiedostoTallennaOstotilaus.Click = [this] { Tallennus::mnuTiedostoTallennaOstotilaus_Click(*this); };
     cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
-    mnuTiedostoAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaOstotilaus_Click(*this, tallenna); };
-    mnuAvaaTarjouspyynto.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaTarjouspyynto_Click(*this, tallenna); };
+    mnuTiedostoAvaaOstotilaus.Click = [this, tallenna] {
+        Asiakirjalistat::mnuTiedostoAvaaOstotilaus_Click(*this, tallenna);
+    };
+    mnuAvaaTarjouspyynto.Click = [this, tallenna] {
+        Asiakirjalistat::mnuAvaaTarjouspyynto_Click(*this, tallenna);
+    };
     mnuAvaaOstoslista.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstoslista_Click(*this, tallenna); };
     mnuAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstotilaus_Click(*this, tallenna); };
     mnuAvaaSaapunutOstotilaus.Click = [this, tallenna] {
@@ -148,6 +155,13 @@ void frmOstotilaus::kytkeValikot() {
     mnuNumeroidenEtsiminen.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
     mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
 
+    // Reorder proposals.
+    mnuTilaaTilauspiste.Click = [this] { TilaaTilauspistemenetelmalla(); };
+    mnuTilaaTilausvali.Click = [this] { TilaaTilausvalinMenetelmalla(); };
+    mnuTilaaEnnuste.Click = [this] { TilaaEnnuste(QStringLiteral("kiinteä raja")); };
+    mnuTilaaEnnusteTilauspiste.Click = [this] { TilaaEnnuste(QStringLiteral("rajana tilauspiste")); };
+    mnuTilaaYhdeltaToimittajalta.Click = [this] { TilaaYhdeltaToimittajalta(); };
+
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
@@ -155,21 +169,39 @@ void frmOstotilaus::kytkeValikot() {
     // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             
-             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
-             &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
-             &mnuTilaaYhdeltaToimittajalta,
+
+             &mnuPohjaksiMyTiRivit,
+             &mnuTiedostoTulostaLasku,
+             &mnuTulostaEraAjona,
+             &mnuTiedostoMuistioon,
              &mnuMaaritaOstorivitPaperille,
              &mnuMaaritaSiirtosummat,
-             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
-             &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
-             &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
-             &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
-             &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
-             &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
-             &cmdHinnoitaRiveittain, &cmdVieTavToim})
+             &mnuTulostaOstotilaus,
+             &mnuTulostaMuistioon,
+             &mnuTulostaOmalomake,
+             &mnuTuotteenVarastotilanne,
+             &mnuVarastotilanneIlmanOstohintoja,
+             &mnuVarastotilanneluetteloPaperille,
+             &mnuVarastotilanneluetteloRuudulle,
+             &mnuVarastotilanneluetteloleikepoydalle,
+             &mnuVarastonArvo,
+             &mnu2tilastoMyyntiAsiakkaittain,
+             &mnu2tilastoMyyntiTuotteittain,
+             &mnuTilastoMyynti,
+             &mnuTilastoMyyntiToimOs,
+             &mnuTilastoMyyntiTilaaja,
+             &mnuTilastoKate,
+             &mnuTilastoKateToimOs,
+             &mnuTilastoKateTilaaja,
+             &mnuTilastoLahetys,
+             &mnuTilastoOstot,
+             &mnuTilastoVastaanotto,
+             &mnuSQLtilastotmain,
+             &cmdTulosta,
+             &cmdOmalomake,
+             &cmdKirjaaSaapuneeksi,
+             &cmdHinnoitaRiveittain,
+             &cmdVieTavToim})
         c->setEnabled(false);
 }
 
@@ -202,11 +234,39 @@ void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaOstotilaus(*this); });
 }
 
-void frmOstotilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
+void frmOstotilaus::Form_Paint() {
+    Asiakirjalajit::Form_Paint(*this);
+}
 
-void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOstotilaus(*this, silmukassa); }
+void frmOstotilaus::TallennaOstotilaus(bool silmukassa) {
+    Tallennus::TallennaOstotilaus(*this, silmukassa);
+}
 
-void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
+void frmOstotilaus::UusiOstotilaus() {
+    Asiakirjalajit::UusiOstotilaus(*this);
+}
+
+void frmOstotilaus::TilaaTilauspistemenetelmalla() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilauspiste);
+}
+
+void frmOstotilaus::TilaaTilausvalinMenetelmalla() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilausvali);
+}
+
+void frmOstotilaus::TilaaEnnuste(const QString& raja) {
+    Tilausehdotukset::Tilaa(*this, raja == QStringLiteral("kiinteä raja")
+                                       ? Tilausehdotukset::Menetelma::EnnusteKiintea
+                                       : Tilausehdotukset::Menetelma::EnnusteTilauspiste);
+}
+
+void frmOstotilaus::TilaaYhdeltaToimittajalta() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::YhdeltaToimittajalta);
+}
+
+void frmOstotilaus::LuoOstotilaukset() {
+    Tilausehdotukset::LuoOstotilaukset(*this);
+}
 
 void frmOstotilaus::Form_Unload(int& Cancel) {
     (void)Cancel;
