@@ -6,12 +6,12 @@
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Rivityokalut.h"
+#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/LaheteSiirto.h"
-#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
-#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/Tekstituonti.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
@@ -70,11 +70,9 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     pnlLoppuuKesken.setVisible(false);
     pnlMyytavissa.setCaption(QString());
     Label4.setCaption(QStringLiteral("F7 = Siirry uuden tuoterivin alkuun"));
-    Label3.setCaption(
-        QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
+    Label3.setCaption(QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
     lblRivi.setCaption(QString());
-    for (forms::Panel3D* p :
-         {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
+    for (forms::Panel3D* p : {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
         p->setCaption(QString());
         p->setBevelOuter(1);
         p->setAlignment(4);
@@ -82,9 +80,8 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     for (forms::Panel3D* p : {&pnlLaskOs, &pnlToimOs, &pnlTilOs, &pnlMyOts1, &pnlSummat})
         p->setBevelOuter(1);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &cmdTagiTuoteriviksi, &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &txtToimMuistio1,
-             &datTuoterivit, &datLaskenta, &datApuRivit, &datSaveOts, &datSaveRivit, &datSaveLaheteOts,
-             &datSaveLaheterivit})
+             &cmdTagiTuoteriviksi, &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &txtToimMuistio1, &datTuoterivit,
+             &datLaskenta, &datApuRivit, &datSaveOts, &datSaveRivit, &datSaveLaheteOts, &datSaveLaheterivit})
         c->setVisible(false);
 
     grdTilOs.setRowProvider(&gTilOs);
@@ -93,8 +90,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     grdMyOts1.setRowProvider(&gMyOts1);
     grdSummat.setRowProvider(&gMySummat);
 
-    taytaYhteiset(liitos, {&grdLaskOs, &grdToimOs, &grdTilOs, &grdMyOts1, &grdSummat, &txtAsno, &txtToimAsno,
-                           &txtAsiakkaanMuistio1});
+    taytaYhteiset(liitos, {&grdLaskOs, &grdToimOs, &grdTilOs, &grdMyOts1, &grdSummat, &txtAsno, &txtToimAsno, &txtAsiakkaanMuistio1});
     liitos.txtAsno = &txtAsno;
     liitos.txtToimAsno = &txtToimAsno;
     liitos.txtTilAsno = &txtTilAsno;
@@ -112,6 +108,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     liitos.tallennettuTunniste = [this] {
         return LsGlobaalit::gTallennettuAuki && !optLahete.Value() ? LsGlobaalit::gAvattuTunniste : QString();
     };
+
 
     yht::kehys(grdLaskOs, pnlLaskOs);
     yht::kehys(grdToimOs, pnlToimOs);
@@ -174,31 +171,23 @@ void frmMyyntitilaus::kytkeValikot() {
     mnuTuoMyyntitilauksetTekstitiedostosta.Click = [this] {
         Tekstituonti::mnuTuoMyyntitilauksetTekstitiedostosta_Click(*this);
     };
-    mnuTiedostoTallennaMyyntitilaus.Click = [this] {
-        Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(*this);
-    };
+    mnuTiedostoTallennaMyyntitilaus.Click = [this] { Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(*this); };
     cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
     mnuTiedostoAvaaMyyntipuolenTapahtuma.Click = [this, tallenna] {
         Asiakirjalistat::mnuTiedostoAvaaMyyntipuolenTapahtuma_Click(*this, tallenna);
     };
-    mnuTiedostoAvaaTarjous.Click = [this, tallenna] {
-        Asiakirjalistat::mnuTiedostoAvaaTarjous_Click(*this, tallenna);
-    };
+    mnuTiedostoAvaaTarjous.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaTarjous_Click(*this, tallenna); };
     mnuTiedostoAvaaMyyntitilaus.Click = [this, tallenna] {
         Asiakirjalistat::mnuTiedostoAvaaMyyntitilaus_Click(*this, tallenna);
     };
     mnuTiedostoAvaaLahetettyMyyntitilaus.Click = [this, tallenna] {
         Asiakirjalistat::mnuTiedostoAvaaLahetettyMyyntitilaus_Click(*this, tallenna);
     };
-    mnuTiedostoAvaaLahete.Click = [this, tallenna] {
-        Asiakirjalistat::mnuTiedostoAvaaLahete_Click(*this, tallenna);
-    };
+    mnuTiedostoAvaaLahete.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaLahete_Click(*this, tallenna); };
     cmdAvaa.Click = [this, tallenna] { Asiakirjalistat::cmdAvaa_Click(*this, tallenna); };
     mnuTiedostoPoista.Click = [this] { Asiakirjalistat::mnuTiedostoPoista_Click(*this); };
     mnuTiedostoPoistaLahete.Click = [this] { Asiakirjalistat::mnuTiedostoPoistaLahete_Click(*this); };
-    auto tallentaja = [](frmMyyntitilaus& w) {
-        return Tallennus::TallennaMyyntitilaus(w, false, false, true);
-    };
+    auto tallentaja = [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); };
     cmdLaskutukseen.Click = [this, tallentaja] { LaheteSiirto::cmdLaskutukseen_Click(*this, tallentaja); };
     mnuSiirtotiedosto.Click = [] { LaheteSiirto::mnuSiirtotiedosto_Click(); };
 
@@ -224,42 +213,22 @@ void frmMyyntitilaus::kytkeValikot() {
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-
-             &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraajona,
+             
+             
+             &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
              &mnuJarjestaTuoterivit,
-             &mnuMaaritaTuoterivit,
-             &mnuMaaritaLaheterivitPaperille,
-
+             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
+             
+             
              &mnuMaaritaSiirtosummat,
-             &mnuTulostaMyyntitilaus,
-             &mnuTulostaOmalomake,
-             &mnuTuotteenVarastotilanne,
-             &mnuVarastotilanneIlmanOstohintoja,
-             &mnuVarastotilanneluetteloPaperille,
-             &mnuVarastotilanneluetteloRuudulle,
-             &mnuVarastotilanneluetteloLeikepoydalle,
-             &mnuVarastonArvo,
-             &mnuTulostaTarrat,
-             &mnu2tilastoMyyntiAsiakkaittain,
-             &mnu2tilastoMyyntiTuotteittain,
-             &mnuTilastoMyynti,
-             &mnuTilastoMyyntiToimOs,
-             &mnuTilastoMyyntiTilaaja,
-             &mnuTilastoKate,
-             &mnuTilastoKateToimOs,
-             &mnuTilastoKateTilaaja,
-             &mnuTilastoLahetys,
-             &mnuTilastoOstot,
-             &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain,
-             &cmdTulosta,
-             &cmdPakkauslista,
-             &cmdOmalomake,
-             &cmdOsoitekortit,
-             &cmdKirjaaLahetetyksi,
-             &cmdKateiskuitti,
-             &cmdVieAs,
+             &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
+             &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
+             &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
+             &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
+             &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
+             &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
+             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }
@@ -294,9 +263,7 @@ void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaMyyntitilaus(*this); });
 }
 
-void frmMyyntitilaus::Form_Paint() {
-    Asiakirjalajit::Form_Paint(*this);
-}
+void frmMyyntitilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
 
 void frmMyyntitilaus::Form_Unload(int& Cancel) {
     (void)Cancel;
@@ -307,9 +274,7 @@ void frmMyyntitilaus::TallennaMyyntitilaus(bool silmukassa, bool kateiskuitti, b
     Tallennus::TallennaMyyntitilaus(*this, silmukassa, kateiskuitti, laskutukseensiirto);
 }
 
-void frmMyyntitilaus::UusiMyyntitilaus() {
-    Asiakirjalajit::UusiMyyntitilaus(*this);
-}
+void frmMyyntitilaus::UusiMyyntitilaus() { Asiakirjalajit::UusiMyyntitilaus(*this); }
 
 void frmMyyntitilaus::TamaLaheteLaskutukseen() {
     LaheteSiirto::TamaLaheteLaskutukseen(
@@ -342,10 +307,11 @@ void frmMyyntitilaus::AlustaToimOsGridiMyTi() {
 
 void frmMyyntitilaus::AlustaSaveDatatMyTi() {
     EuroBasYht2::suojattu(5017, kIkkuna, QStringLiteral("AlustaSaveDatatMyTi"), [this] {
-        const std::pair<forms::DataControl*, const char*> sidokset[] = {{&datSaveOts, "Myyntitilausotsikot"},
-                                                                        {&datSaveRivit, "Myyntitilausrivit"},
-                                                                        {&datSaveLaheteOts, "Läheteotsikot"},
-                                                                        {&datSaveLaheterivit, "Läheterivit"}};
+        const std::pair<forms::DataControl*, const char*> sidokset[] = {
+            {&datSaveOts, "Myyntitilausotsikot"},
+            {&datSaveRivit, "Myyntitilausrivit"},
+            {&datSaveLaheteOts, "Läheteotsikot"},
+            {&datSaveLaheterivit, "Läheterivit"}};
         for (const auto& [dat, taulu] : sidokset) {
             dat->setDatabaseName(gdbkvx);
             dat->setRecordSource(QString::fromUtf8(taulu));

@@ -5,11 +5,11 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
+#include "orders/windows/Rivityokalut.h"
+#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
-#include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
-#include "orders/windows/Rivityokalut.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/Tilausehdotukset.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
@@ -58,13 +58,11 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan muistio:"));
     txtAsiakkaanMuistio1.setMultiLine(true);
     Label4.setCaption(QStringLiteral("F7 = Siirry uuden tuoterivin alkuun"));
-    Label3.setCaption(
-        QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
+    Label3.setCaption(QStringLiteral("F8 = Haku tuotenumeron alun tai tuoteryhmän tai nimikkeen osan perusteella"));
     lblRivi.setCaption(QString());
     lblTuoteNoJaNimike.setCaption(QString());
     mnuJarjestaTuoterivit.setVisible(false);
-    for (forms::Panel3D* p :
-         {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
+    for (forms::Panel3D* p : {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht, &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma}) {
         p->setCaption(QString());
         p->setBevelOuter(1);
         p->setAlignment(4);
@@ -74,8 +72,8 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     // The party memo of the purchase window is hidden at design and no code shows it.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &cmdTallennaMuistio1, &lblAsiakkaanMuistio1, &txtAsiakkaanMuistio1, &cmdTagiTuoteriviksi,
-             &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &datTuoterivit, &datLaskenta, &datApuRivit,
-             &datSaveOts, &datSaveRivit})
+             &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &datTuoterivit, &datLaskenta, &datApuRivit, &datSaveOts,
+             &datSaveRivit})
         c->setVisible(false);
 
     grdTavToim.setRowProvider(&gTavToim);
@@ -84,8 +82,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     grdSummat.setRowProvider(&gOsSummat);
     grdRahti.setRowProvider(&gRahti);
 
-    taytaYhteiset(liitos,
-                  {&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo, &txtNoutoNo, &txtAsiakkaanMuistio1});
+    taytaYhteiset(liitos, {&grdTavToim, &grdNouto, &grdSummat, &txtTavToimNo, &txtNoutoNo, &txtAsiakkaanMuistio1});
     liitos.txtTavToimNo = &txtTavToimNo;
     liitos.txtNoutoNo = &txtNoutoNo;
     liitos.grdTavToim = &grdTavToim;
@@ -100,6 +97,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     liitos.optOstotilaus = &optOstotilaus;
     liitos.optSaapunutOstotilaus = &optSaapunutOstotilaus;
     liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
+
 
     yht::kehys(grdTavToim, pnlTavToim);
     yht::kehys(grdNouto, pnlNouto);
@@ -132,12 +130,8 @@ void frmOstotilaus::kytkeValikot() {
     mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
     mnuTiedostoTallennaOstotilaus.Click = [this] { Tallennus::mnuTiedostoTallennaOstotilaus_Click(*this); };
     cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
-    mnuTiedostoAvaaOstotilaus.Click = [this, tallenna] {
-        Asiakirjalistat::mnuTiedostoAvaaOstotilaus_Click(*this, tallenna);
-    };
-    mnuAvaaTarjouspyynto.Click = [this, tallenna] {
-        Asiakirjalistat::mnuAvaaTarjouspyynto_Click(*this, tallenna);
-    };
+    mnuTiedostoAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuTiedostoAvaaOstotilaus_Click(*this, tallenna); };
+    mnuAvaaTarjouspyynto.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaTarjouspyynto_Click(*this, tallenna); };
     mnuAvaaOstoslista.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstoslista_Click(*this, tallenna); };
     mnuAvaaOstotilaus.Click = [this, tallenna] { Asiakirjalistat::mnuAvaaOstotilaus_Click(*this, tallenna); };
     mnuAvaaSaapunutOstotilaus.Click = [this, tallenna] {
@@ -169,39 +163,19 @@ void frmOstotilaus::kytkeValikot() {
     // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-
-             &mnuPohjaksiMyTiRivit,
-             &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona,
-             &mnuTiedostoMuistioon,
+             
+             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
+             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
              &mnuMaaritaOstorivitPaperille,
              &mnuMaaritaSiirtosummat,
-             &mnuTulostaOstotilaus,
-             &mnuTulostaMuistioon,
-             &mnuTulostaOmalomake,
-             &mnuTuotteenVarastotilanne,
-             &mnuVarastotilanneIlmanOstohintoja,
-             &mnuVarastotilanneluetteloPaperille,
-             &mnuVarastotilanneluetteloRuudulle,
-             &mnuVarastotilanneluetteloleikepoydalle,
-             &mnuVarastonArvo,
-             &mnu2tilastoMyyntiAsiakkaittain,
-             &mnu2tilastoMyyntiTuotteittain,
-             &mnuTilastoMyynti,
-             &mnuTilastoMyyntiToimOs,
-             &mnuTilastoMyyntiTilaaja,
-             &mnuTilastoKate,
-             &mnuTilastoKateToimOs,
-             &mnuTilastoKateTilaaja,
-             &mnuTilastoLahetys,
-             &mnuTilastoOstot,
-             &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain,
-             &cmdTulosta,
-             &cmdOmalomake,
-             &cmdKirjaaSaapuneeksi,
-             &cmdHinnoitaRiveittain,
-             &cmdVieTavToim})
+             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
+             &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
+             &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
+             &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
+             &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
+             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
 
@@ -234,17 +208,11 @@ void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaOstotilaus(*this); });
 }
 
-void frmOstotilaus::Form_Paint() {
-    Asiakirjalajit::Form_Paint(*this);
-}
+void frmOstotilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
 
-void frmOstotilaus::TallennaOstotilaus(bool silmukassa) {
-    Tallennus::TallennaOstotilaus(*this, silmukassa);
-}
+void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOstotilaus(*this, silmukassa); }
 
-void frmOstotilaus::UusiOstotilaus() {
-    Asiakirjalajit::UusiOstotilaus(*this);
-}
+void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
 
 void frmOstotilaus::TilaaTilauspistemenetelmalla() {
     Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilauspiste);
@@ -264,9 +232,7 @@ void frmOstotilaus::TilaaYhdeltaToimittajalta() {
     Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::YhdeltaToimittajalta);
 }
 
-void frmOstotilaus::LuoOstotilaukset() {
-    Tilausehdotukset::LuoOstotilaukset(*this);
-}
+void frmOstotilaus::LuoOstotilaukset() { Tilausehdotukset::LuoOstotilaukset(*this); }
 
 void frmOstotilaus::Form_Unload(int& Cancel) {
     (void)Cancel;
