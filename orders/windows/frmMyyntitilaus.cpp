@@ -123,7 +123,6 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
-    mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -216,7 +215,6 @@ void frmMyyntitilaus::kytkeValikot() {
              
              
              &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
-             &mnuJarjestaTuoterivit,
              &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
              
              

@@ -110,8 +110,6 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
-    mnuPohjaksiMyTiRivit.setToolTipText(
-        QStringLiteral("Myyntitilauksen rivien tuominen ostotilaukseen ei ole vielä käytettävissä"));
 }
 
 frmOstotilaus::~frmOstotilaus() {
@@ -164,7 +162,7 @@ void frmOstotilaus::kytkeValikot() {
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              
-             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
+             &mnuTiedostoTulostaLasku,
              &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
              &mnuMaaritaOstorivitPaperille,
              &mnuMaaritaSiirtosummat,
