@@ -86,18 +86,6 @@ class TekstituontiTest : public tilausikkunatesti::Yritys {
                      rs["Y-tunnus"].text();
         return l;
     }
-    static QStringList tallennetut(const QString& sql) {
-        QStringList l;
-        db::Database db = db::OpenDatabase(gdbkvx);
-        db::Recordset rs = db.OpenRecordset(sql, db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList kentat;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                kentat << rs.Fields(i).text();
-            l << kentat.join("|");
-        }
-        return l;
-    }
 };
 
 TEST_F(TekstituontiTest, ReaderSplitsOrdersAndRowsWhateverTheLineEndsAndCodePage) {
@@ -218,23 +206,23 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
     EXPECT_FALSE(Aloitus::gSilmukassa);
 
     // Two orders, both for the billing customer found again by name in the second one.
-    EXPECT_EQ(tallennetut("SELECT Tila, Asiakasnumero, Laskutusnimi, Toimitusasno, Toimitusnimi, Viitteenne, "
+    EXPECT_EQ(kyselynRivit("SELECT Tila, Asiakasnumero, Laskutusnimi, Toimitusasno, Toimitusnimi, Viitteenne, "
                           "Loppusumma FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"),
               QStringList({"myyntitilaus|1001|Asiakas Oy|1002|Toimitus Oy|Pekka|161,2",
                            "myyntitilaus|1001|Asiakas Oy||||12,4"}));
-    EXPECT_EQ(tallennetut("SELECT Tuotenumero, Nimike, Määrä, [yhteensä e] FROM Myyntitilausrivit "
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Nimike, Määrä, [yhteensä e] FROM Myyntitilausrivit "
                           "ORDER BY Val(Tunniste), Val(Järjestys)"),
               QStringList({"A1|Ruuvi|3|30", "|Asennus|2|100", "A1|Ruuvi|1|10"}));
     EXPECT_EQ(kortit().size(), 2); // the unfinished order added no card
     // The second order's date line was no date: the window's date stayed.
-    EXPECT_EQ(tallennetut("SELECT Tilauspäivä FROM Myyntitilausotsikot ORDER BY Val(Tunniste)").first(),
+    EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä FROM Myyntitilausotsikot ORDER BY Val(Tunniste)").first(),
               "3.2.2026");
     EXPECT_EQ(w.txtAsno.Text(), "");
 
     // Cancelling the file dialog does nothing.
     h->expectFileDialog("");
     h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
-    EXPECT_EQ(tallennetut("SELECT Tunniste FROM Myyntitilausotsikot").size(), 2);
+    EXPECT_EQ(kyselynRivit("SELECT Tunniste FROM Myyntitilausotsikot").size(), 2);
 }
 
 } // namespace

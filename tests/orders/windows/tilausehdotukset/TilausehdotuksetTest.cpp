@@ -73,18 +73,6 @@ class TilausehdotuksetTest : public tilausikkunatesti::Yritys {
             l << rs["Tuotenumero"].text() + "=" + rs["Tilataan kpl"].text();
         return l;
     }
-    static QStringList tallennetut(const QString& sql) {
-        QStringList l;
-        db::Database db = db::OpenDatabase(gdbkvx);
-        db::Recordset rs = db.OpenRecordset(sql, db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList kentat;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                kentat << rs.Fields(i).text();
-            l << kentat.join("|");
-        }
-        return l;
-    }
     void solu(forms::TDBGrid& g, int rivi, const QString& sarake, const QString& teksti) {
         g.SetFocus();
         g.setCurrentRow(rivi);
@@ -134,7 +122,7 @@ TEST_F(TilausehdotuksetTest, EachMethodProposesItsProductsAndQuantities) {
         EXPECT_EQ(piilotettu, t.valikko == &w.mnuTilaaYhdeltaToimittajalta);
     }
     // Cancelled every time: nothing ordered, no summary.
-    EXPECT_TRUE(tallennetut("SELECT Tunniste FROM Ostotilausotsikot").isEmpty());
+    EXPECT_TRUE(kyselynRivit("SELECT Tunniste FROM Ostotilausotsikot").isEmpty());
     EXPECT_FALSE(QFile::exists(Tilausehdotukset::yhteenveto()));
 
     // An empty answer ends the command; an unknown supplier is told; a supplier without
@@ -194,9 +182,9 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
 
     // One order, for Beeta, with both rows looked up and priced; the window is empty again.
     EXPECT_EQ(
-        tallennetut("SELECT Tila, Toimittajanumero, [Toimittajan nimi], Loppusumma FROM Ostotilausotsikot"),
+        kyselynRivit("SELECT Tila, Toimittajanumero, [Toimittajan nimi], Loppusumma FROM Ostotilausotsikot"),
         QStringList({"ostotilaus|502|Beeta Tukku|64,48"}));
-    EXPECT_EQ(tallennetut("SELECT Tuotenumero, Nimike, Määrä FROM Ostotilausrivit WHERE Tila = 'ostotilaus' "
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Nimike, Määrä FROM Ostotilausrivit WHERE Tila = 'ostotilaus' "
                           "ORDER BY Järjestys"),
               QStringList({"P1|Ostettava P1|20", "P3|Tuote P3|6"}));
     EXPECT_FALSE(Aloitus::gSilmukassa);
