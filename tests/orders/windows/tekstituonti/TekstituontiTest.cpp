@@ -190,7 +190,7 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
                                    lohko("Toimitus Oy", "", "Satama", "Kotka"), lohko(".", "."), "Pekka",
                                    {lyhytRivi("A1", "3"), taysiRivi("", "Asennus", "2", "50", "24")});
     const QStringList toka = tilaus("", "ei päivä", lohko("Asiakas Oy", "", "Tie 1", "Espoo"), lohko("", ""),
-                                    lohko("", ""), "", {lyhytRivi("A1", "1")});
+                                    lohko("", ""), "", {lyhytRivi("A1", "1"), lyhytRivi("ZZ9", "5")});
     const QStringList kesken =
         tilaus("", "", lohko("Kesken", ""), lohko("", ""), lohko("", ""), "", {}).mid(0, 40);
     const QString polku = scratch.path() + "/tilaukset.txt";
@@ -199,20 +199,28 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
     f.write(rt::encode((eka + toka + kesken).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
     f.close();
 
+    // A row typed in the window: asked about before the import clears it.
+    w.grdTuoterivit.SetFocus();
+    h->press(forms::vbKeyF7);
+    h->type(w.grdTuoterivit, "A1");
+    h->press(forms::vbKeyReturn);
     h->expectFileDialog(polku);
+    h->expectMsgBox("ei ole tallennettu", forms::vbNo);
     h->expectMsgBox("loppui kesken tilauksen");
     h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(Aloitus::gSilmukassa);
 
     // Two orders, both for the billing customer found again by name in the second one.
-    EXPECT_EQ(kyselynRivit("SELECT Tila, Asiakasnumero, Laskutusnimi, Toimitusasno, Toimitusnimi, Viitteenne, "
-                          "Loppusumma FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"),
-              QStringList({"myyntitilaus|1001|Asiakas Oy|1002|Toimitus Oy|Pekka|161,2",
-                           "myyntitilaus|1001|Asiakas Oy||||12,4"}));
+    EXPECT_EQ(
+        kyselynRivit("SELECT Tila, Asiakasnumero, Laskutusnimi, Toimitusasno, Toimitusnimi, Viitteenne, "
+                     "Loppusumma FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"),
+        QStringList({"myyntitilaus|1001|Asiakas Oy|1002|Toimitus Oy|Pekka|161,2",
+                     "myyntitilaus|1001|Asiakas Oy||||12,4"}));
+    // An unknown product keeps its number and quantity.
     EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Nimike, Määrä, [yhteensä e] FROM Myyntitilausrivit "
-                          "ORDER BY Val(Tunniste), Val(Järjestys)"),
-              QStringList({"A1|Ruuvi|3|30", "|Asennus|2|100", "A1|Ruuvi|1|10"}));
+                           "ORDER BY Val(Tunniste), Val(Järjestys)"),
+              QStringList({"A1|Ruuvi|3|30", "|Asennus|2|100", "A1|Ruuvi|1|10", "ZZ9||5|0"}));
     EXPECT_EQ(kortit().size(), 2); // the unfinished order added no card
     // The second order's date line was no date: the window's date stayed.
     EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä FROM Myyntitilausotsikot ORDER BY Val(Tunniste)").first(),
