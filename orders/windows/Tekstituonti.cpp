@@ -22,6 +22,8 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/KoAstuoteNumerot.h"
+#include "registers/frmAsiakas.h"
+#include "registers/frmTuote.h"
 #include "shell/Kaynnistys.h"
 
 #include <QFile>
@@ -348,6 +350,11 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
         EuroBasYht2::se_Pulma(147, kIkkuna, kRutiini);
         return;
     }
+    // The register windows were refreshed on the way: their column widths come back.
+    if (auto* a = forms::loadedInstance<frmAsiakas>())
+        EuroBasYht2::se_LueGridLeveydet(*a, Globaalit::gFirmanPolku + QStringLiteral("levaklas.oma"));
+    if (auto* t = forms::loadedInstance<frmTuote>())
+        EuroBasYht2::se_LueGridLeveydet(*t, Globaalit::gFirmanPolku + QStringLiteral("levtkmy.oma"));
     Aloitus::gSilmukassa = false;
     LsGlobaalit::gSilmukkaOtsikot = {};
     Asiakirjalajit::UusiMyyntitilaus(w);
