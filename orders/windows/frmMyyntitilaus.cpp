@@ -14,6 +14,7 @@
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/Toimitus.h"
+#include "orders/windows/Tekstituonti.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -124,7 +125,6 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
     Toimitus::kytke(*this);
-    mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -169,6 +169,9 @@ void frmMyyntitilaus::kytkeValikot() {
     optLahetettyMyyntitilaus.Click = [this] { Asiakirjalajit::optLahetettyMyyntitilaus_Click(*this); };
     optLahete.Click = [this] { Asiakirjalajit::optLahete_Click(*this); };
     mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
+    mnuTuoMyyntitilauksetTekstitiedostosta.Click = [this] {
+        Tekstituonti::mnuTuoMyyntitilauksetTekstitiedostosta_Click(*this);
+    };
     mnuTiedostoTallennaMyyntitilaus.Click = [this] { Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(*this); };
     cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
     mnuTiedostoAvaaMyyntipuolenTapahtuma.Click = [this, tallenna] {
@@ -221,8 +224,6 @@ void frmMyyntitilaus::kytkeValikot() {
              
              
              &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
-             &mnuTuoMyyntitilauksetTekstitiedostosta,
-             &mnuJarjestaTuoterivit,
              &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
              
              
