@@ -205,27 +205,22 @@ void frmMyyntitilaus::kytkeValikot() {
     mnuMaaritaAsiakaskohtainenTuotekortisto.Click = [] { frmMaaritaAsiakaskohtainenTuotekortisto::avaa(); };
 
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraajona, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
+                &mnuMaaritaSiirtosummat, &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &cmdTulosta,
+                &cmdPakkauslista, &cmdOmalomake, &cmdOsoitekortit});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             
-             
-             &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
              &mnuTuoMyyntitilauksetTekstitiedostosta,
              &mnuJarjestaTuoterivit,
-             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
-             
-             
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
              &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
-             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
+             &mnuSQLtilastotmain, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }

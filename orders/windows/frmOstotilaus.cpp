@@ -149,6 +149,9 @@ void frmOstotilaus::kytkeValikot() {
     mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
 
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraAjona, &mnuMaaritaOstorivitPaperille, &mnuMaaritaSiirtosummat,
+                &mnuTulostaOstotilaus, &mnuTulostaOmalomake, &cmdTulosta, &cmdOmalomake});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started. The
@@ -156,19 +159,16 @@ void frmOstotilaus::kytkeValikot() {
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              
-             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
+             &mnuPohjaksiMyTiRivit, &mnuTiedostoMuistioon,
              &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
              &mnuTilaaYhdeltaToimittajalta,
-             &mnuMaaritaOstorivitPaperille,
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
+             &mnuTulostaMuistioon,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &mnuSQLtilastotmain, &cmdKirjaaSaapuneeksi,
              &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
