@@ -414,7 +414,7 @@ struct Ajonsiivous {
 
 // Runs a print with the run's state reachable, the printer put back and the rows closed
 // on every way out; a failure ends the job with what was printed and is reported.
-template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, F&& runko) {
+template <class F> bool aja(Tulostustila& t, int koodi, const QString& rutiini, F&& runko) {
     Ajonsiivous siivous{t, g_nykyinen, EuroBasYhteinen::MuistettuTulostin};
     g_nykyinen = &t;
     print::Printer& p = print::printer();
@@ -425,6 +425,7 @@ template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, 
     try {
         runko();
         vartija.valmis();
+        return true;
     } catch (const korvio::RuntimeError&) {
         try {
             p.EndDoc();
@@ -432,6 +433,7 @@ template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, 
         }
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(koodi, t.puoli->ikkuna, rutiini);
+        return false;
     }
 }
 
@@ -675,16 +677,18 @@ void TulostaLomake(const TulostusPuoli& puoli, const QString& sovitus) {
     });
 }
 
-void TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot, bool pakkauslista) {
+bool TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot, bool pakkauslista,
+                      bool vastarahassa) {
     forms::setMousePointer(forms::vbHourglass);
     Tulostustila t;
     t.puoli = &puoli;
     t.tapa = Tulostustapa::Asiakirja;
     t.sovitus = sovitus;
     t.gPakkauslista = puoli.myynti && pakkauslista;
+    t.TulostetaanVastarahassa = vastarahassa;
     const QString rutiini = puoli.myynti ? QStringLiteral("TulostaMyyntitilaus2: muu")
                                          : QStringLiteral("TulostaOstotilaus2: muu");
-    aja(t, 5059, rutiini, [&] {
+    return aja(t, 5059, rutiini, [&] {
         lataaSarakkeet(t);
         if (puoli.varmistaGriditiedot) puoli.varmistaGriditiedot();
         if (puoli.laskeAlvErittely) puoli.laskeAlvErittely();

@@ -166,9 +166,11 @@ int TulostusLavamaara(Tulostustila& t, int kopiot);
 // The own-layout print of a window through the layout file the user picked.
 void TulostaLomake(const TulostusPuoli& puoli, const QString& sovitus);
 // The copies of a document print through its layout (the caller has chosen the layout and
-// asked nothing yet); each copy is a print job of its own.
-void TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot,
-                      bool pakkauslista = false);
+// asked nothing yet); each copy is a print job of its own. vastarahassa: the rows are in
+// the other currency (the column titles name it). False when a failure ended the print
+// (it has been reported).
+bool TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot,
+                      bool pakkauslista = false, bool vastarahassa = false);
 
 // One request of a row slot (product rows, or delivery-note rows that keep the same room
 // but print no sums).

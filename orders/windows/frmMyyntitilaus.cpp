@@ -217,25 +217,20 @@ void frmMyyntitilaus::kytkeValikot() {
         mnuTulostaTarrat.setEnabled(false);
         mnuTulostaTarrat.setToolTipText(QStringLiteral("Tarrojen tulostus ei ole käytettävissä."));
     }
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraajona, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
+                &mnuMaaritaSiirtosummat, &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &cmdTulosta,
+                &cmdPakkauslista, &cmdOmalomake, &cmdOsoitekortit});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             
-             
-             &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
-             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
-             
-             
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
-             &cmdOsoitekortit, &cmdVieAs,
+             &mnuSQLtilastotmain, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }

@@ -157,6 +157,9 @@ void frmOstotilaus::kytkeValikot() {
     mnuTilaaYhdeltaToimittajalta.Click = [this] { TilaaYhdeltaToimittajalta(); };
 
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraAjona, &mnuMaaritaOstorivitPaperille, &mnuMaaritaSiirtosummat,
+                &mnuTulostaOstotilaus, &mnuTulostaOmalomake, &cmdTulosta, &cmdOmalomake});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started. The
@@ -164,17 +167,13 @@ void frmOstotilaus::kytkeValikot() {
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              
-             &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
-             &mnuMaaritaOstorivitPaperille,
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
+             &mnuTiedostoMuistioon, &mnuTulostaMuistioon,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake,
+             &mnuSQLtilastotmain,
              &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
