@@ -10,7 +10,9 @@ namespace Raportit {
 void asenna() {
     EuroBasYhteinen::tulostuksenAloitus() = [] { return EuroBasYht2::fe_AloitaTulostus(); };
     // The order windows' statistics and query menus run the statistics and the SQL reports.
-    Tilausikkunayhteiset::tilastovalikonAlustus() = [](forms::Form& w) { SQLtilastot::AlustaTilastoValikko(w); };
+    Tilausikkunayhteiset::tilastovalikonAlustus() = [](forms::Form& w) {
+        SQLtilastot::AlustaTilastoValikko(w);
+    };
 }
 
 } // namespace Raportit

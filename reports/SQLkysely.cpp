@@ -11,7 +11,9 @@
 
 namespace SQLkysely {
 
-KyselyTeksti::KyselyTeksti(const QString& teksti) { m_osat.append({teksti, true}); }
+KyselyTeksti::KyselyTeksti(const QString& teksti) {
+    m_osat.append({teksti, true});
+}
 
 bool KyselyTeksti::sisaltaa(const QString& merkki) const {
     for (const Osa& o : m_osat)
@@ -19,12 +21,17 @@ bool KyselyTeksti::sisaltaa(const QString& merkki) const {
     return false;
 }
 
-void KyselyTeksti::korvaaVastaus(const QString& merkki, const QString& vastaus) { korvaa(merkki, vastaus, true); }
-void KyselyTeksti::korvaaJarjestelma(const QString& merkki, const QString& arvo) { korvaa(merkki, arvo, false); }
+void KyselyTeksti::korvaaVastaus(const QString& merkki, const QString& vastaus) {
+    korvaa(merkki, vastaus, true);
+}
+void KyselyTeksti::korvaaJarjestelma(const QString& merkki, const QString& arvo) {
+    korvaa(merkki, arvo, false);
+}
 
 QString KyselyTeksti::teksti() const {
     QString s;
-    for (const Osa& o : m_osat) s += o.teksti;
+    for (const Osa& o : m_osat)
+        s += o.teksti;
     return s;
 }
 
@@ -51,7 +58,8 @@ void KyselyTeksti::korvaa(const QString& merkki, const QString& arvo, bool vasta
                 else if (!vastaus || luku.match(arvo).hasMatch())
                     pantava = arvo;
                 else
-                    pantava = QStringLiteral("'") + QString(arvo).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                    pantava = QStringLiteral("'") +
+                              QString(arvo).replace(QLatin1Char('\''), QStringLiteral("''")) +
                               QStringLiteral("'");
                 uudet.append({pantava, false});
                 i += merkki.size();
@@ -71,11 +79,13 @@ void KyselyTeksti::korvaa(const QString& merkki, const QString& arvo, bool vasta
 }
 
 QString fe_SlotTiedosto(int k) {
-    return Globaalit::gFirmanPolku + QStringLiteral("sqlkysely") + QString::number(k) + QStringLiteral(".oma");
+    return Globaalit::gFirmanPolku + QStringLiteral("sqlkysely") + QString::number(k) +
+           QStringLiteral(".oma");
 }
 
 QString fe_SaratTiedosto(int k) {
-    return Globaalit::gFirmanPolku + QStringLiteral("SQL") + QString::number(k) + QStringLiteral("GridSarat.oma");
+    return Globaalit::gFirmanPolku + QStringLiteral("SQL") + QString::number(k) +
+           QStringLiteral("GridSarat.oma");
 }
 
 QString fe_SlotNimi(int k) {
@@ -84,25 +94,33 @@ QString fe_SlotNimi(int k) {
 
 QString fe_SlotOtsikko(int k) {
     const QString tiedosto = fe_SlotTiedosto(k);
-    const QString nimi = EuroBasYht2::fe_OnkoTiedosto(tiedosto) ? fe_SlotNimi(k) : QStringLiteral("(määrittämättä)");
+    const QString nimi =
+        EuroBasYht2::fe_OnkoTiedosto(tiedosto) ? fe_SlotNimi(k) : QStringLiteral("(määrittämättä)");
     return QStringLiteral(" ") + QString::number(k) + QStringLiteral(" - ") + nimi;
 }
 
 QString fe_JarjestelmaArvo(int n) {
     const QString perus = Globaalit::gFirmanPolku + QStringLiteral("perus.oma");
     switch (n) {
-    case 90: return Globaalit::gFirmanPolku;
-    case 91: return EuroBasYht2::fe_LueIni(perus, QString(), QStringLiteral("ASIAKKAAT"));
-    case 92: return EuroBasYht2::fe_LueIni(perus, QString(), QStringLiteral("TUOTTEET"));
-    case 94: return QStringLiteral("[pmk_summa_]");
-    case 95: return QStringLiteral("[pmk_rivit_]");
-    default: return QString();
+    case 90:
+        return Globaalit::gFirmanPolku;
+    case 91:
+        return EuroBasYht2::fe_LueIni(perus, QString(), QStringLiteral("ASIAKKAAT"));
+    case 92:
+        return EuroBasYht2::fe_LueIni(perus, QString(), QStringLiteral("TUOTTEET"));
+    case 94:
+        return QStringLiteral("[pmk_summa_]");
+    case 95:
+        return QStringLiteral("[pmk_rivit_]");
+    default:
+        return QString();
     }
 }
 
 QString fe_PikalistanLeveydet(const QVector<int>& gridLeveydet, double kaytettavaLeveys) {
     double yhteensa = 0;
-    for (int l : gridLeveydet) yhteensa += l;
+    for (int l : gridLeveydet)
+        yhteensa += l;
     QString out;
     for (int l : gridLeveydet) {
         const double osuus = yhteensa > 0 ? l / yhteensa * kaytettavaLeveys : 0;
@@ -146,7 +164,8 @@ QString fe_SarakkeidenSummat(db::Recordset& rs) {
                  QStringLiteral(")");
         s += QStringLiteral("\r\n");
     }
-    s += QStringLiteral("\r\nRivejä yhteensä ") + QStringLiteral(" ") + QString::number(rivit) + QStringLiteral(" kpl");
+    s += QStringLiteral("\r\nRivejä yhteensä ") + QStringLiteral(" ") + QString::number(rivit) +
+         QStringLiteral(" kpl");
     return s;
 }
 
@@ -158,15 +177,24 @@ namespace {
 
 QString tyyppiteksti(const db::FieldDef& f) {
     switch (f.Type()) {
-    case db::dbBoolean: return QStringLiteral("BOOLEAN");
-    case db::dbInteger: return QStringLiteral("INTEGER");
-    case db::dbLong: return QStringLiteral("LONG");
-    case db::dbSingle: return QStringLiteral("SINGLE");
-    case db::dbDouble: return QStringLiteral("DOUBLE");
-    case db::dbDate: return QStringLiteral("DATETIME");
-    case db::dbText: return QStringLiteral("TEXT (") + QString::number(f.Size()) + QStringLiteral(")");
-    case db::dbMemo: return QStringLiteral("MEMO");
-    default: return QString();
+    case db::dbBoolean:
+        return QStringLiteral("BOOLEAN");
+    case db::dbInteger:
+        return QStringLiteral("INTEGER");
+    case db::dbLong:
+        return QStringLiteral("LONG");
+    case db::dbSingle:
+        return QStringLiteral("SINGLE");
+    case db::dbDouble:
+        return QStringLiteral("DOUBLE");
+    case db::dbDate:
+        return QStringLiteral("DATETIME");
+    case db::dbText:
+        return QStringLiteral("TEXT (") + QString::number(f.Size()) + QStringLiteral(")");
+    case db::dbMemo:
+        return QStringLiteral("MEMO");
+    default:
+        return QString();
     }
 }
 
@@ -179,7 +207,8 @@ void se_KentatTiedostoon(const QString& kantapolku, const QString& polku) {
         if (!t.startsWith(QStringLiteral("msys"), Qt::CaseInsensitive)) taulut << t;
     QStringList r;
     r << QStringLiteral("Tietokanta = ") + kantapolku << QString() << QStringLiteral("Taulukot:");
-    for (const QString& t : taulut) r << QStringLiteral("[") + t + QStringLiteral("]");
+    for (const QString& t : taulut)
+        r << QStringLiteral("[") + t + QStringLiteral("]");
     r << QString();
     const auto lohkot = [&](bool taulullinen) {
         for (const QString& t : taulut) {
@@ -188,7 +217,8 @@ void se_KentatTiedostoon(const QString& kantapolku, const QString& polku) {
             QString ensimmainenDouble;
             for (int i = 0; i < kentat.Count(); ++i) {
                 const QString nimi = taulullinen
-                                         ? QStringLiteral("[") + t + QStringLiteral("].[") + kentat[i].Name() + QStringLiteral("]")
+                                         ? QStringLiteral("[") + t + QStringLiteral("].[") +
+                                               kentat[i].Name() + QStringLiteral("]")
                                          : QStringLiteral("[") + kentat[i].Name() + QStringLiteral("]");
                 r << nimi + QStringLiteral(",");
                 if (ensimmainenDouble.isEmpty() && kentat[i].Type() == db::dbDouble) ensimmainenDouble = nimi;

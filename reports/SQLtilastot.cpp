@@ -35,10 +35,11 @@ template <class W> void tayta(W& w, const Taulukko<W>& t) {
 
 template <class W> void alusta(W& w) {
     using Aloitus::fe_Optio;
-    for (forms::Menu* m : {&w.mnuTilastoMyynti, &w.mnuTilastoMyyntiToimOs, &w.mnuTilastoMyyntiTilaaja, &w.mnuTilastoKate,
-                           &w.mnuTilastoKateToimOs, &w.mnuTilastoKateTilaaja, &w.mnuTilastoLahetys, &w.mnuTilastoOstot,
-                           &w.mnuTilastoVastaanotto, &w.mnuSQLtilastotmain, &w.mnu2tilastoMyyntiAsiakkaittain,
-                           &w.mnu2tilastoMyyntiTuotteittain})
+    for (forms::Menu* m :
+         {&w.mnuTilastoMyynti, &w.mnuTilastoMyyntiToimOs, &w.mnuTilastoMyyntiTilaaja, &w.mnuTilastoKate,
+          &w.mnuTilastoKateToimOs, &w.mnuTilastoKateTilaaja, &w.mnuTilastoLahetys, &w.mnuTilastoOstot,
+          &w.mnuTilastoVastaanotto, &w.mnuSQLtilastotmain, &w.mnu2tilastoMyyntiAsiakkaittain,
+          &w.mnu2tilastoMyyntiTuotteittain})
         m->setEnabled(true);
     w.mnu2tilastoMyyntiAsiakkaittain.Click = [] { AjaSQL(5, QStringLiteral("myynti")); };
     w.mnu2tilastoMyyntiTuotteittain.Click = [] { AjaSQL(6, QStringLiteral("myynti")); };
@@ -59,9 +60,9 @@ template <class W> void alusta(W& w) {
     const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
     if ((rooli == Aloitus::Rooli::Myyja && fe_Optio(QStringLiteral("chkMyyjaNaytaVainMyyntitilasto"))) ||
         (rooli == Aloitus::Rooli::Katsoja && fe_Optio(QStringLiteral("chkKatsojaNaytaVainMyyntitilasto")))) {
-        for (forms::Menu* m : {&w.mnuTilastoKate, &w.mnuTilastoKateToimOs, &w.mnuTilastoKateTilaaja,
-                               &w.mnuTilastoLahetys, &w.mnuTilastoOstot, &w.mnuTilastoVastaanotto,
-                               &w.mnuSQLtilastotmain})
+        for (forms::Menu* m :
+             {&w.mnuTilastoKate, &w.mnuTilastoKateToimOs, &w.mnuTilastoKateTilaaja, &w.mnuTilastoLahetys,
+              &w.mnuTilastoOstot, &w.mnuTilastoVastaanotto, &w.mnuSQLtilastotmain})
             m->setVisible(false);
         return;
     }

@@ -19,20 +19,31 @@ struct Kortisto {
 };
 
 Kortisto kortisto(const QString& nimi) {
-    if (nimi == QLatin1String("Asiakas")) return {QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), QStringLiteral("Nimi")};
-    if (nimi == QLatin1String("Tuote")) return {QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), QStringLiteral("Nimike")};
-    if (nimi == QLatin1String("Toimittaja")) return {Aloitus::gToimittajaTaulu, QStringLiteral("Numero"), QStringLiteral("Nimi")};
+    if (nimi == QLatin1String("Asiakas"))
+        return {QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), QStringLiteral("Nimi")};
+    if (nimi == QLatin1String("Tuote"))
+        return {QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), QStringLiteral("Nimike")};
+    if (nimi == QLatin1String("Toimittaja"))
+        return {Aloitus::gToimittajaTaulu, QStringLiteral("Numero"), QStringLiteral("Nimi")};
     if (nimi == QLatin1String("Myyjämme"))
-        return {QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyjämme"), QStringLiteral("Myyjämme")};
+        return {QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyjämme"),
+                QStringLiteral("Myyjämme")};
     return {};
 }
 
 // A typed text as a literal of the query: apostrophes doubled.
-QString lainattu(const QString& s) { return QStringLiteral("'") + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'"); }
+QString lainattu(const QString& s) {
+    return QStringLiteral("'") + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QStringLiteral("'");
+}
 
-QString kentta(const QString& nimi) { return QStringLiteral("[") + nimi + QStringLiteral("]"); }
+QString kentta(const QString& nimi) {
+    return QStringLiteral("[") + nimi + QStringLiteral("]");
+}
 
-db::Recordset hae(const QString& sql) { return db::OpenDatabase(Globaalit::gdbkvx, false, true).openUserQuery(sql); }
+db::Recordset hae(const QString& sql) {
+    return db::OpenDatabase(Globaalit::gdbkvx, false, true).openUserQuery(sql);
+}
 
 QString teksti(const db::Recordset& rs, const QString& kentta) {
     const db::Field f = rs.Fields(kentta);
@@ -74,19 +85,25 @@ frmSQLkysymys::frmSQLkysymys() : Form(QStringLiteral("frmSQLkysymys")) {
     chkOstotilaus.setValue(1);
     chkSaapunutOstotilaus.setCaption(QStringLiteral("Saapuneet ostotilaukset"));
     chkSaapunutOstotilaus.setValue(1);
-    for (forms::Frame* f : {&fraMyynti, &fraMyyntiKateisLaskutus, &fraOsto}) f->setVisible(false);
+    for (forms::Frame* f : {&fraMyynti, &fraMyyntiKateisLaskutus, &fraOsto})
+        f->setVisible(false);
     cmdOK.setCaption(QStringLiteral("&OK"));
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
 
-    cmdHae.Click = [this] { EuroBasYht2::suojattu(5001, kIkkuna, QStringLiteral("cmdHae_Click"), [this] { cmdHae_Click(); }); };
+    cmdHae.Click = [this] {
+        EuroBasYht2::suojattu(5001, kIkkuna, QStringLiteral("cmdHae_Click"), [this] { cmdHae_Click(); });
+    };
     cmdHaeKaikki.Click = [this] {
-        EuroBasYht2::suojattu(5002, kIkkuna, QStringLiteral("cmdHaeKaikki_Click"), [this] { cmdHaeKaikki_Click(); });
+        EuroBasYht2::suojattu(5002, kIkkuna, QStringLiteral("cmdHaeKaikki_Click"),
+                              [this] { cmdHaeKaikki_Click(); });
     };
     cmdHaeNo.Click = [this] {
         EuroBasYht2::suojattu(5003, kIkkuna, QStringLiteral("cmdHaeNo_Click"), [this] { cmdHaeNo_Click(); });
     };
-    cmdOK.Click = [this] { EuroBasYht2::suojattu(5004, kIkkuna, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); };
+    cmdOK.Click = [this] {
+        EuroBasYht2::suojattu(5004, kIkkuna, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    };
     cmdPeruuta.Click = [this] {
         EuroBasYht2::suojattu(5005, kIkkuna, QStringLiteral("cmdPeruuta_Click"), [this] {
             Perusasetukset::gPeruttu = true;
@@ -102,8 +119,9 @@ void frmSQLkysymys::Form_Load() {
         if (!t.Kysymys[0].isEmpty()) {
             lblAsiakas.setCaption(t.Kortisto);
         } else {
-            for (forms::Control* c : std::initializer_list<forms::Control*>{
-                     &lblAsiakas, &lblAsiakasVinkki, &txtNimi, &cmdHae, &txtVastaus[0], &cmdHaeKaikki, &cmdHaeNo})
+            for (forms::Control* c :
+                 std::initializer_list<forms::Control*>{&lblAsiakas, &lblAsiakasVinkki, &txtNimi, &cmdHae,
+                                                        &txtVastaus[0], &cmdHaeKaikki, &cmdHaeNo})
                 c->setVisible(false);
         }
         for (int i = 1; i <= 2; ++i) {
@@ -129,7 +147,8 @@ void frmSQLkysymys::Form_Load() {
             cmdHaeNo.setVisible(false);
             lblAsiakasVinkki.setCaption(QStringLiteral("Syötä myyjän tunnus"));
         }
-        if (EuroBasYht2::fe_OnkoTiedosto(t.Vastaustiedosto)) EuroBasYht2::se_LueFormi(t.Vastaustiedosto, *this);
+        if (EuroBasYht2::fe_OnkoTiedosto(t.Vastaustiedosto))
+            EuroBasYht2::se_LueFormi(t.Vastaustiedosto, *this);
     });
 }
 
@@ -147,7 +166,8 @@ QString frmSQLkysymys::TilaSuodatin() const {
         if (chkTarjous.Value() == 1) tilat << QStringLiteral("tarjous");
         if (chkMyyntitilaus.Value() == 1) tilat << QStringLiteral("myyntitilaus");
         if (chkLahetettyMyyntitilaus.Value() == 1) tilat << QStringLiteral("lähetetty myyntitilaus");
-        return SQLtilastot::fe_TilaSuodatin(tilat, chkKateismyynti.Value() == 1, chkLaskutusmyynti.Value() == 1, true, p);
+        return SQLtilastot::fe_TilaSuodatin(tilat, chkKateismyynti.Value() == 1,
+                                            chkLaskutusmyynti.Value() == 1, true, p);
     }
     return QString();
 }
@@ -158,7 +178,8 @@ void frmSQLkysymys::cmdHae_Click() {
     const QString alku = QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ");
     db::Recordset rs = hae(alku + kentta(k.numero) + QStringLiteral(" = ") + lainattu(txtNimi.Text()));
     if (rs.RecordCount() == 0)
-        rs = hae(alku + kentta(k.nimi) + QStringLiteral(" LIKE ") + lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*")));
+        rs = hae(alku + kentta(k.nimi) + QStringLiteral(" LIKE ") +
+                 lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*")));
     if (rs.RecordCount() == 0) return;
     rs.MoveFirst();
     txtNimi.setText(teksti(rs, k.nimi));
@@ -168,8 +189,8 @@ void frmSQLkysymys::cmdHae_Click() {
 void frmSQLkysymys::cmdHaeNo_Click() {
     const Kortisto k = kortisto(SQLtilastot::gTilasto.Kortisto);
     if (k.taulu.isEmpty()) return;
-    db::Recordset rs = hae(QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ") + kentta(k.numero) +
-                           QStringLiteral(" = ") + lainattu(txtVastaus[0].Text()));
+    db::Recordset rs = hae(QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ") +
+                           kentta(k.numero) + QStringLiteral(" = ") + lainattu(txtVastaus[0].Text()));
     if (rs.RecordCount() == 0) return;
     rs.MoveFirst();
     txtNimi.setText(teksti(rs, k.nimi));
@@ -185,8 +206,9 @@ void frmSQLkysymys::cmdHaeKaikki_Click() {
               lainattu(QStringLiteral("*") + txtVastaus[0].Text() + QStringLiteral("*")) +
               QStringLiteral(" GROUP BY Myyjämme ORDER BY Myyjämme");
     else
-        sql = QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ") + kentta(k.nimi) +
-              QStringLiteral(" LIKE ") + lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*"));
+        sql = QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ") +
+              kentta(k.nimi) + QStringLiteral(" LIKE ") +
+              lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*"));
     frmTilastonHaku& haku = forms::instance<frmTilastonHaku>();
     haku.dat.setDatabaseName(Globaalit::gdbkvx);
     haku.dat.setRecordset(hae(sql));

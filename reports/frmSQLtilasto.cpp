@@ -22,7 +22,9 @@ constexpr int kLoppukayttajaGridYla = 1320;
 constexpr int kLuukunKorkeus = 315;
 constexpr int kValitsinkaista = 320; // record selectors before the first column
 
-QString fonttitiedosto() { return Globaalit::gDataKansio + QStringLiteral("sqlfont.oma"); }
+QString fonttitiedosto() {
+    return Globaalit::gDataKansio + QStringLiteral("sqlfont.oma");
+}
 
 } // namespace
 
@@ -31,10 +33,10 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
     Move(0, 0, 14520, 9300);
     setStartUpPosition(2);
 
-    const char* listat[] = {"&Lista fonttikoolla 10",          "L&ista fonttikoolla  8",
-                            "Li&sta fonttikoolla 12",          "Lis&ta fonttikoolla 14",
-                            "Lista &vaakaan fonttikoolla 10",  "Lista V&aakaan fonttikoolla 8",
-                            "Lista Vaa&kaan fonttikoolla 12",  "Lista vaakaa&n fonttikoolla 14"};
+    const char* listat[] = {"&Lista fonttikoolla 10",         "L&ista fonttikoolla  8",
+                            "Li&sta fonttikoolla 12",         "Lis&ta fonttikoolla 14",
+                            "Lista &vaakaan fonttikoolla 10", "Lista V&aakaan fonttikoolla 8",
+                            "Lista Vaa&kaan fonttikoolla 12", "Lista vaakaa&n fonttikoolla 14"};
     for (int n = 0; n < 8; ++n) {
         mnuLista[n].setCaption(QString::fromUtf8(listat[n]));
         mnuLista[n].Click = [this, n] { pikalista(n); };
@@ -53,7 +55,8 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
 
     lblFonttiKoko.setCaption(QStringLiteral("Kyselylauseen fonttikoko"));
     lstFonttiKoko.setStyle(forms::vbComboDropdownList);
-    for (int k = 8; k <= 40; ++k) lstFonttiKoko.AddItem(QString::number(k));
+    for (int k = 8; k <= 40; ++k)
+        lstFonttiKoko.AddItem(QString::number(k));
     fraVastaukset.setCaption(QStringLiteral("Vastauksien käsittely"));
     optSailyta.setCaption(QStringLiteral("Säilytetään vastausten oletusarvot"));
     optSijoita.setCaption(QStringLiteral("Sijoitetaan vastaukset oletusarvoiksi tallentamatta"));
@@ -64,7 +67,8 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
     txtKysely.setMultiLine(true);
     txtKysely.setScrollBars(2);
     txtKysely.setToolTipText(QStringLiteral("SQL kyselylauseke raportin tekemiseksi"));
-    const char* oletukset[] = {"Kysymys 1 (%1) alle vastaus", "Kysymys 2 (%2) alle vastaus", "Kysymys 3 (%3) alle vast."};
+    const char* oletukset[] = {"Kysymys 1 (%1) alle vastaus", "Kysymys 2 (%2) alle vastaus",
+                               "Kysymys 3 (%3) alle vast."};
     for (int i = 0; i < 3; ++i) {
         const int x = 120 + i * 4740;
         lblKysymys[i].Move(x, 450, 4600, 255);
@@ -102,7 +106,8 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
         EuroBasYht2::suojattu(8301, kIkkuna, QStringLiteral("cmdLue_Click"), [this] { LueSQLLomake(); });
     };
     cmdTallenna.Click = [this] {
-        EuroBasYht2::suojattu(8302, kIkkuna, QStringLiteral("cmdTallenna_Click"), [this] { TallennaSQLLomake(); });
+        EuroBasYht2::suojattu(8302, kIkkuna, QStringLiteral("cmdTallenna_Click"),
+                              [this] { TallennaSQLLomake(); });
     };
     cmdPoistu.Click = [this] { Unload(); };
     mnuPoistu.Click = [this] { Unload(); };
@@ -132,11 +137,14 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
         EuroBasYhteinen::se_RsLevylleCsv(k);
     });
     mnuVieExceliin.Click = [this] { vieExceliin(); };
-    mnuKopioi.Click = tulokselle(8304, "mnuKopioi_Click", [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalle(rs); });
-    mnuKopioiSummat.Click = tulokselle(8305, "mnuKopioiSummat_Click",
-                                       [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalleSummineen(rs); });
+    mnuKopioi.Click =
+        tulokselle(8304, "mnuKopioi_Click", [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalle(rs); });
+    mnuKopioiSummat.Click = tulokselle(8305, "mnuKopioiSummat_Click", [](db::Recordset& rs) {
+        EuroBasYht2::se_RsLeikepoydalleSummineen(rs);
+    });
     mnuSarakesummat.Click = tulokselle(8306, "mnuSarakesummat_Click", [](db::Recordset& rs) {
-        forms::MsgBox(SQLkysely::fe_SarakkeidenSummat(rs), forms::vbOKOnly, QStringLiteral("SARAKKEIDEN SUMMAT"));
+        forms::MsgBox(SQLkysely::fe_SarakkeidenSummat(rs), forms::vbOKOnly,
+                      QStringLiteral("SARAKKEIDEN SUMMAT"));
     });
     mnuAvaaSarat.Click = [this] { EuroBasYht2::se_AvaaGridSarat(*this); };
 }
@@ -153,15 +161,18 @@ frmSQLtilasto& avattava() {
 
 } // namespace
 
-void frmSQLtilasto::LuoKyselyita() { avattava().Show(forms::vbModal); }
+void frmSQLtilasto::LuoKyselyita() {
+    avattava().Show(forms::vbModal);
+}
 
 void frmSQLtilasto::AjaValikosta(int valikonNumero) {
     frmSQLtilasto& w = avattava();
     // The menus count their queries from 1, the slots from 0: entry n is slot n − 1.
     const int k = valikonNumero - 1;
     if (k < 0 || k > 39) return;
-    w.setCaption(QStringLiteral("Raportointi - SQLTilasto (valikon kysely ") + QString::number(valikonNumero) +
-                 QStringLiteral(" = raportti ") + QString::number(k) + QStringLiteral(")"));
+    w.setCaption(QStringLiteral("Raportointi - SQLTilasto (valikon kysely ") +
+                 QString::number(valikonNumero) + QStringLiteral(" = raportti ") + QString::number(k) +
+                 QStringLiteral(")"));
     w.lblAction.setCaption(QString::number(k));
     if (w.isLoaded()) w.Show(forms::vbModal);
 }
@@ -193,7 +204,8 @@ void frmSQLtilasto::Form_Load() {
         dat.setDatabaseName(Globaalit::gdbkvx);
         m_slotVahti = true;
         cboKysely.Clear();
-        for (int k = 0; k < 40; ++k) cboKysely.AddItem(SQLkysely::fe_SlotOtsikko(k));
+        for (int k = 0; k < 40; ++k)
+            cboKysely.AddItem(SQLkysely::fe_SlotOtsikko(k));
         m_slotVahti = false;
         cboKysely.setListIndex(0);
         cmdOheisetMuistioon.setVisible(false); // companion registers belong to other product codes
@@ -211,9 +223,8 @@ void frmSQLtilasto::Form_Resize() {
 
 void frmSQLtilasto::Form_Unload(int& Cancel) {
     (void)Cancel;
-    EuroBasYht2::suojattu(8307, kIkkuna, QStringLiteral("Form_Unload"), [this] {
-        rt::writeText(fonttitiedosto(), lstFonttiKoko.Text());
-    });
+    EuroBasYht2::suojattu(8307, kIkkuna, QStringLiteral("Form_Unload"),
+                          [this] { rt::writeText(fonttitiedosto(), lstFonttiKoko.Text()); });
 }
 
 void frmSQLtilasto::sovitaGridi() {
@@ -225,7 +236,8 @@ void frmSQLtilasto::sovitaGridi() {
 void frmSQLtilasto::AlustaFonttiKoko() {
     int koko = 8;
     if (EuroBasYht2::fe_OnkoTiedosto(fonttitiedosto())) {
-        const int luettu = int(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueEnsimmainenRivi(fonttitiedosto())));
+        const int luettu =
+            int(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueEnsimmainenRivi(fonttitiedosto())));
         if (luettu >= 8) koko = std::min(luettu, 40);
     }
     lstFonttiKoko.setListIndex(koko - 8);
@@ -254,17 +266,18 @@ void frmSQLtilasto::SQLYllapitotilaan() {
     grid.Move(grid.Left(), kYllapitoGridYla);
     sovitaGridi();
     mnuMaarita.setCaption(QStringLiteral("Piilota määritykset (siirry loppukäyttäjätilaan)"));
-    for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &txtKysely, &lblFonttiKoko, &lstFonttiKoko, &dat, &cmdLue, &cmdTallenna, &cmdKentatMuistioon,
-             &fraVastaukset})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&txtKysely, &lblFonttiKoko, &lstFonttiKoko, &dat, &cmdLue,
+                                                &cmdTallenna, &cmdKentatMuistioon, &fraVastaukset})
         c->setVisible(true);
     for (int i = 0; i < 3; ++i) {
         txtKysymys[i].setEnabled(true);
         txtVastaus[i].setEnabled(true);
         txtKysymys[i].setBackColor(forms::vbWindowBackground);
         txtVastaus[i].setBackColor(forms::vbWindowBackground);
-        lblKysymys[i].setCaption(QStringLiteral("Esitettävä kysymys ") + QString::number(i + 1) + QStringLiteral(" (%") +
-                                 QString::number(i + 1) + QStringLiteral(") alle vastaus:"));
+        lblKysymys[i].setCaption(QStringLiteral("Esitettävä kysymys ") + QString::number(i + 1) +
+                                 QStringLiteral(" (%") + QString::number(i + 1) +
+                                 QStringLiteral(") alle vastaus:"));
     }
     cmdSuorita.setDefault(false);
     PaivitaSarakkeidenSummaluukkujenSijainti();
@@ -297,11 +310,12 @@ void frmSQLtilasto::LueSQLLomake() {
     }
     optTallenna.setValue(true);
     for (int i = 1; i <= 20; ++i) {
-        const QString nimi = EuroBasYht2::fe_LueIni(Globaalit::gFirmanPolku + QStringLiteral("SQL") + QString::number(k) +
-                                                        QStringLiteral("tuloste") + QString::number(i) +
-                                                        QStringLiteral(".oma"),
+        const QString nimi = EuroBasYht2::fe_LueIni(Globaalit::gFirmanPolku + QStringLiteral("SQL") +
+                                                        QString::number(k) + QStringLiteral("tuloste") +
+                                                        QString::number(i) + QStringLiteral(".oma"),
                                                     QString(), QStringLiteral("txtMenuNimi"));
-        mnuOmaTuloste[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omatuloste ") + QString::number(i) : nimi);
+        mnuOmaTuloste[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omatuloste ") + QString::number(i)
+                                                   : nimi);
     }
 }
 
@@ -321,11 +335,12 @@ void frmSQLtilasto::oletustaulu() {
 void frmSQLtilasto::LueOmaLomakeValikot() {
     const int k = slot();
     for (int i = 1; i <= 20; ++i) {
-        const QString nimi = EuroBasYht2::fe_LueIni(Globaalit::gFirmanPolku + QStringLiteral("omalomake-sql") +
-                                                        QString::number(k) + QStringLiteral("-") + QString::number(i) +
-                                                        QStringLiteral(".oma"),
-                                                    QString(), QStringLiteral("txtOtsikko"));
-        mnuOmaLomakeSQL1[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omalomake ") + QString::number(i) : nimi);
+        const QString nimi = EuroBasYht2::fe_LueIni(
+            Globaalit::gFirmanPolku + QStringLiteral("omalomake-sql") + QString::number(k) +
+                QStringLiteral("-") + QString::number(i) + QStringLiteral(".oma"),
+            QString(), QStringLiteral("txtOtsikko"));
+        mnuOmaLomakeSQL1[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omalomake ") + QString::number(i)
+                                                      : nimi);
     }
 }
 
@@ -333,7 +348,8 @@ void frmSQLtilasto::TallennaSQLLomake() {
     if (m_slotVahti) return;
     const int k = slot();
     m_slotVahti = true;
-    cboKysely.setList(k, QStringLiteral(" ") + QString::number(k) + QStringLiteral(" - ") + txtOtsikko.Text());
+    cboKysely.setList(k,
+                      QStringLiteral(" ") + QString::number(k) + QStringLiteral(" - ") + txtOtsikko.Text());
     // Selecting the slot again counts as choosing it: loading is skipped under the guard,
     // and a query with a text runs when no hand-over is in progress.
     if (cboKysely.ListIndex() != k)
@@ -345,9 +361,13 @@ void frmSQLtilasto::TallennaSQLLomake() {
     TallennaSQLSarat();
 }
 
-void frmSQLtilasto::TallennaSQLSarat() { EuroBasYht2::se_TallennaGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot())); }
+void frmSQLtilasto::TallennaSQLSarat() {
+    EuroBasYht2::se_TallennaGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot()));
+}
 
-void frmSQLtilasto::LueSQLSarat() { EuroBasYht2::se_LueGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot())); }
+void frmSQLtilasto::LueSQLSarat() {
+    EuroBasYht2::se_LueGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot()));
+}
 
 void frmSQLtilasto::lblAction_Change() {
     const QString merkki = lblAction.Caption();
@@ -370,7 +390,8 @@ void frmSQLtilasto::lblAction_Change() {
 
 db::Database frmSQLtilasto::kanta() {
     const QString polku = dat.DatabaseName().isEmpty() ? Globaalit::gdbkvx : dat.DatabaseName();
-    if (m_kanta.isNothing() || !m_kanta.isOpen() || m_kanta.Name() != polku) m_kanta = db::OpenDatabase(polku);
+    if (m_kanta.isNothing() || !m_kanta.isOpen() || m_kanta.Name() != polku)
+        m_kanta = db::OpenDatabase(polku);
     return m_kanta;
 }
 
@@ -401,8 +422,8 @@ void frmSQLtilasto::cmdSuorita_Click() {
                     merkki == QLatin1String("ohita kysymykset") || (merkki.isEmpty() && !vastaus.isEmpty());
                 if (!kysymatta)
                     vastaus = forms::InputBox(txtKysymys[n - 1].Text(),
-                                              txtOtsikko.Text() + QStringLiteral(" (KYSYMYS  ") + QString::number(n) +
-                                                  QStringLiteral(")"),
+                                              txtOtsikko.Text() + QStringLiteral(" (KYSYMYS  ") +
+                                                  QString::number(n) + QStringLiteral(")"),
                                               vastaus);
                 if (vastaus.isEmpty()) {
                     lblAction.setCaption(QString());
@@ -416,8 +437,9 @@ void frmSQLtilasto::cmdSuorita_Click() {
                 const QString token = QStringLiteral("%") + QString::number(n);
                 if (!teksti.sisaltaa(token)) continue;
                 if (n == 93)
-                    forms::MsgBox(QStringLiteral("SQL-lauseessa muuttuja %93, joka viittaa Korvio Kirjanpidon "
-                                                 "tilikausitietokannan avoinna olevaan päiväkirjaan."));
+                    forms::MsgBox(
+                        QStringLiteral("SQL-lauseessa muuttuja %93, joka viittaa Korvio Kirjanpidon "
+                                       "tilikausitietokannan avoinna olevaan päiväkirjaan."));
                 teksti.korvaaJarjestelma(token, SQLkysely::fe_JarjestelmaArvo(n));
             }
             vaihe = 6;
@@ -463,7 +485,12 @@ void frmSQLtilasto::cmdSuorita_Click() {
         (void)edellinen;
     } catch (const korvio::RuntimeError& e) {
         lblAction.setCaption(QString());
-        forms::MsgBox(QStringLiteral("Virhe kyselyssä: ") + e.description + QStringLiteral(" (") +
+        const QString kuvaus =
+            e.number == korvio::err::QueryNotReadOnly
+                ? QStringLiteral(
+                      "Raportti saa olla vain yksi tietoja lukeva SELECT-kysely; muutoksia se ei tee")
+                : e.description;
+        forms::MsgBox(QStringLiteral("Virhe kyselyssä: ") + kuvaus + QStringLiteral(" (") +
                           QString::number(e.number) + QStringLiteral(") - vaihe ") + QString::number(vaihe) +
                           QStringLiteral("\r\n\r\n") + sql,
                       forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
@@ -479,7 +506,8 @@ void frmSQLtilasto::PaivitaSarakkeidenSummatLuukkuihin() {
     int i = 0;
     try {
         paikka = 1;
-        for (forms::Panel3D* p : pnlSaranSumma.members()) p->setVisible(false);
+        for (forms::Panel3D* p : pnlSaranSumma.members())
+            p->setVisible(false);
         db::Recordset rs = dat.Recordset();
         if (rs.isNothing()) return;
         paikka = 2;
@@ -508,8 +536,9 @@ void frmSQLtilasto::PaivitaSarakkeidenSummatLuukkuihin() {
         }
     } catch (...) {
         EuroBasYht2::se_Pulma(8310, kIkkuna,
-                              QStringLiteral("PaivitaSarakkeidenSummatLuukkuihin / paikka = ") + QString::number(paikka) +
-                                  QStringLiteral(" / summa = ") + QString::number(summa) + QStringLiteral(" / vasen = ") +
+                              QStringLiteral("PaivitaSarakkeidenSummatLuukkuihin / paikka = ") +
+                                  QString::number(paikka) + QStringLiteral(" / summa = ") +
+                                  QString::number(summa) + QStringLiteral(" / vasen = ") +
                                   QString::number(vasen) + QStringLiteral(" / i = ") + QString::number(i));
     }
 }
@@ -540,7 +569,8 @@ void frmSQLtilasto::pikalista(int n) {
         const int koot[] = {10, 8, 12, 14};
         const bool vaaka = n > 3;
         QVector<int> leveydet;
-        for (int i = 0; i < grid.ColumnCount(); ++i) leveydet << grid.Columns(i).Width();
+        for (int i = 0; i < grid.ColumnCount(); ++i)
+            leveydet << grid.Columns(i).Width();
         p.setOrientation(vaaka ? print::vbPRORLandscape : print::vbPRORPortrait);
         p.setScaleMode(print::vbCentimeters);
         QString lev = SQLkysely::fe_PikalistanLeveydet(leveydet, p.ScaleWidth() - 1.5);
@@ -550,12 +580,14 @@ void frmSQLtilasto::pikalista(int n) {
             kysymykset << txtKysymys[i].Text();
             vastaukset << txtVastaus[i].Text();
         }
-        const QString otsikko2 = forms::InputBox(QStringLiteral("TULOSTETAAN"), QStringLiteral("Anna tulosteelle otsikko"),
-                                                 SQLkysely::fe_OletusOtsikko(kysymykset, vastaukset));
+        const QString otsikko2 =
+            forms::InputBox(QStringLiteral("TULOSTETAAN"), QStringLiteral("Anna tulosteelle otsikko"),
+                            SQLkysely::fe_OletusOtsikko(kysymykset, vastaukset));
         if (otsikko2.isEmpty()) return;
         QString otsikot, muodot;
-        EuroBasYht2::se_RsPaperille(klooni, txtOtsikko.Text(), otsikko2, QString(), QString(), QString(), QString(),
-                                    otsikot, lev, muodot, QString(), koot[n % 4], QString(), false, vaaka);
+        EuroBasYht2::se_RsPaperille(klooni, txtOtsikko.Text(), otsikko2, QString(), QString(), QString(),
+                                    QString(), otsikot, lev, muodot, QString(), koot[n % 4], QString(), false,
+                                    vaaka);
         print::printer().setOrientation(print::vbPRORPortrait);
     });
 }
@@ -566,9 +598,11 @@ void frmSQLtilasto::vieExceliin() {
         if (rs.isNothing()) return;
         db::Recordset k = rs.Clone();
         QStringList otsikot;
-        for (int i = 0; i < k.FieldCount(); ++i) otsikot << k.Fields(i).Name();
-        EuroBasYht2::se_RsRuudulleMuistioonTab(k, Globaalit::gFirmanPolku + QStringLiteral("sqltulos.xls"), QString(),
-                                               QString(), QString(), otsikot, QStringLiteral("EXCEL"));
+        for (int i = 0; i < k.FieldCount(); ++i)
+            otsikot << k.Fields(i).Name();
+        EuroBasYht2::se_RsRuudulleMuistioonTab(k, Globaalit::gFirmanPolku + QStringLiteral("sqltulos.xls"),
+                                               QString(), QString(), QString(), otsikot,
+                                               QStringLiteral("EXCEL"));
     });
 }
 

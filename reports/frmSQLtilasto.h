@@ -109,7 +109,7 @@ class frmSQLtilasto : public forms::Form {
     void vieExceliin();
     void kentatMuistioon();
 
-    bool m_ladataan = false;   // the loading guard
-    bool m_slotVahti = false;  // the slot guard
+    bool m_ladataan = false;  // the loading guard
+    bool m_slotVahti = false; // the slot guard
     db::Database m_kanta;
 };
