@@ -54,6 +54,23 @@ template <class W> void alusta(W& w) {
         };
     });
 
+    // The stock lists of the print menu.
+    w.mnuVarastonArvo.setEnabled(true);
+    w.mnuVarastonArvoPaperille.Click = [] { VarastonArvo(QStringLiteral("paperi")); };
+    w.mnuVarastonArvoRuudulle.Click = [] { VarastonArvo(QStringLiteral("ruutu")); };
+    w.mnuVarastonArvoLeikepoydalle.Click = [] { VarastonArvo(QStringLiteral("leike")); };
+    forms::Menu* leike = nullptr;
+    if constexpr (std::is_same_v<W, frmOstotilaus>)
+        leike = &w.mnuVarastotilanneluetteloleikepoydalle;
+    else
+        leike = &w.mnuVarastotilanneluetteloLeikepoydalle;
+    for (auto [m, kohde] : {std::pair{&w.mnuVarastotilanneluetteloPaperille, "paperi"},
+                            std::pair{&w.mnuVarastotilanneluetteloRuudulle, "ruutu"}, std::pair{leike, "leike"}}) {
+        m->setEnabled(true);
+        const QString k = QString::fromLatin1(kohde);
+        m->Click = [k] { VarastotilanneLuettelo(k); };
+    }
+
     tayta<W>(w, {"myynti", 15, &W::mnuMyyntitilasto});
     tayta<W>(w, {"myynti toim.os.", 7, &W::mnuToimOsTilasto});
     tayta<W>(w, {"myynti tilaaja", 7, &W::mnuTilaajaTilasto});

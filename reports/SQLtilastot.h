@@ -63,4 +63,11 @@ void AlustaTilastoValikko(forms::Form& ikkuna);
 // returns when that window is closed or at once when the questions are cancelled.
 void AjaSQL(short indeksi, const QString& laji);
 
+// The stock value list and the stock status list to "paperi", "ruutu" or "leike"; any
+// other mode does nothing. Each stock status list builds its rows in a work database of
+// its own (fe_VarastotilanneTyokanta), in one transaction.
+void VarastonArvo(const QString& kohde);
+void VarastotilanneLuettelo(const QString& kohde);
+QString fe_VarastotilanneTyokanta();
+
 } // namespace SQLtilastot

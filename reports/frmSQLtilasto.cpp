@@ -97,6 +97,7 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
     grid.setAllowAddNew(false);
     grid.setAllowDelete(false);
     grid.setAllowUpdate(false);
+    pnlSaranSumma[0].Move(kValitsinkaista, 8500, 1500, kLuukunKorkeus);
     pnlSaranSumma[0].setVisible(false);
     pnlSaranSumma[0].setCaption(QString());
     lblAction.setVisible(false);
@@ -527,9 +528,9 @@ void frmSQLtilasto::PaivitaSarakkeidenSummatLuukkuihin() {
                 }
                 if (!pnlSaranSumma.exists(i)) pnlSaranSumma.Load(i);
                 forms::Panel3D& p = pnlSaranSumma[i];
-                p.setCaption(rt::Format(summa, QStringLiteral("### ### ##0.00")));
-                p.setAlignment(1);
+                // Placed before the caption is set: the drawn caption follows the size it had then.
                 p.Move(vasen, ScaleHeight() - 350, leveys, kLuukunKorkeus);
+                p.setCaption(rt::Format(summa, QStringLiteral("### ### ##0.00")));
                 p.setVisible(true);
             }
             vasen += leveys;
@@ -551,8 +552,11 @@ void frmSQLtilasto::PaivitaSarakkeidenSummaluukkujenSijainti() {
         if (grid.Columns(i).Visible()) vasen -= grid.Columns(i).Width();
     for (int i = 0; i < rs.FieldCount() && i < grid.ColumnCount(); ++i) {
         const int leveys = grid.Columns(i).Visible() ? grid.Columns(i).Width() : 0;
-        if (rs.Fields(i).Type() == db::dbDouble && pnlSaranSumma.exists(i) && pnlSaranSumma[i].Visible())
-            pnlSaranSumma[i].Move(vasen, ScaleHeight() - 350, leveys, kLuukunKorkeus);
+        if (rs.Fields(i).Type() == db::dbDouble && pnlSaranSumma.exists(i) && pnlSaranSumma[i].Visible()) {
+            forms::Panel3D& p = pnlSaranSumma[i];
+            p.Move(vasen, ScaleHeight() - 350, leveys, kLuukunKorkeus);
+            p.setCaption(p.Caption());
+        }
         vasen += leveys;
     }
 }
