@@ -64,8 +64,9 @@ template <class W> void alusta(W& w) {
         leike = &w.mnuVarastotilanneluetteloleikepoydalle;
     else
         leike = &w.mnuVarastotilanneluetteloLeikepoydalle;
-    for (auto [m, kohde] : {std::pair{&w.mnuVarastotilanneluetteloPaperille, "paperi"},
-                            std::pair{&w.mnuVarastotilanneluetteloRuudulle, "ruutu"}, std::pair{leike, "leike"}}) {
+    for (auto [m, kohde] :
+         {std::pair{&w.mnuVarastotilanneluetteloPaperille, "paperi"},
+          std::pair{&w.mnuVarastotilanneluetteloRuudulle, "ruutu"}, std::pair{leike, "leike"}}) {
         m->setEnabled(true);
         const QString k = QString::fromLatin1(kohde);
         m->Click = [k] { VarastotilanneLuettelo(k); };

@@ -13,8 +13,8 @@
 #include "reports/output/frmRuudulle.h"
 
 #include <QAtomicInt>
-#include <QFile>
 #include <QDate>
+#include <QFile>
 
 namespace SQLtilastot {
 
@@ -26,10 +26,11 @@ const QString kModuuli = QStringLiteral("SQLtilastot");
 void tulosta(db::Recordset& rs, const QString& kohde, const QString& kysyOtsikko, const QString& oletus,
              const QString& otsikko2, const QString& otsikko3) {
     if (kohde == QLatin1String("paperi")) {
-        const QString otsikko = forms::InputBox(QStringLiteral("Syötä tulosteen otsikko"), kysyOtsikko, oletus);
+        const QString otsikko =
+            forms::InputBox(QStringLiteral("Syötä tulosteen otsikko"), kysyOtsikko, oletus);
         QString otsikot, leveydet, muodot;
-        EuroBasYht2::se_RsPaperilleLyhyt(rs, otsikko, otsikko2, otsikko3, otsikot, leveydet, muodot, QString(), 10,
-                                         QString());
+        EuroBasYht2::se_RsPaperilleLyhyt(rs, otsikko, otsikko2, otsikko3, otsikot, leveydet, muodot,
+                                         QString(), 10, QString());
     } else if (kohde == QLatin1String("ruutu")) {
         EuroBasYht2::se_RsRuudulle(rs);
     } else if (kohde == QLatin1String("leike")) {
@@ -43,13 +44,15 @@ void VarastonArvo(const QString& kohde) {
     try {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx, false, true);
         db::Recordset rs = kanta.OpenRecordset(
-            QStringLiteral("SELECT Tuotenumero, Nimike, [Varastossa kpl] AS Määrä, [Keskihinta varastossa] AS "
-                           "Keskihinta, Int(100 * [Varastossa kpl] * [Keskihinta varastossa] + 0.5) / 100 AS Arvo "
-                           "FROM Tuotteet WHERE [Varastossa kpl] > 0"),
+            QStringLiteral(
+                "SELECT Tuotenumero, Nimike, [Varastossa kpl] AS Määrä, [Keskihinta varastossa] AS "
+                "Keskihinta, Int(100 * [Varastossa kpl] * [Keskihinta varastossa] + 0.5) / 100 AS Arvo "
+                "FROM Tuotteet WHERE [Varastossa kpl] > 0"),
             db::dbOpenSnapshot);
         if (rs.RecordCount() == 0) return;
         tulosta(rs, kohde, QStringLiteral("Inventaariotuloste"),
-                QStringLiteral("Inventaariotuloste ") + QDate::currentDate().toString(QStringLiteral("d.M.yyyy")),
+                QStringLiteral("Inventaariotuloste ") +
+                    QDate::currentDate().toString(QStringLiteral("d.M.yyyy")),
                 QString(), QString());
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
@@ -61,25 +64,27 @@ QString fe_VarastotilanneTyokanta() {
     // Each list gets a work database of its own: a list still open on the screen keeps
     // its rows while the next one is built.
     static QAtomicInt laskuri;
-    return os::instanceTempFolder() + QStringLiteral("/~vartilu_") + QString::number(laskuri.fetchAndAddRelaxed(1)) +
-           QStringLiteral(".tmp");
+    return os::instanceTempFolder() + QStringLiteral("/~vartilu_") +
+           QString::number(laskuri.fetchAndAddRelaxed(1)) + QStringLiteral(".tmp");
 }
 
 void VarastotilanneLuettelo(const QString& kohde) {
     try {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx, false, true);
-        db::Recordset tuotteet =
-            kanta.OpenRecordset(QStringLiteral("SELECT * FROM Tuotteet ORDER BY Tuotenumero"), db::dbOpenSnapshot);
-        frmVarastotilanneluettelonAsetukset& asetukset = forms::instance<frmVarastotilanneluettelonAsetukset>();
+        db::Recordset tuotteet = kanta.OpenRecordset(
+            QStringLiteral("SELECT * FROM Tuotteet ORDER BY Tuotenumero"), db::dbOpenSnapshot);
+        frmVarastotilanneluettelonAsetukset& asetukset =
+            forms::instance<frmVarastotilanneluettelonAsetukset>();
         const bool suodatus = asetukset.chkSuodatus.Value() == 1;
         if (tuotteet.RecordCount() == 0) return;
 
         const QString polku = fe_VarastotilanneTyokanta();
         QFile::remove(polku);
         db::Database tyo = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        tyo.Execute(QStringLiteral("CREATE TABLE [Varastotilanneluettelo] (Tuotenumero TEXT(255),Nimike TEXT(255),"
-                                   "Varastossa DOUBLE,Menossa DOUBLE,Tulossa DOUBLE,Vapaa DOUBLE,Jäljellä DOUBLE,"
-                                   "Myytävissä DOUBLE)"));
+        tyo.Execute(
+            QStringLiteral("CREATE TABLE [Varastotilanneluettelo] (Tuotenumero TEXT(255),Nimike TEXT(255),"
+                           "Varastossa DOUBLE,Menossa DOUBLE,Tulossa DOUBLE,Vapaa DOUBLE,Jäljellä DOUBLE,"
+                           "Myytävissä DOUBLE)"));
         db::Recordset rivit = tyo.OpenRecordset(QStringLiteral("Varastotilanneluettelo"), db::dbOpenDynaset);
         tyo.BeginTrans();
         try {
@@ -115,10 +120,12 @@ void VarastotilanneLuettelo(const QString& kohde) {
         else if (asetukset.optNimikeJarjestyksessa.Value())
             sql = QStringLiteral("SELECT * FROM Varastotilanneluettelo ORDER BY '' & Nimike");
         db::Recordset tulos = tyo.OpenRecordset(sql, db::dbOpenSnapshot);
-        tulosta(tulos, kohde, QStringLiteral("Varastotilanneluettelo"), QStringLiteral("Varastotilanneluettelo"),
-                QStringLiteral("Vapaa = varastossa - menossa          Jäljellä = varastossa - menossa + tulossa"),
-                QStringLiteral("Myytävissä = paljonko voit myydä, kun uutta saa tilattua 'Arvioitu toimitusaika'-kentän "
-                               "ilmoittamassa ajassa"));
+        tulosta(
+            tulos, kohde, QStringLiteral("Varastotilanneluettelo"), QStringLiteral("Varastotilanneluettelo"),
+            QStringLiteral("Vapaa = varastossa - menossa          Jäljellä = varastossa - menossa + tulossa"),
+            QStringLiteral(
+                "Myytävissä = paljonko voit myydä, kun uutta saa tilattua 'Arvioitu toimitusaika'-kentän "
+                "ilmoittamassa ajassa"));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(8370, kModuuli, QStringLiteral("VarastotilanneLuettelo"));
