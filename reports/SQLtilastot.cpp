@@ -2,9 +2,12 @@
 #include "reports/SQLtilastot.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "orders/windows/Otsikkokentat.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
+#include "reports/OstotilauksetMuistioon.h"
 #include "reports/frmSQLkysymys.h"
 #include "reports/frmSQLtilasto.h"
 #include "shell/Roolit.h"
@@ -70,6 +73,20 @@ template <class W> void alusta(W& w) {
         m->setEnabled(true);
         const QString k = QString::fromLatin1(kohde);
         m->Click = [k] { VarastotilanneLuettelo(k); };
+    }
+
+    if constexpr (std::is_same_v<W, frmOstotilaus>) {
+        // The purchase-order list, after the window's mandatory-field check.
+        for (forms::Menu* m : {&w.mnuTiedostoMuistioon, &w.mnuTulostaMuistioon}) {
+            m->setEnabled(true);
+            m->Click = [&w] {
+                const auto varmista = [&w] {
+                    if (Tallennus::koukut().varmistaGriditiedotOsTi)
+                        Tallennus::koukut().varmistaGriditiedotOsTi(w);
+                };
+                if (Otsikkokentat::pakollisuusSallii(true, varmista)) Ostotilaus::OstotilauksetMuistioon();
+            };
+        }
     }
 
     tayta<W>(w, {"myynti", 15, &W::mnuMyyntitilasto});

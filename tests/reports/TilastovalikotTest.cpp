@@ -5,6 +5,7 @@
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "platform/os/FakeOs.h"
 #include "platform/runtime/Conversions.h"
+#include "reports/OstotilauksetMuistioon.h"
 #include "reports/Raportit.h"
 #include "reports/SQLtilastot.h"
 #include "reports/frmSQLkysymys.h"
@@ -131,6 +132,99 @@ TEST_F(TilastovalikotTest, EachStockStatusListKeepsItsOwnRows) {
     ASSERT_NE(ruutu, nullptr);
     EXPECT_EQ(rivit(ruutu->datRuudulle.Recordset(), 7).value(0), "T1|Ruuvi|5|4|20|1|21");
     EXPECT_EQ(rivit(ensimmainen, 7), odotettu);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class OstotMuistioonTest : public TilastovalikotTest {
+  protected:
+    void SetUp() override {
+        TilastovalikotTest::SetUp();
+        lisaa("Ostotilausotsikot", {{"Tunniste", "11"},
+                                    {"Tila", "ostotilaus"},
+                                    {"Tilausnumero", "5001"},
+                                    {"Tilauspäivä", "5.1.2005"},
+                                    {"Toimittajanumero", "S1"},
+                                    {"Toimittajan nimi", "Toimittaja Oy"},
+                                    {"Noutopisteen numero", "N1"}});
+        lisaa("Ostotilausotsikot", {{"Tunniste", "12"},
+                                    {"Tila", "ostotilaus"},
+                                    {"Tilausnumero", "5002"},
+                                    {"Tilauspäivä", "6.2.2005"},
+                                    {"Toimittajanumero", "S1"},
+                                    {"Noutopisteen nimi", "Varasto"}});
+        lisaa("Ostotilausotsikot", {{"Tunniste", "13"},
+                                    {"Tila", "saapunut ostotilaus"},
+                                    {"Tilausnumero", "5003"},
+                                    {"Tilauspäivä", "7.2.2005"}});
+        lisaa("Ostotilausotsikot", {{"Tunniste", "14"},
+                                    {"Tila", "ostotilaus"},
+                                    {"Tilausnumero", "5004"},
+                                    {"Tilauspäivä", "1.1.2006"}});
+        // The fixture's own row (T1, 20) belongs to document 11; this one has a long name.
+        lisaa("Ostotilausrivit", {{"Tunniste", "11"},
+                                  {"Tuotenumeronne", "TK-1"},
+                                  {"Nimike", QString(50, QChar('N'))},
+                                  {"Määrä", 1234567.0},
+                                  {"a-hinta valuutassa", 2500.5}});
+    }
+    void aja(frmOstotilaus& w, bool hinnat, const QString& alku, const QString& loppu) {
+        h->onModal<frmRajaaOstotilaus>([=, this](frmRajaaOstotilaus& d) {
+            EXPECT_EQ(d.lstKentta.Text(), "Tilauspäivä");
+            if (hinnat) h->click(d.chkAhinta);
+            for (auto [box, text] : {std::pair{&d.txtAlku, alku}, std::pair{&d.txtLoppu, loppu}}) {
+                box->setSelStart(0);
+                box->setSelLength(int(box->Text().size()));
+                h->type(*box, text);
+            }
+            h->click(d.cmdOK);
+        });
+        h->pick(w.mnuTiedostoMuistioon);
+    }
+    QString lista() {
+        QFile f(Globaalit::gFirmanPolku + "~ostot.txt");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+};
+
+TEST_F(OstotMuistioonTest, TheListHoldsTheOpenDocumentsOfTheRangeInFixedColumns) {
+    frmOstotilaus& w = osto();
+    aja(w, true, "1.1.2005", "31.12.2005");
+    const QString rule = QString(99, '-');
+    const QString odotettu =
+        "Ostotilausnumero:       5001\r\nTilauspäivä:            5.1.2005\r\n\r\n"
+        "Toimittajan numero:     S1\r\nToimittajan nimi:       Toimittaja Oy\r\nToimittajan lisänimi:   \r\n"
+        "Toimittajan osoite:     \r\nToimittajan paikka:     \r\nToimittajan puhelin:    \r\n"
+        "Toimittajan fax:        \r\nToimittajan sähköposti: \r\nToimittajan Y-tunnus:   \r\n"
+        "\r\n\r\n" +
+        QString("Tilauskoodi").leftJustified(15) + "  " + QString("Nimike").leftJustified(40) + "  Määrä  " +
+        QString("à-hinta").rightJustified(15) + "\r\n\r\n" + "\r\n" + QString(15, ' ') + "  " +
+        QString(40, ' ') + "  20     " + QString(15, ' ') + "\r\n\r\n" + "\r\n" +
+        QString("TK-1").leftJustified(15) + "  " + QString(40, 'N') + "  12345  " + "       2 500,50" +
+        "\r\n\r\n" + "\r\n" + rule + "\r\n\r\n" +
+        // A pick-up point with a name gets its block; a document without rows none.
+        "Ostotilausnumero:       5002\r\nTilauspäivä:            6.2.2005\r\n\r\n"
+        "Toimittajan numero:     S1\r\nToimittajan nimi:       \r\nToimittajan lisänimi:   \r\n"
+        "Toimittajan osoite:     \r\nToimittajan paikka:     \r\nToimittajan puhelin:    \r\n"
+        "Toimittajan fax:        \r\nToimittajan sähköposti: \r\nToimittajan Y-tunnus:   \r\n\r\n"
+        "Noutopisteen numero:     \r\nNoutopisteen nimi:       Varasto\r\nNoutopisteen lisänimi:   \r\n"
+        "Noutopisteen osoite:     \r\nNoutopisteen paikka:     \r\nNoutopisteen puhelin:    \r\n"
+        "Noutopisteen fax:        \r\nNoutopisteen sähköposti: \r\n\r\n" +
+        rule + "\r\n\r\n";
+    EXPECT_EQ(lista(), odotettu);
+    ASSERT_EQ(fake.effects(os::EffectKind::ProgramStarted).size() +
+                  fake.effects(os::EffectKind::EditorOpened).size(),
+              1);
+
+    // Nothing in the range: the earlier list stays and nothing is opened.
+    fake.clearEffects();
+    aja(w, false, "1.1.2010", "31.12.2010");
+    EXPECT_EQ(lista(), odotettu);
+    EXPECT_TRUE(fake.effects().isEmpty());
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
