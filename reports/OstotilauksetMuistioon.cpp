@@ -4,6 +4,7 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -19,8 +20,7 @@ QString tilatiedosto() {
 }
 
 QString lainattu(const QString& s) {
-    return QStringLiteral("'") + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QStringLiteral("'");
+    return db::sql::quote(s);
 }
 
 QString teksti(const db::Recordset& rs, const QString& kentta) {

@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextFile.h"
@@ -58,9 +59,7 @@ void KyselyTeksti::korvaa(const QString& merkki, const QString& arvo, bool vasta
                 else if (!vastaus || luku.match(arvo).hasMatch())
                     pantava = arvo;
                 else
-                    pantava = QStringLiteral("'") +
-                              QString(arvo).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                              QStringLiteral("'");
+                    pantava = db::sql::quote(arvo);
                 uudet.append({pantava, false});
                 i += merkki.size();
                 continue;

@@ -4,6 +4,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "shell/Aloitus.h"
 
@@ -754,9 +755,7 @@ QString fe_TilaSuodatin(const QStringList& tilat, bool kateismyynti, bool laskut
     if (!tilat.isEmpty()) {
         QStringList termit;
         for (const QString& tila : tilat)
-            termit << etuliite + QStringLiteral("Tila = '") +
-                          QString(tila).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                          QStringLiteral("'");
+            termit << etuliite + QStringLiteral("Tila = ") + db::sql::quote(tila);
         f = QStringLiteral("(") + termit.join(QStringLiteral(" OR ")) + QStringLiteral(") AND");
     }
     if (myynti && kateismyynti != laskutusmyynti)

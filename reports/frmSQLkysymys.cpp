@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -33,8 +34,7 @@ Kortisto kortisto(const QString& nimi) {
 
 // A typed text as a literal of the query: apostrophes doubled.
 QString lainattu(const QString& s) {
-    return QStringLiteral("'") + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QStringLiteral("'");
+    return db::sql::quote(s);
 }
 
 QString kentta(const QString& nimi) {
