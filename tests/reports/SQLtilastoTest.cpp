@@ -4,6 +4,7 @@
 #include "tests/reports/TilastoFixture.h"
 
 #include "reports/SQLkysely.h"
+#include "reports/output/RsPaperille.h"
 
 #include <QFile>
 
@@ -210,6 +211,56 @@ TEST_F(SQLikkunaTest, SumPanelsStandOnlyUnderDoubleColumns) {
             " 1 - Varastossa kpl: 4,00 (Keskiarvo: 1,33)\r\n 2 - Nimike: 0,00\r\n\r\nRivejä yhteensä  3 kpl");
         h->pick(w.mnuSarakesummat);
     });
+}
+
+TEST(Pikalista, WidthsShareTheUsableWidthCutByTheirLastDigitAndTheHeadingNamesTheAnswers) {
+    EXPECT_EQ(SQLkysely::fe_PikalistanLeveydet({1000, 1000, 2000}, 17.5), "4.2;4.2;8.6;");
+    EXPECT_EQ(
+        SQLkysely::fe_OletusOtsikko({"Alkupäivä", "Loppupäivä", "Kolmas"}, {"1.1.2005", "31.12.2005", ""}),
+        "Alkupäivä = 1.1.2005, Loppupäivä = 31.12.2005");
+}
+
+TEST_F(SQLikkunaTest, AQuickListAsksForThePrinterOnceAndLeavesItUpright) {
+    int aloitukset = 0;
+    EuroBasYhteinen::tulostuksenAloitus() = [&] {
+        ++aloitukset;
+        return true;
+    };
+    pelaa([this](frmSQLtilasto& w) {
+        kirjoita(w.txtOtsikko, "Tuotteet");
+        kirjoita(w.txtKysely, "SELECT Tuotenumero, Nimike, [Varastossa kpl] FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        h->expectInputBox("TULOSTETAAN", "Varastossa");
+        h->pick(w.mnuLista[4]); // landscape, font size 10
+        // An empty heading prints nothing.
+        h->expectInputBoxCancel("TULOSTETAAN");
+        h->pick(w.mnuLista[0]);
+    });
+    EuroBasYhteinen::tulostuksenAloitus() = nullptr;
+    EXPECT_EQ(aloitukset, 1);
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    EXPECT_EQ(laser->lastJob().setup.orientation, print::vbPRORLandscape);
+    EXPECT_NE(etsi("Tuotteet"), nullptr);
+    EXPECT_NE(etsi("Varastossa"), nullptr);
+    EXPECT_NE(etsi("Mutteri"), nullptr);
+    EXPECT_EQ(print::printer().Orientation(), print::vbPRORPortrait);
+}
+
+TEST_F(SQLikkunaTest, TheSchemaDumpListsTablesWithReadyQueriesInTheEditor) {
+    pelaa([this](frmSQLtilasto& w) { h->click(w.cmdKentatMuistioon); });
+    QFile f(company + "~sqlkvx.tmp");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString dump = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(dump.startsWith("Tietokanta = " + Globaalit::gdbkvx +
+                                "\r\n\r\nTaulukot:\r\n[Myyntitilausotsikot]\r\n"));
+    // A table without Double fields ends its block with the date line.
+    EXPECT_TRUE(
+        dump.contains("Maksuehdot:\r\nSELECT\r\n[Koodi],\r\n[Teksti],\r\nFROM [Maksuehdot]\r\nWHERE\r\n"
+                      "CDate([***]) BETWEEN DateValue('%1') AND DateValue('%2') AND\r\n\r\n"));
+    EXPECT_TRUE(dump.contains("[Alennusryhmät].[Alennusprosentti] <> 0\r\n"));
+    EXPECT_TRUE(dump.contains("[Tuotteet].[Tuotenumero] TEXT (255)\r\n"));
+    EXPECT_TRUE(dump.contains("[Tuotteet].[Ostohinta] DOUBLE\r\n"));
+    EXPECT_EQ(fake.effects().size(), 1);
 }
 
 // ---- The statistics' question dialog ------------------------------------------------------
