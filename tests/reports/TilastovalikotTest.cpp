@@ -12,6 +12,7 @@
 #include "reports/frmSQLtilasto.h"
 #include "reports/output/RsPaperille.h"
 #include "reports/output/frmRuudulle.h"
+#include "shell/Salasanat.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ TEST_F(TilastovalikotTest, TheSalesWindowsStatisticsMenuRunsAStatistic) {
     h->pick(w.mnuMyyntitilasto[5]);
     EXPECT_EQ(nakyi, QStringList({"100|Alfa Oy|4|24,8"}));
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(TilastovalikotTest, ASellerLimitedToSalesStatisticsSeesOnlyTheSalesFamilies) {
+    Aloitus::se_TallennaNakyma({{QStringLiteral("chkMyyjaNaytaVainMyyntitilasto"), QStringLiteral("1")}});
+    Aloitus::asetaRooli(Aloitus::Rooli::Myyja);
+    frmMyyntitilaus& w = myynti();
+    EXPECT_EQ(w.mnuTilaajaTilasto.Count(), 7);
+    EXPECT_TRUE(w.mnuTilastoMyyntiTilaaja.Visible());
+    for (forms::Menu* m :
+         {&w.mnuTilastoKate, &w.mnuTilastoLahetys, &w.mnuTilastoOstot, &w.mnuSQLtilastotmain})
+        EXPECT_FALSE(m->Visible()) << m->Name().toStdString();
+    EXPECT_EQ(w.mnuKatetilasto.Count(), 1); // never filled
 }
 
 TEST_F(TilastovalikotTest, TheStockValueListRoundsToCentsHalfUp) {
