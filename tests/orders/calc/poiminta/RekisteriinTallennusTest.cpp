@@ -6,6 +6,9 @@
 #include "orders/calc/RekisteriinTallennus.h"
 #include "platform/forms/Constants.h"
 #include "shell/Kaynnistys.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+#include <QRegularExpression>
 
 using namespace poimintatest;
 using namespace Tilausikkunat;
@@ -95,6 +98,29 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
         EXPECT_EQ(forms::instance<frmTuote>().datTuote.Recordset().RecordCount(), 3);
     }
     EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(RekisteriinTallennusTest, EachRowsProductIsLookedUpThroughTheProductNumberIndex) {
+    for (int i = 0; i < 30; ++i)
+        lisaa("Tuotteet", {{"Tuotenumero", QString("V-%1").arg(i)}, {"Nimike", "Vanha"}});
+    Globaalit::gTyovaihe = "my";
+    auto& w = myynti();
+    rivi(w, {{"Tuotenumero", "v-7"}, {"Nimike", "Vanha"}});
+    rivi(w, {{"Tuotenumero", "Uusi-1"}, {"Nimike", "Uusi"}});
+    db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx); // the save's own connection
+    dbtest::StatementLog loki(kanta.handle());
+    LsTiedosto::TallennaUudetTuotteet();
+    const QStringList haut = loki.statements.filter(QRegularExpression("Tuotenumero\"? COLLATE NOCASE"));
+    // Each row's lookup, and the refreshed product window's return to its card.
+    ASSERT_GE(haut.size(), 2) << loki.statements.join("\n").toStdString();
+    for (const QString& sql : haut) {
+        const QString plan = dbtest::queryPlan(kanta.handle(), sql);
+        EXPECT_TRUE(plan.contains("INDEX korvio_key_Tuotteet_Tuotenumero") && !plan.contains("SCAN"))
+            << sql.toStdString() << "\n" << plan.toStdString();
+    }
+    // v-7 is the card V-7 with its case ignored; only Uusi-1 is added.
+    EXPECT_EQ(rivit("Tuotteet").size(), 31);
+    EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
 TEST_F(RekisteriinTallennusTest, BillingPartyIsOfferedToTheCustomerRegister) {
