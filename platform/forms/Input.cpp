@@ -247,8 +247,16 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
     }
     if (!wants) {
         if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
-            if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask))
+            if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask)) {
+                // A text box reached by Tab has its text selected, as on the classic desktop,
+                // so that typing replaces a proposed value; its GotFocus may choose otherwise.
+                if (next->kind() == ControlKind::TextBox && !static_cast<TextBox*>(next)->MultiLine()) {
+                    auto* t = static_cast<TextBox*>(next);
+                    t->setSelStart(0);
+                    t->setSelLength(static_cast<int>(t->Text().size()));
+                }
                 FocusOps::moveFocus(*next);
+            }
             return KeyDownResult::Used;
         }
         if (keyCode == vbKeyReturn && (shift & (vbAltMask | vbCtrlMask)) == 0) {

@@ -74,11 +74,11 @@ class IkkunaTest : public testsupport::YritysTesti {
     // The texts of one field over the rows of a table, in stored order (Null as "<null>").
     QStringList sarake(const QString& taulu, const QString& kentta) {
         QStringList arvot;
-        db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT [") + kentta +
-                                                   QStringLiteral("] FROM [") + taulu + QStringLiteral("]"),
-                                               db::dbOpenSnapshot);
+        // The table itself, not a query of one column: a query may read through the column's
+        // key index and give its rows in the index's order.
+        db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            arvot << (rs.Fields(0).isNull() ? QStringLiteral("<null>") : rs.Fields(0).text());
+            arvot << (rs[kentta].isNull() ? QStringLiteral("<null>") : rs[kentta].text());
         return arvot;
     }
 

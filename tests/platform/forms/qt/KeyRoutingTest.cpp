@@ -70,6 +70,7 @@ class frmTilaus : public Form {
     Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
     Menu mnuMyynti{&mnuTyovaihe, "mnuMyynti", "&Myynti"};
     TextBox txtAsno{this, "txtAsno", {120, 120, 2400, 315}};
+    TextBox txtNumero{this, "txtNumero", {2640, 120, 1200, 315}};
     CommandButton cmdPaivita{this, "cmdPaivita", {120, 600, 1200, 375}};
     int paivitykset = 0, vaiheet = 0;
 };
@@ -221,6 +222,25 @@ TEST_F(KeyRoutingTest, CtrlF6GoesFromChildWindowToChildWindowAndTheTypingFollows
     settle();
     EXPECT_EQ(ActiveForm(), &tilaus);
     EXPECT_EQ(kortti->txtNimi.Text(), "Oy Ab");
+}
+
+TEST_F(KeyRoutingTest, TypingAfterTabReplacesAProposedValueAndShiftTabComesBack) {
+    auto& tilaus = instance<frmTilaus>();
+    tilaus.Show();
+    settle();
+    tilaus.txtNumero.setText("1001"); // the program's proposal for a new card
+    QLineEdit* asno = focusBox(tilaus.txtAsno);
+    QTest::keyClicks(asno, QStringLiteral("Aalto"));
+    QTest::keyClick(asno, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), edit(tilaus.txtNumero));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2002"));
+    EXPECT_EQ(tilaus.txtNumero.Text(), "2002");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), asno);
+    QTest::keyClicks(asno, QStringLiteral("Aalto Oy"));
+    EXPECT_EQ(tilaus.txtAsno.Text(), "Aalto Oy");
 }
 
 } // namespace
