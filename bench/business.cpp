@@ -297,7 +297,7 @@ void save_products_floor(benchmark::State& state) {
                            "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", \"alv %\" FROM "
                            "rivit.Myyntitilausrivit",
                            -1, &rows, nullptr);
-        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE lower(Tuotenumero) = lower(?1) AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
+        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
                            nullptr);
         int found = 0;
         exec(h, "BEGIN");
