@@ -18,7 +18,7 @@ void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std
 
 QString sqlKyselynOtsikko(int n) {
     const QString otsikko =
-        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("sqlkysely%1.oma").arg(n), QString(), QStringLiteral("txtOtsikko"));
+        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("sqlkysely%1.oma").arg(n - 1), QString(), QStringLiteral("txtOtsikko"));
     if (otsikko.isEmpty()) return QStringLiteral("Kysely %1 (määrittämättä)").arg(n);
     return QStringLiteral("%1 - %2").arg(n).arg(otsikko);
 }
@@ -83,6 +83,17 @@ void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu
     liita(fontit, &Tulostusasetukset::fontit);
     liita(logot, &Tulostusasetukset::logot);
     liita(vasenMarginaali, &Tulostusasetukset::vasenMarginaali);
+}
+
+void liitaTulostuskomennot(forms::Form& ikkuna, std::initializer_list<forms::Control*> kohteet) {
+    if (const auto& liita = tulostusasetukset().tulostuskomennot) {
+        liita(ikkuna);
+        return;
+    }
+    for (forms::Control* c : kohteet) {
+        c->setEnabled(false);
+        c->setToolTipText(QStringLiteral("Asiakirjojen tulostus ei ole tässä ohjelmassa käytettävissä"));
+    }
 }
 
 void otsikkogridinUlkoasu(forms::UnboundGrid& grid) {

@@ -292,7 +292,11 @@ Recordset Database::openUserQuery(const QString& userSql)
     try {
         t = sql::translate(c.h, userSql);
     } catch (const korvio::RuntimeError& e) {
-        if (e.number == korvio::err::SyntaxErrorInSql || e.number == korvio::err::InvalidSqlStatement)
+        // A statement after a ";" is refused as such; any other syntax error is the user's
+        // to see as it is.
+        const int puolipiste = userSql.indexOf(QLatin1Char(';'));
+        if ((e.number == korvio::err::SyntaxErrorInSql || e.number == korvio::err::InvalidSqlStatement) &&
+            puolipiste >= 0 && !userSql.mid(puolipiste + 1).trimmed().isEmpty())
             refuse(QStringLiteral("more than one statement"));
         throw;
     }
