@@ -380,7 +380,7 @@ TEST_F(VarastokirjausTest, CashSaleOfManyRowsPostsInOneCommit) {
     const QStringList rivit = loki();
     ASSERT_EQ(rivit.size(), 50);
     EXPECT_TRUE(rivit.back().startsWith("K50 | 10>8 | -2")) << rivit.back().toStdString();
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
