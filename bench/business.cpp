@@ -12,18 +12,25 @@
 //                    looked up in Tuotteet (all exist), 10,000 and 100,000 products
 //   permanent_sort   "Aakkosta pysyvästi" by Nimike: the register copied aside and written
 //                    back in order, 10,000 and 100,000 products
-//   csv_import       a CSV file imported into Tuotteet, 1,000 and 10,000 lines
+//   csv_import       a CSV file imported into Tuotteet, 10,000 and 100,000 lines
+//   posting_500      the stock posting of a 500-row cash sale: each product's stock lowered
+//                    and a stock-change log row written, 10,000 and 100,000 products
+//   cash_sale_10     the same for 10 rows, with a stock-change log of 1,000 and 100,000 rows
+//   open_log         opening the stock-change log as a company opens, 1,000 and 100,000 rows
 //
 // Run by hand on a Release build: build-rel/bench/business [--benchmark_filter=...]
+#include "BenchSupport.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/RekisteriinTallennus.h"
+#include "orders/calc/Varastokirjaus.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/EuroBasYhteinenCsv.h"
+#include "registers/Varastonmuutosloki.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
 
@@ -34,12 +41,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <random>
-#include <set>
-#include <sqlite3.h>
 
 namespace {
 
@@ -50,22 +52,8 @@ QString path(const QString& name) {
     return g_dir->filePath(name);
 }
 
-void exec(sqlite3* h, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err);
-        std::exit(1);
-    }
-}
-
-sqlite3* rawOpen(const QString& file) {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    sqlite3_busy_timeout(h, 10000);
-    db::sql::registerFunctions(h);
-    return h;
-}
+using bench::exec;
+using bench::rawOpen;
 
 QString companyFile(int products) {
     return path(QStringLiteral("yritys%1/yritys.kvx").arg(products));
@@ -246,19 +234,20 @@ void sorted_view_floor(benchmark::State& state) {
 
 constexpr int kOrderRows = 500;
 
-// The sales window's working rows of a 500-row order of existing products.
-void makeOrderRows(int productCount) {
-    const QString file = path(QStringLiteral("temp%1/myrividb.tmp").arg(productCount));
+// The sales window's working rows of an order of existing products, every row delivered.
+void makeOrderRows(int productCount, int rows = kOrderRows, const QString& folder = QString()) {
+    const QString file = path((folder.isEmpty() ? QStringLiteral("temp%1").arg(productCount) : folder) +
+                              QStringLiteral("/myrividb.tmp"));
     QDir().mkpath(QFileInfo(file).path());
     QFile::remove(file);
     sqlite3* h = rawOpen(file);
     exec(h, "CREATE TABLE Myyntitilausrivit (Tuotenumero TEXT, Tuoteryhmä TEXT, Nimike TEXT, Yksikkö TEXT, "
-            "\"a-hinta\" DOUBLE, \"alv %\" DOUBLE)");
+            "\"a-hinta\" DOUBLE, \"alv %\" DOUBLE, \"Määrä\" DOUBLE, \"Toimitettu kpl\" DOUBLE)");
     exec(h, "BEGIN");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO Myyntitilausrivit VALUES (?, 'R', 'Rivi', 'kpl', 1.5, 24)", -1, &st,
+    sqlite3_prepare_v2(h, "INSERT INTO Myyntitilausrivit VALUES (?, 'R', 'Rivi', 'kpl', 1.5, 24, 1, 1)", -1, &st,
                        nullptr);
-    for (int i = 0; i < kOrderRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         char num[16];
         std::snprintf(num, sizeof num, "P%06d", int((i * 7919L) % productCount));
         sqlite3_bind_text(st, 1, num, -1, SQLITE_TRANSIENT);
@@ -297,7 +286,7 @@ void save_products_floor(benchmark::State& state) {
                            "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", \"alv %\" FROM "
                            "rivit.Myyntitilausrivit",
                            -1, &rows, nullptr);
-        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE lower(Tuotenumero) = lower(?1) AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
+        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
                            nullptr);
         int found = 0;
         exec(h, "BEGIN");
@@ -414,34 +403,135 @@ void csv_import_floor(benchmark::State& state) {
     sqlite3_close(h);
 }
 
-// Collects each benchmark's median time to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            std::string name = r.run_name.str();
-            name = name.substr(0, std::min(name.find("/iterations"), name.find("/repeats")));
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !medians.count(name))
-                times[name] = r.GetAdjustedRealTime();
-            if (r.run_type == Run::RT_Aggregate) medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+// ---- posting_500, cash_sale_10, open_log ----
 
-struct Case {
-    const char* name;
-    void (*project)(benchmark::State&);
-    void (*floor)(benchmark::State&);
-    std::vector<int64_t> sizes; // empty: one size
-    int iterations;             // 0: chosen by the library
-    const char* goal;
-};
+// A stock-change log of the program's layout with `rows` rows in `folder`.
+void makeLog(const QString& folder, int rows) {
+    QDir().mkpath(path(folder));
+    sqlite3* h = rawOpen(path(folder + QStringLiteral("/vamuutos.log")));
+    exec(h, "CREATE TABLE Varastonmuutokset (ID LONG, Tuotenumero TEXT(255), Nimike TEXT(255), Ennen DOUBLE, "
+            "Muutos DOUBLE, \"Jälkeen\" DOUBLE, Ohjelma TEXT(255), Numero TEXT(255), \"Päiväys\" TEXT(255), "
+            "\"Leimapäiväys\" TEXT(255), Leimakellonaika TEXT(255), \"Työvaihe\" TEXT(255), Aliohjelma TEXT(255))");
+    exec(h, "CREATE INDEX ID ON Varastonmuutokset (ID)");
+    exec(h, "BEGIN");
+    sqlite3_stmt* st = bench::prepare(h, "INSERT INTO Varastonmuutokset VALUES (?, 'P000001', 'Tuote', 5, -1, 4, "
+                                         "'Korvio Tilaustenkäsittely', 'M1', '1.1.2026', '1.1.2026', '12:00:00', "
+                                         "'käteiskuitti', 'PienennaVarastomaaraa')");
+    for (int i = 1; i <= rows; ++i) {
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
+// The program's globals for a posting on `company`, its log and working rows in `folder`.
+void postingGlobals(const QString& company, const QString& folder) {
+    Globaalit::gdbkvx = company;
+    Globaalit::gFirmanPolku = path(folder) + QLatin1Char('/');
+    Globaalit::gTempKansio = path(folder) + QLatin1Char('/');
+    Globaalit::gTuotekoodi = QStringLiteral("XA");
+    Aloitus::gSilmukassa = true; // no product window to refresh
+}
+
+void postingProject(benchmark::State& state, const QString& company, const QString& folder) {
+    postingGlobals(company, folder);
+    db::Database pidetty = db::OpenDatabase(company); // the program keeps the company open
+    for (auto _ : state)
+        Tilasto::PienennaVarastomaaraa();
+    Aloitus::gSilmukassa = false;
+}
+
+// The floor: each row's product found through the key index, its stock lowered, and a log
+// row written with the next ID, all in one transaction with the log attached.
+void postingFloor(benchmark::State& state, const QString& company, const QString& folder) {
+    sqlite3* h = rawOpen(company);
+    exec(h, QStringLiteral("ATTACH '%1' AS loki").arg(path(folder + QStringLiteral("/vamuutos.log"))));
+    exec(h, QStringLiteral("ATTACH '%1' AS rivit").arg(path(folder + QStringLiteral("/myrividb.tmp"))));
+    sqlite3_stmt* rows = bench::prepare(h, "SELECT Tuotenumero, \"Määrä\" FROM rivit.Myyntitilausrivit");
+    sqlite3_stmt* find = bench::prepare(h, "SELECT rowid, Nimike, \"Varastossa kpl\" FROM Tuotteet WHERE "
+                                           "Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC");
+    sqlite3_stmt* update = bench::prepare(h, "UPDATE Tuotteet SET \"Varastossa kpl\" = ?1 WHERE rowid = ?2");
+    sqlite3_stmt* maxId = bench::prepare(h, "SELECT max(ID) FROM loki.Varastonmuutokset");
+    sqlite3_stmt* log = bench::prepare(
+        h, "INSERT INTO loki.Varastonmuutokset VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'Korvio Tilaustenkäsittely', 'M', '', "
+           "'1.1.2026', '12:00:00', 'käteiskuitti tai myyntitilauksen korjaaminen', 'PienennaVarastomaaraa')");
+    for (auto _ : state) {
+        exec(h, "BEGIN IMMEDIATE");
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_value(find, 1, sqlite3_column_value(rows, 0));
+            if (sqlite3_step(find) == SQLITE_ROW) {
+                const double before = sqlite3_column_double(find, 2);
+                const double after = before - sqlite3_column_double(rows, 1);
+                sqlite3_bind_double(update, 1, after);
+                sqlite3_bind_int64(update, 2, sqlite3_column_int64(find, 0));
+                sqlite3_step(update);
+                sqlite3_reset(update);
+                sqlite3_step(maxId);
+                sqlite3_bind_int64(log, 1, sqlite3_column_int64(maxId, 0) + 1);
+                sqlite3_reset(maxId);
+                sqlite3_bind_value(log, 2, sqlite3_column_value(rows, 0));
+                sqlite3_bind_text(log, 3, reinterpret_cast<const char*>(sqlite3_column_text(find, 1)), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_double(log, 4, before);
+                sqlite3_bind_double(log, 5, -sqlite3_column_double(rows, 1));
+                sqlite3_bind_double(log, 6, after);
+                sqlite3_step(log);
+                sqlite3_reset(log);
+            }
+            sqlite3_reset(find);
+        }
+        sqlite3_reset(rows);
+        exec(h, "COMMIT");
+    }
+    for (sqlite3_stmt* st : {rows, find, update, maxId, log})
+        sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+QString postingFolder(int productCount) {
+    return QStringLiteral("kirjaus%1").arg(productCount);
+}
+
+void posting_500_project(benchmark::State& state) {
+    postingProject(state, companyFile(products(state)), postingFolder(products(state)));
+}
+
+void posting_500_floor(benchmark::State& state) {
+    postingFloor(state, companyFile(products(state)), postingFolder(products(state)));
+}
+
+QString cashFolder(int logRows) {
+    return QStringLiteral("kassa%1").arg(logRows);
+}
+
+void cash_sale_10_project(benchmark::State& state) {
+    postingProject(state, companyFile(10000), cashFolder(products(state)));
+}
+
+void cash_sale_10_floor(benchmark::State& state) {
+    postingFloor(state, companyFile(10000), cashFolder(products(state)));
+}
+
+void open_log_project(benchmark::State& state) {
+    postingGlobals(companyFile(10000), cashFolder(products(state)));
+    for (auto _ : state)
+        Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    Varastonmuutosloki::vml_Sulje();
+    Aloitus::gSilmukassa = false;
+}
+
+// The floor: the log opened, its ID index made sure of, and closed.
+void open_log_floor(benchmark::State& state) {
+    const QString file = path(cashFolder(products(state)) + QStringLiteral("/vamuutos.log"));
+    for (auto _ : state) {
+        sqlite3* h = rawOpen(file);
+        exec(h, "CREATE INDEX IF NOT EXISTS ID ON Varastonmuutokset (ID)");
+        sqlite3_close(h);
+    }
+}
 
 } // namespace
 
@@ -451,58 +541,28 @@ int main(int argc, char** argv) {
     for (int n : {10000, 100000}) {
         makeCompany(n);
         makeOrderRows(n);
+        makeLog(postingFolder(n), 0);
+        makeOrderRows(n, kOrderRows, postingFolder(n));
+        makeLog(cashFolder(n == 10000 ? 1000 : n), n == 10000 ? 1000 : n);
+        makeOrderRows(10000, 10, cashFolder(n == 10000 ? 1000 : n));
     }
     readSchema();
     KoAstuote::LuoUusiTietokanta(importTarget());
-    for (int n : {1000, 10000})
+    for (int n : {10000, 100000})
         makeCsv(n);
 
-    const std::vector<Case> cases = {
+    const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
         {"open_register", open_register_project, open_register_floor, {10000, 100000}, 0, "3"},
         {"sorted_view", sorted_view_project, sorted_view_floor, {10000, 100000}, 0, "3"},
         {"save_products", save_products_project, save_products_floor, {10000, 100000}, 0, "3"},
+        {"posting_500", posting_500_project, posting_500_floor, {10000, 100000}, 0, "3"},
+        {"cash_sale_10", cash_sale_10_project, cash_sale_10_floor, {1000, 100000}, 0, "3"},
+        {"open_log", open_log_project, open_log_floor, {1000, 100000}, 0, "2"},
         {"permanent_sort", permanent_sort_project, permanent_sort_floor, {10000, 100000}, 2, "2"},
-        {"csv_import", csv_import_project, csv_import_floor, {1000, 10000}, 2, "2"},
+        {"csv_import", csv_import_project, csv_import_floor, {10000, 100000}, 2, "2"},
     };
-    for (const Case& c : cases)
-        for (auto [side, f] : {std::pair{"project", c.project}, std::pair{"floor", c.floor}}) {
-            auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + side).c_str(), f)
-                          ->Unit(benchmark::kMillisecond);
-            for (int64_t s : c.sizes)
-                b->Arg(s);
-            if (c.iterations > 0) b->Iterations(c.iterations);
-        }
-    // Other programs share the machine: by default every case runs three times, the cases
-    // interleaved at random, and the ratios are taken from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=3", inter = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!given) {
-        args.push_back(reps.data());
-        args.push_back(inter.data());
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-16s %8s %12s %12s %8s %6s\n", "case", "size", "project ms", "floor ms", "ratio", "goal");
-    for (const Case& c : cases) {
-        std::vector<std::string> sizes;
-        for (int64_t s : c.sizes)
-            sizes.push_back("/" + std::to_string(s));
-        if (sizes.empty()) sizes.push_back("");
-        for (const std::string& s : sizes) {
-            const std::string p = std::string(c.name) + "/project" + s,
-                              f = std::string(c.name) + "/floor" + s;
-            if (!reporter.times.count(p) || !reporter.times.count(f)) continue;
-            std::printf("%-16s %8s %12.1f %12.1f %8.2f %6s\n", c.name, s.empty() ? "-" : s.c_str() + 1,
-                        reporter.times[p], reporter.times[f], reporter.times[p] / reporter.times[f], c.goal);
-        }
-    }
-    benchmark::Shutdown();
+    const int rc = bench::run(argc, argv, cases, 3);
     delete g_dir;
-    return 0;
+    return rc;
 }

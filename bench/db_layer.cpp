@@ -1,5 +1,5 @@
 // Benchmarks of the database layer, each next to the same work done with the raw SQLite
-// C API in the same run; the ratio layer/raw is printed at the end.
+// C API in the same run (the floor); the ratio layer / floor is printed at the end.
 //
 //   dynaset_walk     open a dynaset over 100,000 products and read number and price of each
 //   find_first       FindFirst by product number in that dynaset (raw: the same lookup query)
@@ -7,18 +7,13 @@
 //   group_by_stat    a GROUP BY statistic in the classic dialect over 1,000,000 order rows
 //                    (raw: the translated statement; raw_native: a hand-written SQLite query)
 //   addnew_10000     10,000 AddNew/Update in one transaction (raw: prepared INSERTs)
+#include "BenchSupport.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <random>
-#include <sqlite3.h>
 
 namespace {
 
@@ -30,14 +25,7 @@ const char* kStatistic =
     "WHERE CDate([Tilauspäivä]) BETWEEN DateValue('1.1.2024') AND DateValue('31.12.2024') "
     "GROUP BY Tuotenumero ORDER BY Tuotenumero";
 
-void exec(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err);
-        std::exit(1);
-    }
-}
+using bench::exec;
 
 void makeData()
 {
@@ -102,13 +90,9 @@ void makeData()
         }
 }
 
-// A raw connection with the same collation and functions, as the statements need them.
 sqlite3* rawOpen()
 {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(g_path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    db::sql::registerFunctions(h);
-    return h;
+    return bench::rawOpen(g_path);
 }
 
 // ---- dynaset walk ----
@@ -313,77 +297,22 @@ void addnew_10000_raw(benchmark::State& state)
     sqlite3_close(h);
 }
 
-// Collects each benchmark's time to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs) {
-            if (r.error_occurred)
-                continue;
-            std::string name = r.run_name.str();
-            name = name.substr(0, std::min(name.find("/iterations"), name.find("/repeats")));
-            // The median of the repetitions when there are several, else the one run.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !medians.count(name))
-                times[name] = r.GetAdjustedRealTime();
-            if (r.run_type == Run::RT_Aggregate)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     makeData();
-    auto reg = [](const char* name, void (*f)(benchmark::State&), int iterations) {
-        auto* b = benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond);
-        if (iterations > 0)
-            b->Iterations(iterations);
+    const std::vector<bench::Case> cases = {
+        {"dynaset_walk", dynaset_walk_layer, dynaset_walk_raw, {}, 0, "2"},
+        {"find_first", find_first_layer, find_first_raw, {}, 0, "2"},
+        {"order_by_nordic", order_by_nordic_layer, order_by_nordic_raw, {}, 0, "2"},
+        {"group_by_stat", group_by_stat_layer, group_by_stat_raw, {}, 3, "2"},
+        // Against what one would write for SQLite by hand.
+        {"group_by_native", group_by_stat_layer, group_by_stat_raw_native, {}, 3, "-"},
+        {"addnew_10000", addnew_10000_layer, addnew_10000_raw, {}, 0, "2"},
     };
-    reg("dynaset_walk/layer", dynaset_walk_layer, 0);
-    reg("dynaset_walk/raw", dynaset_walk_raw, 0);
-    reg("find_first/layer", find_first_layer, 0);
-    reg("find_first/raw", find_first_raw, 0);
-    reg("order_by_nordic/layer", order_by_nordic_layer, 0);
-    reg("order_by_nordic/raw", order_by_nordic_raw, 0);
-    reg("group_by_stat/layer", group_by_stat_layer, 3);
-    reg("group_by_stat/raw", group_by_stat_raw, 3);
-    reg("group_by_stat/raw_native", group_by_stat_raw_native, 3);
-    reg("addnew_10000/layer", addnew_10000_layer, 0);
-    reg("addnew_10000/raw", addnew_10000_raw, 0);
-    // Other programs share the machine: by default every case runs five times, the cases
-    // interleaved at random, and the ratios are taken from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=5", inter = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!given) {
-        args.push_back(reps.data());
-        args.push_back(inter.data());
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio layer / raw SQLite C API (goal: under 2)\n");
-    for (const char* c : {"dynaset_walk", "find_first", "order_by_nordic", "group_by_stat", "addnew_10000"}) {
-        const std::string n(c);
-        if (reporter.times.count(n + "/layer") && reporter.times.count(n + "/raw"))
-            std::printf("  %-18s %6.2f\n", c, reporter.times[n + "/layer"] / reporter.times[n + "/raw"]);
-    }
-    if (reporter.times.count("group_by_stat/layer") && reporter.times.count("group_by_stat/raw_native"))
-        std::printf("  %-18s %6.2f  (against a hand-written native SQLite query)\n", "group_by_stat",
-                    reporter.times["group_by_stat/layer"] / reporter.times["group_by_stat/raw_native"]);
-    benchmark::Shutdown();
+    const int rc = bench::run(argc, argv, cases, 5);
     delete g_dir;
-    return 0;
+    return rc;
 }

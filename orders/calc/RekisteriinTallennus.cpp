@@ -93,10 +93,8 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                                               : QStringLiteral("Myyntitilausrivit"),
                                          db::dbOpenSnapshot);
             kvx = db::OpenDatabase(gdbkvx);
-            // Finds need only the numbers; new cards go through a recordset that reads no
-            // rows at all.
-            haku = kvx.OpenRecordset(QStringLiteral("SELECT Tuotenumero FROM Tuotteet"), db::dbOpenDynaset,
-                                     db::dbReadOnly);
+            // Each number is looked up by itself through the key index; new cards go
+            // through a recordset that reads no rows at all.
             tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset, db::dbAppendOnly);
         }
         if (rivit.Bof() && rivit.Eof()) return;
@@ -106,7 +104,13 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                 if (rt::compareText(l, numero) == 0) return true;
             return false;
         };
+        // The lookups and the new cards in one transaction: the file is locked and its
+        // pages checked once, not at every lookup.
         bool aloitettu = false;
+        if (!kvx.isNothing()) {
+            kvx.BeginTrans();
+            aloitettu = true;
+        }
         try {
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
                 // A free-text row has no product number: Null, or an empty text where the
@@ -114,11 +118,11 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                 if (rivit["Tuotenumero"].isNull() || rivit["Tuotenumero"].text().isEmpty()) continue;
                 const QString numero = rivit["Tuotenumero"].text();
                 if (lisattiin(numero)) continue;
-                haku.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
-                if (!haku.NoMatch()) continue;
-                if (!kvx.isNothing() && !aloitettu) {
-                    kvx.BeginTrans();
-                    aloitettu = true;
+                if (ikkunanRiveista) {
+                    haku.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
+                    if (!haku.NoMatch()) continue;
+                } else if (kvx.hasKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), numero)) {
+                    continue;
                 }
                 tuotteet.AddNew();
                 tuotteet["Tuotenumero"] = numero;

@@ -154,6 +154,12 @@ public:
     // and one an earlier version made in another form is made anew.
     bool ensureKeyIndex(const QString& table, const QString& field);
 
+    // True when the table has a record whose field equals `key` as the criterion
+    // "field = 'key'" of a find compares (Finnish order, case ignored), looked up through
+    // the field's key index: a prepared keyed statement, for loops that ask of many keys.
+    // 3078 when the table is missing, 3265 when the field is.
+    bool hasKey(const QString& table, const QString& field, const QString& key);
+
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.
     QString attach(const QString& path);

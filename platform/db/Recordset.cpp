@@ -257,36 +257,29 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
 
 void RecordsetImpl::loadKeys(const QString& keySql)
 {
-    // One pass reads the keys and, up to a memory budget, the rows themselves, so a walk
-    // over the recordset right after it opens reads the table only once. The rows kept are
-    // the first block of the block cache and go stale like any other block.
+    // The keys alone: rows are read in blocks as they are reached, so opening a register
+    // of any size costs one pass over its row ids (a sort carries only the sort key and the
+    // row id), and the first screen reads one block.
     auto k = std::make_shared<KeySet>();
     block.clear();
     block.columns = cols ? int(cols->size()) : 0;
     blockRow.clear();
     blockStart = 0;
     if (!keySql.isEmpty()) {
-        constexpr size_t kCellBudget = 2'000'000;
-        // In the stored order unless the statement gives its own: SQLite may answer a
-        // query of the key field alone from that field's index, in the index's order.
         QString sql = keySql.trimmed();
         while (sql.endsWith(QLatin1Char(';')))
             sql.chop(1);
-        if (!sqltext::hasWord(sql, {QStringLiteral("ORDER")}))
+        sql = QStringLiteral("SELECT __korvio_rowid FROM (%1)").arg(sql);
+        // In the stored order unless the statement gives its own: SQLite may answer a
+        // query of the key field alone from that field's index, in the index's order.
+        if (!sqltext::hasWord(keySql, {QStringLiteral("ORDER")}))
             sql += QStringLiteral(" ORDER BY __korvio_rowid");
         Stmt st(*conn, sql, true);
-        const bool withRows = st.columnCount() == block.columns + 1;
-        bool keeping = withRows;
         while (st.step()) {
             const qint64 id = st.int64(0);
             if (!k->ids.empty() && id <= k->ids.back())
                 k->ascending = false;
             k->ids.push_back(id);
-            if (keeping) {
-                block.append(st.st, 1);
-                blockRow.push_back(int(blockRow.size()));
-                keeping = block.cells.size() < kCellBudget;
-            }
         }
         k->dead.assign(k->ids.size(), 0);
     }

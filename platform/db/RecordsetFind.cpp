@@ -134,6 +134,26 @@ QStringList nocaseForms(const QString& key)
     return forms;
 }
 
+// The condition on `column` (quoted) that finds the texts equal to the key bound as ?1:
+// through the field's NOCASE key index with the forms bound from ?2 on, or, when the forms
+// would be too many, by the comparison alone.
+QString keyCondition(const QString& column, const QStringList& forms)
+{
+    if (forms.isEmpty())
+        return QStringLiteral("%1 = ?1 COLLATE NORDIC").arg(column);
+    QStringList params;
+    for (int i = 0; i < forms.size(); ++i)
+        params << QStringLiteral("?%1").arg(i + 2);
+    return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC").arg(column, params.join(QStringLiteral(", ")));
+}
+
+void bindKey(Stmt& st, const QString& key, const QStringList& forms)
+{
+    st.bindText(1, key);
+    for (int i = 0; i < forms.size(); ++i)
+        st.bindText(i + 2, forms[i]);
+}
+
 // "Field = 'text'" (or [Field] = "text"): the field and the text, else false.
 bool equalityCriterion(const QString& criterion, QString* field, QString* text)
 {
@@ -177,16 +197,10 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
                 const FieldType ft = ci >= 0 ? (*cols)[size_t(ci)].type.type : dbText;
                 if (ci >= 0 && (ft == dbText || ft == dbMemo))
                     forms = nocaseForms(key);
-                if (!forms.isEmpty()) {
-                    // The key is bound, so one statement serves every key of a loop; the
-                    // NOCASE forms seek in the field's key index, the criterion decides.
-                    const QString column = quoteIdentifier((*cols)[size_t(ci)].name);
-                    QStringList params;
-                    for (int i = 0; i < forms.size(); ++i)
-                        params << QStringLiteral("?%1").arg(i + 2);
-                    narrowing = QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC")
-                                    .arg(column, params.join(QStringLiteral(", ")));
-                }
+                // The key is bound, so one statement serves every key of a loop; the NOCASE
+                // forms seek in the field's key index, the criterion decides.
+                if (!forms.isEmpty())
+                    narrowing = keyCondition(quoteIdentifier((*cols)[size_t(ci)].name), forms);
             }
             std::unordered_set<qint64> match;
             qint64 lo = std::numeric_limits<qint64>::max();
@@ -195,11 +209,8 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
                     QStringLiteral("SELECT __korvio_rowid FROM (%1) WHERE %2")
                         .arg(baseSql, narrowing.isEmpty() ? expr : narrowing),
                     !narrowing.isEmpty());
-            if (!narrowing.isEmpty()) {
-                st.bindText(1, key);
-                for (int i = 0; i < forms.size(); ++i)
-                    st.bindText(i + 2, forms[i]);
-            }
+            if (!narrowing.isEmpty())
+                bindKey(st, key, forms);
             while (st.step()) {
                 const qint64 id = st.int64(0);
                 match.insert(id);
@@ -254,6 +265,24 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
         pos = found;
         bof = eof = false;
     }
+}
+
+bool Database::hasKey(const QString& tableName, const QString& field, const QString& key)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    const TableInfo* t = c.table(tableName);
+    if (!t)
+        korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
+    const int ci = t->indexOf(field);
+    if (ci < 0)
+        korvio::raise(korvio::err::ItemNotInCollection);
+    c.ensureBegun();
+    const QStringList forms = nocaseForms(key);
+    Stmt st(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                   .arg(quoteIdentifier(t->name), keyCondition(quoteIdentifier(t->columns[size_t(ci)].name), forms)));
+    bindKey(st, key, forms);
+    return st.step();
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) const

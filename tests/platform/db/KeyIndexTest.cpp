@@ -80,6 +80,9 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
              return numerot.NoMatch() ? QString() : numerot["Numero"].text();
          },
          "1001"},
+        {"a key asked of the table",
+         [&] { return s.d.hasKey("asiakkaat", "NUMERO", "ÄES-1") ? QString("on") : QString(); },
+         "on"},
         {"query of one key",
          [&] {
              Recordset rs =
@@ -106,6 +109,9 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
     EXPECT_TRUE(rekisteri.NoMatch());
     rekisteri.FindFirst("Numero = 'K-10'");
     EXPECT_TRUE(rekisteri.NoMatch());
+    EXPECT_FALSE(s.d.hasKey("Asiakkaat", "Numero", "K-10"));
+    EXPECT_TRUE(s.d.hasKey("Asiakkaat", "Numero", "sisu"));
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.hasKey("Asiakkaat", "Puuttuu", "1"); }), korvio::err::ItemNotInCollection);
 }
 
 TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {

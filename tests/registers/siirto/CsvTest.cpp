@@ -106,6 +106,23 @@ TEST_F(Csv, ImportJoinsTwoColumnsCutsToSizeAndSkipsCounters) {
     EXPECT_EQ(sarake("Osoitteet", "Luku"), (QStringList{"5,5", "0", "0"}));
 }
 
+TEST_F(Csv, ImportOfManyLinesIsOneCommit) {
+    kanta.Execute("CREATE TABLE Tuonti (Numero TEXT(20), Nimi TEXT(50))");
+    avaa("Tuonti", "pk");
+    const QString polku = company + "tuonti.csv";
+    QByteArray rivit;
+    for (int i = 1; i <= 200; ++i)
+        rivit += QStringLiteral("N%1;Nimi %1\r\n").arg(i).toLatin1();
+    kirjoita(polku, rivit);
+    const qint64 ennen = db::commitCount(Globaalit::gdbkvx);
+    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, {{1, 0}, {2, 0}}), 200);
+    EXPECT_EQ(db::commitCount(Globaalit::gdbkvx) - ennen, 1);
+    const QStringList numerot = sarake("Tuonti", "Numero");
+    ASSERT_EQ(numerot.size(), 200);
+    EXPECT_EQ(numerot.front(), "N1");
+    EXPECT_EQ(numerot.back(), "N200");
+}
+
 TEST_F(Csv, MergeDialogMapsColumnsTestsAndSavesTheMap) {
     avaa("Asiakkaat", "ak");
     const QString polku = company + "osoitteet.csv";

@@ -364,6 +364,25 @@ TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuant
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+TEST_F(VarastokirjausTest, CashSaleOfManyRowsPostsInOneCommit) {
+    luoTyorivit(false);
+    for (int i = 1; i <= 50; ++i) {
+        const QString nro = QStringLiteral("K%1").arg(i);
+        tuote(nro, 10);
+        tyorivi(false, {{"Tuotenumero", nro}, {"Määrä", 2.0}, {"Toimitettu kpl", 2.0}});
+    }
+    const qint64 ennen = db::commitCount(Globaalit::gdbkvx);
+    Tilasto::PienennaVarastomaaraa();
+    // The stock of 50 products and their 50 log rows together.
+    EXPECT_EQ(db::commitCount(Globaalit::gdbkvx) - ennen, 1);
+    EXPECT_DOUBLE_EQ(tila("K1").varastossa, 8);
+    EXPECT_DOUBLE_EQ(tila("K50").varastossa, 8);
+    const QStringList rivit = loki();
+    ASSERT_EQ(rivit.size(), 50);
+    EXPECT_TRUE(rivit.back().startsWith("K50 | 10>8 | -2")) << rivit.back().toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
     lisaa("Läheteotsikot", {{"Laskuntunniste", "4"}, {"Laskunnumero", "1235"}, {"Päivämäärä", "6.3.2026"}});
     lisaa("Läheterivit", {{"Laskuntunniste", "4"}, {"Tuotenumero", "A"}, {"Toimitettu kpl", 2.0}});
