@@ -17,6 +17,7 @@
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/TallennusSisainen.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -34,11 +35,6 @@ using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
 
 namespace Toimitus {
-
-Koukut& koukut() {
-    static Koukut k;
-    return k;
-}
 
 QString jalkitoimitusnumero(const QString& numero) {
     const QString n = rt::RTrim(numero);
@@ -537,8 +533,10 @@ struct Kirjataan {
     ~Kirjataan() { Tilausikkunat::gKirjataanLahetetyksi = false; }
 };
 
+// The receipt, through the print routine that printing installs.
 void tulostaKuitti(frmMyyntitilaus& w) {
-    if (koukut().tulostaKateiskuitti) koukut().tulostaKateiskuitti(w);
+    const auto& tulosta = Tilausikkunayhteiset::tulostusasetukset().kateiskuitti;
+    if (tulosta) tulosta(w);
 }
 
 } // namespace

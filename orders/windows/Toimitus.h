@@ -7,8 +7,6 @@
 #pragma once
 #include <QString>
 
-#include <functional>
-
 class frmMyyntitilaus;
 class frmOstotilaus;
 
@@ -38,12 +36,5 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w);
 // Joins the window's buttons to the commands above.
 void kytke(frmMyyntitilaus& w);
 void kytke(frmOstotilaus& w);
-
-// The cash receipt's print, installed by printing; unset, the sale is stored and nothing
-// prints.
-struct Koukut {
-    std::function<void(frmMyyntitilaus&)> tulostaKateiskuitti;
-};
-Koukut& koukut();
 
 } // namespace Toimitus

@@ -8,6 +8,7 @@
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -373,6 +374,14 @@ TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
 TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
     rt::writeText(gFirmanPolku + "kuino.oma", "56\r\n");
     frmMyyntitilaus& w = myynti();
+    // The receipt prints through the routine printing installs, once the sale is stored.
+    QStringList kuitit;
+    struct Pois {
+        ~Pois() { Tilausikkunayhteiset::tulostusasetukset().kateiskuitti = nullptr; }
+    } pois;
+    Tilausikkunayhteiset::tulostusasetukset().kateiskuitti = [&kuitit](forms::Form&) {
+        kuitit << gMyOts1(0, 1).toString() + "|" + haku("SELECT count(*) FROM Myyntitilausotsikot").value(0);
+    };
     const bool mytino = QFile::exists(gFirmanPolku + "mytino.oma");
     uusiRivi(w.grdTuoterivit, "A", "2");
     uusiRivi(w.grdTuoterivit, "B", "1");
@@ -392,6 +401,7 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
     EXPECT_EQ(varasto("B").section('|', 0, 0), "49");
     EXPECT_EQ(w.pnlVaihe.Caption(), "Lähetetty myyntitilaus");
     EXPECT_EQ(gMyOts1(0, 1).toString(), "57K");
+    EXPECT_EQ(kuitit, QStringList{"57K|1"});
 
     h->pick(w.mnuTiedostoTyhjennaLasku);
     const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
@@ -409,6 +419,7 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
     EXPECT_EQ(haku("SELECT Tilausnumero, Käteismyynti FROM Myyntitilausotsikot WHERE Tilausnumero = '58K'"),
               QStringList{"58K|käteismyynti"});
     EXPECT_EQ(varasto("A").section('|', 0, 0), "97");
+    EXPECT_EQ(kuitit, (QStringList{"57K|1", "58K|3"}));
     // Cleared for the next customer.
     EXPECT_EQ(ikkunanRivit(w), QStringList{});
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
