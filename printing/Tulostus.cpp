@@ -1,5 +1,6 @@
 #include "printing/Tulostus.h"
 
+#include "orders/calc/RekisteriinTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -18,6 +19,8 @@ void asenna() {
     Aloitus::yritysluettelonIkkunat().tulostimenKysyminen = [] {
         forms::instance<frmTulostimenKysyminen>().Show(forms::vbModal);
     };
+    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset =
+        LsTiedosto::KopioiLomakesovituksetYrityksenKansioon;
     auto& asetukset = Tilausikkunayhteiset::tulostusasetukset();
     asetukset.fontit = avaaFontit;
     asetukset.logot = avaaLogot;
