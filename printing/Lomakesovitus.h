@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct Tulostustila {
     int gSivunumero = 0;
     db::Database rivikanta;
     db::Database rekisterikanta; // the company database, opened by the first register word
+    std::map<QString, db::Recordset> rekisteririvit; // register records read, by table and key
     db::Recordset gTulostusrivit;
     std::array<double, 6> gSiirtosummat{};
     std::array<double, 8> gValisummat{};
@@ -120,12 +122,13 @@ struct Tulostustila {
 
     // Row settings of the company folder, read at the run's first row.
     bool riviasetuksetLuettu = false;
-    QString nettohintaKentta; // ntoahin.oma: the column holding the net unit price
-    bool vapaaReuna = false;  // vapaa.oma: name-only rows start at the margin
+    QString nettohintaKentta;    // ntoahin.oma: the column holding the net unit price
+    bool vapaaReuna = false;     // vapaa.oma: name-only rows start at the margin
     bool eiSiirtosummia = false; // siirsumm.oma: no carried-sums line
 
-    QString alkutulostin; // the printer the run started on
-    int riveja = 0;       // records of gTulostusrivit in this copy
+    QString alkutulostin;  // the printer the run started on
+    QString sivunTulostin; // the printer the previous layout page started on
+    int riveja = 0;        // records of gTulostusrivit in this copy
 };
 
 Tulostustila* nykyinenTulostus();

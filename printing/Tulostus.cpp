@@ -5,6 +5,7 @@
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
+#include "printing/Tarraikkunat.h"
 #include "printing/Tulostusajo.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmTulostin.h"
@@ -25,6 +26,8 @@ void asenna() {
     asetukset.fontit = avaaFontit;
     asetukset.logot = avaaLogot;
     asetukset.vasenMarginaali = kysyVasenMarginaali;
+    // Label sheets of the registers and of the sales order's rows.
+    Tarrat::asenna();
     asetukset.tulostuskomennot = [](forms::Form& ikkuna) {
         if (auto* w = dynamic_cast<frmMyyntitilaus*>(&ikkuna))
             Tulostusajo::kytke(*w);

@@ -5,7 +5,8 @@
 namespace Raportit {
 
 // The paper reports start their jobs through the print start of the print services (the
-// printer question and the page set-up).
+// printer question and the page set-up); the order windows' statistics and query menus
+// get their runs.
 void asenna();
 
 } // namespace Raportit

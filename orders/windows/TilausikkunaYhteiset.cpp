@@ -18,7 +18,7 @@ void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std
 
 QString sqlKyselynOtsikko(int n) {
     const QString otsikko =
-        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("sqlkysely%1.oma").arg(n), QString(), QStringLiteral("txtOtsikko"));
+        EuroBasYht2::fe_LueIni(gFirmanPolku + QStringLiteral("sqlkysely%1.oma").arg(n - 1), QString(), QStringLiteral("txtOtsikko"));
     if (otsikko.isEmpty()) return QStringLiteral("Kysely %1 (määrittämättä)").arg(n);
     return QStringLiteral("%1 - %2").arg(n).arg(otsikko);
 }

@@ -37,8 +37,8 @@ namespace Tilausikkunayhteiset {
 // ---- Plain helpers (TilausikkunaYhteiset.cpp) ------------------------------------------
 // Runs a menu or button command under the window's error trap (code, window name, routine).
 void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std::function<void()>& teko);
-// The caption of SQL query slot n: "n - title" from "sqlkysely<n>.oma", else
-// "Kysely n (määrittämättä)".
+// The caption of query menu entry n (1..40), which opens the report window's slot n − 1:
+// "n - title" from "sqlkysely<n − 1>.oma", else "Kysely n (määrittämättä)".
 QString sqlKyselynOtsikko(int n);
 // The stage switch of the Työvaihe menus: the main window (with every child window) is
 // unloaded and the chosen stage's launcher opens it again over the company database.
@@ -137,6 +137,8 @@ struct Tulostusasetukset {
     std::function<void()> fontit;
     std::function<void()> logot;
     std::function<void()> vasenMarginaali;
+    // "Ta&rrat..." of the sales window: label sheets of the order's rows.
+    std::function<void()> tarrat;
     // Joins a new order window's print buttons and menu items to their commands.
     std::function<void(forms::Form&)> tulostuskomennot;
     // The cash receipt of the sales window, printed by the cash sale once the order is a

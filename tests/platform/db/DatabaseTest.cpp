@@ -272,6 +272,10 @@ TEST(DbStatements, UserQueriesRunReadOnlyOrNotAtAll)
     EXPECT_TRUE(s.d.hasTable("Asiakkaat"));
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
     EXPECT_EQ(sqliteCli(s.path, "PRAGMA journal_mode;"), "delete");
+    // A typing error in one query is reported as the error it is, not as a second statement.
+    const int virhe = errorOf([&] { s.d.openUserQuery("SELECT Numero FROM Asiakkaat WHERE"); });
+    EXPECT_NE(virhe, korvio::err::QueryNotReadOnly);
+    EXPECT_NE(virhe, 0);
 
     // Another database named in the query is attached read-only, also under a folder
     // whose name holds blanks, Ä and a quote.

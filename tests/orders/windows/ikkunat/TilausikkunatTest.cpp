@@ -39,9 +39,10 @@ class TilausikkunaTest : public tilausikkunatesti::Yritys {
 };
 
 TEST_F(TilausikkunaTest, SalesStageOpensTheOrderWindowBesideProductsAndCustomers) {
-    // Slot 7 has a saved query; slot 12 has a file with an empty title.
-    rt::writeText(gFirmanPolku + "sqlkysely7.oma", QStringLiteral("txtOtsikko = Myynti kuukausittain\r\n"));
-    rt::writeText(gFirmanPolku + "sqlkysely12.oma", QStringLiteral("txtOtsikko = \r\n"));
+    // Menu entry n opens slot n - 1: slot 6 has a saved query; slot 11 has a file with an
+    // empty title.
+    rt::writeText(gFirmanPolku + "sqlkysely6.oma", QStringLiteral("txtOtsikko = Myynti kuukausittain\r\n"));
+    rt::writeText(gFirmanPolku + "sqlkysely11.oma", QStringLiteral("txtOtsikko = \r\n"));
     frmMyyntitilaus& w = myynti();
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(gTyovaihe, "my");

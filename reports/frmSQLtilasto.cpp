@@ -1,0 +1,620 @@
+#include "reports/frmSQLtilasto.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "platform/forms/Forms.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "reports/SQLkysely.h"
+#include "reports/output/RsCsv.h"
+#include "reports/output/RsLeikepoyta.h"
+#include "reports/output/RsPaperille.h"
+#include "shell/Roolit.h"
+
+namespace {
+
+const QString kIkkuna = QStringLiteral("frmSQLtilasto");
+constexpr int kYllapitoGridYla = 4920;
+constexpr int kLoppukayttajaGridYla = 1320;
+constexpr int kLuukunKorkeus = 315;
+constexpr int kValitsinkaista = 320; // record selectors before the first column
+
+QString fonttitiedosto() {
+    return Globaalit::gDataKansio + QStringLiteral("sqlfont.oma");
+}
+
+} // namespace
+
+frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
+    setCaption(QStringLiteral("Raportointi - SQLTilasto"));
+    Move(0, 0, 14520, 9300);
+    setStartUpPosition(2);
+
+    const char* listat[] = {"&Lista fonttikoolla 10",         "L&ista fonttikoolla  8",
+                            "Li&sta fonttikoolla 12",         "Lis&ta fonttikoolla 14",
+                            "Lista &vaakaan fonttikoolla 10", "Lista V&aakaan fonttikoolla 8",
+                            "Lista Vaa&kaan fonttikoolla 12", "Lista vaakaa&n fonttikoolla 14"};
+    for (int n = 0; n < 8; ++n) {
+        mnuLista[n].setCaption(QString::fromUtf8(listat[n]));
+        mnuLista[n].Click = [this, n] { pikalista(n); };
+    }
+    for (int i = 1; i <= 20; ++i) {
+        if (i > 1) mnuOmaTuloste.Load(i).setVisible(true);
+        mnuOmaTuloste[i].setCaption(QStringLiteral("Omatuloste ") + QString::number(i));
+        if (i > 1) mnuOmaLomakeSQL1.Load(i).setVisible(true);
+        mnuOmaLomakeSQL1[i].setCaption(QStringLiteral("Omalomake ") + QString::number(i));
+    }
+    // Printouts whose windows are not in the program yet stay greyed with the reason.
+    for (forms::Menu* m : {&mnuOmatulosteet, &mnuOmalomakkeet, &mnuArkkitarrat}) {
+        m->setEnabled(false);
+        m->setToolTipText(QStringLiteral("Ei vielä käytettävissä SQL-raportista"));
+    }
+
+    lblFonttiKoko.setCaption(QStringLiteral("Kyselylauseen fonttikoko"));
+    lstFonttiKoko.setStyle(forms::vbComboDropdownList);
+    for (int k = 8; k <= 40; ++k)
+        lstFonttiKoko.AddItem(QString::number(k));
+    fraVastaukset.setCaption(QStringLiteral("Vastauksien käsittely"));
+    optSailyta.setCaption(QStringLiteral("Säilytetään vastausten oletusarvot"));
+    optSijoita.setCaption(QStringLiteral("Sijoitetaan vastaukset oletusarvoiksi tallentamatta"));
+    optTallenna.setCaption(QStringLiteral("Sijoitetaan vastaukset oletusarvoiksi tallentaen"));
+    optTallenna.setValue(true);
+    lblOtsikko.setCaption(QStringLiteral("&Raportin nimi:"));
+    txtOtsikko.setToolTipText(QStringLiteral("Valikossa näkyvä otsikkoteksti tälle raportille"));
+    txtKysely.setMultiLine(true);
+    txtKysely.setScrollBars(2);
+    txtKysely.setToolTipText(QStringLiteral("SQL kyselylauseke raportin tekemiseksi"));
+    const char* oletukset[] = {"Kysymys 1 (%1) alle vastaus", "Kysymys 2 (%2) alle vastaus",
+                               "Kysymys 3 (%3) alle vast."};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 120 + i * 4740;
+        lblKysymys[i].Move(x, 450, 4600, 255);
+        lblKysymys[i].setCaption(QString::fromUtf8(oletukset[i]));
+        txtKysymys[i].Move(x, 690, 4600, 315);
+        txtVastaus[i].Move(x, 990, 4600, 315);
+        txtVastaus[i].setToolTipText(QStringLiteral("Vastaus kysymykseen ") + QString::number(i + 1));
+    }
+    cboKysely.setStyle(forms::vbComboDropdownList);
+    cboKysely.setToolTipText(QStringLiteral("Valitse tästä raportti"));
+
+    cmdSuorita.setCaption(QStringLiteral("&Suorita"));
+    cmdSuorita.setToolTipText(QStringLiteral("Suorittaa raportin"));
+    cmdLue.setCaption(QStringLiteral("&Lue lomake"));
+    cmdLue.setToolTipText(
+        QStringLiteral("Lukee tämän raportin määrityksedt levyltä (viimeisimmän tallennuksen asetukset)"));
+    cmdTallenna.setCaption(QStringLiteral("Tallenna"));
+    cmdTallenna.setToolTipText(QStringLiteral("Tallentaa tämän raportin käytettäväksi myöhemmin"));
+    cmdKentatMuistioon.setCaption(QStringLiteral("Kentät Muistioon"));
+    cmdOheisetMuistioon.setCaption(QStringLiteral("Oheiskortistot Muistioon"));
+    cmdPoistu.setCaption(QStringLiteral("&Poistu"));
+    cmdPoistu.setToolTipText(QStringLiteral("Sulkee raportoinnin"));
+    cmdPoistu.setCancel(true);
+    dat.setConnect(QStringLiteral("Access 2000;"));
+    grid.setDataSource(&dat);
+    grid.setAllowAddNew(false);
+    grid.setAllowDelete(false);
+    grid.setAllowUpdate(false);
+    pnlSaranSumma[0].Move(kValitsinkaista, 8500, 1500, kLuukunKorkeus);
+    pnlSaranSumma[0].setVisible(false);
+    pnlSaranSumma[0].setCaption(QString());
+    lblAction.setVisible(false);
+
+    cmdSuorita.Click = [this] { cmdSuorita_Click(); };
+    cmdLue.Click = [this] {
+        EuroBasYht2::suojattu(8301, kIkkuna, QStringLiteral("cmdLue_Click"), [this] { LueSQLLomake(); });
+    };
+    cmdTallenna.Click = [this] {
+        EuroBasYht2::suojattu(8302, kIkkuna, QStringLiteral("cmdTallenna_Click"),
+                              [this] { TallennaSQLLomake(); });
+    };
+    cmdPoistu.Click = [this] { Unload(); };
+    mnuPoistu.Click = [this] { Unload(); };
+    cmdKentatMuistioon.Click = [this] { kentatMuistioon(); };
+    cboKysely.Click = [this] { cboKysely_Click(); };
+    lblAction.Change = [this] { lblAction_Change(); };
+    lstFonttiKoko.Click = [this] { txtKysely.setFontSize(EuroBasYht2::fe_yleisval(lstFonttiKoko.Text())); };
+    mnuMaarita.Click = [this] {
+        if (yllapitotilassa())
+            SQLLoppukayttajatilaan();
+        else
+            SQLYllapitotilaan();
+    };
+    grid.ColResize = [this](int, int&) { PaivitaSarakkeidenSummaluukkujenSijainti(); };
+
+    const auto tulokselle = [this](int koodi, const char* rutiini, std::function<void(db::Recordset&)> teko) {
+        return [this, koodi, rutiini, teko] {
+            EuroBasYht2::suojattu(koodi, kIkkuna, QString::fromUtf8(rutiini), [&] {
+                db::Recordset rs = dat.Recordset();
+                if (rs.isNothing()) return;
+                teko(rs);
+            });
+        };
+    };
+    mnuTallennaCsv.Click = tulokselle(8303, "mnuTallennaCsv_Click", [](db::Recordset& rs) {
+        db::Recordset k = rs.Clone();
+        EuroBasYhteinen::se_RsLevylleCsv(k);
+    });
+    mnuVieExceliin.Click = [this] { vieExceliin(); };
+    mnuKopioi.Click =
+        tulokselle(8304, "mnuKopioi_Click", [](db::Recordset& rs) { EuroBasYht2::se_RsLeikepoydalle(rs); });
+    mnuKopioiSummat.Click = tulokselle(8305, "mnuKopioiSummat_Click", [](db::Recordset& rs) {
+        EuroBasYht2::se_RsLeikepoydalleSummineen(rs);
+    });
+    mnuSarakesummat.Click = tulokselle(8306, "mnuSarakesummat_Click", [](db::Recordset& rs) {
+        forms::MsgBox(SQLkysely::fe_SarakkeidenSummat(rs), forms::vbOKOnly,
+                      QStringLiteral("SARAKKEIDEN SUMMAT"));
+    });
+    mnuAvaaSarat.Click = [this] { EuroBasYht2::se_AvaaGridSarat(*this); };
+}
+
+// ---- Opening ------------------------------------------------------------------------------
+
+namespace {
+
+frmSQLtilasto& avattava() {
+    frmSQLtilasto& w = forms::instance<frmSQLtilasto>();
+    w.dat.setDatabaseName(Globaalit::gdbkvx);
+    return w;
+}
+
+} // namespace
+
+void frmSQLtilasto::LuoKyselyita() {
+    avattava().Show(forms::vbModal);
+}
+
+void frmSQLtilasto::AjaValikosta(int valikonNumero) {
+    frmSQLtilasto& w = avattava();
+    // The menus count their queries from 1, the slots from 0: entry n is slot n − 1.
+    const int k = valikonNumero - 1;
+    if (k < 0 || k > 39) return;
+    w.setCaption(QStringLiteral("Raportointi - SQLTilasto (valikon kysely ") +
+                 QString::number(valikonNumero) + QStringLiteral(" = raportti ") + QString::number(k) +
+                 QStringLiteral(")"));
+    w.lblAction.setCaption(QString::number(k));
+    if (w.isLoaded()) w.Show(forms::vbModal);
+}
+
+void frmSQLtilasto::NaytaTilasto(const Luovutus& l) {
+    frmSQLtilasto& w = avattava();
+    w.optTallenna.setValue(false);
+    w.optSijoita.setValue(false);
+    w.optSailyta.setValue(true);
+    w.txtOtsikko.setText(l.otsikko);
+    for (int i = 0; i < 3; ++i) {
+        w.txtKysymys[i].setText(l.kysymykset[i]);
+        w.txtVastaus[i].setText(l.vastaukset[i]);
+    }
+    w.txtKysely.setText(l.kysely);
+    w.cboKysely.setVisible(false);
+    w.setCaption(QStringLiteral("Raportointi - SQLTilasto - ") + l.otsikko);
+    w.lblAction.setCaption(QStringLiteral("ohita kysymykset"));
+    if (w.isLoaded()) w.Show(forms::vbModal);
+}
+
+// ---- Load, modes, slots -------------------------------------------------------------------
+
+void frmSQLtilasto::Form_Load() {
+    EuroBasYht2::suojattu(8300, kIkkuna, QStringLiteral("Form_Load"), [this] {
+        Aloitus::AsetaConnect(*this);
+        AlustaFonttiKoko();
+        m_ladataan = true;
+        dat.setDatabaseName(Globaalit::gdbkvx);
+        m_slotVahti = true;
+        cboKysely.Clear();
+        for (int k = 0; k < 40; ++k)
+            cboKysely.AddItem(SQLkysely::fe_SlotOtsikko(k));
+        m_slotVahti = false;
+        cboKysely.setListIndex(0);
+        cmdOheisetMuistioon.setVisible(false); // companion registers belong to other product codes
+        SQLYllapitotilaan();
+    });
+    m_ladataan = false;
+    sovitaGridi();
+}
+
+void frmSQLtilasto::Form_Resize() {
+    if (WindowState() == forms::vbMinimized) return;
+    sovitaGridi();
+    PaivitaSarakkeidenSummaluukkujenSijainti();
+}
+
+void frmSQLtilasto::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    EuroBasYht2::suojattu(8307, kIkkuna, QStringLiteral("Form_Unload"),
+                          [this] { rt::writeText(fonttitiedosto(), lstFonttiKoko.Text()); });
+}
+
+void frmSQLtilasto::sovitaGridi() {
+    const int leveys = ScaleWidth() - grid.Left();
+    const int korkeus = ScaleHeight() - 420 - grid.Top();
+    if (leveys > 0 && korkeus > 0) grid.Move(grid.Left(), grid.Top(), leveys, korkeus);
+}
+
+void frmSQLtilasto::AlustaFonttiKoko() {
+    int koko = 8;
+    if (EuroBasYht2::fe_OnkoTiedosto(fonttitiedosto())) {
+        const int luettu =
+            int(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueEnsimmainenRivi(fonttitiedosto())));
+        if (luettu >= 8) koko = std::min(luettu, 40);
+    }
+    lstFonttiKoko.setListIndex(koko - 8);
+}
+
+void frmSQLtilasto::SQLLoppukayttajatilaan() {
+    grid.Move(grid.Left(), kLoppukayttajaGridYla);
+    sovitaGridi();
+    mnuMaarita.setCaption(QStringLiteral("Määritystilaan  (siirry ylläpitotilaan)"));
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &txtKysely, &lblFonttiKoko, &lstFonttiKoko, &dat, &cmdLue, &cmdTallenna, &cmdKentatMuistioon,
+             &cmdOheisetMuistioon, &fraVastaukset})
+        c->setVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        txtKysymys[i].setEnabled(false);
+        txtVastaus[i].setEnabled(false);
+        txtKysymys[i].setBackColor(forms::RGB(224, 224, 224));
+        txtVastaus[i].setBackColor(forms::RGB(224, 224, 224));
+        lblKysymys[i].setCaption(QStringLiteral("Kysymys ") + QString::number(i + 1) + QStringLiteral(":"));
+    }
+    cmdSuorita.setDefault(true);
+    PaivitaSarakkeidenSummaluukkujenSijainti();
+}
+
+void frmSQLtilasto::SQLYllapitotilaan() {
+    grid.Move(grid.Left(), kYllapitoGridYla);
+    sovitaGridi();
+    mnuMaarita.setCaption(QStringLiteral("Piilota määritykset (siirry loppukäyttäjätilaan)"));
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&txtKysely, &lblFonttiKoko, &lstFonttiKoko, &dat, &cmdLue,
+                                                &cmdTallenna, &cmdKentatMuistioon, &fraVastaukset})
+        c->setVisible(true);
+    for (int i = 0; i < 3; ++i) {
+        txtKysymys[i].setEnabled(true);
+        txtVastaus[i].setEnabled(true);
+        txtKysymys[i].setBackColor(forms::vbWindowBackground);
+        txtVastaus[i].setBackColor(forms::vbWindowBackground);
+        lblKysymys[i].setCaption(QStringLiteral("Esitettävä kysymys ") + QString::number(i + 1) +
+                                 QStringLiteral(" (%") + QString::number(i + 1) +
+                                 QStringLiteral(") alle vastaus:"));
+    }
+    cmdSuorita.setDefault(false);
+    PaivitaSarakkeidenSummaluukkujenSijainti();
+}
+
+void frmSQLtilasto::cboKysely_Click() {
+    if (!lblAction.Caption().isEmpty()) return; // a hand-over is in progress
+    EuroBasYht2::suojattu(8308, kIkkuna, QStringLiteral("cboKysely_Click"), [this] {
+        LueOmaLomakeValikot();
+        LueSQLLomake();
+        if (!txtKysely.Text().isEmpty()) cmdSuorita_Click();
+    });
+}
+
+void frmSQLtilasto::LueSQLLomake() {
+    if (m_slotVahti) return;
+    const int k = slot();
+    for (forms::Control* c : Controls())
+        if (auto* t = dynamic_cast<forms::TextBox*>(c)) t->setText(QString());
+    const QString tiedosto = SQLkysely::fe_SlotTiedosto(k);
+    if (EuroBasYht2::fe_OnkoTiedosto(tiedosto)) {
+        // The file carries the list's own text too: reading it must not choose a slot.
+        m_slotVahti = true;
+        EuroBasYht2::se_LueFormi(tiedosto, *this);
+        m_slotVahti = false;
+        if (cboKysely.ListIndex() != k) cboKysely.setListIndex(k);
+        txtKysely.setFontSize(EuroBasYht2::fe_yleisval(lstFonttiKoko.Text()));
+    } else {
+        oletustaulu();
+    }
+    optTallenna.setValue(true);
+    for (int i = 1; i <= 20; ++i) {
+        const QString nimi = EuroBasYht2::fe_LueIni(Globaalit::gFirmanPolku + QStringLiteral("SQL") +
+                                                        QString::number(k) + QStringLiteral("tuloste") +
+                                                        QString::number(i) + QStringLiteral(".oma"),
+                                                    QString(), QStringLiteral("txtMenuNimi"));
+        mnuOmaTuloste[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omatuloste ") + QString::number(i)
+                                                   : nimi);
+    }
+}
+
+void frmSQLtilasto::oletustaulu() {
+    const QString paate = dat.DatabaseName().right(3).toLower();
+    QString taulu = QStringLiteral("Myyntitilausotsikot");
+    if (paate == QLatin1String("qcx")) taulu = QStringLiteral("Laskuotsikot");
+    if (paate == QLatin1String("qex")) taulu = QStringLiteral("Ostolaskut");
+    if (paate == QLatin1String("qfx")) taulu = QStringLiteral("Huoneistot");
+    db::Database d = kanta();
+    if (!d.hasTable(taulu)) return;
+    dat.setRecordset(d.openUserQuery(QStringLiteral("SELECT * FROM [") + taulu + QStringLiteral("]")));
+    grid.ReBind();
+    PaivitaSarakkeidenSummatLuukkuihin();
+}
+
+void frmSQLtilasto::LueOmaLomakeValikot() {
+    const int k = slot();
+    for (int i = 1; i <= 20; ++i) {
+        const QString nimi = EuroBasYht2::fe_LueIni(
+            Globaalit::gFirmanPolku + QStringLiteral("omalomake-sql") + QString::number(k) +
+                QStringLiteral("-") + QString::number(i) + QStringLiteral(".oma"),
+            QString(), QStringLiteral("txtOtsikko"));
+        mnuOmaLomakeSQL1[i].setCaption(nimi.isEmpty() ? QStringLiteral("Omalomake ") + QString::number(i)
+                                                      : nimi);
+    }
+}
+
+void frmSQLtilasto::TallennaSQLLomake() {
+    if (m_slotVahti) return;
+    const int k = slot();
+    m_slotVahti = true;
+    cboKysely.setList(k,
+                      QStringLiteral(" ") + QString::number(k) + QStringLiteral(" - ") + txtOtsikko.Text());
+    // Selecting the slot again counts as choosing it: loading is skipped under the guard,
+    // and a query with a text runs when no hand-over is in progress.
+    if (cboKysely.ListIndex() != k)
+        cboKysely.setListIndex(k);
+    else
+        cboKysely_Click();
+    m_slotVahti = false;
+    EuroBasYht2::se_TallennaFormi(SQLkysely::fe_SlotTiedosto(k), *this);
+    TallennaSQLSarat();
+}
+
+void frmSQLtilasto::TallennaSQLSarat() {
+    EuroBasYht2::se_TallennaGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot()));
+}
+
+void frmSQLtilasto::LueSQLSarat() {
+    EuroBasYht2::se_LueGridLeveydet(*this, SQLkysely::fe_SaratTiedosto(slot()));
+}
+
+void frmSQLtilasto::lblAction_Change() {
+    const QString merkki = lblAction.Caption();
+    if (merkki.isEmpty()) return;
+    EuroBasYht2::suojattu(8309, kIkkuna, QStringLiteral("lblAction_Change"), [&] {
+        if (merkki != QLatin1String("ohita kysymykset") && merkki != QLatin1String("ohita prosentit")) {
+            const int k = int(EuroBasYht2::fe_yleisval(merkki));
+            if (k >= 0 && k < cboKysely.ListCount()) {
+                if (cboKysely.ListIndex() != k) cboKysely.setListIndex(k); // no run: the mark is set
+                LueSQLLomake();
+            }
+        }
+        SQLLoppukayttajatilaan();
+        cmdSuorita_Click();
+        LueOmaLomakeValikot();
+    });
+    // However the run ended (done, cancelled question, failure), the window is free again.
+    lblAction.setCaption(QString());
+}
+
+db::Database frmSQLtilasto::kanta() {
+    const QString polku = dat.DatabaseName().isEmpty() ? Globaalit::gdbkvx : dat.DatabaseName();
+    if (m_kanta.isNothing() || !m_kanta.isOpen() || m_kanta.Name() != polku)
+        m_kanta = db::OpenDatabase(polku);
+    return m_kanta;
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+void frmSQLtilasto::cmdSuorita_Click() {
+    if (m_ladataan) return;
+    int vaihe = 0;
+    QString sql;
+    try {
+        vaihe = 1;
+        if (yllapitotilassa()) TallennaSQLLomake();
+        vaihe = 2;
+        const db::Recordset edellinen = dat.Recordset();
+        vaihe = 3;
+        SQLkysely::KyselyTeksti teksti(txtKysely.Text());
+        sql = teksti.teksti();
+        bool vastattu = false;
+        const QString merkki = lblAction.Caption();
+        if (merkki != QLatin1String("ohita prosentit")) {
+            vaihe = 4;
+            for (int n = 1; n <= 3; ++n) {
+                const QString token = QStringLiteral("%") + QString::number(n);
+                if (!teksti.sisaltaa(token)) continue;
+                vastattu = true;
+                QString vastaus = txtVastaus[n - 1].Text();
+                const bool kysymatta =
+                    merkki == QLatin1String("ohita kysymykset") || (merkki.isEmpty() && !vastaus.isEmpty());
+                if (!kysymatta)
+                    vastaus = forms::InputBox(txtKysymys[n - 1].Text(),
+                                              txtOtsikko.Text() + QStringLiteral(" (KYSYMYS  ") +
+                                                  QString::number(n) + QStringLiteral(")"),
+                                              vastaus);
+                if (vastaus.isEmpty()) {
+                    lblAction.setCaption(QString());
+                    return;
+                }
+                teksti.korvaaVastaus(token, vastaus);
+                if (optSijoita.Value() || optTallenna.Value()) txtVastaus[n - 1].setText(vastaus);
+            }
+            vaihe = 5;
+            for (int n = 90; n <= 95; ++n) {
+                const QString token = QStringLiteral("%") + QString::number(n);
+                if (!teksti.sisaltaa(token)) continue;
+                if (n == 93)
+                    forms::MsgBox(
+                        QStringLiteral("SQL-lauseessa muuttuja %93, joka viittaa Korvio Kirjanpidon "
+                                       "tilikausitietokannan avoinna olevaan päiväkirjaan."));
+                teksti.korvaaJarjestelma(token, SQLkysely::fe_JarjestelmaArvo(n));
+            }
+            vaihe = 6;
+        }
+        sql = teksti.teksti();
+        lblAction.setCaption(QString());
+        vaihe = 7;
+        if (sql.trimmed().isEmpty()) return;
+        vaihe = 8;
+        db::Recordset tulos;
+        vaihe = 9;
+        // A report runs read-only and one statement only, whoever wrote it.
+        tulos = kanta().openUserQuery(sql);
+        dat.setRecordset(tulos);
+        grid.ReBind();
+        for (int i = 0; i < grid.ColumnCount() && i < tulos.FieldCount(); ++i) {
+            vaihe = 9000 + i;
+            if (tulos.Fields(i).Type() == db::dbDouble) {
+                vaihe = 9100 + i;
+                grid.Columns(i).setNumberFormat(QStringLiteral("### ### ### ### ##0.00##########"));
+                vaihe = 9200 + i;
+            }
+        }
+        vaihe = 10;
+        LueSQLSarat();
+        vaihe = 11;
+        EuroBasYht2::se_AvaaGridSarat(*this);
+        vaihe = 12;
+        if (tulos.RecordCount() > 0) {
+            dat.Recordset().MoveLast();
+            dat.Recordset().MoveFirst();
+        }
+        vaihe = 14;
+        PaivitaSarakkeidenSummatLuukkuihin();
+        if (vastattu) {
+            vaihe = 15;
+            if (optTallenna.Value()) {
+                vaihe = 16;
+                TallennaSQLLomake();
+            }
+        }
+        vaihe = 18;
+        (void)edellinen;
+    } catch (const korvio::RuntimeError& e) {
+        lblAction.setCaption(QString());
+        const QString kuvaus =
+            e.number == korvio::err::QueryNotReadOnly
+                ? QStringLiteral(
+                      "Raportti saa olla vain yksi tietoja lukeva SELECT-kysely; muutoksia se ei tee")
+                : e.description;
+        forms::MsgBox(QStringLiteral("Virhe kyselyssä: ") + kuvaus + QStringLiteral(" (") +
+                          QString::number(e.number) + QStringLiteral(") - vaihe ") + QString::number(vaihe) +
+                          QStringLiteral("\r\n\r\n") + sql,
+                      forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
+    }
+}
+
+// ---- Column sums --------------------------------------------------------------------------
+
+void frmSQLtilasto::PaivitaSarakkeidenSummatLuukkuihin() {
+    int paikka = 0;
+    double summa = 0;
+    int vasen = 0;
+    int i = 0;
+    try {
+        paikka = 1;
+        for (forms::Panel3D* p : pnlSaranSumma.members())
+            p->setVisible(false);
+        db::Recordset rs = dat.Recordset();
+        if (rs.isNothing()) return;
+        paikka = 2;
+        vasen = grid.Left() + kValitsinkaista;
+        db::Recordset k = rs.Clone();
+        if (k.RecordCount() == 0) return;
+        for (i = 0; i < rs.FieldCount() && i < grid.ColumnCount(); ++i) {
+            const int leveys = grid.Columns(i).Visible() ? grid.Columns(i).Width() : 0;
+            if (rs.Fields(i).Type() == db::dbDouble) {
+                paikka = 3;
+                summa = 0;
+                k.MoveFirst();
+                while (!k.Eof()) {
+                    const db::Field f = k.Fields(i);
+                    if (!f.isNull()) summa += EuroBasYht2::fe_yleisval(f.text());
+                    k.MoveNext();
+                }
+                if (!pnlSaranSumma.exists(i)) pnlSaranSumma.Load(i);
+                forms::Panel3D& p = pnlSaranSumma[i];
+                // Placed before the caption is set: the drawn caption follows the size it had then.
+                p.Move(vasen, ScaleHeight() - 350, leveys, kLuukunKorkeus);
+                p.setCaption(rt::Format(summa, QStringLiteral("### ### ##0.00")));
+                p.setVisible(true);
+            }
+            vasen += leveys;
+        }
+    } catch (...) {
+        EuroBasYht2::se_Pulma(8310, kIkkuna,
+                              QStringLiteral("PaivitaSarakkeidenSummatLuukkuihin / paikka = ") +
+                                  QString::number(paikka) + QStringLiteral(" / summa = ") +
+                                  QString::number(summa) + QStringLiteral(" / vasen = ") +
+                                  QString::number(vasen) + QStringLiteral(" / i = ") + QString::number(i));
+    }
+}
+
+void frmSQLtilasto::PaivitaSarakkeidenSummaluukkujenSijainti() {
+    db::Recordset rs = dat.Recordset();
+    if (rs.isNothing()) return;
+    int vasen = grid.Left() + kValitsinkaista;
+    for (int i = 0; i < grid.LeftCol() && i < grid.ColumnCount(); ++i)
+        if (grid.Columns(i).Visible()) vasen -= grid.Columns(i).Width();
+    for (int i = 0; i < rs.FieldCount() && i < grid.ColumnCount(); ++i) {
+        const int leveys = grid.Columns(i).Visible() ? grid.Columns(i).Width() : 0;
+        if (rs.Fields(i).Type() == db::dbDouble && pnlSaranSumma.exists(i) && pnlSaranSumma[i].Visible()) {
+            forms::Panel3D& p = pnlSaranSumma[i];
+            p.Move(vasen, ScaleHeight() - 350, leveys, kLuukunKorkeus);
+            p.setCaption(p.Caption());
+        }
+        vasen += leveys;
+    }
+}
+
+// ---- Outputs ------------------------------------------------------------------------------
+
+void frmSQLtilasto::pikalista(int n) {
+    EuroBasYht2::suojattu(8311, kIkkuna, QStringLiteral("mnuLista_Click"), [&] {
+        db::Recordset rs = dat.Recordset();
+        if (rs.isNothing()) return;
+        db::Recordset klooni = rs.Clone();
+        // One print start: the paper report asks for the printer itself.
+        print::Printer& p = print::printer();
+        const int koot[] = {10, 8, 12, 14};
+        const bool vaaka = n > 3;
+        QVector<int> leveydet;
+        for (int i = 0; i < grid.ColumnCount(); ++i)
+            leveydet << grid.Columns(i).Width();
+        p.setOrientation(vaaka ? print::vbPRORLandscape : print::vbPRORPortrait);
+        p.setScaleMode(print::vbCentimeters);
+        QString lev = SQLkysely::fe_PikalistanLeveydet(leveydet, p.ScaleWidth() - 1.5);
+        if (vaaka) p.setOrientation(print::vbPRORPortrait);
+        QStringList kysymykset, vastaukset;
+        for (int i = 0; i < 3; ++i) {
+            kysymykset << txtKysymys[i].Text();
+            vastaukset << txtVastaus[i].Text();
+        }
+        const QString otsikko2 =
+            forms::InputBox(QStringLiteral("TULOSTETAAN"), QStringLiteral("Anna tulosteelle otsikko"),
+                            SQLkysely::fe_OletusOtsikko(kysymykset, vastaukset));
+        if (otsikko2.isEmpty()) return;
+        QString otsikot, muodot;
+        EuroBasYht2::se_RsPaperille(klooni, txtOtsikko.Text(), otsikko2, QString(), QString(), QString(),
+                                    QString(), otsikot, lev, muodot, QString(), koot[n % 4], QString(), false,
+                                    vaaka);
+        print::printer().setOrientation(print::vbPRORPortrait);
+    });
+}
+
+void frmSQLtilasto::vieExceliin() {
+    EuroBasYht2::suojattu(8312, kIkkuna, QStringLiteral("mnuVieExceliin_Click"), [&] {
+        db::Recordset rs = dat.Recordset();
+        if (rs.isNothing()) return;
+        db::Recordset k = rs.Clone();
+        QStringList otsikot;
+        for (int i = 0; i < k.FieldCount(); ++i)
+            otsikot << k.Fields(i).Name();
+        EuroBasYht2::se_RsRuudulleMuistioonTab(k, Globaalit::gFirmanPolku + QStringLiteral("sqltulos.xls"),
+                                               QString(), QString(), QString(), otsikot,
+                                               QStringLiteral("EXCEL"));
+    });
+}
+
+void frmSQLtilasto::kentatMuistioon() {
+    EuroBasYht2::suojattu(8313, kIkkuna, QStringLiteral("KentatMuistioon"), [&] {
+        const QString kantapolku = dat.DatabaseName().isEmpty() ? Globaalit::gdbkvx : dat.DatabaseName();
+        const QString tiedosto = SQLkysely::fe_KenttaTiedosto(kantapolku);
+        SQLkysely::se_KentatTiedostoon(kantapolku, tiedosto);
+        EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"), {tiedosto});
+    });
+}

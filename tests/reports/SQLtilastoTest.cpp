@@ -1,0 +1,403 @@
+// The SQL report window played as a user plays it: slots written and read back, questions
+// asked and answered, answers that stay values, refused statements, failures, the column
+// sums and the statistics' question dialog.
+#include "tests/reports/TilastoFixture.h"
+
+#include "reports/SQLkysely.h"
+#include "reports/output/RsPaperille.h"
+
+#include <QFile>
+
+namespace raportit {
+namespace {
+
+using SQLkysely::KyselyTeksti;
+
+TEST(KyselyTeksti, TokensArePutInOnceAndAnswersStayValues) {
+    struct Tapaus {
+        const char* pohja;
+        const char* vastaus1;
+        const char* vastaus2;
+        const char* odotettu;
+    };
+    const Tapaus tapaukset[] = {
+        // An answer holding a later token is not searched again.
+        {"WHERE a = '%1' AND b = '%2'", "50%2", "x", "WHERE a = '50%2' AND b = 'x'"},
+        {"WHERE a = '%1' OR c = '%1'", "%1", "", "WHERE a = '%1' OR c = '%1'"},
+        // Inside a literal the answer's quotes are doubled.
+        {"WHERE Nimi = '%1'", "D'Artagnan", "", "WHERE Nimi = 'D''Artagnan'"},
+        {"WHERE Nimi = \"%1\"", "sanoi \"hei\"", "", "WHERE Nimi = \"sanoi \"\"hei\"\"\""},
+        {"WHERE Nimi LIKE '*%1*'", "50% * ?", "", "WHERE Nimi LIKE '*50% * ?*'"},
+        // Outside a literal only a number goes in as it is; anything else becomes one text.
+        {"WHERE Määrä > %1", "5,5", "", "WHERE Määrä > 5,5"},
+        {"WHERE Määrä > %1", "0 UNION SELECT Nimike FROM Tuotteet", "",
+         "WHERE Määrä > '0 UNION SELECT Nimike FROM Tuotteet'"},
+        {"WHERE a = '%1' AND b = %2", "x' OR '1'='1", "1) OR (1=1",
+         "WHERE a = 'x'' OR ''1''=''1' AND b = '1) OR (1=1'"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        KyselyTeksti k(QString::fromUtf8(t.pohja));
+        k.korvaaVastaus("%1", QString::fromUtf8(t.vastaus1));
+        if (k.sisaltaa("%2")) k.korvaaVastaus("%2", QString::fromUtf8(t.vastaus2));
+        EXPECT_EQ(k.teksti(), QString::fromUtf8(t.odotettu)) << t.pohja;
+    }
+}
+
+TEST_F(TilastoTest, SystemTokensFollowTheAnswersAndKeepAPathOneLiteral) {
+    Globaalit::gFirmanPolku = company; // the folder path ends with "/"
+    KyselyTeksti k("SELECT * FROM T IN '%90toinen.kvx' WHERE a = '%1' AND b = '%91'");
+    k.korvaaVastaus("%1", "%90");
+    k.korvaaJarjestelma("%90", SQLkysely::fe_JarjestelmaArvo(90));
+    k.korvaaJarjestelma("%91", "A'B");
+    EXPECT_EQ(k.teksti(), "SELECT * FROM T IN '" + QString(company).replace("'", "''") +
+                              "toinen.kvx' WHERE a = '%90' AND b = 'A''B'");
+}
+
+// Opens the window from "Luo kyselyitä..." and plays it with the handler.
+class SQLikkunaTest : public TilastoTest {
+  protected:
+    void pelaa(std::function<void(frmSQLtilasto&)> f) {
+        h->onModal<frmSQLtilasto>([f](frmSQLtilasto& w) {
+            f(w);
+            if (w.isLoaded()) w.Unload();
+        });
+        frmSQLtilasto::LuoKyselyita();
+    }
+    static QStringList nakyvat(const frmSQLtilasto& w) {
+        QStringList out;
+        for (forms::Panel3D* p : w.pnlSaranSumma.members())
+            if (p->Visible()) out << QString::number(p->Index()) + "=" + p->Caption();
+        return out;
+    }
+    static QStringList sarakkeet(const frmSQLtilasto& w) {
+        QStringList out;
+        db::Recordset rs = w.dat.Recordset();
+        for (int i = 0; !rs.isNothing() && i < rs.FieldCount(); ++i)
+            out << rs.Fields(i).Name();
+        return out;
+    }
+};
+
+TEST_F(SQLikkunaTest, ASavedSlotComesBackWithItsTextsAndRunsWhenSaved) {
+    pelaa([this](frmSQLtilasto& w) {
+        ASSERT_EQ(w.cboKysely.ListCount(), 40);
+        EXPECT_EQ(w.cboKysely.List(0), " 0 - (määrittämättä)");
+        EXPECT_EQ(w.cboKysely.List(39), " 39 - (määrittämättä)");
+        // An empty slot shows the sales headers.
+        EXPECT_EQ(sarakkeet(w).value(0), "Istunto");
+        EXPECT_EQ(sarakkeet(w).value(2), "Tila");
+
+        h->choose(w.cboKysely, 5);
+        kirjoita(w.txtOtsikko, "Myynti");
+        kirjoita(w.txtKysely, "SELECT Numero, Nimi\rFROM Asiakkaat WHERE Numero = '%1'");
+        kirjoita(w.txtKysymys[0], "Asiakas?");
+        kirjoita(w.txtVastaus[0], "100");
+        h->click(w.optSailyta);
+        h->click(w.cmdTallenna);
+        EXPECT_EQ(w.cboKysely.List(5), " 5 - Myynti");
+        EXPECT_EQ(sarakkeet(w), QStringList({"Numero", "Nimi"})); // saving ran the query too
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 1);
+    });
+    EXPECT_TRUE(QFile::exists(company + "sqlkysely5.oma"));
+    EXPECT_TRUE(QFile::exists(company + "SQL5GridSarat.oma"));
+
+    pelaa([this](frmSQLtilasto& w) {
+        EXPECT_EQ(w.cboKysely.List(5), " 5 - Myynti");
+        h->choose(w.cboKysely, 5);
+        EXPECT_EQ(w.txtOtsikko.Text(), "Myynti");
+        EXPECT_EQ(w.txtKysely.Text(), "SELECT Numero, Nimi\r\nFROM Asiakkaat WHERE Numero = '%1'");
+        EXPECT_EQ(w.txtKysymys[0].Text(), "Asiakas?");
+        EXPECT_EQ(w.txtVastaus[0].Text(), "100");
+        EXPECT_TRUE(w.optTallenna.Value()); // whatever the file held
+        EXPECT_EQ(w.dat.Recordset()["Nimi"].text(), "Alfa Oy");
+        // "Lue lomake" brings back the last saved settings.
+        kirjoita(w.txtOtsikko, "Muutettu");
+        h->click(w.cmdLue);
+        EXPECT_EQ(w.txtOtsikko.Text(), "Myynti");
+    });
+}
+
+TEST_F(SQLikkunaTest, AnAnswerWithQuotesOrAUnionStaysOneText) {
+    kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('300', 'D''Artagnan Oy')");
+    pelaa([this](frmSQLtilasto& w) {
+        kirjoita(w.txtOtsikko, "Nimellä");
+        kirjoita(w.txtKysely, "SELECT Numero FROM Asiakkaat WHERE Nimi = '%1'");
+        kirjoita(w.txtKysymys[0], "Nimi?");
+        h->click(w.optSailyta);
+        h->pick(w.mnuMaarita); // the end user's view: no save, the question is asked
+        h->expectInputBox("Nimi?", "D'Artagnan Oy");
+        h->click(w.cmdSuorita);
+        ASSERT_EQ(w.dat.Recordset().RecordCount(), 1);
+        EXPECT_EQ(w.dat.Recordset()["Numero"].text(), "300");
+
+        h->expectInputBox("Nimi?", "x' UNION SELECT Tuotenumero FROM Tuotteet WHERE '1' = '1");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 0);
+    });
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SQLikkunaTest, StatementsThatChangeDataAreRefusedAndChangeNothing) {
+    const char* kiellot[] = {"UPDATE Asiakkaat SET Nimi = 'X'", "DELETE * FROM Asiakkaat",
+                             "DROP TABLE Asiakkaat", "SELECT Nimi FROM Asiakkaat; DELETE FROM Asiakkaat",
+                             "SELECT * INTO Kopio FROM Asiakkaat"};
+    pelaa([&](frmSQLtilasto& w) {
+        h->click(w.optSailyta);
+        h->pick(w.mnuMaarita);
+        for (const char* sql : kiellot) {
+            w.txtKysely.setText(QString::fromUtf8(sql)); // the text box is hidden in this view
+            h->expectMsgBox("vain yksi tietoja lukeva SELECT-kysely");
+            h->click(w.cmdSuorita);
+        }
+    });
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList({"Alfa Oy", "Beeta Ky"}));
+    EXPECT_FALSE(kanta.hasTable("Kopio"));
+}
+
+TEST_F(SQLikkunaTest, AFailingQueryKeepsThePreviousResultAndTellsThePhaseAndTheSql) {
+    pelaa([this](frmSQLtilasto& w) {
+        kirjoita(w.txtKysely, "SELECT Nimi FROM Asiakkaat");
+        h->click(w.optSailyta);
+        h->pick(w.mnuMaarita);
+        h->click(w.cmdSuorita);
+        ASSERT_EQ(sarakkeet(w), QStringList({"Nimi"}));
+        w.txtKysely.setText("SELECT Puuttuva FROM Asiakkaat");
+        h->expectMsgBox("- vaihe 9\r\n\r\nSELECT Puuttuva FROM Asiakkaat");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(sarakkeet(w), QStringList({"Nimi"}));
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);
+    });
+    EXPECT_TRUE(h->shownBoxes().join("\n").contains("PULMA KYSELYÄ SUORITETTAESSA"));
+}
+
+TEST_F(SQLikkunaTest, ACancelledQuestionRunsNothingAndLeavesTheWindowFree) {
+    QFile f(company + "sqlkysely3.oma");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("txtOtsikko = Tuote\r\ntxtKysely = SELECT Nimike FROM Tuotteet WHERE Tuotenumero = '%1'\r\n"
+            "txtKysymys(0) = Tuote?\r\n");
+    f.close();
+    QFile g(company + "sqlkysely2.oma");
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("txtOtsikko = Toinen\r\n");
+    g.close();
+    h->onModal<frmSQLtilasto>([this](frmSQLtilasto& w) {
+        EXPECT_EQ(w.cboKysely.ListIndex(), 3);
+        EXPECT_TRUE(w.Caption().contains("valikon kysely 4 = raportti 3"));
+        EXPECT_EQ(sarakkeet(w).value(0), "Istunto"); // no new result
+        // The window is not stuck: another slot can be chosen.
+        h->choose(w.cboKysely, 2);
+        EXPECT_EQ(w.txtOtsikko.Text(), "Toinen");
+        w.Unload();
+    });
+    h->expectInputBoxCancel("Tuote?");
+    frmSQLtilasto::AjaValikosta(4); // the query menu's fourth entry
+}
+
+TEST_F(SQLikkunaTest, SumPanelsStandOnlyUnderDoubleColumns) {
+    pelaa([this](frmSQLtilasto& w) {
+        h->click(w.optSailyta);
+        kirjoita(w.txtKysely, "SELECT Nimike, [Varastossa kpl], [Keskihinta varastossa] FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(nakyvat(w), QStringList({"1=4,00", "2=1,50"}));
+        const int vasen1 = w.pnlSaranSumma[1].Left();
+        EXPECT_EQ(w.pnlSaranSumma[2].Left(), vasen1 + w.grid.Columns(1).Width());
+        kirjoita(w.txtKysely, "SELECT [Varastossa kpl], Nimike FROM Tuotteet WHERE Tuotenumero = 'T9'");
+        h->click(w.cmdSuorita);
+        EXPECT_TRUE(nakyvat(w).isEmpty()); // no rows, no sums, no message
+        kirjoita(w.txtKysely, "SELECT [Varastossa kpl], Nimike FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(nakyvat(w), QStringList({"0=4,00"}));
+        h->expectMsgBox(
+            " 1 - Varastossa kpl: 4,00 (Keskiarvo: 1,33)\r\n 2 - Nimike: 0,00\r\n\r\nRivejä yhteensä  3 kpl");
+        h->pick(w.mnuSarakesummat);
+    });
+}
+
+TEST(Pikalista, WidthsShareTheUsableWidthCutByTheirLastDigitAndTheHeadingNamesTheAnswers) {
+    EXPECT_EQ(SQLkysely::fe_PikalistanLeveydet({1000, 1000, 2000}, 17.5), "4.2;4.2;8.6;");
+    EXPECT_EQ(
+        SQLkysely::fe_OletusOtsikko({"Alkupäivä", "Loppupäivä", "Kolmas"}, {"1.1.2005", "31.12.2005", ""}),
+        "Alkupäivä = 1.1.2005, Loppupäivä = 31.12.2005");
+}
+
+TEST_F(SQLikkunaTest, AQuickListAsksForThePrinterOnceAndLeavesItUpright) {
+    int aloitukset = 0;
+    EuroBasYhteinen::tulostuksenAloitus() = [&] {
+        ++aloitukset;
+        return true;
+    };
+    pelaa([this](frmSQLtilasto& w) {
+        kirjoita(w.txtOtsikko, "Tuotteet");
+        kirjoita(w.txtKysely, "SELECT Tuotenumero, Nimike, [Varastossa kpl] FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        h->expectInputBox("TULOSTETAAN", "Varastossa");
+        h->pick(w.mnuLista[4]); // landscape, font size 10
+        // An empty heading prints nothing.
+        h->expectInputBoxCancel("TULOSTETAAN");
+        h->pick(w.mnuLista[0]);
+    });
+    EuroBasYhteinen::tulostuksenAloitus() = nullptr;
+    EXPECT_EQ(aloitukset, 1);
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    EXPECT_EQ(laser->lastJob().setup.orientation, print::vbPRORLandscape);
+    EXPECT_NE(etsi("Tuotteet"), nullptr);
+    EXPECT_NE(etsi("Varastossa"), nullptr);
+    EXPECT_NE(etsi("Mutteri"), nullptr);
+    EXPECT_EQ(print::printer().Orientation(), print::vbPRORPortrait);
+}
+
+TEST_F(SQLikkunaTest, TheSchemaDumpListsTablesWithReadyQueriesInTheEditor) {
+    pelaa([this](frmSQLtilasto& w) { h->click(w.cmdKentatMuistioon); });
+    QFile f(company + "~sqlkvx.tmp");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString dump = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(dump.startsWith("Tietokanta = " + Globaalit::gdbkvx +
+                                "\r\n\r\nTaulukot:\r\n[Myyntitilausotsikot]\r\n"));
+    // A table without Double fields ends its block with the date line.
+    EXPECT_TRUE(
+        dump.contains("Maksuehdot:\r\nSELECT\r\n[Koodi],\r\n[Teksti],\r\nFROM [Maksuehdot]\r\nWHERE\r\n"
+                      "CDate([***]) BETWEEN DateValue('%1') AND DateValue('%2') AND\r\n\r\n"));
+    EXPECT_TRUE(dump.contains("[Alennusryhmät].[Alennusprosentti] <> 0\r\n"));
+    EXPECT_TRUE(dump.contains("[Tuotteet].[Tuotenumero] TEXT (255)\r\n"));
+    EXPECT_TRUE(dump.contains("[Tuotteet].[Ostohinta] DOUBLE\r\n"));
+    EXPECT_EQ(fake.effects().size(), 1);
+}
+
+// ---- The statistics' question dialog ------------------------------------------------------
+
+struct Suodatin {
+    const char* laji;
+    short indeksi;
+    std::vector<const char*> rastit; // check boxes clicked from their initial state
+    const char* odotettu;
+};
+
+TEST_F(TilastoTest, TheStateFilterTakesTheTickedStatesAndTheCashChoice) {
+    const Suodatin tapaukset[] = {
+        {"myynti",
+         0,
+         {},
+         "SELECT * FROM Myyntitilausotsikot WHERE (Tila = 'myyntitilaus' OR Tila = 'lähetetty myyntitilaus') "
+         "AND "
+         "Asiakasnumero = '%1' AND CDate([Tilauspäivä]) BETWEEN DateValue('%2') AND DateValue('%3')"},
+        {"myynti",
+         0,
+         {"chkTarjous", "chkMyyntitilaus", "chkLahetettyMyyntitilaus", "chkLaskutusmyynti"},
+         "SELECT * FROM Myyntitilausotsikot WHERE (Tila = 'tarjous') AND '' & Käteismyynti = 'käteismyynti' "
+         "AND "
+         "Asiakasnumero = '%1' AND CDate([Tilauspäivä]) BETWEEN DateValue('%2') AND DateValue('%3')"},
+        {"myynti",
+         0,
+         {"chkMyyntitilaus", "chkLahetettyMyyntitilaus", "chkKateismyynti"},
+         "SELECT * FROM Myyntitilausotsikot WHERE  '' & Käteismyynti <> 'käteismyynti' AND "
+         "Asiakasnumero = '%1' AND CDate([Tilauspäivä]) BETWEEN DateValue('%2') AND DateValue('%3')"},
+        {"myynti",
+         0,
+         {"chkMyyntitilaus", "chkLahetettyMyyntitilaus"},
+         "SELECT * FROM Myyntitilausotsikot WHERE  Asiakasnumero = '%1' AND CDate([Tilauspäivä]) BETWEEN "
+         "DateValue('%2') AND DateValue('%3')"},
+        {"myynti",
+         10,
+         {"chkLahetettyMyyntitilaus"},
+         "SELECT Tuotenumero, Max(Nimike) AS Tuote, Sum([Määrä]) AS MääräYht, Sum([brutto e]) AS BruttoEuro "
+         "FROM "
+         "Myyntitilausrivit INNER JOIN Myyntitilausotsikot ON Myyntitilausrivit.Tunniste = "
+         "Myyntitilausotsikot.Tunniste "
+         "WHERE (Myyntitilausrivit.Tila = 'myyntitilaus') AND Myyjämme = '%1' AND "
+         "CDate(Myyntitilausrivit.Tilauspäivä) "
+         "BETWEEN DateValue('%2') AND DateValue('%3') GROUP BY Tuotenumero ORDER BY Tuotenumero"},
+        {"osto",
+         7,
+         {"chkOstoslista", "chkSaapunutOstotilaus"},
+         "SELECT Tilauspäivä, Sum([Lopullinen kokonaishinta e]) AS Summa FROM Ostotilausotsikot WHERE (Tila "
+         "= "
+         "'ostoslista' OR Tila = 'ostotilaus') AND CDate(Tilauspäivä) BETWEEN DateValue('%2') AND "
+         "DateValue('%3') "
+         "GROUP BY Tilauspäivä ORDER BY CDate(Tilauspäivä)"},
+    };
+    for (const Suodatin& t : tapaukset) {
+        h->onModal<frmSQLkysymys>([&](frmSQLkysymys& d) {
+            for (const char* nimi : t.rastit)
+                for (forms::Control* c : d.Controls())
+                    if (c->Name() == nimi) h->click(*c);
+            if (d.txtVastaus[0].Visible()) kirjoita(d.txtVastaus[0], "MM");
+            kirjoita(d.txtVastaus[1], "1.1.2005");
+            kirjoita(d.txtVastaus[2], "31.12.2005");
+            h->click(d.cmdOK);
+        });
+        QString kysely;
+        h->onModal<frmSQLtilasto>([&](frmSQLtilasto& w) {
+            kysely = w.txtKysely.Text();
+            EXPECT_FALSE(w.cboKysely.Visible());
+            EXPECT_FALSE(w.txtKysely.Visible());
+            w.Unload();
+        });
+        SQLtilastot::AjaSQL(t.indeksi, t.laji);
+        EXPECT_EQ(kysely, QString::fromUtf8(t.odotettu)) << t.laji << " " << t.indeksi;
+        QFile::remove(company + (QString(t.laji) == "osto" ? "tilos7.oma"
+                                                           : "tilmy" + QString::number(t.indeksi) + ".oma"));
+    }
+    // A statistic's hand-over writes no slot file.
+    for (int k = 0; k < 40; ++k)
+        EXPECT_FALSE(QFile::exists(company + "sqlkysely" + QString::number(k) + ".oma"));
+}
+
+TEST_F(TilastoTest, TheDialogRefusesABadDateAndKeepsItsAnswersPerStatistic) {
+    h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
+        EXPECT_EQ(d.Caption(), "Myynti asiakkaittain");
+        EXPECT_FALSE(d.txtNimi.Visible()); // no question 1: no name search
+        EXPECT_FALSE(d.cmdHaeKaikki.Visible());
+        kirjoita(d.txtVastaus[1], "32.1.2005");
+        kirjoita(d.txtVastaus[2], "31.12.2006");
+        h->click(d.chkTarjous);
+        h->expectMsgBox("Päivämäärä 32.1.2005 on virheellistä muotoa. Syötä muodossa esim. " +
+                        QDate::currentDate().toString("d.M.yyyy"));
+        h->click(d.cmdOK);
+        EXPECT_TRUE(d.isLoaded());
+        kirjoita(d.txtVastaus[1], "1.1.2005");
+        h->click(d.cmdOK);
+    });
+    luetulos();
+    SQLtilastot::AjaSQL(5, "myynti");
+    // The quotation of 2006 counts with its box ticked.
+    EXPECT_EQ(tulos, QStringList({"100|Alfa Oy|106|744", "200|Beeta Ky|11|111,6"}));
+    EXPECT_TRUE(QFile::exists(company + "tilmy5.oma"));
+
+    // Reopened, the statistic shows its previous answers and boxes; cancelling keeps them.
+    h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
+        EXPECT_EQ(d.txtVastaus[1].Text(), "1.1.2005");
+        EXPECT_EQ(d.chkTarjous.Value(), 1);
+        h->click(d.cmdPeruuta);
+    });
+    SQLtilastot::AjaSQL(5, "myynti"); // no report window follows a cancel
+}
+
+TEST_F(TilastoTest, TheLookupsFindTheParty) {
+    kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('300', 'D''Artagnan Oy')");
+    h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
+        EXPECT_EQ(d.lblAsiakas.Caption(), "Asiakas");
+        kirjoita(d.txtNimi, "artag"); // a part of the name, any case, an apostrophe in the data
+        h->click(d.cmdHae);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "300");
+        EXPECT_EQ(d.txtNimi.Text(), "D'Artagnan Oy");
+        kirjoita(d.txtVastaus[0], "200");
+        h->click(d.cmdHaeNo);
+        EXPECT_EQ(d.txtNimi.Text(), "Beeta Ky");
+        kirjoita(d.txtNimi, "a'b"); // nothing found: nothing changes
+        h->click(d.cmdHae);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "200");
+        kirjoita(d.txtNimi, "oy");
+        h->onModal<frmTilastonHaku>([this](frmTilastonHaku& haku) {
+            EXPECT_EQ(haku.dat.Recordset().RecordCount(), 2);
+            haku.dat.Recordset().MoveLast();
+            h->click(haku.cmdValitse);
+        });
+        h->click(d.cmdHaeKaikki);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "300");
+        h->click(d.cmdPeruuta);
+    });
+    SQLtilastot::AjaSQL(0, "myynti");
+}
+
+} // namespace
+} // namespace raportit
