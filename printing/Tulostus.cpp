@@ -1,6 +1,8 @@
 #include "printing/Tulostus.h"
 
+#include "orders/calc/RekisteriinTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/Toimitus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
@@ -19,6 +21,8 @@ void asenna() {
     Aloitus::yritysluettelonIkkunat().tulostimenKysyminen = [] {
         forms::instance<frmTulostimenKysyminen>().Show(forms::vbModal);
     };
+    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset =
+        LsTiedosto::KopioiLomakesovituksetYrityksenKansioon;
     auto& asetukset = Tilausikkunayhteiset::tulostusasetukset();
     asetukset.fontit = avaaFontit;
     asetukset.logot = avaaLogot;
@@ -31,12 +35,10 @@ void asenna() {
         else if (auto* o = dynamic_cast<frmOstotilaus*>(&ikkuna))
             Tulostusajo::kytke(*o);
     };
-    asetukset.kateiskuitti = [](forms::Form& ikkuna) {
-        if (auto* w = dynamic_cast<frmMyyntitilaus*>(&ikkuna)) {
-            Tulostusajo::Merkit merkit;
-            merkit.kateiskuitti = true;
-            Tulostusajo::TulostaMyyntitilaus2(*w, merkit);
-        }
+    Toimitus::koukut().tulostaKateiskuitti = [](frmMyyntitilaus& w) {
+        Tulostusajo::Merkit merkit;
+        merkit.kateiskuitti = true;
+        Tulostusajo::TulostaMyyntitilaus2(w, merkit);
     };
 }
 

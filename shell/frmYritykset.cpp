@@ -444,6 +444,8 @@ void frmUusiYritys::ok() {
             return;
         }
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
+        if (const auto& kopioi = Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset)
+            kopioi(gDataKansio, gFirmanPolku);
         LsPerustiedot::LuoOletusPerustiedot();
         gdbkvx = gFirmanPolku + teksti.trimmed() + QStringLiteral(".kvx");
         gTyovaihe = QStringLiteral("tk");

@@ -24,6 +24,8 @@ struct YritysluettelonIkkunat {
     std::function<void()> maaritaAutoVarmuus;                           // automatic backup settings
     std::function<void()> salasanaAsetus;                               // the password dialog
     std::function<void()> tulostimenKysyminen;                          // printer question settings
+    // Copies the layout templates of the data root into a new company's folder.
+    std::function<void(const QString& lahde, const QString& kohde)> kopioiLomakesovitukset;
 };
 YritysluettelonIkkunat& yritysluettelonIkkunat();
 // Installs the shell's own windows: the password prompt and dialog, the backup windows.

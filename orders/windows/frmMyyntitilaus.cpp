@@ -56,7 +56,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     pnlVaihe.setCaption(QStringLiteral("Myyntitilaus"));
     cmdAvaa.setCaption(QStringLiteral("&Avaa..."));
     cmdTallenna.setCaption(QStringLiteral("Talle&nna"));
-    cmdTulosta.setCaption(QStringLiteral("&Tulosta"));
+    cmdTulosta.setCaption(QStringLiteral("Tulo&sta"));
     cmdPakkauslista.setCaption(QStringLiteral("&Pakkauslista"));
     cmdOmalomake.setCaption(QStringLiteral("&Omalomake"));
     cmdOsoitekortit.setCaption(QStringLiteral("Osoitekortit"));

@@ -53,7 +53,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     cmdKirjaaSaapuneeksi.setVisible(false);
     cmdAvaa.setCaption(QStringLiteral("&Avaa..."));
     cmdTallenna.setCaption(QStringLiteral("Talle&nna"));
-    cmdTulosta.setCaption(QStringLiteral("&Tulosta"));
+    cmdTulosta.setCaption(QStringLiteral("Tulo&sta"));
     cmdOmalomake.setCaption(QStringLiteral("&Omalomake"));
     cmdTallennaMuistio1.setCaption(QStringLiteral("Tallenna muistioon"));
     lblAsiakkaanMuistio1.setCaption(QStringLiteral("Asiakkaan muistio:"));

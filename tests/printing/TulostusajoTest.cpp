@@ -5,6 +5,7 @@
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/Toimitus.h"
 #include "platform/db/Database.h"
 #include "platform/print/Backend.h"
 #include "platform/print/Printer.h"
@@ -76,6 +77,7 @@ class Tulostusajo : public tilausikkunatesti::Yritys {
     }
     void TearDown() override {
         Tilausikkunayhteiset::tulostusasetukset() = {};
+        Toimitus::koukut() = {};
         Valuuttatulostus::vaiheenTarkistus() = nullptr;
         LsGlobaalit::gMuutoksiaTallentamatta = false;
         print::setDeviceProvider(nullptr);
@@ -341,6 +343,17 @@ TEST_F(Tulostusajo, OwnLayoutPrintsWithoutQuestionsAndCancelPrintsNothing) {
     h->pick(w.mnuTulostaOmalomake);
     ASSERT_EQ(laser->jobs().size(), 1u);
     EXPECT_TRUE(tekstit(laser->lastJob()).contains("OMA"));
+}
+
+TEST_F(Tulostusajo, ACashSalePrintsItsReceiptWithoutTheSaveQuestion) {
+    asetus("KUITTISOVITUS", sovitus("kuitti.lom", QStringList{"KUITTI", "@LAVA"} + riveja()));
+    asetus("MYYNTITILAUKSIAKPL", "2"); // the sent order's copies, each a job of its own
+    frmMyyntitilaus& w = tilaus();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdKateiskuitti);
+    ASSERT_EQ(laser->jobs().size(), 2u) << raportit.join(" / ").toStdString();
+    EXPECT_TRUE(tekstit(laser->lastJob()).contains("KUITTI"));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
 }
 
 // ---- Batch printing ------------------------------------------------------------------------

@@ -245,6 +245,21 @@ TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatab
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(KaynnistysTest, NewCompanyTakesTheLayoutTemplatesOfTheDataRoot) {
+    QStringList kopiot;
+    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset = [&](const QString& lahde, const QString& kohde) {
+        kopiot << lahde << kohde;
+    };
+    ASSERT_TRUE(Aloitus::Main());
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Lomake Oy");
+        d.txtHakemisto.setText("lomake");
+        h->click(d.cmdOK);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    EXPECT_EQ(kopiot, QStringList({dataRoot + "/", dataRoot + "/lomake/"}));
+}
+
 TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister) {
     asennaVaiheet();
     ASSERT_TRUE(Aloitus::Main());
