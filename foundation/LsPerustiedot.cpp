@@ -7,6 +7,8 @@
 
 #include "platform/runtime/Conversions.h"
 
+#include <QHash>
+
 namespace LsPerustiedot {
 namespace {
 
@@ -36,10 +38,34 @@ struct Column {
     bool withUnit;        // heading followed by the currency word
 };
 
+QHash<QString, QString>& ohitukset()
+{
+    static QHash<QString, QString> arvot;
+    return arvot;
+}
+
+const bool kOhitustenNollaus = [] {
+    Globaalit::addSharedStateReset([] { ohitukset().clear(); });
+    return true;
+}();
+
 } // namespace
+
+void asetaOhitus(const QString& key, const QString& value)
+{
+    ohitukset().insert(key, value);
+}
+
+void poistaOhitus(const QString& key)
+{
+    ohitukset().remove(key);
+}
 
 QString Perustieto_ex(const QString& key)
 {
+    if (const auto it = ohitukset().constFind(key); it != ohitukset().constEnd())
+        return it.value();
+
     return EuroBasYht2::suojattu(5004, QStringLiteral("LsPerustiedot"), QStringLiteral("Perustieto_ex"), [&] {
         if (!EuroBasYht2::fe_OnkoTiedosto(perusOma()))
             LuoOletusPerustiedot();
@@ -137,32 +163,36 @@ int SaraJarjestyksessa(int position, bool lahete)
     }, 0);
 }
 
+QStringList oletusSaratiedot(bool lahete)
+{
+    static const Column order[] = {
+        {"numero", 1.1, false}, {"ryhmä", 1.1, false}, {"nimike", 2, false},  {"määrä", 1, false},
+        {"yks.", 1, false},     {"a-hinta", 1.1, false}, {"yht.", 1.1, true}, {"ale%", 1.1, false},
+        {"ale ", 1.1, true},    {"nto ", 1.1, true},   {"alv%", 1.1, false},  {"alv ", 1.1, true},
+        {"bto ", 1.1, true},
+    };
+    static const Column note[] = {
+        {"numero", 1.5, false},   {"ryhmä", 1.5, false},             {"nimike", 2.5, false},
+        {"tilattu", 2.5, false},  {"toimitettu", 2.5, false},        {"jälkitoimitukseen", 2.5, false},
+        {"yksikkö", 2, false},
+    };
+    const QString unit = EuroBasYht2::fe_Rahayksikko();
+    QStringList l;
+    const Column* cols = lahete ? note : order;
+    const int n = lahete ? int(std::size(note)) : int(std::size(order));
+    for (int i = 0; i < n; ++i) {
+        const QString heading = QString::fromUtf8(cols[i].heading) + (cols[i].withUnit ? unit : QString());
+        l << line(QStringLiteral("OTSIKKO") + QString::number(i), heading);
+        l << line(QStringLiteral("LEVEYS") + QString::number(i), rt::CStr(cols[i].width));
+        l << line(QStringLiteral("JÄRJESTYS") + QString::number(i), QString::number(i + 1));
+    }
+    return l;
+}
+
 void LuoOletusSaratiedot(bool lahete)
 {
-    EuroBasYht2::suojattu(5003, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusSaratiedot"), [&] {
-        static const Column order[] = {
-            {"numero", 1.1, false}, {"ryhmä", 1.1, false}, {"nimike", 2, false},  {"määrä", 1, false},
-            {"yks.", 1, false},     {"a-hinta", 1.1, false}, {"yht.", 1.1, true}, {"ale%", 1.1, false},
-            {"ale ", 1.1, true},    {"nto ", 1.1, true},   {"alv%", 1.1, false},  {"alv ", 1.1, true},
-            {"bto ", 1.1, true},
-        };
-        static const Column note[] = {
-            {"numero", 1.5, false},   {"ryhmä", 1.5, false},             {"nimike", 2.5, false},
-            {"tilattu", 2.5, false},  {"toimitettu", 2.5, false},        {"jälkitoimitukseen", 2.5, false},
-            {"yksikkö", 2, false},
-        };
-        const QString unit = EuroBasYht2::fe_Rahayksikko();
-        QStringList l;
-        const Column* cols = lahete ? note : order;
-        const int n = lahete ? int(std::size(note)) : int(std::size(order));
-        for (int i = 0; i < n; ++i) {
-            const QString heading = QString::fromUtf8(cols[i].heading) + (cols[i].withUnit ? unit : QString());
-            l << line(QStringLiteral("OTSIKKO") + QString::number(i), heading);
-            l << line(QStringLiteral("LEVEYS") + QString::number(i), rt::CStr(cols[i].width));
-            l << line(QStringLiteral("JÄRJESTYS") + QString::number(i), QString::number(i + 1));
-        }
-        rt::writeLines(saratiedosto(lahete), l);
-    });
+    EuroBasYht2::suojattu(5003, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusSaratiedot"),
+                          [&] { rt::writeLines(saratiedosto(lahete), oletusSaratiedot(lahete)); });
 }
 
 } // namespace LsPerustiedot

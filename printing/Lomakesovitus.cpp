@@ -15,6 +15,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Rivitulostus.h"
+#include "printing/frmPsLomakePiirto.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/Tulostussanasto.h"
 #include "registers/Tilausikkunat.h"
@@ -51,6 +52,9 @@ TulostusPuoli teePuoli(bool myynti) {
     p.tulostaLaheterivi = TulostaSeuraavaLaheterivi;
     p.tulostaRiviotsikot = TulostaRiviotsikot;
     p.tulostaLaheteotsikot = TulostaLaheteotsikot;
+    p.piirraKehys = [myynti](Tulostustila& t, const QString& tapa) {
+        frmPsLomakePiirto::piirra(tapa, myynti, t.gSivunumero);
+    };
     p.tulostaSiirtosummat = TulostaSiirtosummat;
     p.tulostaSummarivi = TulostaSummarivi;
     p.tulostaLoppusummat = TulostaLoppusummat;
@@ -118,6 +122,7 @@ void suljeRivit(Tulostustila& t) {
     }
     t.gTulostusrivit = db::Recordset();
     t.rivikanta = db::Database();
+    t.rekisteririvit.clear();
     t.rekisterikanta = db::Database();
 }
 
@@ -306,7 +311,15 @@ void tulostaSivu(Tulostustila& t, int sivu) {
     t.Rivitila = false;
     t.TyhjennaLohko = false;
     t.rivilaskuri = 0;
-    if (p.CurrentX() != 0 || p.CurrentY() != 0) p.NewPage();
+    // A printer switch on the page before began a job on another printer that holds nothing
+    // yet: this page is its first, not one after an empty page.
+    if (!p.jobOpen() && p.DeviceName() != t.sivunTulostin) {
+        p.setCurrentX(0);
+        p.setCurrentY(0);
+    } else if (p.CurrentX() != 0 || p.CurrentY() != 0) {
+        p.NewPage();
+    }
+    t.sivunTulostin = p.DeviceName();
     const QStringList rivit = rt::readLines(t.sovitus);
     int i = 0;
     QString rivi;
@@ -401,7 +414,7 @@ struct Ajonsiivous {
 
 // Runs a print with the run's state reachable, the printer put back and the rows closed
 // on every way out; a failure ends the job with what was printed and is reported.
-template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, F&& runko) {
+template <class F> bool aja(Tulostustila& t, int koodi, const QString& rutiini, F&& runko) {
     Ajonsiivous siivous{t, g_nykyinen, EuroBasYhteinen::MuistettuTulostin};
     g_nykyinen = &t;
     print::Printer& p = print::printer();
@@ -412,6 +425,7 @@ template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, 
     try {
         runko();
         vartija.valmis();
+        return true;
     } catch (const korvio::RuntimeError&) {
         try {
             p.EndDoc();
@@ -419,6 +433,7 @@ template <class F> void aja(Tulostustila& t, int koodi, const QString& rutiini, 
         }
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(koodi, t.puoli->ikkuna, rutiini);
+        return false;
     }
 }
 
@@ -500,13 +515,46 @@ Rivipaikat laskeRivipaikat(const QStringList& rivit, bool myynti) {
     return r;
 }
 
+namespace {
+
+// Spends the row slots of one page as the row printers do: a carried-sums slot opening every
+// page after the first and closing every page the rows go on from, then the sum line and the
+// totals in a slot that has T slots after it on its page. True when the totals got printed.
+bool kulutaSivu(long long& jaljella, int sivu, int paikat, bool viimeinen, int loppusummarivit) {
+    bool odottaa = false;
+    for (int k = 1; k <= paikat; ++k) {
+        if (jaljella == 0) {
+            if (k == 1 || odottaa) continue;
+            if (paikat < k + loppusummarivit) {
+                odottaa = true;
+                continue;
+            }
+            return true;
+        }
+        if (k == 1 && sivu >= 2) continue;
+        if (k == paikat && !viimeinen) break;
+        --jaljella;
+    }
+    return false;
+}
+
+} // namespace
+
 int sivumaara(int viimeinen, int muut, int rivit, int loppusummarivit) {
-    // Every page before the last gives its slots less the two carried-sum slots.
-    const long long tarve = (long long)rivit + loppusummarivit + 1;
-    if (tarve <= viimeinen) return 1;
-    if (muut <= 2) return 0;
-    const long long p = 1 + (tarve - viimeinen + (muut - 2) - 1) / (muut - 2);
-    return p > 32767 ? 0 : int(p);
+    // Page by page: the first page on which, as the last page, everything fits. Counting slots
+    // alone is not enough: the slots left under the last row when the totals do not fit there
+    // are lost, and a short last page may hold no totals at all.
+    long long jaljella = rivit;
+    for (int sivu = 1; sivu <= 32767; ++sivu) {
+        long long koe = jaljella;
+        if (kulutaSivu(koe, sivu, viimeinen, true, loppusummarivit)) return sivu;
+        const long long ennen = jaljella;
+        // The totals fit on this page as an earlier page: the last page prints no rows.
+        if (kulutaSivu(jaljella, sivu, muut, false, loppusummarivit)) return sivu < 32767 ? sivu + 1 : 0;
+        // A page that takes neither a row nor the totals: no count of pages will do.
+        if (jaljella == ennen) return 0;
+    }
+    return 0;
 }
 
 void AlustaTulostusLuvut(Tulostustila& t) {
@@ -629,16 +677,18 @@ void TulostaLomake(const TulostusPuoli& puoli, const QString& sovitus) {
     });
 }
 
-void TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot, bool pakkauslista) {
+bool TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot, bool pakkauslista,
+                      bool vastarahassa) {
     forms::setMousePointer(forms::vbHourglass);
     Tulostustila t;
     t.puoli = &puoli;
     t.tapa = Tulostustapa::Asiakirja;
     t.sovitus = sovitus;
     t.gPakkauslista = puoli.myynti && pakkauslista;
+    t.TulostetaanVastarahassa = vastarahassa;
     const QString rutiini = puoli.myynti ? QStringLiteral("TulostaMyyntitilaus2: muu")
                                          : QStringLiteral("TulostaOstotilaus2: muu");
-    aja(t, 5059, rutiini, [&] {
+    return aja(t, 5059, rutiini, [&] {
         lataaSarakkeet(t);
         if (puoli.varmistaGriditiedot) puoli.varmistaGriditiedot();
         if (puoli.laskeAlvErittely) puoli.laskeAlvErittely();

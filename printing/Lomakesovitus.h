@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct Tulostustila {
     int gSivunumero = 0;
     db::Database rivikanta;
     db::Database rekisterikanta; // the company database, opened by the first register word
+    std::map<QString, db::Recordset> rekisteririvit; // register records read, by table and key
     db::Recordset gTulostusrivit;
     std::array<double, 6> gSiirtosummat{};
     std::array<double, 8> gValisummat{};
@@ -120,12 +122,13 @@ struct Tulostustila {
 
     // Row settings of the company folder, read at the run's first row.
     bool riviasetuksetLuettu = false;
-    QString nettohintaKentta; // ntoahin.oma: the column holding the net unit price
-    bool vapaaReuna = false;  // vapaa.oma: name-only rows start at the margin
+    QString nettohintaKentta;    // ntoahin.oma: the column holding the net unit price
+    bool vapaaReuna = false;     // vapaa.oma: name-only rows start at the margin
     bool eiSiirtosummia = false; // siirsumm.oma: no carried-sums line
 
-    QString alkutulostin; // the printer the run started on
-    int riveja = 0;       // records of gTulostusrivit in this copy
+    QString alkutulostin;  // the printer the run started on
+    QString sivunTulostin; // the printer the previous layout page started on
+    int riveja = 0;        // records of gTulostusrivit in this copy
 };
 
 Tulostustila* nykyinenTulostus();
@@ -163,9 +166,11 @@ int TulostusLavamaara(Tulostustila& t, int kopiot);
 // The own-layout print of a window through the layout file the user picked.
 void TulostaLomake(const TulostusPuoli& puoli, const QString& sovitus);
 // The copies of a document print through its layout (the caller has chosen the layout and
-// asked nothing yet); each copy is a print job of its own.
-void TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot,
-                      bool pakkauslista = false);
+// asked nothing yet); each copy is a print job of its own. vastarahassa: the rows are in
+// the other currency (the column titles name it). False when a failure ended the print
+// (it has been reported).
+bool TulostaAsiakirja(const TulostusPuoli& puoli, const QString& sovitus, int kopiot,
+                      bool pakkauslista = false, bool vastarahassa = false);
 
 // One request of a row slot (product rows, or delivery-note rows that keep the same room
 // but print no sums).

@@ -383,16 +383,14 @@ void tulostaOtsikkorivi(Tulostustila& t, int koodi, const char* rutiini, Sarakke
 
 void TulostaRiviotsikot(Tulostustila& t) {
     tulostaOtsikkorivi(
-        t, 5027, "TulostaRiviotsikot",
-        [](const Tulostustila& tt, auto f) { tuotesarakkeet(tt, f); }, t.SarakeOtsikot,
-        [](int i) { return !(i == 0 || i == 1 || i == 2 || i == 4); });
+        t, 5027, "TulostaRiviotsikot", [](const Tulostustila& tt, auto f) { tuotesarakkeet(tt, f); },
+        t.SarakeOtsikot, [](int i) { return !(i == 0 || i == 1 || i == 2 || i == 4); });
 }
 
 void TulostaLaheteotsikot(Tulostustila& t) {
     tulostaOtsikkorivi(
-        t, 4066, "TulostaLaheteotsikot",
-        [](const Tulostustila& tt, auto f) { lahetesarakkeet(tt, f); }, t.LaheteOtsikot,
-        [](int g) { return g >= 3 && g <= 5; });
+        t, 4066, "TulostaLaheteotsikot", [](const Tulostustila& tt, auto f) { lahetesarakkeet(tt, f); },
+        t.LaheteOtsikot, [](int g) { return g >= 3 && g <= 5; });
 }
 
 void TulostaSiirtosummat(Tulostustila& t) {
@@ -514,6 +512,98 @@ void TulostaLoppusummat(Tulostustila& t) {
         p.Line({maaranVasen, y2}, {x0 + leveys, y2});
         p.setCurrentY(y2 - 0.9 * th);
     });
+}
+
+QString lyhenteestaKentannimi(bool myynti, const QString& koodi) {
+    struct Lyhenne {
+        const char* koodi;
+        const char* myynti;
+        const char* osto; // nullptr: no such column on the purchase side
+    };
+    static const Lyhenne lyhenteet[] = {
+        {"Tno", "Tuotenumero", "Tuotenumero"},
+        {"Try", "Tuoteryhmä", "Tuoteryhmä"},
+        {"Nim", "Nimike", "Nimike"},
+        {"Mää", "Määrä", "Määrä"},
+        {"Yks", "Yksikkö", "Yksikkö"},
+        {"Ahi", "a-hinta", "a-hinta valuutassa"},
+        {"Yht", "yhteensä e", "yhteensä valuutassa"},
+        {"Alp", "ale %", "ale % valuutassa"},
+        {"Ale", "ale e", "ale valuutassa"},
+        {"Net", "netto e", "netto valuutassa"},
+        {"Avp", "alv %", "alv % valuutassa"},
+        {"Ave", "alv e", "alv valuutassa"},
+        {"Bru", "brutto e", "brutto valuutassa"},
+        {"Kpt", "kp-tili", "kp-tili"},
+        {"Ykt", "Yksilöintitieto", "Yksilöintitieto"},
+        {"Tod", "todellinen netto-a-hinta", "todellinen netto-a-hinta"},
+        {"Til", "Tilattu kpl", "Tilattu kpl"},
+        {"Toi", "Toimitettu kpl", "Toimitettu kpl"},
+        {"Ttm", "Toimittamatta kpl", "Toimittamatta kpl"},
+        {"Ttp", "Toivottu toimituspäivä", "Toivottu toimituspäivä"},
+        {"Vtp", "Vahvistettu toimituspäiväarvio", "Vahvistettu toimituspäiväarvio"},
+        {"Vko", "Toimitusviikko", "Toimitusviikko"},
+        {"Tpv", "Toimitettu pvm", "Toimitettu pvm"},
+        {"Kes", "Keskihinta varastosta otettaessa", nullptr},
+        {"Tne", nullptr, "Tuotenumeronne"},
+        {"Jär", "Järjestys", "Järjestys"},
+    };
+    for (const Lyhenne& l : lyhenteet) {
+        if (koodi != QString::fromUtf8(l.koodi)) continue;
+        const char* kentta = myynti ? l.myynti : l.osto;
+        if (kentta) return QString::fromUtf8(kentta);
+    }
+    return koodi;
+}
+
+QString TuoterivinLuukku(Tulostustila& t, const QString& koodi, int n) {
+    const bool myynti = t.puoli->myynti;
+    const QString kentta = lyhenteestaKentannimi(myynti, koodi);
+    if (n < 1 || kentta.isEmpty() || !t.gTulostusrivit.isOpen()) return QString();
+    try {
+        // A second cursor, so the row slots keep their place.
+        db::Recordset rivit = t.gTulostusrivit.Clone();
+        if (rivit.Bof() && rivit.Eof()) return QString();
+        rivit.MoveLast();
+        if (n > rivit.RecordCount()) return QString();
+        rivit.setAbsolutePosition(n - 1);
+        const db::Field f = rivit[kentta];
+        const QVariant v = f.Value();
+        if (tyhja(v)) return QString();
+        const auto& kentat = rivikentat(myynti);
+        const QString nimi = kentta.toLower();
+        if (nimi == kentat[5].toLower())
+            return luku(v) == 0 ? QString()
+                                : rt::Format(luku(v), myynti ? kAHinta
+                                                             : QStringLiteral("###########0.00############"));
+        for (int i : {6, 8, 9, 11, 12})
+            if (nimi == kentat[i].toLower()) return luku(v) == 0 ? QString() : rt::Format(luku(v), kRaha);
+        const db::FieldType tyyppi = f.Type();
+        const bool numero = tyyppi == db::dbDouble || tyyppi == db::dbSingle || tyyppi == db::dbCurrency;
+        if (numero && luku(v) == 0) return QString();
+        return teksti(v);
+    } catch (const korvio::RuntimeError&) {
+        EuroBasYht2::se_Pulma(4016, t.puoli->ikkuna + QStringLiteral(":TuoterivinLuukku"), kentta);
+        return QString();
+    }
+}
+
+QString EnnenSulkua(const QString& teksti) {
+    const int k = int(teksti.indexOf(QLatin1Char('(')));
+    return k < 0 ? QString() : teksti.left(k);
+}
+
+int SulunNumero(const QString& teksti) {
+    const int alku = int(teksti.indexOf(QLatin1Char('(')));
+    const int loppu = int(teksti.indexOf(QLatin1Char(')')));
+    if (alku < 0 || loppu < alku) return 0;
+    const double v = EuroBasYht2::fe_yleisval(teksti.mid(alku + 1, loppu - alku - 1).trimmed());
+    if (!std::isfinite(v) || v < -32768.5 || v > 32767.5) return 0;
+    try {
+        return rt::CInt(QVariant(v));
+    } catch (const korvio::RuntimeError&) {
+        return 0;
+    }
 }
 
 QString alvKannanArvo(double kanta, const QString& sarake) {

@@ -29,6 +29,21 @@ QString alvKannanArvo(double kanta, const QString& sarake);
 // The company's VAT rates in stored order.
 QVector<double> alvKannat();
 
+// ---- Row fields of the "@Nim(2)" words ---------------------------------------------------------
+
+// The column of the side's working rows that a three-letter code names ("Nim", "Ahi", compared
+// with case); any other text stands for the column of that name.
+QString lyhenteestaKentannimi(bool myynti, const QString& koodi);
+// One column of row n (1 = the first) of the run's rows as the row field words print it: the
+// unit price and row amounts formatted, a zero number empty; empty for n below 1, an empty
+// name or a row past the last. A column the rows lack is logged and gives an empty text.
+QString TuoterivinLuukku(Tulostustila& t, const QString& koodi, int n);
+// The text before the first "(" (empty without one).
+QString EnnenSulkua(const QString& teksti);
+// The number between the first "(" and the first ")", rounded to a 16-bit integer; 0 when
+// there is none or it is out of range.
+int SulunNumero(const QString& teksti);
+
 // The smallest size the VAT line shrinks to before it is cut.
 constexpr double kAlvRivinPieninKoko = 5.0;
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Lomakesovitus.h"
 #include "printing/Tulostuspalvelut.h"
+#include "printing/Viivakoodit.h"
 #include "shell/Roolit.h"
 
 namespace tulostus {
@@ -175,7 +176,9 @@ void TulostaMuuttuja(Tulostustila& t, const QString& sana, const QString& sovitu
             p.setCurrentY(p.CurrentY() - 1.2 * p.TextHeight(QStringLiteral("dq")));
             return;
         } else if (nimi == QLatin1String("TUOTERIVI")) {
-            Rivipaikka(t, !msv);
+            // Without the right to see prices the rows print in the delivery-note columns, like
+            // their headings.
+            Rivipaikka(t, !(puoli.myynti ? msv : mv));
             return;
         } else if (puoli.myynti && nimi == QStringLiteral("LÄHETERIVI")) {
             Rivipaikka(t, true);
@@ -193,6 +196,9 @@ void TulostaMuuttuja(Tulostustila& t, const QString& sana, const QString& sovitu
                    nimi == QLatin1String("PST") || nimi == QLatin1String("TST")) {
             if (puoli.myynti ? ms : mv)
                 Kehyspyynto(t, nimi.size() == 2 ? QStringLiteral("1") : QStringLiteral("2"));
+            return;
+        } else if (nimi == QLatin1String("PANKKIKOODI") || nimi == QLatin1String("PANKKIVIIVAKOODI")) {
+            if (puoli.myynti) ViivakoodiLaskuun(1);
             return;
         } else if (nimi == QLatin1String("SIVUNUMERO")) {
             arvo = QStringLiteral("Sivu ") + QString::number(t.gSivunumero) + QLatin1Char('(') +

@@ -1,7 +1,11 @@
 #include "printing/Tulostus.h"
 
 #include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
+#include "printing/Tarraikkunat.h"
+#include "printing/Tulostusajo.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmTulostin.h"
 #include "shell/frmYritykset.h"
@@ -19,6 +23,21 @@ void asenna() {
     asetukset.fontit = avaaFontit;
     asetukset.logot = avaaLogot;
     asetukset.vasenMarginaali = kysyVasenMarginaali;
+    // Label sheets of the registers and of the sales order's rows.
+    Tarrat::asenna();
+    asetukset.tulostuskomennot = [](forms::Form& ikkuna) {
+        if (auto* w = dynamic_cast<frmMyyntitilaus*>(&ikkuna))
+            Tulostusajo::kytke(*w);
+        else if (auto* o = dynamic_cast<frmOstotilaus*>(&ikkuna))
+            Tulostusajo::kytke(*o);
+    };
+    asetukset.kateiskuitti = [](forms::Form& ikkuna) {
+        if (auto* w = dynamic_cast<frmMyyntitilaus*>(&ikkuna)) {
+            Tulostusajo::Merkit merkit;
+            merkit.kateiskuitti = true;
+            Tulostusajo::TulostaMyyntitilaus2(*w, merkit);
+        }
+    };
 }
 
 void avaaFontit() {

@@ -5,7 +5,9 @@
 
 namespace Tulostus {
 
-// The company list's "Tulostimen kysyminen..." opens the printer question.
+// The company list's "Tulostimen kysyminen..." opens the printer question; the order
+// windows' print commands, paper column dialogs and batch print are joined to them, and
+// the cash sale prints its receipt.
 void asenna();
 
 // What the order windows' Määritä menu items open: "&Fontit...", "&Logo..." and

@@ -13,6 +13,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "registers/Tilausikkunat.h"
+#include "shell/Aloitus.h"
 #include "shell/Roolit.h"
 
 #include <QHash>
@@ -352,14 +353,19 @@ std::optional<QVariant> summasana(Tulostustila& t, const QString& nimi, bool myy
 
 // ---- Register and row fields ----------------------------------------------------------------------
 
-// One record of a register by its key; the company database stays open for the run.
+// One record of a register by its key, read once per copy; the company database stays open.
 db::Recordset rekisteririvi(Tulostustila& t, const QString& taulu, const QString& avain,
                             const QVariant& arvo) {
+    const QString arvoteksti = teksti(arvo);
+    const QString tunnus = taulu + QChar(0x1f) + avain + QChar(0x1f) + arvoteksti;
+    if (auto it = t.rekisteririvit.find(tunnus); it != t.rekisteririvit.end()) return it->second;
     if (!t.rekisterikanta) t.rekisterikanta = db::OpenDatabase(Globaalit::gdbkvx, false, true);
-    return t.rekisterikanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
-                                              QStringLiteral("] WHERE [") + avain + QStringLiteral("] = ") +
-                                              db::sql::quote(teksti(arvo)),
-                                          db::dbOpenSnapshot);
+    db::Recordset rs = t.rekisterikanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
+                                                          QStringLiteral("] WHERE [") + avain +
+                                                          QStringLiteral("] = ") + db::sql::quote(arvoteksti),
+                                                      db::dbOpenSnapshot);
+    t.rekisteririvit.emplace(tunnus, rs);
+    return rs;
 }
 
 bool rivilla(const db::Recordset& rs) {
@@ -409,8 +415,9 @@ std::optional<QVariant> kenttasana(Tulostustila& t, const QString& nimi, bool my
         const QString numero = myynti ? (myyntitilaus() ? ruutu(myyntitilaus()->txtAsno) : QString())
                                       : (ostotilaus() ? ruutu(ostotilaus()->txtTavToimNo) : QString());
         if (numero.trimmed().isEmpty()) return QVariant(QString());
-        db::Recordset as =
-            rekisteririvi(t, QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), numero.trimmed());
+        // The purchase side's party is the supplier: its card is in the supplier register.
+        db::Recordset as = rekisteririvi(t, myynti ? QStringLiteral("Asiakkaat") : Aloitus::gToimittajaTaulu,
+                                         QStringLiteral("Numero"), numero.trimmed());
         if (as.Eof()) return QVariant(QString());
         return as[rekisterikentta(nimi)].Value();
     }
@@ -423,10 +430,20 @@ std::optional<QVariant> kenttasana(Tulostustila& t, const QString& nimi, bool my
     return std::nullopt;
 }
 
+// A row field "Nim(2)": the column by its code or name ("_" for a blank) of the numbered row.
+QVariant rivikentta(Tulostustila& t, const QString& nimi) {
+    QString koodi = EnnenSulkua(nimi);
+    koodi.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return QVariant(TuoterivinLuukku(t, koodi, SulunNumero(nimi)));
+}
+
 std::optional<QVariant> sanasto(Tulostustila& t, const QString& nimi, bool myynti) {
-    for (const auto& haku : {kenttasana, otsikkokentta}) {
-        if (auto v = haku(t, nimi, myynti)) return v;
+    if (auto v = kenttasana(t, nimi, myynti)) return v;
+    if (nimi.contains(QLatin1Char('('))) {
+        if (auto v = alvSana(nimi, myynti, roolit().mv)) return v;
+        return rivikentta(t, nimi);
     }
+    if (auto v = otsikkokentta(t, nimi, myynti)) return v;
     if (auto v = osapuoli(nimi, myynti)) return v;
     if (auto v = omaYritys(nimi, myynti)) return v;
     if (auto v = otsikkotekstit(t, nimi, myynti)) return v;

@@ -190,22 +190,33 @@ void frmFontit::Form_Load() {
 }
 
 void frmFontit::valitsefontti(int n) {
+    tulostus::Fonttirivi rivi{txtFontName[n].Text(), txtFontSize[n].Text(), chkFontBold[n].Value() == 1,
+                              chkFontItalic[n].Value() == 1};
+    if (!tulostus::kysyFontti(dlgFontti, rivi, QStringLiteral("frmFontit"))) return;
+    txtFontName[n].setText(rivi.nimi);
+    txtFontSize[n].setText(rivi.koko);
+    chkFontBold[n].setValue(rivi.lihava ? 1 : 0);
+    chkFontItalic[n].setValue(rivi.kursiivi ? 1 : 0);
+}
+
+namespace tulostus {
+bool kysyFontti(forms::CommonDialog& dialogi, Fonttirivi& rivi, const QString& ikkuna) {
     try {
-        if (!txtFontName[n].Text().isEmpty()) dlgFontti.FontName = txtFontName[n].Text();
-        if (!txtFontSize[n].Text().isEmpty()) dlgFontti.FontSize = float(rt::Val(txtFontSize[n].Text()));
-        dlgFontti.FontBold = chkFontBold[n].Value() == 1;
-        dlgFontti.FontItalic = chkFontItalic[n].Value() == 1;
-        dlgFontti.CancelError = true;
-        dlgFontti.ShowFont();
-        txtFontName[n].setText(dlgFontti.FontName);
-        txtFontSize[n].setText(rt::CStr(QVariant(dlgFontti.FontSize)));
-        chkFontBold[n].setValue(dlgFontti.FontBold ? 1 : 0);
-        chkFontItalic[n].setValue(dlgFontti.FontItalic ? 1 : 0);
+        if (!rivi.nimi.isEmpty()) dialogi.FontName = rivi.nimi;
+        if (!rivi.koko.isEmpty()) dialogi.FontSize = float(rt::Val(rivi.koko));
+        dialogi.FontBold = rivi.lihava;
+        dialogi.FontItalic = rivi.kursiivi;
+        dialogi.CancelError = true;
+        dialogi.ShowFont();
+        rivi = {dialogi.FontName, rt::CStr(QVariant(dialogi.FontSize)), dialogi.FontBold, dialogi.FontItalic};
+        return true;
     } catch (const korvio::RuntimeError& e) {
-        if (e.number == korvio::err::DialogCancelled) return;
-        EuroBasYht2::se_Pulma(4048, QStringLiteral("frmFontit"), QStringLiteral("ValitseFontti"));
+        if (e.number != korvio::err::DialogCancelled)
+            EuroBasYht2::se_Pulma(4048, ikkuna, QStringLiteral("ValitseFontti"));
+        return false;
     }
 }
+} // namespace tulostus
 
 // ---- frmLogo ----------------------------------------------------------------------------------
 

@@ -99,6 +99,17 @@ class frmLogo : public forms::Form {
 };
 
 namespace tulostus {
+// A font line of a printing dialog: name, size as typed, bold and italic.
+struct Fonttirivi {
+    QString nimi;
+    QString koko;
+    bool lihava = false;
+    bool kursiivi = false;
+};
+// The platform's font dialog seeded from the line; OK writes the choice back into it and
+// gives true, Cancel keeps it. Other failures go to the error logger (4048, the window's
+// name, "ValitseFontti").
+bool kysyFontti(forms::CommonDialog& dialogi, Fonttirivi& rivi, const QString& ikkuna);
 // The picture message of the logo dialog.
 QString kuvaEiKelpaaViesti();
 } // namespace tulostus

@@ -70,6 +70,12 @@ struct TarraArkki {
     bool samaa = true;
     int arkkia = 1;
     int tarraa = 1;
+    // Set by label windows that need more than the record's own fields: the text of a line,
+    // the labels of the current record in the "each" mode (instead of tarraa), and what is
+    // drawn below the lines at the label's left edge x (a barcode).
+    std::function<QString(db::Recordset&, const TarraRivi&)> arvo;
+    std::function<int(db::Recordset&)> tarroja;
+    std::function<void(db::Recordset&, double x)> viivakoodi;
 };
 
 // Prints label sheets of rs on the current printer (a test stops at the end of the first

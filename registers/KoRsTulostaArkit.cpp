@@ -20,8 +20,8 @@ QString mahtuva(print::Printer& p, QString teksti, double leveys) {
     return teksti;
 }
 
-QString tarranTeksti(db::Recordset& rs, const TarraRivi& r) {
-    QString arvo = r.kentta >= 0 ? rs.Fields(r.kentta).text() : r.teksti;
+QString tarranTeksti(db::Recordset& rs, const TarraArkki& a, const TarraRivi& r) {
+    QString arvo = a.arvo ? a.arvo(rs, r) : r.kentta >= 0 ? rs.Fields(r.kentta).text() : r.teksti;
     if (r.muoto >= 2 && r.muoto <= 5) {
         arvo = EuroBasYht2::fe_RahamaaraLuvusta(EuroBasYht2::fe_yleisval(arvo));
         if (r.muoto == 3) arvo += QLatin1Char(' ') + gRahayksikko;
@@ -91,13 +91,17 @@ void TarratPaperille(db::Recordset& rs, const TarraArkki& a, bool testi) {
                 p.setFontSize(r.koko > 0 ? r.koko : 10);
                 p.setFontBold(r.lihava);
                 p.setFontItalic(r.kursiivi);
-                const QString t = mahtuva(p, tarranTeksti(rs, r), a.alueenLeveys);
+                const QString t = mahtuva(p, tarranTeksti(rs, a, r), a.alueenLeveys);
                 if (r.muoto == 1) p.setCurrentX(x + a.alueenLeveys - p.TextWidth(t));
                 const double rivinY = p.CurrentY();
                 p.Print(t, print::End::Continue);
                 p.setCurrentY(rivinY + p.TextHeight(QStringLiteral("dq")));
             }
-            if (!a.samaa && c >= qMax(1, a.tarraa)) {
+            if (a.viivakoodi) {
+                p.setCurrentX(x);
+                a.viivakoodi(rs, x);
+            }
+            if (!a.samaa && c >= qMax(1, a.tarroja ? a.tarroja(rs) : a.tarraa)) {
                 rs.MoveNext();
                 if (rs.Eof()) break;
                 c = 0;

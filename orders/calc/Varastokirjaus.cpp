@@ -146,7 +146,8 @@ void paivitaTuoteikkuna(const QString& leveystiedosto, bool sidoYritykseen) {
     }
     f->datTuote.Refresh();
     if (!nykyinen.isEmpty()) {
-        db::Recordset rs = f->datTuote.Recordset();
+        // Through the data control, so that its bound boxes follow the product.
+        forms::DataRecordset rs = f->datTuote.Recordset();
         if (rs && !rs.Eof()) {
             rs.FindFirst(QStringLiteral("[Tuotenumero] = ") + sqlTeksti(nykyinen));
             if (rs.NoMatch()) rs.MoveFirst();
@@ -216,6 +217,10 @@ bool lahetettyaMyyntitilaustaKorjattaessa() {
 
 bool lahetettaKorjattaessa() {
     return !lahetettyaMyyntitilaustaKorjattaessa();
+}
+
+void paivitaTuoteikkuna() {
+    paivitaTuoteikkuna(leveystiedostoVaiheelle(), false);
 }
 
 } // namespace Varastokirjaus
@@ -439,9 +444,11 @@ void KeskihinnastaPoisVanhatRivit() {
     k.aja([&] { poistaSaapuneet(k, LsGlobaalit::gAvattuTunniste); });
 }
 
-void KeskihintaanLisaaUudetRivit() {
-    auto* w = Tilausikkunat::ostotilaus();
-    if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
+namespace {
+
+// The working rows of the purchase window into stock and average, logged with the phase
+// and routine of the caller.
+void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
     db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
     try {
         db::Recordset rivit = rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
@@ -451,8 +458,7 @@ void KeskihintaanLisaaUudetRivit() {
         }
         const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
         const auto [numero, paivays] = ikkunanViite(true);
-        Kirjaus k(numero, paivays, QStringLiteral("ostotilauksen korjaaminen"),
-                  QStringLiteral("KeskihintaanLisaaUudetRivit"));
+        Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
         QVector<std::pair<db::Bookmark, double>> hinnat;
         k.aja([&] {
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
@@ -489,6 +495,18 @@ void KeskihintaanLisaaUudetRivit() {
         throw;
     }
     rivikanta.Close();
+}
+
+} // namespace
+
+void KeskihintaanLisaaUudetRivit() {
+    auto* w = Tilausikkunat::ostotilaus();
+    if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
+    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"), QStringLiteral("KeskihintaanLisaaUudetRivit"));
+}
+
+void KirjaaSaapuneetVarastoon() {
+    lisaaUudetRivit(QStringLiteral("saapunut ostotilaus"), QStringLiteral("MuutaOstotilausSaapuneeksi"));
 }
 
 bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste) {

@@ -38,6 +38,10 @@ double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvPro
 bool lahetettaKorjattaessa();
 bool lahetettyaMyyntitilaustaKorjattaessa();
 
+// The product window read again on its current product once a business operation has
+// changed stock or taken its change back, with its widths and the role's price hiding.
+void paivitaTuoteikkuna();
+
 } // namespace Varastokirjaus
 
 // The postings below raise on failure and leave reporting to the business operation that
@@ -79,6 +83,10 @@ void KeskihinnastaPoisVanhatRivit();
 // and average at their unit price, which is also written into the row's todellinen
 // netto-a-hinta and the product's Viimeisin ostohinta. Failures: 4393.
 void KeskihintaanLisaaUudetRivit();
+// The first posting of an arrival, when the purchase window turns an order into an arrived
+// one: the working rows enter stock and average as above, whatever kind the window shows,
+// logged with the phase "saapunut ostotilaus". Failures: 1006.
+void KirjaaSaapuneetVarastoon();
 // Before a stored arrived purchase order is deleted: asks, then its rows leave stock and
 // average; split for a delete as the sales twin above. Failures: 4394.
 void KeskihinnastaPoisPoistettavatRivit(const QString& tunniste);

@@ -211,8 +211,22 @@ void optOstotilaus_Click(frmOstotilaus& w) {
 }
 
 void optSaapunutOstotilaus_Click(frmOstotilaus& w) {
-    w.cmdKirjaaSaapuneeksi.setVisible(false);
-    w.pnlVaihe.setCaption(QStringLiteral("Saapunut ostotilaus"));
+    if (gAsetetaanSaapunut) {
+        w.cmdKirjaaSaapuneeksi.setVisible(false);
+        w.pnlVaihe.setCaption(QStringLiteral("Saapunut ostotilaus"));
+        return;
+    }
+    // Only the arrival turns an order into an arrived one: the instruction, then back to
+    // the kind the document has.
+    forms::MsgBox(QStringLiteral("Ostotilaus muutetaan saapuneeksi seuraavasti:\n- avaa vanha ostotilaus\n- paina "
+                                 "Kirjaa saapuneeksi varastoon"));
+    const QString laji = w.pnlVaihe.Caption();
+    if (laji == QStringLiteral("Ostoslista"))
+        w.optOstoslista.setValue(true);
+    else if (laji == QStringLiteral("Tarjouspyyntö"))
+        w.optTarjouspyynto.setValue(true);
+    else if (laji == QStringLiteral("Ostotilaus"))
+        valitse(w.optOstotilaus, gAsetetaanOstotilaus);
 }
 
 // ---- Clears ------------------------------------------------------------------------------------

@@ -328,6 +328,19 @@ void poistaAsiakirja(const QString& otsikot, const QString& rivit, const QString
 
 } // namespace
 
+// The list helpers for the other sales-order lists of the windows.
+namespace Asiakirjalistat {
+db::Recordset listanKysely(const QString& sql) { return kysy(sql); }
+void listaIkkunaksi(forms::Form& f, forms::DataControl& data, forms::TDBGrid& grid,
+                    const std::vector<std::pair<const char*, const char*>>& lista) {
+    perusasetukset(f, data, grid);
+    sarakkeet(grid, lista);
+}
+void sidoListaan(forms::Form& f, forms::DataControl& data, const db::Recordset& rs) { sidoLista(f, data, rs); }
+void etsiListasta(forms::DataControl& data, const QString& kohde) { etsi(data, kohde); }
+bool listaNumeronMukaan() { return numeronMukaan(); }
+} // namespace Asiakirjalistat
+
 // ---- Sales chooser -----------------------------------------------------------------------------
 
 frmVanhatMyyntitilaukset::frmVanhatMyyntitilaukset() : Form(QStringLiteral("frmVanhatMyyntitilaukset")) {

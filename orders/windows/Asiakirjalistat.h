@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class frmMyyntitilaus;
 class frmOstotilaus;
 
@@ -46,6 +49,20 @@ void cmdAvaa_Click(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t);
 void mnuTiedostoPoista_Click(frmMyyntitilaus& w);
 void mnuTiedostoPoistaLahete_Click(frmMyyntitilaus& w);
 void mnuTiedostoPoista_Click(frmOstotilaus& w);
+
+// ---- List helpers shared with the other sales-order lists -------------------------------------
+// The list query on the company database, read-only.
+db::Recordset listanKysely(const QString& sql);
+// A list dialog's set-up: size, a read-only snapshot data control and the grid's columns
+// (caption, field; no field: the caption is the field).
+void listaIkkunaksi(forms::Form& f, forms::DataControl& data, forms::TDBGrid& grid,
+                    const std::vector<std::pair<const char*, const char*>>& lista);
+// The list into the data control at its first row, prices hidden by the role.
+void sidoListaan(forms::Form& f, forms::DataControl& data, const db::Recordset& rs);
+// The search dialog over the list ("mytiavaa"); the list follows the row found.
+void etsiListasta(forms::DataControl& data, const QString& kohde);
+// The sort choice kept in myavjarj.oma: true for the order-number order.
+bool listaNumeronMukaan();
 
 } // namespace Asiakirjalistat
 

@@ -4,6 +4,7 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/Avaaminen.h"
 #include "orders/calc/SyottoSummat.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/TilaussyottoSisainen.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -214,17 +215,42 @@ template <class W> void kytkeYhteiset(W& w, const Puoli& p) {
     w.liitos.lisaaTuoterivit = [p](const QVector<Tulorivi>& rivit) { lisaaRivit(p, rivit); };
 }
 
+// "Pohjaksi myyntitilauksen rivit...": the sales orders listed in the chosen order; the
+// picker adds the rows of the one taken.
+void pohjaksiMyyntitilauksenRivit() {
+    EuroBasYht2::suojattu(9216, QStringLiteral("frmOstotilaus"), QStringLiteral("mnuPohjaksiMyTiRivit_Click"),
+                          [] {
+                              forms::setMousePointer(forms::vbHourglass);
+                              Asiakirjalistat::gAvattavaTila = QStringLiteral("myyntitilaus");
+                              Asiakirjalistat::gAvattavatMyTi =
+                                  Asiakirjalistat::listanKysely(Asiakirjalistat::myyntilistanKysely(
+                                      Asiakirjalistat::gAvattavaTila, Asiakirjalistat::listaNumeronMukaan()));
+                              forms::setMousePointer(forms::vbDefault);
+                              const db::Recordset& rs = Asiakirjalistat::gAvattavatMyTi;
+                              if (rs.Bof() && rs.Eof()) {
+                                  forms::MsgBox(QStringLiteral("Ei myyntitilauksia"), forms::vbExclamation);
+                                  return;
+                              }
+                              forms::instance<frmPohjaksiMyTiRivit>().Show(forms::vbModal);
+                          });
+    forms::setMousePointer(forms::vbDefault);
+}
+
 } // namespace
 
 void kytke(frmMyyntitilaus& w) {
     const Puoli p = puoli(w, false);
     kytkeYhteiset(w, p);
     w.mnuPoistaNollahintaisetRivit.Click = [p] { poistaNollahintaiset(p); };
-    w.mnuPoistaNollahintaisetRivit.setEnabled(true);
+    w.mnuJarjestaTuoterivit.Click = [] { forms::instance<frmJarjMyTiRivi>().Show(forms::vbModal); };
+    for (forms::Control* c : {&w.mnuPoistaNollahintaisetRivit, &w.mnuJarjestaTuoterivit})
+        c->setEnabled(true);
 }
 
 void kytke(frmOstotilaus& w) {
     kytkeYhteiset(w, puoli(w, true));
+    w.mnuPohjaksiMyTiRivit.Click = [] { pohjaksiMyyntitilauksenRivit(); };
+    w.mnuPohjaksiMyTiRivit.setEnabled(true);
 }
 
 } // namespace Rivityokalut

@@ -85,6 +85,17 @@ void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu
     liita(vasenMarginaali, &Tulostusasetukset::vasenMarginaali);
 }
 
+void liitaTulostuskomennot(forms::Form& ikkuna, std::initializer_list<forms::Control*> kohteet) {
+    if (const auto& liita = tulostusasetukset().tulostuskomennot) {
+        liita(ikkuna);
+        return;
+    }
+    for (forms::Control* c : kohteet) {
+        c->setEnabled(false);
+        c->setToolTipText(QStringLiteral("Asiakirjojen tulostus ei ole tässä ohjelmassa käytettävissä"));
+    }
+}
+
 void otsikkogridinUlkoasu(forms::UnboundGrid& grid) {
     grid.setRecordSelectors(false);
     grid.setColumnHeaders(false);

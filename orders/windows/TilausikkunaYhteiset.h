@@ -137,10 +137,20 @@ struct Tulostusasetukset {
     std::function<void()> fontit;
     std::function<void()> logot;
     std::function<void()> vasenMarginaali;
+    // "Ta&rrat..." of the sales window: label sheets of the order's rows.
+    std::function<void()> tarrat;
+    // Joins a new order window's print buttons and menu items to their commands.
+    std::function<void(forms::Form&)> tulostuskomennot;
+    // The cash receipt of the sales window, printed by the cash sale once the order is a
+    // sent order.
+    std::function<void(forms::Form&)> kateiskuitti;
 };
 Tulostusasetukset& tulostusasetukset();
 // Joins the three menu items to the installed routines, greying those without one.
 void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu& vasenMarginaali);
+// Joins the window's print commands, or, with printing not installed, greys the given
+// items with the reason in their tooltip.
+void liitaTulostuskomennot(forms::Form& ikkuna, std::initializer_list<forms::Control*> kohteet);
 
 
 // What the two order windows do alike as windows: the resize, the keyboard command from the

@@ -13,6 +13,8 @@
 #include "orders/windows/LaheteSiirto.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/Toimitus.h"
+#include "orders/windows/Tekstituonti.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -122,7 +124,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
-    mnuJarjestaTuoterivit.setToolTipText(QStringLiteral("Rivien järjestäminen ei ole vielä käytettävissä"));
+    Toimitus::kytke(*this);
 }
 
 frmMyyntitilaus::~frmMyyntitilaus() {
@@ -167,6 +169,9 @@ void frmMyyntitilaus::kytkeValikot() {
     optLahetettyMyyntitilaus.Click = [this] { Asiakirjalajit::optLahetettyMyyntitilaus_Click(*this); };
     optLahete.Click = [this] { Asiakirjalajit::optLahete_Click(*this); };
     mnuTiedostoTyhjennaLasku.Click = [this] { Asiakirjalajit::mnuTiedostoTyhjennaLasku_Click(*this); };
+    mnuTuoMyyntitilauksetTekstitiedostosta.Click = [this] {
+        Tekstituonti::mnuTuoMyyntitilauksetTekstitiedostosta_Click(*this);
+    };
     mnuTiedostoTallennaMyyntitilaus.Click = [this] { Tallennus::mnuTiedostoTallennaMyyntitilaus_Click(*this); };
     cmdTallenna.Click = [this] { Tallennus::cmdTallenna_Click(*this); };
     mnuTiedostoAvaaMyyntipuolenTapahtuma.Click = [this, tallenna] {
@@ -205,27 +210,27 @@ void frmMyyntitilaus::kytkeValikot() {
     mnuMaaritaAsiakaskohtainenTuotekortisto.Click = [] { frmMaaritaAsiakaskohtainenTuotekortisto::avaa(); };
 
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    mnuTulostaTarrat.Click = [] {
+        if (const auto& f = Tilausikkunayhteiset::tulostusasetukset().tarrat) f();
+    };
+    if (!Tilausikkunayhteiset::tulostusasetukset().tarrat) {
+        mnuTulostaTarrat.setEnabled(false);
+        mnuTulostaTarrat.setToolTipText(QStringLiteral("Tarrojen tulostus ei ole käytettävissä."));
+    }
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraajona, &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
+                &mnuMaaritaSiirtosummat, &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &cmdTulosta,
+                &cmdPakkauslista, &cmdOmalomake, &cmdOsoitekortit});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             
-             
-             &mnuTiedostoTulostaLasku, &mnuTulostaEraajona,
-             &mnuTuoMyyntitilauksetTekstitiedostosta,
-             &mnuJarjestaTuoterivit,
-             &mnuMaaritaTuoterivit, &mnuMaaritaLaheterivitPaperille,
-             
-             
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,
-             &mnuTulostaTarrat, &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
+             &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdPakkauslista, &cmdOmalomake,
-             &cmdOsoitekortit, &cmdKirjaaLahetetyksi, &cmdKateiskuitti, &cmdVieAs,
+             &mnuSQLtilastotmain, &cmdVieAs,
              &cmdTallennaMuistio1})
         c->setEnabled(false);
 }

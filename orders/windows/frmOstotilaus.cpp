@@ -11,6 +11,8 @@
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
+#include "orders/windows/Toimitus.h"
+#include "orders/windows/Tilausehdotukset.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMaaritaOtsikkokentat.h"
 #include "platform/forms/Forms.h"
@@ -109,8 +111,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmd
     kytkeValikot();
     Tilaussyotto::kytke(*this);
     Rivityokalut::kytke(*this);
-    mnuPohjaksiMyTiRivit.setToolTipText(
-        QStringLiteral("Myyntitilauksen rivien tuominen ostotilaukseen ei ole vielä käytettävissä"));
+    Toimitus::kytke(*this);
 }
 
 frmOstotilaus::~frmOstotilaus() {
@@ -148,7 +149,17 @@ void frmOstotilaus::kytkeValikot() {
     mnuNumeroidenEtsiminen.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
     mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
 
+    // Reorder proposals.
+    mnuTilaaTilauspiste.Click = [this] { TilaaTilauspistemenetelmalla(); };
+    mnuTilaaTilausvali.Click = [this] { TilaaTilausvalinMenetelmalla(); };
+    mnuTilaaEnnuste.Click = [this] { TilaaEnnuste(QStringLiteral("kiinteä raja")); };
+    mnuTilaaEnnusteTilauspiste.Click = [this] { TilaaEnnuste(QStringLiteral("rajana tilauspiste")); };
+    mnuTilaaYhdeltaToimittajalta.Click = [this] { TilaaYhdeltaToimittajalta(); };
+
     Tilausikkunayhteiset::liitaTulostusasetukset(mnuFontit, mnuLogo, mnuVasenMarginaali);
+    Tilausikkunayhteiset::liitaTulostuskomennot(
+        *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraAjona, &mnuMaaritaOstorivitPaperille, &mnuMaaritaSiirtosummat,
+                &mnuTulostaOstotilaus, &mnuTulostaOmalomake, &cmdTulosta, &cmdOmalomake});
 
     // Commands whose windows and routines are not in the program yet are shown greyed,
     // so that the menu tree is complete and nothing half-done can be started. The
@@ -156,19 +167,13 @@ void frmOstotilaus::kytkeValikot() {
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              
-             &mnuPohjaksiMyTiRivit, &mnuTiedostoTulostaLasku,
-             &mnuTulostaEraAjona, &mnuTiedostoMuistioon, 
-             &mnuTilaaTilauspiste, &mnuTilaaTilausvali, &mnuTilaaEnnuste, &mnuTilaaEnnusteTilauspiste,
-             &mnuTilaaYhdeltaToimittajalta,
-             &mnuMaaritaOstorivitPaperille,
-             &mnuMaaritaSiirtosummat,
-             &mnuTulostaOstotilaus, &mnuTulostaMuistioon, &mnuTulostaOmalomake,
+             &mnuTiedostoMuistioon, &mnuTulostaMuistioon,
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloleikepoydalle, &mnuVarastonArvo,
              &mnu2tilastoMyyntiAsiakkaittain, &mnu2tilastoMyyntiTuotteittain, &mnuTilastoMyynti,
              &mnuTilastoMyyntiToimOs, &mnuTilastoMyyntiTilaaja, &mnuTilastoKate, &mnuTilastoKateToimOs,
              &mnuTilastoKateTilaaja, &mnuTilastoLahetys, &mnuTilastoOstot, &mnuTilastoVastaanotto,
-             &mnuSQLtilastotmain, &cmdTulosta, &cmdOmalomake, &cmdKirjaaSaapuneeksi,
+             &mnuSQLtilastotmain,
              &cmdHinnoitaRiveittain, &cmdVieTavToim})
         c->setEnabled(false);
 }
@@ -207,6 +212,26 @@ void frmOstotilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }
 void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOstotilaus(*this, silmukassa); }
 
 void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
+
+void frmOstotilaus::TilaaTilauspistemenetelmalla() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilauspiste);
+}
+
+void frmOstotilaus::TilaaTilausvalinMenetelmalla() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilausvali);
+}
+
+void frmOstotilaus::TilaaEnnuste(const QString& raja) {
+    Tilausehdotukset::Tilaa(*this, raja == QStringLiteral("kiinteä raja")
+                                       ? Tilausehdotukset::Menetelma::EnnusteKiintea
+                                       : Tilausehdotukset::Menetelma::EnnusteTilauspiste);
+}
+
+void frmOstotilaus::TilaaYhdeltaToimittajalta() {
+    Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::YhdeltaToimittajalta);
+}
+
+void frmOstotilaus::LuoOstotilaukset() { Tilausehdotukset::LuoOstotilaukset(*this); }
 
 void frmOstotilaus::Form_Unload(int& Cancel) {
     (void)Cancel;

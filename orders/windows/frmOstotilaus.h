@@ -253,6 +253,15 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
     // Clears the window for a new purchase order.
     void UusiOstotilaus();
 
+    // ---- Reorder proposals ----------------------------------------------------------------
+    void TilaaTilauspistemenetelmalla();
+    void TilaaTilausvalinMenetelmalla();
+    // "kiinteä raja" or "rajana tilauspiste".
+    void TilaaEnnuste(const QString& raja);
+    void TilaaYhdeltaToimittajalta();
+    // One purchase order per supplier from the open proposals.
+    void LuoOstotilaukset();
+
   protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;

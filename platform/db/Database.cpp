@@ -381,21 +381,29 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
         return false;
     const QString column = t->columns[size_t(ci)].name;
     const QString index = QStringLiteral("korvio_key_%1_%2").arg(t->name, column);
+    // With NOCASE, the collation that a lookup of a text with the case ignored compares
+    // with, so such a lookup seeks in it; NOCASE is built into SQLite, so any SQLite tool
+    // still reads and writes the file.
+    const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE NOCASE)")
+                               .arg(quoteIdentifier(index), quoteIdentifier(t->name), quoteIdentifier(column));
+    QString existing;
     {
-        Stmt chk(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        Stmt chk(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
         chk.bindText(1, index);
-        chk.step();
-        if (chk.int64(0) > 0)
-            return true;
+        if (chk.step())
+            existing = chk.text(0);
     }
+    if (existing == create)
+        return true;
     if (d->readOnly)
         korvio::raise(korvio::err::ReadOnlyDatabase);
     c.ensureBegun();
-    // On lower(field), not on the field: an index of the plain field would cover a query of
-    // that field alone, and SQLite would then give its rows in key order instead of the
-    // stored order that every other query keeps.
-    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (lower(%3))")
-               .arg(quoteIdentifier(index), quoteIdentifier(t->name), quoteIdentifier(column)));
+    // Files of earlier versions keyed the field on lower(field), which no lookup seeks in:
+    // that index gives way to this one.
+    // (SQLite keeps the statement without IF NOT EXISTS, so the stored text compares.)
+    if (!existing.isEmpty())
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(index));
+    c.exec(QString(create).replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS ")));
     return true;
 }
 

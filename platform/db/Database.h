@@ -147,10 +147,11 @@ public:
     // counters that several workstations draw from.
     void immediateTransaction(const std::function<void()>& work);
 
-    // Makes sure the field has an index for keyed finds (FindFirst "Field = 'key'" and the
-    // like), on SQLite's built-in lower() of the field so that any SQLite tool still reads
-    // and writes the file. False, and nothing done, when the table or the field is missing;
-    // an existing index is kept, so this is cheap on every opening.
+    // Makes sure the field has an index for keyed finds (FindFirst "Field = 'key'", a query
+    // of one key and the like): on the field with SQLite's built-in NOCASE, so that any
+    // SQLite tool still reads and writes the file. False, and nothing done, when the table
+    // or the field is missing; an index in place is kept, so this is cheap on every opening,
+    // and one an earlier version made in another form is made anew.
     bool ensureKeyIndex(const QString& table, const QString& field);
 
     // Attaches another database file until detach() or Close(); statements of the classic

@@ -267,7 +267,14 @@ void RecordsetImpl::loadKeys(const QString& keySql)
     blockStart = 0;
     if (!keySql.isEmpty()) {
         constexpr size_t kCellBudget = 2'000'000;
-        Stmt st(*conn, keySql, true);
+        // In the stored order unless the statement gives its own: SQLite may answer a
+        // query of the key field alone from that field's index, in the index's order.
+        QString sql = keySql.trimmed();
+        while (sql.endsWith(QLatin1Char(';')))
+            sql.chop(1);
+        if (!sqltext::hasWord(sql, {QStringLiteral("ORDER")}))
+            sql += QStringLiteral(" ORDER BY __korvio_rowid");
+        Stmt st(*conn, sql, true);
         const bool withRows = st.columnCount() == block.columns + 1;
         bool keeping = withRows;
         while (st.step()) {

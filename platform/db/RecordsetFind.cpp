@@ -71,37 +71,67 @@ QString translateSort(sqlite3* h, const QString& sort)
     return out.join(QStringLiteral(", "));
 }
 
-// True when two texts that the Text comparison finds equal have the same SQLite lower()
-// as well, as long as one of them is plain ASCII: no ASCII character ties with another
-// but its other case, and no other character ties with an ASCII one. Then the key index
-// on lower(field) can narrow an equality find to a few candidates, which the criterion
-// itself decides.
-bool nocaseNarrowsAscii()
+// The characters that the Text comparison finds equal to some other character which
+// SQLite's NOCASE tells apart (NOCASE folds only A-Z): each with its whole class, one of
+// each NOCASE pair. The classic order ties ı with I and ä with Ä, for instance.
+const QHash<char16_t, QVector<char16_t>>& textTies()
 {
-    static const bool narrows = [] {
+    static const auto ties = [] {
         auto cmp = [](char16_t a, char16_t b) {
             return rt::compareText(QStringView(&a, 1), QStringView(&b, 1));
         };
-        std::vector<char16_t> ascii;
-        for (char16_t c = 0; c < 128; ++c)
-            ascii.push_back(c);
-        std::stable_sort(ascii.begin(), ascii.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
-        for (size_t i = 1; i < ascii.size(); ++i) {
-            const char16_t a = ascii[i - 1], b = ascii[i];
-            if (cmp(a, b) == 0 && QChar::toLower(a) != QChar::toLower(b))
-                return false;
+        std::vector<char16_t> all;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (c < 0xD800 || c >= 0xE000)
+                all.push_back(char16_t(c));
+        std::stable_sort(all.begin(), all.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
+        QHash<char16_t, QVector<char16_t>> out;
+        for (size_t i = 0; i < all.size();) {
+            size_t j = i + 1;
+            while (j < all.size() && cmp(all[i], all[j]) == 0)
+                ++j;
+            QVector<char16_t> cls;
+            for (size_t k = i; k < j; ++k) {
+                const char16_t c = all[k];
+                const bool pairTaken = c >= u'a' && c <= u'z' && cls.contains(char16_t(c - 32));
+                const bool pairTakenUp = c >= u'A' && c <= u'Z' && cls.contains(char16_t(c + 32));
+                if (!pairTaken && !pairTakenUp)
+                    cls << c;
+            }
+            if (cls.size() > 1)
+                for (size_t k = i; k < j; ++k)
+                    out.insert(all[k], cls);
+            i = j;
         }
-        for (char32_t c = 128; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c < 0xE000)
-                continue;
-            const auto it = std::lower_bound(ascii.begin(), ascii.end(), char16_t(c),
-                                             [&](char16_t a, char16_t x) { return cmp(a, x) < 0; });
-            if (it != ascii.end() && cmp(*it, char16_t(c)) == 0)
-                return false;
-        }
-        return true;
+        return out;
     }();
-    return narrows;
+    return ties;
+}
+
+// The texts that, compared with NOCASE, find every stored text that the Text comparison
+// finds equal to `key`: the key with each character in turn replaced by those it ties with.
+// Empty when there would be too many of them to be worth a lookup each.
+QStringList nocaseForms(const QString& key)
+{
+    constexpr int kMost = 32;
+    QStringList forms{QString()};
+    const auto& ties = textTies();
+    for (const QChar ch : key) {
+        const auto it = ties.constFind(ch.unicode());
+        if (it == ties.constEnd()) {
+            for (QString& f : forms)
+                f += ch;
+            continue;
+        }
+        if (forms.size() * it->size() > kMost)
+            return {};
+        QStringList next;
+        for (const QString& f : forms)
+            for (const char16_t c : *it)
+                next << f + QChar(c);
+        forms = next;
+    }
+    return forms;
 }
 
 // "Field = 'text'" (or [Field] = "text"): the field and the text, else false.
@@ -117,14 +147,6 @@ bool equalityCriterion(const QString& criterion, QString* field, QString* text)
     const QString quoted = m.captured(2);
     const QChar q = quoted.front();
     *text = quoted.mid(1, quoted.size() - 2).replace(QString(2, q), QString(q));
-    return true;
-}
-
-bool isAscii(const QString& s)
-{
-    for (const QChar c : s)
-        if (c.unicode() >= 128)
-            return false;
     return true;
 }
 
@@ -146,16 +168,24 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
             // barcode) is narrowed by the field's key index when the file has one.
             QString narrowing;
             QString field, key;
-            if (equalityCriterion(criterion, &field, &key) && isAscii(key) && nocaseNarrowsAscii()) {
+            QStringList forms;
+            if (equalityCriterion(criterion, &field, &key)) {
                 const int ci = colIndex->value(field.startsWith(QLatin1Char('['))
                                                    ? field.mid(1, field.size() - 2).toLower()
                                                    : field.toLower(),
                                                -1);
                 const FieldType ft = ci >= 0 ? (*cols)[size_t(ci)].type.type : dbText;
-                if (ci >= 0 && (ft == dbText || ft == dbMemo)) {
-                    // The key is bound, so one statement serves every key of a loop.
+                if (ci >= 0 && (ft == dbText || ft == dbMemo))
+                    forms = nocaseForms(key);
+                if (!forms.isEmpty()) {
+                    // The key is bound, so one statement serves every key of a loop; the
+                    // NOCASE forms seek in the field's key index, the criterion decides.
                     const QString column = quoteIdentifier((*cols)[size_t(ci)].name);
-                    narrowing = QStringLiteral("lower(%1) = lower(?1) AND %1 = ?1 COLLATE NORDIC").arg(column);
+                    QStringList params;
+                    for (int i = 0; i < forms.size(); ++i)
+                        params << QStringLiteral("?%1").arg(i + 2);
+                    narrowing = QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC")
+                                    .arg(column, params.join(QStringLiteral(", ")));
                 }
             }
             std::unordered_set<qint64> match;
@@ -165,8 +195,11 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
                     QStringLiteral("SELECT __korvio_rowid FROM (%1) WHERE %2")
                         .arg(baseSql, narrowing.isEmpty() ? expr : narrowing),
                     !narrowing.isEmpty());
-            if (!narrowing.isEmpty())
+            if (!narrowing.isEmpty()) {
                 st.bindText(1, key);
+                for (int i = 0; i < forms.size(); ++i)
+                    st.bindText(i + 2, forms[i]);
+            }
             while (st.step()) {
                 const qint64 id = st.int64(0);
                 match.insert(id);

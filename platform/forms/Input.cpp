@@ -163,7 +163,8 @@ Menu* mnemonicMenu(Form& form, QChar letter) {
     return nullptr;
 }
 
-// Alt+letter: a menu of the menu bar, else a control whose caption has that mnemonic.
+// Alt+letter: a control of the form whose caption has that mnemonic, else a menu of the
+// menu bar.
 bool handleMnemonic(Form& form, QChar letter) {
     if (Menu* m = accessKeyMenu(form, letter)) {
         m->userClick();
@@ -198,6 +199,19 @@ bool editingKey(const Control* ctl, int keyCode, int shift) {
     return keyCode == vbKeyC || keyCode == vbKeyX || keyCode == vbKeyV || keyCode == vbKeyZ;
 }
 
+// The child window after (before) `from` among the main window's shown child windows, in
+// load order and wrapping; nullptr when there is no other.
+Form* nextChildWindow(Form& from, bool backwards) {
+    std::vector<Form*> children;
+    for (Form* f : FormsState::get().loaded)
+        if (f->MDIChild() && f->isLoaded() && f->Visible() && f->Enabled()) children.push_back(f);
+    const auto it = std::find(children.begin(), children.end(), &from);
+    if (children.size() < 2 || it == children.end()) return nullptr;
+    const auto n = static_cast<std::ptrdiff_t>(children.size());
+    const auto i = (it - children.begin() + (backwards ? n - 1 : 1)) % n;
+    return children[static_cast<size_t>(i)];
+}
+
 Control* keyTarget(Form& form) {
     Control* c = form.ActiveControl();
     return c && c->isFocusable() ? c : nullptr;
@@ -207,7 +221,7 @@ Control* keyTarget(Form& form) {
 
 Menu* accessKeyMenu(Form& form, QChar letter) {
     Menu* m = mnemonicMenu(form, letter);
-    if (m && menuOwner(form) != &form && mnemonicControl(form, letter) >= 0) return nullptr;
+    if (m && mnemonicControl(form, letter) >= 0) return nullptr;
     return m;
 }
 
@@ -224,6 +238,13 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
         }
     }
     const bool wants = ctl && ctl->wantsKey(keyCode, shift);
+    // Ctrl+F6 goes on to the next child window of the main window and Ctrl+Shift+F6 back, as
+    // on the classic MDI desktop; Ctrl+Tab too, where the focused control has no use for it.
+    if (form.MDIChild() && (shift & ~vbShiftMask) == vbCtrlMask &&
+        (keyCode == vbKeyF6 || (keyCode == vbKeyTab && !wants))) {
+        if (Form* next = nextChildWindow(form, shift & vbShiftMask)) FocusOps::activate(*next);
+        return KeyDownResult::Used;
+    }
     if (!wants) {
         if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
             if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask))

@@ -36,9 +36,9 @@ QChar mnemonicOf(const QString& caption);
 
 class Form;
 class Menu;
-// The menu of the menu bar that Alt+letter opens in the form, or nullptr. A child window
-// that borrows the main window's menu bar keeps its own access keys: where one of its
-// controls has the letter, the control wins and no menu opens.
+// The menu of the menu bar that Alt+letter opens in the form, or nullptr. Where one of the
+// form's own controls has the letter too, the control wins and no menu opens, whether the
+// menu bar is the form's own or the main window's that a child window borrows.
 Menu* accessKeyMenu(Form& form, QChar letter);
 
 } // namespace forms

@@ -3,6 +3,7 @@
 // that adds up to the final sum; the rows' special lines; the layouts installed into the
 // data root and copied into a new company.
 #include "foundation/EuroBasYht2.h"
+#include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/windows/Tilaussyotto.h"
@@ -70,6 +71,31 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
         g.setCol(1);
         h->type(g, arvo);
         h->press(forms::vbKeyReturn);
+    }
+    // The window's document printed through the stock order layout on the "PDF file" printer:
+    // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
+    QStringList pdfSivut(const QString& nimi) {
+        const QString kansio = scratch.path() + "/pdf";
+        QDir(kansio).removeRecursively();
+        print::setPdfFolder(kansio);
+        print::setDeviceProvider(print::systemPrinters());
+        if (!print::SetPrinter(print::kPdfFilePrinter)) return {};
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+        print::setPdfFolder(QString());
+        const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
+        if (pdft.size() != 1) {
+            ADD_FAILURE() << pdft.size() << " PDF files; " << raportit.join(" / ").toStdString();
+            return {};
+        }
+        const QString pdf = kansio + "/" + pdft.first();
+        if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
+            QFile::remove(kohde + "/" + nimi);
+            QFile::copy(pdf, kohde + "/" + nimi);
+        }
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        if (!p.waitForFinished(30000)) return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
     }
     static std::vector<QStringList> sivut(const print::Recording& job) {
         std::vector<QStringList> out;
@@ -171,26 +197,109 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
     for (int i = 0; i < maarat.size(); ++i)
         rivi(w.grdTuoterivit, i % 2 ? "K14" : "R24", maarat[i]);
     otsikkosolu(w.grdSummat, 1, "10");
-    const QString kansio = scratch.path() + "/pdf";
-    print::setPdfFolder(kansio);
-    print::setDeviceProvider(print::systemPrinters());
-    ASSERT_TRUE(print::SetPrinter(print::kPdfFilePrinter));
-    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
-    print::setPdfFolder(QString());
-    const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdft.size(), 1) << raportit.join(" / ").toStdString();
-    const QString pdf = kansio + "/" + pdft.first();
-    if (const QString kohde = qEnvironmentVariable("KORVIO_TULOSTEKANSIO"); !kohde.isEmpty()) {
-        QFile::remove(kohde + "/print2-tilausvahvistus.pdf");
-        QFile::copy(pdf, kohde + "/print2-tilausvahvistus.pdf");
-    }
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString teksti = QString::fromUtf8(p.readAllStandardOutput());
+    const QString teksti = pdfSivut("print2-tilausvahvistus.pdf").join('\f');
     for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Kauppakatu 5", "Ruuvi", "Kirja", "13,5",
                           "Loppusumma", "Alennus 10%", "ALV 25,5 %", "ALV 13,5 %", "Sivu 1(1)"})
         EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
+}
+
+// Forty rows typed into the real sales window, printed through the stock order layout to the
+// "PDF file" printer: two pages, every row once, the carried sums closing page 1 and opening
+// page 2, and the totals and VAT line on page 2 only. With KORVIO_TULOSTEKANSIO set the PDF
+// is kept there to be looked at.
+TEST_F(Asiakirjatuloste, FortyTypedRowsPrintOnTwoPagesWithNoRowLostOrDoubled) {
+    for (int i = 1; i <= 40; ++i)
+        lisaa("Tuotteet", {{"Tuotenumero", QString("P%1").arg(i, 2, 10, QChar('0'))},
+                           {"Nimike", QString("Tuote %1").arg(i, 2, 10, QChar('0'))},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 2.0 + i},
+                           {"ALVkoodi", i % 3 ? 25.5 : 13.5}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    otsikkosolu(w.grdLaskOs, 2, "Kauppakatu 5");
+    otsikkosolu(w.grdLaskOs, 3, "00100 HELSINKI");
+    for (int i = 1; i <= 40; ++i)
+        rivi(w.grdTuoterivit, QString("P%1").arg(i, 2, 10, QChar('0')), i % 4 ? QString::number(i) : "1,5");
+    otsikkosolu(w.grdSummat, 1, "5");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 40);
+    // The paper columns as the user set them: no group or row discount, wider amounts, so
+    // that five-figure sums in bold stay apart.
+    LsPerustiedot::LuoOletusSaratiedot(false);
+    QStringList sarat = rt::readLines(Globaalit::gFirmanPolku + "sarat.oma");
+    for (QString& r : sarat) {
+        for (const char* piilo : {"LEVEYS1 ", "LEVEYS7 ", "LEVEYS8 "})
+            if (r.startsWith(piilo)) r = QString(piilo) + "= 0";
+        for (const char* leveä : {"LEVEYS6 ", "LEVEYS9 ", "LEVEYS11 ", "LEVEYS12 "})
+            if (r.startsWith(leveä)) r = QString(leveä) + "= 1,6";
+    }
+    rt::writeLines(Globaalit::gFirmanPolku + "sarat.oma", sarat);
+
+    const QStringList sivut = pdfSivut("print2b-40-rivia.pdf");
+    ASSERT_EQ(sivut.size(), 2);
+    QString kaikki = sivut.join('\n');
+    for (int i = 1; i <= 40; ++i) {
+        const QString nimi = QString("Tuote %1").arg(i, 2, 10, QChar('0'));
+        EXPECT_EQ(kaikki.count(nimi), 1) << nimi.toStdString();
+    }
+    // The rows in the order typed, page 1 holding the first ones.
+    EXPECT_LT(kaikki.indexOf("Tuote 01"), kaikki.indexOf("Tuote 02"));
+    EXPECT_TRUE(sivut[0].contains("Tuote 27") && sivut[1].contains("Tuote 28"));
+    EXPECT_EQ(sivut[0].count("Siirtosumma"), 1);
+    EXPECT_EQ(sivut[1].count("Siirtosumma"), 1);
+    EXPECT_TRUE(sivut[0].contains("Sivu 1(2)") && sivut[1].contains("Sivu 2(2)"));
+    EXPECT_FALSE(sivut[0].contains("Loppusumma"));
+    EXPECT_FALSE(sivut[0].contains(" % "));
+    const QString loppusumma =
+        rt::Format(EuroBasYht2::fe_yleisval(gMySummat(5, 1).toString()), "###########0.00");
+    EXPECT_TRUE(sivut[1].contains("Loppusumma") && sivut[1].contains(loppusumma)) << loppusumma.toStdString();
+    EXPECT_TRUE(sivut[1].contains("Alennus 5%"));
+    EXPECT_TRUE(sivut[1].contains("ALV 25,5 %") && sivut[1].contains("= " + loppusumma))
+        << sivut[1].toStdString();
+    EXPECT_TRUE(sivut[0].contains("1,5")); // a fractional quantity with its decimal comma
+}
+
+// The VAT line fitted to the room left on its line: whole at 10 points from the left, smaller
+// further right, and from near the right edge at the smallest size and cut; its amounts in one
+// currency, the document's or the other one.
+TEST_F(Asiakirjatuloste, VatLineShrinksToItsSmallestSizeAndIsCutThere) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    rivi(w.grdTuoterivit, "R24", "11");
+    rivi(w.grdTuoterivit, "K14", "12");
+    const QString polku = Globaalit::gFirmanPolku + "alv.lom";
+    rt::writeLines(polku, {"@ALV-ERITTELY", QString(45, ' ') + "@ALV-ERITTELY",
+                           QString(76, ' ') + "@ALV-ERITTELY", "@ALV-ERITTELY_VR"});
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), polku, 1);
+    ASSERT_EQ(laser->jobs().size(), 1u) << raportit.join(" / ").toStdString();
+    const auto tekstit = laser->lastJob().texts();
+    ASSERT_EQ(tekstit.size(), 4u);
+    const print::Item* koko = tekstit[0];
+    const double loppusumma = EuroBasYht2::fe_yleisval(gMySummat(5, 1).toString());
+    EXPECT_TRUE(koko->text.endsWith(" = " + rt::Format(loppusumma, "###########0.00")))
+        << koko->text.toStdString();
+    EXPECT_EQ(koko->font.size, 10);
+    const double oikeaReuna = laser->lastJob().pages[0].setup.printableTwips().width();
+    // Further right: a smaller size, the whole line, within the page.
+    EXPECT_LT(tekstit[1]->font.size, 10);
+    EXPECT_GT(tekstit[1]->font.size, tulostus::kAlvRivinPieninKoko);
+    EXPECT_EQ(tekstit[1]->text, koko->text);
+    EXPECT_LE(tekstit[1]->at.x() + tekstit[1]->widthTwips, oikeaReuna + 1);
+    // Near the edge: the smallest size, and the line cut to the room.
+    EXPECT_EQ(tekstit[2]->font.size, tulostus::kAlvRivinPieninKoko);
+    EXPECT_TRUE(koko->text.startsWith(tekstit[2]->text) && tekstit[2]->text.size() < koko->text.size())
+        << tekstit[2]->text.toStdString();
+    EXPECT_LE(tekstit[2]->at.x() + tekstit[2]->widthTwips, oikeaReuna + 1);
+    // The other currency: every amount converted, the total too.
+    const QString muunnettu = tekstit[3]->text;
+    EXPECT_TRUE(muunnettu.endsWith(" = " + EuroBasYht2::fe_VastaRahamaara(rt::Format(loppusumma, "0.00"))))
+        << muunnettu.toStdString();
+    double summa = 0;
+    const QRegularExpression osa("([0-9]+,[0-9]{2}) ALV [0-9,]+ % ([0-9]+,[0-9]{2})");
+    for (auto m = osa.globalMatch(muunnettu); m.hasNext();) {
+        const auto o = m.next();
+        summa += EuroBasYht2::fe_yleisval(o.captured(1)) + EuroBasYht2::fe_yleisval(o.captured(2));
+    }
+    EXPECT_NEAR(summa, loppusumma * 5.94573, 0.03) << muunnettu.toStdString();
 }
 
 } // namespace

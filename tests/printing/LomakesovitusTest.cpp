@@ -56,15 +56,7 @@ class Sivumaara : public ::testing::TestWithParam<SivuTapaus> {};
 
 TEST_P(Sivumaara, PagesHoldRowsCarriedSumsAndTotals) {
     const SivuTapaus& c = GetParam();
-    QStringList rivit;
-    for (int i = 0; i < c.slotit; ++i)
-        rivit << "@TUOTERIVI";
-    if (c.lohko) {
-        rivit << "@000TUOTERIVI";
-        for (int i = 0; i < c.lohko; ++i)
-            rivit << "<teksti>";
-        rivit << "@000TUOTERIVI";
-    }
+    QStringList rivit = rivipaikat(c.slotit, c.lohko, "<teksti>");
     rivit << c.muut;
     const tulostus::Rivipaikat r = tulostus::laskeRivipaikat(rivit, true);
     EXPECT_EQ(r.viimeinen, c.V) << c.nimi;

@@ -18,6 +18,21 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Layout lines of row slots: `slotit` lines "@TUOTERIVI", then, when `lohko` is above 0, a
+// "@000TUOTERIVI" block of that many lines `lohkorivi`.
+inline QStringList rivipaikat(int slotit, int lohko, const QString& lohkorivi) {
+    QStringList rivit;
+    for (int i = 0; i < slotit; ++i)
+        rivit << "@TUOTERIVI";
+    if (lohko > 0) {
+        rivit << "@000TUOTERIVI";
+        for (int i = 0; i < lohko; ++i)
+            rivit << lohkorivi;
+        rivit << "@000TUOTERIVI";
+    }
+    return rivit;
+}
+
 class TulostusTest : public ::testing::Test {
   protected:
     void SetUp() override {

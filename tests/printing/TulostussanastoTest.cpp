@@ -8,6 +8,7 @@
 #include "platform/runtime/TextFile.h"
 #include "printing/Lomakesovitus.h"
 #include "registers/Tilausikkunat.h"
+#include "shell/Aloitus.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 namespace {
@@ -32,6 +33,7 @@ class Tulostussanasto : public tilausikkunatesti::Yritys {
         rt::writeLines(Globaalit::gFirmanPolku + "perus.oma", perus);
     }
     void TearDown() override {
+        LsGlobaalit::gMuutoksiaTallentamatta = false;
         print::setDeviceProvider(nullptr);
         Yritys::TearDown();
     }
@@ -76,7 +78,12 @@ TEST_F(Tulostussanasto, WordsPrintTheirWindowsValuesBySideAndRole) {
     myynti.pnlMaaraYht.setCaption("5");
     myynti.pnlLoppusumma.setCaption("124,00");
     h->type(myynti.txtAsno, "42");
+    // One number in both registers: the purchase side's party is the supplier.
+    lisaa("Asiakkaat", {{"Numero", "42"}, {"Nimi", "Asiakasrekisteri Oy"}});
+    lisaa("Asiakkaat", {{"Numero", "7"}, {"Nimi", "Asiakas Seitsemän"}});
+    lisaa(Aloitus::gToimittajaTaulu, {{"Numero", "7"}, {"Nimi", "Toimittajarekisteri Oy"}});
     frmOstotilaus& osto = this->osto();
+    h->type(osto.txtTavToimNo, "7");
     gOsOts1(0, 1) = "2002";
     gOsOts1(13, 1) = "2";
     gTavToim(0, 1) = "Toimittaja Oy";
@@ -147,8 +154,9 @@ TEST_F(Tulostussanasto, WordsPrintTheirWindowsValuesBySideAndRole) {
         {true, Rooli::Paakayttaja, "@ALV0XYZ", ""},
         {true, Rooli::Paakayttaja, "@ALV1XYZ", kTuntematon},
         // Register fields: by the customer number typed; none on the purchase side's rows.
-        {true, Rooli::Paakayttaja, "@AS_Nimi", ""},
+        {true, Rooli::Paakayttaja, "@AS_Nimi", "Asiakasrekisteri Oy"},
         {false, Rooli::Paakayttaja, "@TR_Nimike", kTuntematon},
+        {false, Rooli::Paakayttaja, "@AS_Nimi", "Toimittajarekisteri Oy"},
     };
     for (const Sana& c : tapaukset) {
         Aloitus::asetaRooli(c.rooli);
@@ -158,6 +166,14 @@ TEST_F(Tulostussanasto, WordsPrintTheirWindowsValuesBySideAndRole) {
             << (c.myynti ? "sales " : "purchase ") << c.sana << " role " << int(c.rooli);
     }
     Aloitus::asetaRooli(Rooli::Paakayttaja);
+    // A field the register lacks: the sales side prints the check text, the purchase side
+    // ends the job and reports.
+    EXPECT_EQ(tulosta(true, "@AS_Puuttuva", false), "err 3265 (tarkista muuttuja)");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    tulosta(false, "@AS_Puuttuva", false);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("5060") && raportit[0].contains("TulostaMuuttuja"))
+        << raportit[0].toStdString();
 }
 
 TEST_F(Tulostussanasto, RegisterFieldNamesReadTheMarkkaColumnsAsEuro) {

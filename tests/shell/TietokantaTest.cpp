@@ -215,9 +215,9 @@ TEST_F(Tietokanta, NewDatabaseOpensInTheSqliteToolWithClassicTypes) {
     // Besides the tables only the key indexes, which the tool reads and uses as they are.
     EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index');"),
               "0");
-    EXPECT_TRUE(sqliteCli(polku(), "EXPLAIN QUERY PLAN SELECT Nimike FROM Tuotteet WHERE lower(Viivakoodi) = "
-                                   "'6412345678901';")
-                    .contains("USING INDEX"));
+    EXPECT_TRUE(sqliteCli(polku(), "EXPLAIN QUERY PLAN SELECT Nimike FROM Tuotteet WHERE Viivakoodi = "
+                                   "'6412345678901' COLLATE NOCASE;")
+                    .contains("USING INDEX korvio_key_Tuotteet_Viivakoodi"));
     EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM pragma_table_info('Myyjät');"), "37");
     // The declared types carry the classic type names.
     EXPECT_EQ(sqliteCli(polku(), "SELECT name || '|' || type FROM pragma_table_info('Osavarastosiirrot') "

@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QTranslator>
 
@@ -353,8 +356,16 @@ void QtBackend::formActivated(Form& form) {
     if (!v || !form.Visible()) return;
     QWidget* f = v->frameWidget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
-        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) {
+            struct Forward {
+                explicit Forward(Form* f) { WidgetView::s_comingForward = f; }
+                ~Forward() { WidgetView::s_comingForward = nullptr; }
+            } forward(&form);
             sub->mdiArea()->setActiveSubWindow(sub);
+            // The widget focus goes to the window's own focused control.
+            if (Control* own = form.ActiveControl(); own && own->view() && own->isFocusable())
+                own->notify(Prop::Focus);
+        }
     } else if (!f->isActiveWindow()) {
         f->raise();
         f->activateWindow();
@@ -366,6 +377,27 @@ void QtBackend::runModal(Form& form) {
     if (!v || !form.isLoaded() || !form.Visible()) return;
     v->runModal();
 }
+
+namespace {
+// How wide a dialog must be for the window manager to show its whole title: the title in a
+// bold title-bar font, with room for the frame's icon and buttons, within the screen. A box
+// sized to a short text alone shows its title cut ("E..." for "EI POISTETTU").
+int titleWidth(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    int w = QFontMetrics(bold).horizontalAdvance(title) + 160;
+    if (QScreen* s = QGuiApplication::primaryScreen()) w = std::min(w, s->availableGeometry().width() - 40);
+    return w;
+}
+
+// A message box sizes itself from its layout: a spacer as wide as the title widens it.
+void fitTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+} // namespace
 
 int QtBackend::msgBox(const MsgBoxRequest& r) {
     QMessageBox box(dialogParent());
@@ -420,6 +452,7 @@ int QtBackend::msgBox(const MsgBoxRequest& r) {
     box.setStandardButtons(set);
     const int def = std::min<int>(r.defaultButton(), static_cast<int>(buttons.size()) - 1);
     box.setDefaultButton(buttons[def].qt);
+    fitTitle(box);
     const int result = box.exec();
     for (const B& b : buttons)
         if (result == b.qt) return b.answer;
@@ -434,6 +467,7 @@ std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r) {
     dlg.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
     dlg.setLabelText(QString(r.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dlg.setTextValue(r.defaultText);
+    dlg.setMinimumWidth(titleWidth(dlg.windowTitle()));
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }

@@ -20,6 +20,7 @@
 namespace forms::qt {
 
 int WidgetView::s_usedKey = 0;
+Form* WidgetView::s_comingForward = nullptr;
 
 WidgetView::WidgetView(Control& control, QWidget* widget)
     : QObject(widget), m_control(control), m_widget(widget) {
@@ -174,8 +175,10 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
             // A window coming to the front gives the focus to a widget of Qt's choosing; the
             // window's own focused control is the model's to say, so it takes the focus back.
             Control* own = form.ActiveControl();
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && own &&
-                own != &m_control && own->view() && own->isFocusable()) {
+            const bool qtsChoice =
+                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason ||
+                s_comingForward == &form;
+            if (qtsChoice && own && own != &m_control && own->view() && own->isFocusable()) {
                 // Queued on this view, so it is dropped with the window.
                 QTimer::singleShot(0, this, [this] {
                     if (!m_alive) return;

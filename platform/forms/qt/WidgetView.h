@@ -46,6 +46,10 @@ class WidgetView : public QObject, public View {
     // True for the first of the runtime's filters to see a key event (Qt offers an unused
     // key to every widget around the one that had it, as the same event).
     static bool firstToSee(QObject* watched, QEvent* event);
+    // The form whose window the backend is bringing forward on the model's word: the widget
+    // Qt gives the focus to meanwhile is Qt's choice, not the user's, and the form keeps its
+    // own focused control.
+    static Form* s_comingForward;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -100,6 +100,20 @@ class Yritys : public formstest::HeadlessTest {
         rs.Update();
     }
 
+    // The rows a query of the company database returns, each as its fields' texts joined by "|".
+    static QStringList kyselynRivit(const QString& sql) {
+        QStringList l;
+        db::Database db = db::OpenDatabase(Globaalit::gdbkvx);
+        db::Recordset rs = db.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList kentat;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                kentat << rs.Fields(i).text();
+            l << kentat.join("|");
+        }
+        return l;
+    }
+
   private:
     QString m_oldCwd;
     QByteArray m_oldTmp;

@@ -1,6 +1,5 @@
-// A fresh data root and company folder per test with a small customer register open in
-// gKortistoRs, the headless window backend, and the error logger's reports caught as
-// (error number, code, module, routine). Small stand-ins for the row view and the card
+// The register tests' company (see YritysFixture.h) with a small customer register of its
+// own open in gKortistoRs. Small stand-ins for the row view and the card
 // view carry the controls that the search and editing routines look up by name.
 #pragma once
 #include "foundation/EuroBasYht2.h"
@@ -12,7 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "registers/KoGlobaalit.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/YritysFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +20,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace hakutesti {
 
-struct Raportti {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
+using testsupport::Raportti;
 
 // The row view as far as the register routines see it: its data control and grid.
 class frmRivitila : public forms::Form {
@@ -51,47 +41,18 @@ class frmSelaustila : public forms::Form {
     forms::CommandButton cmdPoista{this, "cmdPoista", {1100, 400, 1000, 375}};
 };
 
-class HakuTest : public ::testing::Test {
+class HakuTest : public testsupport::YritysTesti {
   protected:
     void SetUp() override {
-        forms::resetAll();
-        h = &forms::installHeadless();
-        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        m_oldCwd = QDir::currentPath();
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        Globaalit::resetSharedState();
-        QDir(scratch.path()).mkpath("prog");
-        QDir(scratch.path()).mkpath("data/Yritys");
-        dataRoot = scratch.path() + "/data";
-        company = dataRoot + "/Yritys/";
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(dataRoot) + "\r\n");
-        f.close();
-        QDir::setCurrent(company);
-        Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
-        Globaalit::gDataKansio = dataRoot + "/";
-        Globaalit::gFirmanPolku = company;
-        Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
-        Globaalit::gdbkvx = company + "Yritys.kvx";
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            reports.append(parse(report));
-            return true;
-        };
+        YritysTesti::SetUp();
         luoRekisteri();
     }
 
     void TearDown() override {
-        EXPECT_TRUE(h->pendingExpectations().isEmpty())
-            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         KoGlobaalit::gKortistoRs = db::Recordset();
         kanta.Close();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        QDir::setCurrent(m_oldCwd);
-        qputenv("TMPDIR", m_oldTmp);
+        YritysTesti::TearDown();
     }
 
     // Asiakkaat with a text, a memo, a double, a long, a date and a yes/no field, in
@@ -158,31 +119,7 @@ class HakuTest : public ::testing::Test {
 
     QString nykyinenNimi() const { return KoGlobaalit::gKortistoRs.Fields("Nimi").text(); }
 
-    static Raportti parse(const QString& report) {
-        Raportti r;
-        for (const QString& line : report.split("\r\n")) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
-
-    testsupport::ScratchDir scratch;
-    QString dataRoot;
-    QString company;
     db::Database kanta;
-    QVector<Raportti> reports;
-    forms::HeadlessBackend* h = nullptr;
-
-  private:
-    QString m_oldCwd;
-    QByteArray m_oldTmp;
 };
 
 } // namespace hakutesti

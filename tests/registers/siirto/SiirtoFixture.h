@@ -1,6 +1,5 @@
-// A fresh data root and company database per test, the headless window backend, a
-// recording printer, and the error logger's reports caught as (error, code, module,
-// routine). The register opened is one table of the company database in gKortistoRs.
+// The register tests' company (see YritysFixture.h) with a new company database and a
+// recording printer. The register opened is one table of the company database in gKortistoRs.
 #pragma once
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
@@ -13,7 +12,7 @@
 #include "platform/print/RecordingBackend.h"
 #include "registers/KoGlobaalit.h"
 #include "shell/KoAstuote.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/YritysFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +21,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace siirtotesti {
 
-struct Raportti {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
+using testsupport::Raportti;
 
 // The row view's data control, as the register routines look it up by name.
 class frmRivitila : public forms::Form {
@@ -42,53 +32,24 @@ class frmRivitila : public forms::Form {
     forms::DataControl datKortisto{this, "datKortisto", {0, 0, 3000, 345}};
 };
 
-class SiirtoTest : public ::testing::Test {
+class SiirtoTest : public testsupport::YritysTesti {
   protected:
     void SetUp() override {
-        forms::resetAll();
-        h = &forms::installHeadless();
-        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        YritysTesti::SetUp();
         devices = std::make_shared<print::RecordingDevices>();
         laser = devices->add("Laser", 600, true);
         print::setDeviceProvider(devices);
-        m_oldCwd = QDir::currentPath();
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        Globaalit::resetSharedState();
-        QDir(scratch.path()).mkpath("prog");
-        QDir(scratch.path()).mkpath("data/Yritys");
-        dataRoot = scratch.path() + "/data";
-        company = dataRoot + "/Yritys/";
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(dataRoot) + "\r\n");
-        f.close();
-        QDir::setCurrent(company);
-        Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
-        Globaalit::gDataKansio = dataRoot + "/";
-        Globaalit::gFirmanPolku = company;
-        Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
-        Globaalit::gdbkvx = company + "Yritys.kvx";
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            reports.append(parse(report));
-            return true;
-        };
-        KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
+        luoYritystietokanta();
         ASSERT_TRUE(QFile::exists(Globaalit::gdbkvx));
         kanta = db::OpenDatabase(Globaalit::gdbkvx);
     }
 
     void TearDown() override {
-        EXPECT_TRUE(h->pendingExpectations().isEmpty())
-            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
         forms::resetAll();
         KoGlobaalit::gKortistoRs = db::Recordset();
         kanta.Close();
         print::setDeviceProvider(nullptr);
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        QDir::setCurrent(m_oldCwd);
-        qputenv("TMPDIR", m_oldTmp);
+        YritysTesti::TearDown();
     }
 
     // Opens a table of the company database as the register of the stage.
@@ -148,36 +109,12 @@ class SiirtoTest : public ::testing::Test {
         f.write(sisalto);
     }
 
-    static Raportti parse(const QString& report) {
-        Raportti r;
-        for (const QString& line : report.split("\r\n")) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
-
     // Twips from the printable area's corner in centimetres.
     static double cm(double twips) { return twips / 567.0; }
 
-    testsupport::ScratchDir scratch;
-    QString dataRoot;
-    QString company;
     db::Database kanta;
-    QVector<Raportti> reports;
-    forms::HeadlessBackend* h = nullptr;
     std::shared_ptr<print::RecordingDevices> devices;
     std::shared_ptr<print::RecordingBackend> laser;
-
-  private:
-    QString m_oldCwd;
-    QByteArray m_oldTmp;
 };
 
 } // namespace siirtotesti

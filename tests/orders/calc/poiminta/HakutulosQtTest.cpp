@@ -72,7 +72,7 @@ TEST_F(HakutulosQtTest, HitsAreShownAndADoubleClickPicks) {
     EXPECT_EQ(w.txtAsno.Text(), "1002");
     EXPECT_EQ(Tilausikkunat::gLaskOs(0, 1).toString(), "Oy Asiakas 1002");
     EXPECT_FALSE(f->Visible());
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(HakutulosTest, OneHitFillsTheBillingBlockAtOnce) {
     }
     EXPECT_EQ(gLaskOs(0, 1).toString(), "Beta * Oy");
     EXPECT_TRUE(QFile::exists(tyontekijakansio() + "xa_hakutulo.tmp"));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, SeveralHitsAreListedWithQuickKeys) {
@@ -132,7 +132,7 @@ TEST_F(HakutulosTest, SeveralHitsAreListedWithQuickKeys) {
     kohdalle(*f, 29);
     h->dblClick(f->grdHakutulos);
     EXPECT_EQ(w.txtAsno.Text(), "1030");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, CtrlLetterPastTheLastHitPicksNothing) {
@@ -145,10 +145,10 @@ TEST_F(HakutulosTest, CtrlLetterPastTheLastHitPicksNothing) {
     ASSERT_NE(f, nullptr);
     f->grdHakutulos.SetFocus();
     h->press(forms::vbKeyD, forms::vbCtrlMask);
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].koodi, 5003);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "frmLsHakutulos");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "grdHakutulos_KeyUp");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5003);
+    EXPECT_EQ(reports[0].moduuli, "frmLsHakutulos");
+    EXPECT_EQ(reports[0].rutiini, "grdHakutulos_KeyUp");
     EXPECT_EQ(w.txtTilAsno.Text(), "");
     EXPECT_TRUE(f->Visible());
 
@@ -183,7 +183,7 @@ TEST_F(HakutulosTest, BusyResultFileGivesWayToTheNextName) {
                                Hakutulos::tiedostonimi(21)};
     EXPECT_EQ(nimet, QStringList({"xa_hakutulo.tmp", "xa_hakutu01.tmp", "xa_hakutu19.tmp", "xa_hakutu00.tmp",
                                   "xa_hakutu01.tmp"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, BillingPickFillsTheDeliveryBlockFromTheCard) {
@@ -221,7 +221,7 @@ TEST_F(HakutulosTest, BillingPickFillsTheDeliveryBlockFromTheCard) {
         EXPECT_EQ(gToimOs(0, 1).toString(), t.toimitusNimi);
         EXPECT_EQ(w.txtAsiakkaanMuistio1.Text(), "muistio"); // the billing customer's terms
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, BillingHitWithoutCardEmptiesTheCardFilledHeaderRows) {
@@ -281,7 +281,7 @@ TEST_F(HakutulosTest, GoodsSupplierPickTakesThePaymentTerm) {
     EXPECT_EQ(w.txtNoutoNo.Text(), "1003");
     EXPECT_EQ(gNouto(0, 1).toString(), "Noutovarasto");
     EXPECT_EQ(gNouto(2, 1).toString(), "Laituri");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, ProductPickFillsAddsAndReplacesRows) {
@@ -337,7 +337,7 @@ TEST_F(HakutulosTest, ProductPickFillsAddsAndReplacesRows) {
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1]["Tuotenumero"].toString(), "200");
     EXPECT_EQ(w.datTuoterivit.Recordset()["Tuotenumero"].text(), "200");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 // The purchase VAT dialog of the order windows, as far as the product pick reads it.
@@ -364,10 +364,10 @@ TEST_F(HakutulosTest, ProductHitWhoseCardIsGoneFillsNoRow) {
     kohdalle(*f, 1);
     h->dblClick(f->grdHakutulos);
     EXPECT_TRUE(tyorivit(w).isEmpty());
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].koodi, 5017);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "syotto");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "HakutulosTuoteriviGridiin");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5017);
+    EXPECT_EQ(reports[0].moduuli, "syotto");
+    EXPECT_EQ(reports[0].rutiini, "HakutulosTuoteriviGridiin");
     EXPECT_FALSE(f->Visible()); // the pick goes on: the window hides
     EXPECT_FALSE(LsGlobaalit::gPoimintaKesken);
 }
@@ -418,7 +418,7 @@ TEST_F(HakutulosTest, PurchaseProductPickTakesPurchaseNameAndVat) {
     r = tyorivit(w);
     ASSERT_EQ(r.size(), 1);
     EXPECT_DOUBLE_EQ(r[0]["alv % valuutassa"].toDouble(), 10.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, WindowKeepsItsColumnLayoutPerSearchKind) {
@@ -450,7 +450,7 @@ TEST_F(HakutulosTest, WindowKeepsItsColumnLayoutPerSearchKind) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->grdHakutulos.Columns(1).Width(), 2222);
     EXPECT_FALSE(f->grdHakutulos.Columns(3).Visible());
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HakutulosTest, ViewerCanPickFromTheList) {
@@ -467,7 +467,7 @@ TEST_F(HakutulosTest, ViewerCanPickFromTheList) {
     h->dblClick(f->grdHakutulos);
     EXPECT_EQ(w.txtToimAsno.Text(), "1002");
     EXPECT_EQ(gToimOs(0, 1).toString(), "Oy B");
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace

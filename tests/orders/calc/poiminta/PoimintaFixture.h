@@ -1,8 +1,7 @@
-// A company with its database, working row databases, the stand-in order windows and the
-// real customer, supplier and product windows, for the tests of picking search results,
-// register rows into the order and registers updated from the order. The worker folder
-// (home) and the temporary folder are private to each test; the error logger's reports are
-// caught and read back as (error number, code, module, routine).
+// The order tests' company (see YritysFixture.h) with its database, working row databases,
+// the stand-in order windows and the real customer, supplier and product windows, for the
+// tests of picking search results, register rows into the order and registers updated from
+// the order.
 #pragma once
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
@@ -16,7 +15,7 @@
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "tests/orders/calc/rivit/TestTilausikkuna.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/YritysFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,87 +24,20 @@
 #include <QVector>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace poimintatest {
 
-struct Ilmoitus {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
+using testsupport::Raportti;
 
-class PoimintaTest : public ::testing::Test {
+class PoimintaTest : public testsupport::YritysTesti {
   protected:
     void SetUp() override {
-        m_vanhaTmp = qgetenv("TMPDIR");
-        m_vanhaKoti = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        forms::resetAll();
-        h = &forms::installHeadless();
-        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        Globaalit::resetSharedState();
-        for (const char* kansio : {"prog", "data/Yritys", "temp", "koti"})
-            QDir(scratch.path()).mkpath(kansio);
-        dataRoot = scratch.path() + "/data";
-        company = dataRoot + "/Yritys/";
-        QFile f(scratch.path() + "/prog/ainehake.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(dataRoot) + "\r\n");
-        f.close();
-        Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
-        Globaalit::gFirmanPolku = company;
-        Globaalit::gTempKansio = scratch.path() + "/temp/";
-        Globaalit::gdbkvx = company + "Yritys.kvx";
+        YritysTesti::SetUp();
         Globaalit::gTyovaihe = "my";
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            ilmoitukset.append(lue(report));
-            return true;
-        };
-        KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
-        luoRivikanta("myrividb.tmp", "Myyntitilausrivit");
-        luoRivikanta("osrividb.tmp", "Ostotilausrivit");
+        luoYritystietokanta();
+        luoTyotaulu(Globaalit::gTempKansio + "myrividb.tmp", "Myyntitilausrivit");
+        luoTyotaulu(Globaalit::gTempKansio + "osrividb.tmp", "Ostotilausrivit");
         alustaLohkot();
-        ASSERT_TRUE(ilmoitukset.isEmpty());
-    }
-
-    void TearDown() override {
-        EXPECT_TRUE(h->pendingExpectations().isEmpty())
-            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        qputenv("TMPDIR", m_vanhaTmp);
-        qputenv("HOME", m_vanhaKoti);
-    }
-
-    static Ilmoitus lue(const QString& report) {
-        Ilmoitus r;
-        for (const QString& line : report.split("\r\n")) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
-
-    // The working row database of a side: the company's row table without its first five
-    // columns, as the order windows keep it.
-    void luoRivikanta(const QString& tiedosto, const QString& taulu) {
-        KoAstuote::Taulu t = KoAstuote::yritystietokannanTaulu(taulu);
-        t.kentat = t.kentat.mid(5);
-        db::Database kanta = db::CreateDatabase(Globaalit::gTempKansio + tiedosto);
-        kanta.Execute(KoAstuote::luontilause(t));
-        kanta.Close();
+        ASSERT_TRUE(reports.isEmpty());
     }
 
     static void alustaLohkot() {
@@ -125,16 +57,6 @@ class PoimintaTest : public ::testing::Test {
         alustaLohko(gMySummat, summaOtsikotMyTi(), 2);
         alustaLohko(gOsSummat, summaOtsikotOsTi(), 2);
         alustaLohko(gRahti, rahtiOtsikot(), 4);
-    }
-
-    // Appends one record with the given fields to a table of the company database.
-    static void lisaa(const QString& taulu, const QVariantMap& kentat) {
-        db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
-        db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
-        rs.AddNew();
-        for (auto it = kentat.begin(); it != kentat.end(); ++it)
-            rs[it.key()] = it.value();
-        rs.Update();
     }
 
     // Rows of a company table as "field=value" maps, in stored order (Null fields left out).
@@ -210,16 +132,6 @@ class PoimintaTest : public ::testing::Test {
         }
         return tulos;
     }
-
-    testsupport::ScratchDir scratch;
-    QString dataRoot;
-    QString company;
-    QVector<Ilmoitus> ilmoitukset;
-    forms::HeadlessBackend* h = nullptr;
-
-  private:
-    QByteArray m_vanhaTmp;
-    QByteArray m_vanhaKoti;
 };
 
 } // namespace poimintatest

@@ -6,6 +6,9 @@
 #include "orders/calc/RekisteriinTallennus.h"
 #include "platform/forms/Constants.h"
 #include "shell/Kaynnistys.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+#include <QRegularExpression>
 
 using namespace poimintatest;
 using namespace Tilausikkunat;
@@ -94,6 +97,29 @@ TEST_F(RekisteriinTallennusTest, NewProductsOfTheRowsAreAddedOnce) {
         // The product window shows the new cards.
         EXPECT_EQ(forms::instance<frmTuote>().datTuote.Recordset().RecordCount(), 3);
     }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(RekisteriinTallennusTest, EachRowsProductIsLookedUpThroughTheProductNumberIndex) {
+    for (int i = 0; i < 30; ++i)
+        lisaa("Tuotteet", {{"Tuotenumero", QString("V-%1").arg(i)}, {"Nimike", "Vanha"}});
+    Globaalit::gTyovaihe = "my";
+    auto& w = myynti();
+    rivi(w, {{"Tuotenumero", "v-7"}, {"Nimike", "Vanha"}});
+    rivi(w, {{"Tuotenumero", "Uusi-1"}, {"Nimike", "Uusi"}});
+    db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx); // the save's own connection
+    dbtest::StatementLog loki(kanta.handle());
+    LsTiedosto::TallennaUudetTuotteet();
+    const QStringList haut = loki.statements.filter(QRegularExpression("Tuotenumero\"? COLLATE NOCASE"));
+    // Each row's lookup, and the refreshed product window's return to its card.
+    ASSERT_GE(haut.size(), 2) << loki.statements.join("\n").toStdString();
+    for (const QString& sql : haut) {
+        const QString plan = dbtest::queryPlan(kanta.handle(), sql);
+        EXPECT_TRUE(plan.contains("INDEX korvio_key_Tuotteet_Tuotenumero") && !plan.contains("SCAN"))
+            << sql.toStdString() << "\n" << plan.toStdString();
+    }
+    // v-7 is the card V-7 with its case ignored; only Uusi-1 is added.
+    EXPECT_EQ(rivit("Tuotteet").size(), 31);
     EXPECT_TRUE(ilmoitukset.isEmpty());
 }
 
@@ -139,7 +165,7 @@ TEST_F(RekisteriinTallennusTest, BillingPartyIsOfferedToTheCustomerRegister) {
     h->expectMsgBox("Asiakasta ei ole kortistossa", forms::vbYes);
     Syotto::TallennaAsiakasKortistoon();
     EXPECT_EQ(rivit("Asiakkaat", "Numero = '2000'").size(), 1);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteriinTallennusTest, GoodsSupplierIsOfferedToTheSupplierRegister) {
@@ -150,7 +176,7 @@ TEST_F(RekisteriinTallennusTest, GoodsSupplierIsOfferedToTheSupplierRegister) {
     Syotto::TallennaToimittajaKortistoon();
     EXPECT_EQ(w.txtTavToimNo.Text(), "1001");
     EXPECT_EQ(rivit(Aloitus::gToimittajaTaulu).size(), 1);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteriinTallennusTest, NewCardButton) {
@@ -187,7 +213,7 @@ TEST_F(RekisteriinTallennusTest, NewCardButton) {
     LsTiedosto::TallennaUusiToimittaja();
     EXPECT_EQ(o.txtTavToimNo.Text(), "1001");
     EXPECT_EQ(rivit(Aloitus::gToimittajaTaulu).size(), 1);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteriinTallennusTest, CustomerWindowRefreshKeepsTheCustomer) {
@@ -202,7 +228,7 @@ TEST_F(RekisteriinTallennusTest, CustomerWindowRefreshKeepsTheCustomer) {
     EXPECT_EQ(asiakkaat.datAsiakas.Recordset().RecordCount(), 3);
     EXPECT_EQ(asiakkaat.datAsiakas.Recordset()["Numero"].text(), "1002");
     EXPECT_EQ(forms::ActiveControl(), &w.txtAsno);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteriinTallennusTest, PurchaseName) {
@@ -229,8 +255,8 @@ TEST_F(RekisteriinTallennusTest, PurchaseName) {
     }
     db::Recordset ilman = kanta.OpenRecordset("SELECT Nimike FROM Tuotteet", db::dbOpenSnapshot);
     EXPECT_EQ(LsTiedosto::fkvx_Ostonimike(ilman), "");
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].koodi, 8372);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 8372);
 }
 
 TEST_F(RekisteriinTallennusTest, LayoutFilesAreCopiedIntoTheNewCompany) {
@@ -246,7 +272,7 @@ TEST_F(RekisteriinTallennusTest, LayoutFilesAreCopiedIntoTheNewCompany) {
     EXPECT_EQ(f.readAll(), "uusi pohja");
     EXPECT_TRUE(QFile::exists(kohde + "LAHETE.LOM"));
     EXPECT_FALSE(QFile::exists(kohde + "muu.txt"));
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(RekisteririviTest, CustomerGoesIntoTheBillingBlockAndStartsTheDeliveryCha
     EXPECT_EQ(w.txtAsiakkaanMuistio1.Text(), "laskutettavan muistio");
     EXPECT_EQ(asiakkaat.datAsiakas.Recordset()["Numero"].text(), "1001");
     EXPECT_EQ(forms::ActiveControl(), &w.grdLaskOs);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, DeliveryChainRunsOnlyWhenEverythingAllowsIt) {
@@ -108,7 +108,7 @@ TEST_F(RekisteririviTest, DeliveryChainRunsOnlyWhenEverythingAllowsIt) {
         EXPECT_EQ(w.txtAsno.Text(), t.asiakas);
         Poiminta::gHaetaanToimOs = false;
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, SupplierBringsItsPaymentTermAndPickUpPoint) {
@@ -141,7 +141,7 @@ TEST_F(RekisteririviTest, SupplierBringsItsPaymentTermAndPickUpPoint) {
     EXPECT_EQ(noudot, QStringList{"1002"});
     EXPECT_FALSE(Poiminta::gHaetaanNouto);
     EXPECT_EQ(forms::ActiveControl(), &w.grdTavToim);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, ViewerGoesOnPastALockedSupplierGrid) {
@@ -152,7 +152,7 @@ TEST_F(RekisteririviTest, ViewerGoesOnPastALockedSupplierGrid) {
     };
     for (const Tapaus t : {Tapaus{Aloitus::Rooli::Katsoja, 0}, Tapaus{Aloitus::Rooli::Paakayttaja, 1}}) {
         SCOPED_TRACE(t.ilmoituksia);
-        ilmoitukset.clear();
+        reports.clear();
         Aloitus::asetaRooli(t.rooli);
         auto& w = osto();
         w.grdTavToim.setEnabled(false); // the viewer's lock disables the window's grids
@@ -162,11 +162,11 @@ TEST_F(RekisteririviTest, ViewerGoesOnPastALockedSupplierGrid) {
         Poiminta::ToimittajaTilaukseen(toimittajat.datToimittaja);
         EXPECT_EQ(w.txtTavToimNo.Text(), "1001");
         EXPECT_EQ(gOsOts1(2, 1).toString(), "30 pv");
-        ASSERT_EQ(ilmoitukset.size(), t.ilmoituksia);
+        ASSERT_EQ(reports.size(), t.ilmoituksia);
         if (t.ilmoituksia) {
-            EXPECT_EQ(ilmoitukset[0].virhe, 5);
-            EXPECT_EQ(ilmoitukset[0].koodi, 5003);
-            EXPECT_EQ(ilmoitukset[0].rutiini, "grdToimittaja_DblClick");
+            EXPECT_EQ(reports[0].virhe, 5);
+            EXPECT_EQ(reports[0].koodi, 5003);
+            EXPECT_EQ(reports[0].rutiini, "grdToimittaja_DblClick");
         }
     }
 }
@@ -210,7 +210,7 @@ TEST_F(RekisteririviTest, ProductRowsTakeAccountByTheVatTable) {
         EXPECT_DOUBLE_EQ(rivit[i]["alv %"].toDouble(), tapaukset[i].alvRivilla);
         EXPECT_EQ(rivit[i]["Yksikkö"].toString(), "kpl");
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, SalesProductIsPricedAndComputed) {
@@ -232,7 +232,7 @@ TEST_F(RekisteririviTest, SalesProductIsPricedAndComputed) {
     // The row arithmetic ran on the new row: the empty quantity became 1.
     EXPECT_DOUBLE_EQ(rivit[0].value("Määrä").toDouble(), 1.0);
     EXPECT_GT(rivit[0].value("brutto e").toDouble(), 0.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, CustomersOwnProductRegisterGivesItsPriceWithoutDiscount) {
@@ -266,7 +266,7 @@ TEST_F(RekisteririviTest, CustomersOwnProductRegisterGivesItsPriceWithoutDiscoun
     EXPECT_DOUBLE_EQ(rivit[0]["a-hinta"].toDouble(), 7.0);
     EXPECT_DOUBLE_EQ(rivit[0].value("ale %").toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(rivit[1]["a-hinta"].toDouble(), 9.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, PurchaseProductTakesPurchaseNameAndPrice) {
@@ -288,7 +288,7 @@ TEST_F(RekisteririviTest, PurchaseProductTakesPurchaseNameAndPrice) {
     EXPECT_EQ(rivit[0]["Tuotenumeronne"].toString(), "S-200");
     EXPECT_DOUBLE_EQ(rivit[0]["a-hinta valuutassa"].toDouble(), 4.0);
     EXPECT_DOUBLE_EQ(rivit[0]["alv % valuutassa"].toDouble(), 24.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(RekisteririviTest, FailedProductDoubleClickLeavesNoHalfRow) {
@@ -311,8 +311,8 @@ TEST_F(RekisteririviTest, FailedProductDoubleClickLeavesNoHalfRow) {
     tuotteet.datTuote.setRecordSource("Tuotteet");
     tuotteet.datTuote.Refresh();
     h->dblClick(tuotteet.grdTuote);
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].rutiini, "grdTuote_DblClick");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].rutiini, "grdTuote_DblClick");
     EXPECT_EQ(w.datTuoterivit.Recordset().getEditMode(), db::dbEditNone);
     EXPECT_TRUE(tyorivit(w).isEmpty());
 
@@ -323,7 +323,7 @@ TEST_F(RekisteririviTest, FailedProductDoubleClickLeavesNoHalfRow) {
     const QVector<QVariantMap> rivit = tyorivit(w);
     ASSERT_EQ(rivit.size(), 1);
     EXPECT_DOUBLE_EQ(rivit[0]["a-hinta"].toDouble(), 9.0);
-    EXPECT_EQ(ilmoitukset.size(), 1);
+    EXPECT_EQ(reports.size(), 1);
 }
 
 TEST_F(RekisteririviTest, ProductWithoutOrderWindowOfTheStageIsReported) {
@@ -331,10 +331,10 @@ TEST_F(RekisteririviTest, ProductWithoutOrderWindowOfTheStageIsReported) {
     Globaalit::gTyovaihe = "tk";
     auto& tuotteet = forms::instance<frmTuote>();
     Poiminta::TuoteTilaukseen(tuotteet.datTuote);
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].koodi, 5003);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "frmTuote");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "grdTuote_DblClick");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5003);
+    EXPECT_EQ(reports[0].moduuli, "frmTuote");
+    EXPECT_EQ(reports[0].rutiini, "grdTuote_DblClick");
 }
 
 } // namespace

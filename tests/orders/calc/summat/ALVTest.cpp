@@ -95,7 +95,7 @@ TEST_F(ALVTest, ErittelyLaskeeLoppusummaan) {
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
-        summattesti::luoTyotaulu(Globaalit::gTempKansio + "myrividb.tmp", "Myyntitilausrivit");
+        luoTyotaulu(Globaalit::gTempKansio + "myrividb.tmp", "Myyntitilausrivit");
         rivit(t.rivit);
         ALV::gAlvErittely = ALV::alvErittely(false, t.loppusumma, false);
         ASSERT_TRUE(ALV::gAlvErittely);
@@ -123,7 +123,7 @@ TEST_F(ALVTest, ErittelyLaskeeLoppusummaan) {
                         t.loppusumma, 1e-9);
         }
     }
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(ALVTest, VaiheenIkkunastaJaJalkitiedostoon) {
@@ -159,9 +159,9 @@ TEST_F(ALVTest, VaiheenIkkunastaJaJalkitiedostoon) {
     for (const Kysely& k : kyselyt)
         EXPECT_EQ(ALV::alv_KannanArvo(k.kanta, k.sarake), k.odotus) << k.sarake;
     // The last query was no number: reported, and answered with an empty text.
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_EQ(raportit[0].koodi, 9555);
-    EXPECT_EQ(raportit[0].rutiini, "alv_KannanArvo");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 9555);
+    EXPECT_EQ(reports[0].rutiini, "alv_KannanArvo");
 
     // A new breakdown replaces the kept one and its file.
     ALV::gAlvErittely = ALV::alv_RsTamaLaskuSuhteutettuna();
@@ -173,9 +173,9 @@ TEST_F(ALVTest, PuuttuvaTyotiedostoRaportoidaan) {
     QFile::remove(Globaalit::gTempKansio + "myrividb.tmp");
     gMySummat(5, 1) = "0,00";
     EXPECT_FALSE(ALV::alv_RsTamaLaskuSuhteutettuna());
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_EQ(raportit[0].koodi, 9556);
-    EXPECT_EQ(raportit[0].moduuli, "alv");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 9556);
+    EXPECT_EQ(reports[0].moduuli, "alv");
     EXPECT_EQ(rt::readLines(tyokansio() + "~err_tls.tmp").last(), "artls_err9556");
 }
 
@@ -185,7 +185,7 @@ class PerusAlvTest : public SummatTest {
   protected:
     QVector<QPair<double, QString>> tilit() {
         QVector<QPair<double, QString>> t;
-        db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
+        db::Database d = db::OpenDatabase(company + "perusalv.oma");
         db::Recordset rs = d.OpenRecordset("AlvTilit", db::dbOpenSnapshot);
         while (!rs.Eof()) {
             t.append({rs["Prosentti"].asDouble(), rs["Oletustili"].text()});
@@ -213,21 +213,21 @@ TEST_F(PerusAlvTest, UusiYritysSaaOletuskannat) {
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
-        QFile::remove(yritys + "perusalv.oma");
-        QFile::remove(yritys + "perus.oma");
+        QFile::remove(company + "perusalv.oma");
+        QFile::remove(company + "perus.oma");
         LsPerustiedot::LuoOletusPerustiedot();
         for (const auto& [avain, arvo] : t.muutokset)
             perustieto(avain, arvo);
         ALV::alv_AlustaPerusAlv();
         EXPECT_EQ(tilit(), t.odotus);
     }
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(PerusAlvTest, OlemassaOlevaaTauluaEiKosketa) {
     ALV::alv_AlustaPerusAlv();
     {
-        db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
+        db::Database d = db::OpenDatabase(company + "perusalv.oma");
         d.Execute("DELETE * FROM AlvTilit WHERE Prosentti <> 25.5");
         d.Execute("UPDATE AlvTilit SET Oletustili = '3999'");
         d.Close();
@@ -237,11 +237,11 @@ TEST_F(PerusAlvTest, OlemassaOlevaaTauluaEiKosketa) {
     EXPECT_EQ(tilit(), (QVector<QPair<double, QString>>{{25.5, "3999"}}));
 
     // Without perus.oma the table is made but left empty, to be seeded at a later opening.
-    QFile::remove(yritys + "perusalv.oma");
-    QFile::remove(yritys + "perus.oma");
+    QFile::remove(company + "perusalv.oma");
+    QFile::remove(company + "perus.oma");
     ALV::alv_AlustaPerusAlv();
     EXPECT_TRUE(tilit().isEmpty());
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(PerusAlvTest, YrityksenAvausAsentaaJaPerustiedotLukevat) {
@@ -251,13 +251,13 @@ TEST_F(PerusAlvTest, YrityksenAvausAsentaaJaPerustiedotLukevat) {
     Aloitus::liitokset() = {};
     EXPECT_EQ(tilit().size(), 4);
     // The basic-settings dialog's duplicate check reads the same file.
-    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "");
+    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(company + "perusalv.oma"), "");
     {
-        db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
+        db::Database d = db::OpenDatabase(company + "perusalv.oma");
         d.Execute("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (10, '3002')");
         d.Close();
     }
-    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(yritys + "perusalv.oma"), "10");
+    EXPECT_EQ(Perusasetukset::fe_KahdestiEsiintyvaVerokanta(company + "perusalv.oma"), "10");
 }
 
 TEST_F(PerusAlvTest, PaaikkunaJaPerustietodialogiJakavatTaulun) {
@@ -274,7 +274,7 @@ TEST_F(PerusAlvTest, PaaikkunaJaPerustietodialogiJakavatTaulun) {
     EXPECT_EQ(perus.grdAlvTilit.ColumnCount(), 2);
     perus.Unload();
     paa.Unload();
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace

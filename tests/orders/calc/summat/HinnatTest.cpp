@@ -158,7 +158,7 @@ TEST_F(HinnatTest, HintaJaAlennusPorrastus) {
         EXPECT_DOUBLE_EQ(h.hinta, t.hinta);
         EXPECT_DOUBLE_EQ(h.alennusprosentti, t.pros);
     }
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HinnatTest, Kappalehinnat) {
@@ -180,19 +180,19 @@ TEST_F(HinnatTest, Kappalehinnat) {
             << t.tuote << " " << t.maara;
     }
     // A broken company database is reported with each routine's own code.
-    Globaalit::gdbkvx = yritys + "puuttuu.kvx";
+    Globaalit::gdbkvx = company + "puuttuu.kvx";
     EXPECT_DOUBLE_EQ(Syotto::KappalehintaTuotteelle("P1", 1), 0);
     EXPECT_DOUBLE_EQ(Syotto::HintaJaAle("P1", "C1", 1).hinta, 0);
-    ASSERT_EQ(raportit.size(), 2);
-    EXPECT_EQ(raportit[0].koodi, 8355);
-    EXPECT_EQ(raportit[1].koodi, 8354);
-    EXPECT_EQ(raportit[1].moduuli, "Syotto");
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].koodi, 8355);
+    EXPECT_EQ(reports[1].koodi, 8354);
+    EXPECT_EQ(reports[1].moduuli, "Syotto");
 }
 
 TEST_F(HinnatTest, AsiakaskohtainenTuotekortisto) {
     {
         KoAstuote::Taulu t = KoAstuote::yritystietokannanTaulu("Tuotteet");
-        db::Database kvt = db::CreateDatabase(yritys + "C1.kvt");
+        db::Database kvt = db::CreateDatabase(company + "C1.kvt");
         kvt.Execute(KoAstuote::luontilause(t));
         kvt.Execute(
             "INSERT INTO Tuotteet (Tuotenumero, Myyntihinta, Tiliöintikoodi) VALUES ('P1', 18, '3900')");
@@ -210,7 +210,7 @@ TEST_F(HinnatTest, AsiakaskohtainenTuotekortisto) {
     };
     for (const Tapaus& t : tapaukset) {
         w.txtAsno.setText(t.asno);
-        EXPECT_EQ(Syotto::ValittuTuotekortisto(t.tuote), t.oma ? yritys + "C1.kvt" : Globaalit::gdbkvx)
+        EXPECT_EQ(Syotto::ValittuTuotekortisto(t.tuote), t.oma ? company + "C1.kvt" : Globaalit::gdbkvx)
             << t.asno << " " << t.tuote;
     }
     w.txtAsno.setText("C1");
@@ -225,11 +225,11 @@ TEST_F(HinnatTest, AsiakaskohtainenTuotekortisto) {
     EXPECT_EQ(tuote.datTuote.DatabaseName(), ennen);
     kirjoita("astuote.oma", {"chkAlaEtsiAsiakaskohtaistaTuotekortistoa = 0"});
     Syotto::AsiakaskohtainenTuotekortistoKayttoon("P1");
-    EXPECT_EQ(tuote.datTuote.DatabaseName(), yritys + "C1.kvt");
+    EXPECT_EQ(tuote.datTuote.DatabaseName(), company + "C1.kvt");
     EXPECT_DOUBLE_EQ(tuote.datTuote.Recordset()["Myyntihinta"].asDouble(), 18);
     Syotto::AsiakaskohtainenTuotekortistoKayttoon("P2");
     EXPECT_EQ(tuote.datTuote.DatabaseName(), Globaalit::gdbkvx);
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     tuote.Unload();
 }
 
@@ -261,7 +261,7 @@ TEST_F(HinnatTest, AsiakkaanTiedotOtsikkoonJaSummiin) {
         ASSERT_FALSE(rs.NoMatch());
         Syotto::LaskeSummat();
         Syotto::AsiakkaanAlennusLaskulle();
-        EXPECT_TRUE(raportit.isEmpty());
+        EXPECT_TRUE(reports.isEmpty());
         EXPECT_EQ(gMyOts1(2, 1).toString(), t.ehto);
         EXPECT_EQ(gMyOts1(11, 1).toString(), t.myyja);
         EXPECT_EQ(gMySummat(1, 1).toString(), t.alennus);
@@ -290,7 +290,7 @@ TEST_F(HinnatTest, AsiakkaanTiedotOtsikkoonJaSummiin) {
 TEST_F(HinnatTest, RivinKirjanpitotili) {
     ALV::alv_AlustaPerusAlv();
     {
-        db::Database d = db::OpenDatabase(yritys + "perusalv.oma");
+        db::Database d = db::OpenDatabase(company + "perusalv.oma");
         d.Execute("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (24, '3009')");
         d.Execute("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (0, '3006')");
         d.Close();
@@ -316,7 +316,7 @@ TEST_F(HinnatTest, RivinKirjanpitotili) {
         EXPECT_EQ(w.datTuoterivit.Recordset()["kp-tili"].text(), t.tili)
             << t.tuote << " " << t.alv.toString().toStdString();
     }
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     paa.Unload();
 }
 
@@ -342,7 +342,7 @@ TEST_F(HinnatTest, ToimittajanAlennusOstotilaukselle) {
     ASSERT_FALSE(toimittajat.datToimittaja.Recordset().NoMatch());
     // On the purchase stage the customer routine hands over to the supplier twin.
     Syotto::AsiakkaanAlennusLaskulle();
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(gOsSummat(1, 1).toString(), "2,5");
     EXPECT_EQ(gOsSummat(5, 1).toString(), "390,00");
     EXPECT_EQ(w.txtAsiakkaanMuistio1.Text(), "Maksu etukäteen");

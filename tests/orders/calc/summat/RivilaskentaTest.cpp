@@ -284,10 +284,10 @@ TEST_F(RivilaskentaTest, AsetuksetLuetaanYrityksenTiedostoista) {
     EXPECT_EQ(a.nettoAHintaDesimaalit, 3);
 
     // A fresh company: net pricing, VAT 0 for free text, no third factor, no net unit price.
-    QFile::remove(yritys + "alvkaytt.oma");
-    QFile::remove(yritys + "kolmkert.oma");
-    QFile::remove(yritys + "ntoahin.oma");
-    QFile::remove(yritys + "perus.oma");
+    QFile::remove(company + "alvkaytt.oma");
+    QFile::remove(company + "kolmkert.oma");
+    QFile::remove(company + "ntoahin.oma");
+    QFile::remove(company + "perus.oma");
     const Syotto::RiviAsetukset oletus = Syotto::lueRiviAsetukset();
     EXPECT_TRUE(oletus.netto);
     EXPECT_EQ(oletus.oletusAlv, "25,5");
@@ -327,7 +327,7 @@ TEST_F(RivilaskentaTest, IkkunanRiviJaSummat) {
     EXPECT_EQ(w.pnlLoppusumma.Caption(), "");
     w.datTuoterivit.Recordset().MoveFirst();
     Syotto::LaskeTuoterivinLuvut(3);
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(w.pnlMaaraYht.Caption(), "3");
     EXPECT_EQ(w.pnlNtoMkYht.Caption(), "25,00");
     EXPECT_EQ(w.pnlAlvMkYht.Caption(), "5,50");
@@ -341,20 +341,20 @@ TEST_F(RivilaskentaTest, IkkunanVirheRaportoidaanJaRiviJaa) {
     TestiMyyntiikkuna& w = myyntiikkuna();
     lisaaRivi(w.datTuoterivit, {{"Tuotenumero", "100"}, {"ale e", 5.0}});
     Syotto::LaskeTuoterivinLuvut(8);
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_EQ(raportit[0].virhe, korvio::err::DivisionByZero);
-    EXPECT_EQ(raportit[0].koodi, 5016);
-    EXPECT_EQ(raportit[0].moduuli, "syotto");
-    EXPECT_EQ(raportit[0].rutiini, "LaskeTuoterivinLuvut");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].virhe, korvio::err::DivisionByZero);
+    EXPECT_EQ(reports[0].koodi, 5016);
+    EXPECT_EQ(reports[0].moduuli, "syotto");
+    EXPECT_EQ(reports[0].rutiini, "LaskeTuoterivinLuvut");
     EXPECT_TRUE(w.datTuoterivit.Recordset()["netto e"].isNull());
 
-    raportit.clear();
+    reports.clear();
     Syotto::LaskeTuoterivinLuvutALV(10);
-    ASSERT_EQ(raportit.size(), 0);
+    ASSERT_EQ(reports.size(), 0);
     Syotto::LaskeTuoterivinLuvutALV(4);
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_EQ(raportit[0].koodi, 5004);
-    EXPECT_EQ(raportit[0].rutiini, "LaskeTuoterivinLuvutALV");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5004);
+    EXPECT_EQ(reports[0].rutiini, "LaskeTuoterivinLuvutALV");
 }
 
 TEST_F(RivilaskentaTest, OstoikkunanRiviValuuttasarakkeissa) {
@@ -367,7 +367,7 @@ TEST_F(RivilaskentaTest, OstoikkunanRiviValuuttasarakkeissa) {
                                 {"alv % valuutassa", 24.0}});
     Syotto::LaskeTuoterivinLuvutOsTi(3);
     const db::Recordset rs = w.datTuoterivit.Recordset();
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_DOUBLE_EQ(rs["yhteensä valuutassa"].asDouble(), 30);
     EXPECT_DOUBLE_EQ(rs["ale valuutassa"].asDouble(), 3);
     EXPECT_DOUBLE_EQ(rs["netto valuutassa"].asDouble(), 27);
@@ -380,7 +380,7 @@ TEST_F(RivilaskentaTest, OstoikkunanRiviValuuttasarakkeissa) {
     EXPECT_DOUBLE_EQ(rs["YhteensäEur"].asDouble(), 66.96);
 
     Syotto::LaskeTuoterivinLuvutALVosTi(12);
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace
@@ -398,7 +398,7 @@ TEST_F(RivilaskentaTest, VarastopaneelitNakyvatOletuksena) {
     w.pnlLoppuuKesken.setVisible(false);
     lisaaRivi(w.datTuoterivit, {{"Tuotenumero", "100"}, {"Määrä", 8.0}, {"a-hinta", 1.0}});
     Syotto::LaskeTuoterivinLuvut(3, true);
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_TRUE(w.pnlMyytavissa.Visible());
     EXPECT_FALSE(w.pnlMyytavissa.Caption().isEmpty());
 }

@@ -1,7 +1,6 @@
-// A fresh company for the order arithmetic tests: company folder with its database and
-// default basic settings, a temporary folder with the working row tables of both sides,
-// a home folder for the worker folder, and stand-in order windows that fill the
-// order-window interface. Error-logger reports are caught as (number, code, module, routine).
+// The order arithmetic tests' company (see YritysFixture.h) with its database and default
+// basic settings, the working row tables of both sides in the temporary folder, and
+// stand-in order windows that fill the order-window interface.
 #pragma once
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
@@ -17,7 +16,7 @@
 #include "platform/runtime/TextFile.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/KoAstuote.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/YritysFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,22 +28,7 @@
 
 namespace summattesti {
 
-struct Raportti {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
-
-// The working table of a side: the company's row table without its first five columns.
-inline void luoTyotaulu(const QString& polku, const QString& taulu) {
-    KoAstuote::Taulu t = KoAstuote::yritystietokannanTaulu(taulu);
-    t.kentat.remove(0, 5);
-    QFile::remove(polku);
-    db::Database d = db::CreateDatabase(polku);
-    d.Execute(KoAstuote::luontilause(t));
-    d.Close();
-}
+using testsupport::Raportti;
 
 // The controls both stand-in windows carry.
 class Testi_ikkuna : public forms::Form {
@@ -114,28 +98,12 @@ class TestiOstoikkuna : public Testi_ikkuna {
     Tilausikkunat::Ostotilausikkuna liitos;
 };
 
-class SummatTest : public ::testing::Test {
+class SummatTest : public testsupport::YritysTesti {
   protected:
     void SetUp() override {
-        m_vanhaTmp = qgetenv("TMPDIR");
-        m_vanhaKoti = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        Globaalit::resetSharedState();
-        QDir(scratch.path()).mkpath("koti");
-        QDir(scratch.path()).mkpath("data/Yritys");
-        QDir(scratch.path()).mkpath("tmp");
-        yritys = scratch.path() + "/data/Yritys/";
-        Globaalit::gOhjelmanKansio = scratch.path();
-        Globaalit::gFirmanPolku = yritys;
-        Globaalit::gTempKansio = scratch.path() + "/tmp/";
-        Globaalit::gdbkvx = yritys + "Yritys.kvx";
+        YritysTesti::SetUp();
         Globaalit::gTyovaihe = "my";
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            raportit.append(jasenna(report));
-            return true;
-        };
-        KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
+        luoYritystietokanta();
         LsPerustiedot::LuoOletusPerustiedot();
         luoTyotaulu(Globaalit::gTempKansio + "myrividb.tmp", "Myyntitilausrivit");
         luoTyotaulu(Globaalit::gTempKansio + "osrividb.tmp", "Ostotilausrivit");
@@ -144,7 +112,7 @@ class SummatTest : public ::testing::Test {
         Tilausikkunat::alustaLohko(gRahti, Tilausikkunat::rahtiOtsikot(), 4);
         gMyOts1.uudelleen(2, 15);
         gOsOts1.uudelleen(2, 14);
-        raportit.clear();
+        reports.clear();
     }
 
     void TearDown() override {
@@ -152,11 +120,7 @@ class SummatTest : public ::testing::Test {
         myynti.reset();
         // The windows the routines loaded (register windows, main window, the drive dialog
         // behind the worker folder) go before the application does.
-        forms::resetAll();
-        EuroBasYht2::pulmaHooks() = {};
-        Globaalit::resetSharedState();
-        qputenv("TMPDIR", m_vanhaTmp);
-        qputenv("HOME", m_vanhaKoti);
+        YritysTesti::TearDown();
     }
 
     // The sales (purchase) stand-in window, its row grid bound to the working table.
@@ -185,30 +149,12 @@ class SummatTest : public ::testing::Test {
     }
 
     // Writes a settings file of the company folder (CR LF lines).
-    void kirjoita(const QString& nimi, const QStringList& rivit) { rt::writeLines(yritys + nimi, rivit); }
+    void kirjoita(const QString& nimi, const QStringList& rivit) { rt::writeLines(company + nimi, rivit); }
     // Replaces a basic setting of perus.oma.
     void perustieto(const QString& avain, const QString& arvo) {
-        EuroBasYht2::se_IniKirjoita(yritys + "perus.oma", {}, avain, arvo);
+        EuroBasYht2::se_IniKirjoita(company + "perus.oma", {}, avain, arvo);
     }
 
-    static Raportti jasenna(const QString& report) {
-        Raportti r;
-        for (const QString& line : report.split("\r\n")) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
-
-    testsupport::ScratchDir scratch;
-    QString yritys;
-    QVector<Raportti> raportit;
     std::unique_ptr<TestiMyyntiikkuna> myynti;
     std::unique_ptr<TestiOstoikkuna> osto;
 
@@ -219,8 +165,6 @@ class SummatTest : public ::testing::Test {
         w.datTuoterivit.Refresh();
         w.grdTuoterivit.setDataSource(&w.datTuoterivit);
     }
-    QByteArray m_vanhaTmp;
-    QByteArray m_vanhaKoti;
 };
 
 } // namespace summattesti

@@ -54,7 +54,7 @@ class IkkunanSummat : public SummatTest {};
 TEST_F(IkkunanSummat, TyhjatRivitAntavatNollat) {
     TestiMyyntiikkuna& w = myyntiikkuna();
     Syotto::LaskeSummat();
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(w.pnlMaaraYht.Caption(), "0");
     for (forms::Panel3D* p :
          {&w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma})
@@ -102,7 +102,7 @@ TEST_F(IkkunanSummat, EraajoSummaaRivitKayden) {
     Aloitus::gSilmukassa = true;
     Syotto::LaskeSummat();
     Aloitus::gSilmukassa = false;
-    EXPECT_TRUE(raportit.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(w.pnlMaaraYht.Caption(), "3,5");
     EXPECT_EQ(w.pnlLoppusumma.Caption(), "20,00");
     EXPECT_TRUE(w.datTuoterivit.Recordset().Eof());
@@ -110,9 +110,9 @@ TEST_F(IkkunanSummat, EraajoSummaaRivitKayden) {
 
 TEST_F(IkkunanSummat, IlmanIkkunaaRaportoidaan) {
     Syotto::LaskeSummat();
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_EQ(raportit[0].koodi, 5015);
-    EXPECT_EQ(raportit[0].rutiini, "LaskeSummat");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5015);
+    EXPECT_EQ(reports[0].rutiini, "LaskeSummat");
 }
 
 TEST_F(IkkunanSummat, OstonKulutJaettuna) {
@@ -153,7 +153,7 @@ TEST_F(IkkunanSummat, OstonKulutJaettuna) {
         SCOPED_TRACE(t.kurssi);
         w.txtValuuttakurssi.setText(t.kurssi);
         Syotto::LaskeSummat();
-        EXPECT_TRUE(raportit.isEmpty());
+        EXPECT_TRUE(reports.isEmpty());
         EXPECT_EQ(gOsSummat(5, 1).toString(), "150,00");
         for (int r = 0; r < 4; ++r) {
             EXPECT_EQ(gRahti(r, 2).toString(), t.valuutassa[r]) << r;

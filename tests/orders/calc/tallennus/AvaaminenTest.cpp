@@ -104,7 +104,7 @@ TEST_F(AvaaminenTest, SalesOrderOpenedForCorrectionComesBackWhole) {
     gMuutoksiaTallentamatta = true;
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbNo);
     LsTiedosto::PohjaksiVanhaMyyntitilaus("12", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(),
               "Avaa vanha myyntitilaus | Palautetaanko vanha päivämäärä?");
 
@@ -175,7 +175,7 @@ TEST_F(AvaaminenTest, StoredOrderAsABaseKeepsTheNewNumberAndDate) {
         LsTiedosto::PohjaksiVanhaMyyntitilaus("12", false);
         // The order's customer is not in the register: no other customer's memo shows.
         EXPECT_EQ(ikkuna.txtAsiakkaanMuistio1.Text(), "");
-        EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+        EXPECT_TRUE(reports.isEmpty()) << raportit();
         EXPECT_FALSE(gTallennettuAuki);
         EXPECT_EQ(gAvattuTunniste, "12");
         EXPECT_EQ(gMyOts1(0, 1).toString(), "1300");
@@ -213,7 +213,7 @@ TEST_F(AvaaminenTest, DeliveryNoteLoadsIntoTheSalesWindow) {
     ikkuna.cmdKirjaaLahetetyksi.setVisible(true);
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
     LsTiedosto::PohjaksiVanhaLahete("4", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(), "Avaa vanha lähete | Palautetaanko vanha päivämäärä?");
     EXPECT_EQ(ikkuna.pnlVaihe.Caption(), "Lähete");
     EXPECT_FALSE(ikkuna.cmdKirjaaLahetetyksi.Visible());
@@ -245,7 +245,7 @@ TEST_F(AvaaminenTest, DeliveryNoteLoadsIntoTheSalesWindow) {
     EXPECT_EQ(gMyOts1(1, 1).toString(), "14.12.2026");
     EXPECT_EQ(gMyOts1(2, 1).toString(), "14 pv");
     EXPECT_EQ(tyorivit(), (QStringList{"A/", "B/2"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(AvaaminenTest, PurchaseOrderComesBackWithCostsRateAndAllRowColumns) {
@@ -286,7 +286,7 @@ TEST_F(AvaaminenTest, PurchaseOrderComesBackWithCostsRateAndAllRowColumns) {
     ikkuna.avaa();
     forms::headless().expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
     LsTiedosto::PohjaksiVanhaOstotilaus("5", true);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(forms::headless().shownBoxes().last(),
               "Avaa vanha ostotilaus | Palautetaanko vanha päivämäärä?");
     EXPECT_EQ(ikkuna.txtTavToimNo.Text(), "200");
@@ -341,7 +341,7 @@ TEST_F(AvaaminenTest, PurchaseStatesSetTheirOptionAndArrivalButton) {
         EXPECT_EQ(gSaapuneeksiPainettu, t.painike ? 0 : 3);
         EXPECT_FALSE(Tilausikkunat::gAsetetaanOstotilaus || Tilausikkunat::gAsetetaanSaapunut);
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(AvaaminenTest, BatchPrintingLoadsFromTheBatchRecordsetsWithoutQuestions) {
@@ -358,7 +358,7 @@ TEST_F(AvaaminenTest, BatchPrintingLoadsFromTheBatchRecordsetsWithoutQuestions) 
     ikkuna.avaa();
     tyorivi(false, {{"Tuotenumero", "VANHA"}});
     LsTiedosto::PohjaksiVanhaMyyntitilaus("12", false, true);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(gMyOts1(0, 1).toString(), "999");
     EXPECT_EQ(gMyOts1(1, 1).toString(), "1.2.2026");
     // The batch's own order and only the columns Tuotenumero to kp-tili.
@@ -384,10 +384,10 @@ TEST_F(AvaaminenTest, UnknownIdentifierLoadsNothing) {
     gMyOts1(2, 1) = "oma ehto";
     gAvattuTunniste = "7";
     LsTiedosto::PohjaksiVanhaMyyntitilaus("99", true);
-    ASSERT_EQ(ilmoitukset.size(), 1);
-    EXPECT_EQ(ilmoitukset[0].koodi, 5006);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "LsTiedosto");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "PohjaksiVanhaMyyntitilaus");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 5006);
+    EXPECT_EQ(reports[0].moduuli, "LsTiedosto");
+    EXPECT_EQ(reports[0].rutiini, "PohjaksiVanhaMyyntitilaus");
     EXPECT_EQ(ikkuna.txtAsno.Text(), "42");
     EXPECT_EQ(gMyOts1(2, 1).toString(), "oma ehto");
     EXPECT_EQ(gAvattuTunniste, "7");
@@ -417,7 +417,7 @@ TEST_F(AvaaminenTest, InsertingBeforeTheCurrentRowMovesTheRestDown) {
     osto.datTuoterivit.Recordset().MoveLast();
     LsTiedosto::LisaaEteenTuoteriviOsTi();
     EXPECT_EQ(tyorivit(true), (QStringList{"P/", "/", "Q/"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 } // namespace

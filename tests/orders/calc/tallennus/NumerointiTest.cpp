@@ -80,7 +80,7 @@ TEST_F(NumerointiTest, NextNumberComesFromTheNumberFileOrTheLargestStoredNumber)
     kirjoita("ostino.oma", "7\r\n");
     LsTiedosto::AsetaOstotilausnumero();
     EXPECT_EQ(gOsOts1(0, 1).toString(), "8");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, LargestNumbersKeepReceiptsApart) {
@@ -96,7 +96,7 @@ TEST_F(NumerointiTest, LargestNumbersKeepReceiptsApart) {
     EXPECT_EQ(LsTiedosto::SuurinMyyntitilausnumero(), "12");
     EXPECT_EQ(LsTiedosto::SuurinKateiskuitinnumero(), "13K");
     EXPECT_EQ(LsTiedosto::SuurinOstotilausnumero(), "1000");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, ReceiptNumberIsUsedUpWhenGiven) {
@@ -110,7 +110,7 @@ TEST_F(NumerointiTest, ReceiptNumberIsUsedUpWhenGiven) {
     // 8K was never saved, yet the next receipt is 9K.
     LsTiedosto::AsetaKateiskuitinnumero();
     EXPECT_EQ(gMyOts1(0, 1).toString(), "9K");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FreeNumberSkipsStoredNumbersAndOtherWorkstationsLocks) {
@@ -127,7 +127,7 @@ TEST_F(NumerointiTest, FreeNumberSkipsStoredNumbersAndOtherWorkstationsLocks) {
     osto("16");
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("10"), 16);
     EXPECT_EQ(Ostotilaus::VerkossakinVapaaOstotilausnumero("16"), 17);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
@@ -142,7 +142,7 @@ TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("1"), 2);
     // No number is 0: an empty start searches from 1.
     EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(""), 2);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, DeletingTheNewestDocumentOffersItsNumberAgain) {
@@ -175,7 +175,7 @@ TEST_F(NumerointiTest, DeletingTheNewestDocumentOffersItsNumberAgain) {
     kirjoita("ostino.oma", "6\r\n");
     Tilausnumerot::numeroPoistettu(Puoli::Osto, "6");
     EXPECT_EQ(EuroBasYht2::fe_LueEnsimmainenRivi(company + "ostino.oma"), "5");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
@@ -202,7 +202,7 @@ TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
     EXPECT_TRUE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
     Tilausnumerot::poistaTallennuslukko(toinen);
     EXPECT_FALSE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, InUseCheckOfABatchLooksOnlyAtTheBatchHeaders) {
@@ -220,7 +220,7 @@ TEST_F(NumerointiTest, InUseCheckOfABatchLooksOnlyAtTheBatchHeaders) {
     }
     LsGlobaalit::gSilmukkaOtsikot = {};
     eraajo.Close();
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, TunnisteIsLargestOfHeadersAndRowsPlusOne) {
@@ -231,7 +231,7 @@ TEST_F(NumerointiTest, TunnisteIsLargestOfHeadersAndRowsPlusOne) {
     lisaa("Ostotilausrivit", {{"Tunniste", "900"}});
     EXPECT_EQ(LsTiedosto::VarmastiVapaaMyyntitilausTunniste(), "43");
     EXPECT_EQ(LsTiedosto::VarmastiVapaaOstotilausTunniste(), "901");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(NumerointiTest, FailuresGoToTheLoggerWithTheirResults) {
@@ -242,7 +242,7 @@ TEST_F(NumerointiTest, FailuresGoToTheLoggerWithTheirResults) {
     gOsOts1.uudelleen(2, 14);
     gOsOts1(0, 1) = "5";
     EXPECT_FALSE(Ostotilaus::OstotilausnumeroJoKaytossa(false, {}));
-    ASSERT_EQ(ilmoitukset.size(), 4);
+    ASSERT_EQ(reports.size(), 4);
     const std::tuple<int, QString, QString> odotetut[] = {
         {5009, "LsTiedosto", "SuurinMyyntitilausnumero"},
         {319, "LsTiedosto", "VarmastiVapaaOstotilausTunniste"},
@@ -250,9 +250,9 @@ TEST_F(NumerointiTest, FailuresGoToTheLoggerWithTheirResults) {
         {5003, "frmOstotilaus", "OstotilausnumeroJoKaytossa"},
     };
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ilmoitukset[i].koodi, std::get<0>(odotetut[i]));
-        EXPECT_EQ(ilmoitukset[i].moduuli, std::get<1>(odotetut[i]));
-        EXPECT_EQ(ilmoitukset[i].rutiini, std::get<2>(odotetut[i]));
+        EXPECT_EQ(reports[i].koodi, std::get<0>(odotetut[i]));
+        EXPECT_EQ(reports[i].moduuli, std::get<1>(odotetut[i]));
+        EXPECT_EQ(reports[i].rutiini, std::get<2>(odotetut[i]));
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(NumerointiTest, TwoWorkstationsSavingOneNumberAtOnceSeeEachOther) {
             const bool kaytossa = Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma);
             const QByteArray viesti = (kaytossa ? "1 " : "0 ") + oma.toUtf8() + "\n";
             [[maybe_unused]] auto n = ::write(putki[1], viesti.constData(), viesti.size());
-            ::_exit(ilmoitukset.isEmpty() ? 0 : 1);
+            ::_exit(reports.isEmpty() ? 0 : 1);
         }
         lapset.append(lapsi);
     }

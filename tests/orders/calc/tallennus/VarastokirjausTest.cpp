@@ -236,7 +236,7 @@ TEST_F(VarastokirjausTest, ArrivalResaveAndDeletionOfAPurchaseOrder) {
     }
     EXPECT_TRUE(loki().last().endsWith(
         "ostotilauksen poistaminen | KeskihinnastaPoisPoistettavatRivit | O77 | 5.3.2026"));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, UnitPriceFollowsTheWindowsCosts) {
@@ -265,7 +265,7 @@ TEST_F(VarastokirjausTest, UnitPriceFollowsTheWindowsCosts) {
     Ostotilaus::KeskihintaanLisaaUudetRivit();
     EXPECT_DOUBLE_EQ(tila("B").viimeisin, 10.0);
     EXPECT_DOUBLE_EQ(tila("B").keskihinta, 10.0);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, DispatchLowersRecipePartsAndNamesMissingProducts) {
@@ -303,7 +303,7 @@ TEST_F(VarastokirjausTest, DispatchLowersRecipePartsAndNamesMissingProducts) {
                                    "B | 5>2 | -3 | lähetetty reseptituotteen osa" + rutiini,
                                    "R | 10>7 | -3 | lähetetty myyntitilaus" + rutiini,
                                    "C | 1.1>0.9 | -0.2 | lähetetty myyntitilaus" + rutiini}));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, ProductWindowShowsTheNewStockOnItsCurrentProduct) {
@@ -326,7 +326,7 @@ TEST_F(VarastokirjausTest, ProductWindowShowsTheNewStockOnItsCurrentProduct) {
     EXPECT_EQ(tuoteikkuna.datTuote.DatabaseName(), Globaalit::gdbkvx);
     EXPECT_EQ(tuoteikkuna.nykyinenTuotenumero(), "B");
     EXPECT_DOUBLE_EQ(tuoteikkuna.datTuote.Recordset()["Varastossa kpl"].asDouble(), 3);
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuantities) {
@@ -361,7 +361,7 @@ TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuant
         rivit[1].startsWith("dispatched order | 15>11 | -4 | käteiskuitti tai myyntitilauksen korjaaminen | "
                             "PienennaVarastomaaraa | M300"));
     EXPECT_TRUE(rivit[2].startsWith("delivery note | 10>15"));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
@@ -420,7 +420,7 @@ TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOp
                      "M1235 | 6.3.2026",
                      "A | 12>15 | 3 | myyntitilauksen poistaminen | VarastomaaraanLisaaPoistettavatRivit | "
                      "M1236 | 7.3.2026"}));
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
@@ -439,7 +439,7 @@ TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
             for (int i = 0; i < kKirjauksia; ++i)
                 Tilasto::PienennaVarastomaaraa();
             Varastonmuutosloki::vml_Sulje();
-            ::_exit(ilmoitukset.isEmpty() ? 0 : 1);
+            ::_exit(reports.isEmpty() ? 0 : 1);
         }
     }
     for (pid_t lapsi : lapset) {
@@ -469,7 +469,7 @@ TEST_F(VarastokirjausTest, FailuresRaiseAndLeaveStockAndLogAsTheyWere) {
     tyorivi(false, {{"Tuotenumero", "X"}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
     EXPECT_ANY_THROW(Tilasto::PienennaVarastomaaraa());
     EXPECT_ANY_THROW(Myyntitilaus::PienennaTuotetilastoaLahetetyilla());
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_DOUBLE_EQ(tila("A").varastossa, 10);
     EXPECT_TRUE(loki().isEmpty());
 }

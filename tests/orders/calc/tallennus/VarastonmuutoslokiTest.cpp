@@ -35,7 +35,7 @@ TEST_F(VarastonmuutoslokiTest, MissingLogIsCreatedWithItsColumnsAndTheFirstRowGe
     // A change of 0 is a change like any other.
     Varastonmuutosloki::vml_KirjaaTapahtuma("T-2", "Mutteri", 5, 0, 5, "O77", "5.3.2026",
                                             "ostotilauksen korjaaminen", "KeskihintaanLisaaUudetRivit");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     Varastonmuutosloki::vml_Sulje();
 
     db::Database kanta = db::OpenDatabase(loki());
@@ -89,7 +89,7 @@ TEST_F(VarastonmuutoslokiTest, ExistingLogIsKeptAsItIsAndIdsGoOnAfterReopening) 
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     Varastonmuutosloki::vml_KirjaaTapahtuma("D", "", 2, 1, 3, "O1", "", "saapunut ostotilaus",
                                             "MuutaOstotilausSaapuneeksi");
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
     Varastonmuutosloki::vml_Sulje();
     EXPECT_EQ(arvo("SELECT ID FROM Varastonmuutokset WHERE Tuotenumero = 'C'", loki()).toInt(), 42);
     EXPECT_EQ(arvo("SELECT ID FROM Varastonmuutokset WHERE Tuotenumero = 'D'", loki()).toInt(), 43);
@@ -104,12 +104,12 @@ TEST_F(VarastonmuutoslokiTest, FailuresAreReportedWithTheirCodes) {
     kirjoita("vamuutos.log", "ei tietokanta");
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     EXPECT_TRUE(Varastonmuutosloki::gVmlDb.isNothing());
-    ASSERT_EQ(ilmoitukset.size(), 2);
-    EXPECT_EQ(ilmoitukset[0].koodi, 7603);
-    EXPECT_EQ(ilmoitukset[0].moduuli, "Varastonmuutosloki");
-    EXPECT_EQ(ilmoitukset[0].rutiini, "vml_KirjaaTapahtuma");
-    EXPECT_EQ(ilmoitukset[1].koodi, 7601);
-    EXPECT_EQ(ilmoitukset[1].rutiini, "vml_AlustaVarastonmuutosloki");
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].koodi, 7603);
+    EXPECT_EQ(reports[0].moduuli, "Varastonmuutosloki");
+    EXPECT_EQ(reports[0].rutiini, "vml_KirjaaTapahtuma");
+    EXPECT_EQ(reports[1].koodi, 7601);
+    EXPECT_EQ(reports[1].rutiini, "vml_AlustaVarastonmuutosloki");
 }
 
 TEST_F(VarastonmuutoslokiTest, FolderFollowsTheProductCode) {
@@ -133,7 +133,7 @@ TEST_F(VarastonmuutoslokiTest, FolderFollowsTheProductCode) {
         const QString odotettu = t.odotettu == "@" ? company : t.odotettu;
         EXPECT_EQ(Varastonmuutosloki::vml_Kansio(), odotettu);
     }
-    EXPECT_TRUE(ilmoitukset.isEmpty()) << raportit();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastonmuutoslokiTest, TwoWorkstationsAppendingAtOnceNeverShareAnId) {
@@ -151,7 +151,7 @@ TEST_F(VarastonmuutoslokiTest, TwoWorkstationsAppendingAtOnceNeverShareAnId) {
                 Varastonmuutosloki::vml_KirjaaTapahtuma(QString::number(::getpid()), "", 0, 1, 1, "M1", "",
                                                         "x", "y");
             Varastonmuutosloki::vml_Sulje();
-            ::_exit(ilmoitukset.isEmpty() ? 0 : 1);
+            ::_exit(reports.isEmpty() ? 0 : 1);
         }
     }
     for (pid_t lapsi : lapset) {

@@ -2,8 +2,10 @@
 // insert before, delete the current row, delete the zero-price rows, copy and paste rows
 // and names through the clipboard, and the rows the stock window's sell button hands back.
 // A product number holding ";" travels through every tool intact.
+#include "orders/windows/Rivityokalut.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -12,6 +14,7 @@
 #include "platform/os/Clipboard.h"
 #include "registers/frmVarastotilanne.h"
 #include "shell/KoAstuote.h"
+#include "shell/Roolit.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 using namespace Globaalit;
@@ -204,6 +207,95 @@ TEST_F(RivityokalutTest, StockWindowSellButtonFillsTheRowItWasOpenedFromAndAddsT
     EXPECT_EQ(rivit(w.datTuoterivit, "Nimike"), QStringList({"Ruuvi; iso", "Mutteri"}));
     EXPECT_EQ(w.pnlLoppusumma.Caption(), "49,60");
     EXPECT_FALSE(Tilausikkunat::gVarastotilanneRivilta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(RivityokalutTest, SortDialogReordersTheRowsByTheChosenColumnAndKeepsTheTotals) {
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    uusiRivi(g, "B2", "1");
+    uusiRivi(g, "A;1", "2");
+    g.setCurrentRow(0);
+    h->pick(w.mnuMuokkaaLisaaEteenTuoterivi); // a row without a product or quantity
+    ASSERT_TRUE(w.mnuJarjestaTuoterivit.Enabled());
+    const QString summa = w.pnlLoppusumma.Caption();
+
+    struct Tapaus {
+        const char* kentta;
+        bool laskeva;
+        const char* sarake;
+        QStringList odotettu;
+    } const tapaukset[] = {
+        {"Tuotenumero", true, "Tuotenumero", {"B2", "A;1", ""}},
+        {"Määrä", false, "Määrä", {"", "1", "2"}},
+        {"Nimike", false, "Nimike", {"", "Mutteri", "Ruuvi; iso"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kentta);
+        h->onModal<frmJarjMyTiRivi>([&](frmJarjMyTiRivi& f) {
+            h->choose(f.lstKentat, t.kentta);
+            h->click(t.laskeva ? f.optLaskeva : f.optNouseva);
+            h->click(f.cmdOK);
+        });
+        h->pick(w.mnuJarjestaTuoterivit);
+        EXPECT_EQ(rivit(w.datTuoterivit, t.sarake), t.odotettu);
+        EXPECT_EQ(w.pnlLoppusumma.Caption(), summa);
+    }
+    {
+        db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(false));
+        EXPECT_FALSE(kanta.hasTable("zzMyyntitilausrivit"));
+    }
+    // Peruuta leaves the rows; a warehouse worker is offered no price or sum column.
+    Aloitus::asetaRooli(Aloitus::Rooli::Varastotyontekija);
+    QStringList kentat;
+    h->onModal<frmJarjMyTiRivi>([&](frmJarjMyTiRivi& f) {
+        for (int i = 0; i < f.lstKentat.ListCount(); ++i)
+            kentat << f.lstKentat.List(i);
+        h->click(f.cmdPeruuta);
+    });
+    h->pick(w.mnuJarjestaTuoterivit);
+    EXPECT_TRUE(kentat.contains("Tuotenumero"));
+    EXPECT_TRUE(kentat.contains("Määrä"));
+    for (const char* hinta : {"a-hinta", "yhteensä e", "ale %", "todellinen netto-a-hinta"})
+        EXPECT_FALSE(kentat.contains(QString::fromUtf8(hinta))) << hinta;
+    EXPECT_EQ(rivit(w.datTuoterivit, "Nimike"), QStringList({"", "Mutteri", "Ruuvi; iso"}));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+TEST_F(RivityokalutTest, PurchaseOrderTakesTheRowsOfAChosenSalesOrder) {
+    frmOstotilaus& w = osto();
+    h->expectMsgBox("Ei myyntitilauksia");
+    h->pick(w.mnuPohjaksiMyTiRivit);
+
+    Yritys::lisaa("Myyntitilausotsikot", {{"Tunniste", "7"},
+                                          {"Tila", "myyntitilaus"},
+                                          {"Tilausnumero", "1007"},
+                                          {"Laskutusnimi", "Asiakas Oy"}});
+    Yritys::lisaa("Myyntitilausotsikot",
+                  {{"Tunniste", "8"}, {"Tila", "myyntitilaus"}, {"Tilausnumero", "1008"}});
+    Yritys::lisaa("Myyntitilausotsikot", {{"Tunniste", "9"}, {"Tila", "tarjous"}, {"Tilausnumero", "1009"}});
+    Yritys::lisaa("Myyntitilausrivit", {{"Tunniste", "7"}, {"Tuotenumero", " A;1 "}, {"Määrä", 4.0}});
+    Yritys::lisaa("Myyntitilausrivit", {{"Tunniste", "7"}, {"Nimike", "Toimitus; kiireellinen"}});
+    Yritys::lisaa("Myyntitilausrivit", {{"Tunniste", "8"}, {"Tuotenumero", "B2"}, {"Määrä", 1.0}});
+
+    QStringList listalla;
+    h->onModal<frmPohjaksiMyTiRivit>([&](frmPohjaksiMyTiRivit& f) {
+        h->click(f.optTilausnumeron); // newest first
+        db::Recordset rs = f.datMyyntitilaukset.Recordset().Clone();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            listalla << rs["Tilausnumero"].text();
+        f.grdMyyntitilaukset.SetFocus();
+        f.grdMyyntitilaukset.setCurrentRow(1);
+        h->click(f.cmdAvaaMyyntitilaus);
+    });
+    h->pick(w.mnuPohjaksiMyTiRivit);
+    EXPECT_EQ(listalla, QStringList({"1008", "1007"}));
+    EXPECT_EQ(rivit(w.datTuoterivit, "Tuotenumero"), QStringList({"A;1", ""}));
+    EXPECT_EQ(rivit(w.datTuoterivit, "Määrä"), QStringList({"4", "0"}));
+    EXPECT_EQ(rivit(w.datTuoterivit, "Nimike"), QStringList({"Ruuvi; iso", "Toimitus; kiireellinen"}));
+    EXPECT_TRUE(LsGlobaalit::gMuutoksiaTallentamatta);
+    // The sort choice is kept for the next time.
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(gFirmanPolku + "myavjarj.oma", QString(), "optTilausnumeron"), "True");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 

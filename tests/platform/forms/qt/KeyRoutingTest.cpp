@@ -53,6 +53,27 @@ class frmKortti : public Form {
     int paivitykset = 0;
 };
 
+// A child window with a menu bar of its own, whose button shares its access key with a
+// menu of that bar.
+class frmTilaus : public Form {
+  public:
+    frmTilaus() : Form("frmTilaus") {
+        setMDIChild(true);
+        setCaption("Myyntitilaus");
+        Move(600, 900, 7000, 3000);
+        cmdPaivita.setCaption("Päi&vitä");
+        cmdPaivita.Click = [this] { ++paivitykset; };
+        mnuTyovaihe.Click = [this] { ++vaiheet; };
+    }
+    Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
+    Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
+    Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
+    Menu mnuMyynti{&mnuTyovaihe, "mnuMyynti", "&Myynti"};
+    TextBox txtAsno{this, "txtAsno", {120, 120, 2400, 315}};
+    CommandButton cmdPaivita{this, "cmdPaivita", {120, 600, 1200, 375}};
+    int paivitykset = 0, vaiheet = 0;
+};
+
 class KeyRoutingTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -147,6 +168,59 @@ TEST_F(KeyRoutingTest, AChildWindowsAccessKeyWinsOverTheMainMenusSameLetter) {
     settle();
     EXPECT_EQ(kortti->paivitykset, 1);
     EXPECT_EQ(runko->vaiheet, 0);
+}
+
+TEST_F(KeyRoutingTest, AButtonsAccessKeyWinsOverItsOwnMenuBarsSameLetterAndIsPressed) {
+    auto& tilaus = instance<frmTilaus>();
+    tilaus.Show();
+    settle();
+    QLineEdit* e = focusBox(tilaus.txtAsno);
+    QTest::keyClicks(e, QStringLiteral("1001"));
+    QTest::keyClick(e, Qt::Key_V, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(tilaus.paivitykset, 1);
+    EXPECT_EQ(tilaus.vaiheet, 0);
+    EXPECT_EQ(runko->vaiheet, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // A menu letter that no control shares still opens that menu of the window's bar.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    popup->close();
+    settle();
+    EXPECT_EQ(tilaus.paivitykset, 1);
+    EXPECT_EQ(tilaus.txtAsno.Text(), "1001");
+}
+
+TEST_F(KeyRoutingTest, CtrlF6GoesFromChildWindowToChildWindowAndTheTypingFollows) {
+    auto& tilaus = instance<frmTilaus>();
+    tilaus.Show();
+    settle();
+    QLineEdit* nimi = focusBox(kortti->txtNimi);
+    QTest::keyClicks(nimi, QStringLiteral("Oy"));
+    QTest::keyClick(nimi, Qt::Key_F6, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(ActiveForm(), &tilaus);
+    EXPECT_EQ(QApplication::focusWidget(), edit(tilaus.txtAsno))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-")
+        << " " << (tilaus.ActiveControl() ? tilaus.ActiveControl()->Name().toStdString() : "-");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1001"));
+    EXPECT_EQ(tilaus.txtAsno.Text(), "1001");
+    // Backwards, to the window and the box the user left.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(ActiveForm(), kortti);
+    EXPECT_EQ(QApplication::focusWidget(), nimi)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-")
+        << " " << (kortti->ActiveControl() ? kortti->ActiveControl()->Name().toStdString() : "-");
+    QTest::keyClicks(nimi, QStringLiteral(" Ab"));
+    EXPECT_EQ(kortti->txtNimi.Text(), "Oy Ab");
+    // Ctrl+Tab as well, from a box that has no use for it.
+    QTest::keyClick(nimi, Qt::Key_Tab, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(ActiveForm(), &tilaus);
+    EXPECT_EQ(kortti->txtNimi.Text(), "Oy Ab");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,26 @@ TEST_F(QtFormsTest, ModalWindowAndMessageBoxRunTheirOwnLoops) {
     EXPECT_EQ(MsgBox("Tallennetaanko muutokset?", vbYesNo + vbQuestion, "Tilaus"), vbNo);
     EXPECT_EQ(text, "Tallennetaanko muutokset?");
     EXPECT_EQ(yes, "&Ei"); // Qt's Finnish translation is in use
+}
+
+TEST_F(QtFormsTest, AMessageBoxIsWideEnoughForItsWholeTitle) {
+    for (const QString& title :
+         {QStringLiteral("EI POISTETTU"),
+          QStringLiteral("KORVIO TILAUSTENKÄSITTELY - Tuotekortisto - Mäkisen Puutarha Oy")}) {
+        SCOPED_TRACE(title.toStdString());
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(MsgBox("Ei poistettu", vbOKOnly, title), vbOK);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // The title, and the frame's icon and three buttons beside it.
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+    }
 }
 
 class frmPaa : public MDIForm {

@@ -1,0 +1,156 @@
+// Arrival to stock of the purchase window: the arrived quantities settled, the rest stored
+// as a back order, the order rewritten as arrived and its rows posted into stock at their
+// real net unit price, all in one transaction.
+#include "orders/windows/Toimitus.h"
+#include "orders/windows/ToimitusSisainen.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/calc/SyottoSummat.h"
+#include "orders/calc/Tallennusapu.h"
+#include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/TallennusSisainen.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDate>
+
+using Globaalit::gdbkvx;
+using namespace LsGlobaalit;
+
+namespace Toimitus {
+
+using namespace sisainen;
+
+namespace {
+
+const QString kOs = QStringLiteral("frmOstotilaus");
+
+Puoli ostopuoli(frmOstotilaus& w) {
+    return {true,
+            QStringLiteral("Ostotilausrivit"),
+            QStringLiteral("Ostotilausotsikot"),
+            QStringLiteral("ostotilaus"),
+            kOs,
+            QStringLiteral("brutto valuutassa"),
+            &Tilausikkunat::gOsOts1,
+            &Tilausikkunat::gOsSummat,
+            &w.datTuoterivit,
+            rt::RTrim(w.txtTavToimNo.Text())};
+}
+
+// The order rewritten as arrived, inside the run's transaction: the stored copy replaced
+// by the arrived rows, each priced with its share of discount and costs at the document's
+// rate, and posted into stock.
+void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, const Rivit& saapuneet,
+                      const QString& alkuperainen) {
+    const QString tilauspaiva = poistaTallennettu(p, kanta);
+
+    // Only the rows that arrived stay; ordered and arrived quantities as stored.
+    Rivit rivit;
+    rivit.kentat = saapuneet.kentat;
+    for (int i = 0; i < saapuneet.rivit.size(); ++i) {
+        QVector<QVariant> rivi = saapuneet.rivit[i];
+        rivi[rivit.sarake(QStringLiteral("Tila"))] = QStringLiteral("saapunut ostotilaus");
+        rivi[rivit.sarake(QStringLiteral("Tilattu kpl"))] = rivi[rivit.sarake(QStringLiteral("Määrä"))];
+        rivi[rivit.sarake(QStringLiteral("Määrä"))] = rivi[rivit.sarake(QStringLiteral("Toimitettu kpl"))];
+        if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
+    }
+    kirjoitaTyorivit(p, rivit);
+    laskeTyorivit(p);
+    Syotto::LaskeSummatOsTi();
+    (*p.ots)(0, 1) = alkuperainen;
+
+    {
+        db::Database tyo = db::OpenDatabase(Syotto::tyorivitietokanta(true));
+        db::Recordset rs = tyo.OpenRecordset(p.rivitaulu, db::dbOpenSnapshot);
+        const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(rs);
+        rs.Close();
+        tyo.Close();
+        rivit = lueTyorivit(true);
+        Ostotilaus::KirjaaSaapuneetVarastoon();
+
+        const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
+        db::Recordset kohde = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
+        const QVariant alku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
+                                  p.puolue};
+        for (int i = 0; i < rivit.rivit.size(); ++i) {
+            const double r = Varastokirjaus::yksikkohinta(perusteet, rivit.luku(i, QStringLiteral("Määrä")),
+                                                          rivit.luku(i, QStringLiteral("alv % valuutassa")),
+                                                          rivit.luku(i, QStringLiteral("YhteensäEur")),
+                                                          rivit.luku(i, QStringLiteral("netto valuutassa")));
+            lisaaTallennettuRivi(kohde, alku, rivit, i);
+            kohde[QStringLiteral("todellinen netto-a-hinta")] = r;
+            kohde[QStringLiteral("Toimitettu pvm")] = nyt;
+            kohde[QStringLiteral("Järjestys")] = QString::number(i + 1);
+            kohde.Update();
+        }
+        kohde.Close();
+    }
+    Tallennus::sisainen::ostootsikko(w, gAvattuTunniste, QStringLiteral("saapunut ostotilaus"));
+}
+
+} // namespace
+
+bool OnkoMerkittySaapuneetMaarat(frmOstotilaus& w) {
+    (void)w;
+    return EuroBasYht2::suojattu(1005, kOs, QStringLiteral("OnkoMerkittySaapuneetMaarat"),
+                                 [] { return !tyhjiaMaaria(lueTyorivit(true)); });
+}
+
+void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
+    if (gSaapuneeksiPainettu++ != 0) return;
+    try {
+        if (Tallennus::koukut().varmistaGriditiedotOsTi) Tallennus::koukut().varmistaGriditiedotOsTi(w);
+        Rivit rivit = lueTyorivit(true);
+        if (!maaratKunnossa(true, rivit, gSaapuneeksiPainettu)) return;
+        forms::setMousePointer(forms::vbHourglass);
+        const Puoli p = ostopuoli(w);
+        Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
+                            &w.pnlLoppusumma});
+        const bool ok = ajaKokonaan(
+            p, tila, rivit, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
+            {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
+                QString alkuperainen;
+                vaihe(1007, kOs, QStringLiteral("TallennaJalkitoimitus"), [&] {
+                    tallennaJalkitoimitus(p, kanta, rivit, alkuperainen, [&w](const QString& tunniste) {
+                        Tallennus::sisainen::ostootsikko(w, tunniste, QStringLiteral("ostotilaus"));
+                    });
+                });
+                vaihe(1006, kOs, QStringLiteral("MuutaOstotilausSaapuneeksi"),
+                      [&] { muutaSaapuneeksi(w, p, kanta, rivit, alkuperainen); });
+            });
+        w.grdOsOts1.Refresh();
+        w.grdSummat.Refresh();
+        w.grdRahti.Refresh();
+        if (!ok) {
+            gSaapuneeksiPainettu = 0;
+            return;
+        }
+        gTallennettuAuki = true;
+        gMuutoksiaTallentamatta = false;
+        w.cmdKirjaaSaapuneeksi.setVisible(false);
+        Tilausikkunat::gAsetetaanSaapunut = true;
+        w.optSaapunutOstotilaus.setValue(true);
+        Tilausikkunat::gAsetetaanSaapunut = false;
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        gSaapuneeksiPainettu = 0;
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(1004, kOs, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon"));
+    }
+}
+
+void kytke(frmOstotilaus& w) {
+    w.cmdKirjaaSaapuneeksi.Click = [&w] { KirjaaTavaraSaapuneeksiVarastoon(w); };
+}
+
+} // namespace Toimitus

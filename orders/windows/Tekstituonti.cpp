@@ -1,0 +1,370 @@
+#include "orders/windows/Tekstituonti.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/RekisteriinTallennus.h"
+#include "orders/calc/SyottoRivilaskenta.h"
+#include "orders/calc/SyottoSummat.h"
+#include "orders/calc/Tallennusapu.h"
+#include "orders/windows/Asiakirjalajit.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/Tilaussyotto.h"
+#include "orders/windows/TilaussyottoSisainen.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/CodePages.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "registers/KoAstuoteNumerot.h"
+#include "registers/frmAsiakas.h"
+#include "registers/frmTuote.h"
+#include "shell/Kaynnistys.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using Globaalit::gdbkvx;
+using Tallennusapu::sqlTeksti;
+
+namespace Tekstituonti {
+
+namespace {
+constexpr int kOtsikkorivit = 57;
+constexpr int kLohko = 14;
+constexpr int kRivi = 28;
+
+// The customer columns of block lines 1 to 13; line 14 goes to Y-tunnus.
+const QStringList& lohkosarakkeet() {
+    static const QStringList s = {"Nimi",           "Lisänimi",       "Osoite",   "Paikka",      "Puhelin",
+                                  "Numero",         "Maksuehto",      "Alennus",  "Ostanut kpl", "Ostanut mk",
+                                  "Laskutusosoite", "Toimitusosoite", "Koodirivi"};
+    return s;
+}
+bool lohkonLuku(int i) {
+    return i >= 7 && i <= 9;
+}
+
+// Row lines that are numbers (index from 0).
+bool rivinLuku(int i) {
+    static const int luvut[] = {3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17, 18, 19, 24};
+    for (int l : luvut)
+        if (l == i) return true;
+    return false;
+}
+} // namespace
+
+const QStringList& rivisarakkeet() {
+    static const QStringList s = {"Tuotenumero",
+                                  "Tuoteryhmä",
+                                  "Nimike",
+                                  "Määrä",
+                                  "Yksikkö",
+                                  "a-hinta",
+                                  "yhteensä e",
+                                  "ale %",
+                                  "ale e",
+                                  "netto e",
+                                  "alv %",
+                                  "alv e",
+                                  "brutto e",
+                                  "kp-tili",
+                                  "Yksilöintitieto",
+                                  "todellinen netto-a-hinta",
+                                  "Tila",
+                                  "Tilattu kpl",
+                                  "Toimitettu kpl",
+                                  "Toimittamatta kpl",
+                                  "Toivottu toimituspäivä",
+                                  "Vahvistettu toimituspäiväarvio",
+                                  "Toimitusviikko",
+                                  "Toimitettu pvm",
+                                  "Keskihinta varastosta otettaessa",
+                                  "Osavarastosta",
+                                  "Ei laskuteta",
+                                  "Käteismyynti"};
+    return s;
+}
+
+bool Tuoterivi::lyhyt() const {
+    return rivit[2].isEmpty() && EuroBasYht2::fe_yleisval(rivit[5]) == 0;
+}
+
+QString pura(const QByteArray& tavut) {
+    if (tavut.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(tavut.mid(3));
+    return rt::decode(tavut, rt::CodePage::Windows1252);
+}
+
+bool eiArvoa(const QString& rivi) {
+    return rivi.isEmpty() || rivi == QLatin1String(".");
+}
+
+Tiedosto jasenna(const QString& teksti) {
+    QStringList rivit = teksti.split(QLatin1Char('\n'));
+    for (QString& r : rivit)
+        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+    // A line end after the last line starts no line of its own.
+    if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+
+    Tiedosto t;
+    int i = 0;
+    const int n = rivit.size();
+    while (i < n) {
+        if (n - i < kOtsikkorivit) {
+            t.katkennut = true;
+            break;
+        }
+        Tilaus o;
+        o.numero = rivit[i];
+        o.paiva = rivit[i + 1];
+        for (int b = 0; b < 3; ++b)
+            o.osapuolet[b].rivit = rivit.mid(i + 2 + b * kLohko, kLohko);
+        o.otsikot = rivit.mid(i + 2 + 3 * kLohko, 13);
+        i += kOtsikkorivit;
+        bool kesken = false;
+        while (i < n) {
+            if (rivit[i] == QLatin1String("*")) {
+                ++i;
+                break;
+            }
+            // A row whose first line is the file's last one is dropped.
+            if (i == n - 1) {
+                ++i;
+                break;
+            }
+            if (n - i < kRivi) {
+                kesken = true;
+                break;
+            }
+            o.rivit.append(Tuoterivi{rivit.mid(i, kRivi)});
+            i += kRivi;
+        }
+        if (kesken) {
+            t.katkennut = true;
+            break;
+        }
+        t.tilaukset.append(o);
+    }
+    return t;
+}
+
+// ---- Customer register ------------------------------------------------------------------
+
+bool Asiakasrekisteri::onNumero(const QString& numero) {
+    db::Recordset rs = m_kanta.OpenRecordset(QStringLiteral("SELECT Numero FROM Asiakkaat WHERE Numero = ") +
+                                                 sqlTeksti(numero),
+                                             db::dbOpenSnapshot);
+    return !rs.Eof();
+}
+
+QString Asiakasrekisteri::uusiNumero() {
+    // The larger of the register's next free number and the last given one + 1, so that a
+    // number an earlier block brought is never given twice.
+    double n = std::ceil(
+        rt::Val(KoAstuote::VapaaNumero(gdbkvx, QStringLiteral("Asiakkaat"), QStringLiteral("Numero"))));
+    if (!m_viimeisinUusi.isEmpty()) n = std::max(n, rt::Val(m_viimeisinUusi) + 1);
+    QString numero = QString::number(static_cast<qint64>(n));
+    while (onNumero(numero))
+        numero = QString::number(numero.toLongLong() + 1);
+    m_viimeisinUusi = numero;
+    return numero;
+}
+
+QString Asiakasrekisteri::kasittele(const Osapuoli& o, bool ensimmainen) {
+    const QStringList& kentat = lohkosarakkeet();
+    QString numero;
+    db::Recordset kortti;
+    if (!eiArvoa(o.numero())) {
+        numero = o.numero();
+        kortti = m_kanta.OpenRecordset(
+            QStringLiteral("SELECT * FROM Asiakkaat WHERE Numero = ") + sqlTeksti(numero), db::dbOpenDynaset);
+    } else if (ensimmainen || !eiArvoa(o.nimi())) {
+        // Name, address and place as they stand; a name with an apostrophe is compared only
+        // up to it, with the start of the card's name.
+        const QString nimi = o.nimi();
+        const int heitto = nimi.indexOf(QLatin1Char('\''));
+        const QString nimiehto = heitto >= 0 ? QStringLiteral("Left(Nz(Nimi, ''), %1) = ").arg(heitto) +
+                                                   sqlTeksti(nimi.left(heitto))
+                                             : QStringLiteral("Nz(Nimi, '') = ") + sqlTeksti(nimi);
+        kortti = m_kanta.OpenRecordset(QStringLiteral("SELECT * FROM Asiakkaat WHERE ") + nimiehto +
+                                           QStringLiteral(" AND Nz(Osoite, '') = ") + sqlTeksti(o.rivit[2]) +
+                                           QStringLiteral(" AND Nz(Paikka, '') = ") + sqlTeksti(o.rivit[3]),
+                                       db::dbOpenDynaset);
+        if (!kortti.Eof()) numero = kortti["Numero"].text();
+    } else {
+        return o.numero(); // neither number nor name: no register work
+    }
+
+    auto arvo = [&](int i) -> QVariant {
+        if (lohkonLuku(i)) return EuroBasYht2::fe_yleisval(o.rivit[i]);
+        return o.rivit[i];
+    };
+    if (!kortti.Eof()) {
+        kortti.Edit();
+        // The number line counts as the card's own number, so a "." there never replaces it.
+        for (int i = 0; i < kentat.size(); ++i)
+            if (i != 5 && !o.rivit[i].trimmed().isEmpty()) kortti[kentat[i]] = arvo(i);
+        kortti["Y-tunnus"] = o.rivit[13];
+        kortti.Update();
+    } else {
+        if (numero.isEmpty()) numero = uusiNumero();
+        db::Recordset uusi = m_kanta.OpenRecordset(QStringLiteral("Asiakkaat"), db::dbOpenDynaset);
+        uusi.AddNew();
+        for (int i = 0; i < kentat.size(); ++i)
+            uusi[kentat[i]] = i == 5 ? QVariant(numero) : arvo(i);
+        uusi["Y-tunnus"] = o.rivit[13];
+        uusi.Update();
+        uusi.Close();
+    }
+    kortti.Close();
+    return numero;
+}
+
+// ---- The import ------------------------------------------------------------------------------
+
+namespace {
+
+const QString kIkkuna = QStringLiteral("frmMyyntitilaus");
+const QString kRutiini = QStringLiteral("mnuTuoMyyntitilauksetTekstitiedostosta");
+
+// A party number typed into its box with Enter, the linked lookup flag held meanwhile.
+void syotaNumero(forms::TextBox& laatikko, const QString& numero, bool* lippu) {
+    Syotto::UudistaAsiakkaatIkkuna();
+    forms::DoEvents();
+    laatikko.setText(numero);
+    laatikko.SetFocus();
+    if (lippu) *lippu = true;
+    try {
+        forms::SendKeys(QStringLiteral("{ENTER}"), true);
+    } catch (...) {
+        if (lippu) *lippu = false;
+        throw;
+    }
+    if (lippu) *lippu = false;
+}
+
+// The row into the working rows: the short form typed as its product number, the full form
+// written whole; either is then computed again from quantity, price, discount and VAT.
+void lisaaRivi(frmMyyntitilaus& w, const Tuoterivi& r, int& jarjestys) {
+    forms::DataControl& dat = w.datTuoterivit;
+    if (r.lyhyt()) {
+        w.liitos.lisaaTuoterivit({Tilausikkunat::Tulorivi{r.rivit[0], std::nullopt, QString()}});
+        forms::DataRecordset rs = dat.Recordset();
+        if (rs.Bof() && rs.Eof()) return;
+        // The lookup leaves the row current; an unknown product leaves no row to fill.
+        if (rs.Eof() || rs["Tuotenumero"].text() != r.rivit[0]) return;
+        rs.Edit();
+        rs["Määrä"] = EuroBasYht2::fe_yleisval(r.rivit[3]);
+        rs.Update();
+    } else {
+        const QStringList& kentat = rivisarakkeet();
+        forms::DataRecordset rs = dat.Recordset();
+        rs.AddNew();
+        for (int i = 0; i < kRivi; ++i) {
+            const QString& s = r.rivit[i];
+            if (i == 16)
+                rs[kentat[i]] = s.isEmpty() ? QStringLiteral("myyntitilaus") : s;
+            else if (i == 23)
+                rs[kentat[i]] = rt::IsDate(s) ? QVariant(rt::CDate(s)) : QVariant();
+            else if (rivinLuku(i))
+                rs[kentat[i]] = EuroBasYht2::fe_yleisval(s);
+            else
+                rs[kentat[i]] = s;
+        }
+        rs["Järjestys"] = QString::number(++jarjestys);
+        rs.Update();
+        rs.MoveLast();
+    }
+    Syotto::LaskeTuoterivinLuvut(5);
+    forms::DataControl::recordsetChanged(dat.Recordset());
+    w.grdTuoterivit.Refresh();
+}
+
+void tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri) {
+    forms::DoEvents();
+    syotaNumero(w.txtAsno, rekisteri.kasittele(o.osapuolet[0], true), &Tilaussyotto::gHaetaanLaskOs);
+    syotaNumero(w.txtToimAsno, rekisteri.kasittele(o.osapuolet[1], false), &Tilaussyotto::gHaetaanToimOs);
+    syotaNumero(w.txtTilAsno, rekisteri.kasittele(o.osapuolet[2], false), nullptr);
+    if (!eiArvoa(o.numero)) gMyOts1(0, 1) = o.numero;
+    if (!eiArvoa(o.paiva) && rt::IsDate(o.paiva)) gMyOts1(1, 1) = o.paiva;
+    for (int i = 0; i < 13; ++i)
+        gMyOts1(2 + i, 1) = o.otsikot[i];
+    w.grdMyOts1.Refresh();
+    int jarjestys = 0;
+    for (const Tuoterivi& r : o.rivit)
+        lisaaRivi(w, r, jarjestys);
+    Syotto::LaskeSummat();
+    w.TallennaMyyntitilaus(true);
+    Asiakirjalajit::UusiLaskuSilmukassa(w);
+}
+
+} // namespace
+
+void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
+    forms::CommonDialog& d = w.CommonDialog1;
+    d.InitDir = EuroBasYht2::fe_apppath();
+    d.FileName.clear();
+    d.DefaultExt.clear();
+    d.DialogTitle = QStringLiteral("Tuo myyntitilaukset tekstitiedostosta");
+    d.Filter = QStringLiteral("Kaikki tiedostot (*.*)|*.*");
+    d.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
+    d.CancelError = false;
+    d.ShowOpen();
+    if (d.wasCancelled() || d.FileName.isEmpty()) return;
+    const QString polku = d.FileName;
+
+    // The import starts from an empty window: the document in it is not lost unasked.
+    Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaMyyntitilaus(w); });
+
+    int tallennettu = 0;
+    bool katkennut = false;
+    try {
+        QFile f(polku);
+        if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
+        const Tiedosto tiedosto = jasenna(pura(f.readAll()));
+        f.close();
+        katkennut = tiedosto.katkennut;
+
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        Asiakasrekisteri rekisteri(kanta);
+        Aloitus::gSilmukassa = true;
+        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaMyyntitilausTunniste().toInt();
+        LsGlobaalit::gSilmukkaOtsikot =
+            kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
+        Asiakirjalajit::UusiLaskuSilmukassa(w);
+        for (const Tilaus& o : tiedosto.tilaukset) {
+            const int ennen = LsGlobaalit::gSilmukkaTunniste;
+            tuoTilaus(w, o, rekisteri);
+            if (LsGlobaalit::gSilmukkaTunniste != ennen) ++tallennettu;
+        }
+    } catch (...) {
+        Aloitus::gSilmukassa = false;
+        LsGlobaalit::gSilmukkaOtsikot = {};
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(147, kIkkuna, kRutiini);
+        return;
+    }
+    // The register windows were refreshed on the way: their column widths come back.
+    if (auto* a = forms::loadedInstance<frmAsiakas>())
+        EuroBasYht2::se_LueGridLeveydet(*a, Globaalit::gFirmanPolku + QStringLiteral("levaklas.oma"));
+    if (auto* t = forms::loadedInstance<frmTuote>())
+        EuroBasYht2::se_LueGridLeveydet(*t, Globaalit::gFirmanPolku + QStringLiteral("levtkmy.oma"));
+    Aloitus::gSilmukassa = false;
+    LsGlobaalit::gSilmukkaOtsikot = {};
+    Asiakirjalajit::UusiMyyntitilaus(w);
+    forms::setMousePointer(forms::vbDefault);
+    if (katkennut)
+        forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
+                          QStringLiteral(" loppui kesken tilauksen. Sitä ennen olleet tilaukset (") +
+                          QString::number(tallennettu) +
+                          QStringLiteral(" kpl) on tallennettu, keskeneräistä tilausta ei tuotu."),
+                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+}
+
+} // namespace Tekstituonti

@@ -1,0 +1,79 @@
+// Sales orders imported from a text file of one value per line: the reader that splits the
+// file into orders (57 header lines, product rows of 28 lines, "*" closing an order), the
+// customer-register rule of the three party blocks, and the menu command that types each
+// order into the sales window and saves it in batch mode.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class frmMyyntitilaus;
+
+namespace db {
+class Database;
+}
+
+namespace Tekstituonti {
+
+// A party block: 14 lines, line 1 (index 0) the name and line 6 (index 5) the number.
+struct Osapuoli {
+    QStringList rivit;
+    const QString& nimi() const { return rivit[0]; }
+    const QString& numero() const { return rivit[5]; }
+};
+
+// A product row: 28 lines in the working-row columns of the table below.
+struct Tuoterivi {
+    QStringList rivit;
+    // Only the product number is used when the name is empty and the unit price gives 0:
+    // the product register fills the rest.
+    bool lyhyt() const;
+};
+
+struct Tilaus {
+    QString numero;        // line 1
+    QString paiva;         // line 2
+    Osapuoli osapuolet[3]; // billing, delivery, orderer
+    QStringList otsikot;   // lines 45 to 57, header rows 2 to 14
+    QVector<Tuoterivi> rivit;
+};
+
+struct Tiedosto {
+    QVector<Tilaus> tilaukset;
+    // The file ended inside an order or a row: the orders before it are whole.
+    bool katkennut = false;
+};
+
+// The file's text: Windows-1252, or UTF-8 when the file starts with the UTF-8 mark.
+QString pura(const QByteArray& tavut);
+// Splits the text (CR LF or LF line ends) into orders.
+Tiedosto jasenna(const QString& teksti);
+// An order or party line that gives no value: empty or exactly ".".
+bool eiArvoa(const QString& rivi);
+// The working-row columns of the 28 row lines, in order.
+const QStringList& rivisarakkeet();
+
+// The customer register as the import sees it: the card of a party block found, updated or
+// added, and the number the party's box gets. `viimeisinUusi` is the number last given to a
+// new customer without one; a new number is the larger of the register's next free number
+// and that + 1, never one already in the register.
+class Asiakasrekisteri {
+  public:
+    explicit Asiakasrekisteri(db::Database& kanta) : m_kanta(kanta) {}
+    QString kasittele(const Osapuoli& o, bool ensimmainen);
+    const QString& viimeisinUusi() const { return m_viimeisinUusi; }
+
+  private:
+    QString uusiNumero();
+    bool onNumero(const QString& numero);
+    db::Database& m_kanta;
+    QString m_viimeisinUusi;
+};
+
+// "Tuo myyntitilaukset tekstitiedostosta...": the file dialog and the whole import.
+// Failures: 147, "frmMyyntitilaus", "mnuTuoMyyntitilauksetTekstitiedostosta"; the orders
+// saved before stay.
+void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w);
+
+} // namespace Tekstituonti

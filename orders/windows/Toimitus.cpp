@@ -1,0 +1,625 @@
+// Dispatch from stock and the cash sale, and the steps the arrival shares with them.
+#include "orders/windows/Toimitus.h"
+#include "orders/windows/ToimitusSisainen.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "foundation/Pyoristys.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/calc/SyottoRivilaskenta.h"
+#include "orders/calc/SyottoSummat.h"
+#include "orders/calc/Tallennusapu.h"
+#include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Tallennus.h"
+#include "orders/windows/TallennusSisainen.h"
+#include "orders/windows/Tilausoptiot.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+#include "registers/Varastonmuutosloki.h"
+
+#include <QDate>
+
+using Globaalit::gdbkvx;
+using namespace LsGlobaalit;
+
+namespace Toimitus {
+
+Koukut& koukut() {
+    static Koukut k;
+    return k;
+}
+
+QString jalkitoimitusnumero(const QString& numero) {
+    const QString n = rt::RTrim(numero);
+    const int kautta = n.indexOf(QLatin1Char('/'));
+    if (kautta < 0) return n + QStringLiteral("/2");
+    const double laskuri = rt::Val(n.mid(kautta + 1));
+    return n.left(kautta) + QLatin1Char('/') + rt::CStr(laskuri + 1);
+}
+
+namespace sisainen {
+
+int Rivit::sarake(const QString& nimi) const {
+    const int i = kentat.indexOf(nimi);
+    if (i < 0) korvio::raise(korvio::err::ItemNotInCollection);
+    return i;
+}
+
+double Rivit::luku(int rivi, const QString& nimi) const {
+    return EuroBasYhteinen::fe_yleisvalNull(arvo(rivi, nimi));
+}
+
+bool Rivit::tyhja(int rivi, const QString& nimi) const {
+    return Tallennusapu::teksti(arvo(rivi, nimi)).trimmed().isEmpty();
+}
+
+Rivit lueTyorivit(bool osto) {
+    Rivit r;
+    db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(osto));
+    db::Recordset rs = kanta.OpenRecordset(
+        osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"), db::dbOpenSnapshot);
+    const int n = rs.FieldCount();
+    for (int i = 0; i < n; ++i)
+        r.kentat << rs.Fields(i).Name();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVector<QVariant> rivi(n);
+        for (int i = 0; i < n; ++i)
+            rivi[i] = rs.Fields(i).Value();
+        r.rivit << rivi;
+    }
+    rs.Close();
+    kanta.Close();
+    return r;
+}
+
+namespace {
+// `teko` on the side's working table inside one transaction of the working database; the
+// window's data control is rebound afterwards.
+void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko) {
+    db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(p.osto));
+    kanta.BeginTrans();
+    try {
+        teko(kanta);
+        kanta.CommitTrans();
+    } catch (...) {
+        kanta.Rollback();
+        throw;
+    }
+    kanta.Close();
+    if (p.rivitData) p.rivitData->Refresh();
+}
+} // namespace
+
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
+    tyorivitapahtuma(p, [&](db::Database& kanta) {
+        kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
+        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+        for (const QVector<QVariant>& rivi : rivit.rivit) {
+            rs.AddNew();
+            for (int i = 0; i < rivi.size(); ++i)
+                rs.Fields(i) = rivi[i];
+            rs.Update();
+        }
+        rs.Close();
+    });
+}
+
+Rivit laskeTyorivit(const Puoli& p) {
+    const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
+    tyorivitapahtuma(p, [&](db::Database& kanta) {
+        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext())
+            Syotto::laskeRiviEteenpain(rs, 0, asetukset);
+        if (p.osto) {
+            auto* w = Tilausikkunat::ostotilaus();
+            const double kurssi =
+                w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+            rs.Requery();
+            Syotto::laskeRivienKulut(rs, kurssi);
+        }
+        rs.Close();
+    });
+    return lueTyorivit(p.osto);
+}
+
+bool tyhjiaMaaria(const Rivit& rivit) {
+    for (int i = 0; i < rivit.rivit.size(); ++i)
+        if (rivit.tyhja(i, QStringLiteral("Toimitettu kpl"))) return true;
+    return false;
+}
+
+bool kysyMaarat(bool osto, Rivit& rivit) {
+    if (!tyhjiaMaaria(rivit)) return true;
+    const QString kysymys =
+        osto ? QStringLiteral(
+                   "Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä. Merkitsenkö, että ko. tavaroita on "
+                   "tullut tilattu määrä?\n(Kyllä = tullut tilattu määrä, Ei = tullut 0, Peruuta = "
+                   "haluan palata syöttämään määrät)")
+             : QStringLiteral(
+                   "Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä. Merkitsenkö, että ko. tavaroita on "
+                   "lähetetty sama määrä kuin oli tilattu?\n(Kyllä = lähetetty tilattu määrä, Ei = "
+                   "lähetetty 0, Peruuta = haluan palata syöttämään määrät)");
+    const int vastaus = forms::MsgBox(kysymys, forms::vbYesNoCancel);
+    if (vastaus != forms::vbYes && vastaus != forms::vbNo) return false;
+    for (int i = 0; i < rivit.rivit.size(); ++i) {
+        if (!rivit.tyhja(i, QStringLiteral("Toimitettu kpl"))) continue;
+        rivit.arvo(i, QStringLiteral("Toimitettu kpl")) =
+            vastaus == forms::vbYes ? rivit.arvo(i, QStringLiteral("Määrä")) : QVariant(0.0);
+    }
+    return true;
+}
+
+bool jotainToimitettu(const Rivit& rivit) {
+    for (int i = 0; i < rivit.rivit.size(); ++i)
+        if (rivit.luku(i, QStringLiteral("Toimitettu kpl")) != 0) return true;
+    return false;
+}
+
+bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
+    if (!kysyMaarat(osto, rivit)) {
+        laskuri = 0;
+        return false;
+    }
+    if (jotainToimitettu(rivit)) return true;
+    // Nothing to take from or into stock: no back order, no rewrite, the order stays as it is.
+    forms::MsgBox(osto ? QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
+                                        "kirjattu saapuneeksi. Ostotilaus jäi ennalleen.")
+                       : QStringLiteral("Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei "
+                                        "kirjattu lähetetyksi. Myyntitilaus jäi ennalleen."),
+                  forms::vbOKOnly + forms::vbExclamation);
+    laskuri = 0;
+    return false;
+}
+
+Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit)
+    : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti), m_alennus(gAlennusPros),
+      m_tunniste(gAvattuTunniste), m_rivit(lueTyorivit(p.osto)) {
+    for (forms::Panel3D* pnl : paneelit)
+        m_paneelit.append({pnl, pnl->Caption()});
+}
+
+void Ikkunatila::palauta() {
+    *m_p.ots = m_ots;
+    *m_p.summat = m_summat;
+    Tilausikkunat::gRahti = m_rahti;
+    gAlennusPros = m_alennus;
+    gAvattuTunniste = m_tunniste;
+    for (const auto& [pnl, teksti] : m_paneelit)
+        pnl->setCaption(teksti);
+    kirjoitaTyorivit(m_p, m_rivit);
+}
+
+void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std::function<void()>& teko) {
+    try {
+        teko();
+    } catch (const Keskeytyi&) {
+        throw;
+    } catch (...) {
+        EuroBasYht2::se_Pulma(koodi, moduuli, rutiini);
+        throw Keskeytyi{};
+    }
+}
+
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
+                 const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
+    bool ok = false;
+    try {
+        kirjoitaTyorivit(p, rivit);
+        std::optional<Varastonmuutosloki::Liitos> loki;
+        vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.immediateTransaction([&] { teko(kanta); });
+        ok = true;
+    } catch (...) {
+        // A step's own failure has been reported; anything else is the run's.
+        try {
+            throw;
+        } catch (const Keskeytyi&) {
+        } catch (...) {
+            EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
+        }
+    }
+    if (!ok) {
+        forms::setMousePointer(forms::vbDefault);
+        try {
+            tila.palauta();
+        } catch (...) {
+            EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
+        }
+    }
+    // The product window shows the stock as the run left it, or as it was again.
+    EuroBasYht2::suojattu(ajo.koodi, p.ikkuna, ajo.rutiini, [] { Varastokirjaus::paivitaTuoteikkuna(); });
+    return ok;
+}
+
+QString poistaTallennettu(const Puoli& p, db::Database& kanta) {
+    const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
+    db::Recordset ots = kanta.OpenRecordset(QStringLiteral("SELECT Tilauspäivä FROM [") + p.otsikkotaulu +
+                                                QStringLiteral("] WHERE Tunniste = ") + ehto,
+                                            db::dbOpenSnapshot);
+    const QString paiva = ots.Eof() ? QString() : Tallennusapu::teksti(ots.Fields(0).Value());
+    ots.Close();
+    kanta.Execute(QStringLiteral("DELETE * FROM [") + p.otsikkotaulu + QStringLiteral("] WHERE Tunniste = ") +
+                  ehto);
+    kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QStringLiteral("] WHERE Tunniste = ") +
+                  ehto);
+    return paiva;
+}
+
+void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi) {
+    kohde.AddNew();
+    for (int i = 0; i < 5; ++i)
+        kohde.Fields(i) = alku[i];
+    const QVector<QVariant>& arvot = rivit.rivit[rivi];
+    const int n = kohde.FieldCount();
+    for (int i = 5; i < n && i - 5 < arvot.size(); ++i)
+        kohde.Fields(i) = arvot[i - 5];
+}
+
+QString tanaan() {
+    return rt::Format(QDate::currentDate(), QStringLiteral("Short Date"));
+}
+
+QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
+                              QString& alkuperainen, const std::function<void(const QString&)>& otsikko) {
+    const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
+                                    : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+    if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
+    Tilausikkunat::Otsikkotaulu& ots = *p.ots;
+    alkuperainen = rt::RTrim(Tallennusapu::teksti(ots(0, 1)));
+    const QString numero = jalkitoimitusnumero(alkuperainen);
+    const QString paivays = rt::RTrim(Tallennusapu::teksti(ots(1, 1)));
+
+    // The rests, with their amounts recomputed by the row arithmetic in the working rows.
+    Rivit jaljella = toimitetut;
+    QVector<double> lepo(jaljella.rivit.size());
+    for (int i = 0; i < jaljella.rivit.size(); ++i) {
+        lepo[i] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(
+            jaljella.luku(i, QStringLiteral("Määrä")), -jaljella.luku(i, QStringLiteral("Toimitettu kpl")));
+        jaljella.arvo(i, QStringLiteral("Määrä")) = lepo[i];
+        jaljella.arvo(i, QStringLiteral("Toimitettu kpl")) = QVariant();
+        jaljella.arvo(i, QStringLiteral("Tila")) = p.avoinTila;
+    }
+    kirjoitaTyorivit(p, jaljella);
+    jaljella = laskeTyorivit(p);
+
+    db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+    const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
+    int jarjestys = 0;
+    double brutto = 0;
+    for (int i = 0; i < jaljella.rivit.size(); ++i) {
+        if (!(lepo[i] > 0)) continue;
+        lisaaTallennettuRivi(kohde, alku, jaljella, i);
+        kohde[QStringLiteral("Järjestys")] = QString::number(++jarjestys);
+        kohde.Update();
+        brutto += jaljella.luku(i, p.bruttoSarake);
+    }
+    kohde.Close();
+    if (jarjestys == 0) return numero;
+
+    // The back order's header carries the totals of its own rows: the document's discount
+    // percent and rounding applied to them.
+    const Tilausikkunat::Otsikkotaulu ots0 = ots, summat0 = *p.summat, rahti0 = Tilausikkunat::gRahti;
+    const double alennus0 = gAlennusPros;
+    try {
+        ots(0, 1) = numero;
+        Tilausikkunat::Otsikkotaulu& summat = *p.summat;
+        const Syotto::Loppusummat l =
+            Syotto::laskeLoppusummat(brutto, true, LsGlobaalit::yleisVal(Tallennusapu::teksti(summat(1, 1))),
+                                     0, LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+        const QString raha = QStringLiteral("###########0.00");
+        gAlennusPros = l.prosentti;
+        summat(0, 1) = rt::Format(l.summa, raha);
+        summat(2, 1) = rt::Format(l.alennus, raha);
+        summat(3, 1) = rt::Format(l.alennettu, raha);
+        summat(4, 1) = rt::Format(l.pyoristys, raha);
+        summat(5, 1) = rt::Format(l.loppusumma, raha);
+        if (p.osto) {
+            auto* w = Tilausikkunat::ostotilaus();
+            const double kurssi =
+                w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+            Syotto::laskeRahtitaulu(Tilausikkunat::gRahti, l.loppusumma, kurssi);
+        }
+        otsikko(tunniste);
+    } catch (...) {
+        ots = ots0;
+        *p.summat = summat0;
+        Tilausikkunat::gRahti = rahti0;
+        gAlennusPros = alennus0;
+        throw;
+    }
+    ots = ots0;
+    *p.summat = summat0;
+    Tilausikkunat::gRahti = rahti0;
+    gAlennusPros = alennus0;
+    return numero;
+}
+
+} // namespace sisainen
+
+using namespace sisainen;
+
+namespace {
+
+const QString kMy = QStringLiteral("frmMyyntitilaus");
+
+Puoli myyntipuoli(frmMyyntitilaus& w) {
+    return {false,
+            QStringLiteral("Myyntitilausrivit"),
+            QStringLiteral("Myyntitilausotsikot"),
+            QStringLiteral("myyntitilaus"),
+            kMy,
+            QStringLiteral("brutto e"),
+            &Tilausikkunat::gMyOts1,
+            &Tilausikkunat::gMySummat,
+            &w.datTuoterivit,
+            rt::RTrim(w.txtAsno.Text())};
+}
+
+// The stored average price of a product, 0 when the register lacks it.
+double keskihinta(db::Database& kanta, const QString& tuote) {
+    if (tuote.trimmed().isEmpty()) return 0;
+    db::Recordset rs = kanta.OpenRecordset(
+        QStringLiteral("SELECT [Keskihinta varastossa] FROM Tuotteet WHERE Tuotenumero = ") +
+            Tallennusapu::sqlTeksti(tuote),
+        db::dbOpenSnapshot);
+    const double k = rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs.Fields(0).Value());
+    rs.Close();
+    return k;
+}
+
+// The order rewritten as dispatched (or sold for cash), inside the run's transaction:
+// the stored copy replaced by the delivered rows, each with its average and real net unit
+// price, and, unless it is a cash sale, the delivery note written with the same rows. The
+// working rows then hold the note's rows. Returns the note's number ("" for cash).
+QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
+                         const QString& alkuperainen, bool kateinen) {
+    QString tilauspaiva = poistaTallennettu(p, kanta);
+    if (kateinen) tilauspaiva = rt::RTrim(Tallennusapu::teksti((*p.ots)(1, 1)));
+
+    // The delivered rows: ordered, delivered and undelivered quantities settled.
+    const bool nollat = Tilausoptiot::lahetteenNollarivitMukaan();
+    Rivit lahete;
+    lahete.kentat = toimitetut.kentat;
+    for (int i = 0; i < toimitetut.rivit.size(); ++i) {
+        Rivit r;
+        r.kentat = toimitetut.kentat;
+        r.rivit << toimitetut.rivit[i];
+        const double maara = r.luku(0, QStringLiteral("Määrä"));
+        const double toimitettu = r.luku(0, QStringLiteral("Toimitettu kpl"));
+        r.arvo(0, QStringLiteral("Tila")) = QStringLiteral("lähetetty myyntitilaus");
+        r.arvo(0, QStringLiteral("Tilattu kpl")) = maara;
+        r.arvo(0, QStringLiteral("Toimittamatta kpl")) =
+            EuroBasYhteinen::fe_LiukulukuYhteenlasku(maara, -toimitettu);
+        r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
+        if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
+    }
+    kirjoitaTyorivit(p, lahete);
+    lahete = laskeTyorivit(p);
+    Syotto::LaskeSummat();
+
+    QString laheteNumero;
+    if (!kateinen) laheteNumero = Tilausnumerot::vapaaLaskuntunniste(kanta);
+    Tilausikkunat::Otsikkotaulu& summat = *p.summat;
+    const double rivisumma = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(0, 1)));
+    const double f =
+        rivisumma == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(5, 1))) / rivisumma;
+
+    if (Tilausoptiot::lahetteeseenTilausnumero()) {
+        // A text row naming the order, before every other row; its quantity 0 keeps it
+        // out of the sales rows.
+        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(false);
+        QVector<QVariant> rivi(lahete.kentat.size());
+        for (int i = 0; i < rivi.size() && i < sarakkeet.size(); ++i)
+            if (sarakkeet[i].tyyppi == db::dbDouble) rivi[i] = 0.0;
+        rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
+        lahete.rivit.prepend(rivi);
+        kirjoitaTyorivit(p, lahete);
+    }
+
+    const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
+    db::Recordset myynti = kanta.OpenRecordset(QStringLiteral("Myyntitilausrivit"), db::dbOpenDynaset);
+    db::Recordset noot = kanta.OpenRecordset(QStringLiteral("Läheterivit"), db::dbOpenDynaset);
+    const QVariant tilausAlku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
+                                    p.puolue};
+    const QVariant noottiAlku[5] = {Myyntitilaus::gIstunto, laheteNumero, alkuperainen, tanaan(), p.puolue};
+    int laskuri = 0;
+    for (int i = 0; i < lahete.rivit.size(); ++i) {
+        const QString tuote = Tallennusapu::teksti(lahete.arvo(i, QStringLiteral("Tuotenumero")));
+        const double keski = keskihinta(kanta, tuote);
+        const double maara = lahete.luku(i, QStringLiteral("Määrä"));
+        const double todellinen =
+            maara == 0 ? lahete.luku(i, QStringLiteral("a-hinta"))
+                       : Syotto::NeljaDes(f * lahete.luku(i, QStringLiteral("netto e")) / maara);
+        auto jalki = [&](db::Recordset& rs) {
+            rs[QStringLiteral("Keskihinta varastosta otettaessa")] = keski;
+            rs[QStringLiteral("Toimitettu pvm")] = nyt;
+            rs[QStringLiteral("todellinen netto-a-hinta")] = todellinen;
+        };
+        if (maara != 0) {
+            lisaaTallennettuRivi(myynti, tilausAlku, lahete, i);
+            jalki(myynti);
+            myynti[QStringLiteral("Järjestys")] = QString::number(++laskuri);
+            if (kateinen) myynti[QStringLiteral("Käteismyynti")] = QStringLiteral("käteismyynti");
+            myynti.Update();
+        }
+        if (!kateinen) {
+            lisaaTallennettuRivi(noot, noottiAlku, lahete, i);
+            jalki(noot);
+            // A row of quantity 0 shares the number of the sales row before it.
+            noot[QStringLiteral("Järjestys")] = QString::number(laskuri);
+            noot.Update();
+        }
+    }
+    myynti.Close();
+    noot.Close();
+
+    (*p.ots)(0, 1) = alkuperainen;
+    Tallennus::sisainen::myyntiotsikko(w, gAvattuTunniste, QStringLiteral("lähetetty myyntitilaus"), kateinen,
+                                       false);
+    if (!kateinen) {
+        (*p.ots)(1, 1) = tanaan();
+        Tallennus::sisainen::laheteotsikko(w, laheteNumero, false);
+    }
+    return laheteNumero;
+}
+
+// One run of the dispatch or the cash sale after its question: stock, back order and the
+// rewrite as one transaction; on success the window shows the result, on failure the
+// document as it was. True when it went through.
+bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
+    const Puoli p = myyntipuoli(w);
+    // The dispatch keeps a timing trace of its steps; the cash sale does not.
+    auto jalki = [kateinen](const QString& paikka) {
+        if (!kateinen) EuroBasYht2::fe_DebugAjastin(1, paikka);
+    };
+    Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
+                        &w.pnlLoppusumma});
+    QString laheteNumero;
+    const bool ok = ajaKokonaan(
+        p, tila, toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
+        {7350, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta")}, [&](db::Database& kanta) {
+            if (kateinen) {
+                vaihe(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"), [&] {
+                    gAvattuTunniste = LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+                    if (gAvattuTunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
+                    LsTiedosto::AsetaKateiskuitinnumero();
+                });
+            }
+            jalki(QStringLiteral("PienennaTuotetilastoaLahetetyilla alkaa"));
+            vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"),
+                  [] { Myyntitilaus::PienennaTuotetilastoaLahetetyilla(); });
+            QString alkuperainen;
+            jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
+            vaihe(7352, kMy, QStringLiteral("TallennaJalkitoimitusMyTi"), [&] {
+                tallennaJalkitoimitus(p, kanta, toimitetut, alkuperainen, [&w](const QString& tunniste) {
+                    Tallennus::sisainen::myyntiotsikko(w, tunniste, QStringLiteral("myyntitilaus"), false,
+                                                       false);
+                });
+            });
+            jalki(QStringLiteral("MuutaMyyntitilausLahetetyksi alkaa"));
+            vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"),
+                  [&] { laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen); });
+        });
+    w.grdMyOts1.Refresh();
+    w.grdSummat.Refresh();
+    if (!ok) return false;
+    gTallennettuAuki = true;
+    gMuutoksiaTallentamatta = false;
+    if (!kateinen) gAvattuTunniste = laheteNumero;
+    if (kateinen) {
+        Tilausikkunat::gAsetetaanLahetetty = true;
+        w.optLahetettyMyyntitilaus.setValue(true);
+        Tilausikkunat::gAsetetaanLahetetty = false;
+    } else {
+        Tilausikkunat::gAsetetaanLahete = true;
+        w.optLahete.setValue(true);
+        Tilausikkunat::gAsetetaanLahete = false;
+    }
+    w.cmdKirjaaLahetetyksi.setVisible(false);
+    return true;
+}
+
+// While a dispatch or cash sale runs, the window's other action buttons return at once.
+struct Kirjataan {
+    Kirjataan() { Tilausikkunat::gKirjataanLahetetyksi = true; }
+    ~Kirjataan() { Tilausikkunat::gKirjataanLahetetyksi = false; }
+};
+
+void tulostaKuitti(frmMyyntitilaus& w) {
+    if (koukut().tulostaKateiskuitti) koukut().tulostaKateiskuitti(w);
+}
+
+} // namespace
+
+bool OnkoMerkittyLahetetytMaarat(frmMyyntitilaus& w) {
+    (void)w;
+    return EuroBasYht2::suojattu(7304, kMy, QStringLiteral("OnkoMerkittyLahetetytMaarat"),
+                                 [] { return !tyhjiaMaaria(lueTyorivit(false)); });
+}
+
+void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
+    // A second click on the same order does nothing until it is opened again.
+    if (gLahetetyksiPainettu++ != 0) return;
+    Kirjataan kirjataan;
+    try {
+        if (Tilausikkunat::myyntitilaus() && Tallennus::koukut().varmistaGriditiedotMyTi)
+            Tallennus::koukut().varmistaGriditiedotMyTi(w);
+        EuroBasYht2::fe_DebugAjastin(3, QString());
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta alkaa"));
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat alkaa"));
+        Rivit rivit = lueTyorivit(false);
+        EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat päättyi"));
+        if (!maaratKunnossa(false, rivit, gLahetetyksiPainettu)) return;
+        forms::setMousePointer(forms::vbHourglass);
+        // A failed run puts the document back and lets the user try again.
+        if (!aja(w, rivit, false)) gLahetetyksiPainettu = 0;
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::fe_DebugAjastin(4, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta päättyi"));
+    } catch (...) {
+        gLahetetyksiPainettu = 0;
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(7350, kMy, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta"));
+    }
+}
+
+void KirjaaKateismyyntiLahetetyksiVarastosta(frmMyyntitilaus& w) {
+    static bool kaynnissa = false;
+    if (Tilausikkunat::gKirjataanLahetetyksi || kaynnissa) return;
+    kaynnissa = true;
+    struct Pois {
+        bool& b;
+        ~Pois() { b = false; }
+    } pois{kaynnissa};
+    try {
+        if (Tallennus::koukut().varmistaGriditiedotMyTi) Tallennus::koukut().varmistaGriditiedotMyTi(w);
+        if (w.optMyyntitilaus.Value()) {
+            Kirjataan kirjataan;
+            Rivit rivit = lueTyorivit(false);
+            for (int i = 0; i < rivit.rivit.size(); ++i)
+                rivit.arvo(i, QStringLiteral("Toimitettu kpl")) = rivit.arvo(i, QStringLiteral("Määrä"));
+            if (!jotainToimitettu(rivit)) {
+                forms::MsgBox(
+                    QStringLiteral("Kuitilla ei ole yhtään myytyä määrää. Käteismyyntiä ei kirjattu."),
+                    forms::vbOKOnly + forms::vbExclamation);
+                return;
+            }
+            forms::setMousePointer(forms::vbHourglass);
+            if (!aja(w, rivit, true)) {
+                forms::setMousePointer(forms::vbDefault);
+                return;
+            }
+            forms::setMousePointer(forms::vbDefault);
+            tulostaKuitti(w);
+            if (forms::MsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"),
+                              forms::vbYesNo + forms::vbExclamation) == forms::vbYes) {
+                forms::setMousePointer(forms::vbHourglass);
+                w.UusiMyyntitilaus();
+            }
+        } else if (w.optLahetettyMyyntitilaus.Value()) {
+            if (Tallennus::TallennaMyyntitilaus(w, false, true)) tulostaKuitti(w);
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"));
+    }
+}
+
+void kytke(frmMyyntitilaus& w) {
+    w.cmdKirjaaLahetetyksi.Click = [&w] { KirjaaTavaraLahetetyksiVarastosta(w); };
+    w.cmdKateiskuitti.Click = [&w] { KirjaaKateismyyntiLahetetyksiVarastosta(w); };
+}
+
+} // namespace Toimitus

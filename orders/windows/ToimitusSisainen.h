@@ -1,0 +1,124 @@
+// What the dispatch of the sales window and the arrival of the purchase window share: the
+// working rows held in memory, the delivered-quantity question, the back-order step and
+// the window state kept aside so that a failed run puts the document back as it was.
+#pragma once
+#include "platform/db/Database.h"
+#include "registers/Tilausikkunat.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace db {
+class Database;
+}
+namespace forms {
+class DataControl;
+class Panel3D;
+} // namespace forms
+
+namespace Toimitus::sisainen {
+
+// The side a run works on.
+struct Puoli {
+    bool osto = false;
+    QString rivitaulu;    // "Myyntitilausrivit" / "Ostotilausrivit" (working and stored)
+    QString otsikkotaulu; // "Myyntitilausotsikot" / "Ostotilausotsikot"
+    QString avoinTila;    // "myyntitilaus" / "ostotilaus"
+    QString ikkuna;       // module name of the error reports
+    QString bruttoSarake; // "brutto e" / "brutto valuutassa"
+    Tilausikkunat::Otsikkotaulu* ots;
+    Tilausikkunat::Otsikkotaulu* summat;
+    forms::DataControl* rivitData;
+    QString puolue; // party number (txtAsno / txtTavToimNo), right-trimmed
+};
+
+// The working rows of a side as values, in their order.
+struct Rivit {
+    QStringList kentat;
+    QVector<QVector<QVariant>> rivit;
+
+    int sarake(const QString& nimi) const;
+    QVariant& arvo(int rivi, const QString& nimi) { return rivit[rivi][sarake(nimi)]; }
+    const QVariant& arvo(int rivi, const QString& nimi) const { return rivit[rivi][sarake(nimi)]; }
+    // A number column read as the row arithmetic reads it: empty or Null is 0.
+    double luku(int rivi, const QString& nimi) const;
+    bool tyhja(int rivi, const QString& nimi) const;
+};
+
+Rivit lueTyorivit(bool osto);
+// Replaces the working rows with `rivit` in one transaction of the working database and
+// rebinds the window's data control.
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit);
+// Every working row's amounts recomputed for its quantity (without the totals); the
+// purchase rows also get their euro costs. Returns the rows as recomputed.
+Rivit laskeTyorivit(const Puoli& p);
+
+// True when some row has an empty Toimitettu kpl.
+bool tyhjiaMaaria(const Rivit& rivit);
+// The question for empty delivered quantities: false on Cancel; Yes fills them with
+// Määrä (an empty Määrä stays empty), No with 0. Nothing is asked when none is empty.
+bool kysyMaarat(bool osto, Rivit& rivit);
+// True when some row has a delivered quantity other than 0.
+bool jotainToimitettu(const Rivit& rivit);
+// The question, then the stop when nothing was delivered (with its message): false when the
+// run ends there, the click counter back to 0 so that the user can type and try again.
+bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri);
+
+// The header blocks, totals, discount percent, the identifier and the sum panels as they
+// stand, put back by palauta() after a failed run.
+class Ikkunatila {
+  public:
+    explicit Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit);
+    void palauta();
+
+  private:
+    Puoli m_p;
+    Tilausikkunat::Otsikkotaulu m_ots, m_summat, m_rahti;
+    double m_alennus;
+    QString m_tunniste;
+    Rivit m_rivit;
+    QVector<std::pair<forms::Panel3D*, QString>> m_paneelit;
+};
+
+// A step of the run failed and has been reported with its own code.
+struct Keskeytyi {};
+// Runs one step; a failure is reported (code, module, routine) and ends the run.
+void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std::function<void()>& teko);
+
+// The back-order step inside the run's transaction: the document number N is kept in
+// `alkuperainen`, the back order gets the next number (returned), and each row whose rest
+// (Määrä - Toimitettu kpl) is above 0 becomes a back-order row with the rest as its
+// quantity and amounts recomputed for it; the back order's header, written by
+// `otsikko(tunniste)` while the header block holds the back order's number and totals,
+// is stored only when some row carries a rest. The header block is put back afterwards.
+QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
+                              QString& alkuperainen, const std::function<void(const QString&)>& otsikko);
+
+// The run of a dispatch or an arrival once its rows are settled: `rivit` into the working
+// rows, the stock-change log attached (a failure reported as `liitos`), then `teko` in one
+// immediate transaction of the company database. A failure is reported once (by the
+// failing step, else as `ajo`), everything is rolled back and the window state put back.
+// True when it went through.
+struct Raportti {
+    int koodi;
+    QString rutiini;
+};
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
+                 const Raportti& ajo, const std::function<void(db::Database&)>& teko);
+
+// The stored copy of the open document (gAvattuTunniste) deleted, header and rows, inside
+// the run's transaction; returns its stored order date ("" when there was none).
+QString poistaTallennettu(const Puoli& p, db::Database& kanta);
+
+// Appends one stored row: the five leading columns, then working column i into stored
+// column i + 5 as far as both go.
+void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi);
+
+// Today's date as the header grids show it.
+QString tanaan();
+
+} // namespace Toimitus::sisainen

@@ -1,0 +1,145 @@
+// Batch printing of both order windows.
+#include "printing/Eraajo.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/Avaaminen.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Numerointi.h"
+#include "orders/windows/TilausikkunaYhteiset.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
+#include "printing/Tulostusajo.h"
+#include "printing/Tulostuspalvelut.h"
+#include "printing/frmEraAjoRajaus.h"
+#include "shell/Kaynnistys.h"
+#include "shell/frmPerustiedot.h"
+
+#include <type_traits>
+
+namespace Eraajo {
+
+namespace {
+
+QString teksti(const QVariant& v) {
+    return rt::IsNull(v) ? QString() : rt::CStr(v);
+}
+
+// Batch mode from the first document to the end of the run, whatever ends it.
+struct Eratila {
+    ~Eratila() {
+        EuroBasYht2::gTulostinValittu = false;
+        LsGlobaalit::gEraajoTulostus = false;
+        Aloitus::gSilmukassa = false;
+        for (db::Recordset* rs : {&LsGlobaalit::gSilmukkaOtsikot, &LsGlobaalit::gSilmukkaRivit}) {
+            try {
+                if (!rs->isNothing()) rs->Close();
+            } catch (...) {
+            }
+            *rs = db::Recordset();
+        }
+        forms::setMousePointer(forms::vbDefault);
+    }
+};
+
+template <class W> void eraajo(W& w) {
+    constexpr bool osto = std::is_same_v<W, frmOstotilaus>;
+    frmEraAjoRajaus& d = forms::instance<frmEraAjoRajaus>();
+    d.setCaption(osto ? QStringLiteral("Tulostetaan ostotilauksia eräajona")
+                      : QStringLiteral("Tulostetaan myyntitilauksia eräajona"));
+    d.Label11.setCaption(QStringLiteral("alkaen tilausnumerosta"));
+    d.Label12.setCaption(QStringLiteral("päättyen tilausnumeroon"));
+    // Closing the dialog by its title bar chooses nothing either.
+    Perusasetukset::gPeruttu = true;
+    d.Show(forms::vbModal);
+    if (Perusasetukset::gPeruttu) return;
+    try {
+        Eratila tila;
+        Aloitus::gSilmukassa = true;
+        LsGlobaalit::gSilmukkaTunniste = int(rt::Val(osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
+                                                          : LsTiedosto::VarmastiVapaaMyyntitilausTunniste()));
+        const QString otsikot =
+            osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
+        const QString rivit = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");
+        db::Database kanta = db::OpenDatabase(gdbkvx, false, true);
+        LsGlobaalit::gSilmukkaOtsikot = kanta.OpenRecordset(otsikot, db::dbOpenSnapshot);
+        LsGlobaalit::gSilmukkaRivit =
+            kanta.OpenRecordset(QStringLiteral("SELECT * FROM ") + rivit +
+                                    QStringLiteral(" ORDER BY Val(Tunniste), Val('' & [Järjestys])"),
+                                db::dbOpenSnapshot);
+        LsGlobaalit::gEraajoTulostus = true;
+        const QStringList tunnisteet = rajatutTunnisteet(
+            osto, d.optRajausNumerolla.Value(), d.txtEkaLsno.Text(), d.txtVikaLsno.Text(), d.txtSQL.Text());
+        for (const QString& tunniste : tunnisteet) {
+            if constexpr (osto)
+                LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, false, true);
+            else
+                LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, false, true);
+            Tulostusajo::Tulos tulos;
+            if constexpr (osto)
+                tulos = Tulostusajo::TulostaOstotilaus(w, true);
+            else
+                tulos = Tulostusajo::TulostaMyyntitilaus(w, true);
+            // The printer question cancelled (or no printer): the batch ends here.
+            if (tulos == Tulostusajo::Tulos::TulostinPeruttu) break;
+            EuroBasYht2::gTulostinValittu = true;
+        }
+    } catch (...) {
+        if constexpr (osto)
+            EuroBasYht2::se_Pulma(4055, QStringLiteral("frmOstotilaus"),
+                                  QStringLiteral("mnuTulostaEraAjona_Click"));
+        else
+            EuroBasYht2::se_Pulma(4054, QStringLiteral("frmMyyntitilaus"),
+                                  QStringLiteral("mnuTiedostoTulostaEraAjona_Click"));
+    }
+}
+
+} // namespace
+
+QStringList rajatutTunnisteet(bool osto, bool numerolla, const QString& eka, const QString& vika,
+                              const QString& ehto) {
+    const QString taulu = osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
+    db::Database kanta = db::OpenDatabase(gdbkvx, false, true);
+    QStringList tunnisteet;
+    if (numerolla) {
+        // The bounds never go into SQL: each stored number is read by its numeric value.
+        const double alku = rt::Round(EuroBasYht2::fe_yleisval(eka));
+        const double loppu = EuroBasYht2::fe_yleisval(vika);
+        db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT [Tunniste], [Tilausnumero] FROM [") +
+                                                   taulu + QLatin1Char(']'),
+                                               db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const double numero = rt::Val(teksti(rs.Fields(1).Value()));
+            if (numero >= alku && numero <= loppu) tunnisteet << teksti(rs.Fields(0).Value());
+        }
+    } else {
+        db::Recordset rs = kanta.openUserQuery(QStringLiteral("SELECT [Tunniste] FROM [") + taulu +
+                                               QStringLiteral("] WHERE ") + ehto);
+        for (; !rs.Eof(); rs.MoveNext())
+            tunnisteet << teksti(rs.Fields(0).Value());
+    }
+    return tunnisteet;
+}
+
+void TulostaEraajona(frmMyyntitilaus& w) {
+    eraajo(w);
+}
+
+void TulostaEraajona(frmOstotilaus& w) {
+    eraajo(w);
+}
+
+void kytke(frmMyyntitilaus& w) {
+    w.mnuTulostaEraajona.setEnabled(true);
+    w.mnuTulostaEraajona.Click = [&w] { eraajo(w); };
+}
+
+void kytke(frmOstotilaus& w) {
+    w.mnuTulostaEraAjona.setEnabled(true);
+    w.mnuTulostaEraAjona.Click = [&w] { eraajo(w); };
+}
+
+} // namespace Eraajo

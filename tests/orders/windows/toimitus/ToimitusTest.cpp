@@ -1,0 +1,485 @@
+// Dispatch from stock, the cash sale and arrival to stock, played in the real order
+// windows: orders typed and saved, opened again from the menu, delivered quantities typed
+// into the row grid and the buttons clicked; then what is stored, the stock, the log and
+// the window are checked.
+#include "orders/windows/Toimitus.h"
+
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextFile.h"
+#include "registers/Tilausikkunat.h"
+#include "registers/frmTuote.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
+
+#include <QDate>
+#include <QProcess>
+
+using namespace Globaalit;
+using namespace LsGlobaalit;
+
+namespace {
+
+class ToimitusTest : public tilausikkunatesti::Yritys {
+  protected:
+    void SetUp() override {
+        Yritys::SetUp();
+        tuote("A", 100, 4, 10);
+        tuote("B", 50, 7, 20);
+        tuote("P", 10, 4, 30, 6);
+    }
+
+    static void tuote(const QString& nro, double varastossa, double keskihinta, double hinta,
+                      double ostohinta = 0) {
+        lisaa("Tuotteet", {{"Tuotenumero", nro},
+                           {"Nimike", "Tuote " + nro},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", hinta},
+                           {"Ostohinta", ostohinta},
+                           {"ALVkoodi", 24.0},
+                           {"Varastossa kpl", varastossa},
+                           {"Keskihinta varastossa", keskihinta}});
+    }
+
+    // ---- Playing the user ----------------------------------------------------------------
+    void solu(forms::TDBGrid& g, int sarake, const QString& teksti) {
+        if (!g.hasFocus()) g.SetFocus();
+        g.setCol(sarake);
+        h->type(g, teksti);
+        h->press(forms::vbKeyReturn);
+    }
+    void uusiRivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        h->type(g, tuote);
+        h->press(forms::vbKeyReturn);
+        solu(g, 3, maara);
+    }
+    void otsikkosolu(forms::UnboundGrid& g, int rivi, int sarake, const QString& arvo) {
+        g.SetFocus();
+        g.setRow(rivi);
+        g.setCol(sarake);
+        h->type(g, arvo);
+        h->press(forms::vbKeyReturn);
+    }
+    // Rows typed into the grid ("product", "quantity"), an order discount in percent, saved
+    // with the button and the window cleared; returns the stored number.
+    template <class W>
+    QString kirjoitaJaTallenna(W& w, const QList<std::pair<QString, QString>>& rivit,
+                               const QString& ale = {}) {
+        for (const auto& [tuote, maara] : rivit)
+            uusiRivi(w.grdTuoterivit, tuote, maara);
+        if (!ale.isEmpty()) otsikkosolu(w.grdSummat, 1, 1, ale);
+        const QString numero = nykyinenNumero(w);
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+        h->click(w.cmdTallenna);
+        return numero;
+    }
+    static QString nykyinenNumero(frmMyyntitilaus&) { return gMyOts1(0, 1).toString(); }
+    static QString nykyinenNumero(frmOstotilaus&) { return gOsOts1(0, 1).toString(); }
+
+    // The stored sales order of that number opened from the File menu.
+    void avaaMyynti(frmMyyntitilaus& w, const QString& numero) {
+        h->onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
+            v.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaMyyntitilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+        ASSERT_EQ(gMyOts1(0, 1).toString(), numero);
+    }
+    void avaaOsto(frmOstotilaus& w, const QString& numero) {
+        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
+            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaOstotilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuAvaaOstotilaus);
+        ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
+    }
+    // Toimitettu kpl typed on row `rivi` (from 0) of the grid.
+    template <class W> void toimitettu(W& w, int rivi, const QString& maara) {
+        db::Recordset rs = w.datTuoterivit.Recordset();
+        rs.MoveFirst();
+        rs.Move(rivi);
+        solu(w.grdTuoterivit, Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf("Toimitettu kpl"), maara);
+    }
+
+    // ---- Reading what is stored ----------------------------------------------------------
+    static QStringList haku(const QString& sql, const QString& tiedosto = {}) {
+        db::Database kanta = db::OpenDatabase(tiedosto.isEmpty() ? gdbkvx : tiedosto);
+        db::Recordset rs = kanta.OpenRecordset(sql, db::dbOpenSnapshot);
+        QStringList tulos;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList arvot;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                arvot << rs[i].text();
+            tulos << arvot.join('|');
+        }
+        return tulos;
+    }
+    static QString varasto(const QString& tuote) {
+        return haku("SELECT [Varastossa kpl], [Keskihinta varastossa], [Viimeisin ostohinta] FROM Tuotteet "
+                    "WHERE Tuotenumero = '" +
+                    tuote + "'")
+            .value(0);
+    }
+    static QStringList loki() {
+        if (!QFile::exists(gFirmanPolku + "vamuutos.log")) return {};
+        return haku("SELECT Tuotenumero, Muutos, Numero, Työvaihe FROM Varastonmuutokset ORDER BY ID",
+                    gFirmanPolku + "vamuutos.log");
+    }
+    // Everything a dispatch may change, as texts.
+    static QStringList kaikki() {
+        QStringList t;
+        t << haku("SELECT Tunniste, Tilausnumero, Tila, Loppusumma, Käteismyynti FROM Myyntitilausotsikot "
+                  "ORDER BY Tunniste");
+        t << haku(
+            "SELECT Tunniste, Tuotenumero, Määrä, [Toimitettu kpl], Tila FROM Myyntitilausrivit ORDER BY "
+            "Tunniste, Järjestys");
+        t << haku("SELECT * FROM Läheteotsikot");
+        t << haku("SELECT * FROM Läheterivit");
+        t << haku("SELECT Tuotenumero, [Varastossa kpl] FROM Tuotteet ORDER BY Tuotenumero");
+        t << loki();
+        return t;
+    }
+    template <class W> static QStringList ikkunanRivit(W& w) {
+        QStringList t;
+        db::Recordset rs = w.datTuoterivit.Recordset().Clone();
+        if (rs.Bof() && rs.Eof()) return t;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            t << rs["Tuotenumero"].text() + "|" + rs["Määrä"].text() + "|" + rs["Toimitettu kpl"].text() +
+                     "|" + rs["netto e"].text();
+        return t;
+    }
+    static QString tanaan() { return rt::Format(QDate::currentDate(), QStringLiteral("Short Date")); }
+};
+
+TEST_F(ToimitusTest, BackOrderNumbers) {
+    const struct {
+        const char* numero;
+        const char* jalki;
+    } tapaukset[] = {
+        {"1005", "1005/2"}, {"1005/2", "1005/3"}, {"A/B/2", "A/1"}, {"1005  ", "1005/2"}, {"77/9", "77/10"}};
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(Toimitus::jalkitoimitusnumero(t.numero), t.jalki) << t.numero;
+}
+
+// The question for empty delivered quantities: Yes sends the ordered quantity, No sends 0,
+// Cancel goes back to the rows with nothing stored.
+TEST_F(ToimitusTest, EmptyDeliveredQuantityQuestion) {
+    frmMyyntitilaus& w = myynti();
+    const struct {
+        int vastaus;
+        QStringList jalkitoimitus; // rows of the back order
+        QString varastoA, varastoB;
+    } tapaukset[] = {
+        {forms::vbYes, {"A|3"}, "98", "47"},
+        {forms::vbNo, {"A|3", "B|3"}, "96", "47"},
+        {forms::vbCancel, {}, "96", "47"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.vastaus);
+        const QString numero = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "3"}});
+        avaaMyynti(w, numero);
+        ASSERT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+        toimitettu(w, 0, "2");
+        const QStringList ennen = kaikki();
+        h->expectMsgBox(
+            "Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä. Merkitsenkö, että ko. tavaroita on "
+            "lähetetty sama määrä kuin oli tilattu?\n(Kyllä = lähetetty tilattu määrä, Ei = lähetetty 0, "
+            "Peruuta = haluan palata syöttämään määrät)",
+            t.vastaus);
+        h->click(w.cmdKirjaaLahetetyksi);
+        EXPECT_EQ(haku("SELECT r.Tuotenumero, r.Määrä FROM Myyntitilausrivit r, Myyntitilausotsikot o WHERE "
+                       "r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                       numero + "/2' ORDER BY r.Järjestys"),
+                  t.jalkitoimitus);
+        EXPECT_EQ(varasto("A").section('|', 0, 0), t.varastoA);
+        EXPECT_EQ(varasto("B").section('|', 0, 0), t.varastoB);
+        if (t.vastaus == forms::vbCancel) {
+            EXPECT_EQ(kaikki(), ennen);
+            EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+            EXPECT_EQ(ikkunanRivit(w), (QStringList{"A|5|2|50", "B|3||60"}));
+            // Back to typing: the button works again.
+            toimitettu(w, 1, "0");
+            h->click(w.cmdKirjaaLahetetyksi);
+            EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+        } else {
+            EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+        }
+        // The note is left for a new order.
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        h->clearModalHandlers();
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A split delivery with an order discount of 10 %: the rest goes to the back order with its
+// amounts and header totals recomputed from the carried rows, an over-delivered row gives
+// a negative Toimittamatta kpl and no back-order row, every row gets its real net unit
+// price, and the window shows the note. The back order dispatched in turn is numbered on.
+TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}}, "10");
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "3"); // one more than ordered
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    // Back order: A's rest of 3 at 10, less 10 %: 30 net, 37,20 gross, 33,48 to pay.
+    EXPECT_EQ(
+        haku(
+            "SELECT Tilausnumero, Tila, [Ale %], Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" +
+            n + "/2'"),
+        QStringList{n + "/2|myyntitilaus|10|33,48"});
+    EXPECT_EQ(
+        haku("SELECT r.Tilausnumero, r.Tuotenumero, r.Määrä, r.[Toimitettu kpl], r.[netto e], r.[brutto e], "
+             "r.Tila, r.Järjestys FROM Myyntitilausrivit r, Myyntitilausotsikot o WHERE r.Tunniste = "
+             "o.Tunniste AND o.Tilausnumero = '" +
+             n + "/2'"),
+        QStringList{n + "/2|A|3||30|37,2|myyntitilaus|1"});
+    // The order itself, now dispatched: delivered quantities, the ordered and undelivered
+    // ones beside them, the average at the time and the real net unit price 0,9 x net / qty.
+    EXPECT_EQ(haku("SELECT Tila, Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"lähetetty myyntitilaus|89,28"});
+    const QString sarakkeet = "Tuotenumero, Määrä, [Tilattu kpl], [Toimittamatta kpl], [netto e], "
+                              "[Keskihinta varastosta otettaessa], [todellinen netto-a-hinta], Järjestys";
+    const QStringList toimitetut{"A|2|5|3|20|4|9|1", "B|3|2|-1|60|7|18|2"};
+    EXPECT_EQ(haku("SELECT " + sarakkeet + " FROM Myyntitilausrivit WHERE Tilausnumero = '" + n +
+                   "' ORDER BY Järjestys"),
+              toimitetut);
+    // The note with the same rows, numbered among the notes.
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero, Päivämäärä, Loppusumma FROM Läheteotsikot"),
+              QStringList{"1|" + n + "|" + tanaan() + "|89,28"});
+    // The note opens with a row naming the order (the option is on unless turned off).
+    EXPECT_EQ(haku("SELECT Nimike, " + sarakkeet +
+                   " FROM Läheterivit WHERE Laskuntunniste = '1' ORDER BY Järjestys"),
+              (QStringList{"Tilausnumero " + n + "||0|0|0|0|0|0|0", "Tuote A|" + toimitetut[0],
+                           "Tuote B|" + toimitetut[1]}));
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "47");
+    EXPECT_EQ(loki(), (QStringList{"A|-2|M" + n + "|lähetetty myyntitilaus",
+                                   "B|-3|M" + n + "|lähetetty myyntitilaus"}));
+    // The window holds the note.
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_TRUE(w.optLahete.Value());
+    EXPECT_FALSE(w.cmdKirjaaLahetetyksi.Visible());
+    EXPECT_EQ(gAvattuTunniste, "1");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), n);
+    EXPECT_EQ(gMyOts1(1, 1).toString(), tanaan());
+    EXPECT_EQ(ikkunanRivit(w), (QStringList{"|0|0|0", "A|2|2|20", "B|3|3|60"}));
+    // The timing trace of the steps, in the company folder.
+    QStringList jalki;
+    for (const QString& r : rt::readLines(gFirmanPolku + "~debug.tmp"))
+        jalki << r.section(" : paikka = ", 1);
+    EXPECT_EQ(jalki,
+              (QStringList{"", "KirjaaTavaraLahetetyksiVarastosta alkaa", "OnkoMerkittyLahetetytMaarat alkaa",
+                           "OnkoMerkittyLahetetytMaarat päättyi", "PienennaTuotetilastoaLahetetyilla alkaa",
+                           "TallennaJalkitoimitusMyTi alkaa", "MuutaMyyntitilausLahetetyksi alkaa",
+                           "KirjaaTavaraLahetetyksiVarastosta päättyi"}));
+
+    // The back order is an ordinary order: opened and dispatched in part, its rest is n/3.
+    avaaMyynti(w, n + "/2");
+    EXPECT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+    toimitettu(w, 0, "1");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(
+        haku("SELECT r.Määrä FROM Myyntitilausrivit r, Myyntitilausotsikot o WHERE r.Tunniste = o.Tunniste "
+             "AND o.Tilausnumero = '" +
+             n + "/3'"),
+        QStringList{"2"});
+    EXPECT_EQ(haku("SELECT Laskuntunniste, Laskunnumero FROM Läheteotsikot ORDER BY Laskuntunniste"),
+              (QStringList{"1|" + n, "2|" + n + "/2"}));
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "97");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Nothing delivered: a message, and nothing is stored or taken from stock; the user can
+// type the quantities and try again.
+TEST_F(ToimitusTest, NothingDeliveredStopsBeforeAnyWrite) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "1"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "0");
+    const QStringList ennen = kaikki();
+    const QStringList rivit = ikkunanRivit(w);
+    h->expectMsgBox("Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä.", forms::vbNo);
+    h->expectMsgBox("joten mitään ei kirjattu lähetetyksi. Myyntitilaus jäi ennalleen.");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(kaikki(), ennen);
+    EXPECT_EQ(ikkunanRivit(w), rivit);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_EQ(gAvattuTunniste, haku("SELECT Tunniste FROM Myyntitilausotsikot").value(0));
+
+    toimitettu(w, 1, "1");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "49");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A failure at the last write of the dispatch (the note header refused by the file) takes
+// everything back: the order, its rows, the stock, the log and the back order are as they
+// were, and so is the window. Once the fault is gone the dispatch goes through.
+TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "2");
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki(); // the log as a company in use has it
+    auto sqlite3 = [](const QString& lause) {
+        QProcess p;
+        p.start("sqlite3", {gdbkvx, lause});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    sqlite3(
+        "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;");
+    const QStringList ennen = kaikki();
+    const QStringList rivit = ikkunanRivit(w);
+    const QString summa = gMySummat(5, 1).toString();
+
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("MuutaMyyntitilausLahetetyksi")) << raportit[0].toStdString();
+    EXPECT_EQ(kaikki(), ennen);
+    EXPECT_EQ(ikkunanRivit(w), rivit);
+    EXPECT_EQ(gMyOts1(0, 1).toString(), n);
+    EXPECT_EQ(gMySummat(5, 1).toString(), summa);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+
+    sqlite3("DROP TRIGGER vika;");
+    raportit.clear();
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
+              (QStringList{n, n + "/2"}));
+}
+
+// A cash sale of a typed order takes the next receipt number and is stored whole as a new
+// dispatched document; an order opened from storage stays stored as it was.
+TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
+    rt::writeText(gFirmanPolku + "kuino.oma", "56\r\n");
+    frmMyyntitilaus& w = myynti();
+    const bool mytino = QFile::exists(gFirmanPolku + "mytino.oma");
+    uusiRivi(w.grdTuoterivit, "A", "2");
+    uusiRivi(w.grdTuoterivit, "B", "1");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdKateiskuitti);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Tilausnumero, Tila, Käteismyynti FROM Myyntitilausotsikot"),
+              QStringList{"57K|lähetetty myyntitilaus|käteismyynti"});
+    EXPECT_EQ(
+        haku("SELECT Tilausnumero, Tuotenumero, Määrä, [Toimitettu kpl], Käteismyynti FROM Myyntitilausrivit "
+             "ORDER BY Järjestys"),
+        (QStringList{"57K|A|2|2|käteismyynti", "57K|B|1|1|käteismyynti"}));
+    EXPECT_TRUE(haku("SELECT * FROM Läheteotsikot").isEmpty());
+    EXPECT_EQ(rt::readLines(gFirmanPolku + "kuino.oma").value(0), "57K");
+    EXPECT_EQ(QFile::exists(gFirmanPolku + "mytino.oma"), mytino); // no order number used up
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "49");
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähetetty myyntitilaus");
+    EXPECT_EQ(gMyOts1(0, 1).toString(), "57K");
+
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
+    avaaMyynti(w, n);
+    const QStringList tilaus = haku("SELECT o.Tunniste, o.Tila, r.Määrä, r.[Toimitettu kpl] FROM "
+                                    "Myyntitilausotsikot o, Myyntitilausrivit r "
+                                    "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                                    n + "'");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdKateiskuitti);
+    EXPECT_EQ(haku("SELECT o.Tunniste, o.Tila, r.Määrä, r.[Toimitettu kpl] FROM Myyntitilausotsikot o, "
+                   "Myyntitilausrivit r WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                   n + "'"),
+              tilaus);
+    EXPECT_EQ(haku("SELECT Tilausnumero, Käteismyynti FROM Myyntitilausotsikot WHERE Tilausnumero = '58K'"),
+              QStringList{"58K|käteismyynti"});
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "97");
+    // Cleared for the next customer.
+    EXPECT_EQ(ikkunanRivit(w), QStringList{});
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Arrival of part of a purchase order: stock 10 at 4 and 10 arriving at 6 give stock 20 at
+// 5, last price 6; the rest is a back order; the window shows the arrived order.
+TEST_F(ToimitusTest, ArrivalPostsWeightedAverageAndStoresTheRestAsBackOrder) {
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
+    avaaOsto(w, n);
+    ASSERT_TRUE(w.cmdKirjaaSaapuneeksi.Visible());
+    toimitettu(w, 0, "10");
+    frmTuote& tuotteet = *forms::loadedInstance<frmTuote>();
+    tuotteet.datTuote.Recordset().FindFirst("Tuotenumero = 'P'"); // its row picked in the product window
+    ASSERT_EQ(tuotteet.txtVarastossa.Text(), "10");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+
+    EXPECT_EQ(varasto("P"), "20|5|6");
+    // The product window beside it shows the new stock of its product.
+    EXPECT_EQ(tuotteet.nykyinenTuotenumero(), "P");
+    EXPECT_EQ(tuotteet.txtVarastossa.Text(), "20");
+    EXPECT_EQ(loki(), QStringList{"P|10|O" + n + "|saapunut ostotilaus"});
+    EXPECT_EQ(
+        haku("SELECT o.Tila, r.Tuotenumero, r.Määrä, r.[Tilattu kpl], r.[todellinen netto-a-hinta], r.Tila "
+             "FROM Ostotilausotsikot o, Ostotilausrivit r WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = "
+             "'" +
+             n + "'"),
+        QStringList{"saapunut ostotilaus|P|10|20|6|saapunut ostotilaus"});
+    EXPECT_EQ(
+        haku("SELECT o.Tila, r.Määrä, r.[Toimitettu kpl], r.Tila FROM Ostotilausotsikot o, Ostotilausrivit r "
+             "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+             n + "/2'"),
+        QStringList{"ostotilaus|10||ostotilaus"});
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Saapunut ostotilaus");
+    EXPECT_TRUE(w.optSaapunutOstotilaus.Value());
+    EXPECT_FALSE(w.cmdKirjaaSaapuneeksi.Visible());
+    EXPECT_EQ(gOsOts1(0, 1).toString(), n);
+}
+
+// The price that enters stock carries the document's costs at its rate: rate 0,5 and 10 %
+// freight give the factor 0,55, so 10 pieces for 100,00 enter at 5,50.
+TEST_F(ToimitusTest, ArrivalPriceCarriesRateAndFreight) {
+    tuote("Q", 0, 0, 30, 10);
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"Q", "10"}});
+    avaaOsto(w, n);
+    w.txtValuuttakurssi.SetFocus();
+    w.txtValuuttakurssi.setText(""); // the stored rate 1 selected and typed over
+    h->type(w.txtValuuttakurssi, "0,5");
+    otsikkosolu(w.grdRahti, 0, 1, "10");
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(varasto("Q"), "10|5,5|5,5");
+    EXPECT_EQ(haku("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"5,5"});
+    EXPECT_TRUE(haku("SELECT * FROM Ostotilausotsikot WHERE Tilausnumero = '" + n + "/2'").isEmpty());
+}
+
+// The kind "Saapunut ostotilaus" cannot be chosen by hand: the way to it is shown and the
+// document keeps its kind.
+TEST_F(ToimitusTest, ArrivedKindClickedByHandShowsTheWay) {
+    frmOstotilaus& w = osto();
+    h->expectMsgBox("Ostotilaus muutetaan saapuneeksi seuraavasti:\n- avaa vanha ostotilaus\n- paina Kirjaa "
+                    "saapuneeksi varastoon");
+    h->click(w.optSaapunutOstotilaus);
+    EXPECT_TRUE(w.optOstotilaus.Value());
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
+}
+
+} // namespace

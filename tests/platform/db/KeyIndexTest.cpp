@@ -1,0 +1,133 @@
+// Key indexes: lookups of one key seek in them, files of earlier versions get them in the
+// current form, and recordsets keep the stored order beside them.
+#include "DbTestSupport.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+using namespace db;
+using dbtest::queryPlan;
+using dbtest::ScratchDb;
+using dbtest::StatementLog;
+
+namespace {
+
+const char* const kIndex = "korvio_key_Asiakkaat_Numero";
+
+QString indexSql(Database& d) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.handle(), "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kIndex, -1, SQLITE_STATIC);
+    QString sql;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return sql;
+}
+
+QStringList walk(Recordset rs, const char* field) {
+    QStringList out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        out << rs[field].text();
+    return out;
+}
+
+} // namespace
+
+TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
+    ScratchDb s;
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Kirjain Oy', 'K-10a')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Äes Oy', 'äes-1')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Pisteetön Oy', 'SıSU')");
+    ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    // The register's own dynaset, one of the key field alone (as the order save looks its
+    // products up), and a query of one key.
+    Recordset rekisteri = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    Recordset numerot = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
+    struct Tapaus {
+        const char* kuvaus;
+        std::function<QString()> haku;
+        const char* loytyy;
+    };
+    const Tapaus tapaukset[] = {
+        {"FindFirst in the register",
+         [&] {
+             rekisteri.FindFirst("Numero = '1002'");
+             return rekisteri["Nimi"].text();
+         },
+         "Zeta Ab"},
+        {"FindFirst with the case changed",
+         [&] {
+             rekisteri.FindFirst("[Numero] = \"k-10A\"");
+             return rekisteri["Nimi"].text();
+         },
+         "Kirjain Oy"},
+        {"FindFirst of a key with Ä, the case changed",
+         [&] {
+             rekisteri.FindFirst("Numero = 'ÄES-1'");
+             return rekisteri["Nimi"].text();
+         },
+         "Äes Oy"},
+        {"FindFirst of a key whose I the stored dotless ı equals",
+         [&] {
+             rekisteri.FindFirst("Numero = 'sisu'");
+             return rekisteri["Nimi"].text();
+         },
+         "Pisteetön Oy"},
+        {"FindFirst in the key field's own dynaset",
+         [&] {
+             numerot.FindFirst("Numero = '1001'");
+             return numerot.NoMatch() ? QString() : numerot["Numero"].text();
+         },
+         "1001"},
+        {"query of one key",
+         [&] {
+             Recordset rs =
+                 s.d.OpenRecordset("SELECT Nimi FROM Asiakkaat WHERE Numero = '1003'", dbOpenSnapshot);
+             return rs.Eof() ? QString() : rs["Nimi"].text();
+         },
+         "Öljy Oy"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kuvaus);
+        StatementLog log(s.d.handle());
+        EXPECT_EQ(t.haku(), QString::fromUtf8(t.loytyy));
+        const QStringList haut = log.statements.filter(QRegularExpression("Numero\"? = "));
+        ASSERT_FALSE(haut.isEmpty()) << log.statements.join("\n").toStdString();
+        for (const QString& sql : haut) {
+            const QString plan = queryPlan(s.d.handle(), sql);
+            EXPECT_TRUE(plan.contains(QStringLiteral("INDEX ") + kIndex)) << sql.toStdString() << "\n"
+                                                                          << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN")) << sql.toStdString() << "\n" << plan.toStdString();
+        }
+    }
+    // A key that is not there, and one that only looks alike, find nothing.
+    rekisteri.FindFirst("Numero = '1004'");
+    EXPECT_TRUE(rekisteri.NoMatch());
+    rekisteri.FindFirst("Numero = 'K-10'");
+    EXPECT_TRUE(rekisteri.NoMatch());
+}
+
+TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
+    ScratchDb s;
+    // An earlier version keyed the field on lower(), where no lookup seeks.
+    ASSERT_EQ(sqlite3_exec(s.d.handle(),
+                           "CREATE INDEX korvio_key_Asiakkaat_Numero ON Asiakkaat (lower(Numero))", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    EXPECT_TRUE(indexSql(s.d).contains("\"Numero\" COLLATE NOCASE")) << indexSql(s.d).toStdString();
+    EXPECT_FALSE(indexSql(s.d).contains("lower"));
+    const qint64 commits = commitCount(s.path);
+    ASSERT_TRUE(s.d.ensureKeyIndex("asiakkaat", "NUMERO"));
+    EXPECT_EQ(commitCount(s.path), commits);
+
+    // SQLite could answer these from the index alone, in key order; the rows come as
+    // stored, whichever way the recordset reaches them.
+    const QStringList tallennettu = {"1003", "1001", "1002"};
+    EXPECT_EQ(walk(s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset), "Numero"), tallennettu);
+    EXPECT_EQ(walk(s.d.OpenRecordset("Asiakkaat", dbOpenDynaset), "Numero"), tallennettu);
+    Recordset suodatettu = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
+    suodatettu.setFilter("Numero <> '1001'");
+    EXPECT_EQ(walk(suodatettu.OpenRecordset(), "Numero"), QStringList({"1003", "1002"}));
+}
