@@ -7,10 +7,10 @@
 #include "platform/forms/Menu.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
-#include "reports/output/RsPaperille.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoSiirto.h"
 #include "registers/frmOmatuloste.h"
+#include "reports/output/RsPaperille.h"
 #include "shell/frmPerustiedot.h"
 
 namespace KoRsTulosta {
@@ -45,44 +45,53 @@ QString fe_OmatulosteTiedosto(int n) {
 
 void OmatulosteAk(const QString& lahde, int n) {
     EuroBasYht2::suojattu(4046, QStringLiteral("KoRsTulosta"), QStringLiteral("OmatulosteAk"), [&] {
-        const QString tiedosto = fe_OmatulosteTiedosto(n);
-        for (;;) {
-            frmOmatuloste& dlg = forms::instance<frmOmatuloste>();
-            if (EuroBasYht2::fe_OnkoTiedosto(tiedosto)) EuroBasYht2::se_LueFormi(tiedosto, dlg);
-            dlg.Show(forms::vbModal);
-            if (Perusasetukset::gPeruttu || !dlg.isLoaded()) {
-                if (dlg.isLoaded()) dlg.Unload();
-                return;
-            }
-            EuroBasYht2::se_TallennaFormi(tiedosto, dlg);
-            const QString tapa = dlg.Tag();
-            if (tapa == QLatin1String("tallenna")) {
-                dlg.Unload();
-                return;
-            }
-            nimeaValikko(n, dlg.txtMenuNimi.Text());
-
-            db::Recordset lahdeRs =
-                lahde == QLatin1String("frmRivitila")
-                    ? KoGlobaalit::gKortistoRs
-                    : KoTiedosto::fe_IkkunanRs(QStringLiteral("frmRajattu"), QStringLiteral("datRajattu"));
-            if (lahdeRs.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
-            db::Recordset rivit = lahdeRs.Clone();
-            const OmatulosteListat l = dlg.Listat();
-            const bool testi = tapa == QLatin1String("testituloste");
-            if (testi) EuroBasYhteinen::gTestitulosteSivut = 1;
-            const double koko = rt::Round(EuroBasYht2::fe_yleisval(dlg.txtFonttikoko.Text()));
-            EuroBasYhteinen::se_RsOmaPaperille(rivit, dlg.txtPaaotsikko.Text(), dlg.txtOtsikko2.Text(),
-                                               dlg.txtOtsikko3.Text(), l.kentat, l.otsikot, l.leveydet,
-                                               l.muodot, QString(), koko, QString());
-            rivit.Close();
-            if (!testi) {
-                dlg.Unload();
-                return;
-            }
-            dlg.setTag(QString());
-        }
+        OmatulosteDialogilla(
+            fe_OmatulosteTiedosto(n),
+            [&] {
+                db::Recordset lahdeRs = lahde == QLatin1String("frmRivitila")
+                                            ? KoGlobaalit::gKortistoRs
+                                            : KoTiedosto::fe_IkkunanRs(QStringLiteral("frmRajattu"),
+                                                                       QStringLiteral("datRajattu"));
+                if (lahdeRs.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
+                return lahdeRs;
+            },
+            [n](const QString& nimi) { nimeaValikko(n, nimi); });
     });
+}
+
+void OmatulosteDialogilla(const QString& tiedosto, const std::function<db::Recordset()>& lahde,
+                          const std::function<void(const QString&)>& nimea) {
+    for (;;) {
+        frmOmatuloste& dlg = forms::instance<frmOmatuloste>();
+        if (EuroBasYht2::fe_OnkoTiedosto(tiedosto)) EuroBasYht2::se_LueFormi(tiedosto, dlg);
+        dlg.Show(forms::vbModal);
+        if (Perusasetukset::gPeruttu || !dlg.isLoaded()) {
+            if (dlg.isLoaded()) dlg.Unload();
+            return;
+        }
+        EuroBasYht2::se_TallennaFormi(tiedosto, dlg);
+        const QString tapa = dlg.Tag();
+        if (tapa == QLatin1String("tallenna")) {
+            dlg.Unload();
+            return;
+        }
+        nimea(dlg.txtMenuNimi.Text());
+
+        db::Recordset rivit = lahde().Clone();
+        const OmatulosteListat l = dlg.Listat();
+        const bool testi = tapa == QLatin1String("testituloste");
+        if (testi) EuroBasYhteinen::gTestitulosteSivut = 1;
+        const double koko = rt::Round(EuroBasYht2::fe_yleisval(dlg.txtFonttikoko.Text()));
+        EuroBasYhteinen::se_RsOmaPaperille(rivit, dlg.txtPaaotsikko.Text(), dlg.txtOtsikko2.Text(),
+                                           dlg.txtOtsikko3.Text(), l.kentat, l.otsikot, l.leveydet, l.muodot,
+                                           QString(), koko, QString());
+        rivit.Close();
+        if (!testi) {
+            dlg.Unload();
+            return;
+        }
+        dlg.setTag(QString());
+    }
 }
 
 void HarmaaTarratIlmanTulostusta(forms::Menu& valikko) {

@@ -19,6 +19,13 @@ namespace KoRsTulosta {
 // the quick register) and printing. Failures: (4046, "KoRsTulosta", "OmatulosteAk").
 void OmatulosteAk(const QString& lahde, int n);
 
+// The definition dialog's loop over one definition file: read it, show the dialog over the
+// fields of the shared register recordset, write it back, and print the rows `lahde` gives
+// (a test print shows the dialog again; the save-only choice prints nothing). `nimea`
+// gets the printout's menu name. Failures reach the caller.
+void OmatulosteDialogilla(const QString& tiedosto, const std::function<db::Recordset()>& lahde,
+                          const std::function<void(const QString&)>& nimea);
+
 // The definition file of own printout n for the open register kind.
 QString fe_OmatulosteTiedosto(int n);
 

@@ -8,6 +8,8 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "registers/KoGlobaalit.h"
+#include "registers/KoRsTulosta.h"
 #include "reports/SQLkysely.h"
 #include "reports/output/RsCsv.h"
 #include "reports/output/RsLeikepoyta.h"
@@ -48,7 +50,9 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
         mnuOmaLomakeSQL1[i].setCaption(QStringLiteral("Omalomake ") + QString::number(i));
     }
     // Printouts whose windows are not in the program yet stay greyed with the reason.
-    for (forms::Menu* m : {&mnuOmatulosteet, &mnuOmalomakkeet, &mnuArkkitarrat}) {
+    for (int i = 1; i <= 20; ++i)
+        mnuOmaTuloste[i].Click = [this, i] { omatuloste(i); };
+    for (forms::Menu* m : {&mnuOmalomakkeet, &mnuArkkitarrat}) {
         m->setEnabled(false);
         m->setToolTipText(QStringLiteral("Ei vielä käytettävissä SQL-raportista"));
     }
@@ -593,6 +597,28 @@ void frmSQLtilasto::pikalista(int n) {
                                     QString(), otsikot, lev, muodot, QString(), koot[n % 4], QString(), false,
                                     vaaka);
         print::printer().setOrientation(print::vbPRORPortrait);
+    });
+}
+
+void frmSQLtilasto::omatuloste(int i) {
+    EuroBasYht2::suojattu(8314, kIkkuna, QStringLiteral("mnuOmaTuloste_Click"), [&] {
+        const db::Recordset tulos = dat.Recordset();
+        if (tulos.isNothing()) return;
+        // The definition dialog lists the fields of the shared register recordset: it is the
+        // result's while the dialog is open, and the register's own again afterwards.
+        const db::Recordset kortisto = KoGlobaalit::gKortistoRs;
+        KoGlobaalit::gKortistoRs = tulos.Clone();
+        const QString tiedosto = Globaalit::gFirmanPolku + QStringLiteral("SQL") + QString::number(slot()) +
+                                 QStringLiteral("tuloste") + QString::number(i) + QStringLiteral(".oma");
+        try {
+            KoRsTulosta::OmatulosteDialogilla(
+                tiedosto, [tulos] { return tulos; },
+                [this, i](const QString& nimi) { mnuOmaTuloste[i].setCaption(nimi); });
+        } catch (...) {
+            KoGlobaalit::gKortistoRs = kortisto;
+            throw;
+        }
+        KoGlobaalit::gKortistoRs = kortisto;
     });
 }
 

@@ -3,6 +3,7 @@
 // sums and the statistics' question dialog.
 #include "tests/reports/TilastoFixture.h"
 
+#include "registers/frmOmatuloste.h"
 #include "reports/SQLkysely.h"
 #include "reports/output/RsPaperille.h"
 
@@ -244,6 +245,34 @@ TEST_F(SQLikkunaTest, AQuickListAsksForThePrinterOnceAndLeavesItUpright) {
     EXPECT_NE(etsi("Varastossa"), nullptr);
     EXPECT_NE(etsi("Mutteri"), nullptr);
     EXPECT_EQ(print::printer().Orientation(), print::vbPRORPortrait);
+}
+
+TEST_F(SQLikkunaTest, AnOwnPrintoutIsDefinedPerSlotOverTheResultsFields) {
+    const auto maarittele = [this](const char* nappi) {
+        h->onModal<frmOmatuloste>([this, nappi](frmOmatuloste& d) {
+            EXPECT_EQ(d.lstKentta[0].items(), QStringList({"", "Tuotenumero", "Nimike"}));
+            kirjoita(d.txtMenuNimi, "Nimilista");
+            h->choose(d.lstKentta[0], "Nimike");
+            kirjoita(d.txtLeveys[0], "5");
+            h->click(QString(nappi) == "cmdOK" ? d.cmdOK : d.cmdTallenna);
+        });
+    };
+    pelaa([&](frmSQLtilasto& w) {
+        kirjoita(w.txtKysely, "SELECT Tuotenumero, Nimike FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        maarittele("cmdTallenna"); // the save-only choice prints nothing
+        h->pick(w.mnuOmaTuloste[3]);
+        EXPECT_TRUE(laser->jobs().empty());
+        EXPECT_EQ(w.mnuOmaTuloste[3].Caption(), "Omatuloste 3");
+        maarittele("cmdOK");
+        h->pick(w.mnuOmaTuloste[3]);
+        EXPECT_EQ(w.mnuOmaTuloste[3].Caption(), "Nimilista");
+    });
+    EXPECT_TRUE(QFile::exists(company + "SQL0tuloste3.oma"));
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    EXPECT_NE(etsi("Mutteri"), nullptr);
+    EXPECT_TRUE(KoGlobaalit::gKortistoRs.isNothing()); // the register's own recordset is back
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(SQLikkunaTest, TheSchemaDumpListsTablesWithReadyQueriesInTheEditor) {

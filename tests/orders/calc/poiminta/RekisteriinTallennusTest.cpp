@@ -120,7 +120,7 @@ TEST_F(RekisteriinTallennusTest, EachRowsProductIsLookedUpThroughTheProductNumbe
     }
     // v-7 is the card V-7 with its case ignored; only Uusi-1 is added.
     EXPECT_EQ(rivit("Tuotteet").size(), 31);
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(RekisteriinTallennusTest, BillingPartyIsOfferedToTheCustomerRegister) {
