@@ -2,7 +2,6 @@
 
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
-#include "orders/windows/Toimitus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
@@ -35,10 +34,12 @@ void asenna() {
         else if (auto* o = dynamic_cast<frmOstotilaus*>(&ikkuna))
             Tulostusajo::kytke(*o);
     };
-    Toimitus::koukut().tulostaKateiskuitti = [](frmMyyntitilaus& w) {
-        Tulostusajo::Merkit merkit;
-        merkit.kateiskuitti = true;
-        Tulostusajo::TulostaMyyntitilaus2(w, merkit);
+    asetukset.kateiskuitti = [](forms::Form& ikkuna) {
+        if (auto* w = dynamic_cast<frmMyyntitilaus*>(&ikkuna)) {
+            Tulostusajo::Merkit merkit;
+            merkit.kateiskuitti = true;
+            Tulostusajo::TulostaMyyntitilaus2(*w, merkit);
+        }
     };
 }
 

@@ -141,6 +141,9 @@ struct Tulostusasetukset {
     std::function<void()> tarrat;
     // Joins a new order window's print buttons and menu items to their commands.
     std::function<void(forms::Form&)> tulostuskomennot;
+    // The cash receipt of the sales window, printed by the cash sale once the order is a
+    // sent order.
+    std::function<void(forms::Form&)> kateiskuitti;
 };
 Tulostusasetukset& tulostusasetukset();
 // Joins the three menu items to the installed routines, greying those without one.

@@ -77,7 +77,6 @@ class Tulostusajo : public tilausikkunatesti::Yritys {
     }
     void TearDown() override {
         Tilausikkunayhteiset::tulostusasetukset() = {};
-        Toimitus::koukut() = {};
         Valuuttatulostus::vaiheenTarkistus() = nullptr;
         LsGlobaalit::gMuutoksiaTallentamatta = false;
         print::setDeviceProvider(nullptr);
