@@ -328,6 +328,10 @@ public:
     void reload(); // from the file
 };
 
+// The query with "ORDER BY rowid" added where it reads one table with no order of its own,
+// so its rows come in the stored order even where an index could answer it (Recordset.cpp).
+QString inStoredOrder(sqlite3* h, const QString& sql);
+
 // Lexical helpers over SQLite SQL text (quotes and brackets skipped).
 namespace sqltext {
 // True when the text holds, outside quotes, one of the words (case-insensitive).

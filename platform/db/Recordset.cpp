@@ -76,6 +76,30 @@ RsColumn columnFromTable(const TableInfo& t, const ColumnInfo& c, int ordinal)
 
 } // namespace
 
+// A query of one table with no order of its own reads in the stored order, as a scan of the
+// table does: where a key index holds every field the query reads, SQLite would answer it
+// from that index, in the index's order, and a walk over the rows would change its order.
+QString inStoredOrder(sqlite3* h, const QString& sql)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    if (!s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+        sqltext::hasWord(s, {QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("DISTINCT"),
+                             QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
+                             QStringLiteral("JOIN"), QStringLiteral("LIMIT"), QStringLiteral("HAVING")}) ||
+        sqltext::hasAggregate(s))
+        return sql;
+    s += QStringLiteral(" ORDER BY rowid");
+    // Where the rows have no single row id (a view, tables joined by a comma) the statement
+    // does not compile, and the query stays as it was.
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = s.toUtf8();
+    const bool ok = sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    return ok ? s : sql;
+}
+
 // ---- KeySet ----
 
 int KeySet::positionOf(qint64 id)
@@ -126,7 +150,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
         // A copy of the rows, read once: nothing to write back to.
         rs->readOnly = true;
         rs->querySql = QStringLiteral("SELECT %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
-        rs->loadRows(rs->querySql, {});
+        rs->loadRows(inStoredOrder(rs->conn->h, rs->querySql), {});
         rs->first();
         return rs;
     }
@@ -250,7 +274,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
     rs->name = name;
     rs->readOnly = readOnly;
     rs->querySql = sql;
-    rs->loadRows(sql, kinds);
+    rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds);
     rs->first();
     return rs;
 }

@@ -338,7 +338,7 @@ void RecordsetImpl::requery()
         for (const auto& c : *cols)
             kinds << (c.type.type == dbText ? 1 : 0);
         auto keep = cols;
-        loadRows(querySql, {});
+        loadRows(inStoredOrder(conn->h, querySql), {});
         if (keep && keep->size() == cols->size())
             cols = keep;
     }

@@ -133,6 +133,14 @@ TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
     const QStringList tallennettu = {"1003", "1001", "1002"};
     EXPECT_EQ(walk(s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset), "Numero"), tallennettu);
     EXPECT_EQ(walk(s.d.OpenRecordset("Asiakkaat", dbOpenDynaset), "Numero"), tallennettu);
+    EXPECT_EQ(walk(s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenSnapshot), "Numero"), tallennettu);
+    EXPECT_EQ(walk(s.d.OpenRecordset("Asiakkaat", dbOpenSnapshot), "Numero"), tallennettu);
+    EXPECT_EQ(walk(s.d.OpenRecordset("SELECT Numero FROM Asiakkaat WHERE Numero > '1000'", dbOpenSnapshot),
+                   "Numero"),
+              tallennettu);
+    // A query with an order of its own keeps it.
+    EXPECT_EQ(walk(s.d.OpenRecordset("SELECT Numero FROM Asiakkaat ORDER BY Numero", dbOpenSnapshot), "Numero"),
+              QStringList({"1001", "1002", "1003"}));
     Recordset suodatettu = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
     suodatettu.setFilter("Numero <> '1001'");
     EXPECT_EQ(walk(suodatettu.OpenRecordset(), "Numero"), QStringList({"1003", "1002"}));
