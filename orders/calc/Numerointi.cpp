@@ -215,7 +215,11 @@ QString lukonNumero(const QString& polku) {
             // Its save ended between the listing and the reading: no lock any more. Read
             // first and asked after, so that the moment in between cannot fail the search.
             if (!QFileInfo::exists(polku)) return {};
-            throw;
+            // Lock names are used again: another save may have made a new lock of the same
+            // name in that moment. Read that one.
+            if (kierros >= 5) throw;
+            QThread::msleep(10);
+            continue;
         }
         if (!rivit.isEmpty() && !rivit.first().isEmpty()) return rivit.first();
         if (kierros >= 5) return {};
