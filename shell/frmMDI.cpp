@@ -31,7 +31,8 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI")) {
     Move(0, 0, 12000, 8000);
     mnuIkkuna.setWindowList(true);
     pnlJatka.setVisible(false);
-    cmdJatka.setCaption(QStringLiteral("Jatka perustamista!"));
+    // Alt+J reaches it from any child window: no stage of the guide uses J on its own.
+    cmdJatka.setCaption(QStringLiteral("&Jatka perustamista!"));
     datALV.setCaption(QStringLiteral("datALV"));
     datALV.setConnect(QStringLiteral("Access 2000;"));
     // Read by the VAT routines only; its arrows would mean nothing to the user.
@@ -164,4 +165,3 @@ void frmMDI::tyovaiheValikosta(const QString& koodi, int koodiNumero, const QStr
     EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
     forms::setMousePointer(forms::vbDefault);
 }
-

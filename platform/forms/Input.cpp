@@ -164,7 +164,7 @@ Menu* mnemonicMenu(Form& form, QChar letter) {
 }
 
 // Alt+letter: a control of the form whose caption has that mnemonic, else a menu of the
-// menu bar.
+// menu bar, else for a child window a button of the main window.
 bool handleMnemonic(Form& form, QChar letter) {
     if (Menu* m = accessKeyMenu(form, letter)) {
         m->userClick();
@@ -185,6 +185,17 @@ bool handleMnemonic(Form& form, QChar letter) {
         input::click(*c);
         return true;
     }
+    // A letter the child window does not use presses the main window's own button with it,
+    // such as one on a bar above the child windows, which Tab never reaches.
+    if (form.MDIChild())
+        if (MDIForm* main = MainWindow(); main && main != &form && main->Enabled())
+            if (int i = mnemonicControl(*main, letter); i >= 0) {
+                Control* c = main->tabOrder()[static_cast<size_t>(i)];
+                if (c->kind() == ControlKind::CommandButton) {
+                    input::click(*c);
+                    return true;
+                }
+            }
     return false;
 }
 

@@ -378,10 +378,8 @@ void QtBackend::runModal(Form& form) {
     v->runModal();
 }
 
-namespace {
-// How wide a dialog must be for the window manager to show its whole title: the title in a
-// bold title-bar font, with room for the frame's icon and buttons, within the screen. A box
-// sized to a short text alone shows its title cut ("E..." for "EI POISTETTU").
+// The title in a bold title-bar font, with room for the frame's icon and buttons, within the
+// screen. A box sized to a short text alone shows its title cut ("E..." for "EI POISTETTU").
 int titleWidth(const QString& title) {
     QFont bold = QApplication::font();
     bold.setBold(true);
@@ -389,6 +387,8 @@ int titleWidth(const QString& title) {
     if (QScreen* s = QGuiApplication::primaryScreen()) w = std::min(w, s->availableGeometry().width() - 40);
     return w;
 }
+
+namespace {
 
 // A message box sizes itself from its layout: a spacer as wide as the title widens it.
 void fitTitle(QMessageBox& box) {

@@ -24,5 +24,7 @@ int toKeyCode(const QKeyEvent* e);
 int toShift(Qt::KeyboardModifiers m);
 // "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" as Qt's name filters.
 QStringList toQtFilters(const QString& classicFilter);
+// How wide (pixels) a dialog must be for the window manager to show its whole title.
+int titleWidth(const QString& title);
 
 } // namespace forms::qt

@@ -320,6 +320,11 @@ void FormView::applyGeometry() {
     const Geometry& g = m_form.geometry();
     const int fw = toPixels(120), fh = toPixels(405);
     QSize inner(std::max(1, toPixels(g.Width) - fw), std::max(1, toPixels(g.Height) - fh));
+    const int bs = m_form.BorderStyle();
+    const bool fixed = bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow;
+    // A dialog is at least as wide as its whole title: the window manager cuts a longer one.
+    if (!m_sub && !m_main && fixed && !m_form.Caption().isEmpty())
+        inner.setWidth(std::max(inner.width(), titleWidth(m_form.Caption())));
     QPoint pos(toPixels(g.Left), toPixels(g.Top));
     if (!m_sub && !m_main && m_form.StartUpPosition() == 2 && !m_placed)
         if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -334,8 +339,7 @@ void FormView::applyGeometry() {
     } else {
         frame->move(pos);
         frame->resize(inner);
-        const int bs = m_form.BorderStyle();
-        if (bs == vbFixedDialog || bs == vbFixedSingle || bs == vbFixedToolWindow) frame->setFixedSize(inner);
+        if (fixed) frame->setFixedSize(inner);
     }
     if (!m_main) m_form.setFrameSize(120, 405);
 }
@@ -346,6 +350,7 @@ void FormView::changed(Prop what) {
     switch (what) {
     case Prop::Caption:
         m_window->setWindowTitle(m_form.Caption());
+        if (!m_sub && !m_main) applyGeometry();
         break;
     case Prop::Geometry:
         applyGeometry();

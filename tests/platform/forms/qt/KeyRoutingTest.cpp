@@ -23,6 +23,8 @@ class frmRunko : public MDIForm {
         setCaption("Korvio");
         cmdTauko.setCaption("Tauolle");
         cmdTauko.Click = [this] { ++tauot; };
+        cmdJatka.setCaption("&Jatka perustamista!");
+        cmdJatka.Click = [this] { ++jatkot; };
         mnuTyovaihe.Click = [this] { ++vaiheet; };
         mnuLiita.setShortcut("^V");
         mnuLiita.Click = [this] { ++liitetytRivit; };
@@ -32,7 +34,9 @@ class frmRunko : public MDIForm {
     Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
     Panel3D SSPanel1{this, "SSPanel1", {0, 0, 12000, 405}};
     CommandButton cmdTauko{&SSPanel1, "cmdTauko", {2580, 30, 1200, 345}};
-    int tauot = 0, vaiheet = 0, liitetytRivit = 0;
+    Panel3D pnlJatka{this, "pnlJatka", {0, 0, 12000, 495}};
+    CommandButton cmdJatka{&pnlJatka, "cmdJatka", {120, 60, 2600, 375}};
+    int tauot = 0, vaiheet = 0, liitetytRivit = 0, jatkot = 0;
 };
 
 class frmKortti : public Form {
@@ -169,6 +173,27 @@ TEST_F(KeyRoutingTest, AChildWindowsAccessKeyWinsOverTheMainMenusSameLetter) {
     settle();
     EXPECT_EQ(kortti->paivitykset, 1);
     EXPECT_EQ(runko->vaiheet, 0);
+}
+
+TEST_F(KeyRoutingTest, AMainWindowButtonsAccessKeyIsPressedFromAChildWindowsBox) {
+    QLineEdit* e = focusBox(kortti->txtAsno);
+    QTest::keyClicks(e, QStringLiteral("1001"));
+    QTest::keyClick(e, Qt::Key_J, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(runko->jatkot, 1);
+    EXPECT_EQ(kortti->txtAsno.Text(), "1001");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // A hidden button is not pressed; the child's own letter still wins over the main window.
+    runko->pnlJatka.setVisible(false);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    runko->pnlJatka.setVisible(true);
+    kortti->cmdPaivita.setCaption("&Jatka");
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(runko->jatkot, 1);
+    EXPECT_EQ(kortti->paivitykset, 1);
 }
 
 TEST_F(KeyRoutingTest, AButtonsAccessKeyWinsOverItsOwnMenuBarsSameLetterAndIsPressed) {

@@ -190,6 +190,37 @@ TEST_F(QtFormsTest, AMessageBoxIsWideEnoughForItsWholeTitle) {
     }
 }
 
+class frmKapea : public Form {
+  public:
+    frmKapea() : Form("frmKapea") {
+        setBorderStyle(vbFixedDialog);
+        Move(0, 0, 2400, 1500);
+        setCaption("Salasana");
+    }
+    TextBox txtSalasana{this, "txtSalasana", {120, 120, 2000, 315}};
+};
+
+TEST_F(QtFormsTest, AProgramsOwnDialogIsWideEnoughForItsWholeTitle) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const auto needed = [&](const QString& t) { return QFontMetrics(bold).horizontalAdvance(t) + 4 * 24; };
+    frmKapea f;
+    const QString title = QStringLiteral("Anna salasana - KORVIO TILAUSTENKÄSITTELY");
+    f.setCaption(title);
+    f.Show();
+    QApplication::processEvents();
+    QWidget* window = qt::widgetOf(f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->width(), needed(title));
+    // A longer title set while the dialog is up widens it too; the box stays where it was put.
+    const QString longer = title + QStringLiteral(" - Mäkisen Puutarha Oy");
+    f.setCaption(longer);
+    QApplication::processEvents();
+    EXPECT_GE(window->width(), needed(longer));
+    EXPECT_EQ(qt::widgetOf(f.txtSalasana)->geometry().topLeft(),
+              QPoint(qt::toPixels(120), qt::toPixels(120)));
+}
+
 class frmPaa : public MDIForm {
   public:
     frmPaa() : MDIForm("frmPaa") { setCaption("Korvio"); }
