@@ -53,25 +53,6 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
                            {"Myyntihinta", 12.5},
                            {"ALVkoodi", 13.5}});
     }
-    // F7, a product number and Enter, then the quantity and Enter: one row as the user types it.
-    void rivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
-        g.SetFocus();
-        h->press(forms::vbKeyF7);
-        h->type(g, tuote);
-        h->press(forms::vbKeyReturn);
-        if (!maara.isEmpty()) {
-            g.setCol(3);
-            h->type(g, maara);
-            h->press(forms::vbKeyReturn);
-        }
-    }
-    void otsikkosolu(forms::UnboundGrid& g, int r, const QString& arvo) {
-        g.SetFocus();
-        g.setRow(r);
-        g.setCol(1);
-        h->type(g, arvo);
-        h->press(forms::vbKeyReturn);
-    }
     // The window's document printed through the stock order layout on the "PDF file" printer:
     // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
     QStringList pdfSivut(const QString& nimi) {

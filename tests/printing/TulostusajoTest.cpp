@@ -100,22 +100,6 @@ class Tulostusajo : public tilausikkunatesti::Yritys {
         laatikko.setText(n);
         h->press(forms::vbKeyReturn);
     }
-    void rivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
-        g.SetFocus();
-        h->press(forms::vbKeyF7);
-        h->type(g, tuote);
-        h->press(forms::vbKeyReturn);
-        g.setCol(3);
-        h->type(g, maara);
-        h->press(forms::vbKeyReturn);
-    }
-    void otsikkosolu(forms::UnboundGrid& g, int r, const QString& arvo) {
-        g.SetFocus();
-        g.setRow(r);
-        g.setCol(1);
-        h->type(g, arvo);
-        h->press(forms::vbKeyReturn);
-    }
     // A sales order of customer 1 with two rows, typed as a user does.
     frmMyyntitilaus& tilaus() {
         frmMyyntitilaus& w = myynti();

@@ -114,6 +114,27 @@ class Yritys : public formstest::HeadlessTest {
         return l;
     }
 
+    // F7, a product number and Enter, then the quantity and Enter: one row as the user types it.
+    void rivi(forms::TDBGrid& g, const QString& tuote, const QString& maara) {
+        g.SetFocus();
+        h->press(forms::vbKeyF7);
+        h->type(g, tuote);
+        h->press(forms::vbKeyReturn);
+        if (!maara.isEmpty()) {
+            g.setCol(3);
+            h->type(g, maara);
+            h->press(forms::vbKeyReturn);
+        }
+    }
+    // A cell of a header grid typed and committed.
+    void otsikkosolu(forms::UnboundGrid& g, int r, const QString& arvo) {
+        g.SetFocus();
+        g.setRow(r);
+        g.setCol(1);
+        h->type(g, arvo);
+        h->press(forms::vbKeyReturn);
+    }
+
   private:
     QString m_oldCwd;
     QByteArray m_oldTmp;

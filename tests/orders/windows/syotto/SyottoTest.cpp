@@ -96,14 +96,6 @@ class SyottoTest : public tilausikkunatesti::Yritys {
         laatikko.setText(n);
         h->press(forms::vbKeyReturn);
     }
-    // A cell of a header grid typed and committed.
-    void otsikkosolu(forms::UnboundGrid& g, int rivi, const QString& arvo) {
-        g.SetFocus();
-        g.setRow(rivi);
-        g.setCol(1);
-        h->type(g, arvo);
-        h->press(forms::vbKeyReturn);
-    }
 };
 
 TEST_F(SyottoTest, ProductTypedOnTheNewRowLineIsLookedUpByNumberOrBarcode) {

@@ -22,17 +22,15 @@
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 
+#include "tests/orders/moniajo/ajuri/Tyoasemaohjelma.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
 
 namespace {
 
-void rivi(const QString& teksti) {
-    std::fputs(teksti.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using tyoasemaohjelma::rivi;
 
 class Kayttaja : public forms::HeadlessBackend {
   public:
@@ -56,29 +54,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     forms::setBackend(std::make_unique<Kayttaja>());
-    Globaalit::resetSharedState();
-    Globaalit::gOhjelmanKansio = a[1];
-    Globaalit::gFirmanPolku = a[2].endsWith(QLatin1Char('/')) ? a[2] : a[2] + QLatin1Char('/');
-    Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
-    Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
-    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
-    Aloitus::gYritysAvattu = true;
-    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
     QString pulma;
-    EuroBasYht2::pulmaHooks().naytaPulma = [&pulma](const QString& report, const QString&) {
-        pulma += QString(report).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
-        return true;
-    };
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
-    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
-
-    Myyntitilaus::KaynnistaMyyntitilaus(Globaalit::gdbkvx);
-    frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
-    if (!w) {
-        rivi(QStringLiteral("PULMA 0 the sales window did not open ") + pulma);
-        return 3;
-    }
+    frmMyyntitilaus* w = tyoasemaohjelma::avaaMyyntiikkuna(a[1], a[2], pulma);
+    if (!w) return 3;
     auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
     for (int i = 3; i < a.size(); ++i) {
         const QString numero = a[i];
