@@ -11,12 +11,7 @@
 #include <QVector>
 #include <gtest/gtest.h>
 
-struct Raportti {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
+using testsupport::Raportti;
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -48,23 +43,7 @@ class ShellTest : public ::testing::Test {
         qputenv("TMPDIR", m_oldTmp);
     }
 
-    // The report's lines: message, "(virhe n)", "", "Kutsurivi  code", "Moduulista  m",
-    // "Rutiinista  r".
-    static Raportti parse(const QString& report) {
-        const QStringList lines = report.split("\r\n");
-        Raportti r;
-        for (const QString& line : lines) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
+    static Raportti parse(const QString& report) { return testsupport::jasennaRaportti(report); }
 
     testsupport::ScratchDir scratch;
     QString dataRoot;

@@ -3,6 +3,7 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -43,5 +44,29 @@ class PrivateHome {
 // GoogleTest, all inside a PrivateHome. A test run that wrote under the data root that was
 // in force when it started fails, naming the files.
 int runTests(int argc, char** argv);
+
+// One report of the error logger, as its lines "(virhe n)", "Kutsurivi  code",
+// "Moduulista  m" and "Rutiinista  r" give it.
+struct Raportti {
+    int virhe = 0;
+    int koodi = 0;
+    QString moduuli;
+    QString rutiini;
+};
+
+inline Raportti jasennaRaportti(const QString& report) {
+    Raportti r;
+    for (const QString& line : report.split("\r\n")) {
+        if (line.startsWith("(virhe "))
+            r.virhe = line.mid(7).chopped(1).toInt();
+        else if (line.startsWith("Kutsurivi"))
+            r.koodi = line.mid(9).trimmed().toInt();
+        else if (line.startsWith("Moduulista"))
+            r.moduuli = line.mid(10).trimmed();
+        else if (line.startsWith("Rutiinista"))
+            r.rutiini = line.mid(10).trimmed();
+    }
+    return r;
+}
 
 } // namespace testsupport

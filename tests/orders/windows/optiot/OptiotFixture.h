@@ -22,12 +22,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace optiotest {
 
-struct Raportti {
-    int virhe = 0;
-    int koodi = 0;
-    QString moduuli;
-    QString rutiini;
-};
+using testsupport::Raportti;
 
 class OptiotTest : public ::testing::Test {
   protected:
@@ -57,20 +52,7 @@ class OptiotTest : public ::testing::Test {
         Globaalit::resetSharedState();
     }
 
-    static Raportti parse(const QString& report) {
-        Raportti r;
-        for (const QString& line : report.split("\r\n")) {
-            if (line.startsWith("(virhe "))
-                r.virhe = line.mid(7).chopped(1).toInt();
-            else if (line.startsWith("Kutsurivi"))
-                r.koodi = line.mid(9).trimmed().toInt();
-            else if (line.startsWith("Moduulista"))
-                r.moduuli = line.mid(10).trimmed();
-            else if (line.startsWith("Rutiinista"))
-                r.rutiini = line.mid(10).trimmed();
-        }
-        return r;
-    }
+    static Raportti parse(const QString& report) { return testsupport::jasennaRaportti(report); }
 
     QString firma(const QString& name) const { return Globaalit::gFirmanPolku + name; }
     QStringList rivit(const QString& name) const { return rt::readLines(firma(name)); }
