@@ -6,7 +6,7 @@
 #include "platform/forms/Headless.h"
 #include "platform/os/FakeOs.h"
 #include "shell/frmPerustiedot.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/family/payments/MaksurutiiniFixture.h"
 
 #include <QSet>
 
@@ -14,22 +14,7 @@ using SEPA::fe_ISOMaa;
 
 namespace {
 
-class Maakoodit : public ShellTest {
-  protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        forms::resetAll();
-        ui = &forms::installHeadless();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ui->pendingExpectations().isEmpty())
-            << ui->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        EXPECT_TRUE(reports.isEmpty());
-        ShellTest::TearDown();
-    }
-    forms::HeadlessBackend* ui = nullptr;
-};
+using Maakoodit = MaksurutiiniTest;
 
 TEST_F(Maakoodit, TableHoldsTheCodesInOrderOnceEach) {
     const QStringList& t = SEPA::fe_Maataulukko();

@@ -3,30 +3,14 @@
 #include "family/payments/Pankkipaivat.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/family/payments/MaksurutiiniFixture.h"
 
 using SEPA::SEPA_PankkipaivallaJatketaanko;
 using SEPA::SEPA_PankkipaivattomyydenSyy;
 
 namespace {
 
-class Pankkipaivat : public ShellTest {
-  protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        forms::resetAll();
-        ui = &forms::installHeadless();
-        forms::setApplicationTitle("Korvio");
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ui->pendingExpectations().isEmpty())
-            << ui->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        EXPECT_TRUE(reports.isEmpty());
-        ShellTest::TearDown();
-    }
-    forms::HeadlessBackend* ui = nullptr;
-};
+using Pankkipaivat = MaksurutiiniTest;
 
 TEST_F(Pankkipaivat, ReasonsOfTheCalendar) {
     struct Tapaus {

@@ -6,26 +6,21 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/runtime/RuntimeError.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/family/payments/MaksurutiiniFixture.h"
 
 using namespace EuroBasYht2;
 
 namespace {
 
-class Veroilmoitus : public ShellTest {
+class Veroilmoitus : public MaksurutiiniTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        forms::resetAll();
-        ui = &forms::installHeadless();
+        MaksurutiiniTest::SetUp();
         polku = scratch.file("ilmoitus.txt");
     }
     void TearDown() override {
         rt::Close();
-        EXPECT_TRUE(ui->pendingExpectations().isEmpty())
-            << ui->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        ShellTest::TearDown();
+        MaksurutiiniTest::TearDown();
     }
     // Runs the writer on a file opened for output and gives the lines it wrote.
     QStringList kirjoita(const std::function<void(rt::FileNum)>& kirjoitin) {
@@ -35,7 +30,6 @@ class Veroilmoitus : public ShellTest {
         rt::Close(n);
         return rt::readLines(polku);
     }
-    forms::HeadlessBackend* ui = nullptr;
     QString polku;
 };
 

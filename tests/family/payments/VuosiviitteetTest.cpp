@@ -4,26 +4,14 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/family/payments/MaksurutiiniFixture.h"
 
 using EuroBasYht2::fe_ViitenumeroVuodelle;
 
 namespace {
 
-class Vuosiviitteet : public ShellTest {
+class Vuosiviitteet : public MaksurutiiniTest {
   protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        forms::resetAll();
-        ui = &forms::installHeadless();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ui->pendingExpectations().isEmpty())
-            << ui->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        EXPECT_TRUE(reports.isEmpty());
-        ShellTest::TearDown();
-    }
     // The stored rows as "year=reference", in stored order.
     static QStringList rivit(const QString& polku) {
         db::Database kanta = db::OpenDatabase(polku);
@@ -34,7 +22,6 @@ class Vuosiviitteet : public ShellTest {
         kanta.Close();
         return tulos;
     }
-    forms::HeadlessBackend* ui = nullptr;
 };
 
 TEST_F(Vuosiviitteet, MissingDatabaseIsCreatedAndTheYearAskedOnce) {
