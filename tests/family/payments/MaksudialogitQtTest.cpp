@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -51,7 +52,12 @@ class MaksudialogitQt : public ::testing::Test {
         const QString kansio = qEnvironmentVariable("KORVIO_SCREENSHOT_DIR");
         if (kansio.isEmpty() || !w) return;
         QDir().mkpath(kansio);
-        w->grab().save(kansio + "/paycal-" + nimi + ".png");
+        const QString tiedosto = kansio + "/paycal-" + nimi + ".png";
+        // On a real display the window manager's frame and caption are in the picture too.
+        if (QGuiApplication::platformName() == "xcb" && w->screen())
+            w->screen()->grabWindow(0).save(tiedosto);
+        else
+            w->grab().save(tiedosto);
     }
     testsupport::ScratchDir scratch;
 };
