@@ -4,10 +4,14 @@
 #include "family/payments/Pankkiviivakoodi.h"
 #include "tests/shell/ShellFixture.h"
 
+#include "platform/print/PdfBackend.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingBackend.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Viivakoodit.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +253,50 @@ TEST_F(Viivakoodinpiirto, VariantsDifferInWhatTheyPutBack) {
     EXPECT_EQ(p.ScaleMode(), print::vbMillimeters);
     EXPECT_EQ(p.DrawWidth(), 5);
     EXPECT_TRUE(p.FontTransparent());
+}
+
+QString aja(const QString& ohjelma, const QStringList& argumentit) {
+    QProcess p;
+    p.start(ohjelma, argumentit);
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << ohjelma.toStdString() << " ei päättynyt";
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The symbols on paper: both versions go to a PDF page, which is rasterised at 300 dpi by
+// pdftoppm and read by the scanner program zbarimg; it must read the 54 digits.
+TEST_F(Viivakoodinpiirto, PrintedSymbolsDecodeBackFromARenderedPage) {
+    const QString zbarimg = QStandardPaths::findExecutable("zbarimg");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (zbarimg.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP()
+            << "zbarimg (zbar-tools) tai pdftoppm (poppler-utils) puuttuu: viivakoodeja ei lueta takaisin";
+
+    const QString pdf = scratch.file("pankkiviivakoodit.pdf");
+    print::printer().setDevice(std::make_shared<print::PdfBackend>(pdf, 600));
+    const QString neljas =
+        fe_Pankkiviivakoodi4Numerot(kIban, "RF09 8685 1625 9619 897", 4883.15, "12.6.2010");
+    const QString viides =
+        fe_Pankkiviivakoodi5Numerot(kIban, "RF09 8685 1625 9619 897", 4883.15, "12.6.2010");
+    double x = 2, y = 3, korkeus = 0, leveys = 0;
+    se_PiirraViivakoodiCm(
+        fe_Code128Bitit(fe_Pankkiviivakoodi4(kIban, "RF09 8685 1625 9619 897", 4883.15, "12.6.2010")), x, y,
+        korkeus, leveys);
+    y = 6;
+    se_TulostaViivakoodiSivu(
+        fe_Code128Bitit(fe_Pankkiviivakoodi5(kIban, "RF09 8685 1625 9619 897", 4883.15, "12.6.2010")), x, y,
+        korkeus, leveys);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString kuva = scratch.path() + "/sivu";
+    aja(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, kuva});
+    ASSERT_TRUE(QFile::exists(kuva + ".png"));
+    const QString luettu = aja(zbarimg, {"-q", "-Scode128.enable", kuva + ".png"});
+    QStringList rivit = luettu.split('\n', Qt::SkipEmptyParts);
+    rivit.sort();
+    EXPECT_EQ(rivit, QStringList({"CODE-128:" + neljas, "CODE-128:" + viides})) << luettu.toStdString();
 }
 
 // A 90-character record with the texts placed at their columns (from 1).
