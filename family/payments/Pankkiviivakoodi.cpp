@@ -76,19 +76,9 @@ void piirraModuulit(print::Printer& p, const QString& bitit, double x, double y,
     p.setScaleMode(print::vbCentimeters);
     p.setFontTransparent(false);
     p.setDrawWidth(1);
-    const int n = int(bitit.size());
-    const double m = leveys / n;
-    for (int i = 0; i < n;) {
-        if (bitit.at(i) != QLatin1Char('1')) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < n && bitit.at(j) == QLatin1Char('1'))
-            ++j;
+    const double m = leveys / bitit.size();
+    for (const auto& [i, j] : EuroBasYhteinen::tummatJaksot(bitit))
         p.Line({x + i * m, y}, {x + j * m, y + korkeus}, print::vbBlack, print::BF);
-        i = j;
-    }
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "platform/runtime/TextFile.h"
 #include "printing/Viivakoodit.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -255,16 +254,6 @@ TEST_F(Viivakoodinpiirto, VariantsDifferInWhatTheyPutBack) {
     EXPECT_TRUE(p.FontTransparent());
 }
 
-QString aja(const QString& ohjelma, const QStringList& argumentit) {
-    QProcess p;
-    p.start(ohjelma, argumentit);
-    if (!p.waitForFinished(60000)) {
-        ADD_FAILURE() << ohjelma.toStdString() << " ei päättynyt";
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The symbols on paper: both versions go to a PDF page, which is rasterised at 300 dpi by
 // pdftoppm and read by the scanner program zbarimg; it must read the 54 digits.
 TEST_F(Viivakoodinpiirto, PrintedSymbolsDecodeBackFromARenderedPage) {
@@ -291,9 +280,9 @@ TEST_F(Viivakoodinpiirto, PrintedSymbolsDecodeBackFromARenderedPage) {
     ASSERT_TRUE(QFile::exists(pdf));
 
     const QString kuva = scratch.path() + "/sivu";
-    aja(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, kuva});
+    testsupport::ajaOhjelma(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, kuva});
     ASSERT_TRUE(QFile::exists(kuva + ".png"));
-    const QString luettu = aja(zbarimg, {"-q", "-Scode128.enable", kuva + ".png"});
+    const QString luettu = testsupport::ajaOhjelma(zbarimg, {"-q", "-Scode128.enable", kuva + ".png"});
     QStringList rivit = luettu.split('\n', Qt::SkipEmptyParts);
     rivit.sort();
     EXPECT_EQ(rivit, QStringList({"CODE-128:" + neljas, "CODE-128:" + viides})) << luettu.toStdString();
