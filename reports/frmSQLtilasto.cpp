@@ -622,14 +622,19 @@ void frmSQLtilasto::omatuloste(int i) {
     });
 }
 
+db::Recordset frmSQLtilasto::kopioNykyisella() {
+    db::Recordset rs = dat.Recordset();
+    db::Recordset klooni = rs.Clone();
+    if (!rs.Bof() && !rs.Eof()) klooni.setBookmark(rs.getBookmark());
+    return klooni;
+}
+
 void frmSQLtilasto::omalomake(int i) {
     EuroBasYht2::suojattu(8315, kIkkuna, QStringLiteral("mnuOmaLomakeSQL1_Click"), [&] {
         db::Recordset rs = dat.Recordset();
         if (rs.isNothing() || rs.Bof() || rs.Eof()) return; // a form needs a current record
-        db::Recordset klooni = rs.Clone();
-        klooni.setBookmark(rs.getBookmark());
-        frmOmalomake::Avaa(klooni, QStringLiteral("sql") + QString::number(slot()) + QStringLiteral("-") +
-                                       QString::number(i));
+        frmOmalomake::Avaa(kopioNykyisella(), QStringLiteral("sql") + QString::number(slot()) +
+                                                  QStringLiteral("-") + QString::number(i));
         // The form may have been given a new title.
         LueOmaLomakeValikot();
     });
@@ -638,10 +643,8 @@ void frmSQLtilasto::omalomake(int i) {
 void frmSQLtilasto::arkkitarrat() {
     EuroBasYht2::suojattu(8316, kIkkuna, QStringLiteral("mnuArkkitarrat_Click"), [&] {
         const auto& hintalaput = KoRsTulosta::tulostusHooks().hintalaput;
-        db::Recordset rs = dat.Recordset();
-        if (!hintalaput || rs.isNothing()) return;
-        db::Recordset klooni = rs.Clone();
-        if (!rs.Bof() && !rs.Eof()) klooni.setBookmark(rs.getBookmark());
+        if (!hintalaput || dat.Recordset().isNothing()) return;
+        db::Recordset klooni = kopioNykyisella();
         hintalaput(klooni, QStringLiteral("SQL") + QString::number(slot()), QString());
     });
 }

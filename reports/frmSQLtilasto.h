@@ -107,6 +107,8 @@ class frmSQLtilasto : public forms::Form {
     db::Database kanta();
     void pikalista(int n);
     void omatuloste(int i);
+    // A copy of the result standing on the grid's current record (when it has one).
+    db::Recordset kopioNykyisella();
     void omalomake(int i);
     void arkkitarrat();
     void vieExceliin();
