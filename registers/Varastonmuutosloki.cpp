@@ -80,12 +80,9 @@ struct Rivi {
     QString numero, paivays, tyovaihe, aliohjelma;
 };
 
-QString luku(double x) {
-    return QString::number(x, 'g', 17);
-}
-
 // One row into `taulu` (the table, with IN 'file' when attached) of the database's
-// running transaction, its ID the largest ID + 1.
+// running transaction, its ID the largest ID + 1. The statements keep their text from row
+// to row, the values bound, so a posting of many rows translates and prepares them once.
 void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     db::Recordset suurin =
         kanta.OpenRecordset(QStringLiteral("SELECT Max([ID]) FROM ") + taulu, db::dbOpenSnapshot);
@@ -96,27 +93,15 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     }
     suurin.Close();
     const QString ohjelma = ohjelmanNimi();
-    const QStringList arvot{
-        QString::number(id + 1),
-        db::sql::quote(r.tuotenumero),
-        db::sql::quote(r.nimike),
-        luku(r.ennen),
-        luku(r.muutos),
-        luku(r.jalkeen),
-        ohjelma.isEmpty() ? QStringLiteral("Null") : db::sql::quote(ohjelma),
-        db::sql::quote(r.numero),
-        db::sql::quote(r.paivays),
-        // Texts, not dates: they read as the workstation showed them when written.
-        db::sql::quote(rt::CStr(QVariant(rt::Date()))),
-        db::sql::quote(rt::CStr(QVariant(rt::Time()))),
-        db::sql::quote(r.tyovaihe),
-        db::sql::quote(r.aliohjelma),
-    };
-    kanta.Execute(
+    kanta.executeWith(
         QStringLiteral("INSERT INTO ") + taulu +
-        QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
-                       "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) VALUES (") +
-        arvot.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
+                           "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id + 1, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
+         ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
+         // Texts, not dates: they read as the workstation showed them when written.
+         rt::CStr(QVariant(rt::Date())), rt::CStr(QVariant(rt::Time())), r.tyovaihe, r.aliohjelma});
 }
 
 } // namespace

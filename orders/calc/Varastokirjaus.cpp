@@ -70,9 +70,9 @@ class Kirjaus {
     // (stock and average read there) and sets the new values. False when it is missing.
     bool muutaTuotetta(const QString& tuotenumero, double muutos,
                        const std::function<void(db::Recordset&)>& muuta) {
-        db::Recordset rs = m_kanta.OpenRecordset(
-            QStringLiteral("SELECT * FROM Tuotteet WHERE [Tuotenumero] = ") + sqlTeksti(tuotenumero),
-            db::dbOpenDynaset);
+        // Through the product number's key index, one prepared statement for every row.
+        db::Recordset rs =
+            m_kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuotenumero);
         if (rs.Eof()) {
             rs.Close();
             return false;

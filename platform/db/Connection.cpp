@@ -450,6 +450,7 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
     }
     st.step();
     attached.insert(key, alias);
+    ++attachEpoch;
     return alias;
 }
 
@@ -464,6 +465,7 @@ void Connection::detachTransient()
         }
         sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(it.value())).toUtf8().constData(), nullptr, nullptr, nullptr);
         it = attached.erase(it);
+        ++attachEpoch;
     }
 }
 
@@ -475,10 +477,33 @@ void Connection::checkSchema()
     if (v != m_schemaVersion) {
         m_tables.clear();
         m_tableNames.clear();
+        m_translations.clear();
         if (m_schemaVersion >= 0)
             noteAllChanged();
         m_schemaVersion = v;
     }
+}
+
+std::shared_ptr<const sql::Translation> Connection::translate(const QString& classicSql, bool* repeated)
+{
+    // The schema as it is now: a change by another workstation drops the translations.
+    checkSchema();
+    auto it = m_translations.constFind(classicSql);
+    if (it != m_translations.constEnd() && (it->t->attachments.isEmpty() || it->attachEpoch == attachEpoch)) {
+        if (repeated)
+            *repeated = true;
+        return it->t;
+    }
+    if (repeated)
+        *repeated = it != m_translations.constEnd();
+    auto t = std::make_shared<const sql::Translation>(sql::translate(h, classicSql));
+    // A crosstab without its headings listed reads them from the data.
+    if (sqltext::hasWord(classicSql, {QStringLiteral("TRANSFORM")}))
+        return t;
+    if (m_translations.size() >= 256)
+        m_translations.clear();
+    m_translations.insert(classicSql, CachedTranslation{t, attachEpoch});
+    return t;
 }
 
 qint64 commitCount(const QString& path)
@@ -511,6 +536,7 @@ void Connection::schemaChanged()
     lastWrittenStamp = nullptr;
     m_tables.clear();
     m_tableNames.clear();
+    m_translations.clear();
     m_schemaVersion = -1;
 }
 
@@ -721,19 +747,14 @@ Stmt::~Stmt()
     conn.release(st, m_cached);
 }
 
-void Stmt::bindText(int index, const QString& text)
+void bindText(sqlite3_stmt* st, int index, const QString& text)
 {
     // Texts are stored without NUL characters, however they arrive.
     const QByteArray u = text.contains(QChar(0)) ? QString(text).remove(QChar(0)).toUtf8() : text.toUtf8();
     sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-void Stmt::bindInt64(int index, qint64 v)
-{
-    sqlite3_bind_int64(st, index, v);
-}
-
-void Stmt::bind(int index, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
@@ -760,10 +781,10 @@ void Stmt::bind(int index, const QVariant& v)
         sqlite3_bind_double(st, index, v.toDouble());
         break;
     case QMetaType::QDate:
-        bindText(index, storedDateText(v.toDate()));
+        bindText(st, index, storedDateText(v.toDate()));
         break;
     case QMetaType::QDateTime:
-        bindText(index, storedDateText(v.toDateTime()));
+        bindText(st, index, storedDateText(v.toDateTime()));
         break;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
@@ -771,9 +792,24 @@ void Stmt::bind(int index, const QVariant& v)
         break;
     }
     default:
-        bindText(index, v.toString());
+        bindText(st, index, v.toString());
         break;
     }
+}
+
+void Stmt::bindText(int index, const QString& text)
+{
+    db::bindText(st, index, text);
+}
+
+void Stmt::bindInt64(int index, qint64 v)
+{
+    sqlite3_bind_int64(st, index, v);
+}
+
+void Stmt::bind(int index, const QVariant& v)
+{
+    bindValue(st, index, v);
 }
 
 bool Stmt::step()

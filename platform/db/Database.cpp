@@ -170,14 +170,39 @@ ColumnType resultColumnType(sqlite3_stmt* st, int col, const sql::Translation& t
     return {dbMemo, 0, false};
 }
 
+// Binds the values of a statement's ? parameters, in order; 3061 when they are too few.
+void bindAll(sqlite3_stmt* st, Connection& c, const QVariantList* params, const QString& classicSql)
+{
+    const int wanted = sqlite3_bind_parameter_count(st);
+    const int given = params ? int(params->size()) : 0;
+    if (wanted > given)
+        korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1. [%2]").arg(wanted - given).arg(classicSql));
+    if (given > wanted)
+        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Too many parameters. [%1]").arg(classicSql));
+    Q_UNUSED(c);
+    for (int i = 0; i < given; ++i)
+        bindValue(st, i + 1, (*params)[i]);
+}
+
 } // namespace
 
 void Database::Execute(const QString& classicSql, int options)
 {
     Q_UNUSED(options); // failures always raise: a half-run action query is never quiet
+    execute(classicSql, nullptr);
+}
+
+void Database::executeWith(const QString& classicSql, const QVariantList& parameters)
+{
+    execute(classicSql, &parameters);
+}
+
+void Database::execute(const QString& classicSql, const QVariantList* params)
+{
     auto d = impl();
     Connection& c = *d->conn;
-    const sql::Translation t = sql::translate(c.h, classicSql);
+    const std::shared_ptr<const sql::Translation> translation = c.translate(classicSql);
+    const sql::Translation& t = *translation;
     const bool wasInTrans = c.depth > 0;
     QString sqlText;
     try {
@@ -204,6 +229,7 @@ void Database::Execute(const QString& classicSql, int options)
             c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(t.intoTable), defs.join(QStringLiteral(", "))));
             c.schemaChanged();
             Stmt ins(c, QStringLiteral("INSERT INTO %1 %2").arg(quoteIdentifier(t.intoTable), sqlText), false);
+            bindAll(ins.st, c, params, classicSql);
             ins.step();
             d->recordsAffected = sqlite3_changes(c.h);
         } else {
@@ -216,6 +242,7 @@ void Database::Execute(const QString& classicSql, int options)
             } guard{c, raw};
             if (!tail.trimmed().isEmpty() && tail.trimmed() != QLatin1String(";"))
                 korvio::raise(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
+            bindAll(raw, c, params, classicSql);
             const bool ro = sqlite3_stmt_readonly(raw);
             if (t.isSelect && ro && sqlite3_column_count(raw) > 0)
                 korvio::raise(korvio::err::CannotExecuteSelect);

@@ -147,6 +147,18 @@ QString keyCondition(const QString& column, const QStringList& forms)
     return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC").arg(column, params.join(QStringLiteral(", ")));
 }
 
+// The same condition with the key and its forms written in as texts, for the statements
+// that a keyed recordset builds on its query later (finds, filters, Requery).
+QString keyConditionText(const QString& column, const QString& key, const QStringList& forms)
+{
+    if (forms.isEmpty())
+        return QStringLiteral("%1 = %2 COLLATE NORDIC").arg(column, sql::quote(key));
+    QStringList texts;
+    for (const QString& f : forms)
+        texts << sql::quote(f);
+    return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = %3 COLLATE NORDIC").arg(column, texts.join(QStringLiteral(", ")), sql::quote(key));
+}
+
 void bindKey(Stmt& st, const QString& key, const QStringList& forms)
 {
     st.bindText(1, key);
@@ -283,6 +295,61 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
                    .arg(quoteIdentifier(t->name), keyCondition(quoteIdentifier(t->columns[size_t(ci)].name), forms)));
     bindKey(st, key, forms);
     return st.step();
+}
+
+Recordset Database::openByKey(const QString& tableName, const QString& field, const QString& key)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    const TableInfo* t = c.table(tableName);
+    if (!t)
+        korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
+    const int ci = t->indexOf(field);
+    if (ci < 0)
+        korvio::raise(korvio::err::ItemNotInCollection);
+    c.ensureBegun();
+    auto rs = RecordsetImpl::openKeyed(d->conn, *t, ci, key, d->readOnly);
+    rs->database = d;
+    d->track(rs);
+    return Recordset(rs);
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openKeyed(std::shared_ptr<Connection> c, const TableInfo& t, int column,
+                                                        const QString& key, bool readOnly)
+{
+    const TableInfo::Recordsets& shared = t.recordsets();
+    const QString field = quoteIdentifier(t.columns[size_t(column)].name);
+    const QString table = quoteIdentifier(t.name);
+    const QStringList forms = nocaseForms(key);
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->conn = std::move(c);
+    rs->type = dbOpenDynaset;
+    rs->name = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, field, sql::quote(key));
+    rs->readOnly = readOnly;
+    rs->tableBacked = true;
+    rs->table = t.name;
+    rs->cols = shared.cols;
+    rs->colIndex = shared.colIndex;
+    rs->fetchColumns = shared.columnList;
+    rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2 WHERE %3")
+                      .arg(shared.columnList, table, keyConditionText(field, key, forms));
+    // The keys from one prepared statement, whatever the key: the text is the same for
+    // every key with as many forms.
+    auto keys = std::make_shared<KeySet>();
+    {
+        Stmt st(*rs->conn, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(table, keyCondition(field, forms)));
+        bindKey(st, key, forms);
+        while (st.step())
+            keys->ids.push_back(st.int64(0));
+    }
+    keys->dead.assign(keys->ids.size(), 0);
+    rs->keys = keys;
+    rs->block.columns = int(rs->cols->size());
+    rs->tableKey = Connection::tableKey(rs->table);
+    rs->blockStamp = rs->conn->writeSerial;
+    rs->blockTime = 0;
+    rs->first();
+    return rs;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) const
