@@ -13,6 +13,7 @@
 #include "platform/runtime/TextFile.h"
 #include "shell/Kaynnistys.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace Varastonmuutosloki {
@@ -93,6 +94,7 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     }
     suurin.Close();
     const QString ohjelma = ohjelmanNimi();
+    const QDateTime nyt = rt::Now();
     kanta.executeWith(
         QStringLiteral("INSERT INTO ") + taulu +
             QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
@@ -101,7 +103,7 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
         {id + 1, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
          ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
          // Texts, not dates: they read as the workstation showed them when written.
-         rt::CStr(QVariant(rt::Date())), rt::CStr(QVariant(rt::Time())), r.tyovaihe, r.aliohjelma});
+         rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe, r.aliohjelma});
 }
 
 } // namespace

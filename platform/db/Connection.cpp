@@ -262,6 +262,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
 
 Connection::~Connection()
 {
+    sqlite3_finalize(m_schemaStmt);
     for (auto& cs : m_cache)
         sqlite3_finalize(cs.st);
     m_cache.clear();
@@ -431,10 +432,18 @@ void Connection::rollbackTrans()
 
 QString Connection::attachFile(const QString& path, const QString& wantedAlias, bool readOnly)
 {
+    // A file that statement after statement names stays attached: known by the path as
+    // given, without asking the file system for its canonical form again.
+    if (auto known = attachedPaths.constFind(path); known != attachedPaths.constEnd()) {
+        if (auto it = attached.constFind(known.value()); it != attached.constEnd())
+            return it.value();
+    }
     const QString key = canonical(path);
     auto it = attached.find(key);
-    if (it != attached.end())
+    if (it != attached.end()) {
+        attachedPaths.insert(path, key);
         return it.value();
+    }
     if (!QFileInfo::exists(path))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
     if (key == this->path)
@@ -450,6 +459,7 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
     }
     st.step();
     attached.insert(key, alias);
+    attachedPaths.insert(path, key);
     ++attachEpoch;
     return alias;
 }
@@ -464,6 +474,7 @@ void Connection::detachTransient()
             continue;
         }
         sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(it.value())).toUtf8().constData(), nullptr, nullptr, nullptr);
+        attachedPaths.removeIf([&](const auto& p) { return p.value() == it.key(); });
         it = attached.erase(it);
         ++attachEpoch;
     }
@@ -471,9 +482,16 @@ void Connection::detachTransient()
 
 void Connection::checkSchema()
 {
-    Stmt st(*this, QStringLiteral("PRAGMA schema_version"));
-    st.step();
-    const int v = int(st.int64(0));
+    // Asked before every lookup of a table: its own statement, kept prepared.
+    if (!m_schemaStmt) {
+        if (const int rc = sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaStmt, nullptr); rc != SQLITE_OK)
+            raiseSqlite(h, rc, QStringLiteral("PRAGMA schema_version"));
+    }
+    const int rc = sqlite3_step(m_schemaStmt);
+    const int v = sqlite3_column_int(m_schemaStmt, 0);
+    sqlite3_reset(m_schemaStmt);
+    if (rc != SQLITE_ROW)
+        raiseSqlite(h, rc, QStringLiteral("PRAGMA schema_version"));
     if (v != m_schemaVersion) {
         m_tables.clear();
         m_tableNames.clear();

@@ -6,12 +6,28 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace db {
+
+namespace {
+
+// The first word of a statement, blanks and opening parentheses before it skipped.
+QString firstWord(const QString& sql)
+{
+    auto separator = [](QChar ch) { return ch.isSpace() || ch == QLatin1Char('('); };
+    qsizetype start = 0;
+    while (start < sql.size() && separator(sql[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && !separator(sql[end]))
+        ++end;
+    return sql.mid(start, end - start);
+}
+
+} // namespace
 
 // ---- DatabaseImpl ----
 
@@ -282,10 +298,10 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int
     const bool ro = d->readOnly || (options & dbReadOnly);
     std::shared_ptr<RecordsetImpl> rs;
     const QString trimmed = source.trimmed();
-    const QString firstWord = trimmed.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty);
-    const bool isSql = firstWord.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
-                       || firstWord.compare(QLatin1String("TRANSFORM"), Qt::CaseInsensitive) == 0
-                       || firstWord.compare(QLatin1String("PARAMETERS"), Qt::CaseInsensitive) == 0;
+    const QString first = firstWord(trimmed);
+    const bool isSql = first.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+                       || first.compare(QLatin1String("TRANSFORM"), Qt::CaseInsensitive) == 0
+                       || first.compare(QLatin1String("PARAMETERS"), Qt::CaseInsensitive) == 0;
     if (isSql) {
         if (type == dbOpenTable)
             korvio::raise(korvio::err::InvalidOperation);
@@ -312,8 +328,8 @@ Recordset Database::openUserQuery(const QString& userSql)
     };
     // Only queries: a statement of any other kind, or more than one, is refused before
     // anything is translated or run.
-    const QString firstWord = userSql.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
-    if (firstWord != QLatin1String("SELECT") && firstWord != QLatin1String("TRANSFORM") && firstWord != QLatin1String("PARAMETERS"))
+    const QString userFirst = firstWord(userSql).toUpper();
+    if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS"))
         refuse(QStringLiteral("not a query"));
     sql::Translation t;
     try {
@@ -346,7 +362,7 @@ Recordset Database::openUserQuery(const QString& userSql)
                 refuse(QStringLiteral("more than one statement"));
             // Only queries: BEGIN, ATTACH and some PRAGMAs count as read-only in SQLite's
             // sense but change the connection.
-            const QString first = sqlText.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
+            const QString first = firstWord(sqlText).toUpper();
             if (!ro || cols == 0 || (first != QLatin1String("SELECT") && first != QLatin1String("WITH") && first != QLatin1String("VALUES")))
                 refuse(QStringLiteral("not a read-only query"));
         }

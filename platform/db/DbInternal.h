@@ -55,6 +55,9 @@ struct TableInfo {
         QString columnList;
     };
     const Recordsets& recordsets() const;
+    // Statements of keyed lookups on a column, by what they look up and how many forms of
+    // the key they bind (RecordsetFind.cpp), so a loop builds each text once.
+    mutable QHash<quint64, QString> keyStatements;
 
 private:
     mutable std::shared_ptr<Recordsets> m_recordsets;
@@ -110,6 +113,7 @@ public:
 
     // Attached files: canonical path -> alias.
     QHash<QString, QString> attached;
+    QHash<QString, QString> attachedPaths; // paths as statements give them -> canonical path
     QSet<QString> persistentAttachments; // attach() calls, kept until detach()
     QString attachFile(const QString& path, const QString& alias, bool readOnly);
     void detachTransient();
@@ -155,6 +159,7 @@ private:
     QHash<QString, std::shared_ptr<TableInfo>> m_tables; // lower-case name
     QStringList m_tableNames;
     int m_schemaVersion = -1;
+    sqlite3_stmt* m_schemaStmt = nullptr;
     void checkSchema();
     std::shared_ptr<TableInfo> loadTable(const QString& actualName);
     int m_aliasCounter = 0;

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_set>
 
@@ -114,8 +116,17 @@ const QHash<char16_t, QVector<char16_t>>& textTies()
 QStringList nocaseForms(const QString& key)
 {
     constexpr int kMost = 32;
-    QStringList forms{QString()};
     const auto& ties = textTies();
+    // Most keys are made of characters that tie with no other: the key is its one form.
+    static const auto plain = [&ties] {
+        std::array<bool, 128> p{};
+        for (char16_t c = 0; c < 128; ++c)
+            p[c] = !ties.contains(c);
+        return p;
+    }();
+    if (std::all_of(key.cbegin(), key.cend(), [](QChar ch) { return ch.unicode() < 128 && plain[ch.unicode()]; }))
+        return {key};
+    QStringList forms{QString()};
     for (const QChar ch : key) {
         const auto it = ties.constFind(ch.unicode());
         if (it == ties.constEnd()) {
@@ -157,6 +168,23 @@ QString keyConditionText(const QString& column, const QString& key, const QStrin
     for (const QString& f : forms)
         texts << sql::quote(f);
     return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = %3 COLLATE NORDIC").arg(column, texts.join(QStringLiteral(", ")), sql::quote(key));
+}
+
+enum class KeyLookup { Exists, RowIds };
+
+// The statement of a keyed lookup on a column of the table, built once per column and
+// number of forms.
+const QString& keyStatement(const TableInfo& t, int column, KeyLookup kind, const QStringList& forms)
+{
+    const quint64 which = (quint64(column) << 32) | (quint64(forms.size()) << 1) | (kind == KeyLookup::RowIds ? 1 : 0);
+    QString& sql = t.keyStatements[which];
+    if (sql.isEmpty()) {
+        const QString condition = keyCondition(quoteIdentifier(t.columns[size_t(column)].name), forms);
+        sql = kind == KeyLookup::Exists
+                  ? QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoteIdentifier(t.name), condition)
+                  : QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quoteIdentifier(t.name), condition);
+    }
+    return sql;
 }
 
 void bindKey(Stmt& st, const QString& key, const QStringList& forms)
@@ -291,8 +319,7 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
         korvio::raise(korvio::err::ItemNotInCollection);
     c.ensureBegun();
     const QStringList forms = nocaseForms(key);
-    Stmt st(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                   .arg(quoteIdentifier(t->name), keyCondition(quoteIdentifier(t->columns[size_t(ci)].name), forms)));
+    Stmt st(c, keyStatement(*t, ci, KeyLookup::Exists, forms));
     bindKey(st, key, forms);
     return st.step();
 }
@@ -337,7 +364,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openKeyed(std::shared_ptr<Connecti
     // every key with as many forms.
     auto keys = std::make_shared<KeySet>();
     {
-        Stmt st(*rs->conn, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(table, keyCondition(field, forms)));
+        Stmt st(*rs->conn, keyStatement(t, column, KeyLookup::RowIds, forms));
         bindKey(st, key, forms);
         while (st.step())
             keys->ids.push_back(st.int64(0));
