@@ -263,12 +263,18 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
 Connection::~Connection()
 {
     sqlite3_finalize(m_schemaStmt);
-    for (auto& cs : m_cache)
-        sqlite3_finalize(cs.st);
+    for (sqlite3_stmt* st : std::as_const(m_cache))
+        sqlite3_finalize(st);
     m_cache.clear();
+    m_inUse.clear();
     if (h) {
-        if (!sqlite3_get_autocommit(h))
+        if (!sqlite3_get_autocommit(h)) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            headerRolledBack();
+        }
+        // A new file that nothing was written to is still left a valid database.
+        if (headerPending)
+            sqlite3_exec(h, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
         sqlite3_close_v2(h);
     }
     // The lock descriptor closes after SQLite is done with the file.
@@ -297,10 +303,13 @@ void Connection::releaseExclusive()
 sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail)
 {
     if (cached) {
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->inUse) {
-            it->inUse = true;
-            return it->st;
+        auto it = m_cache.constFind(sql);
+        if (it != m_cache.constEnd()) {
+            bool& busy = m_inUse[it.value()];
+            if (!busy) {
+                busy = true;
+                return it.value();
+            }
         }
     }
     const QByteArray utf8 = sql.toUtf8();
@@ -316,9 +325,9 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
     if (cached) {
         if (m_cache.size() >= 128) {
             for (auto it = m_cache.begin(); it != m_cache.end();) {
-                if (!it->inUse) {
-                    m_keyOf.remove(it->st);
-                    sqlite3_finalize(it->st);
+                if (!m_inUse.value(it.value())) {
+                    m_inUse.remove(it.value());
+                    sqlite3_finalize(it.value());
                     it = m_cache.erase(it);
                 } else {
                     ++it;
@@ -326,8 +335,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
             }
         }
         if (!m_cache.contains(sql)) {
-            m_cache.insert(sql, CachedStmt{st, true});
-            m_keyOf.insert(st, sql);
+            m_cache.insert(sql, st);
+            m_inUse.insert(st, true);
             return st;
         }
         // The cached one is busy (a nested use): this one is private.
@@ -342,9 +351,9 @@ void Connection::release(sqlite3_stmt* st, bool cached)
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (cached) {
-        auto k = m_keyOf.constFind(st);
-        if (k != m_keyOf.constEnd()) {
-            m_cache[k.value()].inUse = false;
+        auto k = m_inUse.find(st);
+        if (k != m_inUse.end()) {
+            k.value() = false;
             return;
         }
     }
@@ -367,11 +376,38 @@ bool Connection::inSqliteTransaction() const
 
 void Connection::ensureBegun()
 {
-    if (!beginPending)
-        return;
-    exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    // Only once it has begun: a BEGIN that timed out is tried again by the next statement.
-    beginPending = false;
+    if (beginPending) {
+        exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // Only once it has begun: a BEGIN that timed out is tried again by the next statement.
+        beginPending = false;
+    }
+    if (headerPending)
+        writeHeader();
+}
+
+void Connection::writeHeader()
+{
+    // Writing the schema cookie makes a new file a real database: the sqlite3 tool, the
+    // backup's check of the file and other workstations see a valid (empty) database. It
+    // goes with the first transaction on the file, so creating a database and its tables
+    // is one commit; a transaction rolled back takes it along and it is written again.
+    exec(QStringLiteral("PRAGMA user_version = 1"));
+    headerPending = false;
+    headerInTransaction = inSqliteTransaction();
+}
+
+void Connection::headerRolledBack()
+{
+    if (headerInTransaction) {
+        headerInTransaction = false;
+        headerPending = true;
+    }
+}
+
+void Connection::writePendingHeader()
+{
+    if (headerPending && !inSqliteTransaction())
+        writeHeader();
 }
 
 void Connection::beginTrans(bool immediate)
@@ -401,10 +437,12 @@ void Connection::commitTrans()
                 // A commit that cannot finish (a reader elsewhere) is rolled back, so
                 // nothing is left half done and the connection stays usable.
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                headerRolledBack();
                 detachTransient();
                 throw;
             }
         }
+        headerInTransaction = false;
         detachTransient();
     } else {
         exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
@@ -421,6 +459,7 @@ void Connection::rollbackTrans()
         beginPending = false;
         if (!pending && inSqliteTransaction())
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        headerRolledBack();
         detachTransient();
         schemaChanged();
     } else {
@@ -480,7 +519,13 @@ void Connection::detachTransient()
     }
 }
 
-void Connection::checkSchema()
+void Connection::indexChanged()
+{
+    if (m_schemaVersion >= 0 && inSqliteTransaction())
+        m_schemaVersion = readSchemaVersion();
+}
+
+int Connection::readSchemaVersion()
 {
     // Asked before every lookup of a table: its own statement, kept prepared.
     if (!m_schemaStmt) {
@@ -492,8 +537,15 @@ void Connection::checkSchema()
     sqlite3_reset(m_schemaStmt);
     if (rc != SQLITE_ROW)
         raiseSqlite(h, rc, QStringLiteral("PRAGMA schema_version"));
+    return v;
+}
+
+void Connection::checkSchema()
+{
+    const int v = readSchemaVersion();
     if (v != m_schemaVersion) {
         m_tables.clear();
+        m_tablesAsNamed.clear();
         m_tableNames.clear();
         m_translations.clear();
         if (m_schemaVersion >= 0)
@@ -553,6 +605,7 @@ void Connection::schemaChanged()
     lastWrittenName = nullptr;
     lastWrittenStamp = nullptr;
     m_tables.clear();
+    m_tablesAsNamed.clear();
     m_tableNames.clear();
     m_translations.clear();
     m_schemaVersion = -1;
@@ -571,22 +624,27 @@ QStringList Connection::tableNames()
 
 const TableInfo* Connection::table(const QString& name)
 {
+    checkSchema();
+    // Routines name a table the same way call after call.
+    if (auto named = m_tablesAsNamed.constFind(name); named != m_tablesAsNamed.constEnd())
+        return named->get();
     QString n = name.trimmed();
     if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
     const QString key = n.toLower();
-    checkSchema();
     auto it = m_tables.find(key);
-    if (it != m_tables.end())
-        return it->get();
-    for (const QString& t : tableNames()) {
-        if (t.compare(n, Qt::CaseInsensitive) == 0) {
-            auto info = loadTable(t);
-            m_tables.insert(key, info);
-            return info.get();
+    if (it == m_tables.end()) {
+        for (const QString& t : tableNames()) {
+            if (t.compare(n, Qt::CaseInsensitive) == 0) {
+                it = m_tables.insert(key, loadTable(t));
+                break;
+            }
         }
     }
-    return nullptr;
+    if (it == m_tables.end())
+        return nullptr;
+    m_tablesAsNamed.insert(name, it.value());
+    return it->get();
 }
 
 int TableInfo::indexOf(const QString& column) const
@@ -654,6 +712,13 @@ void Connection::dropStoredCollation()
             out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
         return out;
     };
+    {
+        // Most files never had it: asked of SQLite before their schema is read and scanned.
+        Stmt any(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE instr(upper(sql), 'NORDIC') > 0"), false);
+        any.step();
+        if (any.int64(0) == 0)
+            return;
+    }
     auto needed = [](const QVector<std::array<QString, 4>>& all) {
         for (const auto& o : all)
             if (o[3].contains(storedNordic()))
@@ -725,27 +790,35 @@ void Connection::ensureCounterTriggers()
 {
     // A COUNTER column draws its value when a row is stored without one. The index keeps
     // drawing the next value cheap on large tables.
+    //
+    // The declared types of every table's columns in one statement: this runs after each
+    // table a routine creates, so it must not read the tables one by one.
+    struct Counter {
+        QString table, column;
+    };
+    QVector<Counter> counters;
+    {
+        Stmt all(*this, QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+                                       "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.rowid, p.cid"),
+                 false);
+        while (all.step())
+            if (columnTypeFromDeclared(all.text(2)).autoIncrement)
+                counters.push_back({all.text(0), all.text(1)});
+    }
     QStringList wanted;
-    for (const QString& t : tableNames()) {
-        const TableInfo* info = table(t);
-        if (!info)
+    for (const auto& [t, column] : std::as_const(counters)) {
+        const QString trig = QStringLiteral("korvio_counter_") + t + QLatin1Char('_') + column;
+        const QString idx = QStringLiteral("korvio_counter_idx_") + t + QLatin1Char('_') + column;
+        Stmt chk(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND sql LIKE ?"));
+        chk.bindText(1, t);
+        chk.bindText(2, QStringLiteral("%SET ") + quoteIdentifier(column) + QStringLiteral(" = (SELECT%"));
+        chk.step();
+        if (chk.int64(0) > 0)
             continue;
-        for (const auto& c : info->columns) {
-            if (!c.type.autoIncrement)
-                continue;
-            const QString trig = QStringLiteral("korvio_counter_") + t + QLatin1Char('_') + c.name;
-            const QString idx = QStringLiteral("korvio_counter_idx_") + t + QLatin1Char('_') + c.name;
-            Stmt chk(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND sql LIKE ?"));
-            chk.bindText(1, t);
-            chk.bindText(2, QStringLiteral("%SET ") + quoteIdentifier(c.name) + QStringLiteral(" = (SELECT%"));
-            chk.step();
-            if (chk.int64(0) > 0)
-                continue;
-            wanted << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(quoteIdentifier(idx), quoteIdentifier(t), quoteIdentifier(c.name));
-            wanted << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
-                                     "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
-                          .arg(quoteIdentifier(trig), quoteIdentifier(t), quoteIdentifier(c.name));
-        }
+        wanted << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(quoteIdentifier(idx), quoteIdentifier(t), quoteIdentifier(column));
+        wanted << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                                 "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+                      .arg(quoteIdentifier(trig), quoteIdentifier(t), quoteIdentifier(column));
     }
     for (const QString& s : wanted)
         exec(s);

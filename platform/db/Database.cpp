@@ -107,9 +107,8 @@ Database CreateDatabase(const QString& path, const QString&, int)
     auto d = std::make_shared<DatabaseImpl>();
     d->conn = Connection::acquire(path, false, true);
     d->name = path;
-    // Writing the schema cookie makes the file a real database at once, so the sqlite3
-    // tool and other workstations see a valid (empty) database.
-    d->conn->exec(QStringLiteral("PRAGMA user_version = 1"));
+    // The file's header is written with the first transaction on it (Connection::writeHeader).
+    d->conn->headerPending = true;
     return Database(d);
 }
 
@@ -278,11 +277,12 @@ void Database::execute(const QString& classicSql, const QVariantList* params)
     }
     if (!wasInTrans)
         c.detachTransient();
-    // DDL of the dialect may have made COUNTER columns: give them their triggers. (Other
+    // DDL of the dialect that declares COUNTER columns: give them their triggers. (Other
     // schema changes are noticed through the schema version.)
     if (!d->readOnly && sqltext::hasWord(t.sql, {QStringLiteral("CREATE"), QStringLiteral("ALTER")})) {
         c.schemaChanged();
-        c.ensureCounterTriggers();
+        if (sqltext::hasWord(t.sql, {QStringLiteral("COUNTER"), QStringLiteral("AUTOINCREMENT")}))
+            c.ensureCounterTriggers();
     }
 }
 
@@ -447,6 +447,7 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
     if (!existing.isEmpty())
         c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(index));
     c.exec(QString(create).replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS ")));
+    c.indexChanged();
     return true;
 }
 
@@ -553,6 +554,7 @@ struct PrivateConnection {
 
 void Database::backupTo(const QString& targetPath) const
 {
+    impl()->conn->writePendingHeader();
     backupConnection(impl()->conn->h, targetPath);
 }
 
@@ -561,6 +563,7 @@ void backupDatabase(const QString& source, const QString& target)
     if (!QFileInfo::exists(source))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
     if (auto c = Connection::find(source)) {
+        c->writePendingHeader();
         backupConnection(c->h, target);
         return;
     }
@@ -593,6 +596,7 @@ void CompactDatabase(const QString& source, const QString& target, const QString
         }
     };
     if (auto c = Connection::find(source)) {
+        c->writePendingHeader();
         run(c->h);
         return;
     }

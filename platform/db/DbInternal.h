@@ -110,6 +110,13 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inSqliteTransaction() const;
+    // A file this process has just created gets its header with the first write (see
+    // writeHeader), or when it is copied or closed before any.
+    bool headerPending = false;
+    bool headerInTransaction = false;
+    void writeHeader();
+    void writePendingHeader();
+    void headerRolledBack();
 
     // Attached files: canonical path -> alias.
     QHash<QString, QString> attached;
@@ -140,27 +147,30 @@ public:
     const TableInfo* table(const QString& name);
     QStringList tableNames();
     void schemaChanged();
+    // After this connection has made or dropped an index inside its transaction: the
+    // tables, their names and the translations stay valid (an index changes none of them,
+    // and no other workstation can change the schema while the transaction holds the
+    // file), so only the schema version is read anew.
+    void indexChanged();
     void ensureCounterTriggers();
     // Files of earlier versions declared text columns COLLATE NORDIC; converted on opening.
     void dropStoredCollation();
 
 private:
-    struct CachedStmt {
-        sqlite3_stmt* st = nullptr;
-        bool inUse = false;
-    };
-    QHash<QString, CachedStmt> m_cache;
+    QHash<QString, sqlite3_stmt*> m_cache; // by SQL text
+    QHash<sqlite3_stmt*, bool> m_inUse;    // every cached statement: whether one is borrowed
     struct CachedTranslation {
         std::shared_ptr<const sql::Translation> t;
         qint64 attachEpoch = 0;
     };
     QHash<QString, CachedTranslation> m_translations;
-    QHash<sqlite3_stmt*, QString> m_keyOf; // cached statement -> its SQL
     QHash<QString, std::shared_ptr<TableInfo>> m_tables; // lower-case name
+    QHash<QString, std::shared_ptr<TableInfo>> m_tablesAsNamed; // the same by the names callers use
     QStringList m_tableNames;
     int m_schemaVersion = -1;
     sqlite3_stmt* m_schemaStmt = nullptr;
     void checkSchema();
+    int readSchemaVersion();
     std::shared_ptr<TableInfo> loadTable(const QString& actualName);
     int m_aliasCounter = 0;
 };

@@ -43,6 +43,38 @@ TEST(DbFile, CreatedDatabasePassesTheSqliteToolsIntegrityCheck)
     EXPECT_EQ(sqliteCli(s.path, "SELECT count(*) FROM Asiakkaat;"), "3");
 }
 
+TEST(DbFile, NewFileGetsItsHeaderWithItsFirstTransactionOrWhenLeftEmpty)
+{
+    testsupport::ScratchDir dir;
+    auto header = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    };
+    const QByteArray sqlite("SQLite format 3\0", 16);
+    // Its header and its first table commit together.
+    const QString yksi = dir.file("yksi.kvx");
+    Database d = CreateDatabase(yksi);
+    d.BeginTrans();
+    d.Execute("CREATE TABLE T (A TEXT(10))");
+    d.CommitTrans();
+    EXPECT_EQ(commitCount(yksi), 1);
+    EXPECT_EQ(header(yksi), sqlite);
+    // A first transaction rolled back, and a file nothing is written to, still leave a
+    // valid database behind.
+    const QString peruttu = dir.file("peruttu.kvx");
+    d = CreateDatabase(peruttu);
+    d.BeginTrans();
+    d.Execute("CREATE TABLE T (A TEXT(10))");
+    d.Rollback();
+    d.Close();
+    EXPECT_EQ(header(peruttu), sqlite);
+    EXPECT_EQ(sqliteCli(peruttu, "SELECT count(*) FROM sqlite_master;"), "0");
+    const QString tyhja = dir.file("tyhja.kvx");
+    CreateDatabase(tyhja).Close();
+    EXPECT_EQ(header(tyhja), sqlite);
+    EXPECT_EQ(sqliteCli(tyhja, "PRAGMA integrity_check;"), "ok");
+}
+
 TEST(DbFile, CreatingOverAnExistingFileIsRefused)
 {
     ScratchDb s;
