@@ -64,9 +64,11 @@ db::Database avaaTaiLuo(const QString& polku) {
                                      "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
     }
     try {
-        kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
-    } catch (const korvio::RuntimeError& e) {
         // Every opening but the first finds the index there.
+        if (!kanta.hasIndex(QStringLiteral("ID")))
+            kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
+    } catch (const korvio::RuntimeError& e) {
+        // Another workstation may make it at the same moment.
         if (!e.description.contains(QLatin1String("already exists"))) {
             kanta.Close();
             throw;

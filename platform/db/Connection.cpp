@@ -80,6 +80,16 @@ int busyHandler(void* arg, int count)
     return 1;
 }
 
+// True when the file's header asks for WAL (its read and write versions are 2), or when
+// the header cannot be read: then the journal mode is set rather than assumed.
+bool walHeader(int fd)
+{
+    unsigned char header[20];
+    if (fd < 0 || ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+        return true;
+    return header[18] == 2 || header[19] == 2;
+}
+
 bool setLock(int fd, short type, bool wait = false)
 {
     struct flock fl = {};
@@ -174,6 +184,7 @@ std::shared_ptr<Connection> Connection::find(const QString& path)
 std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
 {
     QFileInfo fi(path);
+    QString canon; // of a file that exists, found once
     if (create) {
         if (fi.exists())
             korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
@@ -182,7 +193,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     } else {
         if (!fi.exists() || fi.isDir())
             korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
-        if (auto existing = find(path)) {
+        canon = canonical(path);
+        if (auto existing = registry().value(canon).lock(); existing && existing->ownerPid == long(::getpid())) {
             if (exclusive)
                 existing->addExclusive();
             return existing;
@@ -209,7 +221,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_handler(c->h, busyHandler, c.get());
-    c->path = canonical(path);
+    c->path = create ? canonical(path) : canon;
     c->ownerPid = long(::getpid());
     sqlite3_commit_hook(c->h, onCommit, c.get());
     sqlite3_rollback_hook(c->h, onRollback, c.get());
@@ -249,7 +261,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
     // in memory between the finds and walks of the windows.
     sqlite3_exec(c->h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
-    if (!c->readOnlyFile) {
+    if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }

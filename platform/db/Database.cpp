@@ -451,6 +451,13 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
     return true;
 }
 
+bool Database::hasIndex(const QString& name) const
+{
+    Stmt st(*impl()->conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE"));
+    st.bindText(1, name);
+    return st.step();
+}
+
 void Database::immediateTransaction(const std::function<void()>& work)
 {
     auto d = impl();

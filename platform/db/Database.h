@@ -157,6 +157,9 @@ public:
     // and one an earlier version made in another form is made anew.
     bool ensureKeyIndex(const QString& table, const QString& field);
 
+    // True when the file has an index of that name (compared without regard to case).
+    bool hasIndex(const QString& name) const;
+
     // True when the table has a record whose field equals `key` as the criterion
     // "field = 'key'" of a find compares (Finnish order, case ignored), looked up through
     // the field's key index: a prepared keyed statement, for loops that ask of many keys.
