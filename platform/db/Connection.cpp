@@ -852,9 +852,18 @@ Stmt::~Stmt()
 
 void bindText(sqlite3_stmt* st, int index, const QString& text)
 {
+    if (text.isEmpty()) {
+        sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
+        return;
+    }
     // Texts are stored without NUL characters, however they arrive.
-    const QByteArray u = text.contains(QChar(0)) ? QString(text).remove(QChar(0)).toUtf8() : text.toUtf8();
-    sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (text.contains(QChar(0))) {
+        const QByteArray u = QString(text).remove(QChar(0)).toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // As UTF-16, the form the text already has: SQLite converts it without a copy of ours.
+    sqlite3_bind_text16(st, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
