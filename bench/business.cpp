@@ -373,27 +373,55 @@ void csv_import_project(benchmark::State& state) {
     }
 }
 
-// The floor: the file read and split, one prepared INSERT per line, one transaction.
+// The floor: the file read and split, one prepared INSERT per line, one transaction. Each
+// row gets what the import gives a card: the three mapped fields, an empty text in every
+// other text field, 0 in every other number field and nothing in a date.
 void csv_import_floor(benchmark::State& state) {
     const int lines = products(state);
     sqlite3* h = rawOpen(importTarget());
+    QStringList names, params;
+    std::vector<char> kinds; // 't' text, 'n' number, 'd' date
+    {
+        sqlite3_stmt* info = bench::prepare(h, "SELECT name, type FROM pragma_table_info('Tuotteet')");
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            names << QStringLiteral("\"%1\"").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))));
+            params << QStringLiteral("?%1").arg(params.size() + 1);
+            kinds.push_back(type.startsWith(QLatin1String("TEXT")) || type.startsWith(QLatin1String("MEMO")) ? 't'
+                            : type.startsWith(QLatin1String("DATETIME"))                                     ? 'd'
+                                                                                                              : 'n');
+        }
+        sqlite3_finalize(info);
+    }
+    const QByteArray insert = QStringLiteral("INSERT INTO Tuotteet (%1) VALUES (%2)")
+                                  .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))
+                                  .toUtf8();
+    const int numero = int(names.indexOf(QStringLiteral("\"Tuotenumero\""))) + 1;
+    const int nimike = int(names.indexOf(QStringLiteral("\"Nimike\""))) + 1;
+    const int hinta = int(names.indexOf(QStringLiteral("\"Myyntihinta\""))) + 1;
     for (auto _ : state) {
         state.PauseTiming();
         exec(h, "DELETE FROM Tuotteet");
         state.ResumeTiming();
         const QStringList rows = rt::readLines(csvFile(lines));
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES (?,?,?)", -1,
-                           &st, nullptr);
+        sqlite3_stmt* st = bench::prepare(h, insert.constData());
         exec(h, "BEGIN");
         for (const QString& row : rows) {
             if (row.isEmpty()) continue;
+            for (size_t c = 0; c < kinds.size(); ++c) {
+                if (kinds[c] == 't')
+                    sqlite3_bind_text(st, int(c) + 1, "", 0, SQLITE_STATIC);
+                else if (kinds[c] == 'n')
+                    sqlite3_bind_double(st, int(c) + 1, 0);
+                else
+                    sqlite3_bind_null(st, int(c) + 1);
+            }
             const QStringList cols = row.split(QLatin1Char(';'));
             auto unq = [](QString s) { return s.mid(1, s.size() - 2); };
             const QByteArray a = unq(cols[0]).toUtf8(), b = unq(cols[1]).toUtf8();
-            sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 3, unq(cols[2]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+            sqlite3_bind_text(st, numero, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, nimike, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, hinta, unq(cols[2]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
             sqlite3_step(st);
             sqlite3_reset(st);
         }

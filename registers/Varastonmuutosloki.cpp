@@ -13,6 +13,7 @@
 #include "platform/runtime/TextFile.h"
 #include "shell/Kaynnistys.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace Varastonmuutosloki {
@@ -63,9 +64,11 @@ db::Database avaaTaiLuo(const QString& polku) {
                                      "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
     }
     try {
-        kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
-    } catch (const korvio::RuntimeError& e) {
         // Every opening but the first finds the index there.
+        if (!kanta.hasIndex(QStringLiteral("ID")))
+            kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
+    } catch (const korvio::RuntimeError& e) {
+        // Another workstation may make it at the same moment.
         if (!e.description.contains(QLatin1String("already exists"))) {
             kanta.Close();
             throw;
@@ -80,12 +83,9 @@ struct Rivi {
     QString numero, paivays, tyovaihe, aliohjelma;
 };
 
-QString luku(double x) {
-    return QString::number(x, 'g', 17);
-}
-
 // One row into `taulu` (the table, with IN 'file' when attached) of the database's
-// running transaction, its ID the largest ID + 1.
+// running transaction, its ID the largest ID + 1. The statements keep their text from row
+// to row, the values bound, so a posting of many rows translates and prepares them once.
 void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     db::Recordset suurin =
         kanta.OpenRecordset(QStringLiteral("SELECT Max([ID]) FROM ") + taulu, db::dbOpenSnapshot);
@@ -96,27 +96,16 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     }
     suurin.Close();
     const QString ohjelma = ohjelmanNimi();
-    const QStringList arvot{
-        QString::number(id + 1),
-        db::sql::quote(r.tuotenumero),
-        db::sql::quote(r.nimike),
-        luku(r.ennen),
-        luku(r.muutos),
-        luku(r.jalkeen),
-        ohjelma.isEmpty() ? QStringLiteral("Null") : db::sql::quote(ohjelma),
-        db::sql::quote(r.numero),
-        db::sql::quote(r.paivays),
-        // Texts, not dates: they read as the workstation showed them when written.
-        db::sql::quote(rt::CStr(QVariant(rt::Date()))),
-        db::sql::quote(rt::CStr(QVariant(rt::Time()))),
-        db::sql::quote(r.tyovaihe),
-        db::sql::quote(r.aliohjelma),
-    };
-    kanta.Execute(
+    const QDateTime nyt = rt::Now();
+    kanta.executeWith(
         QStringLiteral("INSERT INTO ") + taulu +
-        QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
-                       "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) VALUES (") +
-        arvot.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
+                           "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id + 1, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
+         ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
+         // Texts, not dates: they read as the workstation showed them when written.
+         rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe, r.aliohjelma});
 }
 
 } // namespace

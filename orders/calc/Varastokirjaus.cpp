@@ -70,9 +70,9 @@ class Kirjaus {
     // (stock and average read there) and sets the new values. False when it is missing.
     bool muutaTuotetta(const QString& tuotenumero, double muutos,
                        const std::function<void(db::Recordset&)>& muuta) {
-        db::Recordset rs = m_kanta.OpenRecordset(
-            QStringLiteral("SELECT * FROM Tuotteet WHERE [Tuotenumero] = ") + sqlTeksti(tuotenumero),
-            db::dbOpenDynaset);
+        // Through the product number's key index, one prepared statement for every row.
+        db::Recordset rs =
+            m_kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuotenumero);
         if (rs.Eof()) {
             rs.Close();
             return false;
@@ -113,12 +113,16 @@ class Kirjaus {
     QStringList m_viestit;
 };
 
-// Every record of a query on a database, walked with `rivi`.
-void kayLapi(db::Database& kanta, const QString& sql, const std::function<void(db::Recordset&)>& rivi) {
-    db::Recordset rs = kanta.OpenRecordset(sql, db::dbOpenSnapshot);
+// Every record of a recordset, walked with `rivi`.
+void kayLapi(db::Recordset rs, const std::function<void(db::Recordset&)>& rivi) {
     for (; !rs.Eof(); rs.MoveNext())
         rivi(rs);
     rs.Close();
+}
+
+// Every record of a query on a database, walked with `rivi`.
+void kayLapi(db::Database& kanta, const QString& sql, const std::function<void(db::Recordset&)>& rivi) {
+    kayLapi(kanta.OpenRecordset(sql, db::dbOpenSnapshot), rivi);
 }
 
 QString tyorivitiedosto(bool osto) {
@@ -292,9 +296,8 @@ void PienennaTuotetilastoaLahetetyilla() {
                 // A free-text row has no product to lower.
                 if (D == 0 || tuote.isEmpty()) return;
                 k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
-                kayLapi(k.kanta(),
-                        QStringLiteral("SELECT * FROM Reseptituotteet WHERE [Tuotenumero] = ") +
-                            sqlTeksti(tuote),
+                kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
+                                            tuote),
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
                             const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;

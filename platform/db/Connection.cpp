@@ -80,6 +80,16 @@ int busyHandler(void* arg, int count)
     return 1;
 }
 
+// True when the file's header asks for WAL (its read and write versions are 2), or when
+// the header cannot be read: then the journal mode is set rather than assumed.
+bool walHeader(int fd)
+{
+    unsigned char header[20];
+    if (fd < 0 || ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+        return true;
+    return header[18] == 2 || header[19] == 2;
+}
+
 bool setLock(int fd, short type, bool wait = false)
 {
     struct flock fl = {};
@@ -174,6 +184,7 @@ std::shared_ptr<Connection> Connection::find(const QString& path)
 std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
 {
     QFileInfo fi(path);
+    QString canon; // of a file that exists, found once
     if (create) {
         if (fi.exists())
             korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
@@ -182,7 +193,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     } else {
         if (!fi.exists() || fi.isDir())
             korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
-        if (auto existing = find(path)) {
+        canon = canonical(path);
+        if (auto existing = registry().value(canon).lock(); existing && existing->ownerPid == long(::getpid())) {
             if (exclusive)
                 existing->addExclusive();
             return existing;
@@ -209,7 +221,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_handler(c->h, busyHandler, c.get());
-    c->path = canonical(path);
+    c->path = create ? canonical(path) : canon;
     c->ownerPid = long(::getpid());
     sqlite3_commit_hook(c->h, onCommit, c.get());
     sqlite3_rollback_hook(c->h, onRollback, c.get());
@@ -249,7 +261,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
     // in memory between the finds and walks of the windows.
     sqlite3_exec(c->h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
-    if (!c->readOnlyFile) {
+    if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
@@ -262,12 +274,19 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
 
 Connection::~Connection()
 {
-    for (auto& cs : m_cache)
-        sqlite3_finalize(cs.st);
+    sqlite3_finalize(m_schemaStmt);
+    for (sqlite3_stmt* st : std::as_const(m_cache))
+        sqlite3_finalize(st);
     m_cache.clear();
+    m_inUse.clear();
     if (h) {
-        if (!sqlite3_get_autocommit(h))
+        if (!sqlite3_get_autocommit(h)) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            headerRolledBack();
+        }
+        // A new file that nothing was written to is still left a valid database.
+        if (headerPending)
+            sqlite3_exec(h, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
         sqlite3_close_v2(h);
     }
     // The lock descriptor closes after SQLite is done with the file.
@@ -296,10 +315,13 @@ void Connection::releaseExclusive()
 sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail)
 {
     if (cached) {
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->inUse) {
-            it->inUse = true;
-            return it->st;
+        auto it = m_cache.constFind(sql);
+        if (it != m_cache.constEnd()) {
+            bool& busy = m_inUse[it.value()];
+            if (!busy) {
+                busy = true;
+                return it.value();
+            }
         }
     }
     const QByteArray utf8 = sql.toUtf8();
@@ -315,9 +337,9 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
     if (cached) {
         if (m_cache.size() >= 128) {
             for (auto it = m_cache.begin(); it != m_cache.end();) {
-                if (!it->inUse) {
-                    m_keyOf.remove(it->st);
-                    sqlite3_finalize(it->st);
+                if (!m_inUse.value(it.value())) {
+                    m_inUse.remove(it.value());
+                    sqlite3_finalize(it.value());
                     it = m_cache.erase(it);
                 } else {
                     ++it;
@@ -325,8 +347,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
             }
         }
         if (!m_cache.contains(sql)) {
-            m_cache.insert(sql, CachedStmt{st, true});
-            m_keyOf.insert(st, sql);
+            m_cache.insert(sql, st);
+            m_inUse.insert(st, true);
             return st;
         }
         // The cached one is busy (a nested use): this one is private.
@@ -341,9 +363,9 @@ void Connection::release(sqlite3_stmt* st, bool cached)
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (cached) {
-        auto k = m_keyOf.constFind(st);
-        if (k != m_keyOf.constEnd()) {
-            m_cache[k.value()].inUse = false;
+        auto k = m_inUse.find(st);
+        if (k != m_inUse.end()) {
+            k.value() = false;
             return;
         }
     }
@@ -366,11 +388,38 @@ bool Connection::inSqliteTransaction() const
 
 void Connection::ensureBegun()
 {
-    if (!beginPending)
-        return;
-    exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    // Only once it has begun: a BEGIN that timed out is tried again by the next statement.
-    beginPending = false;
+    if (beginPending) {
+        exec(immediateBegin && !readOnlyFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // Only once it has begun: a BEGIN that timed out is tried again by the next statement.
+        beginPending = false;
+    }
+    if (headerPending)
+        writeHeader();
+}
+
+void Connection::writeHeader()
+{
+    // Writing the schema cookie makes a new file a real database: the sqlite3 tool, the
+    // backup's check of the file and other workstations see a valid (empty) database. It
+    // goes with the first transaction on the file, so creating a database and its tables
+    // is one commit; a transaction rolled back takes it along and it is written again.
+    exec(QStringLiteral("PRAGMA user_version = 1"));
+    headerPending = false;
+    headerInTransaction = inSqliteTransaction();
+}
+
+void Connection::headerRolledBack()
+{
+    if (headerInTransaction) {
+        headerInTransaction = false;
+        headerPending = true;
+    }
+}
+
+void Connection::writePendingHeader()
+{
+    if (headerPending && !inSqliteTransaction())
+        writeHeader();
 }
 
 void Connection::beginTrans(bool immediate)
@@ -400,10 +449,12 @@ void Connection::commitTrans()
                 // A commit that cannot finish (a reader elsewhere) is rolled back, so
                 // nothing is left half done and the connection stays usable.
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                headerRolledBack();
                 detachTransient();
                 throw;
             }
         }
+        headerInTransaction = false;
         detachTransient();
     } else {
         exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
@@ -420,6 +471,7 @@ void Connection::rollbackTrans()
         beginPending = false;
         if (!pending && inSqliteTransaction())
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        headerRolledBack();
         detachTransient();
         schemaChanged();
     } else {
@@ -431,10 +483,18 @@ void Connection::rollbackTrans()
 
 QString Connection::attachFile(const QString& path, const QString& wantedAlias, bool readOnly)
 {
+    // A file that statement after statement names stays attached: known by the path as
+    // given, without asking the file system for its canonical form again.
+    if (auto known = attachedPaths.constFind(path); known != attachedPaths.constEnd()) {
+        if (auto it = attached.constFind(known.value()); it != attached.constEnd())
+            return it.value();
+    }
     const QString key = canonical(path);
     auto it = attached.find(key);
-    if (it != attached.end())
+    if (it != attached.end()) {
+        attachedPaths.insert(path, key);
         return it.value();
+    }
     if (!QFileInfo::exists(path))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
     if (key == this->path)
@@ -450,6 +510,8 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
     }
     st.step();
     attached.insert(key, alias);
+    attachedPaths.insert(path, key);
+    ++attachEpoch;
     return alias;
 }
 
@@ -463,22 +525,67 @@ void Connection::detachTransient()
             continue;
         }
         sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(it.value())).toUtf8().constData(), nullptr, nullptr, nullptr);
+        attachedPaths.removeIf([&](const auto& p) { return p.value() == it.key(); });
         it = attached.erase(it);
+        ++attachEpoch;
     }
+}
+
+void Connection::indexChanged()
+{
+    if (m_schemaVersion >= 0 && inSqliteTransaction())
+        m_schemaVersion = readSchemaVersion();
+}
+
+int Connection::readSchemaVersion()
+{
+    // Asked before every lookup of a table: its own statement, kept prepared.
+    if (!m_schemaStmt) {
+        if (const int rc = sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaStmt, nullptr); rc != SQLITE_OK)
+            raiseSqlite(h, rc, QStringLiteral("PRAGMA schema_version"));
+    }
+    const int rc = sqlite3_step(m_schemaStmt);
+    const int v = sqlite3_column_int(m_schemaStmt, 0);
+    sqlite3_reset(m_schemaStmt);
+    if (rc != SQLITE_ROW)
+        raiseSqlite(h, rc, QStringLiteral("PRAGMA schema_version"));
+    return v;
 }
 
 void Connection::checkSchema()
 {
-    Stmt st(*this, QStringLiteral("PRAGMA schema_version"));
-    st.step();
-    const int v = int(st.int64(0));
+    const int v = readSchemaVersion();
     if (v != m_schemaVersion) {
         m_tables.clear();
+        m_tablesAsNamed.clear();
         m_tableNames.clear();
+        m_translations.clear();
         if (m_schemaVersion >= 0)
             noteAllChanged();
         m_schemaVersion = v;
     }
+}
+
+std::shared_ptr<const sql::Translation> Connection::translate(const QString& classicSql, bool* repeated)
+{
+    // The schema as it is now: a change by another workstation drops the translations.
+    checkSchema();
+    auto it = m_translations.constFind(classicSql);
+    if (it != m_translations.constEnd() && (it->t->attachments.isEmpty() || it->attachEpoch == attachEpoch)) {
+        if (repeated)
+            *repeated = true;
+        return it->t;
+    }
+    if (repeated)
+        *repeated = it != m_translations.constEnd();
+    auto t = std::make_shared<const sql::Translation>(sql::translate(h, classicSql));
+    // A crosstab without its headings listed reads them from the data.
+    if (sqltext::hasWord(classicSql, {QStringLiteral("TRANSFORM")}))
+        return t;
+    if (m_translations.size() >= 256)
+        m_translations.clear();
+    m_translations.insert(classicSql, CachedTranslation{t, attachEpoch});
+    return t;
 }
 
 qint64 commitCount(const QString& path)
@@ -510,7 +617,9 @@ void Connection::schemaChanged()
     lastWrittenName = nullptr;
     lastWrittenStamp = nullptr;
     m_tables.clear();
+    m_tablesAsNamed.clear();
     m_tableNames.clear();
+    m_translations.clear();
     m_schemaVersion = -1;
 }
 
@@ -527,22 +636,27 @@ QStringList Connection::tableNames()
 
 const TableInfo* Connection::table(const QString& name)
 {
+    checkSchema();
+    // Routines name a table the same way call after call.
+    if (auto named = m_tablesAsNamed.constFind(name); named != m_tablesAsNamed.constEnd())
+        return named->get();
     QString n = name.trimmed();
     if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
     const QString key = n.toLower();
-    checkSchema();
     auto it = m_tables.find(key);
-    if (it != m_tables.end())
-        return it->get();
-    for (const QString& t : tableNames()) {
-        if (t.compare(n, Qt::CaseInsensitive) == 0) {
-            auto info = loadTable(t);
-            m_tables.insert(key, info);
-            return info.get();
+    if (it == m_tables.end()) {
+        for (const QString& t : tableNames()) {
+            if (t.compare(n, Qt::CaseInsensitive) == 0) {
+                it = m_tables.insert(key, loadTable(t));
+                break;
+            }
         }
     }
-    return nullptr;
+    if (it == m_tables.end())
+        return nullptr;
+    m_tablesAsNamed.insert(name, it.value());
+    return it->get();
 }
 
 int TableInfo::indexOf(const QString& column) const
@@ -610,6 +724,13 @@ void Connection::dropStoredCollation()
             out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
         return out;
     };
+    {
+        // Most files never had it: asked of SQLite before their schema is read and scanned.
+        Stmt any(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE instr(upper(sql), 'NORDIC') > 0"), false);
+        any.step();
+        if (any.int64(0) == 0)
+            return;
+    }
     auto needed = [](const QVector<std::array<QString, 4>>& all) {
         for (const auto& o : all)
             if (o[3].contains(storedNordic()))
@@ -681,27 +802,35 @@ void Connection::ensureCounterTriggers()
 {
     // A COUNTER column draws its value when a row is stored without one. The index keeps
     // drawing the next value cheap on large tables.
+    //
+    // The declared types of every table's columns in one statement: this runs after each
+    // table a routine creates, so it must not read the tables one by one.
+    struct Counter {
+        QString table, column;
+    };
+    QVector<Counter> counters;
+    {
+        Stmt all(*this, QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+                                       "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.rowid, p.cid"),
+                 false);
+        while (all.step())
+            if (columnTypeFromDeclared(all.text(2)).autoIncrement)
+                counters.push_back({all.text(0), all.text(1)});
+    }
     QStringList wanted;
-    for (const QString& t : tableNames()) {
-        const TableInfo* info = table(t);
-        if (!info)
+    for (const auto& [t, column] : std::as_const(counters)) {
+        const QString trig = QStringLiteral("korvio_counter_") + t + QLatin1Char('_') + column;
+        const QString idx = QStringLiteral("korvio_counter_idx_") + t + QLatin1Char('_') + column;
+        Stmt chk(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND sql LIKE ?"));
+        chk.bindText(1, t);
+        chk.bindText(2, QStringLiteral("%SET ") + quoteIdentifier(column) + QStringLiteral(" = (SELECT%"));
+        chk.step();
+        if (chk.int64(0) > 0)
             continue;
-        for (const auto& c : info->columns) {
-            if (!c.type.autoIncrement)
-                continue;
-            const QString trig = QStringLiteral("korvio_counter_") + t + QLatin1Char('_') + c.name;
-            const QString idx = QStringLiteral("korvio_counter_idx_") + t + QLatin1Char('_') + c.name;
-            Stmt chk(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND sql LIKE ?"));
-            chk.bindText(1, t);
-            chk.bindText(2, QStringLiteral("%SET ") + quoteIdentifier(c.name) + QStringLiteral(" = (SELECT%"));
-            chk.step();
-            if (chk.int64(0) > 0)
-                continue;
-            wanted << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(quoteIdentifier(idx), quoteIdentifier(t), quoteIdentifier(c.name));
-            wanted << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
-                                     "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
-                          .arg(quoteIdentifier(trig), quoteIdentifier(t), quoteIdentifier(c.name));
-        }
+        wanted << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(quoteIdentifier(idx), quoteIdentifier(t), quoteIdentifier(column));
+        wanted << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                                 "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+                      .arg(quoteIdentifier(trig), quoteIdentifier(t), quoteIdentifier(column));
     }
     for (const QString& s : wanted)
         exec(s);
@@ -721,19 +850,23 @@ Stmt::~Stmt()
     conn.release(st, m_cached);
 }
 
-void Stmt::bindText(int index, const QString& text)
+void bindText(sqlite3_stmt* st, int index, const QString& text)
 {
+    if (text.isEmpty()) {
+        sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
+        return;
+    }
     // Texts are stored without NUL characters, however they arrive.
-    const QByteArray u = text.contains(QChar(0)) ? QString(text).remove(QChar(0)).toUtf8() : text.toUtf8();
-    sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (text.contains(QChar(0))) {
+        const QByteArray u = QString(text).remove(QChar(0)).toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // As UTF-16, the form the text already has: SQLite converts it without a copy of ours.
+    sqlite3_bind_text16(st, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
-void Stmt::bindInt64(int index, qint64 v)
-{
-    sqlite3_bind_int64(st, index, v);
-}
-
-void Stmt::bind(int index, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
@@ -760,10 +893,10 @@ void Stmt::bind(int index, const QVariant& v)
         sqlite3_bind_double(st, index, v.toDouble());
         break;
     case QMetaType::QDate:
-        bindText(index, storedDateText(v.toDate()));
+        bindText(st, index, storedDateText(v.toDate()));
         break;
     case QMetaType::QDateTime:
-        bindText(index, storedDateText(v.toDateTime()));
+        bindText(st, index, storedDateText(v.toDateTime()));
         break;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
@@ -771,9 +904,24 @@ void Stmt::bind(int index, const QVariant& v)
         break;
     }
     default:
-        bindText(index, v.toString());
+        bindText(st, index, v.toString());
         break;
     }
+}
+
+void Stmt::bindText(int index, const QString& text)
+{
+    db::bindText(st, index, text);
+}
+
+void Stmt::bindInt64(int index, qint64 v)
+{
+    sqlite3_bind_int64(st, index, v);
+}
+
+void Stmt::bind(int index, const QVariant& v)
+{
+    bindValue(st, index, v);
 }
 
 bool Stmt::step()

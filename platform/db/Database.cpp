@@ -6,12 +6,28 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace db {
+
+namespace {
+
+// The first word of a statement, blanks and opening parentheses before it skipped.
+QString firstWord(const QString& sql)
+{
+    auto separator = [](QChar ch) { return ch.isSpace() || ch == QLatin1Char('('); };
+    qsizetype start = 0;
+    while (start < sql.size() && separator(sql[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && !separator(sql[end]))
+        ++end;
+    return sql.mid(start, end - start);
+}
+
+} // namespace
 
 // ---- DatabaseImpl ----
 
@@ -91,9 +107,8 @@ Database CreateDatabase(const QString& path, const QString&, int)
     auto d = std::make_shared<DatabaseImpl>();
     d->conn = Connection::acquire(path, false, true);
     d->name = path;
-    // Writing the schema cookie makes the file a real database at once, so the sqlite3
-    // tool and other workstations see a valid (empty) database.
-    d->conn->exec(QStringLiteral("PRAGMA user_version = 1"));
+    // The file's header is written with the first transaction on it (Connection::writeHeader).
+    d->conn->headerPending = true;
     return Database(d);
 }
 
@@ -170,14 +185,39 @@ ColumnType resultColumnType(sqlite3_stmt* st, int col, const sql::Translation& t
     return {dbMemo, 0, false};
 }
 
+// Binds the values of a statement's ? parameters, in order; 3061 when they are too few.
+void bindAll(sqlite3_stmt* st, Connection& c, const QVariantList* params, const QString& classicSql)
+{
+    const int wanted = sqlite3_bind_parameter_count(st);
+    const int given = params ? int(params->size()) : 0;
+    if (wanted > given)
+        korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1. [%2]").arg(wanted - given).arg(classicSql));
+    if (given > wanted)
+        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Too many parameters. [%1]").arg(classicSql));
+    Q_UNUSED(c);
+    for (int i = 0; i < given; ++i)
+        bindValue(st, i + 1, (*params)[i]);
+}
+
 } // namespace
 
 void Database::Execute(const QString& classicSql, int options)
 {
     Q_UNUSED(options); // failures always raise: a half-run action query is never quiet
+    execute(classicSql, nullptr);
+}
+
+void Database::executeWith(const QString& classicSql, const QVariantList& parameters)
+{
+    execute(classicSql, &parameters);
+}
+
+void Database::execute(const QString& classicSql, const QVariantList* params)
+{
     auto d = impl();
     Connection& c = *d->conn;
-    const sql::Translation t = sql::translate(c.h, classicSql);
+    const std::shared_ptr<const sql::Translation> translation = c.translate(classicSql);
+    const sql::Translation& t = *translation;
     const bool wasInTrans = c.depth > 0;
     QString sqlText;
     try {
@@ -204,6 +244,7 @@ void Database::Execute(const QString& classicSql, int options)
             c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(t.intoTable), defs.join(QStringLiteral(", "))));
             c.schemaChanged();
             Stmt ins(c, QStringLiteral("INSERT INTO %1 %2").arg(quoteIdentifier(t.intoTable), sqlText), false);
+            bindAll(ins.st, c, params, classicSql);
             ins.step();
             d->recordsAffected = sqlite3_changes(c.h);
         } else {
@@ -216,6 +257,7 @@ void Database::Execute(const QString& classicSql, int options)
             } guard{c, raw};
             if (!tail.trimmed().isEmpty() && tail.trimmed() != QLatin1String(";"))
                 korvio::raise(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
+            bindAll(raw, c, params, classicSql);
             const bool ro = sqlite3_stmt_readonly(raw);
             if (t.isSelect && ro && sqlite3_column_count(raw) > 0)
                 korvio::raise(korvio::err::CannotExecuteSelect);
@@ -235,11 +277,12 @@ void Database::Execute(const QString& classicSql, int options)
     }
     if (!wasInTrans)
         c.detachTransient();
-    // DDL of the dialect may have made COUNTER columns: give them their triggers. (Other
+    // DDL of the dialect that declares COUNTER columns: give them their triggers. (Other
     // schema changes are noticed through the schema version.)
     if (!d->readOnly && sqltext::hasWord(t.sql, {QStringLiteral("CREATE"), QStringLiteral("ALTER")})) {
         c.schemaChanged();
-        c.ensureCounterTriggers();
+        if (sqltext::hasWord(t.sql, {QStringLiteral("COUNTER"), QStringLiteral("AUTOINCREMENT")}))
+            c.ensureCounterTriggers();
     }
 }
 
@@ -255,10 +298,10 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int
     const bool ro = d->readOnly || (options & dbReadOnly);
     std::shared_ptr<RecordsetImpl> rs;
     const QString trimmed = source.trimmed();
-    const QString firstWord = trimmed.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty);
-    const bool isSql = firstWord.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
-                       || firstWord.compare(QLatin1String("TRANSFORM"), Qt::CaseInsensitive) == 0
-                       || firstWord.compare(QLatin1String("PARAMETERS"), Qt::CaseInsensitive) == 0;
+    const QString first = firstWord(trimmed);
+    const bool isSql = first.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+                       || first.compare(QLatin1String("TRANSFORM"), Qt::CaseInsensitive) == 0
+                       || first.compare(QLatin1String("PARAMETERS"), Qt::CaseInsensitive) == 0;
     if (isSql) {
         if (type == dbOpenTable)
             korvio::raise(korvio::err::InvalidOperation);
@@ -285,8 +328,8 @@ Recordset Database::openUserQuery(const QString& userSql)
     };
     // Only queries: a statement of any other kind, or more than one, is refused before
     // anything is translated or run.
-    const QString firstWord = userSql.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
-    if (firstWord != QLatin1String("SELECT") && firstWord != QLatin1String("TRANSFORM") && firstWord != QLatin1String("PARAMETERS"))
+    const QString userFirst = firstWord(userSql).toUpper();
+    if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS"))
         refuse(QStringLiteral("not a query"));
     sql::Translation t;
     try {
@@ -319,7 +362,7 @@ Recordset Database::openUserQuery(const QString& userSql)
                 refuse(QStringLiteral("more than one statement"));
             // Only queries: BEGIN, ATTACH and some PRAGMAs count as read-only in SQLite's
             // sense but change the connection.
-            const QString first = sqlText.trimmed().section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toUpper();
+            const QString first = firstWord(sqlText).toUpper();
             if (!ro || cols == 0 || (first != QLatin1String("SELECT") && first != QLatin1String("WITH") && first != QLatin1String("VALUES")))
                 refuse(QStringLiteral("not a read-only query"));
         }
@@ -404,7 +447,15 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
     if (!existing.isEmpty())
         c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(index));
     c.exec(QString(create).replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS ")));
+    c.indexChanged();
     return true;
+}
+
+bool Database::hasIndex(const QString& name) const
+{
+    Stmt st(*impl()->conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE"));
+    st.bindText(1, name);
+    return st.step();
 }
 
 void Database::immediateTransaction(const std::function<void()>& work)
@@ -510,6 +561,7 @@ struct PrivateConnection {
 
 void Database::backupTo(const QString& targetPath) const
 {
+    impl()->conn->writePendingHeader();
     backupConnection(impl()->conn->h, targetPath);
 }
 
@@ -518,6 +570,7 @@ void backupDatabase(const QString& source, const QString& target)
     if (!QFileInfo::exists(source))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
     if (auto c = Connection::find(source)) {
+        c->writePendingHeader();
         backupConnection(c->h, target);
         return;
     }
@@ -550,6 +603,7 @@ void CompactDatabase(const QString& source, const QString& target, const QString
         }
     };
     if (auto c = Connection::find(source)) {
+        c->writePendingHeader();
         run(c->h);
         return;
     }

@@ -120,6 +120,9 @@ public:
     // the path bound as a parameter and detached afterwards (kept attached until the end
     // of a running transaction); SELECT ... INTO creates the table from the result.
     void Execute(const QString& sql, int options = 0);
+    // The same with values for the statement's ? parameters, bound in order (3061 when too
+    // few): a statement that a loop runs row after row is translated and prepared once.
+    void executeWith(const QString& sql, const QVariantList& parameters);
     int RecordsAffected() const;
 
     // A table name, or a SELECT of the classic dialect.
@@ -154,11 +157,19 @@ public:
     // and one an earlier version made in another form is made anew.
     bool ensureKeyIndex(const QString& table, const QString& field);
 
+    // True when the file has an index of that name (compared without regard to case).
+    bool hasIndex(const QString& name) const;
+
     // True when the table has a record whose field equals `key` as the criterion
     // "field = 'key'" of a find compares (Finnish order, case ignored), looked up through
     // the field's key index: a prepared keyed statement, for loops that ask of many keys.
     // 3078 when the table is missing, 3265 when the field is.
     bool hasKey(const QString& table, const QString& field, const QString& key);
+    // The records of the table whose field equals `key` as hasKey compares, as an updatable
+    // dynaset in the stored order (what "SELECT * FROM table WHERE field = 'key'" opens),
+    // found through the field's key index with a prepared keyed statement: for loops that
+    // edit one record after another by its key. 3078 / 3265 as hasKey.
+    Recordset openByKey(const QString& table, const QString& field, const QString& key);
 
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.
@@ -177,6 +188,7 @@ private:
     friend class TableDefs;
     friend class RecordsetImpl;
     explicit Database(std::shared_ptr<DatabaseImpl> impl) : m_impl(std::move(impl)) {}
+    void execute(const QString& sql, const QVariantList* parameters);
     const std::shared_ptr<DatabaseImpl>& impl() const;
     std::shared_ptr<DatabaseImpl> m_impl;
 };

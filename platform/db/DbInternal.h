@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,10 +30,37 @@ struct ColumnInfo {
     QVariant defaultValue;
 };
 
+struct RsColumn {
+    QString name;
+    QString sourceTable;
+    QString sourceField;
+    ColumnType type;
+    int attributes = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    int ordinal = 0;
+};
+
 struct TableInfo {
     QString name;
     std::vector<ColumnInfo> columns;
     int indexOf(const QString& column) const; // without regard to case, -1 if none
+
+    // What a recordset over the whole table needs, made once per definition and shared by
+    // every recordset opened on it: its columns, their index by lower-case name and the
+    // quoted column list.
+    struct Recordsets {
+        std::shared_ptr<std::vector<RsColumn>> cols;
+        std::shared_ptr<QHash<QString, int>> colIndex;
+        QString columnList;
+    };
+    const Recordsets& recordsets() const;
+    // Statements of keyed lookups on a column, by what they look up and how many forms of
+    // the key they bind (RecordsetFind.cpp), so a loop builds each text once.
+    mutable QHash<quint64, QString> keyStatements;
+
+private:
+    mutable std::shared_ptr<Recordsets> m_recordsets;
 };
 
 // Throws the classic error that an SQLite failure stands for.
@@ -63,6 +91,13 @@ public:
 
     // Statements
     sqlite3_stmt* prepare(const QString& sql, bool cached = true, QString* tail = nullptr);
+    // The translation of a statement of the classic dialect, made once per text: a loop
+    // that runs one statement with other bound values translates it once. `repeated` tells
+    // whether the text was translated before (so its statement is worth keeping prepared).
+    // A translation is kept while the file's schema stays as it was and, where it names
+    // another file, while that file stays attached; one that reads data to build its
+    // columns (TRANSFORM) is never kept.
+    std::shared_ptr<const sql::Translation> translate(const QString& classicSql, bool* repeated = nullptr);
     void release(sqlite3_stmt* st, bool cached);
     void exec(const QString& sql);
 
@@ -75,12 +110,21 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inSqliteTransaction() const;
+    // A file this process has just created gets its header with the first write (see
+    // writeHeader), or when it is copied or closed before any.
+    bool headerPending = false;
+    bool headerInTransaction = false;
+    void writeHeader();
+    void writePendingHeader();
+    void headerRolledBack();
 
     // Attached files: canonical path -> alias.
     QHash<QString, QString> attached;
+    QHash<QString, QString> attachedPaths; // paths as statements give them -> canonical path
     QSet<QString> persistentAttachments; // attach() calls, kept until detach()
     QString attachFile(const QString& path, const QString& alias, bool readOnly);
     void detachTransient();
+    qint64 attachEpoch = 0; // counts ATTACH and DETACH, for translations that name other files
 
     // Writes seen on this connection, so that a recordset's read cache is dropped only by
     // writes to its own table: every changed row stamps its table with the next serial; a
@@ -103,24 +147,38 @@ public:
     const TableInfo* table(const QString& name);
     QStringList tableNames();
     void schemaChanged();
+    // After this connection has made or dropped an index inside its transaction: the
+    // tables, their names and the translations stay valid (an index changes none of them,
+    // and no other workstation can change the schema while the transaction holds the
+    // file), so only the schema version is read anew.
+    void indexChanged();
     void ensureCounterTriggers();
     // Files of earlier versions declared text columns COLLATE NORDIC; converted on opening.
     void dropStoredCollation();
 
 private:
-    struct CachedStmt {
-        sqlite3_stmt* st = nullptr;
-        bool inUse = false;
+    QHash<QString, sqlite3_stmt*> m_cache; // by SQL text
+    QHash<sqlite3_stmt*, bool> m_inUse;    // every cached statement: whether one is borrowed
+    struct CachedTranslation {
+        std::shared_ptr<const sql::Translation> t;
+        qint64 attachEpoch = 0;
     };
-    QHash<QString, CachedStmt> m_cache;
-    QHash<sqlite3_stmt*, QString> m_keyOf; // cached statement -> its SQL
+    QHash<QString, CachedTranslation> m_translations;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables; // lower-case name
+    QHash<QString, std::shared_ptr<TableInfo>> m_tablesAsNamed; // the same by the names callers use
     QStringList m_tableNames;
     int m_schemaVersion = -1;
+    sqlite3_stmt* m_schemaStmt = nullptr;
     void checkSchema();
+    int readSchemaVersion();
     std::shared_ptr<TableInfo> loadTable(const QString& actualName);
     int m_aliasCounter = 0;
 };
+
+// Binds a value to a statement's parameter (from 1) as the layer stores it: dates as their
+// stored text, yes/no as -1/0, texts without NUL characters.
+void bindValue(sqlite3_stmt* st, int index, const QVariant& value);
+void bindText(sqlite3_stmt* st, int index, const QString& text);
 
 // A prepared statement borrowed from the connection; reset and returned on destruction.
 class Stmt {
@@ -173,17 +231,6 @@ struct RowStore {
     QVariant value(int row, int col, FieldType type) const;
     QVariant raw(int row, int col) const;
     bool isNull(int row, int col) const { return cells[size_t(row) * size_t(columns) + size_t(col)].kind == 5; }
-};
-
-struct RsColumn {
-    QString name;
-    QString sourceTable;
-    QString sourceField;
-    ColumnType type;
-    int attributes = 0;
-    bool required = false;
-    bool allowZeroLength = true;
-    int ordinal = 0;
 };
 
 // Record keys of a recordset over one table, shared with its clones: rows added through
@@ -252,14 +299,19 @@ public:
                                                   RecordsetType type, int options, bool readOnly);
     static std::shared_ptr<RecordsetImpl> openTranslated(std::shared_ptr<Connection> c, const QString& name,
                                                          const QString& sql, RecordsetType type, int options,
-                                                         bool readOnly, const QVector<int>& kinds);
+                                                         bool readOnly, const QVector<int>& kinds,
+                                                         bool keepPrepared = false);
+    // A dynaset of the table's records whose column `column` equals the key as a find
+    // compares, found through its key index.
+    static std::shared_ptr<RecordsetImpl> openKeyed(std::shared_ptr<Connection> c, const TableInfo& t, int column,
+                                                    const QString& key, bool readOnly);
     std::shared_ptr<RecordsetImpl> clone() const;
 
     void checkOpen() const;
     int count() const; // positions, dead ones included
     bool alive(int p) const;
     void loadKeys(const QString& keySql);
-    void loadRows(const QString& sql, const QVector<int>& kinds);
+    void loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared = false);
     void moveTo(int p, int direction); // lands on an alive position in the direction, or BOF/EOF
     void first();
     void last();

@@ -100,6 +100,23 @@ QString inStoredOrder(sqlite3* h, const QString& sql)
     return ok ? s : sql;
 }
 
+const TableInfo::Recordsets& TableInfo::recordsets() const
+{
+    if (!m_recordsets) {
+        auto r = std::make_shared<Recordsets>();
+        r->cols = std::make_shared<std::vector<RsColumn>>();
+        QStringList quoted;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            r->cols->push_back(columnFromTable(*this, columns[i], int(i)));
+            quoted << quoteIdentifier(columns[i].name);
+        }
+        r->colIndex = indexColumns(*r->cols);
+        r->columnList = quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", "));
+        m_recordsets = r;
+    }
+    return *m_recordsets;
+}
+
 // ---- KeySet ----
 
 int KeySet::positionOf(qint64 id)
@@ -132,20 +149,15 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
         type = dbOpenTable;
     if (options & dbForwardOnly)
         type = dbOpenForwardOnly;
-    QStringList quoted;
-    auto cols = std::make_shared<std::vector<RsColumn>>();
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        cols->push_back(columnFromTable(t, t.columns[i], int(i)));
-        quoted << quoteIdentifier(t.columns[i].name);
-    }
-    const QString columnList = quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", "));
+    const TableInfo::Recordsets& shared = t.recordsets();
+    const QString& columnList = shared.columnList;
     auto rs = std::make_shared<RecordsetImpl>();
     rs->conn = std::move(c);
     rs->type = type;
     rs->options = options;
     rs->name = t.name;
-    rs->cols = cols;
-    rs->colIndex = indexColumns(*cols);
+    rs->cols = shared.cols;
+    rs->colIndex = shared.colIndex;
     if (type == dbOpenSnapshot || type == dbOpenForwardOnly) {
         // A copy of the rows, read once: nothing to write back to.
         rs->readOnly = true;
@@ -167,7 +179,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
 std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection> c, const QString& classicSql,
                                                       RecordsetType type, int options, bool readOnly)
 {
-    const sql::Translation t = sql::translate(c->h, classicSql);
+    bool repeated = false;
+    const std::shared_ptr<const sql::Translation> translation = c->translate(classicSql, &repeated);
+    const sql::Translation& t = *translation;
     if (!t.intoTable.isEmpty() || !t.isSelect)
         korvio::raise(korvio::err::InvalidOperation, korvio::errorText(korvio::err::InvalidOperation) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
     if (type == dbOpenDefault)
@@ -186,7 +200,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
             QString sqlText = t.sql;
             for (const auto& a : t.attachments)
                 sqlText = sqltext::replaceSchema(sqlText, a.alias, c->attachFile(a.path, wasInTrans ? QString() : a.alias, true));
-            rs = openTranslated(c, classicSql, sqlText, type == dbOpenForwardOnly ? type : dbOpenSnapshot, options, true, kinds);
+            rs = openTranslated(c, classicSql, sqlText, type == dbOpenForwardOnly ? type : dbOpenSnapshot, options, true, kinds, repeated);
         } catch (...) {
             if (!wasInTrans)
                 c->detachTransient();
@@ -210,7 +224,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
             auto cols = std::make_shared<std::vector<RsColumn>>();
             QStringList fetch;
             {
-                Stmt probe(*c, t.sql, false);
+                Stmt probe(*c, t.sql, repeated);
                 const int n = probe.columnCount();
                 for (int i = 0; i < n && ok; ++i) {
                     const char* tab = sqlite3_column_table_name(probe.st, i);
@@ -260,12 +274,12 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
             }
         }
     }
-    return openTranslated(c, classicSql, t.sql, type, options, true, kinds);
+    return openTranslated(c, classicSql, t.sql, type, options, true, kinds, repeated);
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Connection> c, const QString& name,
                                                              const QString& sql, RecordsetType type, int options,
-                                                             bool readOnly, const QVector<int>& kinds)
+                                                             bool readOnly, const QVector<int>& kinds, bool keepPrepared)
 {
     auto rs = std::make_shared<RecordsetImpl>();
     rs->conn = std::move(c);
@@ -274,7 +288,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
     rs->name = name;
     rs->readOnly = readOnly;
     rs->querySql = sql;
-    rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds);
+    rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds, keepPrepared);
     rs->first();
     return rs;
 }
@@ -314,9 +328,9 @@ void RecordsetImpl::loadKeys(const QString& keySql)
     blockTime = nowMs();
 }
 
-void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds)
+void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared)
 {
-    Stmt st(*conn, sql, false);
+    Stmt st(*conn, sql, keepPrepared);
     const int n = st.columnCount();
     // A SELECT * over a filtered recordset of one table carries the row id first.
     const int first = (n > 0 && qstrcmp(sqlite3_column_name(st.st, 0), "__korvio_rowid") == 0) ? 1 : 0;

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_set>
 
@@ -114,8 +116,17 @@ const QHash<char16_t, QVector<char16_t>>& textTies()
 QStringList nocaseForms(const QString& key)
 {
     constexpr int kMost = 32;
-    QStringList forms{QString()};
     const auto& ties = textTies();
+    // Most keys are made of characters that tie with no other: the key is its one form.
+    static const auto plain = [&ties] {
+        std::array<bool, 128> p{};
+        for (char16_t c = 0; c < 128; ++c)
+            p[c] = !ties.contains(c);
+        return p;
+    }();
+    if (std::all_of(key.cbegin(), key.cend(), [](QChar ch) { return ch.unicode() < 128 && plain[ch.unicode()]; }))
+        return {key};
+    QStringList forms{QString()};
     for (const QChar ch : key) {
         const auto it = ties.constFind(ch.unicode());
         if (it == ties.constEnd()) {
@@ -145,6 +156,35 @@ QString keyCondition(const QString& column, const QStringList& forms)
     for (int i = 0; i < forms.size(); ++i)
         params << QStringLiteral("?%1").arg(i + 2);
     return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC").arg(column, params.join(QStringLiteral(", ")));
+}
+
+// The same condition with the key and its forms written in as texts, for the statements
+// that a keyed recordset builds on its query later (finds, filters, Requery).
+QString keyConditionText(const QString& column, const QString& key, const QStringList& forms)
+{
+    if (forms.isEmpty())
+        return QStringLiteral("%1 = %2 COLLATE NORDIC").arg(column, sql::quote(key));
+    QStringList texts;
+    for (const QString& f : forms)
+        texts << sql::quote(f);
+    return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = %3 COLLATE NORDIC").arg(column, texts.join(QStringLiteral(", ")), sql::quote(key));
+}
+
+enum class KeyLookup { Exists, RowIds };
+
+// The statement of a keyed lookup on a column of the table, built once per column and
+// number of forms.
+const QString& keyStatement(const TableInfo& t, int column, KeyLookup kind, const QStringList& forms)
+{
+    const quint64 which = (quint64(column) << 32) | (quint64(forms.size()) << 1) | (kind == KeyLookup::RowIds ? 1 : 0);
+    QString& sql = t.keyStatements[which];
+    if (sql.isEmpty()) {
+        const QString condition = keyCondition(quoteIdentifier(t.columns[size_t(column)].name), forms);
+        sql = kind == KeyLookup::Exists
+                  ? QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoteIdentifier(t.name), condition)
+                  : QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quoteIdentifier(t.name), condition);
+    }
+    return sql;
 }
 
 void bindKey(Stmt& st, const QString& key, const QStringList& forms)
@@ -279,10 +319,64 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
         korvio::raise(korvio::err::ItemNotInCollection);
     c.ensureBegun();
     const QStringList forms = nocaseForms(key);
-    Stmt st(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                   .arg(quoteIdentifier(t->name), keyCondition(quoteIdentifier(t->columns[size_t(ci)].name), forms)));
+    Stmt st(c, keyStatement(*t, ci, KeyLookup::Exists, forms));
     bindKey(st, key, forms);
     return st.step();
+}
+
+Recordset Database::openByKey(const QString& tableName, const QString& field, const QString& key)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    const TableInfo* t = c.table(tableName);
+    if (!t)
+        korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
+    const int ci = t->indexOf(field);
+    if (ci < 0)
+        korvio::raise(korvio::err::ItemNotInCollection);
+    c.ensureBegun();
+    auto rs = RecordsetImpl::openKeyed(d->conn, *t, ci, key, d->readOnly);
+    rs->database = d;
+    d->track(rs);
+    return Recordset(rs);
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openKeyed(std::shared_ptr<Connection> c, const TableInfo& t, int column,
+                                                        const QString& key, bool readOnly)
+{
+    const TableInfo::Recordsets& shared = t.recordsets();
+    const QString field = quoteIdentifier(t.columns[size_t(column)].name);
+    const QString table = quoteIdentifier(t.name);
+    const QStringList forms = nocaseForms(key);
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->conn = std::move(c);
+    rs->type = dbOpenDynaset;
+    rs->name = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, field, sql::quote(key));
+    rs->readOnly = readOnly;
+    rs->tableBacked = true;
+    rs->table = t.name;
+    rs->cols = shared.cols;
+    rs->colIndex = shared.colIndex;
+    rs->fetchColumns = shared.columnList;
+    rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2 WHERE %3")
+                      .arg(shared.columnList, table, keyConditionText(field, key, forms));
+    // The keys from one prepared statement, whatever the key: the text is the same for
+    // every key with as many forms.
+    auto keys = std::make_shared<KeySet>();
+    {
+        Stmt st(*rs->conn, keyStatement(t, column, KeyLookup::RowIds, forms));
+        bindKey(st, key, forms);
+        while (st.step())
+            keys->ids.push_back(st.int64(0));
+    }
+    keys->dead.assign(keys->ids.size(), 0);
+    rs->keys = keys;
+    rs->block.columns = int(rs->cols->size());
+    rs->tableKey = Connection::tableKey(rs->table);
+    rs->blockStamp = rs->conn->writeSerial;
+    rs->blockTime = 0;
+    rs->first();
+    return rs;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) const

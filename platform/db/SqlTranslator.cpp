@@ -6,6 +6,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace db::sql {
@@ -571,11 +572,14 @@ Translation Translator::statement(const Statement& st)
                                        QStringLiteral("Table '%1' already exists.").arg(existing));
         QStringList defs;
         QStringList seen;
+        QSet<QString> seenFolded; // a table of many fields is checked in one pass
         for (const ColumnDef& d : st.columnDefs) {
-            if (indexOfFolded(seen, d.name) >= 0)
+            const QString folded = fold(d.name);
+            if (seenFolded.contains(folded))
                 throw korvio::RuntimeError(korvio::err::FieldAlreadyExists,
                                            QStringLiteral("Field '%1' already exists in table '%2'.").arg(d.name, st.table));
             seen << d.name;
+            seenFolded.insert(folded);
             ColumnType ct;
             if (!classicColumnType(d.typeName, d.size, ct))
                 throw korvio::RuntimeError(korvio::err::SyntaxErrorInFrom,

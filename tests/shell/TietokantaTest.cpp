@@ -237,8 +237,8 @@ const char* const kIndeksikysely = "SELECT name FROM sqlite_master WHERE type = 
 TEST_F(Tietokanta, NewDatabaseIsCreatedInOneCommitWithItsKeyIndexes) {
     LuoUusiTietokanta(polku());
     ASSERT_TRUE(reports.isEmpty());
-    // The empty file itself, then all 20 tables and their indexes in one commit.
-    EXPECT_EQ(db::commitCount(polku()), 2);
+    // The file's header, all 20 tables and their indexes in one commit.
+    EXPECT_EQ(db::commitCount(polku()), 1);
     EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), kAvainindeksit);
 }
 

@@ -43,6 +43,38 @@ TEST(DbFile, CreatedDatabasePassesTheSqliteToolsIntegrityCheck)
     EXPECT_EQ(sqliteCli(s.path, "SELECT count(*) FROM Asiakkaat;"), "3");
 }
 
+TEST(DbFile, NewFileGetsItsHeaderWithItsFirstTransactionOrWhenLeftEmpty)
+{
+    testsupport::ScratchDir dir;
+    auto header = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    };
+    const QByteArray sqlite("SQLite format 3\0", 16);
+    // Its header and its first table commit together.
+    const QString yksi = dir.file("yksi.kvx");
+    Database d = CreateDatabase(yksi);
+    d.BeginTrans();
+    d.Execute("CREATE TABLE T (A TEXT(10))");
+    d.CommitTrans();
+    EXPECT_EQ(commitCount(yksi), 1);
+    EXPECT_EQ(header(yksi), sqlite);
+    // A first transaction rolled back, and a file nothing is written to, still leave a
+    // valid database behind.
+    const QString peruttu = dir.file("peruttu.kvx");
+    d = CreateDatabase(peruttu);
+    d.BeginTrans();
+    d.Execute("CREATE TABLE T (A TEXT(10))");
+    d.Rollback();
+    d.Close();
+    EXPECT_EQ(header(peruttu), sqlite);
+    EXPECT_EQ(sqliteCli(peruttu, "SELECT count(*) FROM sqlite_master;"), "0");
+    const QString tyhja = dir.file("tyhja.kvx");
+    CreateDatabase(tyhja).Close();
+    EXPECT_EQ(header(tyhja), sqlite);
+    EXPECT_EQ(sqliteCli(tyhja, "PRAGMA integrity_check;"), "ok");
+}
+
 TEST(DbFile, CreatingOverAnExistingFileIsRefused)
 {
     ScratchDb s;
@@ -427,6 +459,51 @@ TEST(DbStatements, ClassicDialectThroughExecute)
     ASSERT_FALSE(rs.NoMatch());
     EXPECT_EQ(rs["Numero"].text(), "1002");
     EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
+}
+
+TEST(DbStatements, BoundValuesAndStatementsKeptUntilASchemaTheyReadChanges)
+{
+    ScratchDb s;
+    // Values bound to the ? parameters: a quote, Null and a date among them.
+    const QString lisaa = "INSERT INTO Asiakkaat (Nimi, Numero, Alennus, [Toimitettu pvm]) VALUES (?, ?, ?, ?)";
+    s.d.executeWith(lisaa, {"O'Brien", QVariant(), 1.25, QDate(2025, 3, 1)});
+    Recordset rs = s.d.OpenRecordset("SELECT * FROM Asiakkaat WHERE Nimi = 'O''Brien'", dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_TRUE(rs["Numero"].isNull());
+    EXPECT_DOUBLE_EQ(rs["Alennus"].asDouble(), 1.25);
+    EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2025, 3, 1)));
+    EXPECT_EQ(errorOf([&] { s.d.executeWith(lisaa, {"Vain nimi"}); }), korvio::err::TooFewParameters);
+
+    // INSERT ... SELECT * fills the fields the two tables share: a field that another
+    // workstation adds meanwhile is filled by the next run of the same statement.
+    auto summa = [&](const QString& taulu) {
+        return s.d.OpenRecordset("SELECT Sum(Alennus) AS S FROM " + taulu, dbOpenSnapshot)["S"].Value();
+    };
+    s.d.Execute("CREATE TABLE Kopio (Nimi TEXT(255), Numero TEXT(255))");
+    const QString kopioi = "INSERT INTO Kopio SELECT * FROM Asiakkaat";
+    s.d.Execute(kopioi);
+    sqlite3* toinen = nullptr;
+    ASSERT_EQ(sqlite3_open(s.path.toUtf8().constData(), &toinen), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(toinen, "ALTER TABLE Kopio ADD COLUMN Alennus DOUBLE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(toinen);
+    s.d.Execute("DELETE * FROM Kopio");
+    s.d.Execute(kopioi);
+    EXPECT_DOUBLE_EQ(summa("Kopio").toDouble(), 5 + 2.5 + 1.25);
+
+    // A statement naming another file, which is made anew with another layout between runs.
+    ScratchDb toinenTiedosto;
+    toinenTiedosto.d.Close();
+    const QString vie = QStringLiteral("INSERT INTO Asiakkaat IN '%1' SELECT * FROM Kopio").arg(toinenTiedosto.path);
+    s.d.Execute(vie);
+    ASSERT_TRUE(QFile::remove(toinenTiedosto.path));
+    {
+        Database uusi = CreateDatabase(toinenTiedosto.path);
+        uusi.Execute("CREATE TABLE Asiakkaat (Numero TEXT(20), Nimi TEXT(255))");
+        uusi.Close();
+    }
+    s.d.Execute(vie);
+    EXPECT_EQ(s.d.RecordsAffected(), 4);
+    EXPECT_EQ(sqliteCli(toinenTiedosto.path, "SELECT Nimi FROM Asiakkaat WHERE Numero = '1002'"), "Zeta Ab");
 }
 
 TEST(DbStatements, NulCharactersOfTextsNeverReachTheFile)

@@ -83,6 +83,12 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
         {"a key asked of the table",
          [&] { return s.d.hasKey("asiakkaat", "NUMERO", "ÄES-1") ? QString("on") : QString(); },
          "on"},
+        {"records of one key opened for editing",
+         [&] {
+             Recordset rs = s.d.openByKey("Asiakkaat", "Numero", "äES-1");
+             return rs.Eof() ? QString() : rs["Nimi"].text();
+         },
+         "Äes Oy"},
         {"query of one key",
          [&] {
              Recordset rs =
@@ -144,4 +150,36 @@ TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
     Recordset suodatettu = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
     suodatettu.setFilter("Numero <> '1001'");
     EXPECT_EQ(walk(suodatettu.OpenRecordset(), "Numero"), QStringList({"1003", "1002"}));
+}
+
+TEST(DbKeyIndex, RecordsOfOneKeyAreAnUpdatableDynasetOfThatKeyAlone) {
+    ScratchDb s;
+    ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES ('Toinen 1002', '1002', 7)");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Pisteetön Oy', 'SıSU')");
+    // Two records of one key come in the stored order; one edited through the recordset
+    // is stored, and the others stay as they were.
+    Recordset rs = s.d.openByKey("Asiakkaat", "Numero", "1002");
+    EXPECT_EQ(walk(rs, "Nimi"), QStringList({"Zeta Ab", "Toinen 1002"}));
+    rs.MoveLast();
+    rs.Edit();
+    rs["Alennus"] = 8.5;
+    rs.Update();
+    EXPECT_DOUBLE_EQ(rs["Alennus"].asDouble(), 8.5);
+    EXPECT_EQ(s.d.OpenRecordset("SELECT Sum(Alennus) AS S FROM Asiakkaat", dbOpenSnapshot)["S"].asDouble(), 5 + 2.5 + 8.5);
+    // Finds and Requery keep to the key's records.
+    rs.FindFirst("Alennus > 3");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Nimi"].text(), "Toinen 1002");
+    rs.FindFirst("Numero = '1001'");
+    EXPECT_TRUE(rs.NoMatch());
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Kolmas', '1002')");
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    // A key the comparison ties with a stored one (ı with I) and a missing one.
+    EXPECT_EQ(walk(s.d.openByKey("Asiakkaat", "Numero", "sisu"), "Nimi"), QStringList({"Pisteetön Oy"}));
+    Recordset puuttuu = s.d.openByKey("Asiakkaat", "Numero", "1009");
+    EXPECT_TRUE(puuttuu.Eof() && puuttuu.Bof());
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.openByKey("Ei ole", "Numero", "1"); }), korvio::err::TableNotFound);
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.openByKey("Asiakkaat", "Puuttuu", "1"); }), korvio::err::ItemNotInCollection);
 }
