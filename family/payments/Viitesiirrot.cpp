@@ -97,19 +97,16 @@ QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa) {
                     k.tila = teksti(r).trimmed(); // "BOOK", or <Cd>BOOK</Cd> in the newer layouts
                     continue;
                 }
-                if ((nimi == QLatin1String("Dt") || nimi == QLatin1String("DtTm")) &&
-                    polkuPaattyy({"Ntry", "BookgDt"})) {
-                    const QString arvo = teksti(r);
-                    if (!k.onKirjauspaiva) k.kirjauspaiva = arvo;
-                    k.onKirjauspaiva = true;
-                    continue;
-                }
-                if ((nimi == QLatin1String("Dt") || nimi == QLatin1String("DtTm")) &&
-                    polkuPaattyy({"Ntry", "ValDt"})) {
-                    const QString arvo = teksti(r);
-                    if (!k.onArvopaiva) k.arvopaiva = arvo;
-                    k.onArvopaiva = true;
-                    continue;
+                if (nimi == QLatin1String("Dt") || nimi == QLatin1String("DtTm")) {
+                    // The first date of the entry's booking or value date element.
+                    const bool kirjaus = polkuPaattyy({"Ntry", "BookgDt"});
+                    if (kirjaus || polkuPaattyy({"Ntry", "ValDt"})) {
+                        const QString arvo = teksti(r);
+                        bool& on = kirjaus ? k.onKirjauspaiva : k.onArvopaiva;
+                        if (!on) (kirjaus ? k.kirjauspaiva : k.arvopaiva) = arvo;
+                        on = true;
+                        continue;
+                    }
                 }
                 if (nimi == QLatin1String("TxDtls")) {
                     t = Tapahtuma{};
