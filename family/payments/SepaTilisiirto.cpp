@@ -3,6 +3,7 @@
 #include "family/payments/SepaTunnisteet.h"
 #include "family/reports/Merkistot.h"
 #include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -23,6 +24,7 @@ int gSepaBicAina = 0;
 namespace {
 
 const QString kModuuli = QStringLiteral("SEPA");
+const bool g_reset = (Globaalit::addSharedStateReset([] { gSepaBicAina = 0; }), true);
 
 void rivi(rt::FileNum f, const QString& teksti) {
     rt::Print(f, teksti);

@@ -9,6 +9,9 @@
 // a remittance writer and KotimaanMaksuLopetaYksiMaksu, then KotimaanMaksuLopetaEra; a
 // SEPA block: SepaEraAloita, per payment SepaMaksu, then SepaEraLopeta); SEPA_Tilisiirto_Lopeta.
 //
+// The file must be open for output in UTF-8 (rt::CodePage::Utf8), as SepaTiedosto opens
+// it: the texts keep every letter outside the plain-letter table (ß, ø, €) as it is.
+//
 // Routines that return bool report their own failure to the error logger and return
 // false; the caller must then drop the file (SepaTiedosto does so unless valmis() is
 // reached). The void routines let a failure pass to the caller.

@@ -24,11 +24,9 @@ class SepaTesti : public testsupport::YritysTesti {
         rt::setClockForTests(QDateTime(QDate(2011, 3, 15), QTime(10, 20, 30)));
         Globaalit::gTuotekoodi = QStringLiteral("XE");
         kirjoitaTeksti(company + "perus.oma", "NIMI = Testi Oy\r\ntxtLYtunnus = 1234567-8\r\n");
-        SEPA::gSepaBicAina = 0;
     }
     void TearDown() override {
         rt::setClockForTests(QDateTime());
-        SEPA::gSepaBicAina = 0;
         if (m_hadTz)
             qputenv("TZ", m_oldTz);
         else
