@@ -1,5 +1,6 @@
 #include "family/payments/SepaTilisiirto.h"
 
+#include "family/payments/Maakoodit.h"
 #include "family/payments/SepaTunnisteet.h"
 #include "family/reports/Merkistot.h"
 #include "foundation/EuroBasYht2.h"
@@ -54,15 +55,6 @@ QString teksti(const QString& arvo) {
 
 QString iban(const QString& arvo) {
     return suojattu(EuroBasYht2::fe_IlmanValilyonteja(arvo));
-}
-
-// Greece and the United Kingdom are EL and UK in the tax administration's table that the
-// programs keep; a payment file needs their ISO 3166-1 codes.
-QString maakoodi(const QString& koodi) {
-    const QString k = rt::UCase(rt::Trim(koodi));
-    if (k == QLatin1String("EL")) return QStringLiteral("GR");
-    if (k == QLatin1String("UK")) return QStringLiteral("GB");
-    return koodi;
 }
 
 bool saajanPankkiMukaan(const QString& saajanIBAN) {
@@ -242,7 +234,7 @@ void SEPA_Tilisiirto_SepaMaksu(rt::FileNum f, const QString&, const QString&, co
         rivi(f, QStringLiteral("<PstlAdr>"));
         if (onKatu) elementti(f, "StrtNm", teksti(katu));
         if (onKaupunki) elementti(f, "TwnNm", teksti(kaupunki));
-        elementti(f, "Ctry", onMaa ? suojattu(maakoodi(maa)) : QStringLiteral("FI"));
+        elementti(f, "Ctry", onMaa ? suojattu(fe_MaakoodiTiedostoon(maa)) : QStringLiteral("FI"));
         rivi(f, QStringLiteral("</PstlAdr>"));
     }
     if (yksityinen) {
