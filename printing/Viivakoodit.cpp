@@ -54,19 +54,10 @@ bool vainNumeroita(const QString& t) {
 // Fills the dark runs of a module string as rectangles between whole device pixels. The
 // printer is in pixel scale; module k spans [reuna(k), reuna(k + 1)).
 template <class Reuna> void piirraPalkit(print::Printer& p, const QString& bitit, Reuna reuna, int y, int h) {
-    const int n = int(bitit.size());
-    for (int i = 0; i < n;) {
-        if (bitit.at(i) != QLatin1Char('1')) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < n && bitit.at(j) == QLatin1Char('1'))
-            ++j;
+    for (const auto& [i, j] : EuroBasYhteinen::tummatJaksot(bitit)) {
         const int x0 = reuna(i), x1 = reuna(j);
         if (x1 > x0 && h > 0)
             p.Line({double(x0), double(y)}, {double(x1 - 1), double(y + h - 1)}, print::vbBlack, print::BF);
-        i = j;
     }
 }
 
@@ -121,6 +112,23 @@ QString fe_Code128Bitit(const QString& merkit) {
             bitit += QString(*w - '0', tumma ? QLatin1Char('1') : QLatin1Char('0'));
     }
     return bitit;
+}
+
+std::vector<std::pair<int, int>> tummatJaksot(const QString& bitit) {
+    std::vector<std::pair<int, int>> jaksot;
+    const int n = int(bitit.size());
+    for (int i = 0; i < n;) {
+        if (bitit.at(i) != QLatin1Char('1')) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && bitit.at(j) == QLatin1Char('1'))
+            ++j;
+        jaksot.emplace_back(i, j);
+        i = j;
+    }
+    return jaksot;
 }
 
 bool fe_ViiteKelpaa(const QString& viite) {

@@ -4,6 +4,9 @@
 #pragma once
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace EuroBasYhteinen {
 
 // ---- Code 128 set C --------------------------------------------------------------------
@@ -20,6 +23,9 @@ QString fe_Code128C(const QString& numerot);
 // The module string ("1" dark, "0" light) of a value string: 11 modules a character, 13
 // for the stop. An unknown character gives the empty text.
 QString fe_Code128Bitit(const QString& merkit);
+// The runs of dark modules of a module string, each as its first module and the module
+// after its last (counted from 0), left to right: one filled box each when drawn.
+std::vector<std::pair<int, int>> tummatJaksot(const QString& bitit);
 
 // ---- The bank barcode (domestic account, version 1 markka / 2 euro) ----------------------
 // A reference is usable when it is empty or 4 to 20 digits whose last one is its 7-3-1

@@ -11,6 +11,7 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoRsTulosta.h"
 #include "reports/SQLkysely.h"
+#include "reports/frmOmalomake.h"
 #include "reports/output/RsCsv.h"
 #include "reports/output/RsLeikepoyta.h"
 #include "reports/output/RsPaperille.h"
@@ -49,13 +50,11 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
         if (i > 1) mnuOmaLomakeSQL1.Load(i).setVisible(true);
         mnuOmaLomakeSQL1[i].setCaption(QStringLiteral("Omalomake ") + QString::number(i));
     }
-    // Printouts whose windows are not in the program yet stay greyed with the reason.
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 20; ++i) {
         mnuOmaTuloste[i].Click = [this, i] { omatuloste(i); };
-    for (forms::Menu* m : {&mnuOmalomakkeet, &mnuArkkitarrat}) {
-        m->setEnabled(false);
-        m->setToolTipText(QStringLiteral("Ei vielä käytettävissä SQL-raportista"));
+        mnuOmaLomakeSQL1[i].Click = [this, i] { omalomake(i); };
     }
+    mnuArkkitarrat.Click = [this] { arkkitarrat(); };
 
     lblFonttiKoko.setCaption(QStringLiteral("Kyselylauseen fonttikoko"));
     lstFonttiKoko.setStyle(forms::vbComboDropdownList);
@@ -214,6 +213,7 @@ void frmSQLtilasto::Form_Load() {
         m_slotVahti = false;
         cboKysely.setListIndex(0);
         cmdOheisetMuistioon.setVisible(false); // companion registers belong to other product codes
+        KoRsTulosta::HarmaaTarratIlmanTulostusta(mnuArkkitarrat);
         SQLYllapitotilaan();
     });
     m_ladataan = false;
@@ -619,6 +619,33 @@ void frmSQLtilasto::omatuloste(int i) {
             throw;
         }
         KoGlobaalit::gKortistoRs = kortisto;
+    });
+}
+
+db::Recordset frmSQLtilasto::kopioNykyisella() {
+    db::Recordset rs = dat.Recordset();
+    db::Recordset klooni = rs.Clone();
+    if (!rs.Bof() && !rs.Eof()) klooni.setBookmark(rs.getBookmark());
+    return klooni;
+}
+
+void frmSQLtilasto::omalomake(int i) {
+    EuroBasYht2::suojattu(8315, kIkkuna, QStringLiteral("mnuOmaLomakeSQL1_Click"), [&] {
+        db::Recordset rs = dat.Recordset();
+        if (rs.isNothing() || rs.Bof() || rs.Eof()) return; // a form needs a current record
+        frmOmalomake::Avaa(kopioNykyisella(), QStringLiteral("sql") + QString::number(slot()) +
+                                                  QStringLiteral("-") + QString::number(i));
+        // The form may have been given a new title.
+        LueOmaLomakeValikot();
+    });
+}
+
+void frmSQLtilasto::arkkitarrat() {
+    EuroBasYht2::suojattu(8316, kIkkuna, QStringLiteral("mnuArkkitarrat_Click"), [&] {
+        const auto& hintalaput = KoRsTulosta::tulostusHooks().hintalaput;
+        if (!hintalaput || dat.Recordset().isNothing()) return;
+        db::Recordset klooni = kopioNykyisella();
+        hintalaput(klooni, QStringLiteral("SQL") + QString::number(slot()), QString());
     });
 }
 

@@ -1,6 +1,7 @@
 // The SQL report window: forty stored query slots, a query's questions and answers, the
 // run against the company database and its result in a grid with column sums, and the
-// outputs of the result (paper, clipboard, CSV, spreadsheet, own printouts, schema dump).
+// outputs of the result (paper, clipboard, CSV, spreadsheet, own printouts, own forms, label
+// sheets, schema dump).
 // Statistics hand their finished query to it.
 #pragma once
 #include "platform/db/Database.h"
@@ -106,6 +107,10 @@ class frmSQLtilasto : public forms::Form {
     db::Database kanta();
     void pikalista(int n);
     void omatuloste(int i);
+    // A copy of the result standing on the grid's current record (when it has one).
+    db::Recordset kopioNykyisella();
+    void omalomake(int i);
+    void arkkitarrat();
     void vieExceliin();
     void kentatMuistioon();
 

@@ -197,4 +197,34 @@ QString fe_etunollatpois(const QString& teksti) {
     });
 }
 
+QString sepa_IlmanSkandeja(const QString& teksti) {
+    // Each row's letters become its plain letter; the marks of the last row become an
+    // entity, as the files' escaped texts already hold entities.
+    static const struct {
+        const char16_t* kirjaimet;
+        const char16_t* korvaus;
+    } taulu[] = {
+        {u"ÅÄ", u"A"},   {u"Ö", u"O"},    {u"åä", u"a"},   {u"ö", u"o"},          {u"áàâ", u"a"},
+        {u"éèëê", u"e"}, {u"ïíìî", u"i"}, {u"óòõô", u"o"}, {u"üúùû", u"u"},       {u"ýÿ", u"y"},
+        {u"ñ", u"n"},    {u"ÁÀÂ", u"A"},  {u"ÉÈËÊ", u"E"}, {u"ÏÍÌÎ", u"I"},       {u"ÓÒÕÔ", u"O"},
+        {u"ÜÚÙÛ", u"U"}, {u"ÝŸ", u"Y"},   {u"Ñ", u"N"},    {u"´`¨~^", u"&apos;"},
+    };
+    QString tulos;
+    tulos.reserve(teksti.size());
+    for (const QChar c : teksti) {
+        const char16_t* korvaus = nullptr;
+        for (const auto& rivi : taulu) {
+            if (QStringView(rivi.kirjaimet).contains(c)) {
+                korvaus = rivi.korvaus;
+                break;
+            }
+        }
+        if (korvaus)
+            tulos += QStringView(korvaus);
+        else
+            tulos += c;
+    }
+    return tulos;
+}
+
 } // namespace SEPA

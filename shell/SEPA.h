@@ -19,6 +19,10 @@ QString fe_suomitili(const QString& iban);
 QString fe_ryhmittele(const QString& teksti, int n);
 // The trimmed text without its leading zeros.
 QString fe_etunollatpois(const QString& teksti);
+// The text with the Nordic and accented letters of payment files made plain (Å Ä -> A,
+// ö -> o, é -> e, Ñ -> N, ...) and the accent marks ´ ` ¨ ~ ^ written as "&apos;";
+// every other character stays.
+QString sepa_IlmanSkandeja(const QString& teksti);
 
 // ---- The arithmetic of ISO 13616 / ISO 11649 identifiers, shared with the RF references
 // Upper-case letters A..Z as 10..35, everything else as it stands.

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-gtk-platformtheme
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils zbar-tools xvfb xauth
+  fonts-liberation poppler-utils zbar-tools xvfb xauth libxml2-utils
 )
 
 missing=()
@@ -37,4 +37,11 @@ if [ -n "${BUILD_TARGET:-}" ]; then
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$BUILD_TARGET"
 else
   cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi
+
+# The camt.054 samples that the notification-import tests read (public test files of a
+# Debian package, fetched, never committed). Without them those tests say they skipped.
+if [ -z "${BUILD_TARGET:-}" ] && ! ls "$BUILD_DIR"/testdata/camt054/camt.054*.xml >/dev/null 2>&1; then
+  tools/hae-camt054-naytteet.sh "$BUILD_DIR/testdata/camt054" ||
+    echo "camt.054-näytteitä ei saatu; tuontitestit ohittavat ne"
 fi

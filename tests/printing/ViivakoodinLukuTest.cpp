@@ -6,22 +6,11 @@
 #include "platform/print/PdfBackend.h"
 #include "printing/Viivakoodit.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
 
 using namespace EuroBasYhteinen;
-
-QString aja(const QString& ohjelma, const QStringList& argumentit) {
-    QProcess p;
-    p.start(ohjelma, argumentit);
-    if (!p.waitForFinished(60000)) {
-        ADD_FAILURE() << ohjelma.toStdString() << " ei päättynyt";
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ViivakoodinLuku : public TulostusTest {};
 
@@ -69,10 +58,10 @@ TEST_F(ViivakoodinLuku, PrintedSymbolsDecodeBackFromARenderedPage) {
     p.EndDoc();
 
     const QString kuva = scratch.path() + "/sivu";
-    aja(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, kuva});
+    testsupport::ajaOhjelma(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, kuva});
     ASSERT_TRUE(QFile::exists(kuva + ".png"));
-    const QString luettu =
-        aja(zbarimg, {"-q", "-Sean13.enable", "-Scode39.enable", "-Scode128.enable", kuva + ".png"});
+    const QString luettu = testsupport::ajaOhjelma(
+        zbarimg, {"-q", "-Sean13.enable", "-Scode39.enable", "-Scode128.enable", kuva + ".png"});
     QStringList rivit = luettu.split('\n', Qt::SkipEmptyParts);
     rivit.sort();
     odotettu.sort();

@@ -5,12 +5,23 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + "/korvio-test-XXXXXX") {}
+
+QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit) {
+    QProcess p;
+    p.start(ohjelma, argumentit);
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << ohjelma.toStdString() << " ei päättynyt";
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 namespace {
 // Where the program would put its data root with the environment as it stands.

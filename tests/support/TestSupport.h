@@ -19,6 +19,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Runs a program with its arguments (no shell) and gives its standard output; a program
+// that has not ended within a minute fails the test.
+QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit);
+
 // Points HOME and XDG_DATA_HOME at a fresh temporary folder for the life of the object, so
 // that nothing a test does (error logs, settings, backups) lands in the user's own data
 // root. The data root that was in force before is watched: untouchedReport() names every

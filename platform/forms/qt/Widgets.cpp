@@ -39,6 +39,20 @@ QString lfToCrlf(QString s) {
     return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+// A position in the model's CR LF text as a position in the widget's LF text, and back.
+int crlfPosToLf(const QString& crlf, int pos) {
+    int lf = pos;
+    for (int i = 0; i < pos && i < crlf.size(); ++i)
+        if (crlf[i] == QLatin1Char('\r') && i + 1 < crlf.size() && crlf[i + 1] == QLatin1Char('\n')) --lf;
+    return lf;
+}
+int lfPosToCrlf(const QString& lf, int pos) {
+    int crlf = pos;
+    for (int i = 0; i < pos && i < lf.size(); ++i)
+        if (lf[i] == QLatin1Char('\n')) ++crlf;
+    return crlf;
+}
+
 // --- The shared shape of a control kind's view ---
 
 // Most kinds keep a typed model and widget and one apply() that writes the kind's own
@@ -97,16 +111,35 @@ class TextBoxView
         } else {
             m_edit = qobject_cast<QPlainTextEdit*>(w);
             QObject::connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-                if (!m_updating && alive())
-                    m_model.userEdited(lfToCrlf(m_edit->toPlainText()), m_edit->textCursor().position());
+                if (!m_updating && alive()) {
+                    const QString lf = m_edit->toPlainText();
+                    m_model.userEdited(lfToCrlf(lf), lfPosToCrlf(lf, m_edit->textCursor().position()));
+                }
             });
+            QObject::connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this,
+                             [this] { takeSelection(); });
+            QObject::connect(m_edit, &QPlainTextEdit::selectionChanged, this, [this] { takeSelection(); });
         }
     }
 
   private:
     void takeSelection() {
         // The model's SelStart/SelLength follow the user's caret.
-        if (m_updating || !alive() || !m_line) return;
+        if (m_updating || !alive()) return;
+        if (m_edit) {
+            // The model counts a line break as CR LF, the widget as one LF.
+            const QString lf = m_edit->toPlainText();
+            if (lfToCrlf(lf) != m_model.Text()) return; // an edit in progress reports its own caret
+            const QTextCursor c = m_edit->textCursor();
+            const int alku = lfPosToCrlf(lf, c.selectionStart());
+            const int loppu = lfPosToCrlf(lf, c.selectionEnd());
+            m_updating = true;
+            m_model.setSelStart(alku);
+            m_model.setSelLength(loppu - alku);
+            m_updating = false;
+            return;
+        }
+        if (!m_line) return;
         m_updating = true;
         if (m_line->hasSelectedText()) {
             m_model.setSelStart(m_line->selectionStart());
@@ -136,6 +169,15 @@ class TextBoxView
             m_edit->setReadOnly(m_model.Locked());
             m_edit->setVerticalScrollBarPolicy(m_model.ScrollBars() >= 2 ? Qt::ScrollBarAsNeeded
                                                                          : Qt::ScrollBarAlwaysOff);
+            // A selection the program makes shows in the widget.
+            const int alku = crlfPosToLf(m_model.Text(), m_model.SelStart());
+            const int loppu = crlfPosToLf(m_model.Text(), m_model.SelStart() + m_model.SelLength());
+            QTextCursor c = m_edit->textCursor();
+            if (c.selectionStart() != alku || c.selectionEnd() != loppu) {
+                c.setPosition(alku);
+                c.setPosition(loppu, QTextCursor::KeepAnchor);
+                m_edit->setTextCursor(c);
+            }
         }
         m_updating = false;
     }

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -359,6 +360,36 @@ TEST_F(QtFormsTest, DoubleClickOnAListEntryChoosesItAndRaisesDblClick) {
     QApplication::processEvents();
     EXPECT_EQ(kerrat, 1);
     EXPECT_EQ(valittu, 1);
+}
+
+TEST_F(QtFormsTest, AMultiLineBoxKeepsCaretAndSelectionInStepWithTheModel) {
+    frmKaikki f;
+    f.Show();
+    QApplication::processEvents();
+    auto* edit = qobject_cast<QPlainTextEdit*>(qt::widgetOf(f.txtHuom));
+    ASSERT_NE(edit, nullptr);
+    f.txtHuom.setText("ab\r\ncd\r\nef");
+    QApplication::processEvents();
+    EXPECT_EQ(edit->toPlainText(), "ab\ncd\nef");
+    // The user's caret after "d" is after "ab", CR LF, "cd" in the model.
+    QTextCursor c = edit->textCursor();
+    c.setPosition(5);
+    edit->setTextCursor(c);
+    EXPECT_EQ(f.txtHuom.SelStart(), 6);
+    EXPECT_EQ(f.txtHuom.SelLength(), 0);
+    // Typing there reports the caret in the model's terms too.
+    edit->insertPlainText("X");
+    EXPECT_EQ(f.txtHuom.Text(), "ab\r\ncdX\r\nef");
+    EXPECT_EQ(f.txtHuom.SelStart(), 7);
+    // A selection the program makes shows in the widget: "ef" of the last line.
+    f.txtHuom.setSelStart(9);
+    f.txtHuom.setSelLength(2);
+    EXPECT_EQ(edit->textCursor().selectedText(), "ef");
+    c = edit->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+    EXPECT_EQ(f.txtHuom.SelText(), "ab\r\ncd");
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "family/payments/Maksuaineistot.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace SEPA {
+namespace {
+
+// A file's lines as they stand, one character per byte, so that the merge copies every
+// byte unchanged whatever the file's encoding.
+QStringList tavurivit(const QString& polku) {
+    QFile f(rt::findPath(polku));
+    if (!f.exists()) korvio::raise(korvio::err::FileNotFound, polku);
+    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::PermissionDenied, polku);
+    return rt::splitLines(QString::fromLatin1(f.readAll()));
+}
+
+int ensimmainenRiviJossa(const QStringList& rivit, const QString& etsittava, int alku = 0) {
+    for (int i = alku; i < rivit.size(); ++i)
+        if (rivit.at(i).contains(etsittava)) return i;
+    return -1;
+}
+
+[[noreturn]] void puuttuu(const QString& polku, const QString& mika) {
+    korvio::raise(korvio::err::InputPastEndOfFile,
+                  QStringLiteral("Maksutiedostosta %1 puuttuu rivi %2").arg(polku, mika));
+}
+
+} // namespace
+
+QString fe_taginArvo(const QString& teksti, const QString& tagi) {
+    return EuroBasYht2::suojattu(9541, QStringLiteral("SEPA.bas"), QStringLiteral("fe_taginArvo"), [&] {
+        const int p = rt::InStr(teksti, QLatin1Char('<') + tagi, rt::vbTextCompare);
+        if (p == 0) return QString();
+        const int q = rt::InStr(p, teksti, QStringLiteral(">"));
+        if (q == 0) return QString();
+        const int e = rt::InStr(q + 1, teksti, QStringLiteral("</") + tagi, rt::vbTextCompare);
+        return rt::Mid(teksti, q + 1, e - q - 1); // no end tag: a negative length, error 5
+    });
+}
+
+void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toinen, const QString& tulos) {
+    const QString kNbOfTxs = QStringLiteral("<NbOfTxs>");
+    const QString kPmtInf = QStringLiteral("<PmtInf>");
+    const QString kLoppu = QStringLiteral("</pain.001.001.02>");
+
+    const QStringList a = tavurivit(ensimmainen);
+    const QStringList b = tavurivit(toinen);
+
+    double yhteensa = 0;
+    for (const QStringList* rivit : {&a, &b})
+        for (const QString& r : *rivit)
+            if (r.contains(kNbOfTxs))
+                yhteensa = std::round(yhteensa + rt::Val(fe_taginArvo(r, QStringLiteral("NbOfTxs"))));
+
+    const int aErat = ensimmainenRiviJossa(a, kPmtInf);
+    if (aErat < 0) puuttuu(ensimmainen, kPmtInf);
+    const int aLoppu = ensimmainenRiviJossa(a, kLoppu, aErat);
+    if (aLoppu < 0) puuttuu(ensimmainen, kLoppu);
+    const int bErat = ensimmainenRiviJossa(b, kPmtInf);
+    if (bErat < 0) puuttuu(toinen, kPmtInf);
+
+    QStringList ulos;
+    for (int i = 0; i < aErat; ++i)
+        ulos << (a.at(i).contains(kNbOfTxs) ? kNbOfTxs + QString::number(static_cast<qint64>(yhteensa)) +
+                                                  QStringLiteral("</NbOfTxs>")
+                                            : a.at(i));
+    ulos << a.mid(aErat, aLoppu - aErat) << b.mid(bErat);
+
+    QByteArray tavut;
+    for (const QString& r : ulos)
+        tavut += r.toLatin1() + "\r\n";
+    QSaveFile f(tulos);
+    if (!f.open(QIODevice::WriteOnly)) korvio::raise(korvio::err::PathFileAccessError, tulos);
+    if (f.write(tavut) != tavut.size() || !f.commit()) korvio::raise(korvio::err::PathFileAccessError, tulos);
+}
+
+} // namespace SEPA

@@ -1,0 +1,21 @@
+// Joining two credit-transfer files of the payment-file writer into one file for the bank,
+// line by line, relying on the writer's one element per line.
+#pragma once
+#include <QString>
+
+namespace SEPA {
+
+// The content of the first element of that name in the text (name compared without regard
+// to case; a longer name that begins with it matches too); "" when there is no such start
+// tag. A start tag without its end tag is reported to the error logger and gives "".
+QString fe_taginArvo(const QString& teksti, const QString& tagi);
+
+// Writes into the output the first file's declaration and group header, with the number
+// of transactions set to the total of both files, the payment blocks of the first file,
+// then those of the second file and its closing lines. The inputs are checked first: each
+// must hold a payment block and the first its closing "</pain.001.001.02>" after it, else
+// korvio::RuntimeError 62 names the file. The output is written beside its name and moved
+// there only when complete, so a failure leaves an earlier output as it was.
+void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toinen, const QString& tulos);
+
+} // namespace SEPA

@@ -1,0 +1,384 @@
+#include "family/payments/SepaTilisiirto.h"
+
+#include "family/payments/SepaTunnisteet.h"
+#include "family/reports/Merkistot.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/os/TempFolder.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+#include "shell/SEPA.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace SEPA {
+
+int gSepaBicAina = 0;
+
+namespace {
+
+const QString kModuuli = QStringLiteral("SEPA");
+const bool g_reset = (Globaalit::addSharedStateReset([] { gSepaBicAina = 0; }), true);
+
+void rivi(rt::FileNum f, const QString& teksti) {
+    rt::Print(f, teksti);
+}
+
+// "<Tag>" + value + "</Tag>" on one line.
+void elementti(rt::FileNum f, const char* tagi, const QString& arvo) {
+    const QString t = QString::fromLatin1(tagi);
+    rivi(f, QLatin1Char('<') + t + QLatin1Char('>') + arvo + QStringLiteral("</") + t + QLatin1Char('>'));
+}
+
+void rivit(rt::FileNum f, std::initializer_list<const char*> tagit) {
+    for (const char* t : tagit)
+        rivi(f, QString::fromLatin1(t));
+}
+
+// Every value goes into the file escaped, whatever it holds.
+QString suojattu(const QString& arvo) {
+    return EuroBasTuko::fe_XmlSuojaus(arvo);
+}
+
+// Names, addresses and messages: escaped, then the Nordic and accented letters made plain.
+// The file is written in UTF-8, so a letter outside that table (ß, ø, €) stays itself.
+QString teksti(const QString& arvo) {
+    return sepa_IlmanSkandeja(EuroBasTuko::fe_XmlSuojaus(arvo));
+}
+
+QString iban(const QString& arvo) {
+    return suojattu(EuroBasYht2::fe_IlmanValilyonteja(arvo));
+}
+
+// Greece and the United Kingdom are EL and UK in the tax administration's table that the
+// programs keep; a payment file needs their ISO 3166-1 codes.
+QString maakoodi(const QString& koodi) {
+    const QString k = rt::UCase(rt::Trim(koodi));
+    if (k == QLatin1String("EL")) return QStringLiteral("GR");
+    if (k == QLatin1String("UK")) return QStringLiteral("GB");
+    return koodi;
+}
+
+bool saajanPankkiMukaan(const QString& saajanIBAN) {
+    return gSepaBicAina == 1 || rt::UCase(rt::Left(saajanIBAN, 2)) != QLatin1String("FI");
+}
+
+void saajanPankki(rt::FileNum f, const QString& saajanBIC) {
+    rivit(f, {"<CdtrAgt>", "<FinInstnId>"});
+    elementti(f, "BIC", suojattu(saajanBIC));
+    rivit(f, {"</FinInstnId>", "</CdtrAgt>"});
+}
+
+void saajanTili(rt::FileNum f, const QString& saajanIBAN) {
+    rivit(f, {"<CdtrAcct>", "<Id>"});
+    elementti(f, "IBAN", iban(saajanIBAN));
+    rivit(f, {"</Id>", "</CdtrAcct>"});
+}
+
+void maksunTunniste(rt::FileNum f, const QString& tunniste) {
+    rivit(f, {"<CdtTrfTxInf>", "<PmtId>"});
+    if (rt::Trim(tunniste).isEmpty())
+        rivi(f, QStringLiteral("<EndToEndId>NOTPROVIDED</EndToEndId>"));
+    else
+        elementti(f, "EndToEndId", suojattu(tunniste));
+    rivi(f, QStringLiteral("</PmtId>"));
+}
+
+void summa(rt::FileNum f, double maara) {
+    rivi(f, QStringLiteral("<Amt>"));
+    rivi(f, QStringLiteral("<InstdAmt Ccy=\"EUR\">") + SEPA_Tilisiirto_Raha(maara) +
+                QStringLiteral("</InstdAmt>"));
+    rivi(f, QStringLiteral("</Amt>"));
+}
+
+// The transaction of a domestic block up to its creditor account; it stays open.
+void tapahtuma(rt::FileNum f, const QString& tunniste, double maara, const QString& saajanBIC,
+               const QString& saajanNimi, const QString& saajanIBAN) {
+    maksunTunniste(f, tunniste);
+    summa(f, maara);
+    if (saajanPankkiMukaan(saajanIBAN)) saajanPankki(f, saajanBIC);
+    rivi(f, QStringLiteral("<Cdtr>"));
+    elementti(f, "Nm", teksti(saajanNimi));
+    rivi(f, QStringLiteral("</Cdtr>"));
+    saajanTili(f, saajanIBAN);
+}
+
+void maksajanTunnus(rt::FileNum f, const QString& pankkitunnus) {
+    rivit(f, {"<Id>", "<OrgId>"});
+    elementti(f, "BkPtyId", suojattu(pankkitunnus));
+    rivit(f, {"</OrgId>", "</Id>"});
+}
+
+// The head of a payment block; the SEPA block adds its service level and the debtor's name.
+QString eranAlku(rt::FileNum f, const QString& pvm, const QString& pankkitunnus, const QString& maksajanIBAN,
+                 const QString& maksajanBIC, bool sepa, bool palkka, const QString& maksajanNimi) {
+    const QString tunniste = SEPA_Tilisiirto_VapaaPmtInfId();
+    rivi(f, QStringLiteral("<PmtInf>"));
+    elementti(f, "PmtInfId", suojattu(tunniste));
+    rivi(f, QStringLiteral("<PmtMtd>TRF</PmtMtd>"));
+    if (sepa) {
+        rivit(f, {"<PmtTpInf>", "<SvcLvl>", "<Cd>SEPA</Cd>", "</SvcLvl>"});
+        if (palkka) rivi(f, QStringLiteral("<CtgyPurp>SALA</CtgyPurp>"));
+        rivi(f, QStringLiteral("</PmtTpInf>"));
+    }
+    elementti(f, "ReqdExctnDt", SEPA_Tilisiirto_Pvm(pvm));
+    rivi(f, QStringLiteral("<Dbtr>"));
+    if (sepa) elementti(f, "Nm", teksti(maksajanNimi));
+    maksajanTunnus(f, pankkitunnus);
+    rivi(f, QStringLiteral("</Dbtr>"));
+    rivit(f, {"<DbtrAcct>", "<Id>"});
+    elementti(f, "IBAN", iban(maksajanIBAN));
+    rivit(f, {"</Id>", "</DbtrAcct>"});
+    rivit(f, {"<DbtrAgt>", "<FinInstnId>"});
+    elementti(f, "BIC", suojattu(maksajanBIC));
+    rivit(f, {"</FinInstnId>", "</DbtrAgt>"});
+    return tunniste;
+}
+
+void viitteenRivit(rt::FileNum f, const QString& viite) {
+    rivit(f, {"<RmtInf>", "<Strd>", "<CdtrRefInf>", "<CdtrRefTp>", "<Cd>SCOR</Cd>"});
+    if (rt::UCase(rt::Left(viite, 2)) == QLatin1String("RF")) rivi(f, QStringLiteral("<Issr>ISO</Issr>"));
+    rivi(f, QStringLiteral("</CdtrRefTp>"));
+    elementti(f, "CdtrRef", suojattu(viite));
+    rivi(f, QStringLiteral("</CdtrRefInf>"));
+}
+
+void vapaaViesti(rt::FileNum f, const QString& viesti) {
+    rivi(f, QStringLiteral("<RmtInf>"));
+    elementti(f, "Ustrd", teksti(viesti));
+    rivi(f, QStringLiteral("</RmtInf>"));
+}
+
+// A trapped routine: reported and false on failure.
+template <typename F> bool kirjoita(int koodi, const char* rutiini, F&& runko) {
+    return EuroBasYht2::suojattu(
+        koodi, kModuuli, QString::fromLatin1(rutiini),
+        [&] {
+            runko();
+            return true;
+        },
+        false);
+}
+
+} // namespace
+
+bool SEPA_Tilisiirto_Aloita(rt::FileNum f, int tapahtumia, const QString& maksajanNimi,
+                            const QString& pankkitunnus, const QString& eraKirjaus) {
+    return kirjoita(6007, "SEPA_Tilisiirto_Aloita", [&] {
+        rivi(f, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        rivi(f, QStringLiteral("<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
+                               "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
+                               "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 "
+                               "pain.001.001.02.xsd\">"));
+        rivit(f, {"<pain.001.001.02>", "<GrpHdr>"});
+        elementti(f, "MsgId", suojattu(SEPA_Tilisiirto_VapaaMsgId()));
+        elementti(f, "CreDtTm", SEPA_Tilisiirto_Aikaleima());
+        elementti(f, "BtchBookg", suojattu(eraKirjaus));
+        elementti(f, "NbOfTxs", QString::number(tapahtumia));
+        rivi(f, QStringLiteral("<Grpg>MIXD</Grpg>"));
+        rivi(f, QStringLiteral("<InitgPty>"));
+        elementti(f, "Nm", teksti(maksajanNimi));
+        maksajanTunnus(f, pankkitunnus);
+        rivi(f, QStringLiteral("</InitgPty>"));
+        rivi(f, QStringLiteral("</GrpHdr>"));
+    });
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksuAloita(rt::FileNum f, const QString& pvm, const QString& pankkitunnus,
+                                         const QString& maksajanIBAN, const QString& maksajanBIC,
+                                         double maara, const QString& saajanBIC, const QString& saajanNimi,
+                                         const QString& saajanIBAN) {
+    return kirjoita(6013, "SEPA_Tilisiirto_KotimaanMaksuAloita", [&] {
+        const QString tunniste =
+            eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, false, false, QString());
+        tapahtuma(f, tunniste, maara, saajanBIC, saajanNimi, saajanIBAN);
+    });
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksuAloitaEra(rt::FileNum f, const QString& pvm, const QString& pankkitunnus,
+                                            const QString& maksajanIBAN, const QString& maksajanBIC, double,
+                                            const QString&, const QString&, const QString&) {
+    return kirjoita(6901, "SEPA_Tilisiirto_KotimaanMaksuAloitaEra", [&] {
+        eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, false, false, QString());
+    });
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(rt::FileNum f, const QString&, const QString&, const QString&,
+                                             const QString&, double maara, const QString& saajanBIC,
+                                             const QString& saajanNimi, const QString& saajanIBAN) {
+    return kirjoita(6902, "SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu", [&] {
+        tapahtuma(f, SEPA_Tilisiirto_VapaaPmtInfId(), maara, saajanBIC, saajanNimi, saajanIBAN);
+    });
+}
+
+void SEPA_Tilisiirto_SepaEraAloita(rt::FileNum f, const QString& pvm, const QString& maksajanNimi,
+                                   const QString& pankkitunnus, const QString& maksajanIBAN,
+                                   const QString& maksajanBIC, bool palkka) {
+    eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, true, palkka, maksajanNimi);
+}
+
+void SEPA_Tilisiirto_SepaMaksu(rt::FileNum f, const QString&, const QString&, const QString&, const QString&,
+                               const QString&, const QString& viesti, double maara, const QString& saajanBIC,
+                               const QString&, const QString& saajanNimi, const QString& katu,
+                               const QString& kaupunki, const QString& maa, const QString& saajanIBAN,
+                               const QString&, bool yksityinen, const QString& henkilotunnus,
+                               const QString& viite) {
+    maksunTunniste(f, SEPA_Tilisiirto_VapaaPmtInfId());
+    summa(f, maara);
+    rivi(f, QStringLiteral("<ChrgBr>SLEV</ChrgBr>"));
+    if (saajanPankkiMukaan(saajanIBAN)) saajanPankki(f, saajanBIC);
+    rivi(f, QStringLiteral("<Cdtr>"));
+    elementti(f, "Nm", teksti(saajanNimi));
+    const bool onKatu = !rt::Trim(katu).isEmpty();
+    const bool onKaupunki = !rt::Trim(kaupunki).isEmpty();
+    const bool onMaa = !rt::Trim(maa).isEmpty();
+    if (onKatu || onKaupunki || onMaa) {
+        rivi(f, QStringLiteral("<PstlAdr>"));
+        if (onKatu) elementti(f, "StrtNm", teksti(katu));
+        if (onKaupunki) elementti(f, "TwnNm", teksti(kaupunki));
+        elementti(f, "Ctry", onMaa ? suojattu(maakoodi(maa)) : QStringLiteral("FI"));
+        rivi(f, QStringLiteral("</PstlAdr>"));
+    }
+    if (yksityinen) {
+        rivit(f, {"<Id>", "<PrvtId>"});
+        elementti(f, "SclSctyNb", suojattu(henkilotunnus));
+        rivit(f, {"</PrvtId>", "</Id>"});
+    }
+    rivi(f, QStringLiteral("</Cdtr>"));
+    saajanTili(f, saajanIBAN);
+    if (!viite.isEmpty()) {
+        viitteenRivit(f, viite);
+        rivit(f, {"</Strd>", "</RmtInf>"});
+    } else if (!rt::Trim(viesti).isEmpty()) {
+        vapaaViesti(f, viesti);
+    }
+    rivi(f, QStringLiteral("</CdtTrfTxInf>"));
+}
+
+bool SEPA_Tilisiirto_KotimaanViite(rt::FileNum f, const QString& viite) {
+    return kirjoita(6014, "SEPA_Tilisiirto_KotimaanViite", [&] {
+        viitteenRivit(f, viite);
+        rivit(f, {"</Strd>", "</RmtInf>"});
+    });
+}
+
+void SEPA_Tilisiirto_Viesti(rt::FileNum f, const QString& viesti) {
+    if (rt::Trim(viesti).isEmpty()) return;
+    vapaaViesti(f, viesti);
+}
+
+void SEPA_Tilisiirto_VeroViite(rt::FileNum f, const QString& viite, const QString& lisateksti) {
+    rivit(f, {"<Purp>", "<Cd>TAXS</Cd>", "</Purp>"});
+    viitteenRivit(f, viite);
+    elementti(f, "AddtlRmtInf", suojattu(lisateksti));
+    rivit(f, {"</Strd>", "</RmtInf>"});
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(rt::FileNum f) {
+    return kirjoita(6903, "SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu",
+                    [&] { rivi(f, QStringLiteral("</CdtTrfTxInf>")); });
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksuLopetaEra(rt::FileNum f) {
+    return kirjoita(6904, "SEPA_Tilisiirto_KotimaanMaksuLopetaEra",
+                    [&] { rivi(f, QStringLiteral("</PmtInf>")); });
+}
+
+void SEPA_Tilisiirto_SepaEraLopeta(rt::FileNum f) {
+    rivi(f, QStringLiteral("</PmtInf>"));
+}
+
+bool SEPA_Tilisiirto_KotimaanMaksuLopeta(rt::FileNum f) {
+    return kirjoita(6015, "SEPA_Tilisiirto_KotimaanMaksuLopeta", [&] {
+        rivit(f, {"</CdtTrfTxInf>", "</PmtInf>"});
+    });
+}
+
+bool SEPA_Tilisiirto_Lopeta(rt::FileNum f) {
+    return kirjoita(6016, "SEPA_Tilisiirto_Lopeta", [&] { rivit(f, {"</pain.001.001.02>", "</Document>"}); });
+}
+
+QString SEPA_Tilisiirto_Pvm(const QString& pvm) {
+    return EuroBasYht2::suojattu(6011, kModuuli, QStringLiteral("SEPA_Tilisiirto_Pvm"), [&] {
+        return rt::CDate(pvm).date().toString(QStringLiteral("yyyy-MM-dd"));
+    });
+}
+
+QString SEPA_Tilisiirto_Raha(double maara) {
+    return rt::Format(maara, QStringLiteral("0.00")).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString SEPA_Tilisiirto_Aikaleima() {
+    return EuroBasYht2::suojattu(6009, kModuuli, QStringLiteral("SEPA_Tilisiirto_Aikaleima"), [] {
+        const QDateTime nyt = rt::Now();
+        // The offset of the local time at this very moment: +02:00 in winter, +03:00 in
+        // summer in Finland.
+        const int erotus = nyt.offsetFromUtc();
+        const int minuutit = std::abs(erotus) / 60;
+        return nyt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+               (erotus < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+               QStringLiteral("%1:%2")
+                   .arg(minuutit / 60, 2, 10, QLatin1Char('0'))
+                   .arg(minuutit % 60, 2, 10, QLatin1Char('0'));
+    });
+}
+
+// ---- SepaTiedosto ------------------------------------------------------------------------
+
+SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
+    const QFileInfo tieto(polku);
+    // A name of our own beside the final one, made exclusively so no one else's file is
+    // taken over, then opened for writing by number.
+    for (int yritys = 0; yritys < 100 && m_kesken.isEmpty(); ++yritys) {
+        const QString ehdokas = tieto.absolutePath() + QStringLiteral("/.") + tieto.fileName() +
+                                QStringLiteral(".kesken-") +
+                                QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (os::createExclusiveFile(ehdokas)) m_kesken = ehdokas;
+    }
+    if (m_kesken.isEmpty()) korvio::raise(korvio::err::PathFileAccessError);
+    m_numero = rt::FreeFile();
+    try {
+        rt::Open(m_kesken, rt::OpenMode::Output, m_numero, rt::CodePage::Utf8);
+    } catch (...) {
+        QFile::remove(m_kesken);
+        throw;
+    }
+    m_auki = true;
+}
+
+SepaTiedosto::~SepaTiedosto() {
+    hylkaa();
+}
+
+void SepaTiedosto::valmis() {
+    if (!m_auki) korvio::raise(korvio::err::BadFileNameOrNumber);
+    m_auki = false;
+    try {
+        rt::Close(m_numero);
+    } catch (...) {
+        QFile::remove(m_kesken);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(m_kesken).constData(), QFile::encodeName(m_polku).constData()) != 0) {
+        QFile::remove(m_kesken);
+        korvio::raise(korvio::err::PathFileAccessError);
+    }
+}
+
+void SepaTiedosto::hylkaa() {
+    if (!m_auki) return;
+    m_auki = false;
+    try {
+        rt::Close(m_numero);
+    } catch (...) {
+    }
+    QFile::remove(m_kesken);
+}
+
+} // namespace SEPA

@@ -1,0 +1,22 @@
+// Identifiers of payment files that never repeat: the message identifier of a file, the
+// payment-information identifier of a block (and the end-to-end identifiers drawn from the
+// same series), and the message identifier of the invoicing programs' e-invoice transfers.
+// Each series keeps its numbers in a small database shared by the workstations of the
+// company folder (or of the data root), drawn under a write lock so that two workstations
+// never get the same number.
+#pragma once
+#include <QString>
+
+namespace SEPA {
+
+// The next message identifier of the company: "1-" / "2-" and the business-identifier
+// digits under XE / XD, then "-", today's yyyymmdd, "-" and the number. "" when the number
+// could not be drawn (reported to the error logger).
+QString SEPA_Tilisiirto_VapaaMsgId();
+// The next payment-information identifier of the company, in the same form.
+QString SEPA_Tilisiirto_VapaaPmtInfId();
+// The next identifier of the installation-wide series of the data root: "KorvioI-" under
+// XF, "KorvioL-" under XC, then today's yyyymmdd, "-" and the number.
+QString svmigr_VapaaMessageId();
+
+} // namespace SEPA

@@ -1,0 +1,88 @@
+// Joining two payment files: against a stored result, the transaction total, and inputs
+// that cannot be joined, which leave an earlier output as it was.
+#include "family/payments/Maksuaineistot.h"
+#include "platform/runtime/RuntimeError.h"
+#include "tests/family/payments/SepaTestiapu.h"
+
+using namespace SEPA;
+
+namespace {
+
+using Yhdistely = SepaTesti;
+
+TEST_F(Yhdistely, TwoFilesMakeTheStoredFile) {
+    // era.xml holds 3 transactions, sepa.xml 2.
+    const QString ulos = scratch.file("yhdistetty.xml");
+    SEPA_YhdisteleMaksutiedostot(kultainen("era.xml"), kultainen("sepa.xml"), ulos);
+    EXPECT_EQ(xmllint(ulos), QString());
+    vertaaKultaiseen(ulos, "yhdistetty.xml");
+    const QString teksti = QString::fromUtf8(lue(ulos));
+    EXPECT_EQ(teksti.count("<NbOfTxs>5</NbOfTxs>"), 1);
+    EXPECT_EQ(teksti.count("<CdtTrfTxInf>"), 5);
+    EXPECT_EQ(teksti.count("<PmtInf>"), 2);
+    EXPECT_EQ(teksti.count("</pain.001.001.02>"), 1);
+    // The header (message identifier, creation time) is the first file's.
+    const QString eka = QString::fromUtf8(lue(kultainen("era.xml")));
+    EXPECT_TRUE(teksti.startsWith(eka.left(eka.indexOf("<NbOfTxs>"))));
+    EXPECT_LT(teksti.indexOf("Aanekosken Aani"), teksti.indexOf("Matti Meikalainen"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Yhdistely, ElementValues) {
+    const struct {
+        const char *teksti, *tagi, *arvo;
+    } tapaukset[] = {
+        {"<NbOfTxs>12</NbOfTxs>", "nboftxs", "12"},
+        {"<NbOfTxs></NbOfTxs>", "NbOfTxs", ""},
+        {"<MsgId>x</MsgId>", "NbOfTxs", ""},
+        {"<NbOfTxsX>7</NbOfTxsX>", "NbOfTxs", "7"},
+        {"<Amt Ccy=\"EUR\">1.50</Amt>", "Amt", "1.50"},
+    };
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(fe_taginArvo(QString::fromUtf8(t.teksti), QString::fromUtf8(t.tagi)),
+                  QString::fromUtf8(t.arvo))
+            << t.teksti;
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_EQ(fe_taginArvo("<NbOfTxs>3", "NbOfTxs"), QString());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 9541);
+    EXPECT_EQ(reports[0].moduuli, "SEPA.bas");
+}
+
+TEST_F(Yhdistely, AnEmptyCountAddsNothing) {
+    QByteArray eka = lue(kultainen("era.xml"));
+    eka.replace("<NbOfTxs>3</NbOfTxs>", "<NbOfTxs></NbOfTxs>");
+    kirjoitaTeksti(scratch.file("eka.xml"), eka);
+    const QString ulos = scratch.file("ulos.xml");
+    SEPA_YhdisteleMaksutiedostot(scratch.file("eka.xml"), kultainen("sepa.xml"), ulos);
+    EXPECT_TRUE(lue(ulos).contains("\r\n<NbOfTxs>2</NbOfTxs>\r\n"));
+}
+
+TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
+    const QByteArray era = lue(kultainen("era.xml"));
+    QByteArray ilmanEria = era.left(era.indexOf("<PmtInf>"));
+    QByteArray ilmanLoppua = era.left(era.indexOf("</pain.001.001.02>"));
+    kirjoitaTeksti(scratch.file("ilman-eria.xml"), ilmanEria);
+    kirjoitaTeksti(scratch.file("ilman-loppua.xml"), ilmanLoppua);
+    const QString ulos = scratch.file("ulos.xml");
+    kirjoitaTeksti(ulos, "edellinen\r\n");
+    const struct {
+        QString eka, toka;
+    } tapaukset[] = {
+        {scratch.file("ilman-eria.xml"), kultainen("sepa.xml")},
+        {kultainen("sepa.xml"), scratch.file("ilman-eria.xml")},
+        {scratch.file("ilman-loppua.xml"), kultainen("sepa.xml")},
+        {scratch.file("puuttuu.xml"), kultainen("sepa.xml")},
+    };
+    for (const auto& t : tapaukset) {
+        EXPECT_THROW(SEPA_YhdisteleMaksutiedostot(t.eka, t.toka, ulos), korvio::RuntimeError)
+            << t.eka.toStdString();
+        EXPECT_EQ(lue(ulos), QByteArray("edellinen\r\n"));
+    }
+    // The second file's closing lines are copied as they stand, so one without them still
+    // joins.
+    SEPA_YhdisteleMaksutiedostot(kultainen("era.xml"), scratch.file("ilman-loppua.xml"), ulos);
+    EXPECT_TRUE(lue(ulos).endsWith("</PmtInf>\r\n"));
+}
+
+} // namespace

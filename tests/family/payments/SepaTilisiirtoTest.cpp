@@ -1,0 +1,291 @@
+// The credit-transfer writer: its three block forms against stored files, which must be
+// well-formed XML in real UTF-8 whatever the texts hold; the value rules; the time
+// offset of the moment; and what a failure leaves behind.
+#include "family/payments/SepaTilisiirto.h"
+#include "shell/SEPA.h"
+#include "tests/family/payments/SepaTestiapu.h"
+
+#include <QDir>
+
+using namespace SEPA;
+
+namespace {
+
+const QString kMaksaja = QStringLiteral("Testi & Poika <Oy> Åström");
+const QString kOmaIban = QStringLiteral("FI21 1234 5600 0007 85");
+
+class Tilisiirto : public SepaTesti {
+  protected:
+    // One single payment with its remittance, as lines of the written file.
+    QStringList yksiMaksu(const QString& saajanIban, double summa, const QString& viite,
+                          const QString& viesti) {
+        const QString polku = kirjoita(QStringLiteral("yksi.xml"), [&](rt::FileNum f) {
+            EXPECT_TRUE(
+                SEPA_Tilisiirto_Aloita(f, 1, kMaksaja, QStringLiteral("12345678"), QStringLiteral("true")));
+            EXPECT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                f, QStringLiteral("16.3.2011"), QStringLiteral("12345678"), kOmaIban,
+                QStringLiteral("NDEAFIHH"), summa, QStringLiteral("SAAJFIHH"), QStringLiteral("Saaja"),
+                saajanIban));
+            if (!viite.isEmpty())
+                EXPECT_TRUE(SEPA_Tilisiirto_KotimaanViite(f, viite));
+            else
+                SEPA_Tilisiirto_Viesti(f, viesti);
+            EXPECT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopeta(f));
+            EXPECT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+        });
+        EXPECT_EQ(xmllint(polku), QString());
+        return QString::fromUtf8(lue(polku)).split(QStringLiteral("\r\n"));
+    }
+};
+
+TEST_F(Tilisiirto, SinglePaymentsMatchTheStoredFile) {
+    const QString polku = kirjoita(QStringLiteral("yksittaiset.xml"), [](rt::FileNum f) {
+        ASSERT_TRUE(
+            SEPA_Tilisiirto_Aloita(f, 2, kMaksaja, QStringLiteral("12345678"), QStringLiteral("true")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+            f, QStringLiteral("16.3.2011"), QStringLiteral("12345678"), kOmaIban, QStringLiteral("NDEAFIHH"),
+            1234.5, QStringLiteral("OKOYFIHH"), QStringLiteral("Müller & Söhne ´Straße´ €"),
+            QStringLiteral("FI79 4405 2020 0360 82")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanViite(f, QStringLiteral("RF18539007547034")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopeta(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+            f, QStringLiteral("2011-03-17"), QStringLiteral("12345678"), kOmaIban, QStringLiteral("NDEAFIHH"),
+            0.1, QStringLiteral("COBADEFFXXX"), QStringLiteral("Jørgensen <B&B>"),
+            QStringLiteral("DE89 3704 0044 0532 0130 00")));
+        SEPA_Tilisiirto_Viesti(f, QStringLiteral("Lasku 12 < 13 & kiitos, Ärrä"));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopeta(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+    });
+    EXPECT_EQ(xmllint(polku), QString());
+    vertaaKultaiseen(polku, QStringLiteral("yksittaiset.xml"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Tilisiirto, BatchMatchesTheStoredFile) {
+    const QString polku = kirjoita(QStringLiteral("era.xml"), [](rt::FileNum f) {
+        const QString pvm = QStringLiteral("16.3.2011");
+        const QString tunnus = QStringLiteral("12345678");
+        const QString bic = QStringLiteral("NDEAFIHH");
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 3, kMaksaja, tunnus, QStringLiteral("false")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloitaEra(f, pvm, tunnus, kOmaIban, bic, 0, {}, {}, {}));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(
+            f, pvm, tunnus, kOmaIban, bic, 100, QStringLiteral("OKOYFIHH"), QStringLiteral("Äänekosken Ääni"),
+            QStringLiteral("FI79 4405 2020 0360 82")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanViite(f, QStringLiteral("12344")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(
+            f, pvm, tunnus, kOmaIban, bic, 2500.75, QStringLiteral("OKOYFIHH"),
+            QStringLiteral("Verohallinto"), QStringLiteral("FI92 1234 5600 0007 93")));
+        SEPA_Tilisiirto_VeroViite(f, QStringLiteral("rf68 1234 5678 9"),
+                                  QStringLiteral("Ennakkovero 2011 & 2012 <3>"));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(
+            f, pvm, tunnus, kOmaIban, bic, -5, QStringLiteral("OKOYFIHH"), QStringLiteral("Ñandú Oy"),
+            QStringLiteral("FI79 4405 2020 0360 82")));
+        SEPA_Tilisiirto_Viesti(f, QStringLiteral("   "));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaEra(f));
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+    });
+    EXPECT_EQ(xmllint(polku), QString());
+    vertaaKultaiseen(polku, QStringLiteral("era.xml"));
+    // The block's own identifier, then one number of the same series per transaction.
+    const QString teksti = QString::fromUtf8(lue(polku));
+    EXPECT_TRUE(teksti.contains("<PmtInfId>1-12345678-20110315-11000001</PmtInfId>"));
+    for (const char* n : {"11000002", "11000003", "11000004"})
+        EXPECT_TRUE(teksti.contains(QStringLiteral("<EndToEndId>1-12345678-20110315-%1</EndToEndId>").arg(n)))
+            << n;
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Tilisiirto, SepaBlockMatchesTheStoredFile) {
+    const QString polku = kirjoita(QStringLiteral("sepa.xml"), [](rt::FileNum f) {
+        const QString pvm = QStringLiteral("16.3.2011");
+        const QString nimi = QStringLiteral("Maksaja Oy");
+        const QString tunnus = QStringLiteral("12345678");
+        const QString bic = QStringLiteral("NDEAFIHH");
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 2, kMaksaja, tunnus, QStringLiteral("true")));
+        SEPA_Tilisiirto_SepaEraAloita(f, pvm, nimi, tunnus, kOmaIban, bic, true);
+        SEPA_Tilisiirto_SepaMaksu(
+            f, pvm, nimi, tunnus, kOmaIban, bic, QStringLiteral("Palkka maaliskuu, ß & €"), 2345.6,
+            QStringLiteral("OKOYFIHH"), {}, QStringLiteral("Matti Meikäläinen"),
+            QStringLiteral("Kauppakatu 1 & 2"), QStringLiteral("Jyväskylä"), QString(),
+            QStringLiteral("FI79 4405 2020 0360 82"), {}, true, QStringLiteral("131052-308T"));
+        SEPA_Tilisiirto_SepaMaksu(f, pvm, nimi, tunnus, kOmaIban, bic, QStringLiteral("ei kirjoiteta"), 99.99,
+                                  QStringLiteral("ETHNGRAA"), {}, QStringLiteral("Ελληνική <Τράπεζα>"),
+                                  QString(), QStringLiteral("Athens"), QStringLiteral("EL"),
+                                  QStringLiteral("GR16 0110 1250 0000 0001 2300 695"), {}, false, QString(),
+                                  QStringLiteral("RF18539007547034"));
+        SEPA_Tilisiirto_SepaEraLopeta(f);
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+    });
+    EXPECT_EQ(xmllint(polku), QString());
+    vertaaKultaiseen(polku, QStringLiteral("sepa.xml"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Tilisiirto, CreditorBankOnlyAbroadOrWhenAlwaysAsked) {
+    const struct {
+        const char* iban;
+        int aina;
+        bool bic;
+    } tapaukset[] = {
+        {"FI79 4405 2020 0360 82", 0, false}, {"fi79 4405 2020 0360 82", 0, false},
+        {"FI79 4405 2020 0360 82", 1, true},  {"DE89 3704 0044 0532 0130 00", 0, true},
+        {" FI79 4405 2020 0360 82", 0, true}, // the test looks at the text as given
+    };
+    for (const auto& t : tapaukset) {
+        gSepaBicAina = t.aina;
+        const QStringList rivit = yksiMaksu(QString::fromUtf8(t.iban), 1, QStringLiteral("12344"), {});
+        EXPECT_EQ(rivit.contains("<BIC>SAAJFIHH</BIC>"), t.bic) << t.iban << " " << t.aina;
+        EXPECT_EQ(rivit.contains("<CdtrAgt>"), t.bic) << t.iban;
+        EXPECT_TRUE(
+            rivit.contains(QStringLiteral("<IBAN>") + QString::fromUtf8(t.iban).remove(' ') + "</IBAN>"));
+    }
+}
+
+TEST_F(Tilisiirto, RemittanceAndAmountForms) {
+    const struct {
+        double summa;
+        const char* viite;
+        const char* viesti;
+        const char* summaRivi;
+        bool issr, rmtInf;
+    } tapaukset[] = {
+        {0, "rf18539007547034", "", "0.00", true, true},
+        {-5, "12344", "", "-5.00", false, true},
+        {1234.567, "", "Kiitos", "1234.57", false, true},
+        {1234.5, "", "  ", "1234.50", false, false},
+    };
+    for (const auto& t : tapaukset) {
+        const QStringList rivit = yksiMaksu(QStringLiteral("FI79 4405 2020 0360 82"), t.summa,
+                                            QString::fromUtf8(t.viite), QString::fromUtf8(t.viesti));
+        EXPECT_TRUE(rivit.contains(QStringLiteral("<InstdAmt Ccy=\"EUR\">%1</InstdAmt>").arg(t.summaRivi)))
+            << t.summa;
+        EXPECT_EQ(rivit.contains("<Issr>ISO</Issr>"), t.issr) << t.viite;
+        EXPECT_EQ(rivit.contains("<RmtInf>"), t.rmtInf) << t.viite << "/" << t.viesti;
+    }
+}
+
+TEST_F(Tilisiirto, SepaPaymentAddress) {
+    const struct {
+        const char *katu, *kaupunki, *maa;
+        QStringList osoite; // the lines between <Nm> and </Cdtr>
+    } tapaukset[] = {
+        {"", " ", "", {}},
+        {"", "Oulu", "", {"<PstlAdr>", "<TwnNm>Oulu</TwnNm>", "<Ctry>FI</Ctry>", "</PstlAdr>"}},
+        {"High St 1", "", "uk", {"<PstlAdr>", "<StrtNm>High St 1</StrtNm>", "<Ctry>GB</Ctry>", "</PstlAdr>"}},
+        {"", "", "SE", {"<PstlAdr>", "<Ctry>SE</Ctry>", "</PstlAdr>"}},
+    };
+    for (const auto& t : tapaukset) {
+        const QString polku = kirjoita(QStringLiteral("osoite.xml"), [&](rt::FileNum f) {
+            SEPA_Tilisiirto_SepaMaksu(f, {}, {}, {}, {}, {}, {}, 1, QStringLiteral("X"), {},
+                                      QStringLiteral("Saaja"), QString::fromUtf8(t.katu),
+                                      QString::fromUtf8(t.kaupunki), QString::fromUtf8(t.maa),
+                                      QStringLiteral("FI79 4405 2020 0360 82"), {});
+        });
+        QStringList rivit = QString::fromUtf8(lue(polku)).split(QStringLiteral("\r\n"));
+        const int nimi = rivit.indexOf("<Nm>Saaja</Nm>");
+        const int loppu = rivit.indexOf("</Cdtr>");
+        ASSERT_GT(nimi, 0);
+        EXPECT_EQ(rivit.mid(nimi + 1, loppu - nimi - 1), t.osoite)
+            << t.katu << "/" << t.kaupunki << "/" << t.maa;
+    }
+}
+
+TEST_F(Tilisiirto, CreationTimeCarriesTheOffsetOfItsMoment) {
+    const struct {
+        QDateTime hetki;
+        const char* teksti;
+    } tapaukset[] = {
+        {QDateTime(QDate(2026, 7, 15), QTime(14, 5, 9)), "2026-07-15T14:05:09+03:00"},
+        {QDateTime(QDate(2026, 1, 15), QTime(9, 0, 0)), "2026-01-15T09:00:00+02:00"},
+        {QDateTime(QDate(2026, 3, 29), QTime(4, 0, 0)), "2026-03-29T04:00:00+03:00"}, // first summer hour
+        {QDateTime(QDate(2026, 10, 25), QTime(23, 59, 59)), "2026-10-25T23:59:59+02:00"},
+    };
+    for (const auto& t : tapaukset) {
+        rt::setClockForTests(t.hetki);
+        EXPECT_EQ(SEPA_Tilisiirto_Aikaleima(), QString::fromUtf8(t.teksti));
+    }
+}
+
+TEST_F(Tilisiirto, DatesOfExecution) {
+    EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("16.3.2011")), QStringLiteral("2011-03-16"));
+    EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("2011-12-01")), QStringLiteral("2011-12-01"));
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("huomenna")), QString());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 6011);
+}
+
+TEST_F(Tilisiirto, PlainLettersOfPaymentTexts) {
+    const struct {
+        const char16_t *sisaan, *ulos;
+    } tapaukset[] = {
+        {u"Åke Äänismaa Öljy", u"Ake Aanismaa Oljy"},
+        {u"åäö", u"aao"},
+        {u"áàéèëïíìóòõüúùýÿñâêîôû", u"aaeeeiiiooouuuyynaeiou"},
+        {u"ÁÀÉÈËÏÍÌÓÒÕÜÚÙÝŸÑÂÊÎÔÛ", u"AAEEEIIIOOOUUUYYNAEIOU"},
+        {u"O´Neil `x` ¨ ~ ^", u"O&apos;Neil &apos;x&apos; &apos; &apos; &apos;"},
+        {u"ß ø æ € &amp;", u"ß ø æ € &amp;"},
+    };
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(sepa_IlmanSkandeja(QString::fromUtf16(t.sisaan)), QString::fromUtf16(t.ulos));
+}
+
+TEST_F(Tilisiirto, UndrawableIdentifiersLeaveTheirPlacesEmpty) {
+    // A company folder that is gone: neither counter can be drawn.
+    const QString polku = scratch.file("ilman.xml");
+    gFirmanPolku = scratch.path() + "/poistettu/";
+    {
+        SepaTiedosto t(polku);
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 1, QStringLiteral("A"), QStringLiteral("1"),
+                                           QStringLiteral("true")));
+        ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloita(t.numero(), QStringLiteral("16.3.2011"),
+                                                        QStringLiteral("1"), kOmaIban, QStringLiteral("B"), 1,
+                                                        QStringLiteral("C"), QStringLiteral("D"), kOmaIban));
+        t.valmis();
+    }
+    const QStringList rivit = QString::fromUtf8(lue(polku)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(rivit.contains("<MsgId></MsgId>"));
+    EXPECT_TRUE(rivit.contains("<PmtInfId></PmtInfId>"));
+    EXPECT_TRUE(rivit.contains("<EndToEndId>NOTPROVIDED</EndToEndId>"));
+    ASSERT_EQ(reports.size(), 2) << raportit();
+    EXPECT_EQ(reports[0].koodi, 6008);
+    EXPECT_EQ(reports[1].koodi, 6010);
+}
+
+TEST_F(Tilisiirto, AFileIsInPlaceOnlyWhenComplete) {
+    const QString polku = scratch.file("maksut.xml");
+    kirjoitaTeksti(polku, "edellinen\r\n");
+    const auto keskeneraiset = [&] {
+        return QDir(scratch.path()).entryList({".maksut.xml.kesken-*"}, QDir::Files | QDir::Hidden);
+    };
+    {
+        SepaTiedosto t(polku);
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 1, QStringLiteral("A"), QStringLiteral("1"),
+                                           QStringLiteral("true")));
+        EXPECT_EQ(keskeneraiset().size(), 1);
+        EXPECT_EQ(lue(polku), QByteArray("edellinen\r\n"));
+        // A write error half-way is reported and answered with failure; the caller then
+        // drops the file (here by leaving it).
+        rt::Close(t.numero());
+        EXPECT_FALSE(SEPA_Tilisiirto_Lopeta(t.numero()));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].koodi, 6016);
+    }
+    EXPECT_EQ(lue(polku), QByteArray("edellinen\r\n"));
+    EXPECT_TRUE(keskeneraiset().isEmpty());
+
+    {
+        SepaTiedosto t(polku);
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 0, QStringLiteral("A"), QStringLiteral("1"),
+                                           QStringLiteral("true")));
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(t.numero()));
+        t.valmis();
+    }
+    EXPECT_TRUE(lue(polku).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE(keskeneraiset().isEmpty());
+}
+
+} // namespace
