@@ -307,10 +307,12 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
     }
 }
 
-bool Database::hasKey(const QString& tableName, const QString& field, const QString& key)
+namespace {
+
+// The table and the column of a keyed lookup: 3078 when the table is missing, 3265 when
+// the field is. The transaction that waits for the first statement begins here.
+std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& tableName, const QString& field)
 {
-    auto d = impl();
-    Connection& c = *d->conn;
     const TableInfo* t = c.table(tableName);
     if (!t)
         korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
@@ -318,6 +320,15 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
     if (ci < 0)
         korvio::raise(korvio::err::ItemNotInCollection);
     c.ensureBegun();
+    return {t, ci};
+}
+
+} // namespace
+
+bool Database::hasKey(const QString& tableName, const QString& field, const QString& key)
+{
+    Connection& c = *impl()->conn;
+    const auto [t, ci] = keyColumn(c, tableName, field);
     const QStringList forms = nocaseForms(key);
     Stmt st(c, keyStatement(*t, ci, KeyLookup::Exists, forms));
     bindKey(st, key, forms);
@@ -327,14 +338,7 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
 Recordset Database::openByKey(const QString& tableName, const QString& field, const QString& key)
 {
     auto d = impl();
-    Connection& c = *d->conn;
-    const TableInfo* t = c.table(tableName);
-    if (!t)
-        korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
-    const int ci = t->indexOf(field);
-    if (ci < 0)
-        korvio::raise(korvio::err::ItemNotInCollection);
-    c.ensureBegun();
+    const auto [t, ci] = keyColumn(*d->conn, tableName, field);
     auto rs = RecordsetImpl::openKeyed(d->conn, *t, ci, key, d->readOnly);
     rs->database = d;
     d->track(rs);
