@@ -4,7 +4,7 @@
 # downloads the package with apt-get and unpacks only its sample files into the folder
 # given (nothing is installed). Exits non-zero when the package cannot be had.
 set -euo pipefail
-kohde=${1:?kohdekansio puuttuu}
+kohde=$(realpath -m "${1:?kohdekansio puuttuu}")
 tyo=$(mktemp -d)
 trap 'rm -rf "$tyo"' EXIT
 cd "$tyo"
