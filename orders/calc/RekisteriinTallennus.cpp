@@ -89,9 +89,14 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
             rividb = db::OpenDatabase(
                 gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp")), false,
                 true);
-            rivit = rividb.OpenRecordset(osto ? QStringLiteral("Ostotilausrivit")
-                                              : QStringLiteral("Myyntitilausrivit"),
-                                         db::dbOpenSnapshot);
+            // Only the fields a new card takes, not every column of the rows.
+            rivit = rividb.OpenRecordset(
+                osto
+                    ? QStringLiteral("SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, [a-hinta valuutassa], "
+                                     "[alv % valuutassa] FROM Ostotilausrivit")
+                    : QStringLiteral("SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, [a-hinta], [alv %] "
+                                     "FROM Myyntitilausrivit"),
+                db::dbOpenSnapshot);
             kvx = db::OpenDatabase(gdbkvx);
             // Each number is looked up by itself through the key index; new cards go
             // through a recordset that reads no rows at all.
@@ -115,8 +120,8 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
                 // A free-text row has no product number: Null, or an empty text where the
                 // grid stored one (the classic row tables could not hold an empty text).
-                if (rivit["Tuotenumero"].isNull() || rivit["Tuotenumero"].text().isEmpty()) continue;
                 const QString numero = rivit["Tuotenumero"].text();
+                if (numero.isEmpty()) continue;
                 if (lisattiin(numero)) continue;
                 if (ikkunanRiveista) {
                     haku.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
