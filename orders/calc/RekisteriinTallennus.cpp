@@ -98,9 +98,6 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                                      "FROM Myyntitilausrivit"),
                 db::dbOpenSnapshot);
             kvx = db::OpenDatabase(gdbkvx);
-            // Each number is looked up by itself through the key index; new cards go
-            // through a recordset that reads no rows at all.
-            tuotteet = kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset, db::dbAppendOnly);
         }
         if (rivit.Bof() && rivit.Eof()) return;
         QStringList lisatyt; // numbers added by this save, which `haku` may not see
@@ -129,6 +126,11 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                 } else if (kvx.hasKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), numero)) {
                     continue;
                 }
+                // Each number is looked up by itself through the key index; new cards go
+                // through a recordset that reads no rows at all, opened at the first one.
+                if (tuotteet.isNothing())
+                    tuotteet =
+                        kvx.OpenRecordset(QStringLiteral("Tuotteet"), db::dbOpenDynaset, db::dbAppendOnly);
                 tuotteet.AddNew();
                 tuotteet["Tuotenumero"] = numero;
                 tuotteet["Tuoteryhmä"] = rivit["Tuoteryhmä"].Value();
