@@ -73,6 +73,36 @@ void kopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& t
     sql.chop(1);
     sql += QLatin1Char(')');
     d.Execute(sql);
+    // A recordset over one whole table of this same file is copied by one statement; the
+    // row-by-row walk stays for everything else, and for a table whose rows no longer match
+    // what the recordset holds (rows added or deleted since it opened).
+    const QString source = rs.Name();
+    if (rs.databasePath() == d.path() && !source.isEmpty() && d.tableName(source) == source &&
+        source != table) {
+        QStringList columns;
+        for (const QString& n : names)
+            columns << br(n);
+        const QString list = columns.join(QLatin1Char(','));
+        const int count = rs.RecordCount();
+        d.BeginTrans();
+        try {
+            d.Execute(QStringLiteral("INSERT INTO ") + br(table) + QStringLiteral(" (") + list +
+                      QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + br(source));
+            if (d.RecordsAffected() == count) {
+                d.CommitTrans();
+                // The walk leaves the recordset past its last record.
+                if (count > 0) {
+                    rs.MoveLast();
+                    rs.MoveNext();
+                }
+                return;
+            }
+            d.Rollback();
+        } catch (...) {
+            d.Rollback();
+            throw;
+        }
+    }
     db::Recordset target = d.OpenRecordset(table, db::dbOpenDynaset);
     d.BeginTrans();
     try {

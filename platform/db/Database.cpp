@@ -117,6 +117,11 @@ QString Database::Name() const
     return m_impl ? m_impl->name : QString();
 }
 
+QString Database::path() const
+{
+    return m_impl && m_impl->conn ? m_impl->conn->path : QString();
+}
+
 bool Database::isOpen() const
 {
     return m_impl && m_impl->conn;

@@ -109,6 +109,8 @@ public:
     explicit operator bool() const { return m_impl != nullptr; }
 
     QString Name() const; // the path as given
+    // The file the database works on, as Recordset::databasePath() names it.
+    QString path() const;
     bool isOpen() const;
     bool Updatable() const;
     bool isExclusive() const;

@@ -97,6 +97,42 @@ TEST_F(Tietokantaapu, RecordsetCopiedIntoANewTableWithEveryColumnAndItsType) {
     EXPECT_EQ(shown.size(), 1);
 }
 
+// The copy holds the rows the recordset holds, in its order: a recordset over a query, or
+// one whose table gained or lost rows after it opened, is copied as it stands.
+TEST_F(Tietokantaapu, CopyHoldsTheRowsOfTheRecordsetAsItStands) {
+    d.Execute("CREATE TABLE Lahde (Nimi TEXT(20), Nro LONG)");
+    for (const char* r : {"('c', 3)", "('a', 1)", "('b', 2)"})
+        d.Execute(QString("INSERT INTO Lahde VALUES ") + r);
+    struct Tapaus {
+        const char* source;
+        const char* afterOpening;
+        QStringList rows;
+    };
+    const Tapaus tapaukset[] = {
+        {"Lahde", "", {"c", "a", "b"}},
+        {"SELECT * FROM Lahde WHERE Nro > 1 ORDER BY Nimi", "", {"b", "c"}},
+        {"Lahde", "INSERT INTO Lahde VALUES ('d', 4)", {"c", "a", "b"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(QString("%1 / %2").arg(t.source, t.afterOpening).toStdString());
+        db::Recordset rs = d.OpenRecordset(t.source, db::dbOpenDynaset);
+        if (*t.afterOpening) d.Execute(t.afterOpening);
+        EXPECT_TRUE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Kopio"));
+        EXPECT_TRUE(rs.Eof());
+        rs.Close();
+        EXPECT_EQ(column("SELECT Nimi FROM Kopio"), t.rows);
+    }
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+    // A row deleted under the recordset is reported, and the copy stays empty.
+    db::Recordset rs = d.OpenRecordset("Lahde", db::dbOpenDynaset);
+    d.Execute("DELETE * FROM Lahde WHERE Nimi = 'a'");
+    EXPECT_FALSE(fe_OnnistuikoKopioiRsTauluksi(rs, path, "Kopio"));
+    rs.Close();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("3167"));
+    EXPECT_TRUE(column("SELECT Nimi FROM Kopio").isEmpty());
+}
+
 TEST_F(Tietokantaapu, TableRewrittenInTheChosenOrder) {
     d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(30), Paikka TEXT(30), Nro TEXT(10))");
     const char* rows[][3] = {{"Ville", "20100 TURKU", "10"},
