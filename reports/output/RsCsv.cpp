@@ -101,35 +101,59 @@ bool onOtsikkorivi(const QString& rivi, db::Recordset& rs, const QString& erotin
     return fe_CsvKentta(rivi, n + 1, erotin).isEmpty();
 }
 
-void taytaTietue(db::Recordset& rs, const QString& rivi, const QVector<CsvSarakkeet>& kartta,
-                 const QString& erotin) {
+// How one field of the target takes its value from a line, worked out once per import.
+struct KentanTuonti {
+    db::Field kentta;
+    db::FieldType tyyppi;
+    int koko = 0;
+    CsvSarakkeet sarakkeet;
+    // The value of a field that takes no column: the same for every line.
+    bool vakio = false;
+    QVariant vakioarvo;
+};
+
+QVariant kentanArvo(const KentanTuonti& k, const QString& rivi, const QString& erotin) {
+    const QString a = fe_CsvKentta(rivi, k.sarakkeet.tuo, erotin);
+    switch (k.tyyppi) {
+    case db::dbText:
+    case db::dbMemo: {
+        const QString b = fe_CsvKentta(rivi, k.sarakkeet.ja, erotin);
+        QString arvo = b.isEmpty() ? a : a + QLatin1Char(' ') + b;
+        if (k.tyyppi == db::dbText && k.koko > 0) arvo = arvo.left(k.koko);
+        return arvo.trimmed();
+    }
+    case db::dbDate: {
+        const QVariant pv = paivays(a);
+        return !pv.isNull() && pv.isValid() ? pv : QVariant();
+    }
+    case db::dbBoolean:
+        return totuus(a);
+    default:
+        return EuroBasYht2::fe_yleisval(a);
+    }
+}
+
+QVector<KentanTuonti> tuontiKentat(db::Recordset& rs, const QVector<CsvSarakkeet>& kartta,
+                                   const QString& erotin) {
+    QVector<KentanTuonti> kentat;
     for (int i = 0; i < rs.FieldCount() && i < kartta.size(); ++i) {
         db::Field f = rs.Fields(i);
         if (fe_OnkoLaskuri(f.Attributes())) continue;
-        const QString a = fe_CsvKentta(rivi, kartta[i].tuo, erotin);
-        switch (f.Type()) {
-        case db::dbText:
-        case db::dbMemo: {
-            const QString b = fe_CsvKentta(rivi, kartta[i].ja, erotin);
-            QString arvo = b.isEmpty() ? a : a + QLatin1Char(' ') + b;
-            if (f.Type() == db::dbText && f.Size() > 0) arvo = arvo.left(f.Size());
-            f = arvo.trimmed();
-            break;
+        KentanTuonti k{f, f.Type(), f.Size(), kartta[i]};
+        if (k.sarakkeet.tuo <= 0 && k.sarakkeet.ja <= 0) {
+            k.vakio = true;
+            k.vakioarvo = kentanArvo(k, QString(), erotin);
         }
-        case db::dbDate: {
-            const QVariant pv = paivays(a);
-            if (!pv.isNull() && pv.isValid()) f = pv;
-            break;
-        }
-        case db::dbBoolean: {
-            const QVariant b = totuus(a);
-            if (b.isValid()) f = b;
-            break;
-        }
-        default:
-            f = EuroBasYht2::fe_yleisval(a);
-            break;
-        }
+        kentat.push_back(std::move(k));
+    }
+    return kentat;
+}
+
+// A date or yes/no field whose column gives nothing keeps the new record's default.
+void taytaTietue(QVector<KentanTuonti>& kentat, const QString& rivi, const QString& erotin) {
+    for (KentanTuonti& k : kentat) {
+        const QVariant arvo = k.vakio ? k.vakioarvo : kentanArvo(k, rivi, erotin);
+        if (arvo.isValid()) k.kentta.setValue(arvo);
     }
 }
 
@@ -211,12 +235,13 @@ int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkee
     const QStringList rivit = rt::readLines(polku);
     const qsizetype alku = !rivit.isEmpty() && onOtsikkorivi(rivit.first(), rs, erotin) ? 1 : 0;
     db::Database kanta = db::OpenDatabase(rs.databasePath());
+    QVector<KentanTuonti> kentat = tuontiKentat(rs, kartta, erotin);
     kanta.BeginTrans();
     qsizetype r = alku;
     try {
         for (; r < rivit.size(); ++r) {
             rs.AddNew();
-            taytaTietue(rs, rivit[r], kartta, erotin);
+            taytaTietue(kentat, rivit[r], erotin);
             rs.Update();
         }
         kanta.CommitTrans();

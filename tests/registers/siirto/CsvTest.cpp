@@ -106,6 +106,34 @@ TEST_F(Csv, ImportJoinsTwoColumnsCutsToSizeAndSkipsCounters) {
     EXPECT_EQ(sarake("Osoitteet", "Luku"), (QStringList{"5,5", "0", "0"}));
 }
 
+TEST_F(Csv, ImportGivesEveryLineTheSameValuesInFieldsWithoutAColumn) {
+    kanta.Execute("CREATE TABLE Kortit (Nimi TEXT(20), Huom MEMO, Hinta DOUBLE, Pvm DATETIME, Lippu BIT, "
+                  "Tyhja DATETIME, Ei BIT)");
+    avaa("Kortit", "pk");
+    const QString polku = company + "tuonti.csv";
+    kirjoita(polku, "Eka;1.2.2024;Tosi\r\n"
+                    "Toka;ei p\xe4iv\xe4;ehk\xe4\r\n"
+                    "Kolmas;2024-03-05;0\r\n");
+    const QVector<EuroBasYhteinen::CsvSarakkeet> kartta{{1, 0}, {0, 0}, {0, 0}, {2, 0},
+                                                        {3, 0}, {0, 0}, {0, 0}};
+    EXPECT_EQ(EuroBasYhteinen::fe_TuoCsv(KoGlobaalit::gKortistoRs, polku, kartta), 3);
+
+    EXPECT_EQ(sarake("Kortit", "Nimi"), (QStringList{"Eka", "Toka", "Kolmas"}));
+    EXPECT_EQ(sarake("Kortit", "Huom"), (QStringList{"", "", ""}));
+    EXPECT_EQ(sarake("Kortit", "Hinta"), (QStringList{"0", "0", "0"}));
+    // A date or yes/no field without a column keeps a new card's value, as one whose
+    // column gives no date or yes/no does.
+    const QStringList pvm = sarake("Kortit", "Pvm");
+    const QStringList lippu = sarake("Kortit", "Lippu");
+    ASSERT_EQ(pvm.size(), 3);
+    ASSERT_EQ(lippu.size(), 3);
+    EXPECT_FALSE(pvm[0].isEmpty());
+    EXPECT_FALSE(pvm[2].isEmpty());
+    EXPECT_NE(lippu[0], lippu[2]);
+    EXPECT_EQ(sarake("Kortit", "Tyhja"), (QStringList{pvm[1], pvm[1], pvm[1]}));
+    EXPECT_EQ(sarake("Kortit", "Ei"), (QStringList{lippu[1], lippu[1], lippu[1]}));
+}
+
 TEST_F(Csv, ImportOfManyLinesIsOneCommit) {
     kanta.Execute("CREATE TABLE Tuonti (Numero TEXT(20), Nimi TEXT(50))");
     avaa("Tuonti", "pk");
