@@ -267,6 +267,8 @@ void save_products_project(benchmark::State& state) {
     Globaalit::gTyovaihe = QStringLiteral("my");
     Aloitus::gSilmukassa = false;
     db::Database pidetty = db::OpenDatabase(Globaalit::gdbkvx); // the program keeps the company open
+    // and the sales window's row grid keeps the working row database open.
+    db::Database rivitAuki = db::OpenDatabase(Globaalit::gTempKansio + QStringLiteral("myrividb.tmp"));
     for (auto _ : state)
         LsTiedosto::TallennaUudetTuotteet();
     db::Database check = db::OpenDatabase(Globaalit::gdbkvx);

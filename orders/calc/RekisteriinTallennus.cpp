@@ -114,6 +114,10 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
             aloitettu = true;
         }
         try {
+            // The product register's numbers are looked up through one prepared lookup.
+            db::KeyLookup tuotenumerot;
+            if (!ikkunanRiveista)
+                tuotenumerot = kvx.keyLookup(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"));
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
                 // A free-text row has no product number: Null, or an empty text where the
                 // grid stored one (the classic row tables could not hold an empty text).
@@ -123,7 +127,7 @@ void tallennaUudetTuotteet(bool osto, bool ikkunanRiveista) {
                 if (ikkunanRiveista) {
                     haku.FindFirst(ehtoNumero(QStringLiteral("Tuotenumero"), numero));
                     if (!haku.NoMatch()) continue;
-                } else if (kvx.hasKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), numero)) {
+                } else if (tuotenumerot.contains(numero)) {
                     continue;
                 }
                 // Each number is looked up by itself through the key index; new cards go

@@ -101,6 +101,27 @@ public: // the layer's own state, not for callers
     std::shared_ptr<DatabaseImpl> db;
 };
 
+// A keyed lookup on one field of one table, made once for a loop that asks of many keys:
+// the table and the field are resolved when it is made and each key costs one prepared
+// statement step through the field's key index. It compares as Database::hasKey does.
+// Made by Database::keyLookup; it keeps the database's connection while it lives.
+class KeyLookup {
+public:
+    KeyLookup();
+    ~KeyLookup();
+    KeyLookup(KeyLookup&&) noexcept;
+    KeyLookup& operator=(KeyLookup&&) noexcept;
+    KeyLookup(const KeyLookup&) = delete;
+    KeyLookup& operator=(const KeyLookup&) = delete;
+
+    // True when the table has a record whose field equals `key`.
+    bool contains(const QString& key);
+
+public: // the layer's own state, not for callers
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 class Database {
 public:
     Database() = default; // Nothing
@@ -172,6 +193,9 @@ public:
     // found through the field's key index with a prepared keyed statement: for loops that
     // edit one record after another by its key. 3078 / 3265 as hasKey.
     Recordset openByKey(const QString& table, const QString& field, const QString& key);
+    // A lookup of many keys on the field, with the table and the field resolved once:
+    // 3078 / 3265 as hasKey. For loops that would otherwise call hasKey row after row.
+    KeyLookup keyLookup(const QString& table, const QString& field);
 
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.

@@ -170,19 +170,25 @@ QString keyConditionText(const QString& column, const QString& key, const QStrin
     return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = %3 COLLATE NORDIC").arg(column, texts.join(QStringLiteral(", ")), sql::quote(key));
 }
 
-enum class KeyLookup { Exists, RowIds };
+// Whether the table (quoted) has a row whose column (quoted) equals the key bound as ?1.
+QString existsStatement(const QString& table, const QString& column, const QStringList& forms)
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, keyCondition(column, forms));
+}
+
+enum class KeyLookupKind { Exists, RowIds };
 
 // The statement of a keyed lookup on a column of the table, built once per column and
 // number of forms.
-const QString& keyStatement(const TableInfo& t, int column, KeyLookup kind, const QStringList& forms)
+const QString& keyStatement(const TableInfo& t, int column, KeyLookupKind kind, const QStringList& forms)
 {
-    const quint64 which = (quint64(column) << 32) | (quint64(forms.size()) << 1) | (kind == KeyLookup::RowIds ? 1 : 0);
+    const quint64 which = (quint64(column) << 32) | (quint64(forms.size()) << 1) | (kind == KeyLookupKind::RowIds ? 1 : 0);
     QString& sql = t.keyStatements[which];
     if (sql.isEmpty()) {
-        const QString condition = keyCondition(quoteIdentifier(t.columns[size_t(column)].name), forms);
-        sql = kind == KeyLookup::Exists
-                  ? QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoteIdentifier(t.name), condition)
-                  : QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quoteIdentifier(t.name), condition);
+        const QString col = quoteIdentifier(t.columns[size_t(column)].name);
+        sql = kind == KeyLookupKind::Exists
+                  ? existsStatement(quoteIdentifier(t.name), col, forms)
+                  : QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quoteIdentifier(t.name), keyCondition(col, forms));
     }
     return sql;
 }
@@ -330,9 +336,66 @@ bool Database::hasKey(const QString& tableName, const QString& field, const QStr
     Connection& c = *impl()->conn;
     const auto [t, ci] = keyColumn(c, tableName, field);
     const QStringList forms = nocaseForms(key);
-    Stmt st(c, keyStatement(*t, ci, KeyLookup::Exists, forms));
+    Stmt st(c, keyStatement(*t, ci, KeyLookupKind::Exists, forms));
     bindKey(st, key, forms);
     return st.step();
+}
+
+struct KeyLookup::Data {
+    std::shared_ptr<Connection> conn;
+    QString table, column; // quoted
+    // One prepared statement per number of key forms, owned here and finalised with it.
+    QHash<int, sqlite3_stmt*> statements;
+
+    ~Data()
+    {
+        for (sqlite3_stmt* st : std::as_const(statements))
+            sqlite3_finalize(st);
+    }
+};
+
+KeyLookup::KeyLookup() = default;
+KeyLookup::~KeyLookup() = default;
+KeyLookup::KeyLookup(KeyLookup&&) noexcept = default;
+KeyLookup& KeyLookup::operator=(KeyLookup&&) noexcept = default;
+
+KeyLookup Database::keyLookup(const QString& tableName, const QString& field)
+{
+    auto d = impl();
+    const auto [t, ci] = keyColumn(*d->conn, tableName, field);
+    KeyLookup k;
+    k.d = std::make_unique<KeyLookup::Data>();
+    k.d->conn = d->conn;
+    k.d->table = quoteIdentifier(t->name);
+    k.d->column = quoteIdentifier(t->columns[size_t(ci)].name);
+    return k;
+}
+
+bool KeyLookup::contains(const QString& key)
+{
+    if (!d || !d->conn->h)
+        korvio::raise(korvio::err::ObjectInvalid);
+    Connection& c = *d->conn;
+    c.ensureBegun();
+    const QStringList forms = nocaseForms(key);
+    sqlite3_stmt*& st = d->statements[int(forms.size())];
+    if (!st) {
+        const QString sql = existsStatement(d->table, d->column, forms);
+        const QByteArray utf8 = sql.toUtf8();
+        if (const int rc = sqlite3_prepare_v3(c.h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr); rc != SQLITE_OK) {
+            st = nullptr;
+            raiseSqlite(c.h, rc, sql);
+        }
+    }
+    bindText(st, 1, key);
+    for (int i = 0; i < forms.size(); ++i)
+        bindText(st, i + 2, forms[i]);
+    const int rc = sqlite3_step(st);
+    // Reset at once: a statement left stepped would hold the file's read lock.
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raiseSqlite(c.h, rc, QString::fromUtf8(sqlite3_sql(st)));
+    return rc == SQLITE_ROW;
 }
 
 Recordset Database::openByKey(const QString& tableName, const QString& field, const QString& key)
@@ -368,7 +431,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openKeyed(std::shared_ptr<Connecti
     // every key with as many forms.
     auto keys = std::make_shared<KeySet>();
     {
-        Stmt st(*rs->conn, keyStatement(t, column, KeyLookup::RowIds, forms));
+        Stmt st(*rs->conn, keyStatement(t, column, KeyLookupKind::RowIds, forms));
         bindKey(st, key, forms);
         while (st.step())
             keys->ids.push_back(st.int64(0));

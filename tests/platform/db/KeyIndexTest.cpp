@@ -44,6 +44,7 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
     // products up), and a query of one key.
     Recordset rekisteri = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
     Recordset numerot = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
+    KeyLookup haku = s.d.keyLookup("asiakkaat", "NUMERO");
     struct Tapaus {
         const char* kuvaus;
         std::function<QString()> haku;
@@ -83,6 +84,9 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
         {"a key asked of the table",
          [&] { return s.d.hasKey("asiakkaat", "NUMERO", "ÄES-1") ? QString("on") : QString(); },
          "on"},
+        {"a key asked through a lookup made once",
+         [&] { return haku.contains("ÄES-1") && haku.contains("äes-1") ? QString("on") : QString(); },
+         "on"},
         {"records of one key opened for editing",
          [&] {
              Recordset rs = s.d.openByKey("Asiakkaat", "Numero", "äES-1");
@@ -118,6 +122,15 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
     EXPECT_FALSE(s.d.hasKey("Asiakkaat", "Numero", "K-10"));
     EXPECT_TRUE(s.d.hasKey("Asiakkaat", "Numero", "sisu"));
     EXPECT_EQ(dbtest::errorOf([&] { s.d.hasKey("Asiakkaat", "Puuttuu", "1"); }), korvio::err::ItemNotInCollection);
+    // The lookup made once answers as hasKey, sees rows written after it was made, and
+    // keeps working when another table is created meanwhile.
+    EXPECT_FALSE(haku.contains("K-10"));
+    EXPECT_TRUE(haku.contains("sisu"));
+    s.d.Execute("CREATE TABLE Muu (A TEXT)");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Uusi Oy', 'K-10')");
+    EXPECT_TRUE(haku.contains("k-10"));
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.keyLookup("Asiakkaat", "Puuttuu"); }), korvio::err::ItemNotInCollection);
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.keyLookup("Puuttuu", "Numero"); }), korvio::err::TableNotFound);
 }
 
 TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
