@@ -279,6 +279,7 @@ Connection::~Connection()
         sqlite3_finalize(st);
     m_cache.clear();
     m_inUse.clear();
+    m_lastCached = nullptr;
     if (h) {
         if (!sqlite3_get_autocommit(h)) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -315,12 +316,21 @@ void Connection::releaseExclusive()
 sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail)
 {
     if (cached) {
-        auto it = m_cache.constFind(sql);
-        if (it != m_cache.constEnd()) {
-            bool& busy = m_inUse[it.value()];
+        sqlite3_stmt* known = nullptr;
+        // The same shared text as the last lookup is the same statement: the text cannot
+        // change while this copy of it holds the data.
+        if (m_lastCached && sql.constData() == m_lastCachedSql.constData() && sql.size() == m_lastCachedSql.size()) {
+            known = m_lastCached;
+        } else if (auto it = m_cache.constFind(sql); it != m_cache.constEnd()) {
+            known = it.value();
+            m_lastCachedSql = sql;
+            m_lastCached = known;
+        }
+        if (known) {
+            bool& busy = m_inUse[known];
             if (!busy) {
                 busy = true;
-                return it.value();
+                return known;
             }
         }
     }
@@ -338,6 +348,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail
         if (m_cache.size() >= 128) {
             for (auto it = m_cache.begin(); it != m_cache.end();) {
                 if (!m_inUse.value(it.value())) {
+                    if (it.value() == m_lastCached)
+                        m_lastCached = nullptr;
                     m_inUse.remove(it.value());
                     sqlite3_finalize(it.value());
                     it = m_cache.erase(it);
@@ -868,6 +880,17 @@ void bindText(sqlite3_stmt* st, int index, const QString& text)
 
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
+    // Texts and numbers, most of what is bound, straight from the variant without a copy.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        bindText(st, index, *static_cast<const QString*>(v.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+        return;
+    default:
+        break;
+    }
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
         return;

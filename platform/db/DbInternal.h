@@ -158,6 +158,10 @@ public:
 
 private:
     QHash<QString, sqlite3_stmt*> m_cache; // by SQL text
+    // The last text found in the cache: a loop that runs one statement row after row passes
+    // the same shared text each time, recognised without hashing it again.
+    QString m_lastCachedSql;
+    sqlite3_stmt* m_lastCached = nullptr;
     QHash<sqlite3_stmt*, bool> m_inUse;    // every cached statement: whether one is borrowed
     struct CachedTranslation {
         std::shared_ptr<const sql::Translation> t;
@@ -291,6 +295,9 @@ public:
     QString filter;
     QString sort;
     QHash<QByteArray, QString> writeSql; // UPDATE/INSERT text per set of changed fields
+    // The last of them, for loops that write the same fields row after row.
+    QByteArray lastWriteMask;
+    QString lastWriteSql;
 
     // Construction
     static std::shared_ptr<RecordsetImpl> openTable(std::shared_ptr<Connection> c, const TableInfo& t,

@@ -648,9 +648,9 @@ void RecordsetImpl::setField(int col, const QVariant& v)
     if (c.type.autoIncrement)
         korvio::raise(korvio::err::FieldCannotBeUpdated, korvio::errorText(korvio::err::FieldCannotBeUpdated) + QStringLiteral(" ('%1')").arg(c.name));
     QVariant stored = coerceForColumn(v, c.type);
-    if (!c.allowZeroLength && stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
+    if (!c.allowZeroLength && stored.typeId() == QMetaType::QString && static_cast<const QString*>(stored.constData())->isEmpty())
         korvio::raise(korvio::err::FieldCannotBeZeroLength);
-    buffer[size_t(col)] = stored;
+    buffer[size_t(col)] = std::move(stored);
     dirty[size_t(col)] = 1;
 }
 
@@ -705,9 +705,16 @@ void RecordsetImpl::update()
             which.push_back(int(i));
     }
     // The statement text for this set of changed fields, built once per recordset.
-    QByteArray mask(dirty.data(), qsizetype(dirty.size()));
-    mask.prepend(mode == dbEditAdd ? 'A' : 'E');
-    QString& sqlText = writeSql[mask];
+    const char kind = mode == dbEditAdd ? 'A' : 'E';
+    const bool sameAsLast = lastWriteMask.size() == qsizetype(dirty.size()) + 1 && lastWriteMask.front() == kind &&
+                            std::equal(dirty.begin(), dirty.end(), lastWriteMask.cbegin() + 1);
+    if (!sameAsLast) {
+        QByteArray mask(dirty.data(), qsizetype(dirty.size()));
+        mask.prepend(kind);
+        lastWriteSql = writeSql.value(mask);
+        lastWriteMask = mask;
+    }
+    QString& sqlText = lastWriteSql;
     if (sqlText.isEmpty()) {
         QStringList names;
         for (int i : which)
@@ -725,6 +732,7 @@ void RecordsetImpl::update()
                 params << QStringLiteral("?") + QString::number(i + 1);
             sqlText = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
         }
+        writeSql.insert(lastWriteMask, sqlText);
     }
     if (mode == dbEditInProgress) {
         const qint64 id = keys->ids[size_t(pos)];

@@ -102,6 +102,18 @@ QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
     if (!value.isValid() || value.isNull())
         return {};
     const int id = value.typeId();
+    // The usual cases keep the value as it came: a text without NULs that fits its text
+    // field, a Double into a Double field, an Int into a Long field.
+    if (id == QMetaType::QString && (type.type == dbText || type.type == dbMemo)) {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        if (!s.contains(QChar(0))) {
+            if (type.type == dbText && type.size > 0 && s.size() > type.size)
+                korvio::raise(korvio::err::FieldTooSmall);
+            return value;
+        }
+    } else if ((id == QMetaType::Double && type.type == dbDouble) || (id == QMetaType::Int && type.type == dbLong)) {
+        return value;
+    }
     switch (type.type) {
     case dbText:
     case dbMemo: {
