@@ -633,9 +633,21 @@ QDate Date() {
 
 QDateTime Now() {
     // Whole seconds, as the classic Now gave them.
-    const QDateTime now = clockNow();
-    const QTime t = now.time();
-    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+    if (clockFunction()) {
+        const QDateTime now = clockNow();
+        const QTime t = now.time();
+        return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+    }
+    // The local time is worked out once a second: turning the clock into local time reads
+    // the time zone every time, and loops that stamp rows ask for it row after row.
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QDateTime local;
+    const qint64 s = QDateTime::currentSecsSinceEpoch();
+    if (s != second) {
+        local = QDateTime::fromSecsSinceEpoch(s);
+        second = s;
+    }
+    return local;
 }
 
 QTime Time() {
