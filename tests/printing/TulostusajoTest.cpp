@@ -355,7 +355,7 @@ class Eraajotulostus : public Tulostusajo {
         return w;
     }
     void rajaa(const QString& eka, const QString& vika, const QString& ehto = QString(), bool ok = true) {
-        h->onModal<frmEraAjoRajaus>([=](frmEraAjoRajaus& d) {
+        h->onModal<frmEraAjoRajaus>([=, this](frmEraAjoRajaus& d) {
             if (ehto.isEmpty()) {
                 d.txtEkaLsno.setText(eka);
                 d.txtVikaLsno.setText(vika);

@@ -79,7 +79,7 @@ class LaheteSiirtoTest : public tilausikkunatesti::Yritys {
     // Plays the dialog: field, bounds, check box and file name typed, OK pressed.
     void dialogi(const QString& kentta, const QString& ala, const QString& yla, bool myos,
                  const QString& nimi) {
-        h->onModal<frmLahetteidenSiirto>([=](frmLahetteidenSiirto& d) {
+        h->onModal<frmLahetteidenSiirto>([=, this](frmLahetteidenSiirto& d) {
             h->choose(d.lstKentta, kentta);
             d.txtAlaraja.setText(ala);
             d.txtYlaraja.setText(yla);
