@@ -671,6 +671,43 @@ const TableInfo* Connection::table(const QString& name)
     return it->get();
 }
 
+bool Connection::columnName(const QString& tableName, const QString& column, QString* actualTable, QString* actualColumn)
+{
+    checkSchema();
+    QString n = tableName.trimmed();
+    if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    const TableInfo* known = nullptr;
+    if (auto named = m_tablesAsNamed.constFind(tableName); named != m_tablesAsNamed.constEnd())
+        known = named->get();
+    else if (auto it = m_tables.constFind(n.toLower()); it != m_tables.constEnd())
+        known = it->get();
+    if (known) {
+        const int ci = known->indexOf(column);
+        if (ci < 0)
+            return false;
+        *actualTable = known->name;
+        *actualColumn = known->columns[size_t(ci)].name;
+        return true;
+    }
+    for (const QString& t : tableNames()) {
+        if (t.compare(n, Qt::CaseInsensitive) != 0)
+            continue;
+        Stmt st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        st.bindText(1, t);
+        while (st.step()) {
+            const QString c = st.text(0);
+            if (c.compare(column, Qt::CaseInsensitive) == 0) {
+                *actualTable = t;
+                *actualColumn = c;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
 int TableInfo::indexOf(const QString& column) const
 {
     for (size_t i = 0; i < columns.size(); ++i)
@@ -690,6 +727,8 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& actualName)
         if (st.step())
             createSql = st.text(0);
     }
+    // Most tables have no field that refuses an empty text.
+    const bool hasChecks = createSql.contains(QLatin1String("CHECK ("));
     Stmt st(*this, QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)"));
     st.bindText(1, actualName);
     while (st.step()) {
@@ -708,7 +747,7 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& actualName)
             else
                 c.defaultValue = d;
         }
-        c.allowZeroLength = !createSql.contains(QLatin1String("CHECK (") + quoteIdentifier(c.name) + QLatin1String(" <> '')"));
+        c.allowZeroLength = !hasChecks || !createSql.contains(QLatin1String("CHECK (") + quoteIdentifier(c.name) + QLatin1String(" <> '')"));
         info->columns.push_back(c);
     }
     return info;

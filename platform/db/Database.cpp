@@ -423,17 +423,15 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
     auto d = impl();
     d->checkOpen();
     Connection& c = *d->conn;
-    const TableInfo* t = c.table(tableName);
-    const int ci = t ? t->indexOf(field) : -1;
-    if (ci < 0)
+    QString table, column;
+    if (!c.columnName(tableName, field, &table, &column))
         return false;
-    const QString column = t->columns[size_t(ci)].name;
-    const QString index = QStringLiteral("korvio_key_%1_%2").arg(t->name, column);
+    const QString index = QStringLiteral("korvio_key_%1_%2").arg(table, column);
     // With NOCASE, the collation that a lookup of a text with the case ignored compares
     // with, so such a lookup seeks in it; NOCASE is built into SQLite, so any SQLite tool
     // still reads and writes the file.
     const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE NOCASE)")
-                               .arg(quoteIdentifier(index), quoteIdentifier(t->name), quoteIdentifier(column));
+                               .arg(quoteIdentifier(index), quoteIdentifier(table), quoteIdentifier(column));
     QString existing;
     {
         Stmt chk(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));

@@ -145,6 +145,10 @@ public:
 
     // Table definitions, cached until the schema changes.
     const TableInfo* table(const QString& name);
+    // The stored spelling of a table and of one of its columns, named with any case: a
+    // table already read gives them from memory, any other from its column names alone,
+    // without reading its whole definition. False when either is missing.
+    bool columnName(const QString& table, const QString& column, QString* actualTable, QString* actualColumn);
     QStringList tableNames();
     void schemaChanged();
     // After this connection has made or dropped an index inside its transaction: the
