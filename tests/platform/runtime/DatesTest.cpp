@@ -326,4 +326,7 @@ TEST_F(DatesTest, ClockCanBePinned) {
 
     setClockForTests(QDateTime());
     EXPECT_LE(qAbs(Now().secsTo(QDateTime::currentDateTime())), 2);
+    // The real clock too gives local time in whole seconds.
+    EXPECT_EQ(Now().time().msec(), 0);
+    EXPECT_EQ(Now().timeSpec(), Qt::LocalTime);
 }
