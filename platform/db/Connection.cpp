@@ -646,24 +646,40 @@ QStringList Connection::tableNames()
     return m_tableNames;
 }
 
+namespace {
+
+// A table's name as a statement may write it: blanks and brackets taken off.
+QString bareTableName(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+} // namespace
+
+QString Connection::storedTableName(const QString& bareName)
+{
+    for (const QString& t : tableNames())
+        if (t.compare(bareName, Qt::CaseInsensitive) == 0)
+            return t;
+    return {};
+}
+
 const TableInfo* Connection::table(const QString& name)
 {
     checkSchema();
     // Routines name a table the same way call after call.
     if (auto named = m_tablesAsNamed.constFind(name); named != m_tablesAsNamed.constEnd())
         return named->get();
-    QString n = name.trimmed();
-    if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
-        n = n.mid(1, n.size() - 2);
+    const QString n = bareTableName(name);
     const QString key = n.toLower();
     auto it = m_tables.find(key);
     if (it == m_tables.end()) {
-        for (const QString& t : tableNames()) {
-            if (t.compare(n, Qt::CaseInsensitive) == 0) {
-                it = m_tables.insert(key, loadTable(t));
-                break;
-            }
-        }
+        const QString stored = storedTableName(n);
+        if (!stored.isEmpty())
+            it = m_tables.insert(key, loadTable(stored));
     }
     if (it == m_tables.end())
         return nullptr;
@@ -674,9 +690,7 @@ const TableInfo* Connection::table(const QString& name)
 bool Connection::columnName(const QString& tableName, const QString& column, QString* actualTable, QString* actualColumn)
 {
     checkSchema();
-    QString n = tableName.trimmed();
-    if (n.size() >= 2 && n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
-        n = n.mid(1, n.size() - 2);
+    const QString n = bareTableName(tableName);
     const TableInfo* known = nullptr;
     if (auto named = m_tablesAsNamed.constFind(tableName); named != m_tablesAsNamed.constEnd())
         known = named->get();
@@ -690,20 +704,18 @@ bool Connection::columnName(const QString& tableName, const QString& column, QSt
         *actualColumn = known->columns[size_t(ci)].name;
         return true;
     }
-    for (const QString& t : tableNames()) {
-        if (t.compare(n, Qt::CaseInsensitive) != 0)
-            continue;
-        Stmt st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        st.bindText(1, t);
-        while (st.step()) {
-            const QString c = st.text(0);
-            if (c.compare(column, Qt::CaseInsensitive) == 0) {
-                *actualTable = t;
-                *actualColumn = c;
-                return true;
-            }
-        }
+    const QString stored = storedTableName(n);
+    if (stored.isEmpty())
         return false;
+    Stmt st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    st.bindText(1, stored);
+    while (st.step()) {
+        const QString c = st.text(0);
+        if (c.compare(column, Qt::CaseInsensitive) == 0) {
+            *actualTable = stored;
+            *actualColumn = c;
+            return true;
+        }
     }
     return false;
 }
@@ -950,7 +962,6 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     case QMetaType::ULong:
         sqlite3_bind_int64(st, index, v.toLongLong());
         break;
-    case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(st, index, v.toDouble());
         break;

@@ -150,6 +150,8 @@ public:
     // without reading its whole definition. False when either is missing.
     bool columnName(const QString& table, const QString& column, QString* actualTable, QString* actualColumn);
     QStringList tableNames();
+    // The stored spelling of a table named with any case; empty when there is none.
+    QString storedTableName(const QString& bareName);
     void schemaChanged();
     // After this connection has made or dropped an index inside its transaction: the
     // tables, their names and the translations stay valid (an index changes none of them,

@@ -379,14 +379,8 @@ bool KeyLookup::contains(const QString& key)
     c.ensureBegun();
     const QStringList forms = nocaseForms(key);
     sqlite3_stmt*& st = d->statements[int(forms.size())];
-    if (!st) {
-        const QString sql = existsStatement(d->table, d->column, forms);
-        const QByteArray utf8 = sql.toUtf8();
-        if (const int rc = sqlite3_prepare_v3(c.h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr); rc != SQLITE_OK) {
-            st = nullptr;
-            raiseSqlite(c.h, rc, sql);
-        }
-    }
+    if (!st)
+        st = c.prepare(existsStatement(d->table, d->column, forms), false); // owned here
     bindText(st, 1, key);
     for (int i = 0; i < forms.size(); ++i)
         bindText(st, i + 2, forms[i]);
