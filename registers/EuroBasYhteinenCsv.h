@@ -1,7 +1,7 @@
 // The register row view's CSV import: the merge dialog frmYhdistaCSV laid out for the
 // register's fields and the file appended through the CSV engine of the data outputs.
 #pragma once
-#include "reports/output/RsCsv.h"
+#include "output/RsCsv.h"
 
 namespace EuroBasYhteinen {
 

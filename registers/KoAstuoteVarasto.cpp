@@ -8,8 +8,8 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
-#include "reports/output/RsPaperille.h"
-#include "reports/output/frmRuudulle.h"
+#include "output/RsPaperille.h"
+#include "output/frmRuudulle.h"
 
 #include <QFile>
 

@@ -8,7 +8,7 @@
 #include "registers/KoRsTulosta.h"
 #include "registers/KoSiirto.h"
 #include "registers/KoTiedosto.h"
-#include "reports/output/RsLeikepoyta.h"
+#include "output/RsLeikepoyta.h"
 
 namespace KoRajaus {
 

@@ -10,7 +10,7 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoSiirto.h"
 #include "registers/frmOmatuloste.h"
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 #include "shell/frmPerustiedot.h"
 
 namespace KoRsTulosta {

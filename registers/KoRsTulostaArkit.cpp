@@ -6,8 +6,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
-#include "reports/output/RsLeikepoyta.h"
-#include "reports/output/RsPaperille.h"
+#include "output/RsLeikepoyta.h"
+#include "output/RsPaperille.h"
 
 namespace KoRsTulosta {
 

@@ -16,7 +16,7 @@
 #include "registers/Kortistoikkuna.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
-#include "reports/output/RsLeikepoyta.h"
+#include "output/RsLeikepoyta.h"
 #include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"

@@ -3,7 +3,7 @@
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "printing/Tulostuspalvelut.h"
 #include "reports/SQLtilastot.h"
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 
 namespace Raportit {
 

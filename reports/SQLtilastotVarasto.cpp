@@ -8,9 +8,9 @@
 #include "platform/os/TempFolder.h"
 #include "registers/KoAstuoteVarasto.h"
 #include "registers/frmVarastotilanneluettelonAsetukset.h"
-#include "reports/output/RsLeikepoyta.h"
-#include "reports/output/RsPaperille.h"
-#include "reports/output/frmRuudulle.h"
+#include "output/RsLeikepoyta.h"
+#include "output/RsPaperille.h"
+#include "output/frmRuudulle.h"
 
 #include <QAtomicInt>
 #include <QDate>

@@ -12,9 +12,9 @@
 #include "registers/KoRsTulosta.h"
 #include "reports/SQLkysely.h"
 #include "reports/frmOmalomake.h"
-#include "reports/output/RsCsv.h"
-#include "reports/output/RsLeikepoyta.h"
-#include "reports/output/RsPaperille.h"
+#include "output/RsCsv.h"
+#include "output/RsLeikepoyta.h"
+#include "output/RsPaperille.h"
 #include "shell/Roolit.h"
 
 namespace {

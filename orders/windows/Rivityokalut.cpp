@@ -13,7 +13,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
-#include "reports/output/RsLeikepoyta.h"
+#include "output/RsLeikepoyta.h"
 #include "shell/Aloitus.h"
 
 namespace Rivityokalut {

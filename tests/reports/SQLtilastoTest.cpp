@@ -5,7 +5,7 @@
 
 #include "registers/frmOmatuloste.h"
 #include "reports/SQLkysely.h"
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 
 #include <QFile>
 

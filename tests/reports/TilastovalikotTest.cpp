@@ -10,8 +10,8 @@
 #include "reports/SQLtilastot.h"
 #include "reports/frmSQLkysymys.h"
 #include "reports/frmSQLtilasto.h"
-#include "reports/output/RsPaperille.h"
-#include "reports/output/frmRuudulle.h"
+#include "output/RsPaperille.h"
+#include "output/frmRuudulle.h"
 #include "shell/Salasanat.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // printer (titles, columns in their places, totals, page breaks, the test print's limit).
 #include "SiirtoFixture.h"
 
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 #include "registers/KoRsTulosta.h"
 #include "registers/frmOmatuloste.h"
 #include "shell/frmPerustiedot.h"

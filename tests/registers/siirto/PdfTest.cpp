@@ -5,7 +5,7 @@
 
 #include "platform/print/PdfBackend.h"
 
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 #include "registers/KoRsTulosta.h"
 #include <QFileInfo>
 

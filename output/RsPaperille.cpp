@@ -1,6 +1,6 @@
 // One engine prints every recordset report: the full report, its kept-open variant and the
 // own column printout differ only in the table of differences held in Tapa.
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"

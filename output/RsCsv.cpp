@@ -1,5 +1,5 @@
 // CSV transfer files: column reader, export of a recordset and the import engine.
-#include "reports/output/RsCsv.h"
+#include "output/RsCsv.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"

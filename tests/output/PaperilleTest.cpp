@@ -1,8 +1,8 @@
 // Recordset paper reports on the recording printer: the format codes, skipped columns, page
 // breaks and closing lines, the kept-open variant, the own column printout and failures.
-#include "RaportitFixture.h"
+#include "tests/reports/RaportitFixture.h"
 
-#include "reports/output/RsPaperille.h"
+#include "output/RsPaperille.h"
 
 using namespace raportit;
 

@@ -1,5 +1,5 @@
 // The screen grid windows and the two routines that fill them.
-#include "reports/output/frmRuudulle.h"
+#include "output/frmRuudulle.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"

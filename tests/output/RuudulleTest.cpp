@@ -1,8 +1,8 @@
 // The screen grid windows: sum boxes under the Double columns, their places, a second
 // output replacing the first, and price columns hidden by role in the modal twin.
-#include "RaportitFixture.h"
+#include "tests/reports/RaportitFixture.h"
 
-#include "reports/output/frmRuudulle.h"
+#include "output/frmRuudulle.h"
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/frmSalaAsetus.h"

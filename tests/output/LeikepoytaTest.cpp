@@ -1,7 +1,7 @@
 // Recordsets to the clipboard and back, and tab files opened in the editor or spreadsheet.
-#include "RaportitFixture.h"
+#include "tests/reports/RaportitFixture.h"
 
-#include "reports/output/RsLeikepoyta.h"
+#include "output/RsLeikepoyta.h"
 
 #include "platform/runtime/TextFile.h"
 

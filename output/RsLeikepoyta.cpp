@@ -1,6 +1,6 @@
 // Clipboard copies build the whole text in memory before the clipboard is touched; pastes
 // read the whole text first and write every record in one transaction.
-#include "reports/output/RsLeikepoyta.h"
+#include "output/RsLeikepoyta.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
