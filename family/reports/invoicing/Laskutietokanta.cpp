@@ -12,17 +12,17 @@ namespace {
 const QString kJarjestys = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 
 // Text columns, then a double column, written as the tables list them.
-Laskusarake t(const char* nimi) {
+Laskusarake tekstisarake(const char* nimi) {
     return {QString::fromUtf8(nimi), false};
 }
-Laskusarake d(const char* nimi) {
+Laskusarake lukusarake(const char* nimi) {
     return {QString::fromUtf8(nimi), true};
 }
 
 QVector<Laskusarake> riviSarakkeet() {
-    return {t("Tuotenumero"), t("Tuoteryhmä"), t("Nimike"),    d("Määrä"),    t("Yksikkö"),
-            d("a-hinta"),     d("yhteensä mk"), d("ale %"),    d("ale mk"),   d("netto mk"),
-            d("alv %"),       d("alv mk"),      d("brutto mk"), t("kp-tili")};
+    return {tekstisarake("Tuotenumero"), tekstisarake("Tuoteryhmä"), tekstisarake("Nimike"),    lukusarake("Määrä"),    tekstisarake("Yksikkö"),
+            lukusarake("a-hinta"),     lukusarake("yhteensä mk"), lukusarake("ale %"),    lukusarake("ale mk"),   lukusarake("netto mk"),
+            lukusarake("alv %"),       lukusarake("alv mk"),      lukusarake("brutto mk"), tekstisarake("kp-tili")};
 }
 
 QVector<Laskutaulu> rakennaTaulut() {
@@ -34,14 +34,14 @@ QVector<Laskutaulu> rakennaTaulut() {
                           "Toimitusasno", "Toimitusnimi", "Toimituslisänimi", "Toimitusosoite", "Toimituspaikka",
                           "Toimituspuhelin", "Maksuehto", "Eräpäivä", "Viitenumero", "Huomautusaika", "Viivekorko",
                           "Viitteenne", "Viitteemme", "Toimitus"})
-        otsikot.sarakkeet << t(n);
-    otsikot.sarakkeet << d("Ale %") << d("Ale mk") << d("Loppusumma");
+        otsikot.sarakkeet << tekstisarake(n);
+    otsikot.sarakkeet << lukusarake("Ale %") << lukusarake("Ale mk") << lukusarake("Loppusumma");
     for (int i = 1; i <= 6; ++i)
         otsikot.sarakkeet << Laskusarake{QStringLiteral("Lisätieto%1").arg(i), false};
     taulut << otsikot;
 
-    const QVector<Laskusarake> alku = {t("Istunto"), t("Laskuntunniste"), t("Laskunnumero"), t("Päivämäärä"),
-                                       t("Asiakasnumero")};
+    const QVector<Laskusarake> alku = {tekstisarake("Istunto"), tekstisarake("Laskuntunniste"), tekstisarake("Laskunnumero"), tekstisarake("Päivämäärä"),
+                                       tekstisarake("Asiakasnumero")};
     taulut << Laskutaulu{QStringLiteral("Tuoterivit"), alku + riviSarakkeet()};
 
     Laskutaulu alv{QStringLiteral("ALV-erittely"), alku};
@@ -51,45 +51,45 @@ QVector<Laskutaulu> rakennaTaulut() {
     taulut << alv;
 
     taulut << Laskutaulu{QStringLiteral("Reskontra"),
-                         {t("Istunto"),
-                          t("Laskuntunniste"),
-                          t("Reskontratunniste"),
-                          t("Tila"),
-                          t("Asiakasnumero"),
-                          t("Suorituksen istunto"),
-                          t("Laskunnumero"),
-                          t("Viitenumero"),
-                          t("Laskun pvm"),
-                          t("Laskun tositenumero"),
-                          t("Kassa-ale pvm"),
-                          d("Kassa-mk"),
-                          t("Eräpäivä"),
-                          d("Laskutettu mk"),
-                          d("Avoinna mk"),
-                          t("Viimeisin suoritus numero"),
-                          t("Viimeisin suorituspäivä"),
-                          d("Viimeisin suoritus mk"),
-                          t("Pankkitili"),
-                          d("Suoritusta mk"),
-                          d("Ylikorkoa mk"),
-                          t("Korkotili"),
-                          d("Kassa-alea mk"),
-                          t("Kassa-ale tili"),
-                          t("Suorituksen tositenumero"),
-                          t("Monesko karhu"),
-                          t("Karhupäivä"),
-                          t("Trattapäivä"),
-                          t("Protestoitu"),
-                          t("Vapaa teksti"),
-                          t("Asiakkaan nimi"),
-                          t("Asiakkaan lisänimi"),
-                          t("Asiakkaan osoite"),
-                          t("Asiakkaan paikka"),
-                          t("Asiakkaan puhelin"),
-                          t("Korkolasku"),
-                          t("Korkolaskutettu pvm"),
-                          t("Korkolasku numero"),
-                          t("Korkoprosentti")}};
+                         {tekstisarake("Istunto"),
+                          tekstisarake("Laskuntunniste"),
+                          tekstisarake("Reskontratunniste"),
+                          tekstisarake("Tila"),
+                          tekstisarake("Asiakasnumero"),
+                          tekstisarake("Suorituksen istunto"),
+                          tekstisarake("Laskunnumero"),
+                          tekstisarake("Viitenumero"),
+                          tekstisarake("Laskun pvm"),
+                          tekstisarake("Laskun tositenumero"),
+                          tekstisarake("Kassa-ale pvm"),
+                          lukusarake("Kassa-mk"),
+                          tekstisarake("Eräpäivä"),
+                          lukusarake("Laskutettu mk"),
+                          lukusarake("Avoinna mk"),
+                          tekstisarake("Viimeisin suoritus numero"),
+                          tekstisarake("Viimeisin suorituspäivä"),
+                          lukusarake("Viimeisin suoritus mk"),
+                          tekstisarake("Pankkitili"),
+                          lukusarake("Suoritusta mk"),
+                          lukusarake("Ylikorkoa mk"),
+                          tekstisarake("Korkotili"),
+                          lukusarake("Kassa-alea mk"),
+                          tekstisarake("Kassa-ale tili"),
+                          tekstisarake("Suorituksen tositenumero"),
+                          tekstisarake("Monesko karhu"),
+                          tekstisarake("Karhupäivä"),
+                          tekstisarake("Trattapäivä"),
+                          tekstisarake("Protestoitu"),
+                          tekstisarake("Vapaa teksti"),
+                          tekstisarake("Asiakkaan nimi"),
+                          tekstisarake("Asiakkaan lisänimi"),
+                          tekstisarake("Asiakkaan osoite"),
+                          tekstisarake("Asiakkaan paikka"),
+                          tekstisarake("Asiakkaan puhelin"),
+                          tekstisarake("Korkolasku"),
+                          tekstisarake("Korkolaskutettu pvm"),
+                          tekstisarake("Korkolasku numero"),
+                          tekstisarake("Korkoprosentti")}};
     return taulut;
 }
 

@@ -11,15 +11,13 @@
 namespace EuroBasYht2 {
 namespace {
 
-using namespace EuroBasYhteinen;
-
 // The heading codes right-aligned by the complete header, and by the other three.
 bool perusotsikkoOikealle(const QString& koodi) {
     return fe_RsOtsikkoOikealle(koodi) || koodi.trimmed() == QLatin1String("2");
 }
 
 double perusAskel() {
-    return gRivivali * print::printer().TextHeight(QStringLiteral("dq"));
+    return EuroBasYhteinen::gRivivali * print::printer().TextHeight(QStringLiteral("dq"));
 }
 
 // The print position one line step up and 0.1 cm down: the rule that follows lies just under
@@ -38,8 +36,8 @@ void perusFontti(int fonttikoko, const QString& fonttinimi) {
 // The headings row of the three lists as they stand.
 void perusOtsikkorivi(db::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot,
                       bool kaikkiKoodit, double siirto = 0) {
-    RsOtsikkorivi tapa{kaikkiKoodit ? perusotsikkoOikealle : fe_RsOtsikkoOikealle, false, siirto};
-    se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
+    EuroBasYhteinen::RsOtsikkorivi tapa{kaikkiKoodit ? perusotsikkoOikealle : fe_RsOtsikkoOikealle, false, siirto};
+    EuroBasYhteinen::se_RsOtsikkorivi(EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
 }
 
 } // namespace
@@ -51,25 +49,25 @@ void se_RsPaperillePerus(db::Recordset& rs, const QString& otsikko, const QStrin
     try {
         if (rs.RecordCount() == 0) return;
         if (!fe_AloitaTulostus()) return;
-        se_RsAsetaTulostin(fonttikoko, fonttinimi);
-        se_RsAsetaMarginaalit(2.5);
-        se_RsOletuslistat(rs, leveydet, muodot);
-        RsTulostus tapa;
-        tapa.koodisto = RsKoodisto::Perus;
+        EuroBasYhteinen::se_RsAsetaTulostin(fonttikoko, fonttinimi);
+        EuroBasYhteinen::se_RsAsetaMarginaalit(2.5);
+        EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, muodot);
+        EuroBasYhteinen::RsTulostus tapa;
+        tapa.koodisto = EuroBasYhteinen::RsKoodisto::Perus;
         tapa.otsikko = [&] {
             QString o = otsikot, l = leveydet, f = muodot;
             EuroBasYhteinen::se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, o, l, f, ilmanYritysta);
         };
-        se_RsTulosta(rs, fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
+        EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
         if (!loppu1.isEmpty() || !loppu2.isEmpty() || !loppu3.isEmpty()) {
-            se_Print(QString());
+            EuroBasYhteinen::se_Print(QString());
             for (const QString& l : {loppu1, loppu2, loppu3})
-                if (!l.isEmpty()) se_Print(l);
+                if (!l.isEmpty()) EuroBasYhteinen::se_Print(l);
         }
-        se_RsPaperilleFooter();
+        EuroBasYhteinen::se_RsPaperilleFooter();
         print::printer().EndDoc();
     } catch (...) {
-        se_RsKeskeyta(2029, QStringLiteral("euro"), QStringLiteral("se_RsPaperille"), true);
+        EuroBasYhteinen::se_RsKeskeyta(2029, QStringLiteral("euro"), QStringLiteral("se_RsPaperille"), true);
     }
 }
 
@@ -87,30 +85,30 @@ void se_RsPaperilleOtsikko(db::Recordset& rs, const QString& otsikko, const QStr
     try {
         print::Printer& p = print::printer();
         se_TulostaPvmJaRaha();
-        se_RsAsetaMarginaalit(2.5);
+        EuroBasYhteinen::se_RsAsetaMarginaalit(2.5);
         // Only the widths get their default: without formats every heading is left-aligned.
         QString eiMuotoja = QStringLiteral(";");
-        se_RsOletuslistat(rs, leveydet, eiMuotoja, 0, QStringLiteral("0.00######"));
+        EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, eiMuotoja, 0, QStringLiteral("0.00######"));
         perusFontti(fonttikoko, fonttinimi);
         const double koko = p.FontSize();
         const bool lihava = p.FontBold();
-        p.setCurrentX(gVasenMarginaali);
+        p.setCurrentX(EuroBasYhteinen::gVasenMarginaali);
         p.setFontBold(true);
         p.setFontSize(14);
         p.Print(otsikko);
         p.setFontSize(koko);
         p.setFontBold(lihava);
         p.Print(QString());
-        se_Print(Globaalit::gYrityksenNimi);
-        if (!otsikko2.isEmpty()) se_Print(otsikko2);
-        if (!otsikko3.isEmpty()) se_Print(otsikko3);
+        EuroBasYhteinen::se_Print(Globaalit::gYrityksenNimi);
+        if (!otsikko2.isEmpty()) EuroBasYhteinen::se_Print(otsikko2);
+        if (!otsikko3.isEmpty()) EuroBasYhteinen::se_Print(otsikko3);
         p.Print(QString());
         riviYlos();
-        PaperilleViiva(gVasenMarginaali);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
         perusOtsikkorivi(rs, otsikot, leveydet, muodot, true);
-        PaperilleViiva(gVasenMarginaali);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
     } catch (...) {
-        se_RsKeskeyta(2031, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikko"), true);
+        EuroBasYhteinen::se_RsKeskeyta(2031, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikko"), true);
     }
 }
 
@@ -120,12 +118,12 @@ void se_RsPaperilleOtsikkoEiEnddocQfx(db::Recordset& rs, const QString&, const Q
     try {
         se_TulostaPvmJaRaha();
         perusFontti(fonttikoko, fonttinimi);
-        se_RsAsetaMarginaalit(2.5);
-        se_RsOletuslistat(rs, leveydet, muodot, 0.3, QStringLiteral("0.00######"));
+        EuroBasYhteinen::se_RsAsetaMarginaalit(2.5);
+        EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, muodot, 0.3, QStringLiteral("0.00######"));
         perusOtsikkorivi(rs, otsikot, leveydet, muodot, false);
-        PaperilleViiva(1);
+        EuroBasYhteinen::PaperilleViiva(1);
     } catch (...) {
-        se_RsKeskeyta(2047, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoEiEnddocQfx"), true);
+        EuroBasYhteinen::se_RsKeskeyta(2047, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoEiEnddocQfx"), true);
     }
 }
 
@@ -134,11 +132,11 @@ void se_RsPaperilleOtsikkoRivi(db::Recordset& rs, const QString&, const QString&
                                const QString&) {
     try {
         riviYlos();
-        PaperilleViiva(gVasenMarginaali);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
         perusOtsikkorivi(rs, otsikot, leveydet, muodot, false);
-        PaperilleViiva(gVasenMarginaali);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
     } catch (...) {
-        se_RsKeskeyta(2031, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRivi"), true);
+        EuroBasYhteinen::se_RsKeskeyta(2031, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRivi"), true);
     }
 }
 
@@ -150,13 +148,13 @@ void se_RsPaperilleOtsikkoRiviIsTod(db::Recordset& rs, const QString&, const QSt
     try {
         p.setFontBold(true);
         riviYlos();
-        PaperilleViiva(gVasenMarginaali, pituus);
-        perusOtsikkorivi(rs, otsikot, leveydet, muodot, false, gSarakevali / 2);
-        PaperilleViiva(gVasenMarginaali, pituus);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
+        perusOtsikkorivi(rs, otsikot, leveydet, muodot, false, EuroBasYhteinen::gSarakevali / 2);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
         p.setFontBold(lihava);
     } catch (...) {
         p.setFontBold(lihava);
-        se_RsKeskeyta(2931, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRiviIsTod"), true);
+        EuroBasYhteinen::se_RsKeskeyta(2931, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRiviIsTod"), true);
     }
 }
 

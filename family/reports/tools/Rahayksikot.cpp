@@ -14,7 +14,7 @@ QString gEurolaskimenSumma;
 
 namespace {
 
-const bool kNollaus = [] {
+const bool kRahayksikotNollaus = [] {
     Globaalit::addSharedStateReset([] {
         gRahayksikonTietokanta.clear();
         gRahayksikonSana.clear();
