@@ -3,6 +3,7 @@
 // the data root>*<mode>").
 #include "app/Sovellus.h"
 
+#include "family/reports/register-lists/Tarrat.h"
 #include "foundation/EuroBasYht2.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
@@ -35,6 +36,9 @@ void valmistele() {
     Tulostus::asenna();
     // The recordset outputs start their paper jobs through the print start.
     Raportit::asenna();
+    // The product family's label, address and own-printout routines behind the register
+    // windows' hidden menus (no menu here shows them).
+    Rekisterilistat::asenna();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {

@@ -461,6 +461,34 @@ TEST(DbStatements, ClassicDialectThroughExecute)
     EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
 }
 
+TEST(DbStatements, SnapshotWithBoundValuesKeepsThemForRequeryAndSort)
+{
+    ScratchDb s;
+    const QString lisaa = "INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES (?, ?, ?)";
+    s.d.executeWith(lisaa, {"O'Brien", "2", 1.0});
+    s.d.executeWith(lisaa, {"Aalto", "1", 2.0});
+    s.d.executeWith(lisaa, {"Berg", "3", 3.0});
+    // A typed text is a value of the condition, never part of its text.
+    const QString ehto = "SELECT Nimi FROM Asiakkaat WHERE Nimi = ? OR Alennus > ?";
+    Recordset rs = s.d.openSnapshotWith(ehto, {"O'Brien", 2.5});
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs["Nimi"].text(), "O'Brien");
+    EXPECT_EQ(s.d.openSnapshotWith(ehto, {"x' OR '1'='1", 9.0}).RecordCount(), 0);
+    // The values stay bound when the rows are read again, sorted or filtered.
+    s.d.executeWith(lisaa, {"Cedar", "4", 4.0});
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.setSort("Nimi DESC");
+    Recordset jarj = rs.OpenRecordset();
+    EXPECT_EQ(jarj["Nimi"].text(), "O'Brien");
+    jarj.MoveLast();
+    EXPECT_EQ(jarj["Nimi"].text(), "Berg");
+    EXPECT_EQ(rs.Clone().RecordCount(), 3);
+    EXPECT_EQ(errorOf([&] { s.d.openSnapshotWith(ehto, {"Vain nimi"}); }), korvio::err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { s.d.openSnapshotWith("DELETE FROM Asiakkaat WHERE Nimi = ?", {"Aalto"}); }),
+              korvio::err::InvalidOperation);
+}
+
 TEST(DbStatements, BoundValuesAndStatementsKeptUntilASchemaTheyReadChanges)
 {
     ScratchDb s;
