@@ -3,6 +3,9 @@
 // the data root>*<mode>").
 #include "app/Sovellus.h"
 
+#include "family/reports/register-lists/Piilokomennot.h"
+#include "family/reports/tools/TyovaiheOstoreskontra.h"
+#include "family/reports/tools/Tutkinta.h"
 #include "foundation/EuroBasYht2.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
@@ -35,6 +38,11 @@ void valmistele() {
     Tulostus::asenna();
     // The recordset outputs start their paper jobs through the print start.
     Raportit::asenna();
+    // The product family's routines behind the register windows' hidden menus, the purchase
+    // ledger's stages and the company list's developer routines (no menu here shows them).
+    Piilokomennot::asenna();
+    Tyovaihe::asennaOstoreskontra();
+    Tutkinta::asennaKehitystyokalut();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {

@@ -50,8 +50,8 @@ void fit(forms::Control& control, forms::Form& form, int margin) {
 
 namespace EuroBasYht2 {
 
-void se_TrueGridPisteellaKopiointi2(forms::Grid& grid) {
-    suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi2"), [&] {
+void se_TrueGridPisteellaKopiointi2(forms::Grid& grid, const QString& rutiini) {
+    suojattu(8961, QStringLiteral("EuroBasYht2"), rutiini, [&] {
         if (!startsWithCopyMark(grid.Text())) return;
         const int row = grid.Row();
         if (row <= 0) {
@@ -74,8 +74,8 @@ void se_TrueGridPisteellaKopiointi2(forms::Grid& grid) {
     });
 }
 
-void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data) {
-    suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi"), [&] {
+void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data, const QString& rutiini) {
+    suojattu(8961, QStringLiteral("EuroBasYht2"), rutiini, [&] {
         const QString typed = grid.Text();
         if (!startsWithCopyMark(typed)) return;
         db::Recordset rs = data.Recordset();
