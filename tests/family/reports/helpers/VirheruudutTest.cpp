@@ -136,7 +136,7 @@ TEST_F(VirheruudutTest, DebugMessagesAndTheTraceFileFollowTheSwitch) {
     se_SuljeDebugTiedosto();
     const QStringList rivit = rt::readLines(jalki);
     ASSERT_EQ(rivit.size(), 2);
-    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d:\\d\\d:\\d\\d\\d / alku$").match(rivit[0]).hasMatch()) << rivit[0];
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d:\\d\\d:\\d\\d\\d / alku$").match(rivit[0]).hasMatch()) << rivit[0].toStdString();
     EXPECT_TRUE(rivit[1].endsWith(" / loppu"));
 }
 

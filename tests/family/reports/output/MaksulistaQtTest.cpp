@@ -65,14 +65,18 @@ TEST_F(MaksulistaQtTest, TheSumBoxesStandUnderTheirColumns) {
     if (!taulu) taulu = ruudukko->findChild<QTableView*>();
     ASSERT_NE(taulu, nullptr);
     EXPECT_EQ(taulu->model()->data(taulu->model()->index(0, 5)).toString(), "1000000,00");
+    // The slivers stay slivers on screen.
+    for (int i : {0, 1, 3})
+        EXPECT_LE(taulu->columnWidth(i), 4) << i;
     for (int i : {5, 7}) {
         QWidget* laatikko = forms::qt::widgetOf(w->lblSumma[i]);
         ASSERT_NE(laatikko, nullptr);
         EXPECT_TRUE(laatikko->isVisible());
-        // The box's left edge is the column's left edge, in the window's own coordinates.
+        // The box's left edge is the column's left edge, in the window's own coordinates (the
+        // record selectors are drawn a few pixels narrower than the 320 twips the boxes allow).
         const int sarakkeenVasen =
             taulu->viewport()->mapTo(laatikko->parentWidget(), QPoint(taulu->columnViewportPosition(i), 0)).x();
-        EXPECT_NEAR(laatikko->x(), sarakkeenVasen, 4) << i;
+        EXPECT_NEAR(laatikko->x(), sarakkeenVasen, 8) << i;
     }
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 

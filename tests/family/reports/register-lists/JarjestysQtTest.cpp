@@ -2,8 +2,10 @@
 // register's row view. With KORVIO_KUVAT set to a folder the screen is saved there as a
 // picture, for a person to look at.
 #include "family/reports/register-lists/Piilokomennot.h"
+#include "shell/Kaynnistys.h"
 
 #include "platform/db/Database.h"
+#include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"

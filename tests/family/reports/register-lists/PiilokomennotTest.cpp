@@ -1,6 +1,7 @@
 // The register windows' hidden commands played through the real windows: a sibling program
 // shows the hidden menu item and the user picks it.
 #include "family/reports/register-lists/Piilokomennot.h"
+#include "shell/Kaynnistys.h"
 
 #include "family/reports/tools/TyovaiheOstoreskontra.h"
 #include "platform/db/Database.h"
@@ -70,7 +71,10 @@ class PiilokomennotTest : public testsupport::YritysTesti {
             p->setVisible(true);
     }
     void valitse(forms::Menu& m) {
-        EXPECT_FALSE(m.Visible()) << m.Name().toStdString() << " is hidden in this program";
+        bool piilossa = false;
+        for (forms::Menu* p = &m; p; p = p->parentMenu())
+            piilossa = piilossa || !p->Visible();
+        EXPECT_TRUE(piilossa) << m.Name().toStdString() << " is hidden in this program";
         nayta(m);
         h->pick(m);
     }
@@ -221,7 +225,10 @@ TEST_F(HakutulosTest, TheSearchDialogFindsTheNextMatchOfTheResult) {
     h->onModal<frmHaku>([&](frmHaku& d) {
         h->choose(d.lstKentta, "Nimi");
         h->choose(d.lstOperaattori, "=");
-        h->type(d.txtEhto, "O'Brien"); // an apostrophe is part of the text
+        h->click(d.txtEhto);
+        d.txtEhto.setSelStart(0);
+        d.txtEhto.setSelLength(d.txtEhto.Text().size());
+        h->keys("O'Brien"); // an apostrophe is part of the text
         gKortistoRs.MoveFirst();
         d.EtsiSeuraava();
         EXPECT_EQ(gKortistoRs["Nimi"].text(), "O'Brien");

@@ -52,9 +52,9 @@ class OstoreskontraVarmuusTest : public testsupport::YritysTesti {
     }
     // The dialog as the user plays it: the folder picked, then OK.
     void valitseKohde(const QString& kansio) {
-        h->onModal<frmVarmuuskopioKohde>([this, kansio](frmVarmuuskopioKohde& d) {
+        h->expectFolderDialog(kansio);
+        h->onModal<frmVarmuuskopioKohde>([this](frmVarmuuskopioKohde& d) {
             ohje = d.lblOhje.Caption();
-            h->expectFolderDialog(kansio);
             h->click(d.cmdValitse);
             h->click(d.cmdOK);
         });

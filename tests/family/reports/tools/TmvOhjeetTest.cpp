@@ -58,23 +58,31 @@ TEST_F(TmvOhjeetTest, TheDotCopyTakesTheTextAbove) {
     f.grd.setCol(1);
     h->keys(",{ENTER}"); // on the first row: empty
     EXPECT_EQ(f.data.rows[0][1], "");
+}
 
+TEST_F(TmvOhjeetTest, TheDotCopyOfABoundGridTakesTheRecordBefore) {
     {
         db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
         d.Execute("CREATE TABLE Rivit (Koodi TEXT(10), Maara DOUBLE)");
         d.Execute("INSERT INTO Rivit VALUES ('A-1', 2)");
         d.Execute("INSERT INTO Rivit VALUES ('B-2', 3)");
     }
+    auto& f = forms::instance<frmRuudukot>();
     f.datRivit.setDatabaseName(Globaalit::gdbkvx);
     f.datRivit.setRecordSource("Rivit");
     f.datRivit.Refresh();
+    // The whole count, as a window gets it before its grid is used.
+    f.datRivit.Recordset().MoveLast();
+    f.datRivit.Recordset().MoveFirst();
+    f.Show();
     f.grdRivit.SetFocus();
     f.grdRivit.setCurrentRow(2); // the new-record row: the last record's value
     f.grdRivit.setCol(0);
-    h->keys(".{ENTER}");
+    h->keys(".{TAB}");
     f.grdRivit.Update();
     f.grdRivit.setCurrentRow(1); // an earlier record: the record before it
     f.grdRivit.setCol(0);
+    f.grdRivit.SetFocus(); // the Tab above left the grid
     h->keys(".{ENTER}");
     f.grdRivit.Update();
     EXPECT_EQ(kyselynRivit("SELECT Koodi FROM Rivit"), QStringList({"A-1", "A-1", "B-2"}));
@@ -102,6 +110,11 @@ TEST_F(TmvOhjeetTest, TheHeaderGridsOfBothOrderWindowsAreCommitted) {
     EXPECT_FALSE(o.grdTavToim.EditActive());
     EXPECT_EQ(o.grdTavToim.Columns(1).Text(), "Toimittaja Ky");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    // The committed edits count as changes: closing the windows asks about saving.
+    h->expectMsgBox("Ostotilausta ei ole tallennettu", forms::vbNo);
+    o.Unload();
+    h->expectMsgBox("Myyntitilausta ei ole tallennettu", forms::vbNo);
+    m.Unload();
 }
 
 TEST_F(TmvOhjeetTest, HelpOpensTheManualAndTheCompanyListComesBackAnew) {
