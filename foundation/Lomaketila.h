@@ -36,7 +36,10 @@ struct LomaketilanTapa {
     // Reading a combo box: the first equal entry from the top (else its text, unless it is a
     // drop-down list), or the month lists' rule: "listKuuhun" takes the last equal entry,
     // any other the first, and nothing changes when there is none.
-    enum class Yhdistelma { EnsimmainenTaiTeksti, Kuukausilista } yhdistelma = Yhdistelma::EnsimmainenTaiTeksti;
+    enum class Yhdistelma {
+        EnsimmainenTaiTeksti,
+        Kuukausilista
+    } yhdistelma = Yhdistelma::EnsimmainenTaiTeksti;
     // Reading a control that is no combo box, option button or check box: its value, or its
     // background colour.
     bool muutVarina = false;

@@ -13,7 +13,8 @@ PiilotetutKomennot& piilotetutKomennot() {
 
 void aja(const std::function<void()>& komento) {
     if (!komento)
-        korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Toimintoa ei ole tässä ohjelmassa."));
+        korvio::raise(korvio::err::OperationNotSupported,
+                      QStringLiteral("Toimintoa ei ole tässä ohjelmassa."));
     komento();
 }
 

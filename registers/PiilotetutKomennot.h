@@ -12,13 +12,13 @@ class DataControl;
 namespace KoTiedosto {
 
 struct PiilotetutKomennot {
-    std::function<void()> tiedostoUusi;                  // KoTiedosto::TiedostoUusi
-    std::function<void()> tallennaHakutulosKortistoksi;  // KoTiedosto::TallennaHakutulosKortistoksi
-    std::function<void()> rajatutMuokkaaPoista;          // KoMuokkaa::RajatutMuokkaaPoista
+    std::function<void()> tiedostoUusi;                 // KoTiedosto::TiedostoUusi
+    std::function<void()> tallennaHakutulosKortistoksi; // KoTiedosto::TallennaHakutulosKortistoksi
+    std::function<void()> rajatutMuokkaaPoista;         // KoMuokkaa::RajatutMuokkaaPoista
     // The temporary-sort dialog, for the subset window (true) or the row view (false).
     std::function<void(bool rajattu)> jarjestaValiaikaisesti;
     std::function<void(forms::DataControl& data)> aakkostaRs; // EuroBasYhteinen::se_aakkostaRs
-    std::function<void()> eurolaskin;                          // EuroBasYht2::se_Eurolaskin
+    std::function<void()> eurolaskin;                         // EuroBasYht2::se_Eurolaskin
 };
 PiilotetutKomennot& piilotetutKomennot();
 

@@ -10,18 +10,18 @@
 
 namespace {
 
-foundation::WindowPlace paikka(const forms::Form& f) {
+foundation::WindowPlace ikkunanPaikka(const forms::Form& f) {
     return {f.WindowState(), double(f.Height()), double(f.Left()), double(f.Top()), double(f.Width())};
 }
 
-void tallenna(forms::Form& ikkuna, const QString& polku, bool paaikkuna) {
+void tallennaIkkunanPaikka(forms::Form& ikkuna, const QString& polku, bool paaikkuna) {
     try {
-        foundation::WindowPlace p = paikka(ikkuna);
+        foundation::WindowPlace p = ikkunanPaikka(ikkuna);
         if (paaikkuna) {
             // The state is that of the moment; the size and place those of the normal window.
             const int tila = p.windowState;
             ikkuna.setWindowState(forms::vbNormal);
-            p = paikka(ikkuna);
+            p = ikkunanPaikka(ikkuna);
             p.windowState = tila;
         }
         rt::writeLines(polku, foundation::windowPlaceLines(ikkuna.Name(), p));
@@ -30,7 +30,7 @@ void tallenna(forms::Form& ikkuna, const QString& polku, bool paaikkuna) {
     }
 }
 
-void lue(forms::Form& ikkuna, const QString& polku) {
+void lueIkkunanPaikka(forms::Form& ikkuna, const QString& polku) {
     try {
         if (!EuroBasYht2::fe_OnkoTiedosto(polku)) return;
         const auto p = foundation::readWindowPlace(polku, ikkuna.Name());
@@ -46,7 +46,7 @@ void lue(forms::Form& ikkuna, const QString& polku) {
     }
 }
 
-void lueLeveydet(forms::Grid& grid, const QString& polku) {
+void lueGridinLeveydet(forms::Grid& grid, const QString& polku) {
     const auto sarakkeet = foundation::readGridWidths(polku, grid.ColumnCount(), true);
     if (!sarakkeet) return;
     for (int n = 0; n < sarakkeet->size(); ++n) {
@@ -61,19 +61,19 @@ void lueLeveydet(forms::Grid& grid, const QString& polku) {
 namespace EuroBasYht2 {
 
 void se_TallennaIkkunanPaikka(forms::Form& ikkuna, const QString& polku) {
-    tallenna(ikkuna, polku, false);
+    tallennaIkkunanPaikka(ikkuna, polku, false);
 }
 
 void se_TallennaPaaikkunanPaikka(forms::Form& paaikkuna, const QString& polku) {
-    tallenna(paaikkuna, polku, true);
+    tallennaIkkunanPaikka(paaikkuna, polku, true);
 }
 
 void se_LueIkkunanPaikka(forms::Form& ikkuna, const QString& polku) {
-    lue(ikkuna, polku);
+    lueIkkunanPaikka(ikkuna, polku);
 }
 
 void se_LuePaaikkunanPaikka(forms::Form& paaikkuna, const QString& polku) {
-    lue(paaikkuna, polku);
+    lueIkkunanPaikka(paaikkuna, polku);
 }
 
 void se_TallennaGridLeveydetControlTrueDBgrid(forms::Grid& grid, const QString& polku) {
@@ -87,12 +87,12 @@ void se_TallennaGridLeveydetControlTrueDBgrid(forms::Grid& grid, const QString& 
 
 void se_LueGridLeveydetControlTrueDBgrid(forms::Grid& grid, const QString& polku) {
     suojattu(9910, QStringLiteral("euro"), QStringLiteral("se_LueGridLeveydetControlTrueDBgrid"),
-             [&] { lueLeveydet(grid, polku); });
+             [&] { lueGridinLeveydet(grid, polku); });
 }
 
 void se_LueGridLeveydetControl(forms::Grid& grid, const QString& polku) {
     suojattu(2010, QStringLiteral("euro"), QStringLiteral("se_LueGridLeveydetControl"),
-             [&] { lueLeveydet(grid, polku); });
+             [&] { lueGridinLeveydet(grid, polku); });
 }
 
 } // namespace EuroBasYht2

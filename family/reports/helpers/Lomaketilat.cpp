@@ -16,7 +16,7 @@ namespace {
 using foundation::LomaketilanTapa;
 using K = forms::ControlKind;
 
-LomaketilanTapa tapa(LomaketilanTapa::Avain avain, QList<K> lajit) {
+LomaketilanTapa lomaketapa(LomaketilanTapa::Avain avain, QList<K> lajit) {
     LomaketilanTapa t;
     t.avain = avain;
     t.lajit = std::move(lajit);
@@ -25,16 +25,16 @@ LomaketilanTapa tapa(LomaketilanTapa::Avain avain, QList<K> lajit) {
 
 const QStringList kKuukausilistat{QStringLiteral("listKuusta"), QStringLiteral("listKuuhun")};
 
-void kirjoita(const QString& polku, forms::Form& ikkuna, const LomaketilanTapa& t) {
+void kirjoitaLomake(const QString& polku, forms::Form& ikkuna, const LomaketilanTapa& t) {
     rt::writeLines(polku, foundation::lomaketilanRivit(ikkuna, t));
 }
 
 // Reads the file into the window; a missing file is not read at all.
-void lue(const QString& polku, forms::Form& ikkuna, const LomaketilanTapa& t) {
+void lueLomake(const QString& polku, forms::Form& ikkuna, const LomaketilanTapa& t) {
     foundation::sovitaLomaketila(ikkuna, foundation::readFormState(polku), t);
 }
 
-void virheviesti() {
+void lomakkeenVirheviesti() {
     forms::MsgBox(EuroBasYht2::fe_NykyinenVirhe().second);
 }
 
@@ -47,35 +47,37 @@ namespace EuroBasYht2 {
 
 void se_TallennaFormiVB4(const QString& polku, forms::Form& ikkuna) {
     suojattu(2009, QStringLiteral("euro"), QStringLiteral("se_TallennaFormiVB4"), [&] {
-        kirjoita(polku, ikkuna, tapa(LomaketilanTapa::Avain::Nimi, foundation::lomakkeenTallennettavatLajit()));
+        kirjoitaLomake(polku, ikkuna,
+                       lomaketapa(LomaketilanTapa::Avain::Nimi, foundation::lomakkeenTallennettavatLajit()));
     });
 }
 
 void se_TallennaFormiTagilla(const QString& polku, forms::Form& ikkuna) {
     try {
-        kirjoita(polku, ikkuna, tapa(LomaketilanTapa::Avain::Tagi, {K::TextBox}));
+        kirjoitaLomake(polku, ikkuna, lomaketapa(LomaketilanTapa::Avain::Tagi, {K::TextBox}));
     } catch (...) {
-        virheviesti();
+        lomakkeenVirheviesti();
     }
 }
 
 void se_LueFormiTagilla(const QString& polku, forms::Form& ikkuna) {
     try {
-        lue(polku, ikkuna, tapa(LomaketilanTapa::Avain::Tagi, {K::TextBox}));
+        lueLomake(polku, ikkuna, lomaketapa(LomaketilanTapa::Avain::Tagi, {K::TextBox}));
     } catch (...) {
-        virheviesti();
+        lomakkeenVirheviesti();
     }
 }
 
 void se_TallennaOletustekstit(const QString& polku, forms::Form& ikkuna) {
     suojattu(112, QString(), kTallennusPulma, [&] {
-        kirjoita(polku, ikkuna, tapa(LomaketilanTapa::Avain::Tagi, foundation::lomakkeenTallennettavatLajit()));
+        kirjoitaLomake(polku, ikkuna,
+                       lomaketapa(LomaketilanTapa::Avain::Tagi, foundation::lomakkeenTallennettavatLajit()));
     });
 }
 
 void se_TallennaValintaruudut(const QString& polku, forms::Form& ikkuna) {
     try {
-        kirjoita(polku, ikkuna, tapa(LomaketilanTapa::Avain::Nimi, {K::CheckBox}));
+        kirjoitaLomake(polku, ikkuna, lomaketapa(LomaketilanTapa::Avain::Nimi, {K::CheckBox}));
     } catch (...) {
         se_NaytaVirhe(kTallennusPulma);
     }
@@ -83,9 +85,9 @@ void se_TallennaValintaruudut(const QString& polku, forms::Form& ikkuna) {
 
 void se_TallennaKuukausilistat(const QString& polku, forms::Form& ikkuna) {
     try {
-        LomaketilanTapa t = tapa(LomaketilanTapa::Avain::Nimi, {});
+        LomaketilanTapa t = lomaketapa(LomaketilanTapa::Avain::Nimi, {});
         t.nimet = kKuukausilistat;
-        kirjoita(polku, ikkuna, t);
+        kirjoitaLomake(polku, ikkuna, t);
     } catch (...) {
         se_NaytaVirhe(kTallennusPulma);
     }
@@ -93,10 +95,10 @@ void se_TallennaKuukausilistat(const QString& polku, forms::Form& ikkuna) {
 
 void se_LueKuukausilistat(const QString& polku, forms::Form& ikkuna) {
     try {
-        LomaketilanTapa t = tapa(LomaketilanTapa::Avain::Nimi, {});
+        LomaketilanTapa t = lomaketapa(LomaketilanTapa::Avain::Nimi, {});
         t.nimet = kKuukausilistat;
         t.yhdistelma = LomaketilanTapa::Yhdistelma::Kuukausilista;
-        lue(polku, ikkuna, t);
+        lueLomake(polku, ikkuna, t);
     } catch (...) {
         se_NaytaVirhe(kLukuPulma);
     }
@@ -116,9 +118,10 @@ namespace EuroBasYhteinen {
 
 void se_TallennaVarit(const QString& polku, forms::Form& ikkuna) {
     try {
-        LomaketilanTapa t = tapa(LomaketilanTapa::Avain::Nimi, foundation::lomakkeenTallennettavatLajit());
+        LomaketilanTapa t =
+            lomaketapa(LomaketilanTapa::Avain::Nimi, foundation::lomakkeenTallennettavatLajit());
         t.sisalto = LomaketilanTapa::Sisalto::Vari;
-        kirjoita(polku, ikkuna, t);
+        kirjoitaLomake(polku, ikkuna, t);
     } catch (...) {
         EuroBasYht2::se_NaytaVirhe(kTallennusPulma);
     }
@@ -126,9 +129,9 @@ void se_TallennaVarit(const QString& polku, forms::Form& ikkuna) {
 
 void se_LueVarit(const QString& polku, forms::Form& ikkuna) {
     try {
-        LomaketilanTapa t = tapa(LomaketilanTapa::Avain::Nimi, {});
+        LomaketilanTapa t = lomaketapa(LomaketilanTapa::Avain::Nimi, {});
         t.muutVarina = true;
-        lue(polku, ikkuna, t);
+        lueLomake(polku, ikkuna, t);
     } catch (...) {
         EuroBasYht2::se_NaytaVirhe(kLukuPulma + QString::number(EuroBasYht2::fe_NykyinenVirhe().first));
     }
@@ -138,7 +141,7 @@ void se_ValitseVari(forms::CommonDialog& dialogi, forms::TextBox& ruutu) {
     try {
         dialogi.CancelError = true;
         dialogi.Color = ruutu.BackColor();
-        dialogi.Flags = forms::cdl::CCRGBInit | 4;  // start from the colour; no custom-colour part
+        dialogi.Flags = forms::cdl::CCRGBInit | 4; // start from the colour; no custom-colour part
         dialogi.ShowColor();
         ruutu.setBackColor(dialogi.Color);
     } catch (const korvio::RuntimeError& e) {

@@ -19,13 +19,9 @@ QDate paivienPaasta(const QDate& pohja, double n, bool lisaa) {
     return rt::fromSerial(std::floor(sarja)).date();
 }
 
-struct Avainsana {
-    const char* sana;
-    int pituus;  // characters of the keyword
-};
-
 // The base date of a stage rule: today, or the date of the last matching stage row.
-QDate vaiheenPaiva(db::Recordset& vaiheet, const QVariant& vaihenumero, bool tavoitepaiva, const QString& haettava) {
+QDate vaiheenPaiva(db::Recordset& vaiheet, const QVariant& vaihenumero, bool tavoitepaiva,
+                   const QString& haettava) {
     if (rt::IsNull(vaihenumero)) return rt::Date();
     QString arvo = haettava;
     arvo.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -42,7 +38,8 @@ QDate siirra(const QString& saanto, int p, int pituus, const QDate& pohja, const
     const double n = rt::Val(rt::Mid(saanto, p + pituus + 1));
     if (merkki == QLatin1String("+")) return paivienPaasta(pohja, n, true);
     if (merkki == QLatin1String("-")) return paivienPaasta(pohja, n, false);
-    forms::MsgBox(QStringLiteral("Virhe määräaikasäännössä ") + saanto + QLatin1Char('\n') + QString::fromUtf8(sana) +
+    forms::MsgBox(QStringLiteral("Virhe määräaikasäännössä ") + saanto + QLatin1Char('\n') +
+                  QString::fromUtf8(sana) +
                   QStringLiteral("-sanan jälkeen pitää olla miinusmerkki tai plusmerkki"));
     return pohja;
 }
@@ -84,33 +81,33 @@ namespace EuroBasYhteinen {
 QString fe_MaaraAikaSaannosta(const QString& saanto, const QString& viiteKuukausi, const QString& viiteVuosi,
                               db::Recordset& vaiheet, const QVariant& vaihenumero, bool tavoitepaiva,
                               const QString& vaihenumeroTeksti) {
-    return EuroBasYht2::suojattu(8102, QStringLiteral("EuroBasYhteinen"), QStringLiteral("fe_MaaraAikaSaannosta"),
-                                 [&]() -> QString {
-        QDate tulos;
-        if (const int p = rt::InStr(saanto, QStringLiteral("nyt")); p > 0) {
-            tulos = saanto.size() < 4 ? rt::Date() : siirra(saanto, p, 3, rt::Date(), "nyt");
-        } else if (const int p = rt::InStr(saanto, QStringLiteral("ed")); p > 0) {
-            if (saanto.size() < 3) {
-                tulos = rt::Date();
+    return EuroBasYht2::suojattu(
+        8102, QStringLiteral("EuroBasYhteinen"), QStringLiteral("fe_MaaraAikaSaannosta"), [&]() -> QString {
+            QDate tulos;
+            if (const int p = rt::InStr(saanto, QStringLiteral("nyt")); p > 0) {
+                tulos = saanto.size() < 4 ? rt::Date() : siirra(saanto, p, 3, rt::Date(), "nyt");
+            } else if (const int p = rt::InStr(saanto, QStringLiteral("ed")); p > 0) {
+                if (saanto.size() < 3) {
+                    tulos = rt::Date();
+                } else {
+                    QDate pohja = rt::Date();
+                    if (!rt::IsNull(vaihenumero))
+                        pohja = vaiheenPaiva(vaiheet, vaihenumero, tavoitepaiva,
+                                             QString::number(rt::CInt(vaihenumero) - 1));
+                    tulos = siirra(saanto, p, 2, pohja, "ed");
+                }
+            } else if (const int p = rt::InStr(saanto, QStringLiteral("et")); p > 0) {
+                if (saanto.size() < 3) {
+                    tulos = rt::Date();
+                } else {
+                    const QDate pohja = vaiheenPaiva(vaiheet, vaihenumero, tavoitepaiva, vaihenumeroTeksti);
+                    tulos = siirra(saanto, p, 2, pohja, "et");
+                }
             } else {
-                QDate pohja = rt::Date();
-                if (!rt::IsNull(vaihenumero))
-                    pohja = vaiheenPaiva(vaiheet, vaihenumero, tavoitepaiva,
-                                         QString::number(rt::CInt(vaihenumero) - 1));
-                tulos = siirra(saanto, p, 2, pohja, "ed");
+                tulos = paivamaarasaanto(saanto, viiteKuukausi, viiteVuosi);
             }
-        } else if (const int p = rt::InStr(saanto, QStringLiteral("et")); p > 0) {
-            if (saanto.size() < 3) {
-                tulos = rt::Date();
-            } else {
-                const QDate pohja = vaiheenPaiva(vaiheet, vaihenumero, tavoitepaiva, vaihenumeroTeksti);
-                tulos = siirra(saanto, p, 2, pohja, "et");
-            }
-        } else {
-            tulos = paivamaarasaanto(saanto, viiteKuukausi, viiteVuosi);
-        }
-        return rt::CStr(QVariant(tulos));
-    });
+            return rt::CStr(QVariant(tulos));
+        });
 }
 
 } // namespace EuroBasYhteinen
@@ -118,35 +115,40 @@ QString fe_MaaraAikaSaannosta(const QString& saanto, const QString& viiteKuukaus
 namespace EuroBasYht2 {
 
 QDate fe_MaaraAikaViikkoSaannosta(const QString& saanto, const QDate& paiva) {
-    return suojattu(3659, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_MaaraAikaViikkoSaannosta"),
-                    [&]() -> QDate {
-        static const QStringList paivat{QStringLiteral("ma"), QStringLiteral("ti"), QStringLiteral("ke"),
-                                        QStringLiteral("to"), QStringLiteral("pe"), QStringLiteral("la"),
-                                        QStringLiteral("su")};
-        const int haluttu = int(paivat.indexOf(saanto.left(2))) + 1;
-        const QString loppu = saanto.mid(2);
-        // Rules of no known form leave the date as it is, every time.
-        if (haluttu < 1 || (!loppu.isEmpty() && loppu != QLatin1String("1") && loppu != QLatin1String("2")))
-            return paiva;
-        if (!paiva.isValid()) korvio::raise(korvio::err::TypeMismatch);
-        const int nyt = rt::Weekday(paiva, rt::vbMonday);
-        QDate ehdokas = paiva.addDays(haluttu - nyt + (haluttu < nyt ? 7 : 0));
-        if (!loppu.isEmpty()) {
-            const bool pariton = viikkonumero(ehdokas) % 2 == 1;
-            if (pariton != (loppu == QLatin1String("1"))) ehdokas = ehdokas.addDays(7);
-        }
-        return ehdokas;
-    }, rt::serialBaseDate());
+    return suojattu(
+        3659, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_MaaraAikaViikkoSaannosta"),
+        [&]() -> QDate {
+            static const QStringList paivat{QStringLiteral("ma"), QStringLiteral("ti"), QStringLiteral("ke"),
+                                            QStringLiteral("to"), QStringLiteral("pe"), QStringLiteral("la"),
+                                            QStringLiteral("su")};
+            const int haluttu = int(paivat.indexOf(saanto.left(2))) + 1;
+            const QString loppu = saanto.mid(2);
+            // Rules of no known form leave the date as it is, every time.
+            if (haluttu < 1 ||
+                (!loppu.isEmpty() && loppu != QLatin1String("1") && loppu != QLatin1String("2")))
+                return paiva;
+            if (!paiva.isValid()) korvio::raise(korvio::err::TypeMismatch);
+            const int nyt = rt::Weekday(paiva, rt::vbMonday);
+            QDate ehdokas = paiva.addDays(haluttu - nyt + (haluttu < nyt ? 7 : 0));
+            if (!loppu.isEmpty()) {
+                const bool pariton = viikkonumero(ehdokas) % 2 == 1;
+                if (pariton != (loppu == QLatin1String("1"))) ehdokas = ehdokas.addDays(7);
+            }
+            return ehdokas;
+        },
+        rt::serialBaseDate());
 }
 
 QDate fe_MaaraAikaMaarapaivasta(const QString& saanto, const QDate& paiva) {
-    return suojattu(3660, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_MaaraAikaMaarapaivasta"),
-                    [&]() -> QDate {
-        if (!saanto.startsWith(QLatin1String("mp"))) return paiva;
-        if (!paiva.isValid()) korvio::raise(korvio::err::TypeMismatch);
-        const int n = rt::CInt(rt::Val(rt::Mid(saanto, 4)));
-        return rt::Mid(saanto, 3, 1) == QLatin1String("-") ? paiva.addDays(-n) : paiva.addDays(n);
-    }, rt::serialBaseDate());
+    return suojattu(
+        3660, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_MaaraAikaMaarapaivasta"),
+        [&]() -> QDate {
+            if (!saanto.startsWith(QLatin1String("mp"))) return paiva;
+            if (!paiva.isValid()) korvio::raise(korvio::err::TypeMismatch);
+            const int n = rt::CInt(rt::Val(rt::Mid(saanto, 4)));
+            return rt::Mid(saanto, 3, 1) == QLatin1String("-") ? paiva.addDays(-n) : paiva.addDays(n);
+        },
+        rt::serialBaseDate());
 }
 
 } // namespace EuroBasYht2

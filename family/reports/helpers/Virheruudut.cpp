@@ -20,18 +20,18 @@ namespace {
 
 rt::FileNum g_debugTiedosto = 0;
 
-const bool g_reset = (Globaalit::addSharedStateReset([] {
-                          gVianetsinta.clear();
-                          if (g_debugTiedosto) rt::Close(g_debugTiedosto);
-                          g_debugTiedosto = 0;
-                      }),
-                      true);
+const bool g_vianetsinnanNollaus = (Globaalit::addSharedStateReset([] {
+                                        gVianetsinta.clear();
+                                        if (g_debugTiedosto) rt::Close(g_debugTiedosto);
+                                        g_debugTiedosto = 0;
+                                    }),
+                                    true);
 
-bool paalla() {
+bool vianetsintaPaalla() {
     return gVianetsinta == QLatin1String("-1");
 }
 
-QString ohjelmanNimi() {
+QString tukiohjelmanNimi() {
     if (!QCoreApplication::instance()) return QStringLiteral("korvio-tilaus");
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
@@ -63,7 +63,7 @@ void se_AvaaTukisivu(int tapa) {
                       {"isannointi", "tukixf.html"}};
     QString sivu = QStringLiteral("asiakas.htm");
     if (tapa != 1) {
-        const QString nimi = ohjelmanNimi().toLower();
+        const QString nimi = tukiohjelmanNimi().toLower();
         for (const auto& s : sisarukset)
             if (nimi.contains(QLatin1String(s.projekti))) sivu = QLatin1String(s.sivu);
     }
@@ -73,7 +73,7 @@ void se_AvaaTukisivu(int tapa) {
 }
 
 void se_DebugViesti(const QString& teksti) {
-    if (paalla()) forms::MsgBox(teksti);
+    if (vianetsintaPaalla()) forms::MsgBox(teksti);
 }
 
 void se_DebugViestiAina(const QString& teksti) {
@@ -122,19 +122,20 @@ void se_AvaaOsoite(const QString& osoite) {
 }
 
 void se_AvaaDebugTiedosto() {
-    if (!paalla()) return;
+    if (!vianetsintaPaalla()) return;
     if (g_debugTiedosto) rt::Close(g_debugTiedosto);
     g_debugTiedosto = rt::FreeFile();
-    rt::Open(foundation::joinPath(fe_apppath(), QStringLiteral("~debug.tmp")), rt::OpenMode::Output, g_debugTiedosto);
+    rt::Open(foundation::joinPath(fe_apppath(), QStringLiteral("~debug.tmp")), rt::OpenMode::Output,
+             g_debugTiedosto);
 }
 
 void se_KirjoitaDebugRivi(const QString& teksti) {
-    if (!paalla()) return;
+    if (!vianetsintaPaalla()) return;
     rt::Print(g_debugTiedosto, fe_DebugAjastin(0, QString()) + QStringLiteral(" / ") + teksti);
 }
 
 void se_SuljeDebugTiedosto() {
-    if (!paalla()) return;
+    if (!vianetsintaPaalla()) return;
     rt::Close(g_debugTiedosto);
     g_debugTiedosto = 0;
 }
@@ -174,6 +175,7 @@ QString fe_WindowsVersio() {
 frmViesti::frmViesti() : Form(QStringLiteral("frmViesti")) {
     setCaption(QString());
     setBorderStyle(forms::vbFixedDialog);
+    setStartUpPosition(2); // the middle of the screen
     Move(0, 0, 6000, 1900);
     lblTeksti.setWordWrap(true);
 }

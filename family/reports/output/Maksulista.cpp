@@ -55,14 +55,16 @@ void se_RsRuudulleMaksulista(const db::Recordset& rs) {
 }
 
 void se_RsRuudulleMuistioonTabPatka(db::Recordset& rs, const QString& polku, int tiedosto,
-                                    const std::optional<QString>& otsikko1, const std::optional<QString>& otsikko2,
+                                    const std::optional<QString>& otsikko1,
+                                    const std::optional<QString>& otsikko2,
                                     const std::optional<QString>& otsikko3,
                                     const std::optional<QStringList>& otsikot, const QString& ohjelma) {
     try {
         for (const QString& rivi : fe_RsTabRivit(rs, otsikko1, otsikko2, otsikko3, otsikot))
             rt::Print(tiedosto, rivi);
         rt::Close(tiedosto);
-        EuroBasYhteinen::fe_KaynnistaOhjelma(ohjelma.isEmpty() ? QStringLiteral("NOTEPAD") : ohjelma, {polku});
+        EuroBasYhteinen::fe_KaynnistaOhjelma(ohjelma.isEmpty() ? QStringLiteral("NOTEPAD") : ohjelma,
+                                             {polku});
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         se_Pulma(8103, QStringLiteral("EuroBasYht2"), QStringLiteral("se_RsRuudulleMuistioonTabPatka"));

@@ -1,5 +1,6 @@
 #include "family/reports/register-lists/Piilokomennot.h"
 
+#include "family/reports/tools/Rahayksikot.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
@@ -56,7 +57,8 @@ bool samaTiedosto(const QString& a, const QString& b) {
 void poistaVanha(const QString& polku) {
     if (!QFile::exists(polku)) return;
     if (db::isInUse(polku))
-        korvio::raise(korvio::err::FileInUse, QStringLiteral("Tiedosto on käytössä, en korvaa sitä: ") + polku);
+        korvio::raise(korvio::err::FileInUse,
+                      QStringLiteral("Tiedosto on käytössä, en korvaa sitä: ") + polku);
     if (!QFile::remove(polku)) korvio::raise(korvio::err::PathFileAccessError, polku);
 }
 
@@ -72,8 +74,8 @@ void TiedostoUusi() {
 
 void UusiKortisto() {
     EuroBasYht2::suojattu(15, kModuuli, QStringLiteral("UusiKortisto"), [] {
-        const QString polku =
-            tallennusNimi(QStringLiteral("Luo uusi ") + KoGlobaalit::gKortistoSana + QStringLiteral("kortisto"));
+        const QString polku = tallennusNimi(QStringLiteral("Luo uusi ") + KoGlobaalit::gKortistoSana +
+                                            QStringLiteral("kortisto"));
         if (polku.isEmpty()) return;
         forms::setMousePointer(forms::vbHourglass);
         if (samaTiedosto(polku, KoGlobaalit::gdbKortisto) && !KoGlobaalit::gKortistoRs.isNothing())
@@ -93,8 +95,8 @@ void TallennaHakutulosKortistoksi() {
         const QString otsikko = QStringLiteral("Tallenna hakutulos toiseksi kortistoksi");
         const QString polku = tallennusNimi(otsikko);
         if (polku.isEmpty()) return;
-        const QString taulu = forms::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"), otsikko,
-                                              KoGlobaalit::gKortistoLajinTaulu);
+        const QString taulu = forms::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"),
+                                              otsikko, KoGlobaalit::gKortistoLajinTaulu);
         // The name goes between square brackets: neither bracket may be in it.
         if (taulu.isEmpty() || taulu.contains(QLatin1Char('[')) || taulu.contains(QLatin1Char(']'))) {
             forms::MsgBox(QStringLiteral("En tallentanut."), forms::vbInformation);
@@ -104,7 +106,8 @@ void TallennaHakutulosKortistoksi() {
         if (!hakutulos || hakutulos->datHakutulos.Recordset().isNothing())
             korvio::raise(korvio::err::ObjectVariableNotSet, QStringLiteral("Hakutulosta ei ole."));
         if (samaTiedosto(polku, KoGlobaalit::gdbKortisto) || samaTiedosto(polku, gdbkvx))
-            korvio::raise(korvio::err::FileInUse, QStringLiteral("Tiedosto on käytössä, en korvaa sitä: ") + polku);
+            korvio::raise(korvio::err::FileInUse,
+                          QStringLiteral("Tiedosto on käytössä, en korvaa sitä: ") + polku);
         forms::setMousePointer(forms::vbHourglass);
         poistaVanha(polku);
         db::Database uusi = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
@@ -151,7 +154,7 @@ bool gJarjestetaanRajattu = false;
 
 namespace {
 
-const bool g_reset = (Globaalit::addSharedStateReset([] { gJarjestetaanRajattu = false; }), true);
+const bool g_jarjestysNollaus = (Globaalit::addSharedStateReset([] { gJarjestetaanRajattu = false; }), true);
 const QString kModuuli = QStringLiteral("KoMuokkaa");
 
 frmRajattu& rajattu() {
@@ -171,13 +174,14 @@ QString jarjestyksella(const QString& ehto, const QString& jarjestys) {
 } // namespace
 
 QString fe_Jarjestys(const QString& nimi, bool nouseva) {
-    return QLatin1Char('[') + nimi + QLatin1Char(']') + (nouseva ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return QLatin1Char('[') + nimi + QLatin1Char(']') +
+           (nouseva ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }
 
 void RajatutMuokkaaPoista() {
     EuroBasYht2::suojattu(28, kModuuli, QStringLiteral("RajatutMuokkaaPoista"), [] {
-        if (forms::MsgBox(QStringLiteral("Poistan tämän rivin/kortin valittujen joukosta."), forms::vbOKCancel) ==
-            forms::vbCancel)
+        if (forms::MsgBox(QStringLiteral("Poistan tämän rivin/kortin valittujen joukosta."),
+                          forms::vbOKCancel) == forms::vbCancel)
             return;
         forms::setMousePointer(forms::vbHourglass);
         frmRajattu& w = rajattu();
@@ -190,8 +194,9 @@ void RajatutMuokkaaPoista() {
         // register.
         const int paikka = rs.AbsolutePosition();
         const KoRajaus::Suodatin s = KoRajaus::fe_ErotaJarjestys(KoRajaus::gRajausEhto);
-        const QString ehto = QLatin1Char('(') + (s.ehto.trimmed().isEmpty() ? QStringLiteral("1 = 1") : s.ehto) +
-                             QStringLiteral(") AND NOT (") + KoRajaus::fe_RivinEhto(rs, rs) + QLatin1Char(')');
+        const QString ehto =
+            QLatin1Char('(') + (s.ehto.trimmed().isEmpty() ? QStringLiteral("1 = 1") : s.ehto) +
+            QStringLiteral(") AND NOT (") + KoRajaus::fe_RivinEhto(rs, rs) + QLatin1Char(')');
         w.rajaa(jarjestyksella(ehto, s.jarjestys));
         forms::DataRecordset uusi = w.datRajattu.Recordset();
         // The row that followed the removed one becomes the current row.
@@ -238,6 +243,7 @@ void NaytaHaku() {
 frmJarjestaValiaikaisesti::frmJarjestaValiaikaisesti() : Form(QStringLiteral("frmJarjestaValiaikaisesti")) {
     setCaption(QStringLiteral("Järjestä väliaikaisesti"));
     setBorderStyle(forms::vbFixedDialog);
+    setStartUpPosition(2); // the middle of the screen
     Move(0, 0, 4560, 2900);
     lblKentat.setCaption(QStringLiteral("Järjestä kentän mukaan:"));
     lstKentat.setStyle(forms::vbComboDropdownList);
@@ -273,6 +279,7 @@ void frmJarjestaValiaikaisesti::Form_Load() {
 frmAakkostaRs::frmAakkostaRs() : Form(QStringLiteral("frmAakkostaRs")) {
     setCaption(QStringLiteral("Järjestä"));
     setBorderStyle(forms::vbFixedDialog);
+    setStartUpPosition(2); // the middle of the screen
     Move(0, 0, 4560, 4900);
     lblKentat.setCaption(QStringLiteral("Järjestä kentän mukaan:"));
     lst2.setVisible(false);
@@ -287,7 +294,8 @@ frmAakkostaRs::frmAakkostaRs() : Form(QStringLiteral("frmAakkostaRs")) {
     cmdOK.Click = [this] {
         const int i = lst.ListIndex();
         setTag(i < 0 ? QString()
-                     : QStringLiteral("ORDER BY ") + KoMuokkaa::fe_Jarjestys(lst2.List(i), !optLaskeva.Value()));
+                     : QStringLiteral("ORDER BY ") +
+                           KoMuokkaa::fe_Jarjestys(lst2.List(i), !optLaskeva.Value()));
         Hide();
     };
     cmdPeruuta.Click = [this] {
@@ -322,7 +330,8 @@ void se_aakkostaRs(forms::DataControl& data) {
         for (int i = 0; !rs.isNothing() && i < rs.FieldCount(); ++i) {
             const QString nimi = rs.Fields(i).Name();
             const bool markat = nimi.endsWith(QLatin1String(" mk"), Qt::CaseInsensitive);
-            ikkuna->lst.AddItem(markat ? nimi.left(nimi.size() - 3) + QLatin1Char(' ') + EuroBasYht2::fe_Rahayksikko()
+            ikkuna->lst.AddItem(markat ? nimi.left(nimi.size() - 3) + QLatin1Char(' ') +
+                                             EuroBasYht2::fe_Rahayksikko()
                                        : nimi);
             ikkuna->lst2.AddItem(nimi);
         }
@@ -382,6 +391,7 @@ void asenna() {
         forms::instance<frmJarjestaValiaikaisesti>().Show(forms::vbModal);
     };
     k.aakkostaRs = [](forms::DataControl& data) { EuroBasYhteinen::se_aakkostaRs(data); };
+    k.eurolaskin = [] { EuroBasYht2::se_Eurolaskin(); };
 }
 
 } // namespace Piilokomennot

@@ -18,17 +18,19 @@ bool fe_SaaTilastot() {
 }
 
 void PaaseekoTilastoihinJaReskontraan(forms::Form& ikkuna) {
-    EuroBasYht2::suojattu(8979, QStringLiteral("TmvAloitus"), QStringLiteral("PaaseekoTilastoihinJaReskontraan"), [&] {
-        if (fe_PaaseeTilastoihinJaReskontraan()) return;
-        const bool tilastot = fe_SaaTilastot();
-        for (forms::Control* c : ikkuna.Controls()) {
-            if (c->kind() != forms::ControlKind::Menu) continue;
-            const QString& nimi = c->Name();
-            if (nimi == QLatin1String("mnuTyovaihePikakortisto") || nimi == QLatin1String("mnuTyovaiheMyyntireskontra") ||
-                (nimi == QLatin1String("mnuTilasto") && !tilastot))
-                c->setVisible(false);
-        }
-    });
+    EuroBasYht2::suojattu(8979, QStringLiteral("TmvAloitus"),
+                          QStringLiteral("PaaseekoTilastoihinJaReskontraan"), [&] {
+                              if (fe_PaaseeTilastoihinJaReskontraan()) return;
+                              const bool tilastot = fe_SaaTilastot();
+                              for (forms::Control* c : ikkuna.Controls()) {
+                                  if (c->kind() != forms::ControlKind::Menu) continue;
+                                  const QString& nimi = c->Name();
+                                  if (nimi == QLatin1String("mnuTyovaihePikakortisto") ||
+                                      nimi == QLatin1String("mnuTyovaiheMyyntireskontra") ||
+                                      (nimi == QLatin1String("mnuTilasto") && !tilastot))
+                                      c->setVisible(false);
+                              }
+                          });
     forms::setMousePointer(forms::vbDefault);
 }
 

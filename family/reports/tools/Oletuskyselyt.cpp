@@ -13,7 +13,7 @@ namespace Aloitus {
 namespace {
 
 struct Kysymys {
-    const char* kysymys;  // nullptr: the slot has no such question
+    const char* kysymys; // nullptr: the slot has no such question
     QString vastaus;
 };
 
@@ -41,7 +41,8 @@ QStringList slotinRivit(int slot, const Oletuskysely& k) {
         kysymys("txtKysymys(2)", k.kysymykset[2], false),
         kysymys("txtKysymys(1)", k.kysymykset[1], false),
         QStringLiteral("txtKysely = ") + QString::fromUtf8(k.kysely),
-        QStringLiteral("cboKysely =  ") + QString::number(slot) + QStringLiteral(" - ") + QString::fromUtf8(k.listateksti),
+        QStringLiteral("cboKysely =  ") + QString::number(slot) + QStringLiteral(" - ") +
+            QString::fromUtf8(k.listateksti),
         kysymys("txtVastaus(0)", k.kysymykset[0], true),
         kysymys("txtKysymys(0)", k.kysymykset[0], false),
     };
@@ -51,7 +52,8 @@ QStringList slotinRivit(int slot, const Oletuskysely& k) {
 
 QString gPT(const QString& avain) {
     return EuroBasYht2::suojattu(1084, QStringLiteral("Aloitus"), QStringLiteral("gPT"), [&] {
-        return EuroBasYht2::fe_IniLue(foundation::joinPath(gFirmanPolku, QStringLiteral("perus.oma")), QString(), avain)
+        return EuroBasYht2::fe_IniLue(foundation::joinPath(gFirmanPolku, QStringLiteral("perus.oma")),
+                                      QString(), avain)
             .trimmed();
     });
 }
@@ -65,35 +67,52 @@ void LuoOletuskyselyt() {
     const Kysymys tili{"Kp-tili", QStringLiteral("4000")};
     const Kysymys ei{nullptr, {}};
     const Oletuskysely kyselyt[6] = {
-        {"Ostot myyjiltä", "Ostot myyjiltä", {alkupaiva, loppupaiva, ei},
+        {"Ostot myyjiltä",
+         "Ostot myyjiltä",
+         {alkupaiva, loppupaiva, ei},
          "SELECT [Myyjän nro], Max([Myyjän nimi]) AS Nimi, Sum([Summa]) AS Ostot FROM Ostolaskut WHERE "
          "CDate([Laskun pvm]) BETWEEN DateValue('%1') AND DateValue('%2') GROUP BY [Myyjän nro] ORDER BY "
          "Max([Myyjän nimi])"},
-        {"Ostot myyjältä kp-tileittäin", "Ostot myyjältä kp-tileittäin",
+        {"Ostot myyjältä kp-tileittäin",
+         "Ostot myyjältä kp-tileittäin",
          {alkupaiva, loppupaiva, {"Myyjänumero", QStringLiteral("1001")}},
-         "SELECT Tiliöintirivit.Debet AS [kp-tili], Sum(Tiliöintirivit.[Summa]) AS Ostot FROM Ostolaskut INNER JOIN "
-         "Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE Ostolaskut.[Myyjän nro] "
+         "SELECT Tiliöintirivit.Debet AS [kp-tili], Sum(Tiliöintirivit.[Summa]) AS Ostot FROM Ostolaskut "
+         "INNER JOIN "
+         "Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE "
+         "Ostolaskut.[Myyjän nro] "
          "= '%3' AND CDate(Ostolaskut.[Laskun pvm]) BETWEEN DateValue('%1') AND DateValue('%2') GROUP BY "
          "Tiliöintirivit.[Debet]"},
-        {"Kp-tilille kirjatut laskut", "Kp-tilille kirjatut laskut", {alkupaiva, loppupaiva, tili},
-         "SELECT Ostolaskut.[Myyjän nimi] AS Myyjä, Ostolaskut.[Laskun pvm] AS Päivämäärä, Tiliöintirivit.Summa AS "
+        {"Kp-tilille kirjatut laskut",
+         "Kp-tilille kirjatut laskut",
+         {alkupaiva, loppupaiva, tili},
+         "SELECT Ostolaskut.[Myyjän nimi] AS Myyjä, Ostolaskut.[Laskun pvm] AS Päivämäärä, "
+         "Tiliöintirivit.Summa AS "
          "[Tilille kirjattu] FROM Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = "
-         "Tiliöintirivit.Laskuntunniste WHERE Tiliöintirivit.Debet = '%3' AND CDate(Ostolaskut.[Laskun pvm]) BETWEEN "
+         "Tiliöintirivit.Laskuntunniste WHERE Tiliöintirivit.Debet = '%3' AND CDate(Ostolaskut.[Laskun pvm]) "
+         "BETWEEN "
          "DateValue('%1') AND DateValue('%2') ORDER BY Ostolaskut.[Laskun pvm]¿"},
-        {"Tilin ostot kustannuspaikoittain", "Tilin ostot kustannuspaikoittain", {alkupaiva, loppupaiva, tili},
+        {"Tilin ostot kustannuspaikoittain",
+         "Tilin ostot kustannuspaikoittain",
+         {alkupaiva, loppupaiva, tili},
          "SELECT Tiliöintirivit.[ostor kp] AS Kustannuspaikka, Sum(Tiliöintirivit.[Summa]) AS Yhteensä FROM "
-         "Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE "
+         "Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste "
+         "WHERE "
          "Tiliöintirivit.Debet = '%3' AND CDate(Ostolaskut.[Laskun pvm]) BETWEEN DateValue('%1') AND "
          "DateValue('%2') GROUP BY Tiliöintirivit.[ostor kp]¿"},
-        {"Ostolaskupäiväkirja yhdestä tilistä", "Ostolaskupäiväkirja yhdetä tilistä", {alkupaiva, loppupaiva, tili},
+        {"Ostolaskupäiväkirja yhdestä tilistä",
+         "Ostolaskupäiväkirja yhdetä tilistä",
+         {alkupaiva, loppupaiva, tili},
          "SELECT Ostolaskut.Tositenumero, Ostolaskut.[Laskun pvm], Tiliöintirivit.[kirjanp kp], "
-         "Tiliöintirivit.Selite, Tiliöintirivit.Debet, Tiliöintirivit.Kredit, Tiliöintirivit.Summa FROM Ostolaskut "
+         "Tiliöintirivit.Selite, Tiliöintirivit.Debet, Tiliöintirivit.Kredit, Tiliöintirivit.Summa FROM "
+         "Ostolaskut "
          "INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE "
          "Tiliöintirivit.Debet = '%3' AND CDate(Ostolaskut.[Laskun pvm]) BETWEEN DateValue('%1') AND "
          "DateValue('%2')"},
-        {"Ostolaskut tositenumeroväliltä", "Ostolaskut tositenumeroväliltä",
+        {"Ostolaskut tositenumeroväliltä",
+         "Ostolaskut tositenumeroväliltä",
          {{"Tositenumerosta", QStringLiteral("1")}, {"Tositenumeroon", QStringLiteral("20")}, ei},
-         "SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], Summa, Eräpäivä FROM "
+         "SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], Summa, "
+         "Eräpäivä FROM "
          "Ostolaskut WHERE Val([Tositenumero]) BETWEEN %1 AND %2 ORDER BY Val([Tositenumero])"},
     };
     for (int slot = 1; slot <= 6; ++slot) {

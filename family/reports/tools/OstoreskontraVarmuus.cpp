@@ -13,6 +13,7 @@
 frmVarmuuskopioKohde::frmVarmuuskopioKohde() : Form(QStringLiteral("frmVarmuuskopioKohde")) {
     setCaption(QStringLiteral("Varmuuskopiointi"));
     setBorderStyle(forms::vbFixedDialog);
+    setStartUpPosition(2); // the middle of the screen
     Move(0, 0, 6600, 2300);
     lblOhje.setWordWrap(true);
     lblVarmuuskopio.setBorderStyle(1);
@@ -22,9 +23,8 @@ frmVarmuuskopioKohde::frmVarmuuskopioKohde() : Form(QStringLiteral("frmVarmuusko
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
     cmdValitse.Click = [this] {
-        const QString kansio =
-            forms::BrowseForFolder(QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"),
-                                   lblVarmuuskopio.Caption());
+        const QString kansio = forms::BrowseForFolder(
+            QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"), lblVarmuuskopio.Caption());
         if (!kansio.isEmpty()) lblVarmuuskopio.setCaption(kansio);
     };
     cmdOK.Click = [this] { Hide(); };
@@ -38,7 +38,7 @@ namespace Aloitus {
 
 namespace {
 
-QString kenoviivalla(QString kansio) {
+QString kansioKauttaviivalla(QString kansio) {
     if (!kansio.endsWith(QLatin1Char('/'))) kansio += QLatin1Char('/');
     return kansio;
 }
@@ -46,12 +46,13 @@ QString kenoviivalla(QString kansio) {
 // The files of the purchase ledger that the backup takes, by their names in the folder:
 // the database named after the folder, the seller register, then the settings and layout
 // files (their names found without regard to letter case).
-QStringList varmuuskopioitavat(const QString& kansio) {
+QStringList ostoreskontranTiedostot(const QString& kansio) {
     const QString nimi = QFileInfo(QDir::cleanPath(kansio)).fileName();
     QStringList tiedostot{nimi + QStringLiteral(".qex"), QStringLiteral("myyja.kvm")};
     const QDir dir(kansio);
     for (const char* maski : {"*.oma", "*.lom"})
-        for (const QString& t : dir.entryList({QString::fromLatin1(maski)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        for (const QString& t :
+             dir.entryList({QString::fromLatin1(maski)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
             if (!tiedostot.contains(t)) tiedostot << t;
     return tiedostot;
 }
@@ -71,7 +72,7 @@ void TeeVarmuuskopio(const QString& yrityskansio) {
             kansio = rs.Fields(QStringLiteral("Hakemisto")).text();
             nimi = rs.Fields(QStringLiteral("Yrityksen nimi")).text();
         }
-        kansio = kenoviivalla(kansio);
+        kansio = kansioKauttaviivalla(kansio);
 
         frmVarmuuskopioKohde& dialogi = forms::instance<frmVarmuuskopioKohde>();
         dialogi.lblOhje.setCaption(QStringLiteral("Varmuuskopioidaan yrityksen ") + nimi +
@@ -84,8 +85,8 @@ void TeeVarmuuskopio(const QString& yrityskansio) {
         if (kohde.isEmpty()) return;
 
         forms::setMousePointer(forms::vbHourglass);
-        const Varmuuskopiointi tulos =
-            fe_VarmuuskopioiTiedostot(kohde, kansio, varmuuskopioitavat(kansio), kOletusPalakoko, QString(), true);
+        const Varmuuskopiointi tulos = fe_VarmuuskopioiTiedostot(
+            kohde, kansio, ostoreskontranTiedostot(kansio), kOletusPalakoko, QString(), true);
         forms::setMousePointer(forms::vbDefault);
         switch (tulos.tila) {
         case Varmuuskopiointi::Keskeytetty:
@@ -100,9 +101,10 @@ void TeeVarmuuskopio(const QString& yrityskansio) {
             break;
         }
         if (!tulos.ohitetut.isEmpty()) {
-            forms::MsgBox(QStringLiteral("Varmuuskopiointi jäi kesken: näitä tiedostoja ei varmuuskopioitu: ") +
-                              tulos.ohitetut.join(QStringLiteral(", ")),
-                          forms::vbExclamation, QStringLiteral("Varmuuskopiointi"));
+            forms::MsgBox(
+                QStringLiteral("Varmuuskopiointi jäi kesken: näitä tiedostoja ei varmuuskopioitu: ") +
+                    tulos.ohitetut.join(QStringLiteral(", ")),
+                forms::vbExclamation, QStringLiteral("Varmuuskopiointi"));
             return;
         }
         forms::MsgBox(QStringLiteral("Varmuuskopiointi suoritettu.") + QLatin1Char('\n') +

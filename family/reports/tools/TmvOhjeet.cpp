@@ -15,12 +15,13 @@ namespace {
 
 const QString kModuuli = QStringLiteral("TmvGlobaalit");
 
-void ohjekirja(int koodi, const char* rutiini) {
-    EuroBasYht2::suojattu(koodi, kModuuli, QString::fromLatin1(rutiini), [] { EuroBasYhteinen::se_AvaaNettisivu(3); });
+void avaaOhjekirja(int koodi, const char* rutiini) {
+    EuroBasYht2::suojattu(koodi, kModuuli, QString::fromLatin1(rutiini),
+                          [] { EuroBasYhteinen::se_AvaaNettisivu(3); });
     forms::setMousePointer(forms::vbDefault);
 }
 
-template <class W> void varmista(W& ikkuna) {
+template <class W> void varmistaOtsikkogridit(W& ikkuna) {
     EuroBasYht2::suojattu(5035, kModuuli, QStringLiteral("GlobVarmistaGriditiedot"), [&] {
         ikkuna.SetFocus();
         Tilaussyotto::VarmistaGriditiedot(ikkuna);
@@ -37,15 +38,15 @@ void OhjeAihe() {
 }
 
 void OhjeSisallys(forms::Form&) {
-    ohjekirja(1, "OhjeSisallys");
+    avaaOhjekirja(1, "OhjeSisallys");
 }
 
 void OhjeOhje(forms::Form&) {
-    ohjekirja(4, "OhjeOhje");
+    avaaOhjekirja(4, "OhjeOhje");
 }
 
 void OhjeEtsi(forms::Form&) {
-    ohjekirja(3, "OhjeEtsi");
+    avaaOhjekirja(3, "OhjeEtsi");
 }
 
 void NaytaYritysluettelo() {
@@ -54,11 +55,11 @@ void NaytaYritysluettelo() {
 }
 
 void GlobVarmistaGriditiedot(frmMyyntitilaus& ikkuna) {
-    varmista(ikkuna);
+    varmistaOtsikkogridit(ikkuna);
 }
 
 void GlobVarmistaGriditiedot(frmOstotilaus& ikkuna) {
-    varmista(ikkuna);
+    varmistaOtsikkogridit(ikkuna);
 }
 
 } // namespace TmvGlobaalit

@@ -21,26 +21,27 @@ const char* const kTarkistuksenTulos = "VARASTOTARKISTUS_TULOS";
 
 namespace {
 
-QString asetus(const char* avain) {
-    const QString arvo = EuroBasYht2::fe_IniLue(
-        foundation::joinPath(EuroBasYht2::fe_apppath(), QStringLiteral("asennus.oma")), QString(), QLatin1String(avain));
+QString tutkinnanAsetus(const char* tuoteavain) {
+    const QString arvo =
+        EuroBasYht2::fe_IniLue(foundation::joinPath(EuroBasYht2::fe_apppath(), QStringLiteral("asennus.oma")),
+                               QString(), QLatin1String(tuoteavain));
     if (arvo.isEmpty())
         korvio::raise(korvio::err::FileNotFound,
-                      QStringLiteral("Tiedostossa asennus.oma ei ole asetusta ") + QLatin1String(avain));
+                      QStringLiteral("Tiedostossa asennus.oma ei ole asetusta ") + QLatin1String(tuoteavain));
     return arvo;
 }
 
 // A product number as the classic find compared it: without regard to letter case.
-QString avain(const QVariant& tuotenumero) {
+QString tuoteavain(const QVariant& tuotenumero) {
     return tuotenumero.toString().toUpper();
 }
 
 // One pass over a query: the first quantity of each product number.
-QHash<QString, QVariant> maarat(db::Database& kanta, const QString& kysely, const QString& kentta) {
+QHash<QString, QVariant> tuotteidenMaarat(db::Database& kanta, const QString& kysely, const QString& kentta) {
     QHash<QString, QVariant> tulos;
     db::Recordset rs = kanta.OpenRecordset(kysely, db::dbOpenSnapshot);
     while (!rs.Eof()) {
-        const QString k = avain(rs[QStringLiteral("Tuotenumero")].Value());
+        const QString k = tuoteavain(rs[QStringLiteral("Tuotenumero")].Value());
         if (!tulos.contains(k)) tulos.insert(k, rs[kentta].Value());
         rs.MoveNext();
     }
@@ -56,29 +57,34 @@ void se_Varastotarkistus() {
         const QString tuotteetJarjestyksessa = QStringLiteral("SELECT * FROM Tuotteet ORDER BY Tuotenumero");
         QHash<QString, QVariant> alku;
         {
-            db::Database alkuKanta = db::OpenDatabase(asetus(kAlkuvarasto), false, true);
-            alku = maarat(alkuKanta, tuotteetJarjestyksessa, QStringLiteral("Varastossa kpl"));
+            db::Database alkuKanta = db::OpenDatabase(tutkinnanAsetus(kAlkuvarasto), false, true);
+            alku = tuotteidenMaarat(alkuKanta, tuotteetJarjestyksessa, QStringLiteral("Varastossa kpl"));
         }
-        db::Database yritys = db::OpenDatabase(asetus(kTarkistettavaYritys));
-        const QHash<QString, QVariant> saapuneet = maarat(
+        db::Database yritys = db::OpenDatabase(tutkinnanAsetus(kTarkistettavaYritys));
+        const QHash<QString, QVariant> saapuneet = tuotteidenMaarat(
             yritys,
-            QStringLiteral("SELECT Tuotenumero, Sum([Toimitettu kpl]) AS [Saapunut kpl] FROM Ostotilausrivit WHERE "
-                           "Tila = 'saapunut ostotilaus' GROUP BY Tuotenumero ORDER BY Tuotenumero"),
+            QStringLiteral(
+                "SELECT Tuotenumero, Sum([Toimitettu kpl]) AS [Saapunut kpl] FROM Ostotilausrivit WHERE "
+                "Tila = 'saapunut ostotilaus' GROUP BY Tuotenumero ORDER BY Tuotenumero"),
             QStringLiteral("Saapunut kpl"));
-        const QHash<QString, QVariant> lahetetyt = maarat(
+        const QHash<QString, QVariant> lahetetyt = tuotteidenMaarat(
             yritys,
-            QStringLiteral("SELECT Tuotenumero, Sum([Toimitettu kpl]) AS [Lähetetty kpl] FROM Myyntitilausrivit WHERE "
-                           "Tila = 'lähetetty myyntitilaus' GROUP BY Tuotenumero ORDER BY Tuotenumero"),
+            QStringLiteral(
+                "SELECT Tuotenumero, Sum([Toimitettu kpl]) AS [Lähetetty kpl] FROM Myyntitilausrivit WHERE "
+                "Tila = 'lähetetty myyntitilaus' GROUP BY Tuotenumero ORDER BY Tuotenumero"),
             QStringLiteral("Lähetetty kpl"));
-        const QHash<QString, QVariant> loput = maarat(yritys, tuotteetJarjestyksessa, QStringLiteral("Varastossa kpl"));
+        const QHash<QString, QVariant> loput =
+            tuotteidenMaarat(yritys, tuotteetJarjestyksessa, QStringLiteral("Varastossa kpl"));
 
-        const QString tulosPolku = asetus(kTarkistuksenTulos);
+        const QString tulosPolku = tutkinnanAsetus(kTarkistuksenTulos);
         if (QFile::exists(tulosPolku) && !QFile::remove(tulosPolku))
             korvio::raise(korvio::err::PathFileAccessError, tulosPolku);
-        db::Database tulos = db::CreateDatabase(tulosPolku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        tulos.Execute(QStringLiteral(
-            "CREATE TABLE Varastotarkistus (Tuotenumero TEXT(255), Nimike TEXT(255), Alku DOUBLE, [Lisäys] DOUBLE, "
-            "[Vähennys] DOUBLE, [PitäisiOlla] DOUBLE, Loppu DOUBLE, Heitto DOUBLE)"));
+        db::Database tulos =
+            db::CreateDatabase(tulosPolku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+        tulos.Execute(
+            QStringLiteral("CREATE TABLE Varastotarkistus (Tuotenumero TEXT(255), Nimike TEXT(255), Alku "
+                           "DOUBLE, [Lisäys] DOUBLE, "
+                           "[Vähennys] DOUBLE, [PitäisiOlla] DOUBLE, Loppu DOUBLE, Heitto DOUBLE)"));
         db::Recordset rivit = tulos.OpenRecordset(QStringLiteral("Varastotarkistus"), db::dbOpenDynaset);
         db::Recordset tuotteet = yritys.OpenRecordset(tuotteetJarjestyksessa, db::dbOpenSnapshot);
         // A source without the product leaves its column empty and counts as 0.
@@ -93,7 +99,7 @@ void se_Varastotarkistus() {
         try {
             while (!tuotteet.Eof()) {
                 const QVariant numero = tuotteet[QStringLiteral("Tuotenumero")].Value();
-                const QString k = avain(numero);
+                const QString k = tuoteavain(numero);
                 rivit.AddNew();
                 rivit[QStringLiteral("Tuotenumero")] = numero;
                 rivit[QStringLiteral("Nimike")] = tuotteet[QStringLiteral("Nimike")].Value();
@@ -127,10 +133,12 @@ QStringList fe_KorjaaTiliointirivienSummat(const QString& tietokanta) {
     QHash<QString, int> riveja;
     {
         db::Recordset rs = kanta.OpenRecordset(
-            QStringLiteral("SELECT Laskuntunniste, Count(*) AS Riveja FROM Tiliöintirivit GROUP BY Laskuntunniste"),
+            QStringLiteral(
+                "SELECT Laskuntunniste, Count(*) AS Riveja FROM Tiliöintirivit GROUP BY Laskuntunniste"),
             db::dbOpenSnapshot);
         while (!rs.Eof()) {
-            riveja.insert(rs[QStringLiteral("Laskuntunniste")].text(), rs[QStringLiteral("Riveja")].Value().toInt());
+            riveja.insert(rs[QStringLiteral("Laskuntunniste")].text(),
+                          rs[QStringLiteral("Riveja")].Value().toInt());
             rs.MoveNext();
         }
     }
@@ -145,8 +153,9 @@ QStringList fe_KorjaaTiliointirivienSummat(const QString& tietokanta) {
             // Only a single posting row is the invoice's whole amount; rows that split it
             // are left as they are.
             if (n == 1)
-                kanta.executeWith(QStringLiteral("UPDATE Tiliöintirivit SET Summa = ? WHERE Laskuntunniste = ?"),
-                                  {laskut[QStringLiteral("Summa")].Value(), tunniste});
+                kanta.executeWith(
+                    QStringLiteral("UPDATE Tiliöintirivit SET Summa = ? WHERE Laskuntunniste = ?"),
+                    {laskut[QStringLiteral("Summa")].Value(), tunniste});
             else if (n > 1)
                 koskemattomat << tunniste.toString();
             laskut.MoveNext();
@@ -163,7 +172,7 @@ void se_KorjaaTiliointirivienSummat() {
     forms::setMousePointer(forms::vbHourglass);
     QStringList koskemattomat;
     try {
-        koskemattomat = fe_KorjaaTiliointirivienSummat(asetus(kKorjattavaOstoreskontra));
+        koskemattomat = fe_KorjaaTiliointirivienSummat(tutkinnanAsetus(kKorjattavaOstoreskontra));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         throw;

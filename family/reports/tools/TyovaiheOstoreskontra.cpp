@@ -15,12 +15,12 @@ namespace Tyovaihe {
 
 namespace {
 
-QString otsikko() {
+QString ostoreskontranOtsikko() {
     return QStringLiteral("KORVIO OSTORESKONTRA ") + QStringLiteral("- ") + gYrityksenNimi;
 }
 
-void asetaOtsikko(frmMDI& mdi) {
-    const QString teksti = otsikko();
+void asetaOstoreskontranOtsikko(frmMDI& mdi) {
+    const QString teksti = ostoreskontranOtsikko();
     forms::setApplicationTitle(teksti);
     gSovelluksenOtsikko = teksti;
     mdi.setCaption(teksti);
@@ -35,7 +35,7 @@ void KaynnistaOstolaskutila() {
         gTyovaihe = QStringLiteral("ol");
         gRahayksikko = Aloitus::gPT(QStringLiteral("lstRahayksikko"));
         frmMDI& mdi = forms::instance<frmMDI>();
-        asetaOtsikko(mdi);
+        asetaOstoreskontranOtsikko(mdi);
         mdi.Show();
         forms::instance<frmOstolaskut>().Show();
         forms::setMousePointer(forms::vbDefault);
@@ -53,7 +53,7 @@ void KaynnistaMyyjakortisto(const QString& tietokanta, bool jatka) {
         KoAstuote::AsetaSanat();
         gKortistoTaulu = QStringLiteral("Myyjät");
         frmMDI& mdi = forms::instance<frmMDI>();
-        asetaOtsikko(mdi);
+        asetaOstoreskontranOtsikko(mdi);
         mdi.pnlJatka.setVisible(jatka);
         mdi.setWindowState(forms::vbMaximized);
         mdi.Show();
@@ -66,7 +66,9 @@ void KaynnistaMyyjakortisto(const QString& tietokanta, bool jatka) {
 void asennaOstoreskontra() {
     Kaynnistimet& k = kaynnistimet();
     k.ostolaskutila = [] { KaynnistaOstolaskutila(); };
-    k.myyjakortisto = [](const QString& tietokanta, bool jatka) { KaynnistaMyyjakortisto(tietokanta, jatka); };
+    k.myyjakortisto = [](const QString& tietokanta, bool jatka) {
+        KaynnistaMyyjakortisto(tietokanta, jatka);
+    };
 }
 
 } // namespace Tyovaihe

@@ -35,10 +35,11 @@ TEST_F(IkkunapaikatTest, AMaximisedChildWindowComesBackNormalSizedThenMaximised)
     w.setWindowState(forms::vbMaximized);
     const int korkeus = w.Height(), vasen = w.Left(), yla = w.Top(), leveys = w.Width();
     EuroBasYht2::se_TallennaIkkunanPaikka(w, polku("paikka.oma"));
-    EXPECT_EQ(rt::readLines(polku("paikka.oma")),
-              QStringList({"frmLista.WindowState = 2", "frmLista.Height = " + QString::number(korkeus),
-                           "frmLista.Left = " + QString::number(vasen), "frmLista.Top = " + QString::number(yla),
-                           "frmLista.Width = " + QString::number(leveys)}));
+    EXPECT_EQ(
+        rt::readLines(polku("paikka.oma")),
+        QStringList({"frmLista.WindowState = 2", "frmLista.Height = " + QString::number(korkeus),
+                     "frmLista.Left = " + QString::number(vasen), "frmLista.Top = " + QString::number(yla),
+                     "frmLista.Width = " + QString::number(leveys)}));
 
     w.setWindowState(forms::vbNormal);
     w.Move(0, 0, 1000, 1000);
@@ -96,9 +97,9 @@ TEST_F(IkkunapaikatTest, GridWidthsAreReadAsTheLinesStand) {
 
     // Narrow shown columns keep their width (the main reader would widen them), the last
     // line of an index counts, "NÄKYY" shows only for 0.
-    rt::writeLines(polku("rivit.oma"), {"LEVEYS0 = 40", "NÄKYY0 = 0", "LEVEYS1 = 1 500,5", "NÄKYY1 = 0",
-                                        "NÄKYY3 = -1", "NÄKYY4 = 1", "LEVEYS2 = 900", "LEVEYS2 = 950",
-                                        "NÄKYY2 = 0", "LEVEYS = 77", "muu rivi"});
+    rt::writeLines(polku("rivit.oma"),
+                   {"LEVEYS0 = 40", "NÄKYY0 = 0", "LEVEYS1 = 1 500,5", "NÄKYY1 = 0", "NÄKYY3 = -1",
+                    "NÄKYY4 = 1", "LEVEYS2 = 900", "LEVEYS2 = 950", "NÄKYY2 = 0", "LEVEYS = 77", "muu rivi"});
     const auto luettu = foundation::readGridWidths(polku("rivit.oma"), 6, true);
     ASSERT_TRUE(luettu);
     EXPECT_DOUBLE_EQ((*luettu)[0].width, 77); // "LEVEYS = 77" is index 0 too, and later

@@ -68,9 +68,9 @@ TEST_F(LomaketilatTest, TheWritersKeyTheirControlsByNameOrTag) {
     w->listKuuhun.setListIndex(3);
     w->N.setBackColor(forms::vbRed);
     EuroBasYht2::se_TallennaFormiVB4(polku(), *w);
-    EXPECT_EQ(rivit(), QStringList({"N = Nimi", "R(0) = nolla", "R(1) = yksi", "txtMuistio = ", "b = ",
-                                    "chkKysy = 2", "optA = True", "listKuusta = ", "listKuuhun = 12",
-                                    "cboMuokattava = ", "cboLista = "}));
+    EXPECT_EQ(rivit(), QStringList({"N = Nimi", "R(0) = nolla", "R(1) = yksi",
+                                    "txtMuistio = ", "b = ", "chkKysy = 2", "optA = True",
+                                    "listKuusta = ", "listKuuhun = 12", "cboMuokattava = ", "cboLista = "}));
 
     EuroBasYht2::se_TallennaFormiTagilla(polku(), *w);
     // Controls without a Tag write an empty key; the array member keeps its index.

@@ -24,9 +24,11 @@ class VirheruudutTest : public testsupport::YritysTesti {
     static QStringList raportti(const QString& tulostettu, const QString& virhe, int numero, int koodi) {
         QStringList r{"KORVIO - virheraportti", ""};
         if (!tulostettu.isEmpty()) r << "Tulostettu: " + tulostettu;
-        r << "Kello: 10:00:00" << "" << virhe << "(virhe " + QString::number(numero) + ")" << ""
-          << "Kutsurivi      " + QString::number(koodi) << "Moduulista   Lasku" << "Rutiinista     Tallenna"
-          << QString(70, '-');
+        r << "Kello: 10:00:00"
+          << "" << virhe << "(virhe " + QString::number(numero) + ")"
+          << ""
+          << "Kutsurivi      " + QString::number(koodi) << "Moduulista   Lasku"
+          << "Rutiinista     Tallenna" << QString(70, '-');
         return r;
     }
 };
@@ -55,7 +57,8 @@ TEST_F(VirheruudutTest, TheViewerListsTheReportsItCountedNewestFirst) {
         ASSERT_EQ(f.lst.ListCount(), 3);
         EXPECT_EQ(f.lst.List(0), "3.2.2024 Kolmas virhe (virhe 3021) Kutsurivi      7 Moduulista   Lasku "
                                  "Rutiinista     Tallenna");
-        EXPECT_EQ(f.lst.List(1), " Toka virhe (virhe 94) Kutsurivi      -3 Moduulista   Lasku Rutiinista     Tallenna");
+        EXPECT_EQ(f.lst.List(1),
+                  " Toka virhe (virhe 94) Kutsurivi      -3 Moduulista   Lasku Rutiinista     Tallenna");
         EXPECT_TRUE(f.lst.List(2).startsWith("1.2.2024 Eka virhe (virhe 13)"));
         EXPECT_EQ(h->mousePointer(), forms::vbDefault);
         h->click(f.cmdSulje);
@@ -136,7 +139,8 @@ TEST_F(VirheruudutTest, DebugMessagesAndTheTraceFileFollowTheSwitch) {
     se_SuljeDebugTiedosto();
     const QStringList rivit = rt::readLines(jalki);
     ASSERT_EQ(rivit.size(), 2);
-    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d:\\d\\d:\\d\\d\\d / alku$").match(rivit[0]).hasMatch()) << rivit[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d:\\d\\d:\\d\\d\\d / alku$").match(rivit[0]).hasMatch())
+        << rivit[0].toStdString();
     EXPECT_TRUE(rivit[1].endsWith(" / loppu"));
 }
 

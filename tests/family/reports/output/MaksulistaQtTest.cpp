@@ -35,12 +35,16 @@ class MaksulistaQtTest : public testsupport::YritysTesti {
 
 TEST_F(MaksulistaQtTest, TheSumBoxesStandUnderTheirColumns) {
     db::Database kanta = db::CreateDatabase(scratch.file("maksut.db"));
-    kanta.Execute("CREATE TABLE Maksut (Tunniste TEXT(10), Laji TEXT(10), Saaja TEXT(50), Tili TEXT(20), "
-                  "Viite TEXT(20), Summa DOUBLE, Selite TEXT(50), Kulut DOUBLE, Pvm TEXT(10), [Eräpäivä] TEXT(10))");
+    kanta.Execute(
+        "CREATE TABLE Maksut (Tunniste TEXT(10), Laji TEXT(10), Saaja TEXT(50), Tili TEXT(20), "
+        "Viite TEXT(20), Summa DOUBLE, Selite TEXT(50), Kulut DOUBLE, Pvm TEXT(10), [Eräpäivä] TEXT(10))");
     const char* rivit[] = {
-        "('1', 'L', 'Alfa Oy', 'FI21 1234 5600 0007 85', '13', 1000000, 'Toimitus 1', NULL, '1.2.', '15.2.2024')",
-        "('2', 'L', 'Beta Ky', 'FI79 4006 1020 0031 88', '26', 234567.891, 'Toimitus 2', NULL, '2.2.', '16.2.2024')",
-        "('3', 'H', 'Äänekosken Öljy Oy', 'FI14 1009 3000 1234 58', '39', 1250.5, 'Lämmitysöljy', NULL, '3.2.', "
+        "('1', 'L', 'Alfa Oy', 'FI21 1234 5600 0007 85', '13', 1000000, 'Toimitus 1', NULL, '1.2.', "
+        "'15.2.2024')",
+        "('2', 'L', 'Beta Ky', 'FI79 4006 1020 0031 88', '26', 234567.891, 'Toimitus 2', NULL, '2.2.', "
+        "'16.2.2024')",
+        "('3', 'H', 'Äänekosken Öljy Oy', 'FI14 1009 3000 1234 58', '39', 1250.5, 'Lämmitysöljy', NULL, "
+        "'3.2.', "
         "'17.2.2024')",
     };
     for (const char* r : rivit)
@@ -75,7 +79,9 @@ TEST_F(MaksulistaQtTest, TheSumBoxesStandUnderTheirColumns) {
         // The box's left edge is the column's left edge, in the window's own coordinates (the
         // record selectors are drawn a few pixels narrower than the 320 twips the boxes allow).
         const int sarakkeenVasen =
-            taulu->viewport()->mapTo(laatikko->parentWidget(), QPoint(taulu->columnViewportPosition(i), 0)).x();
+            taulu->viewport()
+                ->mapTo(laatikko->parentWidget(), QPoint(taulu->columnViewportPosition(i), 0))
+                .x();
         EXPECT_NEAR(laatikko->x(), sarakkeenVasen, 8) << i;
     }
     EXPECT_TRUE(reports.isEmpty()) << raportit();

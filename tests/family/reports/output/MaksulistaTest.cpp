@@ -20,10 +20,13 @@ class MaksulistaTest : public testsupport::YritysTesti {
     void SetUp() override {
         YritysTesti::SetUp();
         kanta = db::CreateDatabase(scratch.file("maksut.db"));
-        kanta.Execute("CREATE TABLE Maksut (Tunniste TEXT(10), Laji TEXT(10), Saaja TEXT(50), Tili TEXT(20), "
-                      "Viite TEXT(20), Summa DOUBLE, Selite TEXT(50), Kulut DOUBLE, Pvm TEXT(10), Huom TEXT(50))");
-        kanta.Execute("INSERT INTO Maksut VALUES ('1', 'L', 'Alfa Oy', 'FI12', '123', 1000000, 'a', NULL, '1.1.', 'x')");
-        kanta.Execute("INSERT INTO Maksut VALUES ('2', 'L', 'Beta Oy', 'FI34', '456', 234567.891, 'b', NULL, '2.1.', 'y')");
+        kanta.Execute(
+            "CREATE TABLE Maksut (Tunniste TEXT(10), Laji TEXT(10), Saaja TEXT(50), Tili TEXT(20), "
+            "Viite TEXT(20), Summa DOUBLE, Selite TEXT(50), Kulut DOUBLE, Pvm TEXT(10), Huom TEXT(50))");
+        kanta.Execute("INSERT INTO Maksut VALUES ('1', 'L', 'Alfa Oy', 'FI12', '123', 1000000, 'a', NULL, "
+                      "'1.1.', 'x')");
+        kanta.Execute("INSERT INTO Maksut VALUES ('2', 'L', 'Beta Oy', 'FI34', '456', 234567.891, 'b', NULL, "
+                      "'2.1.', 'y')");
     }
     void TearDown() override {
         kanta.Close();
@@ -84,8 +87,8 @@ TEST_F(MaksulistaTest, TheTabListIsFinishedClosedAndOpened) {
     db::Recordset rs = kanta.OpenRecordset("SELECT Tunniste, Saaja, Kulut FROM Maksut", db::dbOpenSnapshot);
     int n = rt::FreeFile();
     rt::Open(polku, rt::OpenMode::Output, n);
-    EuroBasYht2::se_RsRuudulleMuistioonTabPatka(rs, polku, n, std::nullopt, QString("Vain toinen"), std::nullopt,
-                                                QStringList({"Nro", "Nimi", "Kulut"}));
+    EuroBasYht2::se_RsRuudulleMuistioonTabPatka(rs, polku, n, std::nullopt, QString("Vain toinen"),
+                                                std::nullopt, QStringList({"Nro", "Nimi", "Kulut"}));
     EXPECT_EQ(rt::readLines(polku),
               QStringList({"Vain toinen", "Nro\tNimi\tKulut\t", "1\tAlfa Oy\t\t", "2\tBeta Oy\t\t"}));
     rt::Open(polku, rt::OpenMode::Append, n); // the number is free again: the file was closed
@@ -94,7 +97,8 @@ TEST_F(MaksulistaTest, TheTabListIsFinishedClosedAndOpened) {
     db::Recordset tyhja = kanta.OpenRecordset("SELECT * FROM Maksut WHERE 1 = 0", db::dbOpenSnapshot);
     n = rt::FreeFile();
     rt::Open(polku, rt::OpenMode::Output, n);
-    EuroBasYht2::se_RsRuudulleMuistioonTabPatka(tyhja, polku, n, QString("Otsikko"), std::nullopt, QString("Kolmas"));
+    EuroBasYht2::se_RsRuudulleMuistioonTabPatka(tyhja, polku, n, QString("Otsikko"), std::nullopt,
+                                                QString("Kolmas"));
     EXPECT_EQ(rt::readLines(polku), QStringList({"Otsikko", "Kolmas", ""}));
     const auto avatut = fake.effects(os::EffectKind::EditorOpened);
     ASSERT_EQ(avatut.size(), 2);

@@ -83,7 +83,8 @@ TEST_F(JarjestysQtTest, TheDialogListsTheRegistersFieldsAndSortsTheRowView) {
         nahty = true;
         if (!kansio.isEmpty()) {
             QApplication::processEvents();
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(kansio) + "/jarjesta.png");
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(kansio) +
+                                                                 "/jarjesta.png");
             dw->grab().save(QString::fromLocal8Bit(kansio) + "/jarjesta-dialogi.png");
             const int odota = qEnvironmentVariableIntValue("KORVIO_ODOTA_MS");
             for (int t = 0; t < odota; t += 50) {

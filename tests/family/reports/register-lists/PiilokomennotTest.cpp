@@ -42,8 +42,11 @@ class PiilokomennotTest : public testsupport::YritysTesti {
             const char* numero;
             const char* nimi;
             const char* paikka;
-        } asiakkaat[] = {{"1", "Alfa", "Turku"}, {"2", "O'Brien", "Oulu"}, {"3", "Beta", "Turku"},
-                         {"4", "Gamma", "Turku"}, {"5", "Delta", "Oulu"}};
+        } asiakkaat[] = {{"1", "Alfa", "Turku"},
+                         {"2", "O'Brien", "Oulu"},
+                         {"3", "Beta", "Turku"},
+                         {"4", "Gamma", "Turku"},
+                         {"5", "Delta", "Oulu"}};
         for (const auto& a : asiakkaat)
             lisaa("Asiakkaat", {{"Numero", a.numero}, {"Nimi", a.nimi}, {"Paikka", a.paikka}}, rekisteri);
         Globaalit::gTyovaihe = "ak";
@@ -105,7 +108,8 @@ TEST_F(PiilokomennotTest, TheRowViewSortsTheRegisterForAWhile) {
     });
     valitse(rivit.mnuMuokkaaJarjesta);
     EXPECT_FALSE(KoMuokkaa::gJarjestetaanRajattu);
-    EXPECT_EQ(nimet(rivit.datKortisto.Recordset()), QStringList({"O'Brien", "Gamma", "Delta", "Beta", "Alfa"}));
+    EXPECT_EQ(nimet(rivit.datKortisto.Recordset()),
+              QStringList({"O'Brien", "Gamma", "Delta", "Beta", "Alfa"}));
     EXPECT_EQ(rekisterinNimet(), QStringList({"Alfa", "O'Brien", "Beta", "Gamma", "Delta"})); // not rewritten
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
@@ -180,6 +184,16 @@ TEST_F(PiilokomennotTest, TheSellerRegisterOpensOnlyFromTheQuickRegisterStage) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+TEST_F(PiilokomennotTest, TheEuroCalculatorOpensFromTheSubsetAndTheRowView) {
+    KoRajaus::RajausSQL("[Paikka] = 'Oulu'");
+    h->expectInputBox("Anna muunnettava rahamäärä:", "100");
+    h->expectInputBox("\n\n\n\n100 mk = ", ""); // the amount converted; an empty answer ends it
+    forms::instance<frmRajattu>().Eurolaskin();
+    h->expectInputBox("Anna muunnettava rahamäärä:", "");
+    forms::instance<frmRivitila>().Eurolaskin();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 class HakutulosTest : public PiilokomennotTest {
   protected:
     frmKoHakutulos& hae(const QString& ehto) {
@@ -214,10 +228,12 @@ TEST_F(HakutulosTest, TheSearchResultIsSortedInTheSortWindow) {
 
 TEST(JarjestettyLahde, TheOrderReplacesAnyOldOneAndATableBecomesASelect) {
     using EuroBasYhteinen::fe_JarjestettyLahde;
-    EXPECT_EQ(fe_JarjestettyLahde("Asiakkaat", "ORDER BY [Nimi] ASC"), "SELECT * FROM [Asiakkaat] ORDER BY [Nimi] ASC");
+    EXPECT_EQ(fe_JarjestettyLahde("Asiakkaat", "ORDER BY [Nimi] ASC"),
+              "SELECT * FROM [Asiakkaat] ORDER BY [Nimi] ASC");
     EXPECT_EQ(fe_JarjestettyLahde("SELECT * FROM T order by [A] DESC", "ORDER BY [B] ASC"),
               "SELECT * FROM T ORDER BY [B] ASC");
-    EXPECT_EQ(fe_JarjestettyLahde("select Nimi from T", "ORDER BY [Nimi] DESC"), "select Nimi from T ORDER BY [Nimi] DESC");
+    EXPECT_EQ(fe_JarjestettyLahde("select Nimi from T", "ORDER BY [Nimi] DESC"),
+              "select Nimi from T ORDER BY [Nimi] DESC");
 }
 
 TEST_F(HakutulosTest, TheSearchDialogFindsTheNextMatchOfTheResult) {

@@ -45,7 +45,8 @@ class OstoreskontraVarmuusTest : public testsupport::YritysTesti {
     static QStringList rivit(const QString& polku, const QString& taulu) {
         QStringList r;
         db::Database d = db::OpenDatabase(polku);
-        db::Recordset rs = d.OpenRecordset("SELECT * FROM [" + taulu + "] ORDER BY Numero", db::dbOpenSnapshot);
+        db::Recordset rs =
+            d.OpenRecordset("SELECT * FROM [" + taulu + "] ORDER BY Numero", db::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             r << rs[0].text() + "|" + rs[1].text();
         return r;
@@ -83,7 +84,8 @@ TEST_F(OstoreskontraVarmuusTest, TheLedgerIsBackedUpReadBackAndRestoresWhole) {
               QStringList({"Osto & co >x.qex", "VALIT.OMA", "lasku.lom", "myyja.kvm", "perus.oma"}));
     for (const char* nimi : {"perus.oma", "VALIT.OMA", "lasku.lom"})
         EXPECT_EQ(lue(palautettu + "/" + nimi), lue(kansio + "/" + nimi)) << nimi;
-    EXPECT_EQ(rivit(palautettu + "/Osto & co >x.qex", "Ostolaskut"), rivit(kansio + "/Osto & co >x.qex", "Ostolaskut"));
+    EXPECT_EQ(rivit(palautettu + "/Osto & co >x.qex", "Ostolaskut"),
+              rivit(kansio + "/Osto & co >x.qex", "Ostolaskut"));
     EXPECT_EQ(rivit(palautettu + "/myyja.kvm", "Myyjät"), QStringList({"1|rivi 1", "2|rivi 2"}));
 }
 

@@ -29,7 +29,9 @@ class frmRuudukot : public forms::Form {
   public:
     frmRuudukot() : Form("frmRuudukot") {
         grd.setRowProvider(&data);
-        grd.BeforeColUpdate = [this](int, const QVariant&, int&) { EuroBasYht2::se_GridPisteellaKopiointi2(grd); };
+        grd.BeforeColUpdate = [this](int, const QVariant&, int&) {
+            EuroBasYht2::se_GridPisteellaKopiointi2(grd);
+        };
         grdRivit.setDataSource(&datRivit);
         grdRivit.setAllowAddNew(true);
         grdRivit.BeforeColUpdate = [this](int, const QVariant&, int&) {

@@ -141,9 +141,11 @@ TEST_F(TutkintaTest, TheReconciliationComparesArrivalsAndDispatchesWithTheStock)
         lisaa("Tuotteet", {{"Tuotenumero", numero}, {"Nimike", nimi}, {"Varastossa kpl", varasto}});
     lisaa("Ostotilausrivit", {{"Tuotenumero", "T1"}, {"Toimitettu kpl", 5}, {"Tila", "saapunut ostotilaus"}});
     lisaa("Ostotilausrivit", {{"Tuotenumero", "T1"}, {"Toimitettu kpl", 3}, {"Tila", "ostotilaus"}});
-    lisaa("Myyntitilausrivit", {{"Tuotenumero", "T1"}, {"Toimitettu kpl", 4}, {"Tila", "lähetetty myyntitilaus"}});
+    lisaa("Myyntitilausrivit",
+          {{"Tuotenumero", "T1"}, {"Toimitettu kpl", 4}, {"Tila", "lähetetty myyntitilaus"}});
     lisaa("Myyntitilausrivit", {{"Tuotenumero", "T1"}, {"Toimitettu kpl", 2}, {"Tila", "myyntitilaus"}});
-    lisaa("Myyntitilausrivit", {{"Tuotenumero", "T2"}, {"Toimitettu kpl", 3}, {"Tila", "lähetetty myyntitilaus"}});
+    lisaa("Myyntitilausrivit",
+          {{"Tuotenumero", "T2"}, {"Toimitettu kpl", 3}, {"Tila", "lähetetty myyntitilaus"}});
     const QString tulos = scratch.path() + "/tarkistus.mdb";
     rt::writeLines(tulos, {"vanha tiedosto"});
     asetus(Tutkinta::kAlkuvarasto, alku);

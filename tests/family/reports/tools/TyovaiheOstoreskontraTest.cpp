@@ -1,6 +1,6 @@
 // The purchase ledger's stages: the purchase-invoice stage and the seller register.
-#include "family/reports/tools/AloitusOstoreskontra.h"
 #include "family/reports/tools/TyovaiheOstoreskontra.h"
+#include "family/reports/tools/AloitusOstoreskontra.h"
 
 #include "platform/runtime/TextFile.h"
 #include "registers/KoGlobaalit.h"
