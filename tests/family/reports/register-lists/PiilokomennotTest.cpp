@@ -187,7 +187,7 @@ TEST_F(PiilokomennotTest, TheSellerRegisterOpensOnlyFromTheQuickRegisterStage) {
 TEST_F(PiilokomennotTest, TheEuroCalculatorOpensFromTheSubsetAndTheRowView) {
     KoRajaus::RajausSQL("[Paikka] = 'Oulu'");
     h->expectInputBox("Anna muunnettava rahamäärä:", "100");
-    h->expectInputBox("\n\n\n\n100 mk = ", ""); // the amount converted; an empty answer ends it
+    h->expectInputBox("100,00 mk = 16,82 EURO", ""); // the amount converted; an empty answer ends it
     forms::instance<frmRajattu>().Eurolaskin();
     h->expectInputBox("Anna muunnettava rahamäärä:", "");
     forms::instance<frmRivitila>().Eurolaskin();
