@@ -1,6 +1,8 @@
 // Paths are used as given: never lower-cased, since letter case makes another file here.
 #include "family/reports/helpers/Kansiot.h"
 
+#include "family/reports/helpers/Tekstit.h"
+
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -191,6 +193,19 @@ QString fe_Korviohakemisto(int luo) {
                       forms::vbExclamation, QStringLiteral("fe_Korviohakemisto"));
         return {};
     }
+}
+
+QString fe_YrityksenYhteishakemisto() {
+    QString tunnus;
+    if (Globaalit::gTuotekoodi == QLatin1String("XB"))
+        tunnus = fe_IniLue(Globaalit::gFirmanPolku + QStringLiteral("perus.oma"), QString(), QStringLiteral("txtTieto(3)"));
+    else if (Globaalit::gTuotekoodi == QLatin1String("XD"))
+        tunnus = fe_IniLue(Globaalit::gFirmanPolku + QStringLiteral("pmaksaja.oma"), QString(), QStringLiteral("LY-TUNNUS"));
+    else
+        return {};
+    const QString kansio = asemaC() + QStringLiteral("/korvioyh/") + fe_PelkinNumeroin(tunnus);
+    if (!fe_VoikoHakemistoonSiirtya(kansio)) se_LuoKokoPolku(kansio);
+    return kansio + QLatin1Char('/');
 }
 
 bool OnkoVirheitaKaynnistyksessa() {

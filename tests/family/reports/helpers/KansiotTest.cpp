@@ -190,6 +190,19 @@ TEST_F(Kansiot, FoldersOfTheSystemTheFamilyAndTheCompany) {
     EXPECT_TRUE(QFileInfo(koti + "/korvio").isDir());
     EXPECT_EQ(EuroBasYht2::fe_Korviohakemisto(0), koti + "/korvio");
 
+    // The company's common folder by its business ID: under XB and XD only, made when missing.
+    rt::writeLines(company + "perus.oma", {"txtTieto(3) = 1234567-8"});
+    rt::writeLines(company + "pmaksaja.oma", {"LY-TUNNUS = FI 2345678-9"});
+    struct {
+        const char* koodi;
+        QString kansio;
+    } const yhteiset[] = {{"XB", koti + "/korvioyh/12345678/"}, {"XD", koti + "/korvioyh/23456789/"}, {"XA", ""}};
+    for (const auto& y : yhteiset) {
+        Globaalit::gTuotekoodi = y.koodi;
+        EXPECT_EQ(EuroBasYht2::fe_YrityksenYhteishakemisto(), y.kansio) << y.koodi;
+        if (!y.kansio.isEmpty()) EXPECT_TRUE(QFileInfo(y.kansio).isDir());
+    }
+
     const QByteArray windir = qgetenv("windir"), winboot = qgetenv("winbootdir");
     qunsetenv("windir");
     qunsetenv("winbootdir");
