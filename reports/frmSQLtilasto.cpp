@@ -203,6 +203,11 @@ void frmSQLtilasto::NaytaTilasto(const Luovutus& l) {
 void frmSQLtilasto::Form_Load() {
     EuroBasYht2::suojattu(8300, kIkkuna, QStringLiteral("Form_Load"), [this] {
         Aloitus::AsetaConnect(*this);
+        if (Globaalit::gTuotekoodi == QLatin1String("XF")) {
+            OsakkaatPostitukseen();
+            AsukkaatPostitukseen();
+            OsakkaatJaAsukkaatPostitukseen();
+        }
         AlustaFonttiKoko();
         m_ladataan = true;
         dat.setDatabaseName(Globaalit::gdbkvx);
@@ -218,6 +223,24 @@ void frmSQLtilasto::Form_Load() {
     });
     m_ladataan = false;
     sovitaGridi();
+}
+
+frmSQLtilasto::Postitustaulut& frmSQLtilasto::postitustaulut() {
+    static Postitustaulut taulut;
+    return taulut;
+}
+
+// Each runs the installed routine on the window's database; a failure reaches the load.
+void frmSQLtilasto::OsakkaatPostitukseen() {
+    if (postitustaulut().osakkaat) postitustaulut().osakkaat(Globaalit::gdbkvx);
+}
+
+void frmSQLtilasto::AsukkaatPostitukseen() {
+    if (postitustaulut().asukkaat) postitustaulut().asukkaat(Globaalit::gdbkvx);
+}
+
+void frmSQLtilasto::OsakkaatJaAsukkaatPostitukseen() {
+    if (postitustaulut().osakkaatJaAsukkaat) postitustaulut().osakkaatJaAsukkaat(Globaalit::gdbkvx);
 }
 
 void frmSQLtilasto::Form_Resize() {

@@ -12,6 +12,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Menu.h"
 
+#include <functional>
+
 class frmSQLtilasto : public forms::Form {
   public:
     frmSQLtilasto();
@@ -81,6 +83,19 @@ class frmSQLtilasto : public forms::Form {
     // The selected slot (0..39).
     int slot() const { return cboKysely.ListIndex() < 0 ? 0 : cboKysely.ListIndex(); }
     bool yllapitotilassa() const { return txtKysely.Visible(); }
+
+    // The mailing-list tables of the housing-company program (product code XF), built in the
+    // window's database by its load before the data control is bound, so that the user's
+    // queries can read them. The family's statistics install the routines at start-up.
+    void OsakkaatPostitukseen();
+    void AsukkaatPostitukseen();
+    void OsakkaatJaAsukkaatPostitukseen();
+    struct Postitustaulut {
+        std::function<void(const QString& kanta)> osakkaat;
+        std::function<void(const QString& kanta)> asukkaat;
+        std::function<void(const QString& kanta)> osakkaatJaAsukkaat;
+    };
+    static Postitustaulut& postitustaulut();
 
     void TallennaSQLLomake();
     void LueSQLLomake();

@@ -213,6 +213,31 @@ void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOst
 
 void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
 
+frmOstotilaus::Laskutusrutiinit& frmOstotilaus::laskutusrutiinit() {
+    static Laskutusrutiinit rutiinit;
+    return rutiinit;
+}
+
+void frmOstotilaus::mnuTuoLaskutTekstitiedostosta() {
+    if (laskutusrutiinit().tuoLaskut) {
+        laskutusrutiinit().tuoLaskut(*this);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          147, QStringLiteral("frmOstotilaus"), QStringLiteral("mnuTuoLaskutTekstitiedostosta"));
+}
+
+void frmOstotilaus::TulostaLoppusummatTxt(int tiedosto) {
+    if (laskutusrutiinit().loppusummatTxt) {
+        laskutusrutiinit().loppusummatTxt(*this, tiedosto);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          5026, QStringLiteral("frmOstotilaus"), QStringLiteral("TulostaLoppusummatTxt"));
+}
+
+void frmOstotilaus::TulostaSivunumero(short sivuja) { yht::tulostaSivunumero(sivuja, QStringLiteral("frmOstotilaus")); }
+
 void frmOstotilaus::TilaaTilauspistemenetelmalla() {
     Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilauspiste);
 }
