@@ -63,6 +63,12 @@ private:
     mutable std::shared_ptr<Recordsets> m_recordsets;
 };
 
+// The file layer that counts syncs, made SQLite's default before the first file opens.
+void installCountingFileLayer();
+// True when the file is in a work folder or is a work file (Database.h).
+bool isWorkFile(const QString& path);
+void applyWorkFileSettings(sqlite3* h);
+
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
@@ -76,6 +82,8 @@ public:
     // The open connection of a file in this process, if any.
     static std::shared_ptr<Connection> find(const QString& path);
     static QString canonical(const QString& path);
+    // Every connection open in this process.
+    static std::vector<std::shared_ptr<Connection>> openConnections();
     ~Connection();
 
     sqlite3* h = nullptr;
@@ -85,6 +93,7 @@ public:
     qint64 busySince = 0; // when the current wait for another's lock began
     int exclusiveHolders = 0;
     bool readOnlyFile = false;
+    bool workFile = false; // opened without syncs, its journal in memory (WorkFiles.cpp)
 
     void addExclusive();
     void releaseExclusive();
@@ -338,6 +347,10 @@ public:
     QVariant value(int col);
     void fetchBlock(int p);
     int currentRowInBlock();
+    // Keeping the block across this recordset's own writes (Recordset.cpp).
+    bool blockIsCurrent() const;
+    void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos);
+    QString rowSql; // SELECT of one row by its row id
 
     int fieldIndex(const QString& name) const; // 3265 when missing
     int lookupField(const QString& name) const;
