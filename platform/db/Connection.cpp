@@ -181,8 +181,18 @@ std::shared_ptr<Connection> Connection::find(const QString& path)
     return c && c->ownerPid == long(::getpid()) ? c : nullptr;
 }
 
+std::vector<std::shared_ptr<Connection>> Connection::openConnections()
+{
+    std::vector<std::shared_ptr<Connection>> out;
+    for (const auto& weak : std::as_const(registry()))
+        if (auto c = weak.lock(); c && c->ownerPid == long(::getpid()))
+            out.push_back(std::move(c));
+    return out;
+}
+
 std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
 {
+    installCountingFileLayer();
     QFileInfo fi(path);
     QString canon; // of a file that exists, found once
     if (create) {
@@ -264,6 +274,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    if (!c->readOnlyFile && isWorkFile(fi.absoluteFilePath())) {
+        applyWorkFileSettings(c->h);
+        c->workFile = true;
     }
     sql::registerFunctions(c->h);
     if (!create && !c->readOnlyFile)
