@@ -22,6 +22,10 @@
 //                    result row read (floor: the same grouping written natively)
 //   sorted_walk      the register ordered by Nimike walked to its end, 10,000 and 100,000
 //                    products (floor: the names alone in the Finnish order)
+//   open_company     the database part of opening a company: its tables brought up to date,
+//                    the key indexes made sure of, the stock-change log and the VAT accounts
+//                    file opened (floor: each table's columns counted, the indexes made if
+//                    missing, the two files opened and read, through the SQLite C API)
 //
 // Every floor counts the rows it read; a count other than the program's ends the case.
 //
@@ -30,6 +34,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/ALV.h"
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/calc/Varastokirjaus.h"
 #include "platform/db/Database.h"
@@ -707,6 +712,60 @@ void sorted_walk_floor(benchmark::State& state) {
     checkRows(state, "sorted_walk", rows);
 }
 
+// ---- open_company ----
+
+QString openFolder() {
+    return path(QStringLiteral("avaus"));
+}
+
+void open_company_project(benchmark::State& state) {
+    Globaalit::gdbkvx = openFolder() + QStringLiteral("/avaus.kvx");
+    Globaalit::gFirmanPolku = openFolder() + QLatin1Char('/');
+    Aloitus::gSilmukassa = false;
+    for (auto _ : state) {
+        KoAstuote::LisaaKentatTietokantaan();
+        Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+        ALV::alv_AlustaPerusAlv();
+        Varastonmuutosloki::vml_Sulje();
+    }
+}
+
+void open_company_floor(benchmark::State& state) {
+    const QString folder = openFolder() + QLatin1Char('/');
+    for (auto _ : state) {
+        sqlite3* h = rawOpen(folder + QStringLiteral("avaus.kvx"));
+        QStringList tables;
+        sqlite3_stmt* st = bench::prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        int columns = 0;
+        sqlite3_stmt* info = bench::prepare(h, "SELECT count(*) FROM pragma_table_info(?1)");
+        for (const QString& t : tables) {
+            const QByteArray name = t.toUtf8();
+            sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_step(info);
+            columns += sqlite3_column_int(info, 0);
+            sqlite3_reset(info);
+        }
+        sqlite3_finalize(info);
+        for (const char* sql : {"CREATE INDEX IF NOT EXISTS \"Tuotteet.Tuotenumero\" ON Tuotteet (Tuotenumero COLLATE NOCASE)",
+                                "CREATE INDEX IF NOT EXISTS \"Asiakkaat.Numero\" ON Asiakkaat (Numero COLLATE NOCASE)"})
+            exec(h, sql);
+        sqlite3_close(h);
+        sqlite3* log = rawOpen(folder + QStringLiteral("vamuutos.log"));
+        exec(log, "CREATE INDEX IF NOT EXISTS ID ON Varastonmuutokset (ID)");
+        sqlite3_close(log);
+        sqlite3* alv = rawOpen(folder + QStringLiteral("perusalv.oma"));
+        st = bench::prepare(alv, "SELECT * FROM AlvTilit");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++columns;
+        sqlite3_finalize(st);
+        sqlite3_close(alv);
+        benchmark::DoNotOptimize(columns);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -726,6 +785,14 @@ int main(int argc, char** argv) {
         makeCsv(n);
     for (int n : {100000, 1000000})
         makeOrderHeaders(n);
+    // A company as it is opened, its log and VAT accounts file made by a first opening.
+    QDir().mkpath(openFolder());
+    KoAstuote::LuoUusiTietokanta(openFolder() + QStringLiteral("/avaus.kvx"));
+    Globaalit::gdbkvx = openFolder() + QStringLiteral("/avaus.kvx");
+    Globaalit::gFirmanPolku = openFolder() + QLatin1Char('/');
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    Varastonmuutosloki::vml_Sulje();
+    ALV::alv_AlustaPerusAlv();
 
     const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
@@ -739,6 +806,7 @@ int main(int argc, char** argv) {
         {"csv_import", csv_import_project, csv_import_floor, {10000, 100000}, 2, "2"},
         {"month_stat", month_stat_project, month_stat_floor, {100000, 1000000}, 2, "2"},
         {"sorted_walk", sorted_walk_project, sorted_walk_floor, {10000, 100000}, 0, "2"},
+        {"open_company", open_company_project, open_company_floor, {}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
     delete g_dir;
