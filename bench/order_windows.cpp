@@ -12,6 +12,13 @@
 //                    the working rows' prices in one more)
 //   dispatch         "Kirjaa lähetetyksi varastosta" of an opened sales order, 500 and 1,000
 //                    rows (floor: the same with the stock lowered and a delivery note written)
+//   print_order      an opened sales order of 70 rows printed from the Print menu to the "PDF
+//                    file" printer through the program's own layout (3 pages); floor: the
+//                    same pages, recorded once, drawn straight with QPainter on QPdfWriter
+//   batch_print      "Tulosta eräajona..." of 100 and 1,000 stored one-row orders to the
+//                    "PDF file" printer, one file each; floor: their recorded pages drawn
+//                    straight to as many files, one after another. The pages per second of
+//                    the program are printed beside it.
 //
 // Every order is a copy of one typed in the window at the start, its rows repeated.
 // Run by hand on a Release build: build-rel/bench/order_windows [--benchmark_filter=...]
@@ -30,6 +37,13 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
+#include "platform/print/Backend.h"
+#include "platform/print/PdfBackend.h"
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingBackend.h"
+#include "platform/runtime/TextFile.h"
+#include "printing/Tulostus.h"
+#include "printing/frmEraAjoRajaus.h"
 #include "registers/Varastonmuutosloki.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
@@ -39,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 namespace {
 
@@ -76,6 +91,9 @@ void makeCompany() {
     Myyntitilaus::asenna();
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+    d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('1', 'Oy Yksi Ab')"));
+    // Printing goes to the default printer without asking, through the program's layout.
+    rt::writeLines(root + QStringLiteral("/data/kysytulo.oma"), {QStringLiteral("chkKysyTulostin = 0")});
     d.Execute(QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, Ostohinta, ALVkoodi, "
                              "[Varastossa kpl], [Keskihinta varastossa]) VALUES ('A', 'Tuote A', 'kpl', 10, 4, 24, "
                              "100000, 4)"));
@@ -97,8 +115,16 @@ void row(forms::TDBGrid& g, const QString& product) {
     h->press(forms::vbKeyReturn);
 }
 
+void customer(frmMyyntitilaus& w) {
+    w.txtAsno.SetFocus();
+    w.txtAsno.setText(QStringLiteral("1"));
+    h->press(forms::vbKeyReturn);
+}
+void customer(frmOstotilaus&) {}
+
 // Two rows typed and saved; returns the stored order's Tunniste.
 template <class W> QString typeAndSave(W& w, const QString& a, const QString& b) {
+    customer(w);
     row(w.grdTuoterivit, a);
     row(w.grdTuoterivit, b);
     h->expectMsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"), forms::vbYes);
@@ -370,6 +396,155 @@ void dispatch_floor(benchmark::State& state) {
     postingFloor(state, false);
 }
 
+// ---- print_order, batch_print ----
+
+QString pdfFolder(const char* name) {
+    return g_dir->filePath(QString::fromLatin1(name));
+}
+
+int countPdfs(const QString& folder) {
+    return int(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+}
+
+void emptyFolder(const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+QString g_printOrder; // the 70-row order
+std::vector<print::Recording> g_printed; // its pages as recorded
+std::vector<print::Recording> g_batch;   // the batch documents' pages as recorded
+
+void printOpened(frmMyyntitilaus& w) {
+    h->expectMsgBox(QStringLiteral("Tallennetaanko"), forms::vbNo);
+    h->pick(w.mnuTulostaMyyntitilaus);
+}
+
+void print_order_project(benchmark::State& state) {
+    frmMyyntitilaus& w = salesWindow();
+    const QString folder = pdfFolder("tulosteet");
+    print::setDeviceProvider(print::systemPrinters());
+    print::setPdfFolder(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(folder);
+        play([&] { openSales(w, g_printOrder); });
+        h->clearModalHandlers();
+        state.ResumeTiming();
+        play([&] { printOpened(w); });
+        state.PauseTiming();
+        if (failed(state)) break;
+        if (countPdfs(folder) != 1) state.SkipWithError("no PDF file was written");
+        state.ResumeTiming();
+    }
+}
+
+void replayToPdf(const print::Recording& job, const QString& file) {
+    print::PdfBackend pdf(file, job.setup.dpiX);
+    print::replay(job, pdf);
+}
+
+void print_order_floor(benchmark::State& state) {
+    const QString folder = pdfFolder("pohja");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(folder);
+        state.ResumeTiming();
+        for (const print::Recording& job : g_printed)
+            replayToPdf(job, folder + QStringLiteral("/tilaus.pdf"));
+    }
+}
+
+void batchRange(int last) {
+    h->onModal<frmEraAjoRajaus>([last](frmEraAjoRajaus& d) {
+        d.txtEkaLsno.setText(QStringLiteral("1"));
+        d.txtVikaLsno.setText(QString::number(last));
+        h->click(d.cmdOK);
+    });
+}
+
+std::map<int, std::pair<double, int>> g_batchRate; // documents -> seconds, pages
+
+void batch_print_project(benchmark::State& state) {
+    frmMyyntitilaus& w = salesWindow();
+    const QString folder = pdfFolder("era");
+    print::setDeviceProvider(print::systemPrinters());
+    print::setPdfFolder(folder);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(folder);
+        batchRange(n);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        play([&] { h->pick(w.mnuTulostaEraajona); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        h->clearModalHandlers();
+        if (failed(state)) break;
+        if (countPdfs(folder) != n) state.SkipWithError("another count of PDF files than documents");
+        g_batchRate[n] = {seconds, countPdfs(folder)};
+        state.ResumeTiming();
+    }
+}
+
+void batch_print_floor(benchmark::State& state) {
+    const QString folder = pdfFolder("erapohja");
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(folder);
+        state.ResumeTiming();
+        for (int i = 0; i < n; ++i)
+            replayToPdf(g_batch[size_t(i) % g_batch.size()], folder + QStringLiteral("/%1.pdf").arg(i));
+        state.PauseTiming();
+        if (countPdfs(folder) != n) state.SkipWithError("another count of PDF files than documents");
+        state.ResumeTiming();
+    }
+}
+
+// The print jobs of one action, recorded on a recording printer.
+std::vector<print::Recording> record(const std::function<void()>& action) {
+    auto devices = std::make_shared<print::RecordingDevices>();
+    auto device = devices->add(QStringLiteral("Tallennin"));
+    print::setDeviceProvider(devices);
+    play(action);
+    std::vector<print::Recording> jobs = device->jobs();
+    print::setDeviceProvider(nullptr);
+    return jobs;
+}
+
+// A 70-row order and `batch` one-row orders numbered from 1, saved from the window, and
+// their prints recorded for the floors.
+void typeBatch(int batch) {
+    Tulostus::asenna();
+    const QString data = g_dir->path() + QStringLiteral("/data/");
+    Tulostus::asennaLomakesovitukset(data);
+    EuroBasYht2::se_IniKirjoita(Globaalit::gFirmanPolku + QStringLiteral("perus.oma"), QString(),
+                                QStringLiteral("MYYNTITILAUSSOVITUS"), data + QStringLiteral("mytilaus.lom"));
+    frmMyyntitilaus& w = salesWindow();
+    for (int i = 0; i < batch; ++i) {
+        customer(w);
+        row(w.grdTuoterivit, QStringLiteral("A"));
+        h->expectMsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"), forms::vbYes);
+        h->click(w.cmdTallenna);
+    }
+}
+
+void preparePrinting(int batch) {
+    frmMyyntitilaus& w = salesWindow();
+    g_printOrder = copyOrder(false, g_salesBase, 70);
+    g_printed = record([&] {
+        openSales(w, g_printOrder);
+        h->clearModalHandlers();
+        printOpened(w);
+    });
+    const int recorded = std::min(batch, 20); // the floor draws these over and over
+    batchRange(recorded);
+    g_batch = record([&] { h->pick(w.mnuTulostaEraajona); });
+    h->clearModalHandlers();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -386,20 +561,32 @@ int main(int argc, char** argv) {
         frmOstotilaus& w = purchaseWindow();
         g_purchaseBase = typeAndSave(w, QStringLiteral("P"), QStringLiteral("A"));
     }
+    // Stored one-row orders numbered from 1 for the batch, before any other is stored.
+    play([] { typeBatch(1000); });
     {
         frmMyyntitilaus& w = salesWindow();
         g_salesBase = typeAndSave(w, QStringLiteral("A"), QStringLiteral("B"));
     }
-    if (!g_failure.isEmpty()) {
+    preparePrinting(1000);
+    if (!g_failure.isEmpty() || g_printed.empty() || g_batch.empty()) {
         std::fprintf(stderr, "setting up failed: %s\n", qPrintable(g_failure));
         return 1;
     }
+    int printedPages = 0;
+    for (const print::Recording& j : g_printed)
+        printedPages += j.pageCount();
+    std::printf("print_order: %d job(s), %d page(s)\n", int(g_printed.size()), printedPages);
     const std::vector<bench::Case> cases = {
         {"reopen_purchase", reopen_purchase_project, reopen_purchase_floor, {500, 1000}, 3, "1"},
         {"arrival", arrival_project, arrival_floor, {500, 1000}, 3, "2"},
         {"dispatch", dispatch_project, dispatch_floor, {500, 1000}, 3, "2"},
+        {"print_order", print_order_project, print_order_floor, {70}, 5, "2"},
+        {"batch_print", batch_print_project, batch_print_floor, {100, 1000}, 1, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
+    for (const auto& [n, rate] : g_batchRate)
+        std::printf("batch_print %d documents: %.1f s, %d files, %.1f pages/s\n", n, rate.first, rate.second,
+                    rate.second / rate.first);
     Varastonmuutosloki::vml_Sulje();
     forms::resetAll();
     delete g_dir;
