@@ -559,6 +559,7 @@ TEST_F(ToimitusTest, ReopeningAndArrivalCostTheSameWhateverTheRows) {
         h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
         saapuminen[k] = kustannus(true, [&] { h->click(w.cmdKirjaaSaapuneeksi); });
         ASSERT_EQ(w.pnlVaihe.Caption(), "Saapunut ostotilaus");
+        h->pick(w.mnuTiedostoTyhjennaLasku);
         h->clearModalHandlers();
     }
     EXPECT_EQ(avaus[0], avaus[1]);
