@@ -268,6 +268,7 @@ struct ReadCache {
     };
     QHash<QString, Entry> texts; // by code page and path
     QHash<QString, QString> found; // findPath
+    QHash<QString, bool> regular;  // isRegularFile
 };
 
 thread_local ReadCache* t_reads = nullptr;
@@ -429,7 +430,17 @@ void forgetReads() {
     if (t_reads) {
         t_reads->texts.clear();
         t_reads->found.clear();
+        t_reads->regular.clear();
     }
+}
+
+bool isRegularFile(const QString& path) {
+    if (t_reads) {
+        if (auto it = t_reads->regular.constFind(path); it != t_reads->regular.constEnd()) return *it;
+    }
+    const bool regular = QFileInfo(findPath(path)).isFile();
+    if (t_reads) t_reads->regular.insert(path, regular);
+    return regular;
 }
 
 QString readText(const QString& path, CodePage cp) {

@@ -57,6 +57,9 @@ class FileReadScope {
 };
 // Drops what the scope of this thread has read (writers call it).
 void forgetReads();
+// True when the path, found as findPath finds it, is a regular file; within a read scope
+// asked of the file system once per path.
+bool isRegularFile(const QString& path);
 
 // ---- Numbered files ------------------------------------------------------------------------
 using FileNum = int;
