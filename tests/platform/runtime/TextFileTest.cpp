@@ -259,11 +259,14 @@ TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
         FileReadScope kerta;
         EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
         EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+        EXPECT_TRUE(isRegularFile(asetus));
+        EXPECT_FALSE(isRegularFile(puuttuva));
         // Changes made past this runtime are not seen within the scope...
         putBytes(asetus, "A = 2\r\n");
         putBytes(puuttuva, "B = 1\r\n");
         EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
         EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+        EXPECT_FALSE(isRegularFile(puuttuva));
         {
             FileReadScope sisempi; // a nested scope keeps the outer one's reads
             EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
@@ -273,7 +276,9 @@ TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
         writeLines(path("muu.oma"), {"C = 1"});
         EXPECT_EQ(readLines(asetus), QStringList{"A = 2"});
         EXPECT_EQ(readLines(puuttuva), QStringList{"B = 1"});
+        EXPECT_TRUE(isRegularFile(puuttuva));
         Kill(puuttuva);
+        EXPECT_FALSE(isRegularFile(puuttuva));
         EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
     }
     putBytes(asetus, "A = 3\r\n");
