@@ -2,6 +2,7 @@
 // the document's own party, a missing layout, the save question, the click guard, the
 // other-currency print put back on every way out, batch printing and the own layout.
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
@@ -396,6 +397,9 @@ TEST_F(Eraajotulostus, ARangeOfThreeOrdersPrintsEachOnceWithoutQuestions) {
 // document's working rows and VAT breakdown are work files, and the company file is only
 // read.
 TEST_F(Eraajotulostus, TwentyDocumentsSyncNoMoreThanFour) {
+    // The work files in the program's private folder, as start-up sets it.
+    gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    db::addWorkFolder(gTempKansio);
     frmMyyntitilaus& w = myynti();
     for (int i = 1; i <= 20; ++i) {
         numero(w.txtAsno, "1");

@@ -526,6 +526,7 @@ QList<std::pair<QString, QString>> rivit(int n, const QString& a, const QString&
 // row: 2 rows and 12 cost the same commits and syncs; the dispatch is one commit of the
 // company file with the stock log in it, and the working rows never sync.
 TEST_F(ToimitusTest, ReopeningAndDispatchCostTheSameWhateverTheRows) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki(); // the log made as opening the company makes it
     frmMyyntitilaus& w = myynti();
     Kustannus avaus[2], lahetys[2];
     for (int k = 0; k < 2; ++k) {
@@ -550,6 +551,7 @@ TEST_F(ToimitusTest, ReopeningAndDispatchCostTheSameWhateverTheRows) {
 
 // The same of reopening a purchase order and its arrival to stock.
 TEST_F(ToimitusTest, ReopeningAndArrivalCostTheSameWhateverTheRows) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     frmOstotilaus& w = osto();
     Kustannus avaus[2], saapuminen[2];
     for (int k = 0; k < 2; ++k) {
