@@ -216,7 +216,7 @@ template <class F> void play(F&& action) {
 bool failed(benchmark::State& state) {
     if (g_failure.isEmpty() && h->failures().isEmpty()) return false;
     const QString why = !g_failure.isEmpty() ? g_failure : h->failures().join(QStringLiteral("; "));
-    state.SkipWithError(why.toStdString());
+    state.SkipWithError(why.toStdString().c_str());
     return true;
 }
 
