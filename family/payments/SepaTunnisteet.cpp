@@ -7,6 +7,7 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QHash>
 #include <QList>
 #include <cmath>
 #include <memory>
@@ -37,6 +38,9 @@ db::Database avaaTaiLuo(const QString& polku) {
 // one transaction (BEGIN IMMEDIATE) until the file is done.
 struct Istunto {
     QList<std::pair<QString, db::Database>> kannat;
+    // The last number drawn of each series (file and table): while the session holds the
+    // series' write lock no one else can draw, so the next one follows from memory.
+    QHash<QString, qint64> viimeiset;
     db::Database& kanta(const QString& polku) {
         for (auto& [p, d] : kannat)
             if (p == polku) return d;
@@ -57,6 +61,13 @@ Istunto* g_istunto = nullptr;
 qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
     const bool pidetty = g_istunto != nullptr;
     db::Database d = pidetty ? g_istunto->kanta(polku) : avaaTaiLuo(polku);
+    const QString sarja = polku + QLatin1Char('|') + taulu;
+    if (pidetty && g_istunto->viimeiset.contains(sarja)) {
+        const qint64 seuraava = g_istunto->viimeiset.value(sarja) + 1;
+        d.executeWith(QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu), {seuraava});
+        g_istunto->viimeiset.insert(sarja, seuraava);
+        return seuraava;
+    }
     qint64 n = 0;
     try {
         d.immediateTransaction([&] {
@@ -76,7 +87,10 @@ qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
         if (!pidetty) d.Close();
         throw;
     }
-    if (!pidetty) d.Close();
+    if (pidetty)
+        g_istunto->viimeiset.insert(sarja, n + 1);
+    else
+        d.Close();
     return n + 1;
 }
 
@@ -119,6 +133,7 @@ Tunnisteistunto::Tunnisteistunto() {
     if (g_istunto) return; // an outer one holds the series already
     g_istunto = new Istunto;
     m_oma = true;
+    m_luku = std::make_unique<rt::FileReadScope>();
 }
 
 Tunnisteistunto::~Tunnisteistunto() {
@@ -131,6 +146,7 @@ Tunnisteistunto::~Tunnisteistunto() {
 void Tunnisteistunto::lopeta() {
     if (!m_oma) return;
     m_oma = false;
+    m_luku.reset();
     std::unique_ptr<Istunto> istunto(g_istunto);
     g_istunto = nullptr;
     bool ok = true;

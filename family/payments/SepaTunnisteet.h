@@ -5,7 +5,10 @@
 // company folder (or of the data root), drawn under a write lock so that two workstations
 // never get the same number.
 #pragma once
+#include "platform/runtime/TextFile.h"
+
 #include <QString>
+#include <memory>
 
 namespace SEPA {
 
@@ -34,6 +37,8 @@ class Tunnisteistunto {
 
   private:
     bool m_oma = false;
+    // The company's settings (the business identifier of every identifier) read once.
+    std::unique_ptr<rt::FileReadScope> m_luku;
 };
 
 } // namespace SEPA
