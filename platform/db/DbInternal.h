@@ -143,8 +143,25 @@ public:
     QHash<QByteArray, qint64> tableWrites; // lower-case table name -> serial of its last write
     const char* lastWrittenName = nullptr;  // the last table the hook saw, as SQLite names it
     QByteArray lastWrittenRaw;
+    QByteArray lastWrittenKey;
     qint64* lastWrittenStamp = nullptr;
-    void noteWrite(const char* table);
+    void noteWrite(const char* table, qint64 oldRowid, qint64 newRowid);
+    // The rows of the last writes, so that a recordset whose block another writer touched
+    // reads again only those rows: every changed row with its serial and table, the
+    // oldest overwritten first.
+    struct RowWrite {
+        qint64 serial;
+        qint64 rowid;
+        QByteArray table; // lower-case
+    };
+    static constexpr int kRecentRows = 256;
+    std::vector<RowWrite> recentRows;
+    int recentNext = 0;
+    qint64 recentFrom = 0; // every write from this serial on is kept
+    void noteRow(qint64 rowid);
+    // The row ids written to the table since the serial, at most `most`: false when they
+    // are not all known (too many, lost, or every table changed).
+    bool rowsWrittenSince(const QByteArray& key, qint64 serial, std::vector<qint64>* rowids, size_t most) const;
     void noteAllChanged();
     static QByteArray tableKey(const QString& table) { return table.toUtf8().toLower(); }
     bool changedSince(const QByteArray& key, qint64 serial) const
@@ -347,8 +364,11 @@ public:
     QVariant value(int col);
     void fetchBlock(int p);
     int currentRowInBlock();
-    // Keeping the block across this recordset's own writes (Recordset.cpp).
+    // Keeping the block across this recordset's own writes and others' writes of a few
+    // rows (Recordset.cpp).
     bool blockIsCurrent() const;
+    bool refreshWrittenRows();
+    void rereadRow(int position);
     void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos);
     QString rowSql; // SELECT of one row by its row id
 

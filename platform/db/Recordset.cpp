@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <sqlite3.h>
+#include <algorithm>
 
 namespace db {
 
@@ -577,8 +578,10 @@ void RecordsetImpl::fetchBlock(int p)
 int RecordsetImpl::currentRowInBlock()
 {
     const bool inBlock = pos >= blockStart && pos < blockStart + int(blockRow.size());
-    // Writes to other tables of the file leave the rows read here as they are.
-    if (!inBlock || conn->changedSince(tableKey, blockStamp) || nowMs() - blockTime > kStaleMs)
+    // Writes to other tables of the file leave the rows read here as they are; writes of a
+    // few rows of this table are read again row by row.
+    if (!inBlock || nowMs() - blockTime > kStaleMs ||
+        (conn->changedSince(tableKey, blockStamp) && !refreshWrittenRows()))
         fetchBlock(pos);
     return blockRow[size_t(pos - blockStart)];
 }
@@ -815,19 +818,50 @@ void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBe
         return;
     }
     if (changedPos >= blockStart && changedPos < blockStart + int(blockRow.size()) &&
-        blockRow[size_t(changedPos - blockStart)] >= 0) {
-        if (rowSql.isEmpty())
-            rowSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(fetchColumns, quoteIdentifier(table));
-        Stmt st(*conn, rowSql);
-        st.bindInt64(1, keys->ids[size_t(changedPos)]);
-        if (st.step()) {
-            block.append(st.st, 1);
-            blockRow[size_t(changedPos - blockStart)] = block.rows() - 1;
+        blockRow[size_t(changedPos - blockStart)] >= 0)
+        rereadRow(changedPos);
+    blockStamp = conn->writeSerial;
+}
+
+void RecordsetImpl::rereadRow(int position)
+{
+    if (rowSql.isEmpty())
+        rowSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(fetchColumns, quoteIdentifier(table));
+    Stmt st(*conn, rowSql);
+    st.bindInt64(1, keys->ids[size_t(position)]);
+    if (st.step()) {
+        block.append(st.st, 1);
+        blockRow[size_t(position - blockStart)] = block.rows() - 1;
+    } else {
+        blockRow[size_t(position - blockStart)] = -1;
+    }
+}
+
+bool RecordsetImpl::refreshWrittenRows()
+{
+    // Another recordset (a clone, the window's grid, a statement) wrote a few rows of this
+    // table: those rows are read again if the block holds them, the rest stays.
+    constexpr size_t kMost = 32;
+    if (blockRow.empty() || block.rows() > 4 * kBlock)
+        return false;
+    std::vector<qint64> written;
+    if (!conn->rowsWrittenSince(tableKey, blockStamp, &written, kMost))
+        return false;
+    const int end = blockStart + int(blockRow.size());
+    for (qint64 id : written) {
+        if (keys->ascending) {
+            auto first = keys->ids.begin() + blockStart, last = keys->ids.begin() + end;
+            auto it = std::lower_bound(first, last, id);
+            if (it != last && *it == id)
+                rereadRow(int(it - keys->ids.begin()));
         } else {
-            blockRow[size_t(changedPos - blockStart)] = -1;
+            for (int p = blockStart; p < end; ++p)
+                if (keys->ids[size_t(p)] == id)
+                    rereadRow(p);
         }
     }
     blockStamp = conn->writeSerial;
+    return true;
 }
 
 void RecordsetImpl::close()
