@@ -111,6 +111,7 @@ class frmSQLtilasto : public forms::Form {
 
   protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
@@ -130,6 +131,7 @@ class frmSQLtilasto : public forms::Form {
     void kentatMuistioon();
 
     bool m_ladataan = false;  // the loading guard
+    bool m_oletusOdottaa = false; // the default table waits for the window to be shown
     bool m_slotVahti = false; // the slot guard
     db::Database m_kanta;
 };

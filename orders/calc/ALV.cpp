@@ -184,6 +184,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
 
     jalki(QStringLiteral("artls_14"));
+    db::addWorkFile(polku); // the breakdown is made again for every document
     db::Database tilapainen = db::CreateDatabase(polku, kLokaali);
     jalki(QStringLiteral("artls_15"));
     tilapainen.Execute(

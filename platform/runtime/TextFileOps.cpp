@@ -147,6 +147,7 @@ int GetAttr(const QString& path) {
 }
 
 void Kill(const QString& pattern) {
+    forgetReads();
     if (pattern.isEmpty()) raise(err::PathFileAccessError);
     const Split sp = splitPattern(pattern);
     const QString folder = folderPath(sp.folder);
@@ -165,6 +166,7 @@ void Kill(const QString& pattern) {
 }
 
 void FileCopy(const QString& source, const QString& target) {
+    forgetReads();
     const QString from = resolveExisting(source);
     if (QFileInfo(from).isDir()) raise(err::PathFileAccessError);
     if (detail::isOpen(detail::identityOf(from))) raise(err::PermissionDenied);
@@ -200,6 +202,7 @@ void FileCopy(const QString& source, const QString& target) {
 }
 
 void Name(const QString& oldPath, const QString& newPath) {
+    forgetReads();
     const QString from = resolveExisting(oldPath);
     const QString fromId = detail::identityOf(from);
     if (detail::isOpen(fromId)) raise(err::FileAlreadyOpen);
@@ -215,6 +218,7 @@ void Name(const QString& oldPath, const QString& newPath) {
 }
 
 void MkDir(const QString& path) {
+    forgetReads();
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);
@@ -224,6 +228,7 @@ void MkDir(const QString& path) {
 }
 
 void RmDir(const QString& path) {
+    forgetReads();
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);
