@@ -28,7 +28,7 @@ bool gSilmukassa = false;
 QString gUudenTilauksenPvm;
 
 namespace {
-const bool g_reset = (Globaalit::addSharedStateReset([] {
+const bool g_kaynnistysNollaus = (Globaalit::addSharedStateReset([] {
                           gYritysAvattu = false;
                           gLopetetaan = false;
                           gSilmukassa = false;

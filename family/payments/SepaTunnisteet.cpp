@@ -15,7 +15,7 @@
 namespace SEPA {
 namespace {
 
-const QString kModuuli = QStringLiteral("SEPA");
+const QString kTunnisteetModuuli = QStringLiteral("SEPA");
 const QString kNordic = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 
 bool onTuote(const char* koodi) {
@@ -115,7 +115,7 @@ QString paiva() {
 
 QString maksutiedostonTunniste(const QString& tiedosto, const QString& taulu, qint64 alkuXE, qint64 alkuXD,
                                int koodi, const QString& rutiini) {
-    return EuroBasYht2::suojattu(koodi, kModuuli, rutiini, [&] {
+    return EuroBasYht2::suojattu(koodi, kTunnisteetModuuli, rutiini, [&] {
         const qint64 alku = onTuote("XE") ? alkuXE : onTuote("XD") ? alkuXD : 0;
         const qint64 n = varaaNumero(gFirmanPolku + tiedosto, taulu, alku);
         QString etuliite;
@@ -172,7 +172,7 @@ QString SEPA_Tilisiirto_VapaaPmtInfId() {
 }
 
 QString svmigr_VapaaMessageId() {
-    return EuroBasYht2::suojattu(6108, kModuuli, QStringLiteral("svmigr_VapaaMessageId"), [] {
+    return EuroBasYht2::suojattu(6108, kTunnisteetModuuli, QStringLiteral("svmigr_VapaaMessageId"), [] {
         const qint64 alku = onTuote("XF") ? 10000000 : onTuote("XC") ? 20000000 : 0;
         const qint64 n =
             varaaNumero(gDataKansio + QStringLiteral("svmigrmi.oma"), QStringLiteral("MsgId"), alku);

@@ -1,5 +1,6 @@
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,18 +13,8 @@ namespace err = korvio::err;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using runtimetesti::u8;
+using runtimetesti::errorOf;
 
 class TextFileTest : public ::testing::Test {
   protected:
