@@ -70,8 +70,14 @@ void segmentti(db::Recordset& rs, const QString& otsikko, const QString& otsikko
         tapa.otsikko = [&] {
             if (sivunYlareunassa())
                 taysiOtsikko();
-            else if (lukema)
+            else if (lukema) {
+                // The previous segment left the print position on its last row; the heading
+                // row takes the place of the row that would have followed it, so that it
+                // does not print over that last row.
+                print::Printer& p = print::printer();
+                p.setCurrentY(p.CurrentY() + segmentinAskel());
                 perheotsikot::otsikkoRivi(rs, otsikot, leveydet, muodot);
+            }
         };
         tapa.sivunOtsikko = taysiOtsikko;
         // The print position stays on the last row, where the next segment continues.

@@ -40,7 +40,8 @@ TEST_F(Laskutuslistat, ReceivablesInNumberOrderWithTheTotalOfThePrintedAmounts) 
     LsTulosta::TulostaKasireskontraLista("Avoimet laskut", {});
     const print::Recording& job = laser->lastJob();
     ASSERT_TRUE(reports.isEmpty()) << raportit();
-    EXPECT_EQ(sarake(1.0, false), (QStringList{"Lsno", "9", "10", "100"}));
+    // The company name and the title stand at the left margin too, above the headings.
+    EXPECT_EQ(sarake(1.0, false), (QStringList{"Testi Oy", "Avoimet laskut", "Lsno", "9", "10", "100"}));
     for (const auto& [teksti, x] : std::vector<std::pair<QString, double>>{
              {"Pvm", 2.9}, {"Asiakas", 4.7}, {"Kassa pvm", 7.7}, {"Viitenumero", 11.7}, {"Eräpäivä", 15.7}})
         EXPECT_NEAR(vasenReuna(otsake(teksti)), x, 0.001) << teksti.toStdString();
@@ -122,7 +123,7 @@ TEST_F(Laskutuslistat, NothingSelectedAndARefusedPrinter) {
     h->onModal<frmTulostin>([&](frmTulostin& f) { h->click(f.cmdPeruuta); });
     LsTulosta::TulostaKasireskontraLista("Peruttu", {});
     EXPECT_TRUE(laser->jobs().empty());
-    EXPECT_EQ(h->shownBoxes().size(), 1);
+    EXPECT_EQ(h->shownBoxes().filter("Ei tulostettavaa").size(), 1); // the printer window is listed too
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
@@ -146,7 +147,7 @@ TEST_F(Laskutuslistat, InvoiceListOfHeadersWithNullFields) {
     reskontratesti::lisaa(laskut, "Laskuotsikot", {{"Laskunnumero", "4"}, {"Laskutusnimi", "Ei summaa"}});
     LsTulosta::TulostaKasireskontraListaAf("Laskut", {});
     ASSERT_TRUE(reports.isEmpty()) << raportit();
-    EXPECT_EQ(sarake(1.0, false), (QStringList{"Lsno", "3", "4"}));
+    EXPECT_EQ(sarake(1.0, false), (QStringList{"Testi Oy", "Laskut", "Lsno", "3", "4"}));
     EXPECT_NEAR(vasenReuna(otsake("Lähete")), 2.9, 0.001);
     EXPECT_NEAR(vasenReuna(etsi("L7")), 2.9, 0.001);
     EXPECT_NEAR(vasenReuna(etsi("Aalto")), 6.7, 0.001);

@@ -80,11 +80,14 @@ TEST_F(Segmentit, SegmentAtTheTopGetsTheFullHeaderAndMeterSegmentsTheirHeadings)
     EXPECT_EQ(etsi("Lukemat")->font.size, 14);
     EXPECT_TRUE(etsi("Testi Oy"));
     // The second segment: its own headings between two rules, the first rule 0.1 cm below the
-    // top of the line that would have followed.
+    // top of the line that would have followed the first segment's last row (the first
+    // segment leaves the print position on that row), so nothing prints over that row.
     EXPECT_EQ(montako("Mittari"), 2);
     const std::vector<const print::Item*> v = viivat(job);
     ASSERT_EQ(v.size(), 4u);
-    EXPECT_NEAR(cm(v[2]->at.y()), loppu + 0.1 + 1.1 * hDq(), 0.01);
+    EXPECT_NEAR(loppu, cm(etsi("Sähkö")->at.y()), 0.001);
+    EXPECT_NEAR(cm(v[2]->at.y()), loppu + 1.1 * hDq() + 0.1, 0.01);
+    EXPECT_GT(cm(v[2]->at.y()), cm(etsi("Sähkö")->at.y() + etsi("Sähkö")->heightTwips));
     EXPECT_FALSE(etsi("Toiset"));
     // Meter texts lose their prefix and code; other texts stay.
     EXPECT_TRUE(etsi("Vesi"));
