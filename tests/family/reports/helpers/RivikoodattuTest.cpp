@@ -57,27 +57,28 @@ TEST_F(Rivikoodattu, BlockCodesPlaceRowsAndColumns) {
                                           "-0Kolme\r\n 0Yksi\r\n");
     ASSERT_EQ(job.pages.size(), 1u);
     const double rivi = 10.0 / 24.0;
+    // The recorded places are whole twips: compare within three.
     const double m = mLeveys(10);
     const print::Item* eka = etsi("Eka");
     const print::Item* yli = etsi("Yli");
     ASSERT_TRUE(eka && yli);
     // Two "1" lines in a row are placed once: the second prints over the first.
-    EXPECT_NEAR(cm(eka->at.y()), rivi, 0.001);
-    EXPECT_NEAR(cm(eka->at.x()), 8 * m + 0.6, 0.001);
+    EXPECT_NEAR(cm(eka->at.y()), rivi, 0.005);
+    EXPECT_NEAR(cm(eka->at.x()), 8 * m + 0.6, 0.005);
     EXPECT_EQ(eka->at, yli->at);
-    EXPECT_NEAR(cm(etsi("Toinen")->at.y()), 9 * rivi, 0.001);
+    EXPECT_NEAR(cm(etsi("Toinen")->at.y()), 9 * rivi, 0.005);
     const print::Item* alas = etsi("Alas");
-    EXPECT_NEAR(cm(alas->at.y()), 57 * rivi, 0.001);
-    EXPECT_NEAR(cm(alas->at.x()), 6 * m + 0.6, 0.001);
+    EXPECT_NEAR(cm(alas->at.y()), 57 * rivi, 0.005);
+    EXPECT_NEAR(cm(alas->at.x()), 6 * m + 0.6, 0.005);
     // "0" leaves one empty line between, "+" prints over, "-" leaves two, others none.
     const double h = cm(alas->heightTwips);
     const print::Item* kaksi = etsi("Kaksi");
-    EXPECT_NEAR(cm(kaksi->at.y()) - cm(alas->at.y()), 2 * h, 0.001);
+    EXPECT_NEAR(cm(kaksi->at.y()) - cm(alas->at.y()), 2 * h, 0.005);
     EXPECT_EQ(etsi("Paalle")->at.y(), kaksi->at.y());
-    EXPECT_NEAR(cm(etsi("Kolme")->at.y()) - cm(kaksi->at.y()), 3 * h, 0.001);
-    EXPECT_NEAR(cm(etsi("Yksi")->at.y()) - cm(etsi("Kolme")->at.y()), h, 0.001);
+    EXPECT_NEAR(cm(etsi("Kolme")->at.y()) - cm(kaksi->at.y()), 3 * h, 0.005);
+    EXPECT_NEAR(cm(etsi("Yksi")->at.y()) - cm(etsi("Kolme")->at.y()), h, 0.005);
     // Codes other than 1 to 6 keep the column of the block.
-    EXPECT_NEAR(cm(kaksi->at.x()), 6 * m + 0.6, 0.001);
+    EXPECT_NEAR(cm(kaksi->at.x()), 6 * m + 0.6, 0.005);
 }
 
 TEST_F(Rivikoodattu, FontsAndTheOemCodePage) {

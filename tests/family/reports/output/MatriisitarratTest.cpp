@@ -110,10 +110,11 @@ TEST_F(Matriisitarrat, PublisherFileSortedInCapitals) {
     for (const QByteArray& rivi : luettu.split('\n'))
         if (!rivi.isEmpty()) EXPECT_EQ(rivi.size(), 101); // 100 characters and the CR
     // A cancelled dialog writes nothing.
-    h->expectDialogCancel();
+    h->expectFileDialog("");
     h->expectMsgBox("Ei tallennettu !");
     EuroBasYhteinen::se_rsTallennaLakana(rs);
     EXPECT_TRUE(h->pendingExpectations().isEmpty());
+    EXPECT_EQ(luku(polku), odotus);
 }
 
 } // namespace
