@@ -8,6 +8,7 @@
 #include "foundation/Globaalit.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/qt/Application.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "printing/Tulostus.h"
@@ -40,7 +41,7 @@ void valmistele() {
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
     int tila = 0;
     {
-        QApplication app(argc, argv);
+        forms::qt::Application app(argc, argv);
         app.setApplicationName(QStringLiteral("korvio-tilaus"));
         // The program ends through its own Lopeta routines, never because a window closed.
         app.setQuitOnLastWindowClosed(false);
