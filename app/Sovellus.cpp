@@ -4,8 +4,8 @@
 #include "app/Sovellus.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/Application.h"

@@ -173,14 +173,14 @@ QStringList oletusSaratiedot(bool lahete)
     // before discount and the discount and VAT amounts start hidden (width 0); the user
     // shows them in the column settings.
     static const Column order[] = {
-        {"numero", 1.6, false}, {"ryhmä", 0, false},     {"nimike", 5, false},  {"määrä", 1.1, false},
-        {"yks.", 0.8, false},   {"a-hinta", 2, false},   {"yht.", 0, true},     {"ale%", 0.9, false},
-        {"ale ", 0, true},      {"nto ", 2, true},       {"alv%", 0.9, false},  {"alv ", 0, true},
+        {"numero", 1.6, false}, {"ryhmä", 0, false},   {"nimike", 5, false}, {"määrä", 1.1, false},
+        {"yks.", 0.8, false},   {"a-hinta", 2, false}, {"yht.", 0, true},    {"ale%", 0.9, false},
+        {"ale ", 0, true},      {"nto ", 2, true},     {"alv%", 0.9, false}, {"alv ", 0, true},
         {"bto ", 2, true},
     };
     static const Column note[] = {
-        {"numero", 1.6, false},   {"ryhmä", 1, false},               {"nimike", 5, false},
-        {"tilattu", 1.6, false},  {"toimitettu", 1.8, false},        {"jälkitoimitukseen", 2.8, false},
+        {"numero", 1.6, false},  {"ryhmä", 1, false},        {"nimike", 5, false},
+        {"tilattu", 1.6, false}, {"toimitettu", 1.8, false}, {"jälkitoimitukseen", 2.8, false},
         {"yksikkö", 1.4, false},
     };
     const QString unit = EuroBasYht2::fe_Rahayksikko();

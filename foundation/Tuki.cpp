@@ -137,7 +137,8 @@ void se_AsennaPulmaIkkuna() {
     // A failure that an event handler did not trap itself ends in the logger, not the program.
     forms::setEventErrorReporter([](const QString& tapahtuma) {
         const forms::Form* ikkuna = forms::ActiveForm();
-        se_Pulma(0, ikkuna ? ikkuna->Name() : QStringLiteral("Korvio"), QStringLiteral("Tapahtuma ") + tapahtuma);
+        se_Pulma(0, ikkuna ? ikkuna->Name() : QStringLiteral("Korvio"),
+                 QStringLiteral("Tapahtuma ") + tapahtuma);
     });
 }
 

@@ -306,7 +306,8 @@ Paikkatila paikkatila(const Tulostustila& t) {
 // the one that would not fit closes the page with its carried sums, and the page count
 // grows by the page the plan missed. A row never runs past the foot of the paper.
 void varmistaDynrivinTila(Tulostustila& t) {
-    if (t.SivuTaynna || t.LoppusummatTulostettu || t.gTulostusrivit.isNothing() || t.gTulostusrivit.Eof()) return;
+    if (t.SivuTaynna || t.LoppusummatTulostettu || t.gTulostusrivit.isNothing() || t.gTulostusrivit.Eof())
+        return;
     print::Printer& p = print::printer();
     const double ala = p.ScaleTop() + p.ScaleHeight() - t.dynriviAlaosa;
     if (p.CurrentY() + t.dynriviRivi + t.dynriviTeksti <= ala) return;
@@ -602,7 +603,8 @@ DynrivinMitat mittaaDynrivi(const QStringList& rivit) {
             m.alku += etenee(rivi);
             continue;
         }
-        const bool lohko = rivi.contains(QLatin1String("@000")) && !rivi.contains(QLatin1String("@000TUOTERIVI"));
+        const bool lohko =
+            rivi.contains(QLatin1String("@000")) && !rivi.contains(QLatin1String("@000TUOTERIVI"));
         // On the last page a "@000" line is a variable that prints nothing and takes no room.
         if (!lohko) m.alaosaViimeinen += etenee(rivi);
         if (lohko) {

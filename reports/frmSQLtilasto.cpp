@@ -420,8 +420,8 @@ db::Recordset frmSQLtilasto::ajaKysely(const QString& sql) {
         std::vector<std::pair<forms::Control*, bool>> pois;
         explicit Nakyvissa(frmSQLtilasto& ikkuna) : w(ikkuna) {
             for (forms::Control* c : std::initializer_list<forms::Control*>{
-                     &w.mnuTiedosto, &w.mnuTulosta, &w.mnuMuokkaa, &w.mnuAsetukset, &w.cboKysely, &w.cmdSuorita,
-                     &w.cmdLue, &w.cmdTallenna, &w.cmdKentatMuistioon}) {
+                     &w.mnuTiedosto, &w.mnuTulosta, &w.mnuMuokkaa, &w.mnuAsetukset, &w.cboKysely,
+                     &w.cmdSuorita, &w.cmdLue, &w.cmdTallenna, &w.cmdKentatMuistioon}) {
                 pois.emplace_back(c, c->Enabled());
                 c->setEnabled(false);
             }
@@ -566,8 +566,9 @@ void frmSQLtilasto::cmdSuorita_Click() {
     } catch (const std::bad_alloc&) {
         // Memory ran out elsewhere than in the result itself: the run ends, the window stays.
         lblAction.setCaption(QString());
-        forms::MsgBox(QStringLiteral("Virhe kyselyssä: muisti loppui (") + QString::number(korvio::err::OutOfMemory) +
-                          QStringLiteral(") - vaihe ") + QString::number(vaihe) + QStringLiteral("\r\n\r\n") + sql,
+        forms::MsgBox(QStringLiteral("Virhe kyselyssä: muisti loppui (") +
+                          QString::number(korvio::err::OutOfMemory) + QStringLiteral(") - vaihe ") +
+                          QString::number(vaihe) + QStringLiteral("\r\n\r\n") + sql,
                       forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
     }
 }

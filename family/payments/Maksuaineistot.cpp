@@ -54,7 +54,8 @@ QString tarkistettuSanomatunnus(const QString& polku) {
             if (polut.size() == 1 && nimi != QLatin1String("pain.001.001.02")) juuri = false;
             polut << nimi;
             if (polut.size() == 3 && nimi == QLatin1String("PmtInf")) ++erat;
-            if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") && nimi == QLatin1String("MsgId")) {
+            if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") &&
+                nimi == QLatin1String("MsgId")) {
                 tunnus = r.readElementText().trimmed();
                 polut.removeLast();
             }
@@ -66,15 +67,17 @@ QString tarkistettuSanomatunnus(const QString& polku) {
         const bool kesken = r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
         korvio::raise(kesken ? korvio::err::InputPastEndOfFile : korvio::err::InvalidProcedureCall,
                       QStringLiteral("Maksutiedosto %1 ei ole %2: %3 (rivi %4)")
-                          .arg(polku, kesken ? QStringLiteral("kokonainen") : QStringLiteral("kelvollista XML:ää"),
+                          .arg(polku,
+                               kesken ? QStringLiteral("kokonainen") : QStringLiteral("kelvollista XML:ää"),
                                r.errorString())
                           .arg(r.lineNumber()));
     }
     if (!juuri || tunnus.isEmpty() || erat == 0)
-        korvio::raise(korvio::err::InvalidProcedureCall,
-                      QStringLiteral("Tiedosto %1 ei ole tilisiirtoaineisto (pain.001.001.02, sanomatunnus ja "
-                                     "vähintään yksi maksuerä).")
-                          .arg(polku));
+        korvio::raise(
+            korvio::err::InvalidProcedureCall,
+            QStringLiteral("Tiedosto %1 ei ole tilisiirtoaineisto (pain.001.001.02, sanomatunnus ja "
+                           "vähintään yksi maksuerä).")
+                .arg(polku));
     return tunnus;
 }
 

@@ -100,7 +100,8 @@ QString fe_Pankkiviivakoodi5Numerot(const QString& iban, const QString& viite, d
     const QString tili = ibanNumerot(iban);
     if (tili.isEmpty()) return {};
     // An RF reference whose check digits do not hold would pay to a reference nobody gave.
-    const QString rfViite = rt::UCase(fe_IlmanValilyonteja(SEPA::rf_RFviitteena(fe_IlmanValilyonteja(viite))));
+    const QString rfViite =
+        rt::UCase(fe_IlmanValilyonteja(SEPA::rf_RFviitteena(fe_IlmanValilyonteja(viite))));
     if (!SEPA::rf_OnkoRFviiteOK(rfViite)) return {};
     const QString rf = rt::Mid(rfViite, 3);
     const QString viiteosa = SEPA::rf_SisaltaaKirjaimia(rf)

@@ -91,7 +91,8 @@ QString teksti(const QString& arvo, int merkkeja) {
 void tarkistaSumma(double maara) {
     if (!(maara > 0))
         korvio::raise(korvio::err::InvalidProcedureCall,
-                      QStringLiteral("Maksun summan on oltava suurempi kuin nolla (%1).").arg(SEPA_Tilisiirto_Raha(maara)));
+                      QStringLiteral("Maksun summan on oltava suurempi kuin nolla (%1).")
+                          .arg(SEPA_Tilisiirto_Raha(maara)));
 }
 
 QString iban(const QString& arvo) {
@@ -275,7 +276,8 @@ bool SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(rt::FileNum f, const QString&, cons
 void SEPA_Tilisiirto_SepaEraAloita(rt::FileNum f, const QString& pvm, const QString& maksajanNimi,
                                    const QString& pankkitunnus, const QString& maksajanIBAN,
                                    const QString& maksajanBIC, bool palkka) {
-    merkiten(f, [&] { eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, true, palkka, maksajanNimi); });
+    merkiten(f,
+             [&] { eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, true, palkka, maksajanNimi); });
 }
 
 void SEPA_Tilisiirto_SepaMaksu(rt::FileNum f, const QString&, const QString&, const QString&, const QString&,
@@ -361,7 +363,9 @@ bool SEPA_Tilisiirto_KotimaanMaksuLopeta(rt::FileNum f) {
 }
 
 bool SEPA_Tilisiirto_Lopeta(rt::FileNum f) {
-    return kirjoita(f, 6016, "SEPA_Tilisiirto_Lopeta", [&] { rivit(f, {"</pain.001.001.02>", "</Document>"}); });
+    return kirjoita(f, 6016, "SEPA_Tilisiirto_Lopeta", [&] {
+        rivit(f, {"</pain.001.001.02>", "</Document>"});
+    });
 }
 
 QString SEPA_Tilisiirto_Pvm(const QString& pvm) {

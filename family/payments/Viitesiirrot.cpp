@@ -258,10 +258,11 @@ db::Recordset tuo(const QString& polku, bool ibanSarake, int koodi, const QStrin
         }
         rs.Requery();
         if (toistot > 0)
-            forms::MsgBox(QStringLiteral("Aineistossa oli sama kirjaus useaan kertaan (sama arkistointitunnus). "
-                                         "Kukin tuotiin kerran; ohitettuja toistoja %1.")
-                              .arg(toistot),
-                          forms::vbInformation, QStringLiteral("Saapuneet maksut"));
+            forms::MsgBox(
+                QStringLiteral("Aineistossa oli sama kirjaus useaan kertaan (sama arkistointitunnus). "
+                               "Kukin tuotiin kerran; ohitettuja toistoja %1.")
+                    .arg(toistot),
+                forms::vbInformation, QStringLiteral("Saapuneet maksut"));
         return rs;
     });
 }

@@ -16,7 +16,8 @@ QString fe_XmlSuojaus(const QVariant& arvo) {
             continue;
         }
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) {
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || c.isSurrogate() || u == 0xFFFE ||
+            u == 0xFFFF) {
             tulos += QLatin1Char(' ');
             continue;
         }

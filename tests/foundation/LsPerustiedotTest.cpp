@@ -21,7 +21,7 @@ TEST_F(Perustiedot, MissingFileGetsTheDefaultsAtTheFirstRead)
     EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "25,5");
     const QByteArray bytes = readBytes(company + "perus.oma");
     const QList<QByteArray> lines = bytes.split('\n');
-    EXPECT_EQ(lines.size(), 68);  // 67 lines, each ended by CR LF
+    EXPECT_EQ(lines.size(), 68); // 67 lines, each ended by CR LF
     EXPECT_TRUE(lines.last().isEmpty());
     for (int i = 0; i < 67; ++i)
         EXPECT_TRUE(lines[i].endsWith('\r')) << i;
@@ -77,7 +77,8 @@ TEST_F(Perustiedot, DefaultColumnFilesByStageAndFlag)
     EXPECT_TRUE(QFileInfo::exists(company + "sarat.oma"));
     EXPECT_FALSE(QFileInfo::exists(company + "saratos.oma"));
     const QByteArray sarat = readBytes(company + "sarat.oma");
-    EXPECT_TRUE(sarat.startsWith("OTSIKKO0 = numero\r\nLEVEYS0 = 1,6\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
+    EXPECT_TRUE(sarat.startsWith(
+        "OTSIKKO0 = numero\r\nLEVEYS0 = 1,6\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
     EXPECT_TRUE(sarat.endsWith("OTSIKKO12 = bto euro\r\nLEVEYS12 = 2\r\nJ\xC4RJESTYS12 = 13\r\n"));
     // Room for a 30-character name and 9 999 999,99; the columns that would not fit start hidden.
     EXPECT_TRUE(sarat.contains("LEVEYS2 = 5\r\n"));

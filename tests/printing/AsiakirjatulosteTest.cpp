@@ -55,13 +55,13 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
     }
     // The window's document printed through the stock order layout on the "PDF file" printer:
     // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
-    QStringList pdfSivut(const QString& nimi) {
+    QStringList pdfSivut(const QString& nimi, const QString& sovitus = "mytilaus.lom") {
         const QString kansio = scratch.path() + "/pdf";
         QDir(kansio).removeRecursively();
         print::setPdfFolder(kansio);
         print::setDeviceProvider(print::systemPrinters());
         if (!print::SetPrinter(print::kPdfFilePrinter)) return {};
-        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + sovitus, 1);
         print::setPdfFolder(QString());
         const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
         if (pdft.size() != 1) {
@@ -105,14 +105,14 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
             "IBAN2 = FI79 4405 2020 0360 82",
         };
         for (const QString& r : rivit)
-            EuroBasYht2::se_IniKirjoita(Globaalit::gFirmanPolku + "perus.oma", QString(), r.section(" = ", 0, 0),
-                                        r.section(" = ", 1));
+            EuroBasYht2::se_IniKirjoita(Globaalit::gFirmanPolku + "perus.oma", QString(),
+                                        r.section(" = ", 0, 0), r.section(" = ", 1));
     }
-    // Texts that stand side by side on one line of a page and touch (less than a millimetre
+    // Texts that stand side by side on one line of a page and touch (less than 2 mm
     // apart), or that run off the printable area, described; empty when there are none.
     static QStringList kosketukset(const print::Recording& job) {
         QStringList loydot;
-        constexpr double kVali = 56.7; // 1 mm
+        constexpr double kVali = 113.4; // 2 mm: less reads as one word
         for (const auto& sivu : job.pages) {
             const QSizeF ala = sivu.setup.printableTwips();
             std::vector<const print::Item*> t;
@@ -318,7 +318,6 @@ TEST_F(Asiakirjatuloste, VatLineShrinksToItsSmallestSizeAndIsCutThere) {
     EXPECT_NEAR(summa, loppusumma * 5.94573, 0.03) << muunnettu.toStdString();
 }
 
-
 // Every shipped layout with the longest values a company and an order realistically hold: a
 // 40-character name, the business ID beside the bank account and IBAN, a 30-character
 // product name and amounts of 9 999 999,99 in the default paper columns of a new company.
@@ -335,7 +334,10 @@ TEST_F(Asiakirjatuloste, ShippedLayoutsKeepTheLongestValuesApart) {
                        {"Myyntihinta", 999999.99},
                        {"Ostohinta", 99999.99},
                        {"ALVkoodi", 0.0}});
-    lisaa("Tuotteet", {{"Tuotenumero", "K14"}, {"Nimike", "Kirja"}, {"Yksikkö", "kpl"}, {"Myyntihinta", 12.5},
+    lisaa("Tuotteet", {{"Tuotenumero", "K14"},
+                       {"Nimike", "Kirja"},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 12.5},
                        {"ALVkoodi", 13.5}});
     frmMyyntitilaus& w = myynti();
     otsikkosolu(w.grdLaskOs, 0, nimi40);
@@ -351,16 +353,23 @@ TEST_F(Asiakirjatuloste, ShippedLayoutsKeepTheLongestValuesApart) {
         const print::Recording& job = laser->lastJob();
         EXPECT_EQ(kosketukset(job), QStringList()) << raportit.join(" / ").toStdString();
         QStringList tekstit;
-        for (const print::Item* t : job.texts()) tekstit << t->text;
+        for (const print::Item* t : job.texts())
+            tekstit << t->text;
         if (QString(sovitus) == "mytilaus.lom") {
             for (const char* t : {"9999999,90", "1234567-8", "FI21 1234 5600 0007 85", "NDEAFIHH",
                                   "Ruostumaton kuusiokoloruuvi M8"})
                 EXPECT_TRUE(tekstit.contains(t)) << t << ": " << tekstit.join("|").toStdString();
             EXPECT_TRUE(tekstit.contains("14 pv -2 %, 30 pv netto"));
         }
-        if (QString(sovitus) == "lahete.lom") EXPECT_TRUE(tekstit.contains("LÄHETE")) << tekstit.join("|").toStdString();
+        if (QString(sovitus) == "lahete.lom")
+            EXPECT_TRUE(tekstit.contains("LÄHETE")) << tekstit.join("|").toStdString();
     }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    // With KORVIO_TULOSTEKANSIO set the order and the delivery note are kept as PDFs too.
+    if (qEnvironmentVariableIsSet("KORVIO_TULOSTEKANSIO")) {
+        EXPECT_TRUE(pdfSivut("pitkat-tilausvahvistus.pdf").join('\f').contains("1234567-8"));
+        EXPECT_TRUE(pdfSivut("pitkat-lahete.pdf", "lahete.lom").join('\f').contains("LÄHETE"));
+    }
 }
 
 TEST_F(Asiakirjatuloste, ThePurchaseOrderNamesTheSupplierAndKeepsItsValuesApart) {
@@ -379,7 +388,8 @@ TEST_F(Asiakirjatuloste, ThePurchaseOrderNamesTheSupplierAndKeepsItsValuesApart)
     const print::Recording& job = laser->lastJob();
     EXPECT_EQ(kosketukset(job), QStringList());
     QStringList tekstit;
-    for (const print::Item* t : job.texts()) tekstit << t->text;
+    for (const print::Item* t : job.texts())
+        tekstit << t->text;
     EXPECT_TRUE(tekstit.contains("Toimittajanumero")) << tekstit.join("|").toStdString();
     EXPECT_FALSE(tekstit.contains("Asiakasnumero"));
 }
@@ -393,7 +403,8 @@ TEST_F(Asiakirjatuloste, TheCurrencyMarkStaysOutOfThePrintedPaymentTerm) {
     rivi(w.grdTuoterivit, "R24", "2");
     tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1, false, true);
     QStringList tekstit;
-    for (const print::Item* t : laser->lastJob().texts()) tekstit << t->text;
+    for (const print::Item* t : laser->lastJob().texts())
+        tekstit << t->text;
     EXPECT_TRUE(tekstit.contains("30 pv netto")) << tekstit.join("|").toStdString();
     EXPECT_FALSE(tekstit.join("|").contains('#'));
 }
@@ -411,7 +422,8 @@ TEST_F(Asiakirjatuloste, SixtyRowsOfADynamicRowLayoutRunOverThePagesTheyNeed) {
                            {"ALVkoodi", 25.5}});
     frmMyyntitilaus& w = myynti();
     otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
-    for (int i = 1; i <= 60; ++i) rivi(w.grdTuoterivit, QString("P%1").arg(i, 2, 10, QChar('0')), "3");
+    for (int i = 1; i <= 60; ++i)
+        rivi(w.grdTuoterivit, QString("P%1").arg(i, 2, 10, QChar('0')), "3");
     ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 60);
     QStringList sovitus = rt::readLines(dataRoot + "mytilaus.lom");
     const int eka = int(sovitus.indexOf("@TUOTERIVI"));

@@ -305,7 +305,8 @@ TEST_F(TulostusTest, PurchaseDynamicRowPagesAVeryLongOrderAndEnds) {
     for (const auto& sivu : job.pages) {
         const double ala = sivu.setup.printableTwips().height();
         for (const auto& it : sivu.items)
-            if (it.kind == print::ItemKind::Text) EXPECT_LE(it.at.y() + it.heightTwips, ala + 1) << it.text.toStdString();
+            if (it.kind == print::ItemKind::Text)
+                EXPECT_LE(it.at.y() + it.heightTwips, ala + 1) << it.text.toStdString();
     }
     EXPECT_TRUE(reports.isEmpty());
 }

@@ -32,7 +32,8 @@ class SQLtilastoQt : public TilastoTest {
 TEST_F(SQLtilastoQt, EscPressedWhileAQueryRunsStopsIt) {
     kanta.Execute("CREATE TABLE Sata (n LONG)");
     kanta.BeginTrans();
-    for (int i = 0; i < 100; ++i) kanta.Execute(QStringLiteral("INSERT INTO Sata (n) VALUES (%1)").arg(i));
+    for (int i = 0; i < 100; ++i)
+        kanta.Execute(QStringLiteral("INSERT INTO Sata (n) VALUES (%1)").arg(i));
     kanta.CommitTrans();
 
     bool nakyiAjossa = false, poistuiAjosta = false, ikkunaJai = false;
@@ -49,7 +50,8 @@ TEST_F(SQLtilastoQt, EscPressedWhileAQueryRunsStopsIt) {
             auto* ajossa = qobject_cast<QLabel*>(forms::qt::widgetOf(w->lblAjossa));
             nakyiAjossa = keskeyta && keskeyta->isVisible() && ajossa && ajossa->isVisible();
             nappi = keskeyta ? keskeyta->text() : QString();
-            QWidget* kohde = QApplication::focusWidget() ? QApplication::focusWidget() : forms::qt::widgetOf(*w);
+            QWidget* kohde =
+                QApplication::focusWidget() ? QApplication::focusWidget() : forms::qt::widgetOf(*w);
             QTest::keyClick(kohde, Qt::Key_Escape);
         });
         auto* suorita = qobject_cast<QPushButton*>(forms::qt::widgetOf(w->cmdSuorita));

@@ -198,9 +198,11 @@ TEST_F(SQLikkunaTest, ACancelledQuestionRunsNothingAndLeavesTheWindowFree) {
 // chain of a megabyte of OR terms runs: both in the window, which stays open and usable.
 TEST_F(SQLikkunaTest, DeepOrHugeQueriesAreRefusedOrRunAndTheWindowStays) {
     QString syva = "SELECT Nimi FROM Asiakkaat WHERE ";
-    for (int i = 0; i < 5000; ++i) syva += '(';
+    for (int i = 0; i < 5000; ++i)
+        syva += '(';
     syva += "Numero = '100'";
-    for (int i = 0; i < 5000; ++i) syva += ')';
+    for (int i = 0; i < 5000; ++i)
+        syva += ')';
     QString ketju = "SELECT Nimi FROM Asiakkaat WHERE Numero = '200'";
     // Some 10 000 terms of a hundred characters: SQLite's time to prepare a chain of texts
     // grows with the square of its terms, and the window prepares the query three times.
@@ -213,7 +215,8 @@ TEST_F(SQLikkunaTest, DeepOrHugeQueriesAreRefusedOrRunAndTheWindowStays) {
         w.txtKysely.setText(syva); // pasted: the box is hidden in this view
         h->expectMsgBox("(3075) - vaihe 9");
         h->click(w.cmdSuorita);
-        EXPECT_TRUE(h->shownBoxes().last().contains("1000")) << h->shownBoxes().last().left(300).toStdString();
+        EXPECT_TRUE(h->shownBoxes().last().contains("1000"))
+            << h->shownBoxes().last().left(300).toStdString();
         w.txtKysely.setText(ketju);
         h->click(w.cmdSuorita);
         ASSERT_EQ(w.dat.Recordset().RecordCount(), 1);
@@ -229,7 +232,8 @@ TEST_F(SQLikkunaTest, DeepOrHugeQueriesAreRefusedOrRunAndTheWindowStays) {
 TEST_F(SQLikkunaTest, ARunningQueryStopsOnEscAndATooLargeOneIsRefused) {
     kanta.Execute("CREATE TABLE Sata (n LONG)");
     kanta.BeginTrans();
-    for (int i = 0; i < 100; ++i) kanta.Execute(QStringLiteral("INSERT INTO Sata (n) VALUES (%1)").arg(i));
+    for (int i = 0; i < 100; ++i)
+        kanta.Execute(QStringLiteral("INSERT INTO Sata (n) VALUES (%1)").arg(i));
     kanta.CommitTrans();
     const QString loputon = "SELECT a.n, b.n, c.n, d.n, e.n FROM Sata a, Sata b, Sata c, Sata d, Sata e";
     const qint64 raja = db::userQueryResultLimit();

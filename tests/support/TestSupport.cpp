@@ -87,8 +87,9 @@ int runTests(int argc, char** argv) {
     PrivateHome home;
     int rc = 0;
     {
-        const std::unique_ptr<QApplication> app =
-            applicationFactory() ? applicationFactory()(argc, argv) : std::make_unique<QApplication>(argc, argv);
+        const std::unique_ptr<QApplication> app = applicationFactory()
+                                                      ? applicationFactory()(argc, argv)
+                                                      : std::make_unique<QApplication>(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
     }

@@ -74,7 +74,8 @@ TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
                            "</GrpHdr><PmtInf/></pain.002.001.02></Document>\r\n"},
         {"ei-xml.xml", "<PmtInf>\r\n<NbOfTxs>2</NbOfTxs>\r\n</pain.001.001.02>\r\n"},
         {"kopio.xml", era},
-        {"kokonainen-ilman-eria.xml", era.left(era.indexOf("<PmtInf>")) + "</pain.001.001.02>\r\n</Document>\r\n"},
+        {"kokonainen-ilman-eria.xml",
+         era.left(era.indexOf("<PmtInf>")) + "</pain.001.001.02>\r\n</Document>\r\n"},
     };
     for (const auto& t : tiedostot)
         kirjoitaTeksti(scratch.file(t.nimi), t.sisalto);

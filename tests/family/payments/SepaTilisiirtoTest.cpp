@@ -225,9 +225,9 @@ TEST_F(Tilisiirto, ABlockWithoutAValidDateLeavesNoFile) {
             const rt::FileNum f = t.numero();
             ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 1, QStringLiteral("A"), QStringLiteral("1"),
                                                QStringLiteral("true")));
-            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(f, QString::fromUtf8(pvm), QStringLiteral("1"),
-                                                             kOmaIban, QStringLiteral("B"), 1, QStringLiteral("C"),
-                                                             QStringLiteral("D"), kOmaIban));
+            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                f, QString::fromUtf8(pvm), QStringLiteral("1"), kOmaIban, QStringLiteral("B"), 1,
+                QStringLiteral("C"), QStringLiteral("D"), kOmaIban));
             SEPA_Tilisiirto_KotimaanMaksuLopeta(f);
             SEPA_Tilisiirto_Lopeta(f);
             EXPECT_THROW(t.valmis(), korvio::RuntimeError);
@@ -246,8 +246,9 @@ TEST_F(Tilisiirto, ABlockWithoutAValidDateLeavesNoFile) {
             EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloitaEra(t.numero(), QString::fromUtf8(pvm),
                                                                 QStringLiteral("1"), kOmaIban,
                                                                 QStringLiteral("B"), 0, {}, {}, {}));
-            EXPECT_THROW(SEPA_Tilisiirto_SepaEraAloita(t.numero(), QString::fromUtf8(pvm), QStringLiteral("A"),
-                                                       QStringLiteral("1"), kOmaIban, QStringLiteral("B")),
+            EXPECT_THROW(SEPA_Tilisiirto_SepaEraAloita(t.numero(), QString::fromUtf8(pvm),
+                                                       QStringLiteral("A"), QStringLiteral("1"), kOmaIban,
+                                                       QStringLiteral("B")),
                          korvio::RuntimeError);
         }
         EXPECT_FALSE(QFile::exists(polku));
@@ -261,7 +262,8 @@ TEST_F(Tilisiirto, TextsAreCutToTheFormatAndOnlyPositivePaymentsAreWritten) {
     const QString nuotti = QString::fromUtf16(u"\U0001D11E"); // two UTF-16 units, one character
     const QString nimi = QString(69, 'a') + nuotti + "bbbb";
     const QString polku = kirjoita(QStringLiteral("pitkat.xml"), [&](rt::FileNum f) {
-        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 2, QString(80, '&'), QStringLiteral("1"), QStringLiteral("true")));
+        ASSERT_TRUE(
+            SEPA_Tilisiirto_Aloita(f, 2, QString(80, '&'), QStringLiteral("1"), QStringLiteral("true")));
         SEPA_Tilisiirto_SepaEraAloita(f, QStringLiteral("16.3.2011"), nimi, QStringLiteral("1"), kOmaIban,
                                       QStringLiteral("NDEAFIHH"));
         SEPA_Tilisiirto_SepaMaksu(f, {}, {}, {}, {}, {}, QString(150, 'v'), 10, QStringLiteral("X"), {}, nimi,
@@ -287,12 +289,12 @@ TEST_F(Tilisiirto, TextsAreCutToTheFormatAndOnlyPositivePaymentsAreWritten) {
             SepaTiedosto t(maksut);
             ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 2, QStringLiteral("A"), QStringLiteral("1"),
                                                QStringLiteral("true")));
-            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(t.numero(), QStringLiteral("16.3.2011"),
-                                                             QStringLiteral("1"), kOmaIban, QStringLiteral("B"),
-                                                             summa, QStringLiteral("C"), QStringLiteral("D"),
-                                                             kOmaIban));
-            EXPECT_THROW(SEPA_Tilisiirto_SepaMaksu(t.numero(), {}, {}, {}, {}, {}, {}, summa, QStringLiteral("X"), {},
-                                                   QStringLiteral("Saaja"), {}, {}, {}, kOmaIban, {}),
+            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                t.numero(), QStringLiteral("16.3.2011"), QStringLiteral("1"), kOmaIban, QStringLiteral("B"),
+                summa, QStringLiteral("C"), QStringLiteral("D"), kOmaIban));
+            EXPECT_THROW(SEPA_Tilisiirto_SepaMaksu(t.numero(), {}, {}, {}, {}, {}, {}, summa,
+                                                   QStringLiteral("X"), {}, QStringLiteral("Saaja"), {}, {},
+                                                   {}, kOmaIban, {}),
                          korvio::RuntimeError);
             EXPECT_THROW(t.valmis(), korvio::RuntimeError);
         }

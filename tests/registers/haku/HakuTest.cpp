@@ -4,10 +4,10 @@
 #include "HakuFixture.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "platform/runtime/RuntimeError.h"
 #include "registers/KoHaku.h"
 #include "registers/frmHaku.h"
 #include "registers/frmKoHakutulos.h"
-#include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
 
@@ -197,9 +197,11 @@ TEST_F(Haku, SqlPanelFilterWithOrderBy) {
 TEST_F(Haku, DeeplyNestedOrHugeConditionsAreRefusedOrFound) {
     frmHaku& w = avaaHaku();
     QString syva;
-    for (int i = 0; i < 5000; ++i) syva += '(';
+    for (int i = 0; i < 5000; ++i)
+        syva += '(';
     syva += "[Nimi] = 'Pelkola'";
-    for (int i = 0; i < 5000; ++i) syva += ')';
+    for (int i = 0; i < 5000; ++i)
+        syva += ')';
     w.txtSQL.setText(syva);
     h->click(w.cmdSQL);
     ASSERT_EQ(reports.size(), 1);
