@@ -431,8 +431,13 @@ void SepaTiedosto::valmis() {
     }
     m_auki = false;
     try {
+        m_tunnisteet.lopeta();
         rt::Close(m_numero);
     } catch (...) {
+        try {
+            rt::Close(m_numero);
+        } catch (...) {
+        }
         QFile::remove(m_kesken);
         throw;
     }
@@ -446,6 +451,10 @@ void SepaTiedosto::hylkaa() {
     if (!m_auki) return;
     m_auki = false;
     epaonnistuneet().remove(m_numero);
+    try {
+        m_tunnisteet.lopeta(); // the numbers drawn stay used, as each draw's own did
+    } catch (...) {
+    }
     try {
         rt::Close(m_numero);
     } catch (...) {
