@@ -14,6 +14,12 @@ function(korvio_library target)
     add_library(${target} STATIC ${_src} ${_hdr})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(KORVIO_FUZZ)
+      # The sanitizer build compiles every file afresh: Qt's headers precompiled once per
+      # library keep it short.
+      target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QVariant> <QVector>
+                                <QDateTime> <QHash> <QMap> <functional> <memory> <vector>)
+    endif()
   else()
     # A folder that has no code yet still gives a target others can link to.
     add_library(${target} INTERFACE)

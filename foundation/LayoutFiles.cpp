@@ -1,5 +1,8 @@
 #include "foundation/LayoutFiles.h"
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/EuroBasYht2.h"
 
 #include "platform/runtime/Conversions.h"
@@ -66,6 +69,16 @@ QStringList gridWidthLines(const QList<GridColumnState>& columns)
     return lines;
 }
 
+std::optional<int> storedInt(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = std::round(value);
+    if (r < double(std::numeric_limits<int>::min()) || r > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(r);
+}
+
 std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count)
 {
     if (!QFileInfo::exists(rt::findPath(path)))
@@ -74,6 +87,8 @@ std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int co
     for (int n = 0; n < count; ++n) {
         GridColumnState c;
         c.width = EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("LEVEYS") + QString::number(n)));
+        if (!storedInt(c.width))
+            c.width = 0;
         c.visible = EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("NÄKYY") + QString::number(n)) != QLatin1String("-1");
         if (c.visible && c.width < 60)
             c.width = 1500;
@@ -107,6 +122,9 @@ std::optional<WindowPlace> readWindowPlace(const QString& path, const QString& f
     p.top = rt::CDbl(value("Top"));
     p.width = rt::CDbl(value("Width"));
     p.windowState = rt::CInt(value("WindowState"));
+    for (double v : {p.height, p.left, p.top, p.width})
+        if (!storedInt(v))
+            return std::nullopt;
     return p;
 }
 

@@ -180,7 +180,7 @@ void se_LueGridLeveydet(forms::Form& form, const QString& path) {
         if (!stored) return;
         for (int n = 0; n < stored->size(); ++n) {
             forms::GridColumn& col = g->Columns(n);
-            col.setWidth(int(qRound((*stored)[n].width)));
+            col.setWidth(foundation::storedInt((*stored)[n].width).value_or(0));
             col.setVisible((*stored)[n].visible);
         }
     });
@@ -228,10 +228,10 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
                 const auto place = foundation::readWindowPlace(path, f->Name());
                 if (!place) continue;
                 f->setWindowState(forms::vbNormal);
-                f->setHeight(int(qRound(place->height)));
-                f->setLeft(int(qRound(place->left)));
-                f->setTop(int(qRound(place->top)));
-                f->setWidth(int(qRound(place->width)));
+                f->setHeight(foundation::storedInt(place->height).value_or(0));
+                f->setLeft(foundation::storedInt(place->left).value_or(0));
+                f->setTop(foundation::storedInt(place->top).value_or(0));
+                f->setWidth(foundation::storedInt(place->width).value_or(0));
                 f->setWindowState(place->windowState);
             }
         } else if (gTuotekoodi == QLatin1String("XD")) {

@@ -73,6 +73,12 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
     // The one whole-number quotient that does not fit in 64 bits.
     EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) \\ -1"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) Mod -1"); }), 0);
+    // Whole-number operands beyond the 64-bit range are Overflow, not a wrapped answer.
+    for (const char* sql : {"SELECT 1E+20 Mod 7", "SELECT 1E+20 \\ 7", "SELECT -1E+20 Mod 7", "SELECT 7 \\ 9.3E+18",
+                            "SELECT 9.2233720368547758E+18 Mod 2"})
+        EXPECT_EQ(errorOf([&] { c.run(sql); }), korvio::err::Overflow) << sql;
+    // The largest whole numbers that fit still divide.
+    EXPECT_EQ(errorOf([&] { c.run("SELECT 9.2E+18 \\ 7, -9.2E+18 Mod 7"); }), 0);
 }
 
 TEST(SqlFunctions, AggregatesOfTheClassicEngine)
