@@ -57,8 +57,13 @@ void paivays(const QString& t) {
 }
 
 void luku(const QString& t) {
-    const double v = rt::Val(t);
-    VAATII(!std::isnan(v), "Val gave NaN for \"" + t + '"');
+    try {
+        const double v = rt::Val(t);
+        VAATII(std::isfinite(v), "Val gave a non-finite value for \"" + t + '"');
+    } catch (const korvio::RuntimeError& e) {
+        // A number beyond the double range is Overflow, as in the classic Val.
+        VAATII(e.number == korvio::err::Overflow, QStringLiteral("Val raised %1").arg(e.number));
+    }
     bool numeerinen = rt::IsNumeric(QVariant(t));
     double d = 0;
     try {
