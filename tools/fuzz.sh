@@ -46,12 +46,17 @@ fi
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 LAUNCHER=${FUZZ_LAUNCHER:-$(command -v ccache || true)}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKORVIO_FUZZ=ON \
-    ${LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$LAUNCHER}
-fi
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "fuzz_$name"
+# Several harnesses may be started at once: one of them builds in the tree at a time.
+mkdir -p "$BUILD_DIR"
+(
+  flock 9
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKORVIO_FUZZ=ON \
+      ${LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$LAUNCHER}
+  fi
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "fuzz_$name"
+) 9>"$BUILD_DIR/.rakennus.lock"
 
 seeds=tests/fuzz/corpus/$name
 work=$BUILD_DIR/corpus/$name

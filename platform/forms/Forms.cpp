@@ -66,7 +66,9 @@ Form* defaultInstance(std::type_index type, FormFactory make) {
         // a window opened and closed again and again takes no more memory.
         if (!it->second->isLoaded()) {
             std::erase_if(s.kept, [type](const std::unique_ptr<Form>& k) {
-                return k && k->wasUnloaded() && !k->isLoaded() && std::type_index(typeid(*k)) == type;
+                if (!k || !k->wasUnloaded() || k->isLoaded()) return false;
+                const Form& old = *k;
+                return std::type_index(typeid(old)) == type;
             });
             s.kept.push_back(std::move(it->second));
             s.defaults.erase(it);
