@@ -58,9 +58,10 @@ mkdir -p "$BUILD_DIR"
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target "fuzz_$name"
 ) 9>"$BUILD_DIR/.rakennus.lock"
 
-seeds=tests/fuzz/corpus/$name
-work=$BUILD_DIR/corpus/$name
-failures=fuzz-failures/$name
+# Absolute paths: a harness opens a company, and the program works in the company's folder.
+seeds=$PWD/tests/fuzz/corpus/$name
+work=$(realpath -m "$BUILD_DIR/corpus/$name")
+failures=$PWD/fuzz-failures/$name
 mkdir -p "$work" "$failures"
 echo "Ajetaan fuzz_$name $seconds s; kaatavat syötteet kansioon $failures/"
 status=0

@@ -18,8 +18,6 @@ QStringList kaikkiRaportit;
 
 } // namespace
 
-std::function<void()> lopuksi;
-
 void alusta() {
     if (scratch) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,7 +35,6 @@ void alusta() {
     qputenv("TMPDIR", QFile::encodeName(kansio() + "/temp"));
     kirjoita(kansio() + "/prog/ainehake.oma", QFile::encodeName(kansio() + "/data") + "\r\n");
     std::atexit([] {
-        if (lopuksi) lopuksi();
         delete scratch;
         scratch = nullptr;
     });

@@ -13,15 +13,12 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 namespace fuzz {
 
 // Called once before the first input: a QApplication on the offscreen platform and a
 // private scratch folder as HOME and TMPDIR.
 void alusta();
-// Run at the end of the process, before the scratch folder goes.
-extern std::function<void()> lopuksi;
 
 // The scratch folder of this run (no trailing "/").
 QString kansio();

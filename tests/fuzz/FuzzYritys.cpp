@@ -46,8 +46,6 @@ Taustaosa& taustaosa() {
         auto made = std::make_unique<Taustaosa>();
         tausta = made.get();
         forms::setBackend(std::move(made));
-        // Windows and databases go before the folder holding them.
-        lopuksi = [] { forms::resetAll(); };
     }
     return *tausta;
 }
@@ -83,6 +81,10 @@ void uusiYritys() {
         raportit() << report;
         return true;
     };
+}
+
+Siivous::~Siivous() {
+    forms::resetAll();
 }
 
 // ---- Taustaosa --------------------------------------------------------------------------------

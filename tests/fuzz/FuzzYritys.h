@@ -12,6 +12,16 @@ namespace fuzz {
 // input costs a file copy, not a database creation.
 void uusiYritys();
 
+// Closes the input's windows (and the databases they hold) when the input is done, so that
+// nothing of it is left for the process's exit to destroy in an order of its own. Declared
+// right after uusiYritys().
+struct Siivous {
+    Siivous() = default;
+    Siivous(const Siivous&) = delete;
+    Siivous& operator=(const Siivous&) = delete;
+    ~Siivous();
+};
+
 // The window backend of the harnesses: a headless backend where every message box takes its
 // default button (a box that keeps coming back, as a retry loop would, gets its last button
 // instead), an input box its default text, and a file dialog the path queued with

@@ -10,16 +10,15 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    LLVMFuzzerInitialize(&argc, &argv);
     QStringList tiedostot;
     for (int i = 1; i < argc; ++i) {
         const QString nimi = QString::fromLocal8Bit(argv[i]);
         if (QFileInfo(nimi).isDir()) {
             QDirIterator it(nimi, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
-                tiedostot << it.next();
+                tiedostot << QFileInfo(it.next()).absoluteFilePath();
         } else {
-            tiedostot << nimi;
+            tiedostot << QFileInfo(nimi).absoluteFilePath();
         }
     }
     std::sort(tiedostot.begin(), tiedostot.end());
@@ -27,6 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no corpus files given\n");
         return 1;
     }
+    // The names are absolute before the harness starts: it works in a company's folder.
+    LLVMFuzzerInitialize(&argc, &argv);
     for (const QString& t : tiedostot) {
         QFile f(t);
         if (!f.open(QIODevice::ReadOnly)) {

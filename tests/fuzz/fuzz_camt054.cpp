@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     Globaalit::gTuotekoodi = QStringLiteral("XE");
     fuzz::kirjoita(Globaalit::gFirmanPolku + QStringLiteral("perus.oma"),
                    "NIMI = Testi Oy\r\ntxtLYtunnus = 1234567-8\r\n");

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 32768) return 0;
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     static const char* const erottimet[] = {";", ",", "\t", ""};
     const QString erotin = QString::fromLatin1(erottimet[data[0] % 4]);
     const QByteArray tiedosto = fuzz::tavut(data + 1, size - 1);

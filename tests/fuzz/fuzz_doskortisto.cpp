@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 32768) return 0;
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     const QByteArray kaikki = fuzz::tavut(data, size);
     const qsizetype rivinvaihto = kaikki.indexOf('\n');
     const QString kartalle = rivinvaihto < 0 ? QString() : QString::fromLatin1(kaikki.left(rivinvaihto)).trimmed();

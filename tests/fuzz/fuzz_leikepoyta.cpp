@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 70000) return 0;
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     const QString teksti = fuzz::teksti(data, size);
     os::setClipboardText(teksti);
     db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);

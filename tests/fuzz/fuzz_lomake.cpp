@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 32768) return 0;
     Varastonmuutosloki::vml_Sulje();
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     LsGlobaalit::gMuutoksiaTallentamatta = false;
     auto laitteet = std::make_shared<Laitteet>();
     print::setDeviceProvider(laitteet);

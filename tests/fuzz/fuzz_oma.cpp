@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     const QByteArray kaikki = fuzz::tavut(data, size);
     const qsizetype rivinvaihto = kaikki.indexOf('\n');
     QString arvo = rivinvaihto < 0 ? QString() : QString::fromUtf8(kaikki.left(rivinvaihto));
@@ -121,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const korvio::RuntimeError&) {
         return 0;
     }
+    // Reading may have reported a number beyond the double range (Overflow): only the
+    // write's own failures count here.
+    fuzz::raportit().clear();
     EuroBasYht2::se_IniKirjoita(polku, {}, avain, arvo);
     VAATII(fuzz::raportit().isEmpty(), "writing a setting failed");
     const QStringList jalkeen = rt::readLines(polku);

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     Varastonmuutosloki::vml_Sulje();
     fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
     LsGlobaalit::gMuutoksiaTallentamatta = false;
     Tilauslaskenta::asenna();
     Myyntitilaus::asenna();
