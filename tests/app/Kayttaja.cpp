@@ -2,6 +2,7 @@
 
 #include "app/Sovellus.h"
 #include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
 #include "platform/os/FakeOs.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -117,7 +118,11 @@ int ajaOhjelma(int argc, char** argv) {
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);
     return Sovellus::aja(n, args.data(), [] {
-        if (tapa == QLatin1String("paivitys")) selain = new os::FakeOs;
+        if (tapa == QLatin1String("paivitys")) {
+            selain = new os::FakeOs;
+            // The maker's site, as an installation configures it.
+            Globaalit::gTukisivusto = QStringLiteral("https://tuki.example.fi/");
+        }
         auto* kello = new QElapsedTimer;
         kello->start();
         auto* lopetusValittu = new bool(false);

@@ -85,7 +85,7 @@ TEST_F(SettingsFile, WriterKeepsEveryOtherLineByteForByteAndUtf8AsUtf8)
         {"UTF-8 file", "NIMI = \xC3\x84ij\xC3\xA4\r\nLOGO = vanha.png\r\nLOPPU = \xE2\x82\xAC\r\n", "LOGO",
          "\xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png",
          "NIMI = \xC3\x84ij\xC3\xA4\r\nLOGO = \xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png\r\nLOPPU = \xE2\x82\xAC\r\n"},
-        {"UTF-8 mark and a line appended", "\xEF\xBB\xBFA = \xC3\xA4\r\n", "B", "\xC3\xB6",
+        {"UTF-8 mark and a line appended", "\xEF\xBB\xBF" "A = \xC3\xA4\r\n", "B", "\xC3\xB6",
          "\xEF\xBB\xBF" "A = \xC3\xA4\r\nB = \xC3\xB6\r\n"},
         // A Windows-1252 file stays Windows-1252 for a value it can hold; its other lines,
         // their line ends and the final Ctrl+Z are untouched.
