@@ -111,6 +111,33 @@ TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack) {
     EXPECT_FALSE(g.optLaji[0].Value());
 }
 
+// Texts that Windows-1252 cannot hold, or whose Windows-1252 bytes would be taken for UTF-8,
+// come back as they were typed; a plain file stays Windows-1252.
+TEST_F(Lomaketila, FormStateKeepsEveryTextItCanHold) {
+    const QString path = company + "valinnat.oma";
+    const struct {
+        const char* nimi;
+        const char* muistio;
+    } cases[] = {{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "x"}, {"\xC3\x83\xC2\xA4", "rivi 1\xC3\x82\r\nrivi 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nimi);
+        auto& f = forms::instance<frmValinnat>();
+        f.txtNimi.setText(QString::fromUtf8(c.nimi));
+        f.txtMuistio.setText(QString::fromUtf8(c.muistio));
+        EuroBasYht2::se_TallennaFormi(path, f);
+        f.Unload();
+        auto& g = forms::instance<frmValinnat>();
+        EuroBasYht2::se_LueFormi(path, g);
+        EXPECT_EQ(g.txtNimi.Text(), QString::fromUtf8(c.nimi));
+        EXPECT_EQ(g.txtMuistio.Text(), QString::fromUtf8(c.muistio));
+        g.Unload();
+    }
+    auto& f = forms::instance<frmValinnat>();
+    f.txtNimi.setText(QString::fromUtf8("\xC3\x84ij\xC3\xA4l\xC3\xA4"));
+    EuroBasYht2::se_TallennaFormi(path, f);
+    EXPECT_TRUE(readBytes(path).startsWith("txtNimi = \xC4ij\xE4l\xE4\r\n"));
+}
+
 TEST_F(Lomaketila, ReadingFollowsTheClassicRules) {
     auto& f = forms::instance<frmValinnat>();
     f.cboLista.setListIndex(0);
