@@ -9,6 +9,7 @@
 #include "platform/runtime/TextFile.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 namespace foundation {
 namespace {
@@ -79,10 +80,50 @@ std::optional<int> storedInt(double value)
     return int(r);
 }
 
-std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count)
+namespace {
+
+// The stored lines of the single-grid variants, by position.
+QList<GridColumnState> readGridWidthsAsStored(const QString& path, int count)
+{
+    QMap<int, double> widths;
+    QMap<int, bool> shown;
+    const QString width = QStringLiteral("LEVEYS");
+    const QString visible = QStringLiteral("NÄKYY");
+    for (const QString& line : rt::readLines(path)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const bool isWidth = line.startsWith(width);
+        if (eq < 0 || (!isWidth && !line.startsWith(visible)))
+            continue;
+        const qsizetype start = isWidth ? width.size() : visible.size();
+        if (eq < start + 1)
+            continue;
+        const std::optional<int> index = storedInt(rt::Val(line.mid(start, eq - start).trimmed()));
+        if (!index || *index < 0 || *index >= count)
+            continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        if (isWidth) {
+            // A width past the integer range counts as no width at all.
+            const double stored = EuroBasYht2::fe_yleisval(value);
+            if (storedInt(stored))
+                widths[*index] = stored;
+        } else {
+            shown[*index] = value == QLatin1String("0");
+        }
+    }
+    QList<GridColumnState> columns;
+    for (int n = 0; n < count; ++n)
+        columns.append({widths.value(n, 0.0), shown.value(n, false)});
+    return columns;
+}
+
+} // namespace
+
+std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count, bool asStored)
 {
     if (!QFileInfo::exists(rt::findPath(path)))
         return std::nullopt;
+    if (asStored)
+        return readGridWidthsAsStored(path, count);
     QList<GridColumnState> columns;
     for (int n = 0; n < count; ++n) {
         GridColumnState c;

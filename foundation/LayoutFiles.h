@@ -42,9 +42,17 @@ struct GridColumnState {
 // "LEVEYS" n and "NÄKYY" n for each column n from 0 (NÄKYY is 0 shown, -1 hidden).
 QStringList gridWidthLines(const QList<GridColumnState>& columns);
 // The stored state of columns 0 .. count-1, or nothing when the file is missing. A shown
-// column narrower than 60 twips (a missing width, or one out of range, included) gets 1500;
-// a hidden column keeps its stored width (0 when out of range).
-std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count);
+// column narrower than 60 twips (a missing width, or one out of range, included)
+// gets 1500; a hidden column keeps its stored width (0 when out of range).
+//
+// With asStored the lines are read as they stand, as the single-grid variants of the
+// product family read them: a line beginning "LEVEYS" gives the index in the text between
+// the word and "=" and the width after "=" (tolerant number reader), a line beginning
+// "NÄKYY" shows the column only for "0"; the last line of an index counts, nothing is
+// widened, and a column that no line names gets width 0 and is hidden. Any number of
+// columns is read: the count comes from the grid. A width or index out of int's range
+// counts as absent.
+std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count, bool asStored = false);
 
 // ---- Window-place files ----------------------------------------------------------------------
 struct WindowPlace {
