@@ -204,7 +204,7 @@ std::function<QString(const QString&)>& salausHook() {
 
 void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
-        rt::writeLines(path, formStateLines(form));
+        writeFormStateLines(path, formStateLines(form));
     } catch (...) {
         saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
                    QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
