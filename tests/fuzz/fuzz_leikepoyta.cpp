@@ -34,7 +34,8 @@ void liita(db::Database& kanta, const QString& taulu, const QString& teksti) {
     const QStringList jalkeen = rivitTaulusta(kanta, taulu);
     const int rivit = int(teksti.count(QLatin1Char('\n')) + teksti.count(QLatin1Char('\r'))) + 1;
     if (!fuzz::raportit().isEmpty()) {
-        VAATII(jalkeen == ennen, "a failed paste changed the stored rows of " + taulu);
+        VAATII(jalkeen == ennen, "a failed paste changed the stored rows of " + taulu + ":\n" + ennen.join('\n') +
+                                     "\n->\n" + jalkeen.join('\n') + "\n" + fuzz::raportit().join('\n'));
         return;
     }
     VAATII(jalkeen.size() >= ennen.size() && jalkeen.size() - ennen.size() <= rivit,
