@@ -468,11 +468,24 @@ QStringList readLines(const QString& path, CodePage cp) {
     return splitLines(readText(path, cp));
 }
 
+bool readsAsUtf8(const QByteArray& bytes) {
+    QByteArray b = bytes;
+    if (b.endsWith('\x1A')) b.chop(1);
+    return b.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(b);
+}
+
+QByteArray readFileBytes(const QString& path) {
+    return readBytes(path);
+}
+
 void writeText(const QString& path, const QString& text, CodePage cp) {
+    writeBytes(path, encode(text, cp));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
-    const QByteArray bytes = encode(text, cp);
     QSaveFile f(resolved);
     if (!f.open(QIODevice::WriteOnly)) raiseWriteFailure(f);
     if (f.write(bytes) != bytes.size()) raiseWriteFailure(f);

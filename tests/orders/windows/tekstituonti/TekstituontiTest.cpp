@@ -233,4 +233,28 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
     EXPECT_EQ(kyselynRivit("SELECT Tunniste FROM Myyntitilausotsikot").size(), 2);
 }
 
+TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLineIsNamed) {
+    frmMyyntitilaus& w = myynti();
+    // The first order's second row (lines 86 to 113) holds absurd figures; the second order is fine.
+    const QStringList eka = tilaus("", "3.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "",
+                                   {lyhytRivi("A1", "1"), taysiRivi("", "Liikaa", "1e308", "-1e308", "24")});
+    const QStringList toka =
+        tilaus("", "4.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
+    const QString polku = scratch.path() + "/tilaukset.txt";
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rt::encode((eka + toka).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
+    f.close();
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox("rivillä 86");
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    EXPECT_FALSE(raportit.isEmpty()); // the computation's own failure was reported
+    EXPECT_FALSE(Aloitus::gSilmukassa);
+    // Only the second order was saved, with its own total.
+    EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä, Loppusumma FROM Myyntitilausotsikot"),
+              QStringList({"4.2.2026|24,8"}));
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Määrä FROM Myyntitilausrivit"), QStringList({"A1|2"}));
+}
+
 } // namespace
