@@ -130,6 +130,13 @@ void PdfBackend::endJob() {
         Recording job = std::move(*m_deferred);
         m_deferred.reset();
         job.ended = true;
+        if (!PdfInBackground::active()) {
+            // The background scope ended while this job was open: it is drawn here.
+            releasePath(m_path);
+            PdfBackend direct(m_path, m_dpi, m_name, m_margins);
+            replay(job, direct);
+            return;
+        }
         // The path stays reserved until the worker has put the file there.
         PdfInBackground::submit(std::move(job), m_path, m_dpi, m_name, m_margins);
         return;

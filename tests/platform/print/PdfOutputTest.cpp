@@ -271,3 +271,17 @@ TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
     EXPECT_TRUE(QFile::exists(ok2));
     EXPECT_FALSE(QFile::exists(bad));
 }
+
+// A job begun in a background scope and ended after it is written when it ends.
+TEST_F(PrinterTest, APdfJobStillOpenWhenTheBackgroundEndsIsWrittenAtItsEnd) {
+    const QString path = dir.file(QStringLiteral("myohassa.pdf"));
+    Redirect r(std::make_shared<PdfBackend>(path));
+    {
+        PdfInBackground background(1);
+        P().Print(QStringLiteral("Myöhässä"));
+        background.finish();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    P().EndDoc();
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Myöhässä")));
+}
