@@ -59,8 +59,6 @@ template <class W> void eraajo(W& w) {
     try {
         Eratila tila;
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = int(rt::Val(osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
-                                                          : LsTiedosto::VarmastiVapaaMyyntitilausTunniste()));
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
         const QString rivit = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");

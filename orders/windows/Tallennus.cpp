@@ -118,14 +118,12 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
     return true;
 }
 
-// The identifier of the document, taken inside the save's transaction.
-QString tunnisteTallennukseen(bool silmukassa, const std::function<QString()>& vapaa) {
-    if (gTallennettuAuki) return gAvattuTunniste;
-    if (silmukassa) {
-        const QString t = QString::number(gSilmukkaTunniste);
-        gSilmukkaTunniste += 1;
-        return t;
-    }
+// The identifier of the document, drawn inside the save's transaction: a stored document
+// that stays in its table keeps its own; a new one, a batch's included, and one that moves to
+// the other table (a delivery note saved as an order) take the next free one of the table
+// they are written to, so that no two documents ever share one.
+QString tunnisteTallennukseen(bool pidetaan, const std::function<QString()>& vapaa) {
+    if (pidetaan) return gAvattuTunniste;
     const QString t = vapaa();
     if (t.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
     return t;
@@ -167,7 +165,7 @@ bool varastoKorjataan(frmMyyntitilaus& w) {
 }
 
 // The stored copy being replaced had its rows posted to stock, so they are given back: a
-// delivery note, or an order stored as sent, whose option is chosen. The stored state
+// delivery note, or an order stored as sent, whose option is chosen. The stored document
 // counts, not the kind the window shows now.
 bool tallennettuKorjataan(db::Database& kanta, bool lahete) {
     if (lahete) return Tilausoptiot::korjaaLahetettaKorjattaessa();
@@ -205,22 +203,28 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         return false;
     }
     const bool lahete = w.optLahete.Value();
+    // The stored copy lives among the notes or among the orders, whatever kind the window
+    // shows now: it is given back, looked up and deleted there, by its own identifier.
+    const bool tallennettu = gTallennettuAuki;
+    const bool tallennettuLahete = tallennettu && gAvattuLahete;
     const bool kirjataan = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
-    const bool voiPalauttaa = gTallennettuAuki && (kateiskuitti || !laskutukseensiirto);
-    return korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
+    const bool voiPalauttaa = tallennettu && (kateiskuitti || !laskutukseensiirto);
+    const bool ok = korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
         bool laskutukseen = false;
-        if (gTallennettuAuki) {
+        if (tallennettu) {
             db::Database kanta = db::OpenDatabase(gdbkvx);
-            if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, lahete)))
+            if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, tallennettuLahete)))
                 kirjoittaja(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"),
                             [] { Tilasto::KasvataVarastomaaraa(); });
             const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
-            if (lahete) {
-                db::Recordset merkki = kanta.OpenRecordset(
-                    QStringLiteral("SELECT * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto +
-                    QStringLiteral(" AND [Ei laskuteta] = 'viety laskutukseen'"));
-                laskutukseen = !merkki.Eof();
-                merkki.Close();
+            if (tallennettuLahete) {
+                if (lahete) {
+                    db::Recordset merkki = kanta.OpenRecordset(
+                        QStringLiteral("SELECT * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto +
+                        QStringLiteral(" AND [Ei laskuteta] = 'viety laskutukseen'"));
+                    laskutukseen = !merkki.Eof();
+                    merkki.Close();
+                }
                 kanta.Execute(QStringLiteral("DELETE * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto);
                 kanta.Execute(QStringLiteral("DELETE * FROM [Läheterivit] WHERE Laskuntunniste = ") + ehto);
             } else {
@@ -228,16 +232,17 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                 kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
             }
         }
-        // A new delivery note is numbered among the notes, not among the orders, so that it
-        // can never take a stored note's identifier.
-        const QString tunniste = tunnisteTallennukseen(silmukassa, [lahete]() -> QString {
-            if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
-            db::Database kanta = db::OpenDatabase(gdbkvx);
-            return Tilausnumerot::vapaaLaskuntunniste(kanta);
-        });
+        // A delivery note is numbered among the notes, an order among the orders.
+        const QString tunniste =
+            tunnisteTallennukseen(tallennettu && tallennettuLahete == lahete, [lahete]() -> QString {
+                if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+                db::Database kanta = db::OpenDatabase(gdbkvx);
+                return Tilausnumerot::vapaaLaskuntunniste(kanta);
+            });
+        // A cash receipt saved again keeps its mark.
         kirjoittaja(5022, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
-                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, false, laskutukseen); });
+                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
         kirjoittaja(5024, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
                     [&] { sisainen::myyntirivit(w, tunniste); });
@@ -246,6 +251,8 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                         [] { Tilasto::PienennaVarastomaaraa(); });
         return tunniste;
     });
+    if (ok) gAvattuLahete = lahete;
+    return ok;
 }
 
 bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
@@ -279,8 +286,8 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
             kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto);
             kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausrivit] WHERE Tunniste = ") + ehto);
         }
-        const QString tunniste =
-            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
+        const QString tunniste = tunnisteTallennukseen(
+            gTallennettuAuki, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
         kirjoittaja(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
                     [&] { sisainen::ostootsikko(w, tunniste, std::nullopt); });
         kirjoittaja(4393, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihintaanLisaaUudetRivit"),

@@ -1,9 +1,9 @@
 // Several workstations on one company folder, played by real programs (the workstation
 // program beside this test): two and four of them saving dispatched sales orders at the
-// same time, one killed with SIGKILL at random moments while it saves, and a free-number
-// search that fails. What is stored
-// must always add up: whole documents, unique numbers and identifiers, and a stock and a
-// stock-change log that account for exactly the stored rows.
+// same time, an import of sales orders while another workstation saves, one killed with
+// SIGKILL at random moments while it saves, and a free-number search that fails. What is
+// stored must always add up: whole documents, unique numbers and identifiers, and a stock
+// and a stock-change log that account for exactly the stored dispatched rows.
 #include "foundation/Globaalit.h"
 #include "orders/calc/Numerointi.h"
 #include "platform/db/Database.h"
@@ -51,7 +51,8 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
 
     // A workstation process saving orders `ensimmainen`..`viimeinen`, with a home folder
     // of its own.
-    std::unique_ptr<QProcess> kaynnista(int tyoasema, int ensimmainen, int viimeinen, quint32 siemen) {
+    std::unique_ptr<QProcess> kaynnista(int tyoasema, int ensimmainen, int viimeinen, quint32 siemen,
+                                        const QString& tuontitiedosto = QString()) {
         const QString oma = scratch.path() + QStringLiteral("/tyoasema%1").arg(tyoasema);
         QDir().mkpath(scratch.path() + "/tmp");
         QDir().mkpath(oma + "/koti");
@@ -62,9 +63,10 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
         env.insert("HOME", oma + "/koti");
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::SeparateChannels);
-        p->start(QStringLiteral(KORVIO_TYOASEMA),
-                 {scratch.path() + "/prog", gFirmanPolku, QString::number(tyoasema),
-                  QString::number(ensimmainen), QString::number(viimeinen), QString::number(siemen)});
+        QStringList argumentit{scratch.path() + "/prog", gFirmanPolku, QString::number(tyoasema),
+                               QString::number(ensimmainen), QString::number(viimeinen), QString::number(siemen)};
+        if (!tuontitiedosto.isEmpty()) argumentit << tuontitiedosto;
+        p->start(QStringLiteral(KORVIO_TYOASEMA), argumentit);
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
@@ -80,8 +82,9 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
     }
 
     // What the company holds must add up, whatever happened to the workstations:
-    // integrity, whole documents, unique identifiers and numbers, and stock and log
-    // accounting for exactly the stored rows. Returns the number of stored documents.
+    // integrity, whole documents (three rows each, every row naming its header's number),
+    // unique identifiers and numbers, and stock and log accounting for exactly the stored
+    // rows of dispatched orders. Returns the number of stored documents.
     // A kill after the number file was written uses its number up: numbers then start
     // from 1 only where no save was cut short.
     int tarkistaYritys(bool numerotYkkosesta = true) {
@@ -96,6 +99,10 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
                   QStringList{});
         EXPECT_EQ(sqlite3(kvx, "SELECT DISTINCT Tunniste FROM Myyntitilausrivit WHERE Tunniste NOT IN "
                                "(SELECT Tunniste FROM Myyntitilausotsikot)"),
+                  QStringList{});
+        EXPECT_EQ(sqlite3(kvx, "SELECT r.Tunniste, r.Tilausnumero FROM Myyntitilausrivit r JOIN "
+                               "Myyntitilausotsikot o ON o.Tunniste = r.Tunniste "
+                               "WHERE r.Tilausnumero IS NOT o.Tilausnumero"),
                   QStringList{});
         // Identifiers are 1..n; numbers unique whole numbers.
         const QStringList n =
@@ -114,21 +121,21 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
                                    "WHERE Tilausnumero <> CAST(CAST(Tilausnumero AS INTEGER) AS TEXT)"),
                       QStringList{});
         }
-        // Stock: the initial stock less every stored row.
-        EXPECT_EQ(
-            sqlite3(kvx, QStringLiteral("SELECT t.Tuotenumero, t.[Varastossa kpl], %1 - "
-                                        "(SELECT ifnull(sum(r.[Määrä]), 0) FROM Myyntitilausrivit r "
-                                        "WHERE r.Tuotenumero = t.Tuotenumero) FROM Tuotteet t "
-                                        "WHERE t.[Varastossa kpl] <> %1 - (SELECT ifnull(sum(r.[Määrä]), 0) "
-                                        "FROM Myyntitilausrivit r WHERE r.Tuotenumero = t.Tuotenumero)")
-                             .arg(kAlkusaldo)),
-            QStringList{});
+        // Stock: the initial stock less every stored row of a dispatched order.
+        const QString lahetetyt = QStringLiteral(
+            "(SELECT ifnull(sum(r.[Määrä]), 0) FROM Myyntitilausrivit r JOIN Myyntitilausotsikot o ON "
+            "o.Tunniste = r.Tunniste WHERE r.Tuotenumero = t.Tuotenumero AND o.Tila = 'lähetetty myyntitilaus')");
+        EXPECT_EQ(sqlite3(kvx, QStringLiteral("SELECT t.Tuotenumero, t.[Varastossa kpl], %1 - %2 FROM Tuotteet t "
+                                              "WHERE t.[Varastossa kpl] <> %1 - %2")
+                                   .arg(kAlkusaldo)
+                                   .arg(lahetetyt)),
+                  QStringList{});
         // The log, document by document and product by product, against the stored rows.
         QMap<QString, double> rivit, kirjattu;
         for (const QString& r :
              sqlite3(kvx, "SELECT 'M' || o.Tilausnumero || '/' || r.Tuotenumero, sum(r.[Määrä]) "
                           "FROM Myyntitilausotsikot o JOIN Myyntitilausrivit r ON r.Tunniste = "
-                          "o.Tunniste GROUP BY 1"))
+                          "o.Tunniste WHERE o.Tila = 'lähetetty myyntitilaus' GROUP BY 1"))
             rivit[r.section('|', 0, 0)] = r.section('|', 1).toDouble();
         for (const QString& r : sqlite3(loki, "SELECT Numero || '/' || Tuotenumero, -sum(Muutos) FROM "
                                               "Varastonmuutokset GROUP BY 1 HAVING sum(Muutos) <> 0"))
@@ -139,6 +146,8 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
 
     struct Tulos {
         QStringList ok, pulmat, laatikot;
+        int toistot = 0; // saves given up at the number question and tried again
+        bool tuotu = false;
     };
     static Tulos lue(QProcess& p) {
         Tulos t;
@@ -147,35 +156,96 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
             if (r.startsWith("OK ")) t.ok << r.mid(3);
             if (r.startsWith("PULMA ")) t.pulmat << r;
             if (r.startsWith("LAATIKKO ")) t.laatikot << r;
+            if (r == "TOISTO") ++t.toistot;
+            if (r == "TUONTI") t.tuotu = true;
         }
         return t;
     }
-};
 
-TEST_F(MoniajoTest, WorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
-    struct Tapaus {
-        int tyoasemia;
-        int tilauksia;
-    };
-    for (const Tapaus& tapaus : {Tapaus{2, 30}, Tapaus{4, 15}}) {
-        SCOPED_TRACE(tapaus.tyoasemia);
+    // `tyoasemia` programs each saving `tilauksia` dispatched orders at once, with stock
+    // correction on, answering No to the number question and saving again as a user
+    // would: every save goes through without a problem window and everything adds up.
+    void tallentavatYhtaaikaa(int tyoasemia, int tilauksia) {
         const quint32 siemen = QRandomGenerator::global()->generate();
-        std::printf("workstations %d, seed %u\n", tapaus.tyoasemia, siemen);
+        std::printf("workstations %d x %d saves, seed %u\n", tyoasemia, tilauksia, siemen);
         const int ennen = tarkistaYritys();
         std::vector<std::unique_ptr<QProcess>> prosessit;
-        for (int i = 1; i <= tapaus.tyoasemia; ++i)
-            prosessit.push_back(kaynnista(i, 1, tapaus.tilauksia, siemen + quint32(i)));
-        for (int i = 0; i < tapaus.tyoasemia; ++i) {
+        for (int i = 1; i <= tyoasemia; ++i)
+            prosessit.push_back(kaynnista(i, 1, tilauksia, siemen + quint32(i)));
+        int toistot = 0;
+        for (int i = 0; i < tyoasemia; ++i) {
             QProcess& p = *prosessit[size_t(i)];
-            ASSERT_TRUE(p.waitForFinished(240000)) << "workstation " << i + 1 << " did not finish";
+            ASSERT_TRUE(p.waitForFinished(280000)) << "workstation " << i + 1 << " did not finish";
             const Tulos t = lue(p);
             EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-            EXPECT_EQ(t.ok.size(), tapaus.tilauksia) << "workstation " << i + 1;
-            EXPECT_EQ(t.pulmat, QStringList{}) << "workstation " << i + 1;
+            EXPECT_EQ(t.ok.size(), tilauksia) << "workstation " << i + 1;
+            EXPECT_EQ(t.pulmat.size(), 0) << "workstation " << i + 1 << ": " << t.pulmat.value(0).toStdString();
             EXPECT_EQ(t.laatikot, QStringList{}) << "workstation " << i + 1;
+            toistot += t.toistot;
         }
-        EXPECT_EQ(tarkistaYritys(), ennen + tapaus.tyoasemia * tapaus.tilauksia);
+        std::printf("number question answered No and saved again: %d times\n", toistot);
+        EXPECT_EQ(tarkistaYritys(), ennen + tyoasemia * tilauksia);
     }
+};
+
+TEST_F(MoniajoTest, TwoWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
+    tallentavatYhtaaikaa(2, 200);
+}
+
+TEST_F(MoniajoTest, FourWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
+    tallentavatYhtaaikaa(4, 100);
+}
+
+// An import of sales orders from a text file while another workstation saves orders: every
+// imported order draws its identifier through the ordinary save, so no two documents share
+// one, and none shares or loses rows.
+TEST_F(MoniajoTest, ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnIdentifier) {
+    constexpr int kTuotuja = 80;
+    constexpr int kTallennettuja = 80;
+    // Orders of the import file: number and date left to the window, a customer block, the
+    // other blocks and header lines empty, three short rows.
+    QStringList rivit;
+    for (int i = 1; i <= kTuotuja; ++i) {
+        rivit << "." << ".";
+        for (int b = 0; b < 3; ++b) {
+            QStringList lohko(14);
+            if (b == 0) lohko[0] = QStringLiteral("Tuonti %1").arg(i);
+            rivit << lohko;
+        }
+        rivit << QStringList(13);
+        for (int r = 1; r <= 3; ++r) {
+            QStringList rivi(28);
+            rivi[0] = QStringLiteral("T%1").arg(r);
+            rivi[3] = QString::number(r);
+            rivi[5] = "0";
+            rivit << rivi;
+        }
+        rivit << "*";
+    }
+    const QString tiedosto = scratch.path() + "/tuonti.txt";
+    {
+        QFile f(tiedosto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rivit.join("\r\n").toUtf8() + "\r\n");
+    }
+    const quint32 siemen = QRandomGenerator::global()->generate();
+    std::printf("import seed %u\n", siemen);
+    auto tuoja = kaynnista(1, 0, 0, siemen, tiedosto);
+    auto tallentaja = kaynnista(2, 1, kTallennettuja, siemen + 1);
+    ASSERT_TRUE(tuoja->waitForFinished(280000)) << "the import did not finish";
+    ASSERT_TRUE(tallentaja->waitForFinished(280000)) << "the other workstation did not finish";
+    const Tulos tuonti = lue(*tuoja);
+    const Tulos tallennus = lue(*tallentaja);
+    EXPECT_EQ(tuoja->exitCode(), 0) << tuoja->readAllStandardError().toStdString();
+    EXPECT_TRUE(tuonti.tuotu);
+    EXPECT_EQ(tuonti.pulmat, QStringList{});
+    EXPECT_EQ(tuonti.laatikot, QStringList{});
+    EXPECT_EQ(tallennus.ok.size(), kTallennettuja);
+    EXPECT_EQ(tallennus.pulmat, QStringList{});
+    EXPECT_EQ(tallennus.laatikot, QStringList{});
+    EXPECT_EQ(tarkistaYritys(), kTuotuja + kTallennettuja);
+    EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Myyntitilausotsikot WHERE Laskutusnimi LIKE 'Tuonti %'"),
+              QStringList{QString::number(kTuotuja)});
 }
 
 TEST_F(MoniajoTest, AWorkstationKilledWhileSavingLeavesNothingHalfDone) {

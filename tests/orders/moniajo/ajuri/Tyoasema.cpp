@@ -1,11 +1,15 @@
 // One workstation of the multi-process tests, run as its own process: opens the sales
 // window of a shared company on the headless backend and saves dispatched sales orders
-// in a loop, answering the boxes as a user would. One line per event on stdout:
-//   ALKU <order>        the save of order <order> starts
+// in a loop, answering the boxes as a user would; or, given an import file, imports the
+// sales orders of that file from the File menu. One line per event on stdout:
+//   ALKU <order>        the save of order <order> starts (the import: ALKU 0)
 //   OK <order>          stored without a problem window
 //   PULMA <order> <report>   a problem window; the save is tried again
 //   LAATIKKO <text>     a box nobody expected (answered with its first button)
+//   TOISTO              the number question answered No: the save is tried again
+//   TUONTI              the import has ended
 // Usage: korvio-tyoasema <program folder> <company folder> <worker> <first order> <last order> <seed>
+//                        [<import file>]
 // The caller gives each workstation a HOME of its own; TMPDIR may be shared, as it is
 // between two programs of one user.
 #include "foundation/EuroBasYht2.h"
@@ -46,7 +50,10 @@ class Kayttaja : public forms::HeadlessBackend {
         if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"))) return forms::vbYes;
         // Another workstation took the number a moment ago: not under this number; the
         // save is tried again and the free-number search moves on.
-        if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) return forms::vbNo;
+        if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) {
+            rivi(QStringLiteral("TOISTO"));
+            return forms::vbNo;
+        }
         rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
                                                                                         : forms::vbOK;
@@ -58,10 +65,9 @@ class Kayttaja : public forms::HeadlessBackend {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 7) {
-        std::fprintf(
-            stderr,
-            "usage: korvio-tyoasema <program folder> <company folder> <worker> <first> <last> <seed>\n");
+    if (a.size() != 7 && a.size() != 8) {
+        std::fprintf(stderr, "usage: korvio-tyoasema <program folder> <company folder> <worker> <first> <last> "
+                             "<seed> [<import file>]\n");
         return 2;
     }
     const QString tyoasema = a[3];
@@ -75,6 +81,18 @@ int main(int argc, char** argv) {
     if (!w) return 3;
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
+
+    if (a.size() == 8) {
+        // The import, picked from the File menu with the file chosen in its dialog.
+        rivi(QStringLiteral("ALKU 0"));
+        kayttaja->expectFileDialog(a[7]);
+        kayttaja->pick(w->mnuTuoMyyntitilauksetTekstitiedostosta);
+        if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA 0 %1").arg(pulma));
+        rivi(QStringLiteral("TUONTI"));
+        Varastonmuutosloki::vml_Sulje();
+        forms::resetAll();
+        return 0;
+    }
 
     for (int tilaus = ensimmainen; tilaus <= viimeinen; ++tilaus) {
         // The order as typed: a dispatched sales order of three rows, everything delivered.
