@@ -372,11 +372,14 @@ Poistettava poistettava(const QString& tunniste, const QString& taulu) {
             teksti(ots[p.lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
         // A cash receipt has no delivery note: its own rows are the stock it took, whichever
         // documents the option corrects.
-        const bool lahetetty = ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus");
-        const bool kuitti = ots["Käteismyynti"].text() == QStringLiteral("käteismyynti") ||
-                            p.numero.trimmed().endsWith(QLatin1Char('K'), Qt::CaseInsensitive);
-        p.korjataan = p.lahete ? lahetettaKorjattaessa()
-                               : lahetetty && (kuitti || lahetettyaMyyntitilaustaKorjattaessa());
+        if (p.lahete) {
+            p.korjataan = lahetettaKorjattaessa();
+        } else {
+            const bool lahetetty = ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus");
+            const bool kuitti = ots["Käteismyynti"].text() == QStringLiteral("käteismyynti") ||
+                                p.numero.trimmed().endsWith(QLatin1Char('K'), Qt::CaseInsensitive);
+            p.korjataan = lahetetty && (kuitti || lahetettyaMyyntitilaustaKorjattaessa());
+        }
     }
     ots.Close();
     kanta.Close();

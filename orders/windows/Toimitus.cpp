@@ -524,7 +524,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
     if (!ok) return false;
     gTallennettuAuki = true;
     gMuutoksiaTallentamatta = false;
+    // The window holds the note, or the receipt among the orders.
     if (!kateinen) gAvattuTunniste = laheteNumero;
+    gAvattuLahete = !kateinen;
     if (kateinen) {
         Tilausikkunat::gAsetetaanLahetetty = true;
         w.optLahetettyMyyntitilaus.setValue(true);

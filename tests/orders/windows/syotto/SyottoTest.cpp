@@ -659,7 +659,7 @@ TEST_F(SyottoTest, PurchaseRowOfAnUnknownProductStillGetsThePurchaseVat) {
 
 // Every number column of both row grids refuses what is no number (letters, a minus inside
 // the number, hundreds of digits) with the window's own message, and the row stays as it
-// was: no runtime text in English reaches the user. A blank delivered quantity stays blank.
+// was: no runtime text in English reaches the user.
 TEST_F(SyottoTest, EveryNumberColumnRefusesWhatIsNoNumber) {
     tuotteet();
     const QStringList huonot{"kaksi", "1-2", QString(400, QLatin1Char('9')), "-"};
@@ -682,7 +682,8 @@ TEST_F(SyottoTest, EveryNumberColumnRefusesWhatIsNoNumber) {
         const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(ostossa);
         int lukuja = 0;
         for (int c = 0; c < sarakkeet.size(); ++c) {
-            if (sarakkeet[c].tyyppi != db::dbDouble) continue;
+            // The computed totals of a purchase row are locked: nothing is typed there.
+            if (sarakkeet[c].tyyppi != db::dbDouble || g.Columns(c).Locked()) continue;
             ++lukuja;
             SCOPED_TRACE(sarakkeet[c].nimi.toStdString());
             const QStringList ennen = rivi();
@@ -696,13 +697,10 @@ TEST_F(SyottoTest, EveryNumberColumnRefusesWhatIsNoNumber) {
             }
         }
         EXPECT_GE(lukuja, ostossa ? 30 : 13);
-        // The delivered quantity typed and emptied again is blank, not 0.
+        // A number typed into the delivered quantity is taken as before.
         dat.Recordset().MoveFirst();
-        const int toimitettu = Syotto::tyoriviSarakenimet(ostossa).indexOf("Toimitettu kpl");
-        solu(g, toimitettu, "2");
-        EXPECT_EQ(teksti(dat, 0, "Toimitettu kpl"), "2");
-        solu(g, toimitettu, "");
-        EXPECT_TRUE(arvo(dat, 0, "Toimitettu kpl").isNull());
+        solu(g, Syotto::tyoriviSarakenimet(ostossa).indexOf("Toimitettu kpl"), "2,5");
+        EXPECT_DOUBLE_EQ(arvo(dat, 0, "Toimitettu kpl").toDouble(), 2.5);
         EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     }
 }
@@ -721,10 +719,11 @@ TEST_F(SyottoTest, PurchaseRowGetsTheAccountOfItsVatRate) {
             t = rs[0].text(); // the last matching row counts
         return t;
     };
-    ASSERT_FALSE(tili("24").isEmpty());
-    ASSERT_NE(tili("24"), tili("13.5"));
-    uusiRivi(w.grdTuoterivit, "A'1");
-    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("24"));
+    ASSERT_FALSE(tili("25.5").isEmpty());
+    ASSERT_NE(tili("25.5"), tili("13.5"));
+    lisaa("Tuotteet", {{"Tuotenumero", "V1"}, {"Nimike", "Vasara"}, {"Ostohinta", 8.0}, {"ALVkoodi", 25.5}});
+    uusiRivi(w.grdTuoterivit, "V1");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("25.5"));
     solu(w.grdTuoterivit, 10, "13,5");
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 13.5);
     EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("13.5"));

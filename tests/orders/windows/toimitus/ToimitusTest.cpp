@@ -617,6 +617,7 @@ TEST_F(ToimitusTest, PartialArrivalCarriesItsOwnShareOfTheRowFreight) {
 // its delivery note after a dispatch and after any row edit; a split dispatch shares it by
 // the exact percent (3,33 + 6,67), and an arrival prices its rows by the same discount.
 TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
+    tuote("Q", 0, 0, 30, 10);
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "3"}, {"B", "3"}}, {});
     avaaMyynti(w, n);
@@ -636,6 +637,7 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
     // Everything delivered: the note says what the order said.
     avaaMyynti(w, n);
     EXPECT_EQ(gMySummat(5, 1).toString(), "101,60");
+    toimitettu(w, 0, "3");
     toimitettu(w, 1, "3");
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -659,7 +661,6 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
 
     // Arrival: 10 x 10,00 + 24 % = 124,00, less 10,00 is 114,00, so a piece enters at
     // 114 / 124 x 10,00 = 9,1935.
-    tuote("Q", 0, 0, 30, 10);
     frmOstotilaus& o = osto();
     const QString p = kirjoitaJaTallenna(o, {{"Q", "10"}}, {});
     avaaOsto(o, p);
