@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 namespace EuroBasYht2 {
 namespace {
 
@@ -33,20 +35,6 @@ QString arvoteksti(const QVariant& v) {
     for (QChar& c : s)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
     return s;
-}
-
-QString listarivit(db::Recordset& rs, int kenttia) {
-    QString teksti;
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-        for (int i = 0; i < kenttia; ++i) {
-            if (i > 0) teksti += QLatin1Char('\t');
-            teksti += arvoteksti(rs.Fields(i).Value());
-        }
-        teksti += QStringLiteral("\r\n");
-        rs.MoveNext();
-    }
-    return teksti;
 }
 
 void leikepoydalle(const QString& teksti) {
@@ -128,6 +116,64 @@ template <typename F> void liitaRivit(db::Recordset& rs, int riveja, F tayta) {
 
 } // namespace
 
+void RsTabTeksti::katkaiseKokonaisiin() {
+    teksti.truncate(rivienLoput.isEmpty() ? 0 : rivienLoput.last());
+}
+
+void se_RsTabRivi(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde) {
+    const int kenttia = rs.FieldCount() - (tapa.ilmanViimeista ? 1 : 0);
+    bool eka = true;
+    for (int i = 0; i < kenttia; ++i) {
+        if (i == tapa.ohitettava) continue;
+        if (!eka) kohde.teksti += QLatin1Char('\t');
+        eka = false;
+        const QVariant v = rs.Fields(i).Value();
+        if (rt::IsNull(v)) continue;
+        QString arvo = rt::CStr(v);
+        for (QChar& c : arvo)
+            if (((c == QLatin1Char('\r') || c == QLatin1Char('\n')) && tapa.rivinvaihdotValeiksi) ||
+                (c == QLatin1Char('\t') && tapa.sarkaimetValeiksi))
+                c = QLatin1Char(' ');
+        kohde.teksti += arvo;
+    }
+    kohde.teksti += QStringLiteral("\r\n");
+    kohde.rivienLoput << kohde.teksti.size();
+}
+
+void se_RsTabRivit(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde) {
+    if (rs.RecordCount() == 0) korvio::raise(korvio::err::NoCurrentRecord);
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        se_RsTabRivi(rs, tapa, kohde);
+        rs.MoveNext();
+    }
+}
+
+void se_RsTabLeikepoydalle(const RsTabTeksti& t, bool kesken) {
+    os::clearClipboard();
+    forms::DoEvents();
+    if (!kesken && os::setClipboardText(t.teksti)) return;
+    // The longest run of whole lines that the clipboard takes: a heading line before the
+    // first record line counts as a whole line too.
+    qsizetype ala = 0, yla = t.rivienLoput.size();
+    if (kesken || yla > 0) {
+        qsizetype otettu = -1;
+        while (ala <= yla) {
+            const qsizetype k = (ala + yla) / 2;
+            const qsizetype pituus = k == 0 ? 0 : t.rivienLoput[k - 1];
+            if (os::setClipboardText(t.teksti.left(pituus))) {
+                otettu = k;
+                ala = k + 1;
+            } else {
+                yla = k - 1;
+            }
+        }
+        if (otettu >= 0) os::setClipboardText(t.teksti.left(otettu == 0 ? 0 : t.rivienLoput[otettu - 1]));
+    }
+    forms::setMousePointer(forms::vbDefault);
+    forms::MsgBox(QStringLiteral("Leikepöydälle mahtui vain aineiston alkuosa."));
+}
+
 void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) {
     try {
         if (rs.RecordCount() == 0) {
@@ -136,8 +182,17 @@ void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) 
             return;
         }
         forms::setMousePointer(forms::vbHourglass);
-        const QString teksti = listarivit(rs, rs.FieldCount() - (ilmanViimeista ? 1 : 0));
-        leikepoydalle(teksti);
+        RsTabTapa tapa;
+        tapa.ilmanViimeista = ilmanViimeista;
+        RsTabTeksti t;
+        bool kesken = false;
+        try {
+            se_RsTabRivit(rs, tapa, t);
+        } catch (const std::bad_alloc&) {
+            t.katkaiseKokonaisiin();
+            kesken = true;
+        }
+        se_RsTabLeikepoydalle(t, kesken);
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
@@ -195,7 +250,9 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
             teksti = nimet.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         }
         forms::setMousePointer(forms::vbHourglass);
-        teksti += listarivit(rs, n);
+        RsTabTeksti t{teksti, {}};
+        if (!teksti.isEmpty()) t.rivienLoput << teksti.size();
+        se_RsTabRivit(rs, RsTabTapa{}, t);
         db::Recordset klooni = rs.Clone();
         QVector<double> summat(n, 0.0);
         klooni.MoveFirst();
@@ -211,8 +268,9 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
             summarivi << (rs.Fields(i).Type() == db::dbDouble
                               ? rt::Format(summat[i], QStringLiteral("### ### ##0.00"))
                               : QString());
-        teksti += summarivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-        leikepoydalle(teksti);
+        t.teksti += summarivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        t.rivienLoput << t.teksti.size();
+        se_RsTabLeikepoydalle(t);
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);

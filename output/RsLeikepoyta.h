@@ -13,6 +13,32 @@ class Recordset;
 
 namespace EuroBasYht2 {
 
+// ---- Tab text of records, the one builder of every copy --------------------------------------
+// One line per record: the values as text concatenation gives them (Null empty), separated
+// by TAB, the line ended by CR LF. The options say what a value may keep and which fields go.
+struct RsTabTapa {
+    bool rivinvaihdotValeiksi = true; // each LF, then each CR, inside a value becomes a blank
+    bool sarkaimetValeiksi = true;    // a TAB inside a value becomes a blank (else it starts a cell)
+    int ohitettava = -1;              // a field left out of every line; -1: none
+    bool ilmanViimeista = false;      // the last field left out
+};
+// The text built so far and where each of its whole lines ends.
+struct RsTabTeksti {
+    QString teksti;
+    QVector<qsizetype> rivienLoput;
+    // Ends the text at its last whole line (after a build that stopped inside a line).
+    void katkaiseKokonaisiin();
+};
+// Appends the line of the current record.
+void se_RsTabRivi(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde);
+// Appends the lines of every record from the first (an empty recordset raises 3021).
+void se_RsTabRivit(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde);
+// Clears the clipboard, lets pending events run and puts the text there. When the clipboard
+// does not take it all, or `kesken` says the build stopped early, the longest run of whole
+// lines that it takes goes there and the user is told "Leikepöydälle mahtui vain aineiston
+// alkuosa.".
+void se_RsTabLeikepoydalle(const RsTabTeksti& teksti, bool kesken = false);
+
 // List form, no heading line: one line per record (every field, or all but the last with
 // ilmanViimeista), values separated by TAB, each line ended by CR LF. eiViestia: an empty
 // recordset ends silently instead of "Ei tulostettavia rivejä.". Failures: (2014, "euro",

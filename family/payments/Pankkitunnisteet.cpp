@@ -1,6 +1,6 @@
 #include "family/payments/Pankkitunnisteet.h"
 
-#include "family/reports/Rahayksikot.h"
+#include "family/reports/tools/Rahayksikot.h"
 #include "foundation/EuroBasYht2.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
