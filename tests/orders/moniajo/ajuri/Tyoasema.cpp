@@ -8,10 +8,15 @@
 //   LAATIKKO <text>     a box nobody expected (answered with its first button)
 //   TOISTO              the number question answered No: the save is tried again
 //   TUONTI              the import has ended
+//   VALMIS              the window is open (KORVIO_TYOASEMA_ODOTA)
+//   NUMERO <number>     a batch save has its number and waits (KORVIO_TYOASEMA_PYSAHDY)
 // Usage: korvio-tyoasema <program folder> <company folder> <worker> <first order> <last order> <seed>
 //                        [<import file>]
 // The caller gives each workstation a HOME of its own; TMPDIR may be shared, as it is
-// between two programs of one user.
+// between two programs of one user. Two settings in the environment let a test order the
+// steps of two workstations: KORVIO_TYOASEMA_ODOTA=1 waits for a line on stdin before each
+// order is saved, KORVIO_TYOASEMA_PYSAHDY=1 stops every batch save once its number is
+// chosen and written to the number file, until a line comes on stdin.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -19,6 +24,7 @@
 #include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
@@ -35,7 +41,9 @@
 #include <QDate>
 
 #include <cstdio>
+#include <iostream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -60,6 +68,12 @@ class Kayttaja : public forms::HeadlessBackend {
     }
 };
 
+// Waits for the test's line on stdin.
+void odotaLupaa() {
+    std::string r;
+    std::getline(std::cin, r);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +93,28 @@ int main(int argc, char** argv) {
     QString pulma;
     frmMyyntitilaus* w = tyoasemaohjelma::avaaMyyntiikkuna(a[1], a[2], pulma);
     if (!w) return 3;
+    if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA 0 %1").arg(pulma));
+    pulma.clear();
+    const bool odota = qEnvironmentVariableIntValue("KORVIO_TYOASEMA_ODOTA") == 1;
+    if (odota) rivi(QStringLiteral("VALMIS"));
+    if (qEnvironmentVariableIntValue("KORVIO_TYOASEMA_PYSAHDY") == 1) {
+        // The save commits the header grids after it has chosen the number and written it
+        // to the number file (before that only for the mandatory fields): there it stops,
+        // once per number.
+        auto kirjaa = Tallennus::koukut().varmistaGriditiedotMyTi;
+        Tallennus::koukut().varmistaGriditiedotMyTi = [kirjaa](frmMyyntitilaus& ikkuna) {
+            static QString pysahdytty;
+            const QString numero = Tilausikkunat::gMyOts1(0, 1).toString();
+            if (Aloitus::gSilmukassa && numero != pysahdytty &&
+                EuroBasYht2::fe_LueEnsimmainenRivi(Globaalit::gFirmanPolku + QStringLiteral("mytino.oma")) ==
+                    numero) {
+                pysahdytty = numero;
+                rivi(QStringLiteral("NUMERO ") + numero);
+                odotaLupaa();
+            }
+            if (kirjaa) kirjaa(ikkuna);
+        };
+    }
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
 
@@ -116,6 +152,7 @@ int main(int argc, char** argv) {
             rs.Update();
         }
         // Saved from the menu; a save that did not go through is tried again, as a user would.
+        if (odota) odotaLupaa();
         rivi(QStringLiteral("ALKU %1").arg(tilaus));
         for (int kerta = 1;; ++kerta) {
             pulma.clear();
