@@ -22,8 +22,8 @@ using Globaalit::gdbkvx;
 namespace Tallennus {
 namespace {
 
-const QString kMyIkkuna = QStringLiteral("frmMyyntitilaus");
-const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
+const QString kKirjoittajaMyIkkuna = QStringLiteral("frmMyyntitilaus");
+const QString kKirjoittajaOsIkkuna = QStringLiteral("frmOstotilaus");
 
 // A header cell's text without trailing blanks.
 QString solu(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
@@ -353,34 +353,34 @@ void ostorivit(frmOstotilaus& w, const QString& tunniste) {
 void TallennaMyyntitilausotsikot(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
                                  bool kateismyynti, bool laskutukseen) {
     const bool lahete = w.optLahete.Value();
-    yksikkona(5022, kMyIkkuna,
+    yksikkona(5022, kKirjoittajaMyIkkuna,
               lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
               [&] { sisainen::myyntiotsikko(w, tunniste, tila, kateismyynti, laskutukseen); });
 }
 
 void TallennaMyyntitilausrivit(frmMyyntitilaus& w, const QString& tunniste) {
     const bool lahete = w.optLahete.Value();
-    yksikkona(5024, kMyIkkuna,
+    yksikkona(5024, kKirjoittajaMyIkkuna,
               lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
               [&] { sisainen::myyntirivit(w, tunniste); });
 }
 
 void TallennaLaheteotsikot(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
-    yksikkona(5022, kMyIkkuna, QStringLiteral("TallennaLaheteotsikot"),
+    yksikkona(5022, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheteotsikot"),
               [&] { sisainen::laheteotsikko(w, tunniste, laskutukseen); });
 }
 
 void TallennaLaheterivit(frmMyyntitilaus& w, const QString& tunniste) {
-    yksikkona(5024, kMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
+    yksikkona(5024, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
 }
 
 void TallennaOstotilausotsikot(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
-    yksikkona(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
+    yksikkona(5022, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
               [&] { sisainen::ostootsikko(w, tunniste, tila); });
 }
 
 void TallennaOstotilausrivit(frmOstotilaus& w, const QString& tunniste) {
-    yksikkona(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
+    yksikkona(5024, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
 }
 
 } // namespace Tallennus
