@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace EuroBasYht2 {
@@ -48,25 +49,11 @@ bool kysyLiitetaanko() {
                          forms::vbYesNo, QStringLiteral("Leikepöydältä liittäminen")) == forms::vbYes;
 }
 
-// The clipboard text, or nothing when it is empty or too long (the user is told).
-std::optional<QString> liitettavaTeksti() {
-    const QString teksti = os::clipboardText();
-    if (teksti.isEmpty()) return std::nullopt;
-    if (teksti.size() > kLiitosraja) {
-        forms::MsgBox(
-            QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
-                           "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
-            forms::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
-        return std::nullopt;
-    }
-    return teksti;
-}
-
-void asetaSolu(db::Field f, const QString& s) {
+void asetaSolu(db::Field f, const QString& s, bool kokonaisluvutYleisval) {
     switch (f.Type()) {
     case db::dbInteger:
     case db::dbLong:
-        f = rt::Val(s);
+        f = kokonaisluvutYleisval ? fe_yleisval(s) : rt::Val(s);
         break;
     case db::dbDouble:
         f = fe_yleisval(s);
@@ -85,32 +72,45 @@ void asetaSolu(db::Field f, const QString& s) {
     }
 }
 
-// Appends the rows to rs in one transaction on its file; `tayta` fills the new record from
-// row i. A failure rolls every row back and is reported with the line it stopped at.
-template <typename F> void liitaRivit(db::Recordset& rs, int riveja, F tayta) {
+// Writes `riveja` lines into rs in one transaction on its file; `tayta` fills the record in
+// hand from line i. A failure rolls every line back and is reported with the line it
+// stopped at. True when everything was written.
+template <typename F> bool kirjoita(db::Recordset& rs, int riveja, const Liitostapa& tapa, F tayta) {
+    using K = Liitostapa::Kohde;
     int rivi = 0;
     db::Database kanta;
     try {
         forms::setMousePointer(forms::vbHourglass);
         kanta = db::OpenDatabase(rs.databasePath());
         kanta.BeginTrans();
+        if (tapa.kohde == K::Alusta && riveja > 0) rs.MoveFirst();
         for (rivi = 0; rivi < riveja; ++rivi) {
-            rs.AddNew();
+            if (tapa.kohde == K::Jatkeeksi) {
+                rs.AddNew();
+            } else {
+                if (tapa.kohde == K::Alusta && rs.Eof()) break; // every record is written
+                rs.Edit(); // past the last record: no current record, the paste fails
+            }
             tayta(rivi);
             rs.Update();
+            if (tapa.kohde != K::Jatkeeksi) rs.MoveNext();
         }
         kanta.CommitTrans();
-        if (rs.RecordCount() > 0) rs.MoveLast();
+        if (tapa.kohde == K::Jatkeeksi && rs.RecordCount() > 0) rs.MoveLast();
         forms::setMousePointer(forms::vbDefault);
+        return true;
     } catch (...) {
-        if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
-        if (!kanta.isNothing() && kanta.transactionDepth() > 0) {
-            kanta.Rollback();
-            rs.Requery();
+        try {
+            if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
+            if (!kanta.isNothing() && kanta.transactionDepth() > 0) {
+                kanta.Rollback();
+                rs.Requery();
+            }
+        } catch (...) {
         }
         forms::setMousePointer(forms::vbDefault);
-        se_Pulma(2015, QStringLiteral("euro:se_RsLeikepoydalta"),
-                 QStringLiteral("Rivillä:") + QString::number(rivi + 1));
+        se_Pulma(tapa.koodi, tapa.moduuli, tapa.rutiini + QString::number(rivi + 1));
+        return false;
     }
 }
 
@@ -278,14 +278,29 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
     }
 }
 
-QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
+std::optional<QString> fe_LiitettavaTeksti() {
+    const QString teksti = os::clipboardText();
+    if (teksti.isEmpty()) return std::nullopt;
+    if (teksti.size() > kLiitosraja) {
+        forms::MsgBox(
+            QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
+                           "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
+            forms::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
+        return std::nullopt;
+    }
+    return teksti;
+}
+
+QVector<QStringList> fe_LeikepoydanRivit(const QString& alku, bool trimmaa) {
     QString t = alku;
-    while (t.startsWith(QLatin1Char(' ')))
-        t.remove(0, 1);
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    for (int k = 0; k < 2; ++k)
-        if (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    if (trimmaa) {
+        while (t.startsWith(QLatin1Char(' ')))
+            t.remove(0, 1);
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        for (int k = 0; k < 2; ++k)
+            if (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    }
     QVector<QStringList> rivit;
     if (t.isEmpty()) return rivit;
     QStringList rivi;
@@ -309,7 +324,8 @@ QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
         } else if (c != QLatin1Char('\r')) {
             solu += c;
         }
-        if (i == t.size() - 1) soluValmis = riviValmis = true;
+        // The end of the text ends the last line, with or without a line break.
+        if (i == t.size() - 1 && !riviValmis) soluValmis = riviValmis = true;
         if (soluValmis) {
             rivi << solu;
             solu.clear();
@@ -322,22 +338,38 @@ QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
     return rivit;
 }
 
+bool fe_KirjoitaLiitos(db::Recordset& rs, const QVector<QStringList>& rivit, const Liitostapa& tapa) {
+    int kenttia = 0;
+    try {
+        kenttia = rs.FieldCount();
+    } catch (...) {
+        se_Pulma(tapa.koodi, tapa.moduuli, tapa.rutiini + QString::number(1));
+        return false;
+    }
+    return kirjoita(rs, rivit.size(), tapa, [&](int r) {
+        const QStringList& solut = rivit[r];
+        const int soluja = tapa.soluja < 0 ? int(solut.size()) : std::min<int>(tapa.soluja, solut.size());
+        int kentta = tapa.ensimmainenKentta;
+        for (int i = 0; i < soluja; ++i, ++kentta) {
+            if (tapa.ohitaLaskuri && kentta < kenttia &&
+                EuroBasYhteinen::fe_OnkoLaskuri(rs.Fields(kentta).Attributes()))
+                ++kentta;
+            if (kentta >= kenttia) break; // cells past the last field are dropped
+            asetaSolu(rs.Fields(kentta), solut[i], tapa.kokonaisluvutYleisval);
+        }
+    });
+}
+
 void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta) {
     if (!kysymatta && !kysyLiitetaanko()) return;
-    const std::optional<QString> teksti = liitettavaTeksti();
+    const std::optional<QString> teksti = fe_LiitettavaTeksti();
     if (!teksti) return;
-    const QVector<QStringList> rivit = fe_LeikepoydanRivit(*teksti);
-    const int kenttia = rs.FieldCount();
-    liitaRivit(rs, rivit.size(), [&](int r) {
-        const QStringList& solut = rivit[r];
-        for (int i = 0; i < solut.size() && i < kenttia; ++i)
-            asetaSolu(rs.Fields(i), solut[i]);
-    });
+    fe_KirjoitaLiitos(rs, fe_LeikepoydanRivit(*teksti), Liitostapa{});
 }
 
 void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
     if (!kysyLiitetaanko()) return;
-    const std::optional<QString> teksti = liitettavaTeksti();
+    const std::optional<QString> teksti = fe_LiitettavaTeksti();
     if (!teksti) return;
     QStringList rivit;
     QString rivi;
@@ -354,10 +386,36 @@ void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
         if (c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) rivi += c;
         if (i == t.size() - 1) rivit << rivi;
     }
-    liitaRivit(rs, rivit.size(), [&](int r) {
+    kirjoita(rs, rivit.size(), Liitostapa{}, [&](int r) {
         db::Field f = rs.Fields(QStringLiteral("Nimike"));
         f = f.Size() > 0 ? rivit[r].left(f.Size()) : rivit[r];
     });
+}
+
+QStringList fe_RsTabRivit(db::Recordset& rs, const std::optional<QString>& otsikko1,
+                          const std::optional<QString>& otsikko2, const std::optional<QString>& otsikko3,
+                          const std::optional<QStringList>& otsikot) {
+    QStringList rivit;
+    for (const auto* o : {&otsikko1, &otsikko2, &otsikko3})
+        if (*o) rivit << **o;
+    if (otsikko1) rivit << QString();
+    if (otsikot) {
+        QString r;
+        for (const QString& o : *otsikot)
+            r += arvoteksti(o) + QLatin1Char('\t');
+        rivit << r;
+    }
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            QString r;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r += arvoteksti(rs.Fields(i).Value()) + QLatin1Char('\t');
+            rivit << r;
+            rs.MoveNext();
+        }
+    }
+    return rivit;
 }
 
 void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
@@ -371,26 +429,7 @@ void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
             const QFileInfo fi(polku);
             tiedosto = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".tsv");
         }
-        QStringList rivit;
-        for (const auto* o : {&otsikko1, &otsikko2, &otsikko3})
-            if (*o) rivit << **o;
-        if (otsikko1) rivit << QString();
-        if (otsikot) {
-            QString r;
-            for (const QString& o : *otsikot)
-                r += arvoteksti(o) + QLatin1Char('\t');
-            rivit << r;
-        }
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            while (!rs.Eof()) {
-                QString r;
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    r += arvoteksti(rs.Fields(i).Value()) + QLatin1Char('\t');
-                rivit << r;
-                rs.MoveNext();
-            }
-        }
+        const QStringList rivit = fe_RsTabRivit(rs, otsikko1, otsikko2, otsikko3, otsikot);
         rt::writeLines(tiedosto, rivit);
         if (taulukko)
             os::openDocument(tiedosto);

@@ -9,6 +9,10 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
 #include "registers/KoRsTulosta.h"
+#include "registers/KoSiirto.h"
+#include "registers/KoTiedosto.h"
+#include "registers/PiilotetutKomennot.h"
+#include "output/RsLeikepoyta.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
@@ -18,7 +22,7 @@
 #include <algorithm>
 
 namespace {
-const QString kModuuli = QStringLiteral("frmRajattu");
+const QString kRajattuModuuli = QStringLiteral("frmRajattu");
 
 QString leveystiedosto() {
     return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")
@@ -52,22 +56,22 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         mnuOmatulosteAk1[n].setCaption(oletusTuloste(n));
 
     mnuTiedostoAvaa.Click = [] {
-        EuroBasYht2::suojattu(99, kModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
+        EuroBasYht2::suojattu(99, kRajattuModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
             if (KoRajaus::liitokset().tiedostoAvaa) KoRajaus::liitokset().tiedostoAvaa();
         });
     };
     mnuTiedostoTallennaOsaToiseksi.Click = [] {
-        EuroBasYht2::suojattu(102, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaToiseksi_Click"),
+        EuroBasYht2::suojattu(102, kRajattuModuuli, QStringLiteral("mnuTiedostoTallennaOsaToiseksi_Click"),
                               [] { KoTiedosto::TallennaToiseksiKortistoksi(); });
     };
     mnuTiedostoTallennaOsaDOS.Click = [] {
-        EuroBasYht2::suojattu(101, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
+        EuroBasYht2::suojattu(101, kRajattuModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
             if (KoRajaus::liitokset().tallennaDOS)
                 KoRajaus::liitokset().tallennaDOS(QStringLiteral("rajattu"));
         });
     };
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(100, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
+        EuroBasYht2::suojattu(100, kRajattuModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
                               [] { Aloitus::Lopeta(); });
     };
     mnuKopioiLeikepoydalle.Click = [this] {
@@ -105,7 +109,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
     const auto jarjesta = [](int koodi, const char* rutiini, int tapa) {
         return [koodi, rutiini, tapa] {
-            EuroBasYht2::suojattu(koodi, kModuuli, QString::fromLatin1(rutiini), [tapa] {
+            EuroBasYht2::suojattu(koodi, kRajattuModuuli, QString::fromLatin1(rutiini), [tapa] {
                 if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Arrange(tapa);
             });
         };
@@ -118,9 +122,71 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuTukisivutNetissa.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
     mnuPaivitaOhjelmaNetista.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
     mnuOhjeTietoja.Click = [] {
-        EuroBasYht2::suojattu(96, kModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
+        EuroBasYht2::suojattu(96, kRajattuModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
                               [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
     };
+
+    // The hidden register commands.
+    for (forms::Menu* m :
+         {&mnuTiedostoUusi, &mnuLiitaLeikepoydalta, &mnuMuokkaaPoista, &mnuMuokkaaTyhjenna, &mnuMuokkaaJarjesta})
+        m->setVisible(false);
+    using KoTiedosto::piilotetutKomennot;
+    mnuTiedostoUusi.Click = [] {
+        EuroBasYht2::suojattu(103, kModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
+    };
+    mnuLiitaLeikepoydalta.Click = [this] {
+        db::Recordset rs = datRajattu.Recordset();
+        EuroBasYht2::se_RsLeikepoydalta(rs);
+    };
+    mnuMuokkaaPoista.Click = [] {
+        EuroBasYht2::suojattu(93, kModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().rajatutMuokkaaPoista); });
+    };
+    mnuMuokkaaTyhjenna.Click = [this] {
+        EuroBasYht2::suojattu(94, kModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
+            if (forms::MsgBox(QStringLiteral("Tyhjennän koko osakortiston."), forms::vbOKCancel) == forms::vbCancel)
+                return;
+            forms::setMousePointer(forms::vbHourglass);
+            // The subset is a view of the register: it is emptied by a condition no row meets.
+            const KoRajaus::Suodatin s = KoRajaus::fe_ErotaJarjestys(KoRajaus::gRajausEhto);
+            rajaa(QStringLiteral("1 = 0") +
+                  (s.jarjestys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + s.jarjestys));
+            forms::setMousePointer(forms::vbDefault);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    };
+    mnuMuokkaaJarjesta.Click = [] {
+        EuroBasYht2::suojattu(92, kModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
+            const auto& jarjesta = piilotetutKomennot().jarjestaValiaikaisesti;
+            KoTiedosto::aja(jarjesta ? std::function<void()>([&] { jarjesta(true); }) : nullptr);
+        });
+    };
+}
+
+void frmRajattu::mnuTyovaiheOstolaskut_Click() {
+    EuroBasYht2::suojattu(107, kModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
+        forms::setMousePointer(forms::vbHourglass);
+        if (!Tyovaihe::kaynnistimet().ostolaskutila)
+            korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Ostolaskuja ei ole tässä ohjelmassa."));
+        if (!KoGlobaalit::gKortistoRs.isNothing()) KoGlobaalit::gKortistoRs.Close();
+        if (forms::Form* mdi = forms::MainWindow()) mdi->Unload();
+        Tyovaihe::kaynnistimet().ostolaskutila();
+        forms::setMousePointer(forms::vbDefault);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmRajattu::AvaaMyyjakortisto() {
+    if (gTyovaihe != QLatin1String("pk")) return;
+    if (!Tyovaihe::kaynnistimet().myyjakortisto)
+        korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Myyjäkortistoa ei ole tässä ohjelmassa."));
+    if (forms::Form* mdi = forms::MainWindow()) mdi->Unload();
+    Tyovaihe::kaynnistimet().myyjakortisto(gFirmanPolku + QStringLiteral("myyja.kvm"), false);
+}
+
+void frmRajattu::Eurolaskin() {
+    KoTiedosto::aja(KoTiedosto::piilotetutKomennot().eurolaskin);
 }
 
 void frmRajattu::Form_Load() {
@@ -154,7 +220,7 @@ void frmRajattu::Form_Load() {
         mnuPikakortisto.setVisible(Tyovaihe::kaynnistimet().pikakortistoTasta ||
                                    Tyovaihe::kaynnistimet().pikakortistoValitusta);
     } catch (const korvio::RuntimeError&) {
-        EuroBasYht2::se_Pulma(86, kModuuli, QStringLiteral("Form_Load"));
+        EuroBasYht2::se_Pulma(86, kRajattuModuuli, QStringLiteral("Form_Load"));
     }
 }
 
@@ -175,6 +241,21 @@ void frmRajattu::nayta(const QString& lause) {
     Show();
 }
 
+void frmRajattu::rajaa(const QString& ehto) {
+    KoRajaus::gRajausEhto = ehto;
+    datRajattu.setDatabaseName(KoGlobaalit::gdbKortisto);
+    datRajattu.setRecordSource(KoRajaus::fe_RajausLause(KoGlobaalit::gKortistoTaulu, ehto));
+    datRajattu.Refresh();
+    grdRajattu.ReBind();
+    forms::DataRecordset rs = datRajattu.Recordset();
+    if (rs.RecordCount() > 0) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    vaihe([this] { asetaRahasarakkeet(); });
+    vaihe([this] { EuroBasYht2::se_LueGridLeveydet(*this, leveystiedosto()); });
+}
+
 void frmRajattu::asetaRahasarakkeet() {
     const db::Recordset rs = datRajattu.Recordset();
     if (rs.isNothing()) return;
@@ -187,7 +268,7 @@ void frmRajattu::asetaRahasarakkeet() {
 }
 
 void frmRajattu::Form_Resize() {
-    EuroBasYht2::suojattu(87, kModuuli, QStringLiteral("Form_Resize"), [this] {
+    EuroBasYht2::suojattu(87, kRajattuModuuli, QStringLiteral("Form_Resize"), [this] {
         if (WindowState() == forms::vbMinimized || ScaleWidth() <= 0 || ScaleHeight() <= 0) return;
         grdRajattu.Move(0, 0, ScaleWidth(), ScaleHeight());
     });
@@ -204,7 +285,7 @@ void frmRajattu::Form_Unload(int& Cancel) {
 }
 
 void frmRajattu::grdRajattu_DragDrop() {
-    EuroBasYht2::suojattu(88, kModuuli, QStringLiteral("grdRajattu_DragDrop"), [this] {
+    EuroBasYht2::suojattu(88, kRajattuModuuli, QStringLiteral("grdRajattu_DragDrop"), [this] {
         db::Recordset lahde;
         for (forms::Form* f : forms::Forms()) {
             if (f->Name() != QLatin1String("frmRivitila")) continue;
@@ -223,8 +304,8 @@ void frmRajattu::grdRajattu_DragDrop() {
 }
 
 void frmRajattu::tyovaihe(const QString& koodi, int koodiNumero, const QString& rutiini) {
-    EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
+    EuroBasYht2::suojattu(koodiNumero, kRajattuModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmRajattu::vaihdaYritys() { Tyovaihe::VaihdaYritys(kModuuli, 109); }
+void frmRajattu::vaihdaYritys() { Tyovaihe::VaihdaYritys(kRajattuModuuli, 109); }

@@ -232,37 +232,46 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
     const double k = kurssi == 0 ? 1 : kurssi;
     if (rivit.Bof() && rivit.Eof()) return;
     auto arvo = [&](const char* kentta) { return EuroBasYhteinen::fe_yleisvalNull(rivit[kentta].Value()); };
-    rivit.MoveFirst();
-    while (!rivit.Eof()) {
-        // A row's costs are percentages of its gross amount: both the currency and the euro
-        // amounts follow the row as it now stands, so that a row whose quantity changed (a
-        // partial arrival, its back order, an edit) carries the costs of its own quantity.
-        // An amount without a percent has nothing to follow and stays.
-        const double brutto = arvo("brutto valuutassa");
-        auto valuutassa = [&](const char* pros, const char* val) {
-            const double p = arvo(pros);
-            return p != 0 ? KaksDes(p * brutto / 100) : arvo(val);
-        };
-        const double rahtiVal = valuutassa("RahtiPros", "RahtiVal");
-        const double tulliVal = valuutassa("TulliPros", "TulliVal");
-        const double muutVal = valuutassa("MuutKulutPros", "MuutKulutVal");
-        const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
-        const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
-        const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
-        const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
-        const double yhteensaEur = KaksDes(yhteensaVal * k);
-        rivit.Edit();
-        rivit["RahtiVal"] = rahtiVal;
-        rivit["TulliVal"] = tulliVal;
-        rivit["MuutKulutVal"] = muutVal;
-        rivit["RahtiEur"] = rahti;
-        rivit["TulliEur"] = tulli;
-        rivit["MuutKulutEur"] = muut;
-        rivit["YhteensäVal"] = yhteensaVal;
-        rivit["YhteensäEur"] = yhteensaEur;
-        rivit.Update();
-        rivit.MoveNext();
+    // Every row's costs written in one transaction of the row database.
+    db::Database kanta = db::OpenDatabase(rivit.databasePath());
+    kanta.BeginTrans();
+    try {
+        rivit.MoveFirst();
+        while (!rivit.Eof()) {
+            // A row's costs are percentages of its gross amount: both the currency and the
+            // euro amounts follow the row as it now stands, so that a row whose quantity
+            // changed (a partial arrival, its back order, an edit) carries the costs of its
+            // own quantity. An amount without a percent has nothing to follow and stays.
+            const double brutto = arvo("brutto valuutassa");
+            auto valuutassa = [&](const char* pros, const char* val) {
+                const double p = arvo(pros);
+                return p != 0 ? KaksDes(p * brutto / 100) : arvo(val);
+            };
+            const double rahtiVal = valuutassa("RahtiPros", "RahtiVal");
+            const double tulliVal = valuutassa("TulliPros", "TulliVal");
+            const double muutVal = valuutassa("MuutKulutPros", "MuutKulutVal");
+            const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
+            const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
+            const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
+            const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
+            const double yhteensaEur = KaksDes(yhteensaVal * k);
+            rivit.Edit();
+            rivit["RahtiVal"] = rahtiVal;
+            rivit["TulliVal"] = tulliVal;
+            rivit["MuutKulutVal"] = muutVal;
+            rivit["RahtiEur"] = rahti;
+            rivit["TulliEur"] = tulli;
+            rivit["MuutKulutEur"] = muut;
+            rivit["YhteensäVal"] = yhteensaVal;
+            rivit["YhteensäEur"] = yhteensaEur;
+            rivit.Update();
+            rivit.MoveNext();
+        }
+    } catch (...) {
+        kanta.Rollback();
+        throw;
     }
+    kanta.CommitTrans();
 }
 
 void LaskeRahtiProsenttienPerusteella() {
