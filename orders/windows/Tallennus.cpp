@@ -83,11 +83,12 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
                 bool etsiVapaa, const std::function<bool(const QString&)>& jokaytossa,
                 const std::function<void()>& varmista) {
     const bool uusi = !gTallennettuAuki;
-    if (uusi && etsiVapaa) {
+    // The free number from the header's number on into the header; false when the search
+    // failed (told in its own problem window): the save stops there rather than store the
+    // document under number 0.
+    auto haeVapaa = [&]() -> bool {
         const QString nykyinen = Tallennusapu::teksti((*p.ots)(0, 1));
         const int haettu = vapaa(nykyinen);
-        // 0 is the search's failure, told in its own problem window: the save stops there
-        // rather than store the document under number 0.
         if (haettu <= 0) {
             gTallennusPeruttu = true;
             return false;
@@ -97,21 +98,36 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
             (*p.ots)(0, 1) = vapaaNumero;
             p.grid->Refresh();
         }
-    }
-    const QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
+        return true;
+    };
+    if (uusi && etsiVapaa && !haeVapaa()) return false;
+    QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
     if (uusi) EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
     if (silmukassa)
         LsTiedosto::TallennaUudetTuotteet(QStringLiteral("silmukassa"));
     else
         LsTiedosto::TallennaUudetTuotteet();
     if (varmista) varmista();
-    if (!silmukassa) lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    // Every save holds its number with a lock from before its check to the end of its write,
+    // a batch's too: another workstation's free-number search then passes the number by.
+    lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    // A batch has nobody at hand for every document: when another workstation took the
+    // number it searched, it searches again, as a user answering No and saving again would.
+    for (int kerta = 0; uusi && silmukassa && etsiVapaa && kerta < 100 && jokaytossa(lukko); ++kerta) {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        lukko.clear();
+        if (!haeVapaa()) return false;
+        numero = Tallennusapu::teksti((*p.ots)(0, 1));
+        EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
+        lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    }
     if (uusi && jokaytossa(lukko)) {
         forms::setMousePointer(forms::vbDefault);
         const int vastaus = forms::MsgBox(p.kaytossa, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
         if (vastaus != forms::vbYes) {
             gTallennusPeruttu = true;
             Tilausnumerot::poistaTallennuslukko(lukko);
+            lukko.clear();
             return false;
         }
     }
@@ -193,7 +209,7 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return false;
         if (!valmistele(p, silmukassa, lukko, Myyntitilaus::VerkossakinVapaaMyyntitilausnumero,
                         Tilausoptiot::etsiVapaaMyyntitilausnumero(),
-                        [silmukassa](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(silmukassa, l); },
+                        [](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
     } catch (...) {
@@ -267,7 +283,7 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
         };
         if (!valmistele(p, silmukassa, lukko, Ostotilaus::VerkossakinVapaaOstotilausnumero,
                         Tilausoptiot::etsiVapaaOstotilausnumero(),
-                        [silmukassa](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(silmukassa, l); },
+                        [](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
     } catch (...) {

@@ -339,19 +339,17 @@ TEST_F(MoniajoTest, AnImportAndAnotherWorkstationNeverStoreOneNumberTwice) {
             const int sitten = tallennuslukkoja();
             b.jatka();
             EXPECT_TRUE(odotaEhtoa([&] { return tallennuslukkoja() > sitten; }, 8000)); // the other's
-            std::printf("DEBUG locks %d %d now %d\n", ennen, sitten, tallennuslukkoja());
             QThread::msleep(300);
         });
         kanta.Close();
     }
     const Tulos tuonti = a.loppu();
     const Tulos tallennus = b.loppu();
-    std::printf("DEBUG A:\n%s\nB:\n%s\n", qPrintable(a.tuloste), qPrintable(b.tuloste));
-    EXPECT_TRUE(tuonti.tuotu);
+    EXPECT_TRUE(tuonti.tuotu) << a.tuloste.toStdString();
     EXPECT_EQ(tuonti.pulmat, QStringList{});
     EXPECT_EQ(tuonti.laatikot, QStringList{});
     EXPECT_EQ(tuonti.toistot, 0);
-    EXPECT_EQ(tallennus.ok.size(), 2);
+    EXPECT_EQ(tallennus.ok.size(), 2) << b.tuloste.toStdString();
     EXPECT_EQ(tallennus.pulmat, QStringList{});
     EXPECT_EQ(tallennus.laatikot, QStringList{});
     // Four documents under four numbers.
