@@ -66,8 +66,6 @@ template <class W> void eraajo(W& w) {
         rt::FileReadScope lukukerta;
         print::PdfInBackground taustalla;
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = int(rt::Val(osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
-                                                          : LsTiedosto::VarmastiVapaaMyyntitilausTunniste()));
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
         const QString rivit = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");

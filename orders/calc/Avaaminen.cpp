@@ -250,6 +250,7 @@ void PohjaksiVanhaMyyntitilaus(const QString& tunniste, bool sailyta, bool eraaj
         if (w.txtTilAsno) w.txtTilAsno->setText(o.teksti(QStringLiteral("Tilaajan asno")));
         gTallennettuAuki = sailyta;
         gAvattuTunniste = o.teksti(QStringLiteral("Tunniste"));
+        gAvattuLahete = false;
         taytaLohko(gTilOs, 0, o,
                    kentat(u"Tilaajan nimi;Tilaajan lisänimi;Tilaajan osoite;Tilaajan paikka;Tilaajan puhelin;"
                           u"Tilaajan Y-tunnus"));
@@ -303,6 +304,7 @@ void PohjaksiVanhaLahete(const QString& laskuntunniste, bool sailyta, bool eraaj
         if (w.txtToimAsno) w.txtToimAsno->setText(o.teksti(QStringLiteral("Toimitusasno")));
         gTallennettuAuki = sailyta;
         gAvattuTunniste = o.teksti(QStringLiteral("Laskuntunniste"));
+        gAvattuLahete = true;
         for (int i = 0; i < 6; ++i)
             gTilOs(i, 1) = QVariant();
         // A delivery note stores no business ID: billing row 5 keeps its value.

@@ -262,16 +262,24 @@ void syotaNumero(forms::TextBox& laatikko, const QString& numero, bool* lippu) {
     if (lippu) *lippu = false;
 }
 
+int rivimaara(forms::DataControl& dat) {
+    db::Recordset rs = dat.Recordset().Clone();
+    if (rs.Bof() && rs.Eof()) return 0;
+    rs.MoveLast();
+    return rs.RecordCount();
+}
+
 // The row into the working rows: the short form typed as its product number, the full form
 // written whole; either is then computed again from quantity, price, discount and VAT.
 void lisaaRivi(frmMyyntitilaus& w, const Tuoterivi& r, int& jarjestys) {
     forms::DataControl& dat = w.datTuoterivit;
     if (r.lyhyt()) {
+        const int ennen = rivimaara(dat);
         w.liitos.lisaaTuoterivit({Tilausikkunat::Tulorivi{r.rivit[0], std::nullopt, QString()}});
         forms::DataRecordset rs = dat.Recordset();
-        if (rs.Bof() && rs.Eof()) return;
-        // The lookup leaves the row current; an unknown product leaves no row to fill.
-        if (rs.Eof() || rs["Tuotenumero"].text() != r.rivit[0]) return;
+        // The lookup leaves the new row current; an unknown product leaves no row to fill. A
+        // barcode has become the product's own number, so the new row is told by the count.
+        if (rivimaara(dat) == ennen || rs.Bof() || rs.Eof()) return;
         rs.Edit();
         rs["Määrä"] = EuroBasYht2::fe_yleisval(r.rivit[3]);
         rs.Update();
@@ -333,9 +341,9 @@ bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri,
         hylkaaTilaus(w, polku, QStringLiteral("alkaen riviltä %1").arg(o.rivinumero));
         return false;
     }
-    w.TallennaMyyntitilaus(true);
+    const bool tallennettu = Tallennus::TallennaMyyntitilaus(w, true);
     Asiakirjalajit::UusiLaskuSilmukassa(w);
-    return true;
+    return tallennettu;
 }
 
 } // namespace
@@ -368,13 +376,11 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
         db::Database kanta = db::OpenDatabase(gdbkvx);
         Asiakasrekisteri rekisteri(kanta);
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaMyyntitilausTunniste().toInt();
         LsGlobaalit::gSilmukkaOtsikot =
             kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
         Asiakirjalajit::UusiLaskuSilmukassa(w);
         for (const Tilaus& o : tiedosto.tilaukset) {
-            const int ennen = LsGlobaalit::gSilmukkaTunniste;
-            if (tuoTilaus(w, o, rekisteri, polku) && LsGlobaalit::gSilmukkaTunniste != ennen) ++tallennettu;
+            if (tuoTilaus(w, o, rekisteri, polku)) ++tallennettu;
         }
     } catch (...) {
         Aloitus::gSilmukassa = false;

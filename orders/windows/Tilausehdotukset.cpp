@@ -387,7 +387,6 @@ void LuoOstotilaukset(frmOstotilaus& w) {
             kanta.OpenRecordset(QStringLiteral("Ostotilausotsikot"), db::dbOpenDynaset);
         LsGlobaalit::gSilmukkaRivit =
             kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
-        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaOstotilausTunniste().toInt();
         kirjoitetaan = true;
         Asiakirjalajit::UusiOstotilaus(w);
 
