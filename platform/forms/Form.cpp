@@ -185,6 +185,8 @@ void Form::Move(int left, int top, int width, int height) {
 void Form::setGeometryInternal(const Geometry& g, bool fromUser) {
     if (g == m_geo) return;
     const bool resized = g.Width != m_geo.Width || g.Height != m_geo.Height;
+    if (!fromUser && (m_loading || m_loaded) && (g.Left != m_geo.Left || g.Top != m_geo.Top))
+        m_placeOfItsOwn = true;
     m_geo = g;
     if (m_windowState == vbNormal) m_restoreGeo = g;
     if (!fromUser) notify(Prop::Geometry);
@@ -265,6 +267,9 @@ void Form::Load() {
 void Form::becomeVisible(bool modal, Form* owner) {
     m_visible = true;
     m_modal = modal;
+    // Without an owner given, the window that was active when this one was shown opened it.
+    if (!owner && FormsState::alive(FormsState::get().active) && FormsState::get().active != this)
+        owner = FormsState::get().active;
     m_owner = owner;
     Form_Resize();
     if (!m_loaded || !m_visible) return;
@@ -364,11 +369,17 @@ void Form::finishUnload() {
     m_loaded = false;
     m_visible = false;
     m_wasUnloaded = true;
+    m_placeOfItsOwn = false;
     m_activeControl = nullptr;
+    m_owner = nullptr;
     eraseValue(s.loaded, this);
     backend().formUnloaded(*this);
     if (wasVisible || s.active == this) FocusOps::activateNextAfter(*this);
     eraseValue(s.activation, this);
+}
+
+Form* Form::opener() const {
+    return FormsState::alive(m_owner) && m_owner->isLoaded() && m_owner != this ? m_owner : nullptr;
 }
 
 void Form::SetFocus() {
@@ -383,6 +394,10 @@ void Form::Refresh() {
 void Form::ZOrder(int position) {
     (void)position;
     notify(Prop::ZOrder);
+}
+
+int Form::TextWidth(const QString& text) const {
+    return backend().textWidth(m_font, text);
 }
 
 void Form::PopupMenu(Menu& menu) {

@@ -74,6 +74,12 @@ class Form {
     // 0 manual, 1 centre on owner, 2 centre on screen, 3 desktop default.
     int StartUpPosition() const { return m_startUpPosition; }
     void setStartUpPosition(int v) { m_startUpPosition = v; }
+    // True when the window's code has put it in a place of its own since it began to load
+    // (a stored place read back, say); a window without one opens where StartUpPosition says.
+    bool hasPlaceOfItsOwn() const { return m_placeOfItsOwn; }
+    // The window that opened this one (the active window when it was shown, or the owner
+    // given to Show), or nullptr.
+    Form* opener() const;
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int v);
 
@@ -116,6 +122,8 @@ class Form {
     void Refresh();
     void ZOrder(int position = 0);
     void PopupMenu(Menu& menu);
+    // How wide the text is in twips in the window's font, as it is drawn.
+    int TextWidth(const QString& text) const;
 
     // --- Controls ---
     // Every control in creation order; members added at run time come last.
@@ -214,6 +222,7 @@ class Form {
     bool m_maxButton = true;
     int m_borderStyle = vbSizable;
     int m_startUpPosition = 3;
+    bool m_placeOfItsOwn = false;
     int m_mousePointer = vbDefault;
     int m_windowState = vbNormal;
     int m_frameW = 120;
