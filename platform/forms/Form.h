@@ -124,6 +124,8 @@ class Form {
     void PopupMenu(Menu& menu);
     // How wide the text is in twips in the window's font, as it is drawn.
     int TextWidth(const QString& text) const;
+    // The size the window needs for its shown controls (Width and Height, frame included).
+    Geometry controlsExtent() const;
 
     // --- Controls ---
     // Every control in creation order; members added at run time come last.
@@ -247,8 +249,11 @@ class MDIForm : public Form {
     bool isMDIForm() const override { return true; }
     // The active child window, or nullptr.
     Form* ActiveForm() const;
-    // Cascade or tile the child windows that are shown and not minimized.
+    // Cascade or tile the child windows that are shown and not minimized. Tiles are even,
+    // except that a window gets at least the size its controls need where the area allows.
     void Arrange(int arrangement);
+    // The tiles' sizes along `total` for windows needing `minimum` each.
+    static std::vector<int> tileShares(int total, const std::vector<int>& minimum);
     // The loaded child windows in load order.
     std::vector<Form*> children() const;
 };

@@ -61,9 +61,9 @@ class FormView : public QObject, public View {
     void applyStyle();
     void applyGeometry();
     // The size a window's shown controls take, and `inner` grown so that they fit (with the
-    // window's own bars, `chrome`, around them).
+    // window's own bars, `around`, beside them), no larger than `room`.
     QSize controlsExtent() const;
-    QSize fitToControls(QSize inner, QSize chrome) const;
+    QSize fitToControls(QSize inner, QSize around, QSize room) const;
     void placeOverOpener();
 
     Form& m_form;

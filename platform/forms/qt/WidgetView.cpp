@@ -109,10 +109,11 @@ void WidgetView::changed(Prop what) {
         m_widget->setToolTip(m_control.ToolTipText());
         break;
     case Prop::Focus:
-        if (m_widget->window()->isActiveWindow() || !m_widget->window()->isVisible())
-            m_widget->setFocus(Qt::OtherFocusReason);
-        else
-            m_widget->setFocus(Qt::OtherFocusReason);
+        // The model moves the focus for the keyboard (Tab, access keys, Enter, the windows'
+        // own key commands): the window shows where it is, as Qt does after Tab, so that a
+        // button with the focus has its frame.
+        m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        m_widget->setFocus(Qt::OtherFocusReason);
         break;
     case Prop::ZOrder:
         m_widget->raise();

@@ -357,20 +357,13 @@ QSize FormView::controlsExtent() const {
     return {right + std::clamp(left, 2, 12), bottom + std::clamp(top, 2, 12)};
 }
 
-QSize FormView::fitToControls(QSize inner, QSize chrome) const {
-    // A window is at least as large as its controls need, within the space it can have: a
-    // child window the main window's inner area, any other the screen.
+QSize FormView::fitToControls(QSize inner, QSize around, QSize room) const {
+    // A window is at least as large as its controls need (with `around` them the bars that
+    // share its inside, such as its menu bar), within the room it can have.
     if (m_main || m_form.WindowState() != vbNormal) return inner;
     const QSize extent = controlsExtent();
-    if (extent.isEmpty()) return inner;
-    QSize room(INT_MAX, INT_MAX);
-    if (m_sub) {
-        if (QMdiArea* area = m_sub->mdiArea()) room = area->viewport()->size();
-    } else if (QScreen* s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen()) {
-        room = s->availableGeometry().size() - QSize(toPixels(120), toPixels(405));
-    }
-    if (room.width() <= 0 || room.height() <= 0) return inner;
-    const QSize need = extent + chrome;
+    if (extent.isEmpty() || room.width() <= 0 || room.height() <= 0) return inner;
+    const QSize need = extent + around;
     QSize out = inner;
     if (inner.width() < need.width()) out.setWidth(std::max(inner.width(), std::min(need.width(), room.width())));
     if (inner.height() < need.height())
@@ -397,11 +390,22 @@ void FormView::applyGeometry() {
         const QMargins m = m_sub->contentsMargins();
         QSize chrome(m.left() + m.right(), m.top() + m.bottom());
         if (chrome.isNull()) chrome = QSize(fw, fh);
-        size = fitToControls(size - chrome, chrome) + chrome;
+        // A child window opens at least as large as its controls need, within the main
+        // window's inner area from where it stands; afterwards the place and size that the
+        // program gives it (tiling, a stored layout) stand as given.
+        if (!m_placed) {
+            QSize room;
+            if (QMdiArea* area = m_sub->mdiArea())
+                room = area->viewport()->size() - chrome - QSize(std::max(0, pos.x()), std::max(0, pos.y()));
+            size = fitToControls(size - chrome, QSize(), room) + chrome;
+        }
         m_sub->setGeometry(QRect(pos, size));
     } else {
         const int menu = m_menuBar && !m_main && m_form.hasVisibleMenu() ? m_menuBar->sizeHint().height() : 0;
-        inner = fitToControls(inner, QSize(0, menu));
+        QSize room;
+        if (QScreen* s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen())
+            room = s->availableGeometry().size() - QSize(fw, fh);
+        inner = fitToControls(inner, QSize(0, menu), room);
         frame->move(pos);
         frame->resize(inner);
         if (fixed) frame->setFixedSize(inner);

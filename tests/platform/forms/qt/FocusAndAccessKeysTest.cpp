@@ -231,6 +231,8 @@ TEST_F(FocusAndAccessKeysTest, AfterAModalListAndAMessageBoxTheKeysReachTheContr
     // The access key took the focus to the button it pressed; it is there again.
     EXPECT_EQ(ActiveControl(), &tilaus->cmdAvaa);
     EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->cmdAvaa)) << nameOf(QApplication::focusWidget());
+    // ... and shows it: the window draws its keyboard focus frame.
+    EXPECT_TRUE(qt::widgetOf(tilaus->cmdAvaa)->window()->testAttribute(Qt::WA_KeyboardFocusChange));
     // Shift+Tab, typing and Tab work from the keyboard alone.
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(ActiveControl(), &tilaus->txtNumero);
