@@ -3,6 +3,9 @@
 // the data root>*<mode>").
 #include "app/Sovellus.h"
 
+#include "family/reports/invoicing/Laskutuonti.h"
+#include "family/reports/invoicing/Tilausikkunajasenet.h"
+#include "family/reports/statistics/Postitus.h"
 #include "foundation/EuroBasYht2.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
@@ -35,6 +38,10 @@ void valmistele() {
     Tulostus::asenna();
     // The recordset outputs start their paper jobs through the print start.
     Raportit::asenna();
+    // The family's routines behind members of the order and report windows.
+    Laskutuonti::asenna();
+    Tilausikkunajasenet::asenna();
+    Postitus::asenna();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {

@@ -31,6 +31,11 @@ inline void exec(sqlite3* h, const QString& sql)
     exec(h, sql.toUtf8().constData());
 }
 
+inline void exec(sqlite3* h, const QByteArray& sql)
+{
+    exec(h, sql.constData());
+}
+
 // A raw connection with the program's collation and functions, as the statements need.
 inline sqlite3* rawOpen(const QString& file)
 {

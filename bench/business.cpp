@@ -17,12 +17,24 @@
 //                    and a stock-change log row written, 10,000 and 100,000 products
 //   cash_sale_10     the same for 10 rows, with a stock-change log of 1,000 and 100,000 rows
 //   open_log         opening the stock-change log as a company opens, 1,000 and 100,000 rows
+//   month_stat       an own SQL report of sales per customer per month (Year(), Month() of the
+//                    order date kept as text) over 100,000 and 1,000,000 order headers, every
+//                    result row read (floor: the same grouping written natively)
+//   sorted_walk      the register ordered by Nimike walked to its end, 10,000 and 100,000
+//                    products (floor: the names alone in the Finnish order)
+//   open_company     the database part of opening a company: its tables brought up to date,
+//                    the key indexes made sure of, the stock-change log and the VAT accounts
+//                    file opened (floor: each table's columns counted, the indexes made if
+//                    missing, the two files opened and read, through the SQLite C API)
+//
+// Every floor counts the rows it read; a count other than the program's ends the case.
 //
 // Run by hand on a Release build: build-rel/bench/business [--benchmark_filter=...]
 #include "BenchSupport.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/ALV.h"
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/calc/Varastokirjaus.h"
 #include "platform/db/Database.h"
@@ -38,6 +50,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -161,16 +174,22 @@ void open_register_floor(benchmark::State& state) {
         while (sqlite3_step(st) == SQLITE_ROW)
             ids.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
-        sqlite3_prepare_v2(h, "SELECT * FROM Tuotteet WHERE rowid BETWEEN ? AND ?", -1, &st, nullptr);
+        // The first screen's rows by their row ids: the permanent sort run beside this case
+        // rewrites the table, so the ids of one screen need not be consecutive.
+        sqlite3_prepare_v2(h, "SELECT * FROM Tuotteet WHERE rowid >= ? ORDER BY rowid LIMIT ?", -1, &st, nullptr);
         sqlite3_bind_int64(st, 1, ids.front());
-        sqlite3_bind_int64(st, 2, ids[std::min<size_t>(ids.size(), kScreen) - 1]);
+        sqlite3_bind_int(st, 2, kScreen);
         qsizetype chars = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                            sqlite3_column_bytes(st, c))
                              .size();
+        }
         sqlite3_finalize(st);
+        if (rows != std::min<int>(kScreen, int(ids.size()))) state.SkipWithError("the floor read another count of rows");
         benchmark::DoNotOptimize(chars);
     }
     sqlite3_close(h);
@@ -563,6 +582,190 @@ void open_log_floor(benchmark::State& state) {
     }
 }
 
+// ---- month_stat ----
+
+QString statFile(int rows) {
+    return path(QStringLiteral("tilasto%1/tilasto%1.kvx").arg(rows));
+}
+
+// Order headers of 500 customers over three years, the date kept as the windows type it.
+void makeOrderHeaders(int rows) {
+    QDir().mkpath(QFileInfo(statFile(rows)).path());
+    KoAstuote::LuoUusiTietokanta(statFile(rows));
+    sqlite3* h = rawOpen(statFile(rows));
+    std::mt19937 rng(rows);
+    exec(h, "BEGIN");
+    sqlite3_stmt* st = bench::prepare(h, "INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Asiakasnumero, "
+                                         "\"Tilauspäivä\", Loppusumma) VALUES (?1, ?1, 'myyntitilaus', ?2, ?3, ?4)");
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray date = QStringLiteral("%1.%2.%3").arg(1 + rng() % 28).arg(1 + rng() % 12).arg(2023 + rng() % 3).toUtf8();
+        const QByteArray customer = QByteArray::number(1000 + int(rng() % 500));
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, customer.constData(), int(customer.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, (rng() % 100000) / 100.0);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
+// What each case's project side read, for its floor to compare with.
+std::map<std::string, qint64> g_projectRows;
+
+void checkRows(benchmark::State& state, const char* name, qint64 floorRows) {
+    const std::string key = std::string(name) + "/" + std::to_string(state.range(0));
+    auto it = g_projectRows.find(key);
+    if (it != g_projectRows.end() && it->second != floorRows)
+        state.SkipWithError("the floor read another count of rows than the program");
+}
+
+void noteRows(benchmark::State& state, const char* name, qint64 rows) {
+    g_projectRows[std::string(name) + "/" + std::to_string(state.range(0))] = rows;
+}
+
+const char* kMonthStat =
+    "SELECT Asiakasnumero, Year([Tilauspäivä]) AS Vuosi, Month([Tilauspäivä]) AS Kuukausi, "
+    "Sum(Loppusumma) AS Myynti FROM Myyntitilausotsikot "
+    "GROUP BY Asiakasnumero, Year([Tilauspäivä]), Month([Tilauspäivä])";
+
+void month_stat_project(benchmark::State& state) {
+    db::Database d = db::OpenDatabase(statFile(int(state.range(0))));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        // As the report tool runs a user's own SQL: one read-only statement, its rows shown.
+        db::Recordset rs = d.openUserQuery(QString::fromUtf8(kMonthStat));
+        rows = 0;
+        qsizetype chars = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows)
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                chars += rs[c].text().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    noteRows(state, "month_stat", rows);
+}
+
+// The floor: the same grouping in SQLite's own terms, the year and month cut from the text.
+void month_stat_floor(benchmark::State& state) {
+    sqlite3* h = rawOpen(statFile(int(state.range(0))));
+    sqlite3_stmt* st = bench::prepare(
+        h, "SELECT Asiakasnumero, CAST(substr(t, instr(substr(t, instr(t, '.') + 1), '.') + instr(t, '.') + 1) AS INTEGER) "
+           "AS Vuosi, CAST(substr(t, instr(t, '.') + 1) AS INTEGER) AS Kuukausi, Sum(Loppusumma) "
+           "FROM (SELECT Asiakasnumero, \"Tilauspäivä\" AS t, Loppusumma FROM Myyntitilausotsikot) "
+           "GROUP BY Asiakasnumero COLLATE NORDIC, 2, 3");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < 4; ++c)
+                chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c))
+                             .size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    checkRows(state, "month_stat", rows);
+}
+
+// ---- sorted_walk ----
+
+void sorted_walk_project(benchmark::State& state) {
+    db::Database d = db::OpenDatabase(companyFile(products(state)));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        db::Recordset rs =
+            d.OpenRecordset(QStringLiteral("SELECT * FROM Tuotteet ORDER BY Nimike"), db::dbOpenDynaset);
+        rows = 0;
+        qsizetype chars = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows)
+            chars += rs[QStringLiteral("Nimike")].text().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    noteRows(state, "sorted_walk", rows);
+}
+
+void sorted_walk_floor(benchmark::State& state) {
+    sqlite3* h = rawOpen(companyFile(products(state)));
+    sqlite3_stmt* st = bench::prepare(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike COLLATE NORDIC");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                       sqlite3_column_bytes(st, 0))
+                         .size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    checkRows(state, "sorted_walk", rows);
+}
+
+// ---- open_company ----
+
+QString openFolder() {
+    return path(QStringLiteral("avaus"));
+}
+
+void open_company_project(benchmark::State& state) {
+    Globaalit::gdbkvx = openFolder() + QStringLiteral("/avaus.kvx");
+    Globaalit::gFirmanPolku = openFolder() + QLatin1Char('/');
+    Aloitus::gSilmukassa = false;
+    for (auto _ : state) {
+        KoAstuote::LisaaKentatTietokantaan();
+        Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+        ALV::alv_AlustaPerusAlv();
+        Varastonmuutosloki::vml_Sulje();
+    }
+}
+
+void open_company_floor(benchmark::State& state) {
+    const QString folder = openFolder() + QLatin1Char('/');
+    for (auto _ : state) {
+        sqlite3* h = rawOpen(folder + QStringLiteral("avaus.kvx"));
+        QStringList tables;
+        sqlite3_stmt* st = bench::prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        int columns = 0;
+        sqlite3_stmt* info = bench::prepare(h, "SELECT count(*) FROM pragma_table_info(?1)");
+        for (const QString& t : tables) {
+            const QByteArray name = t.toUtf8();
+            sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_step(info);
+            columns += sqlite3_column_int(info, 0);
+            sqlite3_reset(info);
+        }
+        sqlite3_finalize(info);
+        for (const char* sql : {"CREATE INDEX IF NOT EXISTS \"Tuotteet.Tuotenumero\" ON Tuotteet (Tuotenumero COLLATE NOCASE)",
+                                "CREATE INDEX IF NOT EXISTS \"Asiakkaat.Numero\" ON Asiakkaat (Numero COLLATE NOCASE)"})
+            exec(h, sql);
+        sqlite3_close(h);
+        sqlite3* log = rawOpen(folder + QStringLiteral("vamuutos.log"));
+        exec(log, "CREATE INDEX IF NOT EXISTS ID ON Varastonmuutokset (ID)");
+        sqlite3_close(log);
+        sqlite3* alv = rawOpen(folder + QStringLiteral("perusalv.oma"));
+        st = bench::prepare(alv, "SELECT * FROM AlvTilit");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++columns;
+        sqlite3_finalize(st);
+        sqlite3_close(alv);
+        benchmark::DoNotOptimize(columns);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -580,6 +783,16 @@ int main(int argc, char** argv) {
     KoAstuote::LuoUusiTietokanta(importTarget());
     for (int n : {10000, 100000})
         makeCsv(n);
+    for (int n : {100000, 1000000})
+        makeOrderHeaders(n);
+    // A company as it is opened, its log and VAT accounts file made by a first opening.
+    QDir().mkpath(openFolder());
+    KoAstuote::LuoUusiTietokanta(openFolder() + QStringLiteral("/avaus.kvx"));
+    Globaalit::gdbkvx = openFolder() + QStringLiteral("/avaus.kvx");
+    Globaalit::gFirmanPolku = openFolder() + QLatin1Char('/');
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    Varastonmuutosloki::vml_Sulje();
+    ALV::alv_AlustaPerusAlv();
 
     const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
@@ -591,6 +804,9 @@ int main(int argc, char** argv) {
         {"open_log", open_log_project, open_log_floor, {1000, 100000}, 0, "2"},
         {"permanent_sort", permanent_sort_project, permanent_sort_floor, {10000, 100000}, 2, "2"},
         {"csv_import", csv_import_project, csv_import_floor, {10000, 100000}, 2, "2"},
+        {"month_stat", month_stat_project, month_stat_floor, {100000, 1000000}, 2, "2"},
+        {"sorted_walk", sorted_walk_project, sorted_walk_floor, {10000, 100000}, 0, "2"},
+        {"open_company", open_company_project, open_company_floor, {}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
     delete g_dir;

@@ -99,8 +99,8 @@ bool fe_OnkoTiedosto(const QString& path)
         const QDir dir = fi.dir();
         return !dir.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
     }
-    const QFileInfo found(rt::findPath(path));
-    return found.isFile() && !found.isHidden();
+    // A hidden file is one whose name begins with a dot.
+    return rt::isRegularFile(path) && !QFileInfo(rt::findPath(path)).fileName().startsWith(QLatin1Char('.'));
 }
 
 bool fe_OnkoHakemisto(const QString& path)

@@ -221,6 +221,17 @@ void se_KopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString
 bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table);
 void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
                                   const QString& field, const QString& secondField, const QString& orderWord);
+// How a caller's variant of the sorted rewrite differs: the second field's direction, the
+// report's module text, and whether the invoicing program's row order ("Järjestys" of
+// "Tuoterivit" under XC) is read as a number.
+struct Aakkostustapa {
+    QString toinenSuunta = QStringLiteral("ASC");
+    QString moduuli = QStringLiteral("euro:se_PalautaTauluAakkostettuna");
+    bool laskurivienJarjestys = true;
+};
+void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
+                                  const QString& field, const QString& secondField, const QString& orderWord,
+                                  const Aakkostustapa& tapa);
 void se_RsMuutaInteger(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
                        const QString& newValue);
 void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,

@@ -70,6 +70,17 @@ void se_RsMuutaDate(const QString& dbPath, const QString& table, const QString& 
                     const QString& newValue);
 void se_RsLisaaEteen(db::Recordset& rs);
 void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath);
+// What a caller's variant of the rescue does otherwise: copies the scratch tables ("zz")
+// too, ends a table's copy at a deleted record instead of passing over it, and reports
+// its failure under its own triple.
+struct Pelastustapa {
+    bool zzTaulut = false;
+    bool poistettuLopettaaTaulun = false;
+    int koodi = 2049;
+    QString moduuli = QStringLiteral("euro");
+    QString rutiini = QStringLiteral("se_PelastaTietokanta");
+};
+void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath, const Pelastustapa& tapa);
 void se_PelastaTietokantaPaikallaan(const QString& dbPath);
 void se_F2MuokkaaSolua(int keyCode, int shift);
 void se_SovitaKontrolliMarginaalilla(forms::Control& control, forms::Form& form);

@@ -3,6 +3,8 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/Helpers.h"
+#include "foundation/LayoutFiles.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
 
 #include "platform/runtime/Conversions.h"
@@ -193,6 +195,18 @@ void LuoOletusSaratiedot(bool lahete)
 {
     EuroBasYht2::suojattu(5003, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusSaratiedot"),
                           [&] { rt::writeLines(saratiedosto(lahete), oletusSaratiedot(lahete)); });
+}
+
+void LuoOletusRuutuSaratiedot()
+{
+    try {
+        // Fourteen screen columns, each shown at the same width.
+        const QList<foundation::GridColumnState> sarakkeet(14, foundation::GridColumnState{645.1654, true});
+        rt::writeLines(Globaalit::gFirmanPolku + QStringLiteral("saratruu.oma"), foundation::gridWidthLines(sarakkeet));
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5002, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusRuutuSaratiedot"));
+    }
 }
 
 } // namespace LsPerustiedot

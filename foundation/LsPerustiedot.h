@@ -22,6 +22,11 @@ void LuoOletusSaratiedot(bool lahete = false);
 // The lines a new paper column file gets ("OTSIKKO0 = numero", "LEVEYS0 = 1,1", ...).
 QStringList oletusSaratiedot(bool lahete = false);
 
+// Writes the default screen-column file "saratruu.oma" of the company folder: 14 columns,
+// each shown at the width 645.1654. Failures: (5002, "LsPerustiedot",
+// "LuoOletusRuutuSaratiedot").
+void LuoOletusRuutuSaratiedot();
+
 // The file that Saratieto reads: "saratla2.oma" for delivery notes, "saratos.oma" in
 // the purchase stage, else "sarat.oma" (company folder).
 QString saratiedosto(bool lahete);

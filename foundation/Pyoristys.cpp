@@ -65,6 +65,12 @@ double KaksDes(double value)
                                  [&] { return viaPattern(value, QStringLiteral("0.00")); }, 0.0);
 }
 
+double ViisiDes(double value)
+{
+    return EuroBasYht2::suojattu(9009, QStringLiteral("syotto"), QStringLiteral("ViisiDes"),
+                                 [&] { return viaPattern(value, QStringLiteral("0.00000")); }, 0.0);
+}
+
 double YksDes(double value)
 {
     return EuroBasYht2::suojattu(5011, QStringLiteral("syotto"), QStringLiteral("YksDes"),

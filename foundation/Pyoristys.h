@@ -9,6 +9,7 @@ double yleisVal(const QString& text);
 
 namespace Syotto {
 double KaksDes(double value);
+double ViisiDes(double value); // five decimals by the same text round trip
 double YksDes(double value);
 double NeljaDes(double value);
 double ViisiSenttia(double value);

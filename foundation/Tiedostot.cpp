@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Helpers.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/os/Desktop.h"
@@ -123,10 +124,7 @@ double fe_TiedostonKoko(const QString& path) {
 
 void se_KopioiTiedosto2(const QString& source, const QString& target, bool overwrite) {
     try {
-        const QString from = rt::fixPath(source);
-        const QString to = rt::fixPath(target);
-        if (!overwrite && QFileInfo::exists(rt::findPath(to))) korvio::raise(58); // file already exists
-        rt::FileCopy(from, to);
+        foundation::kopioiTiedosto(source, target, overwrite);
     } catch (...) {
         se_Pulma(2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
     }
@@ -176,6 +174,15 @@ int fe_cposr(const QString& text, const QString& search) {
 }
 
 } // namespace EuroBasYht2
+
+namespace foundation {
+void kopioiTiedosto(const QString& source, const QString& target, bool overwrite) {
+    const QString from = rt::fixPath(source);
+    const QString to = rt::fixPath(target);
+    if (!overwrite && QFileInfo::exists(rt::findPath(to))) korvio::raise(58); // file already exists
+    rt::FileCopy(from, to);
+}
+} // namespace foundation
 
 namespace EuroBasYhteinen {
 

@@ -187,10 +187,10 @@ void muuta(const QString& dbPath, const QString& table, const QString& field, co
 }
 
 // Rebuilds source into newPath; true when it completed.
-bool pelasta(const QString& sourcePath, const QString& newPath) {
+bool pelasta(const QString& sourcePath, const QString& newPath, const EuroBasYhteinen::Pelastustapa& tapa) {
     forms::setMousePointer(forms::vbHourglass);
     bool ok = EuroBasYht2::suojattu(
-        2049, QStringLiteral("euro"), QStringLiteral("se_PelastaTietokanta"),
+        tapa.koodi, tapa.moduuli, tapa.rutiini,
         [&] {
             if (QFileInfo::exists(rt::findPath(newPath))) rt::Kill(newPath);
             db::Database src = db::OpenDatabase(sourcePath);
@@ -199,7 +199,7 @@ bool pelasta(const QString& sourcePath, const QString& newPath) {
             QStringList tables;
             for (const QString& t : src.getTableDefs().names())
                 if (!t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) &&
-                    !t.startsWith(QLatin1String("zz"), Qt::CaseInsensitive))
+                    (tapa.zzTaulut || !t.startsWith(QLatin1String("zz"), Qt::CaseInsensitive)))
                     tables << t;
             for (const QString& t : tables) {
                 const db::TableDef from = src.getTableDefs()[t];
@@ -229,6 +229,9 @@ bool pelasta(const QString& sourcePath, const QString& newPath) {
                         } catch (const korvio::RuntimeError& e) {
                             if (e.number != korvio::err::RecordDeleted) throw;
                             out.CancelUpdate();
+                            // Either the damaged record is passed over, or the table's
+                            // copy ends with the records before it.
+                            if (tapa.poistettuLopettaaTaulun) break;
                         }
                         in.MoveNext();
                     }
@@ -290,8 +293,14 @@ bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, con
 void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
                                   const QString& field, const QString& secondField,
                                   const QString& orderWord) {
+    se_PalautaTauluAakkostettuna(dbPath, table, copyTable, field, secondField, orderWord, Aakkostustapa{});
+}
+
+void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, const QString& copyTable,
+                                  const QString& field, const QString& secondField, const QString& orderWord,
+                                  const Aakkostustapa& tapa) {
     QString word = orderWord;
-    if (gTuotekoodi == QLatin1String("XC") && table == QLatin1String("Tuoterivit") &&
+    if (tapa.laskurivienJarjestys && gTuotekoodi == QLatin1String("XC") && table == QLatin1String("Tuoterivit") &&
         field == QStringLiteral("Järjestys"))
         word =
             word == QLatin1String("ASC") ? QStringLiteral("NUMEERINEN") : QStringLiteral("NUMEERINENLASKEVA");
@@ -300,8 +309,10 @@ void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, c
         db::Database d = db::OpenDatabase(dbPath);
         QString second = secondField;
         const QString order = orderClause(field, word, second);
-        const QString tail =
-            second.isEmpty() ? QString() : QStringLiteral(", ") + br(second) + QStringLiteral(" ASC");
+        const QString secondDir = tapa.toinenSuunta.trimmed().toUpper() == QLatin1String("DESC")
+                                      ? QStringLiteral(" DESC")
+                                      : QStringLiteral(" ASC");
+        const QString tail = second.isEmpty() ? QString() : QStringLiteral(", ") + br(second) + secondDir;
         const QString insert = QStringLiteral("INSERT INTO ") + br(table) +
                                QStringLiteral(" SELECT * FROM ") + br(copyTable) + QLatin1Char(' ');
         const auto refill = [&](const QString& sql) {
@@ -335,7 +346,7 @@ void se_PalautaTauluAakkostettuna(const QString& dbPath, const QString& table, c
             refill(insert + QStringLiteral("ORDER BY ") + br(field) + QStringLiteral(" ASC"));
         }
     } catch (...) {
-        se_Pulma(2012, QStringLiteral("euro:se_PalautaTauluAakkostettuna"), statement);
+        se_Pulma(2012, tapa.moduuli, statement);
     }
 }
 
@@ -405,12 +416,16 @@ void se_RsLisaaEteen(db::Recordset& rs) {
 }
 
 void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath) {
-    pelasta(sourcePath, newPath);
+    pelasta(sourcePath, newPath, Pelastustapa{});
+}
+
+void se_PelastaTietokanta(const QString& sourcePath, const QString& newPath, const Pelastustapa& tapa) {
+    pelasta(sourcePath, newPath, tapa);
 }
 
 void se_PelastaTietokantaPaikallaan(const QString& dbPath) {
     const QString temp = foundation::joinPath(QFileInfo(dbPath).path(), QStringLiteral("~pelapu.tmp"));
-    if (pelasta(dbPath, temp)) {
+    if (pelasta(dbPath, temp, Pelastustapa{})) {
         EuroBasYht2::suojattu(2049, QStringLiteral("euro"), QStringLiteral("se_PelastaTietokanta"), [&] {
             // Another workstation working in the database would lose its work.
             if (db::isInUse(dbPath)) korvio::raise(3045);

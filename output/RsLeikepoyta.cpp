@@ -18,6 +18,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <new>
+
 namespace EuroBasYht2 {
 namespace {
 
@@ -35,20 +38,6 @@ QString arvoteksti(const QVariant& v) {
     return s;
 }
 
-QString listarivit(db::Recordset& rs, int kenttia) {
-    QString teksti;
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-        for (int i = 0; i < kenttia; ++i) {
-            if (i > 0) teksti += QLatin1Char('\t');
-            teksti += arvoteksti(rs.Fields(i).Value());
-        }
-        teksti += QStringLiteral("\r\n");
-        rs.MoveNext();
-    }
-    return teksti;
-}
-
 void leikepoydalle(const QString& teksti) {
     os::clearClipboard();
     forms::DoEvents();
@@ -60,25 +49,11 @@ bool kysyLiitetaanko() {
                          forms::vbYesNo, QStringLiteral("Leikepöydältä liittäminen")) == forms::vbYes;
 }
 
-// The clipboard text, or nothing when it is empty or too long (the user is told).
-std::optional<QString> liitettavaTeksti() {
-    const QString teksti = os::clipboardText();
-    if (teksti.isEmpty()) return std::nullopt;
-    if (teksti.size() > kLiitosraja) {
-        forms::MsgBox(
-            QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
-                           "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
-            forms::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
-        return std::nullopt;
-    }
-    return teksti;
-}
-
-void asetaSolu(db::Field f, const QString& s) {
+void asetaSolu(db::Field f, const QString& s, bool kokonaisluvutYleisval) {
     switch (f.Type()) {
     case db::dbInteger:
     case db::dbLong:
-        f = rt::Val(s);
+        f = kokonaisluvutYleisval ? fe_yleisval(s) : rt::Val(s);
         break;
     case db::dbDouble:
         f = fe_yleisval(s);
@@ -97,36 +72,107 @@ void asetaSolu(db::Field f, const QString& s) {
     }
 }
 
-// Appends the rows to rs in one transaction on its file; `tayta` fills the new record from
-// row i. A failure rolls every row back and is reported with the line it stopped at.
-template <typename F> void liitaRivit(db::Recordset& rs, int riveja, F tayta) {
+// Writes `riveja` lines into rs in one transaction on its file; `tayta` fills the record in
+// hand from line i. A failure rolls every line back and is reported with the line it
+// stopped at. True when everything was written.
+template <typename F> bool kirjoita(db::Recordset& rs, int riveja, const Liitostapa& tapa, F tayta) {
+    using K = Liitostapa::Kohde;
     int rivi = 0;
     db::Database kanta;
     try {
         forms::setMousePointer(forms::vbHourglass);
         kanta = db::OpenDatabase(rs.databasePath());
         kanta.BeginTrans();
+        if (tapa.kohde == K::Alusta && riveja > 0) rs.MoveFirst();
         for (rivi = 0; rivi < riveja; ++rivi) {
-            rs.AddNew();
+            if (tapa.kohde == K::Jatkeeksi) {
+                rs.AddNew();
+            } else {
+                if (tapa.kohde == K::Alusta && rs.Eof()) break; // every record is written
+                rs.Edit(); // past the last record: no current record, the paste fails
+            }
             tayta(rivi);
             rs.Update();
+            if (tapa.kohde != K::Jatkeeksi) rs.MoveNext();
         }
         kanta.CommitTrans();
-        if (rs.RecordCount() > 0) rs.MoveLast();
+        if (tapa.kohde == K::Jatkeeksi && rs.RecordCount() > 0) rs.MoveLast();
         forms::setMousePointer(forms::vbDefault);
+        return true;
     } catch (...) {
-        if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
-        if (!kanta.isNothing() && kanta.transactionDepth() > 0) {
-            kanta.Rollback();
-            rs.Requery();
+        try {
+            if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
+            if (!kanta.isNothing() && kanta.transactionDepth() > 0) {
+                kanta.Rollback();
+                rs.Requery();
+            }
+        } catch (...) {
         }
         forms::setMousePointer(forms::vbDefault);
-        se_Pulma(2015, QStringLiteral("euro:se_RsLeikepoydalta"),
-                 QStringLiteral("Rivillä:") + QString::number(rivi + 1));
+        se_Pulma(tapa.koodi, tapa.moduuli, tapa.rutiini + QString::number(rivi + 1));
+        return false;
     }
 }
 
 } // namespace
+
+void RsTabTeksti::katkaiseKokonaisiin() {
+    teksti.truncate(rivienLoput.isEmpty() ? 0 : rivienLoput.last());
+}
+
+void se_RsTabRivi(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde) {
+    const int kenttia = rs.FieldCount() - (tapa.ilmanViimeista ? 1 : 0);
+    bool eka = true;
+    for (int i = 0; i < kenttia; ++i) {
+        if (i == tapa.ohitettava) continue;
+        if (!eka) kohde.teksti += QLatin1Char('\t');
+        eka = false;
+        const QVariant v = rs.Fields(i).Value();
+        if (rt::IsNull(v)) continue;
+        QString arvo = rt::CStr(v);
+        for (QChar& c : arvo)
+            if (((c == QLatin1Char('\r') || c == QLatin1Char('\n')) && tapa.rivinvaihdotValeiksi) ||
+                (c == QLatin1Char('\t') && tapa.sarkaimetValeiksi))
+                c = QLatin1Char(' ');
+        kohde.teksti += arvo;
+    }
+    kohde.teksti += QStringLiteral("\r\n");
+    kohde.rivienLoput << kohde.teksti.size();
+}
+
+void se_RsTabRivit(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde) {
+    if (rs.RecordCount() == 0) korvio::raise(korvio::err::NoCurrentRecord);
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        se_RsTabRivi(rs, tapa, kohde);
+        rs.MoveNext();
+    }
+}
+
+void se_RsTabLeikepoydalle(const RsTabTeksti& t, bool kesken) {
+    os::clearClipboard();
+    forms::DoEvents();
+    if (!kesken && os::setClipboardText(t.teksti)) return;
+    // The longest run of whole lines that the clipboard takes: a heading line before the
+    // first record line counts as a whole line too.
+    qsizetype ala = 0, yla = t.rivienLoput.size();
+    if (kesken || yla > 0) {
+        qsizetype otettu = -1;
+        while (ala <= yla) {
+            const qsizetype k = (ala + yla) / 2;
+            const qsizetype pituus = k == 0 ? 0 : t.rivienLoput[k - 1];
+            if (os::setClipboardText(t.teksti.left(pituus))) {
+                otettu = k;
+                ala = k + 1;
+            } else {
+                yla = k - 1;
+            }
+        }
+        if (otettu >= 0) os::setClipboardText(t.teksti.left(otettu == 0 ? 0 : t.rivienLoput[otettu - 1]));
+    }
+    forms::setMousePointer(forms::vbDefault);
+    forms::MsgBox(QStringLiteral("Leikepöydälle mahtui vain aineiston alkuosa."));
+}
 
 void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) {
     try {
@@ -136,8 +182,17 @@ void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) 
             return;
         }
         forms::setMousePointer(forms::vbHourglass);
-        const QString teksti = listarivit(rs, rs.FieldCount() - (ilmanViimeista ? 1 : 0));
-        leikepoydalle(teksti);
+        RsTabTapa tapa;
+        tapa.ilmanViimeista = ilmanViimeista;
+        RsTabTeksti t;
+        bool kesken = false;
+        try {
+            se_RsTabRivit(rs, tapa, t);
+        } catch (const std::bad_alloc&) {
+            t.katkaiseKokonaisiin();
+            kesken = true;
+        }
+        se_RsTabLeikepoydalle(t, kesken);
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
@@ -195,7 +250,9 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
             teksti = nimet.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         }
         forms::setMousePointer(forms::vbHourglass);
-        teksti += listarivit(rs, n);
+        RsTabTeksti t{teksti, {}};
+        if (!teksti.isEmpty()) t.rivienLoput << teksti.size();
+        se_RsTabRivit(rs, RsTabTapa{}, t);
         db::Recordset klooni = rs.Clone();
         QVector<double> summat(n, 0.0);
         klooni.MoveFirst();
@@ -211,8 +268,9 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
             summarivi << (rs.Fields(i).Type() == db::dbDouble
                               ? rt::Format(summat[i], QStringLiteral("### ### ##0.00"))
                               : QString());
-        teksti += summarivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-        leikepoydalle(teksti);
+        t.teksti += summarivi.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        t.rivienLoput << t.teksti.size();
+        se_RsTabLeikepoydalle(t);
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
@@ -220,14 +278,29 @@ void se_RsLeikepoydalleSummineen(db::Recordset& rs) {
     }
 }
 
-QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
+std::optional<QString> fe_LiitettavaTeksti() {
+    const QString teksti = os::clipboardText();
+    if (teksti.isEmpty()) return std::nullopt;
+    if (teksti.size() > kLiitosraja) {
+        forms::MsgBox(
+            QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
+                           "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
+            forms::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
+        return std::nullopt;
+    }
+    return teksti;
+}
+
+QVector<QStringList> fe_LeikepoydanRivit(const QString& alku, bool trimmaa) {
     QString t = alku;
-    while (t.startsWith(QLatin1Char(' ')))
-        t.remove(0, 1);
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    for (int k = 0; k < 2; ++k)
-        if (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    if (trimmaa) {
+        while (t.startsWith(QLatin1Char(' ')))
+            t.remove(0, 1);
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        for (int k = 0; k < 2; ++k)
+            if (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    }
     QVector<QStringList> rivit;
     if (t.isEmpty()) return rivit;
     QStringList rivi;
@@ -251,7 +324,8 @@ QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
         } else if (c != QLatin1Char('\r')) {
             solu += c;
         }
-        if (i == t.size() - 1) soluValmis = riviValmis = true;
+        // The end of the text ends the last line, with or without a line break.
+        if (i == t.size() - 1 && !riviValmis) soluValmis = riviValmis = true;
         if (soluValmis) {
             rivi << solu;
             solu.clear();
@@ -264,22 +338,38 @@ QVector<QStringList> fe_LeikepoydanRivit(const QString& alku) {
     return rivit;
 }
 
+bool fe_KirjoitaLiitos(db::Recordset& rs, const QVector<QStringList>& rivit, const Liitostapa& tapa) {
+    int kenttia = 0;
+    try {
+        kenttia = rs.FieldCount();
+    } catch (...) {
+        se_Pulma(tapa.koodi, tapa.moduuli, tapa.rutiini + QString::number(1));
+        return false;
+    }
+    return kirjoita(rs, rivit.size(), tapa, [&](int r) {
+        const QStringList& solut = rivit[r];
+        const int soluja = tapa.soluja < 0 ? int(solut.size()) : std::min<int>(tapa.soluja, solut.size());
+        int kentta = tapa.ensimmainenKentta;
+        for (int i = 0; i < soluja; ++i, ++kentta) {
+            if (tapa.ohitaLaskuri && kentta < kenttia &&
+                EuroBasYhteinen::fe_OnkoLaskuri(rs.Fields(kentta).Attributes()))
+                ++kentta;
+            if (kentta >= kenttia) break; // cells past the last field are dropped
+            asetaSolu(rs.Fields(kentta), solut[i], tapa.kokonaisluvutYleisval);
+        }
+    });
+}
+
 void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta) {
     if (!kysymatta && !kysyLiitetaanko()) return;
-    const std::optional<QString> teksti = liitettavaTeksti();
+    const std::optional<QString> teksti = fe_LiitettavaTeksti();
     if (!teksti) return;
-    const QVector<QStringList> rivit = fe_LeikepoydanRivit(*teksti);
-    const int kenttia = rs.FieldCount();
-    liitaRivit(rs, rivit.size(), [&](int r) {
-        const QStringList& solut = rivit[r];
-        for (int i = 0; i < solut.size() && i < kenttia; ++i)
-            asetaSolu(rs.Fields(i), solut[i]);
-    });
+    fe_KirjoitaLiitos(rs, fe_LeikepoydanRivit(*teksti), Liitostapa{});
 }
 
 void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
     if (!kysyLiitetaanko()) return;
-    const std::optional<QString> teksti = liitettavaTeksti();
+    const std::optional<QString> teksti = fe_LiitettavaTeksti();
     if (!teksti) return;
     QStringList rivit;
     QString rivi;
@@ -296,7 +386,7 @@ void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
         if (c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) rivi += c;
         if (i == t.size() - 1) rivit << rivi;
     }
-    liitaRivit(rs, rivit.size(), [&](int r) {
+    kirjoita(rs, rivit.size(), Liitostapa{}, [&](int r) {
         db::Field f = rs.Fields(QStringLiteral("Nimike"));
         f = f.Size() > 0 ? rivit[r].left(f.Size()) : rivit[r];
     });

@@ -13,6 +13,32 @@ class Recordset;
 
 namespace EuroBasYht2 {
 
+// ---- Tab text of records, the one builder of every copy --------------------------------------
+// One line per record: the values as text concatenation gives them (Null empty), separated
+// by TAB, the line ended by CR LF. The options say what a value may keep and which fields go.
+struct RsTabTapa {
+    bool rivinvaihdotValeiksi = true; // each LF, then each CR, inside a value becomes a blank
+    bool sarkaimetValeiksi = true;    // a TAB inside a value becomes a blank (else it starts a cell)
+    int ohitettava = -1;              // a field left out of every line; -1: none
+    bool ilmanViimeista = false;      // the last field left out
+};
+// The text built so far and where each of its whole lines ends.
+struct RsTabTeksti {
+    QString teksti;
+    QVector<qsizetype> rivienLoput;
+    // Ends the text at its last whole line (after a build that stopped inside a line).
+    void katkaiseKokonaisiin();
+};
+// Appends the line of the current record.
+void se_RsTabRivi(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde);
+// Appends the lines of every record from the first (an empty recordset raises 3021).
+void se_RsTabRivit(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde);
+// Clears the clipboard, lets pending events run and puts the text there. When the clipboard
+// does not take it all, or `kesken` says the build stopped early, the longest run of whole
+// lines that it takes goes there and the user is told "Leikepöydälle mahtui vain aineiston
+// alkuosa.".
+void se_RsTabLeikepoydalle(const RsTabTeksti& teksti, bool kesken = false);
+
 // List form, no heading line: one line per record (every field, or all but the last with
 // ilmanViimeista), values separated by TAB, each line ended by CR LF. eiViestia: an empty
 // recordset ends silently instead of "Ei tulostettavia rivejä.". Failures: (2014, "euro",
@@ -32,10 +58,41 @@ void se_RsLeikepoydalta(db::Recordset& rs, bool kysymatta = false);
 // One new record per clipboard line, the line's text (TABs dropped) in the field Nimike.
 void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs);
 
-// The cells of clipboard tab text, line by line, as the paste reads them: blanks trimmed at
-// both ends and one final line break dropped; CR LF or LF alone (as the desktop's programs
-// copy) ends a line, TAB a cell, a lone CR is dropped.
-QVector<QStringList> fe_LeikepoydanRivit(const QString& teksti);
+// The cells of clipboard tab text, line by line, as the paste reads them: with trimmaa,
+// blanks trimmed at both ends and one final line break dropped first; CR LF or LF alone (as
+// the desktop's programs copy) ends a line, TAB a cell, a lone CR is dropped; a last line
+// without a line break is a line all the same.
+QVector<QStringList> fe_LeikepoydanRivit(const QString& teksti, bool trimmaa = true);
+
+// The clipboard's whole text for a paste, or nothing when it is empty or longer than 64 kB
+// (the user is told, and nothing is pasted).
+std::optional<QString> fe_LiitettavaTeksti();
+
+// How the paste writer puts lines into records. The live paste appends; the family's
+// variants overwrite records in place, start at a later field, skip counter fields or read
+// whole-number cells the tolerant way.
+struct Liitostapa {
+    enum class Kohde {
+        Jatkeeksi,     // a new record per line; ends on the last record
+        Nykyisesta,    // overwrites from the current record on; a line past the last record fails
+        Alusta,        // overwrites from the first record on; lines past the last are left out
+    };
+    Kohde kohde = Kohde::Jatkeeksi;
+    int ensimmainenKentta = 0;  // the field that cell 0 goes to
+    int soluja = -1;            // the cells of a line that are stored; -1 every one
+    bool ohitaLaskuri = false;  // a counter field at the cell's place passes it to the next field
+    // Integer and Long cells read with fe_yleisval (else the plain Val reading).
+    bool kokonaisluvutYleisval = false;
+    // The failure report: code, module, and the routine text, to which the line is added.
+    int koodi = 2015;
+    QString moduuli = QStringLiteral("euro:se_RsLeikepoydalta");
+    QString rutiini = QStringLiteral("Rivillä:");
+};
+// Writes the lines into rs in one transaction on its file, each cell into its field by the
+// field's type (a Text field takes as many characters as its size, a Date field only a date,
+// other types nothing). A failure rolls every line back and is reported naming the line.
+// True when the paste was written.
+bool fe_KirjoitaLiitos(db::Recordset& rs, const QVector<QStringList>& rivit, const Liitostapa& tapa);
 
 // Writes rs as a tab file at polku (titles each on its own line, an empty line after them
 // when the first is given, then the headings line and one line per record, every item

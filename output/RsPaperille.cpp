@@ -1,5 +1,5 @@
-// One engine prints every recordset report: the full report, its kept-open variant and the
-// own column printout differ only in the table of differences held in Tapa.
+// One engine prints every recordset report: the full report, its kept-open variant, the own
+// column printout and the family's printers differ only in the options of RsTulostus.
 #include "output/RsPaperille.h"
 
 #include "foundation/EuroBasYht2.h"
@@ -44,13 +44,6 @@ print::Printer& P() {
 
 double askel() {
     return gRivivali * P().TextHeight(kDq);
-}
-
-void asetaMarginaalit(double ala) {
-    gAlamarginaali = ala;
-    gVasenMarginaali = 1.5;
-    gSarakevali = 0.1;
-    gRivivali = 1.1;
 }
 
 QString koodi(const QString& k) {
@@ -99,120 +92,85 @@ QString euroksi(QString t) {
     return t;
 }
 
-// Where the three reports differ.
-enum class Tapa { Taysi, Auki, Oma };
-
-struct Sarake {
-    int kentta = -1; // field index in the recordset; -1: a position that names no field
-    QString otsikko;
-    double leveys = 0;
-    QString koodi;
-    bool tekstikentta = false;
-};
+// Fitted text at x in a column: right-aligned text ends at the column's right edge when it
+// fits, else it starts at x; the print position stays on the line.
+void sovitettuna(const QString& teksti, double x, double leveys, bool oikea, bool euroina) {
+    const double y = P().CurrentY();
+    const double w = P().TextWidth(teksti);
+    P().setCurrentX(oikea && w <= leveys ? x + leveys - w : x);
+    if (euroina)
+        se_TulostaSaraanMahtuenEuro(teksti, leveys);
+    else
+        se_TulostaSaraanMahtuen(teksti, leveys);
+    P().setCurrentY(y);
+}
 
 class Raportti {
   public:
-    Raportti(Tapa tapa, db::Recordset& rs, const QString (&otsikot)[3], std::vector<Sarake> s)
-        : m_tapa(tapa), m_rs(rs), m_otsikot{otsikot[0], otsikot[1], otsikot[2]}, m_s(std::move(s)),
-          m_summat(m_s.size(), 0.0) {}
+    Raportti(db::Recordset& rs, std::vector<RsSarake> s, const RsTulostus& tapa)
+        : m_rs(rs), m_s(std::move(s)), m_tapa(tapa), m_summat(m_s.size(), 0.0) {}
 
-    bool oikealle(const Sarake& s) const {
-        return m_tapa == Tapa::Oma ? fe_OmaOikealle(s.koodi) : EuroBasYht2::fe_RsOikealle(s.koodi, auki());
+    bool oma() const { return m_tapa.koodisto == RsKoodisto::Oma; }
+    bool oikealle(const RsSarake& s) const {
+        return oma() ? fe_OmaOikealle(s.koodi) : EuroBasYht2::fe_RsOikealle(s.koodi, m_tapa.koodisto);
     }
-    bool otsikkoOikealle(const Sarake& s) const {
-        return m_tapa == Tapa::Oma ? fe_OmaOikealle(s.koodi) : EuroBasYht2::fe_RsOtsikkoOikealle(s.koodi);
+    bool summattava(const RsSarake& s) const {
+        return oma() ? fe_OmaSummattava(s.koodi) : EuroBasYht2::fe_RsSummattava(s.koodi, m_tapa.koodisto);
     }
-    bool auki() const { return m_tapa == Tapa::Auki; }
 
-    // Fitted text at x: right-aligned ones end at the column's right edge when they fit.
-    void solu(const QString& teksti, double x, const Sarake& s, bool oikea) {
-        const double y = P().CurrentY();
-        const double w = P().TextWidth(teksti);
-        P().setCurrentX(oikea && w <= s.leveys ? x + s.leveys - w : x);
-        if (auki())
-            se_TulostaSaraanMahtuen(teksti, s.leveys);
+    void sivunOtsikko() {
+        if (m_tapa.sivunOtsikko)
+            m_tapa.sivunOtsikko();
         else
-            se_TulostaSaraanMahtuenEuro(teksti, s.leveys);
-        P().setCurrentY(y);
-    }
-
-    void otsikko() {
-        print::Printer& p = P();
-        if (m_tapa == Tapa::Taysi) {
-            QString o = m_otsikotLista, l = m_leveydetLista, f = m_muodotLista;
-            se_RsPaperilleOtsikko(m_rs, m_otsikot[0], m_otsikot[1], m_otsikot[2], o, l, f);
-            return;
-        }
-        if (auki()) {
-            EuroBasYht2::se_TulostaPvmJaRaha();
-            if (p.CurrentY() == 0) p.setCurrentY(1);
-        } else {
-            p.setCurrentY(1);
-        }
-        const double koko = p.FontSize();
-        const bool lihava = p.FontBold();
-        p.setCurrentX(gVasenMarginaali);
-        p.setFontBold(true);
-        p.setFontSize(14);
-        p.Print(m_otsikot[0]);
-        p.setFontSize(koko);
-        p.setFontBold(lihava);
-        p.Print(QString());
-        if (m_tapa == Tapa::Oma) {
-            se_Print(Globaalit::gYrityksenNimi);
-            p.Print(QString());
-        }
-        if (!m_otsikot[1].isEmpty()) se_Print(m_otsikot[1]);
-        if (!m_otsikot[2].isEmpty()) se_Print(m_otsikot[2]);
-        p.setCurrentY(p.CurrentY() - askel() + 0.1);
-        PaperilleViiva(gVasenMarginaali);
-        otsikkorivi();
-        PaperilleViiva(gVasenMarginaali);
-    }
-
-    void otsikkorivi() {
-        double x = gVasenMarginaali;
-        for (const Sarake& s : m_s) {
-            if (s.leveys <= 0) continue;
-            solu(s.otsikko, x, s, otsikkoOikealle(s));
-            x += s.leveys + gSarakevali;
-        }
-    }
-
-    void sivunvaihto() {
-        se_RsPaperilleFooter();
-        uusiSivu();
+            m_tapa.otsikko();
     }
 
     void uusiSivu() {
         P().NewPage();
         EuroBasYht2::se_TulostaPvmJaYtunnus();
-        otsikko();
     }
 
     bool sivuTaynna(int riveja) const {
         return P().CurrentY() > P().ScaleHeight() - gAlamarginaali - riveja * P().TextHeight(kDq);
     }
 
+    // The own printout's test print stops on its page limit: the rows end there and the sums
+    // row follows on a page of its own.
+    bool testirajalla() const {
+        return oma() && gTestitulosteSivut > 0 && P().Page() >= gTestitulosteSivut;
+    }
+
     void tulosta(int enintaan) {
-        otsikko();
+        m_tapa.otsikko();
+        if (m_tapa.tarkistaOtsikonJalkeen && sivuTaynna(1)) {
+            se_RsPaperilleFooter();
+            uusiSivu();
+            sivunOtsikko();
+        }
         std::fill(m_summat.begin(), m_summat.end(), 0.0);
         int tietueita = 0;
-        bool alatunnisteSivulla = false;
+        bool rajalla = false;
+        const int viimeinenKentta = m_rs.FieldCount() - 1;
         if (m_rs.RecordCount() > 0) m_rs.MoveFirst();
         while (m_rs.RecordCount() > 0 && !m_rs.Eof()) {
             ++tietueita;
+            const bool erotus = m_tapa.lihavaErotus && viimeinenKentta >= 0 &&
+                                m_rs.Fields(0).text() == QLatin1String("EROTUS");
             double x = gVasenMarginaali;
             for (size_t c = 0; c < m_s.size(); ++c) {
-                const Sarake& s = m_s[c];
+                const RsSarake& s = m_s[c];
                 if (s.leveys <= 0) continue;
                 if (s.kentta >= 0) {
                     const QVariant arvo = m_rs.Fields(s.kentta).Value();
                     const QString teksti =
-                        m_tapa == Tapa::Oma
-                            ? fe_OmaSoluteksti(arvo, s.koodi)
-                            : EuroBasYht2::fe_RsSoluteksti(arvo, s.koodi, s.tekstikentta, auki());
-                    if (!teksti.isEmpty()) solu(teksti, x, s, oikealle(s));
+                        oma() ? fe_OmaSoluteksti(arvo, s.koodi)
+                              : EuroBasYht2::fe_RsSoluteksti(arvo, s.koodi, s.tekstikentta, m_tapa.koodisto);
+                    if (!teksti.isEmpty()) {
+                        const bool lihava = P().FontBold();
+                        if (erotus && s.kentta == viimeinenKentta) P().setFontBold(true);
+                        sovitettuna(teksti, x, s.leveys, oikealle(s), m_tapa.solutEuroina);
+                        P().setFontBold(lihava);
+                    }
                     lisaaSummaan(c, arvo, teksti);
                 }
                 x += s.leveys + gSarakevali;
@@ -222,30 +180,35 @@ class Raportti {
             if (enintaan > 0 && tietueita >= enintaan) break;
             if (sivuTaynna(1)) {
                 se_RsPaperilleFooter();
-                if (m_tapa == Tapa::Oma && gTestitulosteSivut > 0 && P().Page() >= gTestitulosteSivut) {
-                    alatunnisteSivulla = true;
+                if (testirajalla()) {
+                    rajalla = true;
                     break;
                 }
                 uusiSivu();
+                sivunOtsikko();
             }
         }
-        if (alatunnisteSivulla) {
+        if (rajalla) {
             uusiSivu();
+            sivunOtsikko();
         } else if (sivuTaynna(2)) {
-            sivunvaihto();
+            se_RsPaperilleFooter();
+            uusiSivu();
+            if (m_tapa.summasivunOtsikko)
+                m_tapa.summasivunOtsikko();
+            else
+                sivunOtsikko();
         } else {
             P().setCurrentY(P().CurrentY() - askel());
             PaperilleViiva(gVasenMarginaali);
         }
         summarivi();
+        P().setCurrentY(P().CurrentY() + m_tapa.riviaLopuksi * askel());
     }
 
     void lisaaSummaan(size_t c, const QVariant& arvo, const QString& teksti) {
-        const Sarake& s = m_s[c];
-        if (rt::IsNull(arvo)) return;
-        const bool summataan =
-            m_tapa == Tapa::Oma ? fe_OmaSummattava(s.koodi) : EuroBasYht2::fe_RsSummattava(s.koodi, auki());
-        if (!summataan) return;
+        const RsSarake& s = m_s[c];
+        if (rt::IsNull(arvo) || !summattava(s)) return;
         m_summat[c] +=
             koodi(s.koodi) == QLatin1String(".") ? rt::CDbl(arvo) : EuroBasYht2::fe_yleisval(teksti);
     }
@@ -253,59 +216,29 @@ class Raportti {
     void summarivi() {
         double x = gVasenMarginaali;
         for (size_t c = 0; c < m_s.size(); ++c) {
-            const Sarake& s = m_s[c];
+            const RsSarake& s = m_s[c];
             if (s.leveys <= 0) continue;
-            const bool summataan = m_tapa == Tapa::Oma ? fe_OmaSummattava(s.koodi)
-                                                       : EuroBasYht2::fe_RsSummattava(s.koodi, auki());
-            if (summataan) {
-                const QString t = EuroBasYht2::fe_RsSummateksti(m_summat[c], s.koodi, auki());
-                if (m_tapa == Tapa::Taysi) {
-                    // The full report prints its sums whole, ending at the column's edge.
+            if (summattava(s)) {
+                const QString t = EuroBasYht2::fe_RsSummateksti(m_summat[c], s.koodi, m_tapa.koodisto);
+                if (m_tapa.summatKokonaisina) {
                     const double y = P().CurrentY();
                     P().setCurrentX(x + s.leveys - P().TextWidth(t));
                     P().Print(t, print::End::Continue);
                     P().setCurrentY(y);
-                } else {
-                    solu(t, x, s, true);
+                } else if (!t.isEmpty()) {
+                    sovitettuna(t, x, s.leveys, true, m_tapa.summatEuroina);
                 }
             }
             x += s.leveys + gSarakevali;
         }
     }
 
-    QString m_otsikotLista, m_leveydetLista, m_muodotLista;
-
   private:
-    Tapa m_tapa;
     db::Recordset& m_rs;
-    QString m_otsikot[3];
-    std::vector<Sarake> m_s;
+    std::vector<RsSarake> m_s;
+    const RsTulostus& m_tapa;
     std::vector<double> m_summat;
 };
-
-void asetaTulostin(double fonttikoko, const QString& fonttinimi) {
-    print::Printer& p = P();
-    p.setScaleMode(print::vbCentimeters);
-    p.setFontTransparent(false);
-    p.setFontName(fonttinimi.isEmpty() ? QStringLiteral("Times New Roman") : fonttinimi);
-    p.setFontSize(fonttikoko < 1 ? 10 : fonttikoko);
-}
-
-// Widths shared equally over the page and formats by field type, for empty lists.
-void oletuslistat(db::Recordset& rs, QString& leveydet, QString& muodot, bool auki) {
-    const int n = rs.FieldCount();
-    if (leveydet.isEmpty() && n > 0) {
-        const double varaus = auki ? 0.3 : 0.0;
-        const double w = (P().ScaleWidth() - 1.5 - varaus - n * 0.1) / n;
-        const QString kuvio = auki ? QStringLiteral("0.00######") : QStringLiteral("0.00");
-        for (int i = 0; i < n; ++i)
-            leveydet += rt::Format(w, kuvio) + QLatin1Char(';');
-    }
-    if (muodot.isEmpty()) {
-        for (int i = 0; i < n; ++i)
-            muodot += rs.Fields(i).Type() == db::dbDouble ? QStringLiteral("0.00;") : QStringLiteral("v;");
-    }
-}
 
 QString kohta(const QString& lista, int k) {
     return EuroBasYht2::fe_Kentta(lista, k, QStringLiteral(";"));
@@ -315,10 +248,45 @@ bool tekstikentta(const db::Field& f) {
     return f.Type() == db::dbText || f.Type() == db::dbMemo;
 }
 
-// The recordset report's columns: one per field, in field order.
-std::vector<Sarake> kenttasarakkeet(db::Recordset& rs, const QString& otsikot, const QString& leveydet,
-                                    const QString& muodot) {
-    std::vector<Sarake> s(rs.FieldCount());
+// The title block of the kept-open report and of the own printout: the kept-open one
+// continues where the caller's printing stands, the own one starts at 1 cm.
+void otsikkolohko(const QString (&otsikot)[3], bool auki) {
+    print::Printer& p = P();
+    if (auki) {
+        EuroBasYht2::se_TulostaPvmJaRaha();
+        if (p.CurrentY() == 0) p.setCurrentY(1);
+    } else {
+        p.setCurrentY(1);
+    }
+    const double koko = p.FontSize();
+    const bool lihava = p.FontBold();
+    p.setCurrentX(gVasenMarginaali);
+    p.setFontBold(true);
+    p.setFontSize(14);
+    p.Print(otsikot[0]);
+    p.setFontSize(koko);
+    p.setFontBold(lihava);
+    p.Print(QString());
+    if (!auki) {
+        se_Print(Globaalit::gYrityksenNimi);
+        p.Print(QString());
+    }
+    if (!otsikot[1].isEmpty()) se_Print(otsikot[1]);
+    if (!otsikot[2].isEmpty()) se_Print(otsikot[2]);
+    p.setCurrentY(p.CurrentY() - askel() + 0.1);
+    PaperilleViiva(gVasenMarginaali);
+}
+
+// Ends the report after a failure: the job goes, the pointer comes back, one report.
+void keskeyta(int koodi, const QString& rutiini) {
+    se_RsKeskeyta(koodi, QStringLiteral("euro.bas"), rutiini);
+}
+
+} // namespace
+
+std::vector<RsSarake> fe_RsSarakkeet(db::Recordset& rs, const QString& otsikot, const QString& leveydet,
+                                     const QString& muodot) {
+    std::vector<RsSarake> s(rs.FieldCount());
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const db::Field f = rs.Fields(i);
         s[i].kentta = i;
@@ -331,14 +299,77 @@ std::vector<Sarake> kenttasarakkeet(db::Recordset& rs, const QString& otsikot, c
     return s;
 }
 
-// Ends the report after a failure: the job goes, the pointer comes back, one report.
-void keskeyta(int koodi, const QString& rutiini) {
-    if (P().jobOpen()) P().KillDoc();
-    forms::setMousePointer(forms::vbDefault);
-    EuroBasYht2::se_Pulma(koodi, QStringLiteral("euro.bas"), rutiini);
+void se_RsOletuslistat(db::Recordset& rs, QString& leveydet, QString& muodot, double varaus, const QString& kuvio) {
+    const int n = rs.FieldCount();
+    if (leveydet.isEmpty() && n > 0) {
+        const double w = (P().ScaleWidth() - 1.5 - varaus - n * 0.1) / n;
+        for (int i = 0; i < n; ++i)
+            leveydet += rt::Format(w, kuvio) + QLatin1Char(';');
+    }
+    if (muodot.isEmpty()) {
+        for (int i = 0; i < n; ++i)
+            muodot += rs.Fields(i).Type() == db::dbDouble ? QStringLiteral("0.00;") : QStringLiteral("v;");
+    }
 }
 
-} // namespace
+void se_RsAsetaTulostin(double fonttikoko, const QString& fonttinimi) {
+    print::Printer& p = P();
+    p.setScaleMode(print::vbCentimeters);
+    p.setFontTransparent(false);
+    p.setFontName(fonttinimi.isEmpty() ? QStringLiteral("Times New Roman") : fonttinimi);
+    p.setFontSize(fonttikoko < 1 ? 10 : fonttikoko);
+}
+
+void se_RsAsetaMarginaalit(double ala) {
+    gAlamarginaali = ala;
+    gVasenMarginaali = 1.5;
+    gSarakevali = 0.1;
+    gRivivali = 1.1;
+}
+
+void se_RsOtsikkorivi(const std::vector<RsSarake>& sarakkeet, const RsOtsikkorivi& tapa) {
+    double x = gVasenMarginaali;
+    for (size_t c = 0; c < sarakkeet.size(); ++c) {
+        const RsSarake& s = sarakkeet[c];
+        if (s.leveys <= 0) continue;
+        if (tapa.siirtoOikeanJalkeen && s.kentta != 0) {
+            for (size_t v = c; v-- > 0;) {
+                if (sarakkeet[v].leveys == 0) continue;
+                if (tapa.oikealle(sarakkeet[v].koodi)) x += 0.3;
+                break;
+            }
+        }
+        sovitettuna(s.otsikko, x + tapa.siirto, s.leveys, tapa.oikealle(s.koodi), tapa.euroina);
+        x += s.leveys + gSarakevali;
+    }
+}
+
+void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa) {
+    Raportti r(rs, std::move(sarakkeet), tapa);
+    r.tulosta(0);
+}
+
+void se_RsKeskeyta(int koodi, const QString& moduuli, const QString& rutiini, bool laheta) {
+    try {
+        throw;
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::PrinterError) return;
+    } catch (...) {
+    }
+    print::Printer& p = P();
+    if (p.jobOpen()) {
+        try {
+            if (laheta)
+                p.EndDoc();
+            else
+                p.KillDoc();
+        } catch (...) {
+            p.KillDoc();
+        }
+    }
+    forms::setMousePointer(forms::vbDefault);
+    EuroBasYht2::se_Pulma(koodi, moduuli, rutiini);
+}
 
 std::function<bool()>& tulostuksenAloitus() {
     static std::function<bool()> aloitus;
@@ -395,7 +426,7 @@ void se_RsPaperilleOtsikko(db::Recordset& rs, const QString& otsikko, const QStr
                            const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                            bool ilmanYritysta) {
     print::Printer& p = P();
-    asetaMarginaalit(2.5);
+    se_RsAsetaMarginaalit(2.5);
     const QString tulpvm = Globaalit::gFirmanPolku + QStringLiteral("/tulpvm.oma");
     if (tiedostonAvain(tulpvm, QStringLiteral("chkTulostetaan")) != QLatin1String("0")) {
         const QString pvm = tiedostonAvain(tulpvm, QStringLiteral("txtTulostuspaiva"));
@@ -425,16 +456,7 @@ void se_RsPaperilleOtsikko(db::Recordset& rs, const QString& otsikko, const QStr
     if (!otsikko3.isEmpty()) se_Print(otsikko3);
     p.setCurrentY(p.CurrentY() - askel() + 0.1);
     PaperilleViiva(gVasenMarginaali);
-    double x = gVasenMarginaali;
-    for (const Sarake& s : kenttasarakkeet(rs, otsikot, leveydet, muodot)) {
-        if (s.leveys <= 0) continue;
-        const double y = p.CurrentY();
-        const double w = p.TextWidth(s.otsikko);
-        p.setCurrentX(EuroBasYht2::fe_RsOtsikkoOikealle(s.koodi) && w <= s.leveys ? x + s.leveys - w : x);
-        se_TulostaSaraanMahtuenEuro(s.otsikko, s.leveys);
-        p.setCurrentY(y);
-        x += s.leveys + gSarakevali;
-    }
+    se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot), {EuroBasYht2::fe_RsOtsikkoOikealle});
     PaperilleViiva(gVasenMarginaali);
 }
 
@@ -497,10 +519,10 @@ void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QStri
             gTestitulosteSivut = 0;
             return;
         }
-        asetaTulostin(fonttikoko, fonttinimi);
-        asetaMarginaalit(2.5);
-        oletuslistat(rs, leveydet, muodot, false);
-        std::vector<Sarake> s(kOmiaSarakkeita);
+        se_RsAsetaTulostin(fonttikoko, fonttinimi);
+        se_RsAsetaMarginaalit(2.5);
+        se_RsOletuslistat(rs, leveydet, muodot);
+        std::vector<RsSarake> s(kOmiaSarakkeita);
         for (int c = 0; c < kOmiaSarakkeita; ++c) {
             const QString nimi = kohta(kentat, c + 1);
             if (!nimi.isEmpty()) {
@@ -514,7 +536,14 @@ void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QStri
             s[c].koodi = kohta(muodot, c + 1);
         }
         const QString o[3] = {paaotsikko, otsikko2, otsikko3};
-        Raportti r(Tapa::Oma, rs, o, std::move(s));
+        RsTulostus tapa;
+        tapa.koodisto = RsKoodisto::Oma;
+        tapa.otsikko = [&] {
+            otsikkolohko(o, false);
+            se_RsOtsikkorivi(s, {fe_OmaOikealle});
+            PaperilleViiva(gVasenMarginaali);
+        };
+        Raportti r(rs, s, tapa);
         r.tulosta(tila == QLatin1String("testituloste") ? 17 : 0);
         se_RsPaperilleFooter();
         P().EndDoc();
@@ -529,44 +558,48 @@ void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QStri
 
 namespace EuroBasYht2 {
 
-using EuroBasYhteinen::Raportti;
-using EuroBasYhteinen::Tapa;
+using EuroBasYhteinen::RsKoodisto;
 
-QString fe_RsSoluteksti(const QVariant& arvo, const QString& k, bool tekstikentta, bool auki) {
+QString fe_RsSoluteksti(const QVariant& arvo, const QString& k, bool tekstikentta, RsKoodisto koodisto) {
     if (rt::IsNull(arvo)) return {};
     const QString c = EuroBasYhteinen::koodi(k);
+    const bool auki = koodisto == RsKoodisto::Auki;
     const QString kaksi =
         auki ? QStringLiteral("##############0.00######") : QStringLiteral("##############0.00");
     if (c == QLatin1String(".")) return rt::CStr(arvo);
     if (c == QLatin1String("0.00") || c == QLatin1String("r")) return rt::Format(arvo, kaksi);
-    if (c == QLatin1String("0.00##") && !auki)
+    if (c == QLatin1String("0.00##") && koodisto == RsKoodisto::Taysi)
         return rt::Format(arvo, QStringLiteral("##############0.00##"));
     if (c == QLatin1String("0.0") || c == QLatin1String("y"))
         return rt::Format(arvo, QStringLiteral("##############0.0"));
     if (c == QLatin1String("0")) return rt::Format(arvo, QStringLiteral("##############0"));
-    if (c == QLatin1String("p") || auki || tekstikentta) return rt::CStr(arvo);
+    // "o", "v", "p" and unknown codes.
+    if (c == QLatin1String("p") || auki || koodisto == RsKoodisto::Patka || koodisto == RsKoodisto::Oma ||
+        tekstikentta)
+        return rt::CStr(arvo);
     if (EuroBasYhteinen::onNumero(arvo)) return rt::Str(arvo).trimmed();
     return rt::CStr(arvo).trimmed();
 }
 
-bool fe_RsSummattava(const QString& k, bool auki) {
+bool fe_RsSummattava(const QString& k, RsKoodisto koodisto) {
     const QString c = EuroBasYhteinen::koodi(k);
-    return c == QLatin1String(".") || c == QLatin1String("0.00") || (c == QLatin1String("0.00##") && !auki) ||
-           c == QLatin1String("0.0") || c == QLatin1String("0");
+    return c == QLatin1String(".") || c == QLatin1String("0.00") ||
+           (c == QLatin1String("0.00##") && koodisto == RsKoodisto::Taysi) || c == QLatin1String("0.0") ||
+           c == QLatin1String("0");
 }
 
-QString fe_RsSummateksti(double summa, const QString& k, bool auki) {
+QString fe_RsSummateksti(double summa, const QString& k, RsKoodisto koodisto) {
     const QString c = EuroBasYhteinen::koodi(k);
-    if (!fe_RsSummattava(c, auki)) return {};
+    if (!fe_RsSummattava(c, koodisto)) return {};
     if (c == QLatin1String(".")) return rt::Str(summa);
     if (c == QLatin1String("0.0")) return rt::Format(summa, QStringLiteral("###########0.0"));
     if (c == QLatin1String("0")) return rt::Format(summa, QStringLiteral("###########0"));
     return rt::Format(summa, QStringLiteral("###########0.00"));
 }
 
-bool fe_RsOikealle(const QString& k, bool auki) {
+bool fe_RsOikealle(const QString& k, RsKoodisto koodisto) {
     const QString c = EuroBasYhteinen::koodi(k);
-    return fe_RsSummattava(c, auki) || c == QLatin1String("y") || c == QLatin1String("r") ||
+    return fe_RsSummattava(c, koodisto) || c == QLatin1String("y") || c == QLatin1String("r") ||
            c == QLatin1String("o");
 }
 
@@ -592,15 +625,16 @@ void se_RsPaperille(db::Recordset& rs, const QString& otsikko, const QString& ot
         if (!EuroBasYhteinen::aloitaTulostus()) return;
         print::Printer& p = EuroBasYhteinen::P();
         if (vaaka) p.setOrientation(print::vbPRORLandscape);
-        EuroBasYhteinen::asetaTulostin(fonttikoko, fonttinimi);
-        EuroBasYhteinen::asetaMarginaalit(2.5);
-        EuroBasYhteinen::oletuslistat(rs, leveydet, muodot, false);
-        const QString o[3] = {otsikko, otsikko2, otsikko3};
-        Raportti r(Tapa::Taysi, rs, o, EuroBasYhteinen::kenttasarakkeet(rs, otsikot, leveydet, muodot));
-        r.m_otsikotLista = otsikot;
-        r.m_leveydetLista = leveydet;
-        r.m_muodotLista = muodot;
-        r.tulosta(0);
+        EuroBasYhteinen::se_RsAsetaTulostin(fonttikoko, fonttinimi);
+        EuroBasYhteinen::se_RsAsetaMarginaalit(2.5);
+        EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, muodot);
+        EuroBasYhteinen::RsTulostus tapa;
+        tapa.summatKokonaisina = true;
+        tapa.otsikko = [&] {
+            QString o = otsikot, l = leveydet, f = muodot;
+            EuroBasYhteinen::se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, o, l, f);
+        };
+        EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
         if (!loppu1.isEmpty() || !loppu2.isEmpty() || !loppu3.isEmpty()) {
             EuroBasYhteinen::se_Print(QString());
             for (const QString& l : {loppu1, loppu2, loppu3})
@@ -625,12 +659,22 @@ void se_RsPaperilleEiEnddoc(db::Recordset& rs, const QString& otsikko, const QSt
                             const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                             int, double fonttikoko, const QString& fonttinimi) {
     try {
-        EuroBasYhteinen::asetaTulostin(fonttikoko, fonttinimi);
-        EuroBasYhteinen::asetaMarginaalit(2);
-        EuroBasYhteinen::oletuslistat(rs, leveydet, muodot, true);
+        EuroBasYhteinen::se_RsAsetaTulostin(fonttikoko, fonttinimi);
+        EuroBasYhteinen::se_RsAsetaMarginaalit(2);
+        EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, muodot, 0.3, QStringLiteral("0.00######"));
+        const std::vector<EuroBasYhteinen::RsSarake> s =
+            EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot);
         const QString o[3] = {otsikko, otsikko2, otsikko3};
-        Raportti r(Tapa::Auki, rs, o, EuroBasYhteinen::kenttasarakkeet(rs, otsikot, leveydet, muodot));
-        r.tulosta(0);
+        EuroBasYhteinen::RsTulostus tapa;
+        tapa.koodisto = RsKoodisto::Auki;
+        tapa.solutEuroina = false;
+        tapa.summatEuroina = false;
+        tapa.otsikko = [&] {
+            EuroBasYhteinen::otsikkolohko(o, true);
+            EuroBasYhteinen::se_RsOtsikkorivi(s, {fe_RsOtsikkoOikealle, false});
+            EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
+        };
+        EuroBasYhteinen::se_RsTulosta(rs, s, tapa);
     } catch (...) {
         EuroBasYhteinen::keskeyta(2046, QStringLiteral("se_RsPaperilleEiEnddoc"));
     }

@@ -7,12 +7,91 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class Recordset;
 }
 
 namespace EuroBasYhteinen {
+
+// ---- The engine every recordset printer runs on --------------------------------------------
+// The live report below and the family's printers differ only in the options of one
+// printout (RsTulostus): the format-code table, how cells and sums are fitted, and which
+// header a page gets.
+
+// The format-code tables (cell text, summing, alignment) of the recordset printers.
+enum class RsKoodisto {
+    Taysi, // the whole report: "0.00##" has its own pattern; "o", "v" and unknown codes give
+           // text and memo fields as they are, other fields in plain number text, trimmed
+    Auki,  // the kept-open report: "0.00" and "r" show up to eight decimals, "0.00##" is
+           // unknown, "o", "v" and unknown codes give the value as it is
+    Perus, // the family's whole report: as Taysi without "0.00##"
+    Patka, // the family's segment: as Perus, with "o", "v" and unknown codes giving the value
+           // as it is
+    Oma,   // the own column printout (fe_OmaSoluteksti)
+};
+
+// One column of a printout: a field of the recordset (-1: a place that names none), its
+// heading, width in cm (0 or less hides it) and format code.
+struct RsSarake {
+    int kentta = -1;
+    QString otsikko;
+    double leveys = 0;
+    QString koodi;
+    bool tekstikentta = false;
+};
+
+// The columns of the three lists, one per field of rs in field order: an empty heading item
+// (or an empty list) is the field's name, "*" no heading.
+std::vector<RsSarake> fe_RsSarakkeet(db::Recordset& rs, const QString& otsikot, const QString& leveydet,
+                                     const QString& muodot);
+// Fills an empty widths list with n equal widths (ScaleWidth - 1.5 - varaus - n x 0.1) / n
+// written with the pattern, and an empty formats list with "0.00" for Double fields and "v"
+// for the others; each item ends in ";".
+void se_RsOletuslistat(db::Recordset& rs, QString& leveydet, QString& muodot, double varaus = 0,
+                       const QString& kuvio = QStringLiteral("0.00"));
+// The printer of a report: centimetres, opaque text, the font (empty name: Times New Roman;
+// a size below 1: 10 points).
+void se_RsAsetaTulostin(double fonttikoko, const QString& fonttinimi);
+// The margins 2.5 (or the given bottom margin), 1.5, 0.1 and 1.1.
+void se_RsAsetaMarginaalit(double ala = 2.5);
+
+// How one heading row is printed from gVasenMarginaali on: which codes right-align a heading
+// (when it fits), whether " mk" becomes " €", how far every heading is moved right, and
+// whether the headings behind a right-aligned column move 0.3 cm further (for the first
+// shown column that is not field 0 the nearest column to its left with a width item that is
+// not 0 decides).
+struct RsOtsikkorivi {
+    std::function<bool(const QString& koodi)> oikealle;
+    bool euroina = true;
+    double siirto = 0;
+    bool siirtoOikeanJalkeen = false;
+};
+void se_RsOtsikkorivi(const std::vector<RsSarake>& sarakkeet, const RsOtsikkorivi& tapa);
+
+// One printout of rows on the engine: the first header, one line per record, a page break
+// (footer, new page, page hook, page header) when the next line would pass the bottom
+// margin, then a rule and the sums row, or the sums row on a new page under its header when
+// fewer than two lines are left. No footer at the end; the job stays open.
+struct RsTulostus {
+    RsKoodisto koodisto = RsKoodisto::Taysi;
+    bool solutEuroina = true;       // cells through se_TulostaSaraanMahtuenEuro, else se_TulostaSaraanMahtuen
+    bool summatKokonaisina = false; // sums whole, ending at the column's edge (else placed and fitted as cells)
+    bool summatEuroina = true;      // fitted sums through se_TulostaSaraanMahtuenEuro, else se_TulostaSaraanMahtuen
+    bool lihavaErotus = false;      // a row whose field 0 is "EROTUS" prints its last field bold
+    bool tarkistaOtsikonJalkeen = false; // a page break straight after the first header when it filled the page
+    int riviaLopuksi = 0;                // line steps down after the sums row
+    std::function<void()> otsikko;          // the first header, where the print position stands
+    std::function<void()> sivunOtsikko;     // the header of a page begun by a break (default: otsikko)
+    std::function<void()> summasivunOtsikko; // the header above a sums row moved to a new page (default: sivunOtsikko)
+};
+void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
+
+// The ending of a printing routine that failed, inside its catch block: a printer error (482)
+// ends it silently with the job as it is; any other error ends the job (sending what was
+// printed when laheta, else dropping it), puts the pointer back and is reported once.
+void se_RsKeskeyta(int koodi, const QString& moduuli, const QString& rutiini, bool laheta = false);
 
 // Report layout values, set afresh by every report start (cm, the last a factor).
 extern double gVasenMarginaali;
@@ -80,13 +159,14 @@ void se_RsPaperilleEiEnddoc(db::Recordset& rs, const QString& otsikko, const QSt
                             const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                             int eiKaytossa, double fonttikoko, const QString& fonttinimi);
 
-// Cell text of a value under a format code of the recordset report (kept-open variant when
-// pidettavaAuki), whether the code sums, its sum text and the alignments.
+// Cell text of a value under a format code of a table of codes, whether the code sums, its
+// sum text and the alignments of cells and headings.
 QString fe_RsSoluteksti(const QVariant& arvo, const QString& koodi, bool tekstikentta,
-                        bool pidettavaAuki = false);
-bool fe_RsSummattava(const QString& koodi, bool pidettavaAuki = false);
-QString fe_RsSummateksti(double summa, const QString& koodi, bool pidettavaAuki = false);
-bool fe_RsOikealle(const QString& koodi, bool pidettavaAuki = false);
+                        EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
+bool fe_RsSummattava(const QString& koodi, EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
+QString fe_RsSummateksti(double summa, const QString& koodi,
+                         EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
+bool fe_RsOikealle(const QString& koodi, EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
 bool fe_RsOtsikkoOikealle(const QString& koodi);
 
 // Page-change hook of the recordset printers (prints only under product code XD) and the

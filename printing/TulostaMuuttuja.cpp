@@ -18,7 +18,7 @@ int gRaamiLaskuri = 0;
 
 namespace {
 
-QString oikeaTrim(const QString& s) {
+QString trimOikealta(const QString& s) {
     int n = s.size();
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
@@ -114,7 +114,7 @@ void tulostaArvo(const QVariant& arvo, bool oikealle, const QString& elementti, 
         return;
     }
     if (!elementti.isEmpty()) TmvGlobaalit::AsetaFontti(elementti);
-    const QString rivi = oikeaTrim(teksti);
+    const QString rivi = trimOikealta(teksti);
     if (oikealle) p.setCurrentX(p.CurrentX() - p.TextWidth(rivi));
     if (!rivi.isEmpty()) p.Print(rivi, print::End::Continue);
     if (nimi == QStringLiteral("YLÄOSANTEKSTI1") || nimi == QStringLiteral("YLÄOSANTEKSTI2")) {

@@ -21,6 +21,7 @@
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/TextFile.h"
 #include "printing/Eraajo.h"
 #include "printing/Lomakesovitus.h"
 #include "printing/Sarakeasettelut.h"
@@ -195,6 +196,9 @@ template <class W> Tulos ajo(W& w, const Merkit& m) {
         }
         if (!EuroBasYht2::fe_AloitaTulostus()) return Tulos::TulostinPeruttu;
         forms::setMousePointer(forms::vbHourglass);
+        {
+        // The job reads each settings and layout file once, a missing one included.
+        rt::FileReadScope lukukerta;
         const int n = kopiot(w, m);
         const QString sovitus = valitseSovitus(w, m);
         const QString kortisto =
@@ -219,6 +223,7 @@ template <class W> Tulos ajo(W& w, const Merkit& m) {
         if (n >= 1 && !tulostus::TulostaAsiakirja(tulostuspuoli<W>(), sovitus, n, !osto && m.pakkauslista,
                                                   vastarahassa))
             return Tulos::EiTulostettu; // reported by the engine; nothing is saved after it
+        }
         Valuuttatulostus::palauta(osto);
         if (LsGlobaalit::gEraajoTulostus || (!osto && m.kateiskuitti)) {
             forms::setMousePointer(forms::vbDefault);

@@ -29,14 +29,14 @@ QVariant solu(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
     return taulu(rivi, sarake);
 }
 
-QString teksti(const QVariant& v) {
+QString sanastonTeksti(const QVariant& v) {
     return (!v.isValid() || v.isNull()) ? QString() : rt::CStr(v);
 }
 
 // Whether any of rows 0..4 of a party block holds a non-blank text.
 bool lohkossaTekstia(const Otsikkotaulu& taulu) {
     for (int r = 0; r <= 4; ++r)
-        if (!teksti(solu(taulu, r)).trimmed().isEmpty()) return true;
+        if (!sanastonTeksti(solu(taulu, r)).trimmed().isEmpty()) return true;
     return false;
 }
 
@@ -316,7 +316,7 @@ std::optional<QVariant> summasana(Tulostustila& t, const QString& nimi, bool myy
     const Tilausikkuna* w = myynti ? static_cast<const Tilausikkuna*>(myyntitilaus())
                                    : static_cast<const Tilausikkuna*>(ostotilaus());
     const auto rajattu = [](bool saa, const QVariant& v) { return saa ? v : QVariant(QString()); };
-    const QString loppusumma = teksti(solu(summat, 5));
+    const QString loppusumma = sanastonTeksti(solu(summat, 5));
     if (nimi == QStringLiteral("LOPPUSUMMA")) return rajattu(rahaRooli, loppusumma);
     if (nimi == QStringLiteral("PYÖRISTYS")) return rajattu(rahaRooli, solu(summat, 4));
     const std::pair<const char*, forms::Panel3D * Tilausikkuna::*> paneelit[] = {
@@ -356,7 +356,7 @@ std::optional<QVariant> summasana(Tulostustila& t, const QString& nimi, bool myy
 // One record of a register by its key, read once per copy; the company database stays open.
 db::Recordset rekisteririvi(Tulostustila& t, const QString& taulu, const QString& avain,
                             const QVariant& arvo) {
-    const QString arvoteksti = teksti(arvo);
+    const QString arvoteksti = sanastonTeksti(arvo);
     const QString tunnus = taulu + QChar(0x1f) + avain + QChar(0x1f) + arvoteksti;
     if (auto it = t.rekisteririvit.find(tunnus); it != t.rekisteririvit.end()) return it->second;
     if (!t.rekisterikanta) t.rekisterikanta = db::OpenDatabase(Globaalit::gdbkvx, false, true);
@@ -400,7 +400,7 @@ std::optional<QVariant> tuotekentta(Tulostustila& t, const QString& nimi) {
         rekisteririvi(t, QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), *tuotenumero);
     if (tuote.Eof()) return QVariant(QString());
     if (!kuva) return tuote[rekisterikentta(nimi)].Value();
-    const QString polku = teksti(tuote[QStringLiteral("Valokuva")].Value());
+    const QString polku = sanastonTeksti(tuote[QStringLiteral("Valokuva")].Value());
     if (polku.isEmpty() || !EuroBasYht2::fe_OnkoTiedosto(polku)) return QVariant(QString());
     print::Printer& p = print::printer();
     const double x = p.CurrentX(), y = p.CurrentY();

@@ -17,18 +17,34 @@
 
 namespace Module2 {
 
-QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake) {
-    const QString sql = QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake +
-                        QStringLiteral("] = [") + sarake + QStringLiteral("] / 5.94573");
+QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi, bool pyorista) {
+    for (const QString& nimi : {taulu, sarake})
+        if (nimi.contains(QLatin1Char('[')) || nimi.contains(QLatin1Char(']')))
+            korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kelvoton nimi: ") + nimi);
+    const QString kerroin = euroiksi ? QStringLiteral(" / 5.94573") : QStringLiteral(" * 5.94573");
+    const QString arvo = QStringLiteral("[") + sarake + QStringLiteral("]") + kerroin;
+    return QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake + QStringLiteral("] = ") +
+           (pyorista ? QStringLiteral("int((") + arvo + QStringLiteral(")*100+0.5)/100") : arvo);
+}
+
+QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake, bool pyorista) {
+    const QString sql = fe_MuunnosSql(taulu, sarake, true, pyorista);
     kanta.Execute(sql);
     return sql;
 }
 
-QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake) {
-    const QString sql = QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake +
-                        QStringLiteral("] = [") + sarake + QStringLiteral("] * 5.94573");
+QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake, bool pyorista) {
+    const QString sql = fe_MuunnosSql(taulu, sarake, false, pyorista);
     kanta.Execute(sql);
     return sql;
+}
+
+QString fe_MarkatEuroiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake) {
+    return fe_MarkatEuroiksiSql(kanta, taulu, sarake, true);
+}
+
+QString fe_EurotMarkoiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake) {
+    return fe_EurotMarkoiksiSql(kanta, taulu, sarake, true);
 }
 
 } // namespace Module2

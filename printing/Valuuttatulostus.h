@@ -11,10 +11,20 @@ class Database;
 }
 
 namespace Module2 {
-// Divide / multiply every value of the column by the markka factor 5.94573, unrounded;
-// the statement's text is returned.
-QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake);
-QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake);
+// The statement that converts every value of a money column by the markka factor: divided
+// (marks to euros) or multiplied, unrounded or rounded to cents with a half cent going up
+// (Jet's Int rounds down). A name holding a bracket is refused (error 13).
+QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi, bool pyorista);
+// Divide / multiply every value of the column by the markka factor 5.94573, unrounded, or
+// with pyorista rounded to cents, a half cent going up (Null stays Null); the statement's
+// text is returned. The statement runs on the database given.
+QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake,
+                             bool pyorista = false);
+QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake,
+                             bool pyorista = false);
+// The rounded forms, as the conversion of a data folder names them.
+QString fe_MarkatEuroiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake);
+QString fe_EurotMarkoiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake);
 } // namespace Module2
 
 namespace Valuuttatulostus {

@@ -15,7 +15,7 @@ QString gKortistoTarkenne;
 db::Recordset gKortistoRs;
 
 namespace {
-const bool g_reset = (Globaalit::addSharedStateReset([] {
+const bool g_koGlobaalitNollaus = (Globaalit::addSharedStateReset([] {
                           gKortistoSana.clear();
                           gKortistoLajinTaulu.clear();
                           gKortistoTarkenne.clear();

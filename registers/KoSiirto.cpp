@@ -26,7 +26,7 @@ QString gYhdistettavaTaulu;
 
 namespace {
 
-const QString kModuuli = QStringLiteral("KoTiedosto");
+const QString kSiirtoModuuli = QStringLiteral("KoTiedosto");
 constexpr int kDOSrivinPituus = 255;
 
 const bool kNollaus = [] {
@@ -279,7 +279,7 @@ int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
 }
 
 void YhdistaKortisto() {
-    EuroBasYht2::suojattu(20, kModuuli, QStringLiteral("YhdistaKortisto"), [] {
+    EuroBasYht2::suojattu(20, kSiirtoModuuli, QStringLiteral("YhdistaKortisto"), [] {
         const QString tiedosto =
             valitse(false, QStringLiteral("Yhdistä kortisto"), kortistoSuodatin(), QString(),
                     forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly);
@@ -340,7 +340,7 @@ void YhdistaKortisto() {
 }
 
 void YhdistaDOSkortisto() {
-    EuroBasYht2::suojattu(18, kModuuli, QStringLiteral("YhdistaDOSkortisto"), [] {
+    EuroBasYht2::suojattu(18, kSiirtoModuuli, QStringLiteral("YhdistaDOSkortisto"), [] {
         const QString tiedosto =
             valitse(false, QStringLiteral("Yhdistä DOS-kortisto (Korvio 6 tai 12-tietoinen)"),
                     KoGlobaalit::gKortistoSana +
@@ -355,7 +355,7 @@ void YhdistaDOSkortisto() {
 }
 
 void YhdistaDOSasiakaskortisto(const QString& polku) {
-    EuroBasYht2::suojattu(17, kModuuli, QStringLiteral("YhdistaDOSasiakaskortisto"), [&] {
+    EuroBasYht2::suojattu(17, kSiirtoModuuli, QStringLiteral("YhdistaDOSasiakaskortisto"), [&] {
         forms::setMousePointer(forms::vbHourglass);
         try {
             se_LueDOSasiakkaat(gKortistoRs, polku);
@@ -369,7 +369,7 @@ void YhdistaDOSasiakaskortisto(const QString& polku) {
 }
 
 void YhdistaDOStuotekortisto(const QString& polku) {
-    EuroBasYht2::suojattu(19, kModuuli, QStringLiteral("YhdistaDOStuotekortisto"), [&] {
+    EuroBasYht2::suojattu(19, kSiirtoModuuli, QStringLiteral("YhdistaDOStuotekortisto"), [&] {
         frmTkKentatDOSista& kartta = forms::instance<frmTkKentatDOSista>();
         kartta.Show(forms::vbModal);
         if (Perusasetukset::gPeruttu || !kartta.isLoaded()) return;
@@ -389,7 +389,7 @@ void YhdistaDOStuotekortisto(const QString& polku) {
 }
 
 void TallennaDOSkortistoksi(const QString& lahde) {
-    EuroBasYht2::suojattu(16, kModuuli, QStringLiteral("TallennaDOSkortistoksi"), [&] {
+    EuroBasYht2::suojattu(16, kSiirtoModuuli, QStringLiteral("TallennaDOSkortistoksi"), [&] {
         const QString tiedosto = valitse(
             true, QStringLiteral("Tallenna DOS-kortistoksi (Korvio 6-tietoinen)"),
             QStringLiteral("DOS-") + KoGlobaalit::gKortistoSana + QStringLiteral("kortisto (*.kto)|*.kto||"),

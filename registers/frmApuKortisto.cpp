@@ -5,7 +5,7 @@
 #include "registers/frmRivitila.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmApuKortisto");
+const QString kApuKortistoModuuli = QStringLiteral("frmApuKortisto");
 }
 
 frmApuKortisto::frmApuKortisto() : Form(QStringLiteral("frmApuKortisto")) {
@@ -43,7 +43,7 @@ QString frmApuKortisto::fe_Hakuehto(const QStringList& kentat, const QString& te
 }
 
 void frmApuKortisto::cmdEtsi_Click() {
-    EuroBasYht2::suojattu(9138, kModuuli, QStringLiteral("cmdEtsi_Click"), [this] {
+    EuroBasYht2::suojattu(9138, kApuKortistoModuuli, QStringLiteral("cmdEtsi_Click"), [this] {
         forms::DataRecordset rs = dat.Recordset();
         if (rs.isNothing()) return;
         QStringList kentat;
@@ -56,7 +56,7 @@ void frmApuKortisto::cmdEtsi_Click() {
 }
 
 void frmApuKortisto::grd_DblClick() {
-    EuroBasYht2::suojattu(9138, kModuuli, QStringLiteral("grd_DblClick"), [this] {
+    EuroBasYht2::suojattu(9138, kApuKortistoModuuli, QStringLiteral("grd_DblClick"), [this] {
         frmRivitila* rivitila = forms::loadedInstance<frmRivitila>();
         if (!rivitila) return;
         forms::DataRecordset rs = dat.Recordset();

@@ -10,7 +10,7 @@
 #include <QDir>
 
 namespace {
-const QString kModuuli = QStringLiteral("frmAvaaTaulu");
+const QString kAvaaTauluModuuli = QStringLiteral("frmAvaaTaulu");
 }
 
 frmAvaaTaulu::frmAvaaTaulu() : Form(QStringLiteral("frmAvaaTaulu")) {
@@ -29,7 +29,7 @@ frmAvaaTaulu::frmAvaaTaulu() : Form(QStringLiteral("frmAvaaTaulu")) {
     cmdOK.Click = [this] { avaaValittu(78, QStringLiteral("cmdOK_Click")); };
     lstTaulut.DblClick = [this] { avaaValittu(80, QStringLiteral("lstTaulut_DblClick")); };
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(79, kModuuli, QStringLiteral("cmdPeruuta_Click"), [this] {
+        EuroBasYht2::suojattu(79, kAvaaTauluModuuli, QStringLiteral("cmdPeruuta_Click"), [this] {
             Perusasetukset::gPeruttu = true;
             KoGlobaalit::gdbKortisto.clear();
             Hide();
@@ -38,7 +38,7 @@ frmAvaaTaulu::frmAvaaTaulu() : Form(QStringLiteral("frmAvaaTaulu")) {
 }
 
 void frmAvaaTaulu::avaaValittu(int koodi, const QString& rutiini) {
-    EuroBasYht2::suojattu(koodi, kModuuli, rutiini, [this] {
+    EuroBasYht2::suojattu(koodi, kAvaaTauluModuuli, rutiini, [this] {
         // Nothing chosen: the dialog stays, as OK means "open this table".
         if (lstTaulut.ListIndex() < 0) return;
         Perusasetukset::gPeruttu = false;

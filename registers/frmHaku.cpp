@@ -8,7 +8,7 @@
 #include "registers/KoHaku.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmHaku");
+const QString kHakuModuuli = QStringLiteral("frmHaku");
 const QString kLahete = QStringLiteral("navok-lähete");
 
 QString hakuasetukset() {
@@ -44,7 +44,7 @@ frmHaku::frmHaku() : Form(QStringLiteral("frmHaku")) {
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(111, kModuuli, QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+        EuroBasYht2::suojattu(111, kHakuModuuli, QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
     };
 
     pnlSql.setBevelOuter(1);
@@ -73,7 +73,7 @@ void frmHaku::Form_Activate() {
 
 void frmHaku::alusta() {
     const QString& avain = KoGlobaalit::gHakuKohde;
-    EuroBasYht2::suojattu(112, kModuuli, QStringLiteral("Form_Load"), [&] {
+    EuroBasYht2::suojattu(112, kHakuModuuli, QStringLiteral("Form_Load"), [&] {
         pnlSql.setVisible(avain != kLahete);
         // The register's own search offers the result list; the order lists hide it
         // themselves before the dialog is shown.
@@ -119,7 +119,7 @@ void frmHaku::tallennaHaku() {
 }
 
 void frmHaku::cmdEtsi_Click(int index) {
-    EuroBasYht2::suojattu(9104, kModuuli, QStringLiteral("cmdEtsi_Click"), [&] {
+    EuroBasYht2::suojattu(9104, kHakuModuuli, QStringLiteral("cmdEtsi_Click"), [&] {
         tallennaHaku();
         const QString ehto = KoRajaus::fe_Ehto(KoGlobaalit::gKortistoRs, kentanNimi(lstKentta.Text()),
                                                lstOperaattori.Text(), txtEhto.Text(), true);
@@ -149,7 +149,7 @@ void frmHaku::cmdEtsi_Click(int index) {
 }
 
 void frmHaku::cmdOK_Click() {
-    EuroBasYht2::suojattu(110, kModuuli, QStringLiteral("cmdOK_Click"), [this] {
+    EuroBasYht2::suojattu(110, kHakuModuuli, QStringLiteral("cmdOK_Click"), [this] {
         tallennaHaku();
         const QString ehto = KoRajaus::fe_Ehto(KoGlobaalit::gKortistoRs, kentanNimi(lstKentta.Text()),
                                                lstOperaattori.Text(), txtEhto.Text(), true);
@@ -159,7 +159,7 @@ void frmHaku::cmdOK_Click() {
 }
 
 void frmHaku::cmdSQL_Click() {
-    EuroBasYht2::suojattu(110, kModuuli, QStringLiteral("cmdSQL_Click"), [this] {
+    EuroBasYht2::suojattu(110, kHakuModuuli, QStringLiteral("cmdSQL_Click"), [this] {
         const QString ehto = txtSQL.Text();
         tallennaHaku();
         Hide();

@@ -6,7 +6,7 @@
 #include "shell/Roolit.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmKoHakutulos");
+const QString kKoHakutulosModuuli = QStringLiteral("frmKoHakutulos");
 } // namespace
 
 frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
@@ -56,7 +56,7 @@ void frmKoHakutulos::Form_Load() {
 }
 
 void frmKoHakutulos::Form_Resize() {
-    EuroBasYht2::suojattu(113, kModuuli, QStringLiteral("Form_Resize"), [this] {
+    EuroBasYht2::suojattu(113, kKoHakutulosModuuli, QStringLiteral("Form_Resize"), [this] {
         if (WindowState() == forms::vbMinimized) return;
         const int korkeus = ScaleHeight() - SSPanel1.Top();
         if (korkeus <= 0 || ScaleWidth() <= 0) return;

@@ -9,7 +9,7 @@
 #include "registers/KoGlobaalit.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmKorvaa");
+const QString kKorvaaModuuli = QStringLiteral("frmKorvaa");
 } // namespace
 
 frmKorvaa::frmKorvaa() : Form(QStringLiteral("frmKorvaa")) {
@@ -29,12 +29,12 @@ frmKorvaa::frmKorvaa() : Form(QStringLiteral("frmKorvaa")) {
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(8286, kModuuli, QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
+        EuroBasYht2::suojattu(8286, kKorvaaModuuli, QStringLiteral("cmdPeruuta_Click"), [this] { Unload(); });
     };
 }
 
 void frmKorvaa::Form_Load() {
-    EuroBasYht2::suojattu(8287, kModuuli, QStringLiteral("Form_Load"), [this] {
+    EuroBasYht2::suojattu(8287, kKorvaaModuuli, QStringLiteral("Form_Load"), [this] {
         lstKentta.Clear();
         const db::Recordset& rs = KoGlobaalit::gKortistoRs;
         for (int i = 0; i < rs.FieldCount(); ++i)
@@ -43,7 +43,7 @@ void frmKorvaa::Form_Load() {
 }
 
 void frmKorvaa::cmdOK_Click() {
-    EuroBasYht2::suojattu(8285, kModuuli, QStringLiteral("cmdOK_Click"), [this] {
+    EuroBasYht2::suojattu(8285, kKorvaaModuuli, QStringLiteral("cmdOK_Click"), [this] {
         if (lstKentta.ListIndex() < 0) {
             forms::MsgBox(QStringLiteral("Valitse kenttä, jossa korvataan."));
             return;

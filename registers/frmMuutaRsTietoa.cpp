@@ -14,7 +14,7 @@
 #include "shell/EuroBasYhteinenTilit.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmMuutaRsTietoa");
+const QString kMuutaRsTietoaModuuli = QStringLiteral("frmMuutaRsTietoa");
 
 const char* const kOtsikot[27] = {
     "Erisnimeksi (Isot alkukirjaimet)",
@@ -169,7 +169,7 @@ frmMuutaRsTietoa::frmMuutaRsTietoa() : Form(QStringLiteral("frmMuutaRsTietoa")) 
 }
 
 void frmMuutaRsTietoa::Form_Load() {
-    EuroBasYht2::suojattu(700, kModuuli, QStringLiteral("Form_Load"), [this] {
+    EuroBasYht2::suojattu(700, kMuutaRsTietoaModuuli, QStringLiteral("Form_Load"), [this] {
         const db::Recordset& rs = KoMuokkaa::gMuutettavaRs;
         for (forms::ComboBox* c :
              {&cboMuutettava, &cboKopioidaanKentasta, &cboKerrotaanTiedolla, &cboYhdista1, &cboYhdista2}) {
@@ -335,7 +335,7 @@ QString frmMuutaRsTietoa::uusiArvo(int tapa, const QString& vanha, const db::Rec
 }
 
 void frmMuutaRsTietoa::muokkaa(int ajotapa) {
-    EuroBasYht2::suojattu(701, kModuuli, QStringLiteral("muokkaa"), [&] {
+    EuroBasYht2::suojattu(701, kMuutaRsTietoaModuuli, QStringLiteral("muokkaa"), [&] {
         if (cboMuutettava.ListIndex() < 0) {
             forms::MsgBox(QStringLiteral("Valitse ensin muutettava kenttä !"), forms::vbExclamation,
                           QStringLiteral("MUUTETTAVA KENTTÄ PUUTTUU"));

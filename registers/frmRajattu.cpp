@@ -18,7 +18,7 @@
 #include <algorithm>
 
 namespace {
-const QString kModuuli = QStringLiteral("frmRajattu");
+const QString kRajattuModuuli = QStringLiteral("frmRajattu");
 
 QString leveystiedosto() {
     return gFirmanPolku + (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")
@@ -52,22 +52,22 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         mnuOmatulosteAk1[n].setCaption(oletusTuloste(n));
 
     mnuTiedostoAvaa.Click = [] {
-        EuroBasYht2::suojattu(99, kModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
+        EuroBasYht2::suojattu(99, kRajattuModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] {
             if (KoRajaus::liitokset().tiedostoAvaa) KoRajaus::liitokset().tiedostoAvaa();
         });
     };
     mnuTiedostoTallennaOsaToiseksi.Click = [] {
-        EuroBasYht2::suojattu(102, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaToiseksi_Click"),
+        EuroBasYht2::suojattu(102, kRajattuModuuli, QStringLiteral("mnuTiedostoTallennaOsaToiseksi_Click"),
                               [] { KoTiedosto::TallennaToiseksiKortistoksi(); });
     };
     mnuTiedostoTallennaOsaDOS.Click = [] {
-        EuroBasYht2::suojattu(101, kModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
+        EuroBasYht2::suojattu(101, kRajattuModuuli, QStringLiteral("mnuTiedostoTallennaOsaDOS_Click"), [] {
             if (KoRajaus::liitokset().tallennaDOS)
                 KoRajaus::liitokset().tallennaDOS(QStringLiteral("rajattu"));
         });
     };
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(100, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
+        EuroBasYht2::suojattu(100, kRajattuModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
                               [] { Aloitus::Lopeta(); });
     };
     mnuKopioiLeikepoydalle.Click = [this] {
@@ -105,7 +105,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuYritysVaihdaYritys.Click = [this] { vaihdaYritys(); };
     const auto jarjesta = [](int koodi, const char* rutiini, int tapa) {
         return [koodi, rutiini, tapa] {
-            EuroBasYht2::suojattu(koodi, kModuuli, QString::fromLatin1(rutiini), [tapa] {
+            EuroBasYht2::suojattu(koodi, kRajattuModuuli, QString::fromLatin1(rutiini), [tapa] {
                 if (forms::MDIForm* mdi = forms::MainWindow()) mdi->Arrange(tapa);
             });
         };
@@ -118,7 +118,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     mnuTukisivutNetissa.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(0); };
     mnuPaivitaOhjelmaNetista.Click = [] { EuroBasYhteinen::se_AvaaNettisivu(1); };
     mnuOhjeTietoja.Click = [] {
-        EuroBasYht2::suojattu(96, kModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
+        EuroBasYht2::suojattu(96, kRajattuModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
                               [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
     };
 }
@@ -154,7 +154,7 @@ void frmRajattu::Form_Load() {
         mnuPikakortisto.setVisible(Tyovaihe::kaynnistimet().pikakortistoTasta ||
                                    Tyovaihe::kaynnistimet().pikakortistoValitusta);
     } catch (const korvio::RuntimeError&) {
-        EuroBasYht2::se_Pulma(86, kModuuli, QStringLiteral("Form_Load"));
+        EuroBasYht2::se_Pulma(86, kRajattuModuuli, QStringLiteral("Form_Load"));
     }
 }
 
@@ -187,7 +187,7 @@ void frmRajattu::asetaRahasarakkeet() {
 }
 
 void frmRajattu::Form_Resize() {
-    EuroBasYht2::suojattu(87, kModuuli, QStringLiteral("Form_Resize"), [this] {
+    EuroBasYht2::suojattu(87, kRajattuModuuli, QStringLiteral("Form_Resize"), [this] {
         if (WindowState() == forms::vbMinimized || ScaleWidth() <= 0 || ScaleHeight() <= 0) return;
         grdRajattu.Move(0, 0, ScaleWidth(), ScaleHeight());
     });
@@ -204,7 +204,7 @@ void frmRajattu::Form_Unload(int& Cancel) {
 }
 
 void frmRajattu::grdRajattu_DragDrop() {
-    EuroBasYht2::suojattu(88, kModuuli, QStringLiteral("grdRajattu_DragDrop"), [this] {
+    EuroBasYht2::suojattu(88, kRajattuModuuli, QStringLiteral("grdRajattu_DragDrop"), [this] {
         db::Recordset lahde;
         for (forms::Form* f : forms::Forms()) {
             if (f->Name() != QLatin1String("frmRivitila")) continue;
@@ -223,8 +223,8 @@ void frmRajattu::grdRajattu_DragDrop() {
 }
 
 void frmRajattu::tyovaihe(const QString& koodi, int koodiNumero, const QString& rutiini) {
-    EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
+    EuroBasYht2::suojattu(koodiNumero, kRajattuModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmRajattu::vaihdaYritys() { Tyovaihe::VaihdaYritys(kModuuli, 109); }
+void frmRajattu::vaihdaYritys() { Tyovaihe::VaihdaYritys(kRajattuModuuli, 109); }

@@ -12,7 +12,7 @@
 #include "shell/Roolit.h"
 
 namespace {
-const QString kModuuli = QStringLiteral("frmSelaustila");
+const QString kSelaustilaModuuli = QStringLiteral("frmSelaustila");
 constexpr int kRivi = 400;
 constexpr int kMuistio = 1200;
 constexpr int kSarakevali = 430;
@@ -22,7 +22,7 @@ bool onNumero(db::FieldType t) {
 }
 
 // The field's name as a caption: "mk" at the end (any case) becomes the currency word.
-QString kentanOtsikko(const QString& nimi) {
+QString selauksenKentanOtsikko(const QString& nimi) {
     if (nimi.endsWith(QLatin1String("mk"), Qt::CaseInsensitive))
         return nimi.left(nimi.size() - 2) + EuroBasYht2::fe_Rahayksikko();
     return nimi;
@@ -49,7 +49,7 @@ frmSelaustila::frmSelaustila() : Form(QStringLiteral("frmSelaustila")) {
     datKortisto.setEOFAction(0);
 
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(9065, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
+        EuroBasYht2::suojattu(9065, kSelaustilaModuuli, QStringLiteral("mnuTiedostoLopeta_Click"),
                               [] { KoTiedosto::TiedostoLopeta(); });
     };
     cmdLisaa.Click = [this] { cmdLisaa_Click(); };
@@ -108,7 +108,7 @@ void frmSelaustila::Form_Load() {
         m_kenttia = 1;
         for (int i = 1; i < n; ++i) {
             const QString nimi = rs.Fields(i).Name();
-            Label1.Load(i).setCaption(kentanOtsikko(nimi));
+            Label1.Load(i).setCaption(selauksenKentanOtsikko(nimi));
             Label1[i].setVisible(true);
             forms::TextBox& t1 = Text1.Load(i);
             forms::TextBox& t2 = Text2.Load(i);
@@ -125,7 +125,7 @@ void frmSelaustila::Form_Load() {
         datKortisto_Reposition();
     } catch (const korvio::RuntimeError& e) {
         // No current record is no failure: the boxes simply stay empty.
-        if (e.number != korvio::err::NoCurrentRecord) EuroBasYht2::se_Pulma(e, 38, kModuuli, QStringLiteral("Form_Load"));
+        if (e.number != korvio::err::NoCurrentRecord) EuroBasYht2::se_Pulma(e, 38, kSelaustilaModuuli, QStringLiteral("Form_Load"));
         asettele();
     }
 }
@@ -153,7 +153,7 @@ void frmSelaustila::asettele() {
 
 void frmSelaustila::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
-    EuroBasYht2::suojattu(38, kModuuli, QStringLiteral("Form_Resize"), [this] { asettele(); });
+    EuroBasYht2::suojattu(38, kSelaustilaModuuli, QStringLiteral("Form_Resize"), [this] { asettele(); });
 }
 
 void frmSelaustila::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -201,7 +201,7 @@ void frmSelaustila::selaustila() {
 }
 
 void frmSelaustila::cmdLisaa_Click() {
-    EuroBasYht2::suojattu(33, kModuuli, QStringLiteral("cmdLisaa_Click"), [this] {
+    EuroBasYht2::suojattu(33, kSelaustilaModuuli, QStringLiteral("cmdLisaa_Click"), [this] {
         lisaa();
         // The button has gone: the new card is typed from its first field on.
         if (Text1.exists(0) && Text1[0].isFocusable()) Text1[0].SetFocus();
@@ -209,7 +209,7 @@ void frmSelaustila::cmdLisaa_Click() {
 }
 
 void frmSelaustila::cmdPaivita_Click() {
-    EuroBasYht2::suojattu(34, kModuuli, QStringLiteral("cmdPaivita_Click"), [this] {
+    EuroBasYht2::suojattu(34, kSelaustilaModuuli, QStringLiteral("cmdPaivita_Click"), [this] {
         forms::DataRecordset rs = datKortisto.Recordset();
         if (rs.isNothing()) return;
         if ((rs.Bof() || rs.Eof()) && rs.getEditMode() == db::dbEditNone) {
@@ -228,7 +228,7 @@ void frmSelaustila::cmdPaivita_Click() {
 }
 
 void frmSelaustila::cmdPeruuta_Click() {
-    EuroBasYht2::suojattu(35, kModuuli, QStringLiteral("cmdPeruuta_Click"), [this] {
+    EuroBasYht2::suojattu(35, kSelaustilaModuuli, QStringLiteral("cmdPeruuta_Click"), [this] {
         forms::DataRecordset rs = datKortisto.Recordset();
         if (!rs.isNothing() && rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
         datKortisto.UpdateControls();
@@ -239,7 +239,7 @@ void frmSelaustila::cmdPeruuta_Click() {
 }
 
 void frmSelaustila::cmdPoista_Click() {
-    EuroBasYht2::suojattu(36, kModuuli, QStringLiteral("cmdPoista_Click"), [this] {
+    EuroBasYht2::suojattu(36, kSelaustilaModuuli, QStringLiteral("cmdPoista_Click"), [this] {
         KoMuokkaa::MuokkaaPoista();
         db::Recordset rs = datKortisto.Recordset();
         if (rs.isNothing() || rs.RecordCount() == 0) {
@@ -252,7 +252,7 @@ void frmSelaustila::cmdPoista_Click() {
 }
 
 void frmSelaustila::datKortisto_Reposition() {
-    EuroBasYht2::suojattu(37, kModuuli, QStringLiteral("datKortisto_Reposition"), [this] {
+    EuroBasYht2::suojattu(37, kSelaustilaModuuli, QStringLiteral("datKortisto_Reposition"), [this] {
         db::Recordset rs = datKortisto.Recordset();
         if (rs.isNothing()) return;
         if (rs.Eof() && rs.getEditMode() != db::dbEditAdd) {
@@ -266,7 +266,7 @@ void frmSelaustila::datKortisto_Reposition() {
 
 void frmSelaustila::laatikossaNappain(int i, int koodi, const QString& rutiini) {
     (void)i;
-    EuroBasYht2::suojattu(koodi, kModuuli, rutiini, [this] {
+    EuroBasYht2::suojattu(koodi, kSelaustilaModuuli, rutiini, [this] {
         forms::DataRecordset rs = datKortisto.Recordset();
         if (rs.isNothing()) return;
         if ((rs.Bof() || rs.Eof()) && rs.getEditMode() == db::dbEditNone) {
@@ -280,7 +280,7 @@ void frmSelaustila::laatikossaNappain(int i, int koodi, const QString& rutiini) 
 }
 
 void frmSelaustila::Text1_LostFocus(int i) {
-    EuroBasYht2::suojattu(1119, kModuuli, QStringLiteral("Text1_LostFocus"), [this, i] {
+    EuroBasYht2::suojattu(1119, kSelaustilaModuuli, QStringLiteral("Text1_LostFocus"), [this, i] {
         if (!Label1.exists(i) || Label1[i].Caption() != QLatin1String("Tili")) return;
         const QString tili = Text1[i].Text().trimmed();
         if (tili.isEmpty() || EuroBasYhteinen::fe_TarkistaTili(tili)) return;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kModuuli = QStringLiteral("frmVarastotilanne");
+const QString kVarastotilanneModuuli = QStringLiteral("frmVarastotilanne");
 
 QString hinta(const db::Recordset& rs, const QString& kentta) {
     const QVariant v = rs.Fields(kentta).Value();
@@ -383,7 +383,7 @@ void frmVarastotilanne::Form_Load() {
 
 QVector<Tilausikkunat::Tulorivi> frmVarastotilanne::TuotenumerotJaMyyntiMaarat() {
     return EuroBasYht2::suojattu(
-        5703, kModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"),
+        5703, kVarastotilanneModuuli, QStringLiteral("TuotenumerotJaMyyntimaarat"),
         [this]() -> QVector<Tilausikkunat::Tulorivi> {
             QVector<Tilausikkunat::Tulorivi> rivit;
             const double kpl = EuroBasYht2::fe_yleisval(txtKpl.Text());
@@ -423,13 +423,13 @@ void frmVarastotilanne::myy() {
             Unload();
             return;
         }
-        EuroBasYht2::se_Pulma(virhe, 5702, kModuuli, QStringLiteral("cmdMyy_Click"));
+        EuroBasYht2::se_Pulma(virhe, 5702, kVarastotilanneModuuli, QStringLiteral("cmdMyy_Click"));
     }
 }
 
 void frmVarastotilanne::vanhatOstot(const QString& toimittaja) {
     EuroBasYht2::suojattu(
-        5705, kModuuli,
+        5705, kVarastotilanneModuuli,
         toimittaja.isEmpty() ? QStringLiteral("cmdVanhatOstot_Click")
                              : QStringLiteral("cmdOstotToimittajalta_Click"),
         [&] {
@@ -458,7 +458,7 @@ void frmVarastotilanne::vanhatOstot(const QString& toimittaja) {
 
 void frmVarastotilanne::vanhatMyynnit(const QString& asiakas) {
     EuroBasYht2::suojattu(
-        5706, kModuuli,
+        5706, kVarastotilanneModuuli,
         asiakas.isEmpty() ? QStringLiteral("cmdVanhatMyynnit_Click")
                           : QStringLiteral("cmdMyynnitAsiakkaalle_Click"),
         [&] {
@@ -484,7 +484,7 @@ void frmVarastotilanne::vanhatMyynnit(const QString& asiakas) {
 }
 
 void frmVarastotilanne::paperille() {
-    EuroBasYht2::suojattu(8361, kModuuli, QStringLiteral("cmdPaperille_Click"), [this] {
+    EuroBasYht2::suojattu(8361, kVarastotilanneModuuli, QStringLiteral("cmdPaperille_Click"), [this] {
         print::Printer& p = print::printer();
         p.setScaleMode(print::vbCentimeters);
         p.setFontName(QStringLiteral("Times New Roman"));

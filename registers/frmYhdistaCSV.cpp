@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRivinKorkeus = 350;
+constexpr int kCsvRivinKorkeus = 350;
 constexpr int kKarttaYla = 3540;
 constexpr int kRivejaSarakkeessa = 23;
 constexpr int kSarakkeenLeveys = 4000;
@@ -25,7 +25,7 @@ frmYhdistaCSV::frmYhdistaCSV() : Form(QStringLiteral("frmYhdistaCSV")) {
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(2);
-    Move(0, 0, 13050, kKarttaYla + kRivejaSarakkeessa * kRivinKorkeus + 700);
+    Move(0, 0, 13050, kKarttaYla + kRivejaSarakkeessa * kCsvRivinKorkeus + 700);
 
     lblTiedosto.setCaption(QStringLiteral("&Yhdistettävä tiedosto:"));
     cmdValitse.setCaption(QStringLiteral("&valitse"));
@@ -63,8 +63,8 @@ frmYhdistaCSV::frmYhdistaCSV() : Form(QStringLiteral("frmYhdistaCSV")) {
     lblMalli[0].Move(2520, kKarttaYla, 700, 255);
     lblMalli2[0].Move(3240, kKarttaYla, 700, 255);
 
-    SSPanel1.Move(120, kKarttaYla - 300, 12680, kRivejaSarakkeessa * kRivinKorkeus + 300);
-    lblVinkki.Move(120, 120, 12440, kRivejaSarakkeessa * kRivinKorkeus);
+    SSPanel1.Move(120, kKarttaYla - 300, 12680, kRivejaSarakkeessa * kCsvRivinKorkeus + 300);
+    lblVinkki.Move(120, 120, 12440, kRivejaSarakkeessa * kCsvRivinKorkeus);
     lblVinkki.setWordWrap(true);
     SSPanel1.setVisible(false);
 
@@ -119,7 +119,7 @@ void frmYhdistaCSV::LuoKentat(db::Recordset& rs) {
         // Rows 1..23 in the first column, 24..46 in the second, the rest in the third.
         const int sarake = (i - 1) / kRivejaSarakkeessa;
         const int dx = sarake * kSarakkeenLeveys;
-        const int y = kKarttaYla + ((i - 1) % kRivejaSarakkeessa) * kRivinKorkeus;
+        const int y = kKarttaYla + ((i - 1) % kRivejaSarakkeessa) * kCsvRivinKorkeus;
         auto place = [&](forms::Control& c, forms::Control& malli, int ylos) {
             c.Move(malli.Left() + dx, y - ylos, malli.Width(), malli.Height());
             c.setVisible(true);

@@ -19,11 +19,11 @@ QString tilatiedosto() {
     return Globaalit::gFirmanPolku + QStringLiteral("rajaosto.oma");
 }
 
-QString lainattu(const QString& s) {
+QString lainattuMuistioon(const QString& s) {
     return db::sql::quote(s);
 }
 
-QString teksti(const db::Recordset& rs, const QString& kentta) {
+QString kenttaTekstina(const db::Recordset& rs, const QString& kentta) {
     const db::Field f = rs.Fields(kentta);
     return f.isNull() ? QString() : rt::CStr(f.Value());
 }
@@ -44,15 +44,15 @@ QString valiehto(const db::FieldDef& f, const QString& alku, const QString& lopp
         return k + QStringLiteral(" BETWEEN ") + EuroBasYhteinen::fe_yleisValString(alku) +
                QStringLiteral(" AND ") + EuroBasYhteinen::fe_yleisValString(loppu);
     case db::dbDate:
-        return k + QStringLiteral(" BETWEEN DateValue(") + lainattu(alku) +
-               QStringLiteral(") AND DateValue(") + lainattu(loppu) + QStringLiteral(")");
+        return k + QStringLiteral(" BETWEEN DateValue(") + lainattuMuistioon(alku) +
+               QStringLiteral(") AND DateValue(") + lainattuMuistioon(loppu) + QStringLiteral(")");
     default:
         if (f.Name().contains(QStringLiteral("päivä")))
             // A text that is no date leaves its document out instead of stopping the list.
             return QStringLiteral("ISDATE('' & ") + k + QStringLiteral(") AND CDate(") + k +
-                   QStringLiteral(") BETWEEN DateValue(") + lainattu(alku) +
-                   QStringLiteral(") AND DateValue(") + lainattu(loppu) + QStringLiteral(")");
-        return k + QStringLiteral(" BETWEEN ") + lainattu(alku) + QStringLiteral(" AND ") + lainattu(loppu);
+                   QStringLiteral(") BETWEEN DateValue(") + lainattuMuistioon(alku) +
+                   QStringLiteral(") AND DateValue(") + lainattuMuistioon(loppu) + QStringLiteral(")");
+        return k + QStringLiteral(" BETWEEN ") + lainattuMuistioon(alku) + QStringLiteral(" AND ") + lainattuMuistioon(loppu);
     }
 }
 
@@ -127,9 +127,9 @@ void OstotilauksetMuistioon() {
         db::Recordset r = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenSnapshot);
         while (!r.Eof()) {
             const db::Field hinta = r.Fields(QStringLiteral("a-hinta valuutassa"));
-            rivit[teksti(r, QStringLiteral("Tunniste"))].append(
-                {teksti(r, QStringLiteral("Tuotenumeronne")), teksti(r, QStringLiteral("Nimike")),
-                 teksti(r, QStringLiteral("Määrä")),
+            rivit[kenttaTekstina(r, QStringLiteral("Tunniste"))].append(
+                {kenttaTekstina(r, QStringLiteral("Tuotenumeronne")), kenttaTekstina(r, QStringLiteral("Nimike")),
+                 kenttaTekstina(r, QStringLiteral("Määrä")),
                  hinta.isNull() ? QString() : rt::Format(hinta.Value(), QStringLiteral("### ### ##0.00"))});
             r.MoveNext();
         }
@@ -140,7 +140,7 @@ void OstotilauksetMuistioon() {
         ots.MoveFirst();
         while (!ots.Eof()) {
             const auto rivi = [&](const QString& nimike, const QString& kentta) {
-                l << nimike + teksti(ots, kentta);
+                l << nimike + kenttaTekstina(ots, kentta);
             };
             rivi(QStringLiteral("Ostotilausnumero:       "), QStringLiteral("Tilausnumero"));
             rivi(QStringLiteral("Tilauspäivä:            "), QStringLiteral("Tilauspäivä"));
@@ -151,7 +151,7 @@ void OstotilauksetMuistioon() {
                 const QString nimi = QStringLiteral("Toimittajan ") + QString::fromUtf8(k);
                 rivi(va(nimi + QStringLiteral(":"), 24), nimi);
             }
-            if (!teksti(ots, QStringLiteral("Noutopisteen nimi")).trimmed().isEmpty()) {
+            if (!kenttaTekstina(ots, QStringLiteral("Noutopisteen nimi")).trimmed().isEmpty()) {
                 l << QString();
                 for (const char* k :
                      {"numero", "nimi", "lisänimi", "osoite", "paikka", "puhelin", "fax", "sähköposti"}) {
@@ -159,7 +159,7 @@ void OstotilauksetMuistioon() {
                     rivi(va(nimi + QStringLiteral(":"), 25), nimi);
                 }
             }
-            const QList<QStringList> omat = rivit.value(teksti(ots, QStringLiteral("Tunniste")));
+            const QList<QStringList> omat = rivit.value(kenttaTekstina(ots, QStringLiteral("Tunniste")));
             if (!omat.isEmpty()) {
                 l << QString() << QString();
                 QString otsikko = va(QStringLiteral("Tilauskoodi"), 15) + QStringLiteral("  ") +

@@ -20,7 +20,7 @@ namespace SQLtilastot {
 
 namespace {
 
-const QString kModuuli = QStringLiteral("SQLtilastot");
+const QString kVarastoModuuli = QStringLiteral("SQLtilastot");
 
 // The list to its output; any other mode does nothing.
 void tulosta(db::Recordset& rs, const QString& kohde, const QString& kysyOtsikko, const QString& oletus,
@@ -56,7 +56,7 @@ void VarastonArvo(const QString& kohde) {
                 QString(), QString());
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(8371, kModuuli, QStringLiteral("VarastonArvo"));
+        EuroBasYht2::se_Pulma(8371, kVarastoModuuli, QStringLiteral("VarastonArvo"));
     }
 }
 
@@ -128,7 +128,7 @@ void VarastotilanneLuettelo(const QString& kohde) {
                 "ilmoittamassa ajassa"));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(8370, kModuuli, QStringLiteral("VarastotilanneLuettelo"));
+        EuroBasYht2::se_Pulma(8370, kVarastoModuuli, QStringLiteral("VarastotilanneLuettelo"));
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kIkkuna = QStringLiteral("frmSQLkysymys");
+const QString kKysymysIkkuna = QStringLiteral("frmSQLkysymys");
 
 struct Kortisto {
     QString taulu, numero, nimi;
@@ -92,20 +92,20 @@ frmSQLkysymys::frmSQLkysymys() : Form(QStringLiteral("frmSQLkysymys")) {
     cmdPeruuta.setCancel(true);
 
     cmdHae.Click = [this] {
-        EuroBasYht2::suojattu(5001, kIkkuna, QStringLiteral("cmdHae_Click"), [this] { cmdHae_Click(); });
+        EuroBasYht2::suojattu(5001, kKysymysIkkuna, QStringLiteral("cmdHae_Click"), [this] { cmdHae_Click(); });
     };
     cmdHaeKaikki.Click = [this] {
-        EuroBasYht2::suojattu(5002, kIkkuna, QStringLiteral("cmdHaeKaikki_Click"),
+        EuroBasYht2::suojattu(5002, kKysymysIkkuna, QStringLiteral("cmdHaeKaikki_Click"),
                               [this] { cmdHaeKaikki_Click(); });
     };
     cmdHaeNo.Click = [this] {
-        EuroBasYht2::suojattu(5003, kIkkuna, QStringLiteral("cmdHaeNo_Click"), [this] { cmdHaeNo_Click(); });
+        EuroBasYht2::suojattu(5003, kKysymysIkkuna, QStringLiteral("cmdHaeNo_Click"), [this] { cmdHaeNo_Click(); });
     };
     cmdOK.Click = [this] {
-        EuroBasYht2::suojattu(5004, kIkkuna, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+        EuroBasYht2::suojattu(5004, kKysymysIkkuna, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
     };
     cmdPeruuta.Click = [this] {
-        EuroBasYht2::suojattu(5005, kIkkuna, QStringLiteral("cmdPeruuta_Click"), [this] {
+        EuroBasYht2::suojattu(5005, kKysymysIkkuna, QStringLiteral("cmdPeruuta_Click"), [this] {
             Perusasetukset::gPeruttu = true;
             Unload();
         });
@@ -113,7 +113,7 @@ frmSQLkysymys::frmSQLkysymys() : Form(QStringLiteral("frmSQLkysymys")) {
 }
 
 void frmSQLkysymys::Form_Load() {
-    EuroBasYht2::suojattu(5006, kIkkuna, QStringLiteral("Form_Load"), [this] {
+    EuroBasYht2::suojattu(5006, kKysymysIkkuna, QStringLiteral("Form_Load"), [this] {
         const TilastoTieto& t = SQLtilastot::gTilasto;
         setCaption(t.Otsikko);
         if (!t.Kysymys[0].isEmpty()) {

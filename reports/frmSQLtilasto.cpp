@@ -203,6 +203,11 @@ void frmSQLtilasto::NaytaTilasto(const Luovutus& l) {
 void frmSQLtilasto::Form_Load() {
     EuroBasYht2::suojattu(8300, kIkkuna, QStringLiteral("Form_Load"), [this] {
         Aloitus::AsetaConnect(*this);
+        if (Globaalit::gTuotekoodi == QLatin1String("XF")) {
+            OsakkaatPostitukseen();
+            AsukkaatPostitukseen();
+            OsakkaatJaAsukkaatPostitukseen();
+        }
         AlustaFonttiKoko();
         m_ladataan = true;
         dat.setDatabaseName(Globaalit::gdbkvx);
@@ -218,6 +223,24 @@ void frmSQLtilasto::Form_Load() {
     });
     m_ladataan = false;
     sovitaGridi();
+}
+
+frmSQLtilasto::Postitustaulut& frmSQLtilasto::postitustaulut() {
+    static Postitustaulut taulut;
+    return taulut;
+}
+
+// Each runs the installed routine on the window's database; a failure reaches the load.
+void frmSQLtilasto::OsakkaatPostitukseen() {
+    if (postitustaulut().osakkaat) postitustaulut().osakkaat(Globaalit::gdbkvx);
+}
+
+void frmSQLtilasto::AsukkaatPostitukseen() {
+    if (postitustaulut().asukkaat) postitustaulut().asukkaat(Globaalit::gdbkvx);
+}
+
+void frmSQLtilasto::OsakkaatJaAsukkaatPostitukseen() {
+    if (postitustaulut().osakkaatJaAsukkaat) postitustaulut().osakkaatJaAsukkaat(Globaalit::gdbkvx);
 }
 
 void frmSQLtilasto::Form_Resize() {
@@ -324,7 +347,20 @@ void frmSQLtilasto::LueSQLLomake() {
     }
 }
 
+void frmSQLtilasto::Form_Activate() {
+    if (!m_oletusOdottaa) return;
+    EuroBasYht2::suojattu(8300, kIkkuna, QStringLiteral("Form_Load"), [this] { oletustaulu(); });
+}
+
 void frmSQLtilasto::oletustaulu() {
+    // While the window loads, a statistic handed to it replaces the table at once: the
+    // default table (a whole order table) is read when the window is first shown, and
+    // only if no query has filled it by then.
+    if (m_ladataan) {
+        m_oletusOdottaa = true;
+        return;
+    }
+    m_oletusOdottaa = false;
     const QString paate = dat.DatabaseName().right(3).toLower();
     QString taulu = QStringLiteral("Myyntitilausotsikot");
     if (paate == QLatin1String("qcx")) taulu = QStringLiteral("Laskuotsikot");
@@ -459,6 +495,7 @@ void frmSQLtilasto::cmdSuorita_Click() {
         // A report runs read-only and one statement only, whoever wrote it.
         tulos = kanta().openUserQuery(sql);
         dat.setRecordset(tulos);
+        m_oletusOdottaa = false;
         grid.ReBind();
         for (int i = 0; i < grid.ColumnCount() && i < tulos.FieldCount(); ++i) {
             vaihe = 9000 + i;

@@ -12,6 +12,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Menu.h"
 
+#include <functional>
+
 class frmSQLtilasto : public forms::Form {
   public:
     frmSQLtilasto();
@@ -82,6 +84,19 @@ class frmSQLtilasto : public forms::Form {
     int slot() const { return cboKysely.ListIndex() < 0 ? 0 : cboKysely.ListIndex(); }
     bool yllapitotilassa() const { return txtKysely.Visible(); }
 
+    // The mailing-list tables of the housing-company program (product code XF), built in the
+    // window's database by its load before the data control is bound, so that the user's
+    // queries can read them. The family's statistics install the routines at start-up.
+    void OsakkaatPostitukseen();
+    void AsukkaatPostitukseen();
+    void OsakkaatJaAsukkaatPostitukseen();
+    struct Postitustaulut {
+        std::function<void(const QString& kanta)> osakkaat;
+        std::function<void(const QString& kanta)> asukkaat;
+        std::function<void(const QString& kanta)> osakkaatJaAsukkaat;
+    };
+    static Postitustaulut& postitustaulut();
+
     void TallennaSQLLomake();
     void LueSQLLomake();
     void SQLLoppukayttajatilaan();
@@ -96,6 +111,7 @@ class frmSQLtilasto : public forms::Form {
 
   protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
@@ -115,6 +131,7 @@ class frmSQLtilasto : public forms::Form {
     void kentatMuistioon();
 
     bool m_ladataan = false;  // the loading guard
+    bool m_oletusOdottaa = false; // the default table waits for the window to be shown
     bool m_slotVahti = false; // the slot guard
     db::Database m_kanta;
 };

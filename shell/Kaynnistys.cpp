@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "shell/Ajolukko.h"
@@ -27,7 +28,7 @@ bool gSilmukassa = false;
 QString gUudenTilauksenPvm;
 
 namespace {
-const bool g_reset = (Globaalit::addSharedStateReset([] {
+const bool g_kaynnistysNollaus = (Globaalit::addSharedStateReset([] {
                           gYritysAvattu = false;
                           gLopetetaan = false;
                           gSilmukassa = false;
@@ -116,6 +117,7 @@ bool Main(const QString& komentorivi) {
             gSilmukassa = false;
             gLopetetaan = false;
             gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+            db::addWorkFolder(gTempKansio); // this program's own: its databases are work files
 
             if (!komentorivi.trimmed().isEmpty()) {
                 // Paths kept in old shortcuts use "\"; the folder and file names keep their case.

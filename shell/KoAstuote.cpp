@@ -57,10 +57,11 @@ void lisaaAvaimet(db::Database& kanta) {
 }
 
 int kenttienMaara(db::Database& kanta, const QString& taulu) {
+    // From the table's definition: a recordset over it would read its rows as well. A
+    // missing table fails as opening it does.
+    if (kanta.hasTable(taulu)) return kanta.getTableDefs()[taulu].Fields().Count();
     db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot, db::dbReadOnly);
-    const int maara = rs.FieldCount();
-    rs.Close();
-    return maara;
+    return rs.FieldCount();
 }
 
 void lisaaKentat(db::Database& kanta, const Taulu& malli, int alku, int loppu) {

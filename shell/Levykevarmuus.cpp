@@ -24,7 +24,7 @@ QString gVarmuusTunniste;
 
 namespace {
 
-const bool g_reset = (Globaalit::addSharedStateReset([] { gVarmuusTunniste.clear(); }), true);
+const bool g_levykevarmuusNollaus = (Globaalit::addSharedStateReset([] { gVarmuusTunniste.clear(); }), true);
 
 // Run state: the medium's number (one folder per run here) and whether files there may
 // be replaced without asking.

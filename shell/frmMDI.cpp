@@ -16,7 +16,7 @@
 #include <QDate>
 
 namespace {
-const QString kModuuli = QStringLiteral("frmMDI");
+const QString kMDIModuuli = QStringLiteral("frmMDI");
 
 // Hides a menu whose items are all hidden: an empty menu would only puzzle the user.
 void piilotaTyhja(forms::Menu& valikko) {
@@ -57,17 +57,17 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI")) {
     };
     mnuPikakortistoTasta.Click = [] { Tyovaihe::PikakortistoTasta(); };
     mnuPikakortistoValitusta.Click = [] { Tyovaihe::PikakortistoValitusta(); };
-    mnuYritysVaihdaYritys.Click = [] { Tyovaihe::VaihdaYritys(kModuuli); };
+    mnuYritysVaihdaYritys.Click = [] { Tyovaihe::VaihdaYritys(kMDIModuuli); };
     mnuIkkunaLimittain.Click = [this] {
-        EuroBasYht2::suojattu(110, kModuuli, QStringLiteral("mnuIkkunaLimittain_Click"),
+        EuroBasYht2::suojattu(110, kMDIModuuli, QStringLiteral("mnuIkkunaLimittain_Click"),
                               [this] { Arrange(forms::vbCascade); });
     };
     mnuIkkunaJarjesta.Click = [this] {
-        EuroBasYht2::suojattu(109, kModuuli, QStringLiteral("mnuIkkunaJarjesta_Click"),
+        EuroBasYht2::suojattu(109, kMDIModuuli, QStringLiteral("mnuIkkunaJarjesta_Click"),
                               [this] { Arrange(forms::vbArrangeIcons); });
     };
     mnuIkkunaVierekkain.Click = [this] {
-        EuroBasYht2::suojattu(111, kModuuli, QStringLiteral("mnuIkkunaVierekkain_Click"),
+        EuroBasYht2::suojattu(111, kMDIModuuli, QStringLiteral("mnuIkkunaVierekkain_Click"),
                               [this] { Arrange(forms::vbTileHorizontal); });
     };
     mnuOhjeEtatuki.Click = [] { kaukotuki::skauko_KaynnistaAsenna(); };
@@ -77,7 +77,7 @@ frmMDI::frmMDI() : forms::MDIForm(QStringLiteral("frmMDI")) {
     mnuOhjeTietoja.Click = [] { forms::instance<frmTietoja>().Show(forms::vbModal); };
     cmdTauko.Click = [] { EuroBasYht2::se_AikaleimaTauko(); };
     cmdJatka.Click = [] {
-        EuroBasYht2::suojattu(68, kModuuli, QStringLiteral("cmdJatka_Click"), [] {
+        EuroBasYht2::suojattu(68, kMDIModuuli, QStringLiteral("cmdJatka_Click"), [] {
             if (Tyovaihe::kaynnistimet().jatkaPerustamista) Tyovaihe::kaynnistimet().jatkaPerustamista();
         });
     };
@@ -92,7 +92,7 @@ QString frmMDI::numlockTeksti(bool caps, bool num, bool ins, bool scroll) {
 }
 
 void frmMDI::Form_Load() {
-    EuroBasYht2::suojattu(1007, kModuuli, QStringLiteral("MDIForm_Load"), [this] {
+    EuroBasYht2::suojattu(1007, kMDIModuuli, QStringLiteral("MDIForm_Load"), [this] {
         Aloitus::gUudenTilauksenPvm = QDate::currentDate().toString(QStringLiteral("d.M.yyyy"));
         if (Aloitus::gYritysAvattu) {
             pnlJatka.setVisible(false);
@@ -148,7 +148,7 @@ void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmMDI::Form_Unload(int&) {
-    EuroBasYht2::suojattu(71, kModuuli, QStringLiteral("MDIForm_Unload"), [] {
+    EuroBasYht2::suojattu(71, kMDIModuuli, QStringLiteral("MDIForm_Unload"), [] {
         EuroBasYht2::se_KirjoitaTiedosto(
             gDataKansio + QStringLiteral("numlock.oma"),
             numlockTeksti(os::isLockOn(os::LockKey::CapsLock), os::isLockOn(os::LockKey::NumLock),
@@ -162,6 +162,6 @@ void frmMDI::Form_Unload(int&) {
 }
 
 void frmMDI::tyovaiheValikosta(const QString& koodi, int koodiNumero, const QString& rutiini) {
-    EuroBasYht2::suojattu(koodiNumero, kModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
+    EuroBasYht2::suojattu(koodiNumero, kMDIModuuli, rutiini, [&] { Tyovaihe::VaihdaTyovaihe(koodi); });
     forms::setMousePointer(forms::vbDefault);
 }

@@ -67,7 +67,7 @@ QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku) {
 
 namespace {
 
-const QString kModuuli = QStringLiteral("frmPerustiedot");
+const QString kPerustiedotModuuli = QStringLiteral("frmPerustiedot");
 
 QString perusOma() {
     return gFirmanPolku + QStringLiteral("perus.oma");
@@ -351,7 +351,7 @@ void frmPerustiedot::Form_Load() {
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(5004, kModuuli, QStringLiteral("Form_Load"));
+        EuroBasYht2::se_Pulma(5004, kPerustiedotModuuli, QStringLiteral("Form_Load"));
     }
 }
 
@@ -434,7 +434,7 @@ void frmPerustiedot::cmdOK_Click() {
         Unload();
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(5002, kModuuli, QStringLiteral("cmdOK_Click"));
+        EuroBasYht2::se_Pulma(5002, kPerustiedotModuuli, QStringLiteral("cmdOK_Click"));
     }
 }
 
@@ -445,6 +445,6 @@ void frmPerustiedot::cmdPeruuta_Click() {
         Unload();
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(5003, kModuuli, QStringLiteral("cmdPeruuta_Click"));
+        EuroBasYht2::se_Pulma(5003, kPerustiedotModuuli, QStringLiteral("cmdPeruuta_Click"));
     }
 }

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 
 namespace {
-QString valinnat() {
+QString vientiValinnat() {
     return gFirmanPolku + QStringLiteral("siirtoti.oma");
 }
 } // namespace
@@ -47,7 +47,7 @@ void frmSiirtoVie::avaa() {
 }
 
 void frmSiirtoVie::Form_Load() {
-    if (EuroBasYht2::fe_OnkoTiedosto(valinnat())) EuroBasYht2::se_LueFormi(valinnat(), *this);
+    if (EuroBasYht2::fe_OnkoTiedosto(vientiValinnat())) EuroBasYht2::se_LueFormi(vientiValinnat(), *this);
 }
 
 void frmSiirtoVie::cmdVie_Click() {
@@ -70,7 +70,7 @@ void frmSiirtoVie::cmdVie_Click() {
                           forms::vbYesNo, QStringLiteral("Tiedosto on jo levyllä")) != forms::vbYes)
             return;
         forms::setMousePointer(forms::vbHourglass);
-        EuroBasYht2::se_TallennaFormi(valinnat(), *this);
+        EuroBasYht2::se_TallennaFormi(vientiValinnat(), *this);
         // The file is made beside its place and put there only when it is whole: a failed
         // export neither loses the old file nor leaves half a file that an import could take.
         const QString uusi = polku + QStringLiteral(".uusi~");

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModuuli = QStringLiteral("frmVarmuusYhteinen");
+const QString kVarmuusYhteinenModuuli = QStringLiteral("frmVarmuusYhteinen");
 
 QString ilmanLoppuviivaa(QString polku) {
     while (polku.size() > 1 && polku.endsWith(QLatin1Char('/')))
@@ -190,7 +190,7 @@ void frmVarmuusYhteinen::Form_Load() {
         PaivitaHakePaneelit();
         AvaaValittu();
     } catch (...) {
-        EuroBasYht2::se_Pulma(7494, kModuuli, QStringLiteral("Form_Load"));
+        EuroBasYht2::se_Pulma(7494, kVarmuusYhteinenModuuli, QStringLiteral("Form_Load"));
     }
 }
 
@@ -207,7 +207,7 @@ void frmVarmuusYhteinen::PaivitaHakePaneelit() {
         pnlHakeVVVVKKPP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::VVVVKKPP, juuri, f, tanaan));
         pnlHakeKKPP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::KKPP, juuri, f, tanaan));
     } catch (...) {
-        EuroBasYht2::se_Pulma(7495, kModuuli, QStringLiteral("PaivitaHakePaneelit"));
+        EuroBasYht2::se_Pulma(7495, kVarmuusYhteinenModuuli, QStringLiteral("PaivitaHakePaneelit"));
     }
 }
 
@@ -269,7 +269,7 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
         }
         return true;
     } catch (...) {
-        EuroBasYht2::se_Pulma(7496, kModuuli, QStringLiteral("SaakoKopioidaEtteiMeneItsensaPaalle"));
+        EuroBasYht2::se_Pulma(7496, kVarmuusYhteinenModuuli, QStringLiteral("SaakoKopioidaEtteiMeneItsensaPaalle"));
         return false;
     }
 }
@@ -339,7 +339,7 @@ void frmVarmuusYhteinen::AjaVarmuuskopiointi() {
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(7490, kModuuli, QStringLiteral("AjaVarmuuskopiointi"));
+        EuroBasYht2::se_Pulma(7490, kVarmuusYhteinenModuuli, QStringLiteral("AjaVarmuuskopiointi"));
     }
 }
 
@@ -365,7 +365,7 @@ void frmVarmuusYhteinen::AjaKopioimallaHakemistoon() {
                                                  {EuroBasYht2::fe_KopioimattomatLista()});
         }
     } catch (...) {
-        EuroBasYht2::se_Pulma(7489, kModuuli, QStringLiteral("AjaKopioimallaHakemistoon"));
+        EuroBasYht2::se_Pulma(7489, kVarmuusYhteinenModuuli, QStringLiteral("AjaKopioimallaHakemistoon"));
     }
 }
 
@@ -400,7 +400,7 @@ void frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click() {
         EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
         Unload();
     } catch (...) {
-        EuroBasYht2::se_Pulma(7492, kModuuli, QStringLiteral("cmdTeeVarmuuskopio_Click"));
+        EuroBasYht2::se_Pulma(7492, kVarmuusYhteinenModuuli, QStringLiteral("cmdTeeVarmuuskopio_Click"));
     }
 }
 
@@ -410,7 +410,7 @@ void frmVarmuusYhteinen::cmdTestaa_Click() {
         EuroBasYht2::se_TallennaFormi(varmuusiOma(), *this);
         AjaVarmuuskopiointi();
     } catch (...) {
-        EuroBasYht2::se_Pulma(7493, kModuuli, QStringLiteral("cmdTestaa_Click"));
+        EuroBasYht2::se_Pulma(7493, kVarmuusYhteinenModuuli, QStringLiteral("cmdTestaa_Click"));
     }
 }
 
@@ -418,6 +418,6 @@ void frmVarmuusYhteinen::cmdPoistu_Click() {
     try {
         Unload();
     } catch (...) {
-        EuroBasYht2::se_Pulma(7491, kModuuli, QStringLiteral("cmdPoistu_Click"));
+        EuroBasYht2::se_Pulma(7491, kVarmuusYhteinenModuuli, QStringLiteral("cmdPoistu_Click"));
     }
 }

@@ -1,6 +1,6 @@
 #include "family/payments/Pankkitunnisteet.h"
 
-#include "family/reports/Rahayksikot.h"
+#include "family/reports/tools/Rahayksikot.h"
 #include "foundation/EuroBasYht2.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -20,7 +20,7 @@ namespace {
 const QString kSepa = QStringLiteral("SEPA");
 const QString kSepaBas = QStringLiteral("SEPA.bas");
 
-bool onNumero(QChar c) {
+bool onTunnusnumero(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
@@ -114,7 +114,7 @@ QString sepa_IlmanValiviivaa(const QString& teksti) {
     return EuroBasYht2::suojattu(9533, kSepaBas, QStringLiteral("sepa_IlmanValiviivaa"), [&] {
         QString tulos;
         for (QChar c : teksti)
-            if (onNumero(c)) tulos += c;
+            if (onTunnusnumero(c)) tulos += c;
         return tulos;
     });
 }
@@ -122,7 +122,7 @@ QString sepa_IlmanValiviivaa(const QString& teksti) {
 bool rf_SisaltaaKirjaimia(const QString& teksti) {
     return EuroBasYht2::suojattu(
         9539, kSepaBas, QStringLiteral("rf_SisaltaaKirjaimia"),
-        [&] { return std::any_of(teksti.begin(), teksti.end(), [](QChar c) { return !onNumero(c); }); },
+        [&] { return std::any_of(teksti.begin(), teksti.end(), [](QChar c) { return !onTunnusnumero(c); }); },
         false);
 }
 

@@ -1,7 +1,7 @@
 #include "family/payments/Pankkiviivakoodi.h"
 
 #include "family/payments/Pankkitunnisteet.h"
-#include "family/reports/Rahayksikot.h"
+#include "family/reports/tools/Rahayksikot.h"
 #include "foundation/EuroBasYht2.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"

@@ -352,8 +352,13 @@ void SepaTiedosto::valmis() {
     if (!m_auki) korvio::raise(korvio::err::BadFileNameOrNumber);
     m_auki = false;
     try {
+        m_tunnisteet.lopeta();
         rt::Close(m_numero);
     } catch (...) {
+        try {
+            rt::Close(m_numero);
+        } catch (...) {
+        }
         QFile::remove(m_kesken);
         throw;
     }
@@ -366,6 +371,10 @@ void SepaTiedosto::valmis() {
 void SepaTiedosto::hylkaa() {
     if (!m_auki) return;
     m_auki = false;
+    try {
+        m_tunnisteet.lopeta(); // the numbers drawn stay used, as each draw's own did
+    } catch (...) {
+    }
     try {
         rt::Close(m_numero);
     } catch (...) {

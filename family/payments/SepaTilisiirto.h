@@ -16,6 +16,7 @@
 // false; the caller must then drop the file (SepaTiedosto does so unless valmis() is
 // reached). The void routines let a failure pass to the caller.
 #pragma once
+#include "family/payments/SepaTunnisteet.h"
 #include "platform/runtime/TextFile.h"
 
 #include <QString>
@@ -78,8 +79,9 @@ QString SEPA_Tilisiirto_Raha(double summa);
 QString SEPA_Tilisiirto_Aikaleima();
 
 // A payment file written beside its name ("." + name + ".kesken-" + a unique part, in the
-// same folder, in UTF-8): the routines above write into numero(); valmis() closes it and
-// renames it over the name. Until then the name is untouched; a file that is dropped
+// same folder, in UTF-8): the routines above write into numero(); valmis() commits the
+// identifiers the file drew (one transaction per series for the whole file), closes it
+// and renames it over the name. Until then the name is untouched; a file that is dropped
 // (hylkaa(), or destroyed before valmis()) is removed.
 class SepaTiedosto {
   public:
@@ -99,6 +101,7 @@ class SepaTiedosto {
     QString m_kesken;
     rt::FileNum m_numero = 0;
     bool m_auki = false;
+    Tunnisteistunto m_tunnisteet; // the file's identifiers, committed before it is moved
 };
 
 } // namespace SEPA

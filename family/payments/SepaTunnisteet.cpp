@@ -7,12 +7,15 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QHash>
+#include <QList>
 #include <cmath>
+#include <memory>
 
 namespace SEPA {
 namespace {
 
-const QString kModuuli = QStringLiteral("SEPA");
+const QString kTunnisteetModuuli = QStringLiteral("SEPA");
 const QString kNordic = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 
 bool onTuote(const char* koodi) {
@@ -31,12 +34,40 @@ db::Database avaaTaiLuo(const QString& polku) {
     return db::OpenDatabase(polku);
 }
 
+// The series files a payment file has drawn from while it is written: each held open in
+// one transaction (BEGIN IMMEDIATE) until the file is done.
+struct Istunto {
+    QList<std::pair<QString, db::Database>> kannat;
+    // The last number drawn of each series (file and table): while the session holds the
+    // series' write lock no one else can draw, so the next one follows from memory.
+    QHash<QString, qint64> viimeiset;
+    db::Database& kanta(const QString& polku) {
+        for (auto& [p, d] : kannat)
+            if (p == polku) return d;
+        db::Database d = avaaTaiLuo(polku);
+        d.BeginTrans();
+        kannat.append({polku, d});
+        return kannat.last().second;
+    }
+};
+Istunto* g_istunto = nullptr;
+
 // Takes the next number of the series: the largest stored number plus one, or the start
 // value plus one for an empty table, and stores it. The read and the insert run inside
 // one BEGIN IMMEDIATE, so two workstations drawing at the same moment wait for each
-// other instead of drawing the same number.
+// other instead of drawing the same number. While a payment file is written the series
+// stays locked from its first draw to the file's end, so all its numbers are drawn in one
+// transaction.
 qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
-    db::Database d = avaaTaiLuo(polku);
+    const bool pidetty = g_istunto != nullptr;
+    db::Database d = pidetty ? g_istunto->kanta(polku) : avaaTaiLuo(polku);
+    const QString sarja = polku + QLatin1Char('|') + taulu;
+    if (pidetty && g_istunto->viimeiset.contains(sarja)) {
+        const qint64 seuraava = g_istunto->viimeiset.value(sarja) + 1;
+        d.executeWith(QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu), {seuraava});
+        g_istunto->viimeiset.insert(sarja, seuraava);
+        return seuraava;
+    }
     qint64 n = 0;
     try {
         d.immediateTransaction([&] {
@@ -50,13 +81,16 @@ qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
             const QVariant suurin = rs.Fields(0).Value();
             rs.Close();
             n = suurin.isNull() ? alku : std::llround(EuroBasYhteinen::fe_yleisvalNull(suurin));
-            d.Execute(QStringLiteral("INSERT INTO [%1] (%1) VALUES (%2)").arg(taulu).arg(n + 1));
+            d.executeWith(QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu), {n + 1});
         });
     } catch (...) {
-        d.Close();
+        if (!pidetty) d.Close();
         throw;
     }
-    d.Close();
+    if (pidetty)
+        g_istunto->viimeiset.insert(sarja, n + 1);
+    else
+        d.Close();
     return n + 1;
 }
 
@@ -81,7 +115,7 @@ QString paiva() {
 
 QString maksutiedostonTunniste(const QString& tiedosto, const QString& taulu, qint64 alkuXE, qint64 alkuXD,
                                int koodi, const QString& rutiini) {
-    return EuroBasYht2::suojattu(koodi, kModuuli, rutiini, [&] {
+    return EuroBasYht2::suojattu(koodi, kTunnisteetModuuli, rutiini, [&] {
         const qint64 alku = onTuote("XE") ? alkuXE : onTuote("XD") ? alkuXD : 0;
         const qint64 n = varaaNumero(gFirmanPolku + tiedosto, taulu, alku);
         QString etuliite;
@@ -95,6 +129,38 @@ QString maksutiedostonTunniste(const QString& tiedosto, const QString& taulu, qi
 
 } // namespace
 
+Tunnisteistunto::Tunnisteistunto() {
+    if (g_istunto) return; // an outer one holds the series already
+    g_istunto = new Istunto;
+    m_oma = true;
+    m_luku = std::make_unique<rt::FileReadScope>();
+}
+
+Tunnisteistunto::~Tunnisteistunto() {
+    try {
+        lopeta();
+    } catch (...) {
+    }
+}
+
+void Tunnisteistunto::lopeta() {
+    if (!m_oma) return;
+    m_oma = false;
+    m_luku.reset();
+    std::unique_ptr<Istunto> istunto(g_istunto);
+    g_istunto = nullptr;
+    bool ok = true;
+    for (auto& [polku, d] : istunto->kannat) {
+        try {
+            d.CommitTrans();
+        } catch (...) {
+            ok = false;
+        }
+        d.Close();
+    }
+    if (!ok) korvio::raise(korvio::err::PathFileAccessError);
+}
+
 QString SEPA_Tilisiirto_VapaaMsgId() {
     return maksutiedostonTunniste(QStringLiteral("sepamsg.oma"), QStringLiteral("MsgId"), 10000000, 20000000,
                                   6008, QStringLiteral("SEPA_Tilisiirto_VapaaMsgId"));
@@ -106,7 +172,7 @@ QString SEPA_Tilisiirto_VapaaPmtInfId() {
 }
 
 QString svmigr_VapaaMessageId() {
-    return EuroBasYht2::suojattu(6108, kModuuli, QStringLiteral("svmigr_VapaaMessageId"), [] {
+    return EuroBasYht2::suojattu(6108, kTunnisteetModuuli, QStringLiteral("svmigr_VapaaMessageId"), [] {
         const qint64 alku = onTuote("XF") ? 10000000 : onTuote("XC") ? 20000000 : 0;
         const qint64 n =
             varaaNumero(gDataKansio + QStringLiteral("svmigrmi.oma"), QStringLiteral("MsgId"), alku);

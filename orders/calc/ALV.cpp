@@ -77,6 +77,85 @@ void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
     tietokanta = {};
 }
 
+} // namespace
+
+void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
+                       double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki) {
+    const auto merkki = [&](const char* m) {
+        if (jalki) jalki(QString::fromLatin1(m));
+    };
+    // Walks the document's rows from its first one: to the end, or to the first row that is
+    // no longer the document's.
+    const auto rivit = [&](const std::function<void()>& teko) {
+        rs.setBookmark(alku);
+        while (!rs.Eof() && (!kuuluu || kuuluu())) {
+            teko();
+            rs.MoveNext();
+        }
+    };
+    merkki("artls_30");
+    rivit([&] {
+        merkki("artls_31");
+        const double peruste = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Peruste")) * kerroin);
+        const double veroE = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Vero")) * kerroin);
+        const double verollinen = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) * kerroin);
+        rs.Edit();
+        rs[QStringLiteral("Peruste")] = peruste;
+        rs[QStringLiteral("Vero")] = veroE;
+        rs[QStringLiteral("Verollinen")] = verollinen;
+        rs.Update();
+    });
+
+    // The cent left over by the rounding goes onto the rate with the largest amount (of
+    // equal ones the first, the higher rate). Largest by size, so that a credit note,
+    // whose amounts are all negative, adds up to its final sum as well.
+    merkki("artls_32");
+    double yhteensa = 0;
+    double suurin = 0;
+    double suurimmanKanta = 0;
+    merkki("artls_33");
+    rivit([&] {
+        merkki("artls_34");
+        const double verollinen = arvo(rs, QStringLiteral("Verollinen"));
+        yhteensa = EuroBasYht2::fe_KaksDes(yhteensa + verollinen);
+        if (std::fabs(verollinen) > std::fabs(suurin)) {
+            merkki("artls_35");
+            suurin = verollinen;
+            suurimmanKanta = arvo(rs, QStringLiteral("alvPros"));
+        }
+    });
+    merkki("artls_36");
+    const double erotus = EuroBasYht2::fe_KaksDes(loppusumma - yhteensa);
+    if (erotus != 0) {
+        merkki("artls_38");
+        rivit([&] {
+            if (arvo(rs, QStringLiteral("alvPros")) != suurimmanKanta) return;
+            merkki("artls_39");
+            const double uusi = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) + erotus);
+            rs.Edit();
+            rs[QStringLiteral("Verollinen")] = uusi;
+            rs[QStringLiteral("Peruste")] = EuroBasYht2::fe_KaksDes(uusi - arvo(rs, QStringLiteral("Vero")));
+            rs.Update();
+        });
+    }
+
+    merkki("artls_40");
+    rivit([&] {
+        merkki("artls_42");
+        const double kanta = arvo(rs, QStringLiteral("alvPros"));
+        const double verollinen = arvo(rs, QStringLiteral("Verollinen"));
+        if (100 + kanta == 0) korvio::raise(korvio::err::DivisionByZero);
+        const double peruste = EuroBasYht2::fe_KaksDes(verollinen * 100 / (100 + kanta));
+        const double veroE = EuroBasYht2::fe_KaksDes(verollinen - peruste);
+        rs.Edit();
+        rs[QStringLiteral("Peruste")] = peruste;
+        rs[QStringLiteral("Vero")] = veroE;
+        rs.Update();
+    });
+}
+
+namespace {
+
 db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& jalki) {
     const QString tyotiedosto =
         gTempKansio + (osto ? QStringLiteral("osrividb.tmp") : QStringLiteral("myrividb.tmp"));
@@ -105,6 +184,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
 
     jalki(QStringLiteral("artls_14"));
+    db::addWorkFile(polku); // the breakdown is made again for every document
     db::Database tilapainen = db::CreateDatabase(polku, kLokaali);
     jalki(QStringLiteral("artls_15"));
     tilapainen.Execute(
@@ -145,74 +225,10 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
 
         jalki(QStringLiteral("artls_29"));
         rs.MoveFirst();
-        jalki(QStringLiteral("artls_30"));
-        while (!rs.Eof()) {
-            jalki(QStringLiteral("artls_31"));
-            const double peruste = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Peruste")) * f);
-            const double veroE = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Vero")) * f);
-            const double verollinen = EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) * f);
-            rs.Edit();
-            rs[QStringLiteral("Peruste")] = peruste;
-            rs[QStringLiteral("Vero")] = veroE;
-            rs[QStringLiteral("Verollinen")] = verollinen;
-            rs.Update();
-            rs.MoveNext();
-        }
-
-        // The cent left over by the rounding goes onto the rate with the largest amount (of
-        // equal ones the first, the higher rate). Largest by size, so that a credit note,
-        // whose amounts are all negative, adds up to its final sum as well.
-        jalki(QStringLiteral("artls_32"));
-        rs.MoveFirst();
-        jalki(QStringLiteral("artls_33"));
-        double yhteensa = 0;
-        double suurin = 0;
-        double suurimmanKanta = 0;
-        while (!rs.Eof()) {
-            jalki(QStringLiteral("artls_34"));
-            const double verollinen = arvo(rs, QStringLiteral("Verollinen"));
-            yhteensa = EuroBasYht2::fe_KaksDes(yhteensa + verollinen);
-            if (std::fabs(verollinen) > std::fabs(suurin)) {
-                jalki(QStringLiteral("artls_35"));
-                suurin = verollinen;
-                suurimmanKanta = arvo(rs, QStringLiteral("alvPros"));
-            }
-            rs.MoveNext();
-        }
-        jalki(osto ? QStringLiteral("artls_37") : QStringLiteral("artls_36"));
-        const double erotus = EuroBasYht2::fe_KaksDes(loppusumma - yhteensa);
-        if (erotus != 0) {
-            jalki(QStringLiteral("artls_38"));
-            rs.MoveFirst();
-            while (!rs.Eof()) {
-                if (arvo(rs, QStringLiteral("alvPros")) == suurimmanKanta) {
-                    jalki(QStringLiteral("artls_39"));
-                    const double uusi =
-                        EuroBasYht2::fe_KaksDes(arvo(rs, QStringLiteral("Verollinen")) + erotus);
-                    rs.Edit();
-                    rs[QStringLiteral("Verollinen")] = uusi;
-                    rs.Update();
-                }
-                rs.MoveNext();
-            }
-        }
-
-        jalki(QStringLiteral("artls_40"));
-        rs.MoveFirst();
-        jalki(QStringLiteral("artls_41"));
-        while (!rs.Eof()) {
-            jalki(QStringLiteral("artls_42"));
-            const double kanta = arvo(rs, QStringLiteral("alvPros"));
-            const double verollinen = arvo(rs, QStringLiteral("Verollinen"));
-            if (100 + kanta == 0) korvio::raise(korvio::err::DivisionByZero);
-            const double peruste = EuroBasYht2::fe_KaksDes(verollinen * 100 / (100 + kanta));
-            const double veroE = EuroBasYht2::fe_KaksDes(verollinen - peruste);
-            rs.Edit();
-            rs[QStringLiteral("Peruste")] = peruste;
-            rs[QStringLiteral("Vero")] = veroE;
-            rs.Update();
-            rs.MoveNext();
-        }
+        // The purchase side marks the correction step apart.
+        suhteutaAsiakirja(rs, rs.getBookmark(), {}, loppusumma, f, [&jalki, osto](const QString& m) {
+            jalki(osto && m == QLatin1String("artls_36") ? QStringLiteral("artls_37") : m);
+        });
         rs.MoveFirst();
     }
     rivit.Close();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace ALV {
 
 // The breakdown of the last print (one row per rate: alvPros, Peruste, Vero, Verollinen)
@@ -25,6 +27,15 @@ db::Recordset alv_RsTamaLaskuSuhteutettuna();
 db::Recordset alv_RsTamaLaskuSuhteutettuna(const QVariant& laji);
 // The breakdown on plain inputs: the side and the final sum the amounts must add up to.
 db::Recordset alvErittely(bool osto, double loppusumma, bool yhteissummat);
+
+// One document's rows of a breakdown (alvPros, Peruste, Vero, Verollinen, largest rate
+// first) made to add up to its final sum: each amount scaled by the factor and rounded to
+// cents, the cent left over put on the rate with the largest amount with tax (by size, so a
+// credit document adds up too; of equal ones the first, the higher rate), then each amount
+// with tax split into base and tax by its rate. The document's rows start at `alku` and go
+// on while `kuuluu` holds (to the end when it is empty). `jalki` is told each step.
+void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
+                       double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki = {});
 
 // The value of a column ("Peruste", "Vero", "Verollinen", any case) of the rate's row in
 // gAlvErittely, formatted "###########0.00"; "" when the rate has no row; for the column

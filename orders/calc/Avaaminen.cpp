@@ -108,6 +108,23 @@ void asetaAsiakas(Myyntitilausikkuna* w, const QString& numero) {
     asetaOsapuoli(a ? &a->datAsiakas : nullptr, w->txtAsiakkaanMuistio1, numero);
 }
 
+// The batch rows of each document, in their order, found in one walk per batch: a batch
+// of many documents would otherwise walk every stored row for each of them.
+const QHash<QString, QVector<db::Bookmark>>& silmukanRivit(db::Recordset& lahde, const QString& avain) {
+    static db::Recordset* luettu = new db::Recordset; // the batch rows the index is of
+    static QString luettuAvain;
+    static auto* paikat = new QHash<QString, QVector<db::Bookmark>>;
+    if (!(*luettu == gSilmukkaRivit) || luettuAvain != avain) {
+        paikat->clear();
+        if (!(lahde.Bof() && lahde.Eof()))
+            for (lahde.MoveFirst(); !lahde.Eof(); lahde.MoveNext())
+                (*paikat)[lahde[avain].text()].append(lahde.getBookmark());
+        *luettu = gSilmukkaRivit;
+        luettuAvain = avain;
+    }
+    return *paikat;
+}
+
 // The stored rows of one document copied into the side's working table, which starts
 // empty. Outside a batch by one statement from the company database, in the order of the
 // numeric value of Järjestys; in a batch from the batch rows, their first 14 columns.
@@ -133,15 +150,20 @@ void kopioiRivit(Tilausikkuna* w, const QString& tyotiedosto, const QString& tau
     } else {
         db::Recordset kohde = tyo.OpenRecordset(taulu, db::dbOpenDynaset);
         db::Recordset lahde = gSilmukkaRivit.Clone();
-        if (!(lahde.Bof() && lahde.Eof())) {
-            for (lahde.MoveFirst(); !lahde.Eof(); lahde.MoveNext()) {
-                if (lahde[avain].text() != tunniste) continue;
+        tyo.BeginTrans();
+        try {
+            for (const db::Bookmark& b : silmukanRivit(lahde, avain).value(tunniste)) {
+                lahde.setBookmark(b);
                 kohde.AddNew();
                 for (int i = 0; i < 14; ++i)
                     kohde.Fields(i) = lahde.Fields(5 + i).Value();
                 kohde.Update();
             }
+        } catch (...) {
+            tyo.Rollback();
+            throw;
         }
+        tyo.CommitTrans();
         lahde.Close();
         kohde.Close();
     }

@@ -25,9 +25,9 @@
 
 namespace {
 
-const char* const kOsoiteKentat[] = {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"};
+const char* const kPoiminnanOsoiteKentat[] = {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Y-tunnus"};
 
-void vaadi(const void* osoitin) {
+void vaadiPoimintaan(const void* osoitin) {
     if (!osoitin) korvio::raise(korvio::err::ObjectVariableNotSet);
 }
 
@@ -54,12 +54,12 @@ forms::DataRecordset toimittajat() {
 // Block rows 0..n-1 from the card the recordset stands on, or emptied when it found none.
 void lohkoKortista(Tilausikkunat::Otsikkotaulu& lohko, int n, db::Recordset& kortti, bool loytyi) {
     for (int i = 0; i < n; ++i)
-        lohko(i, 1) = loytyi ? kortti[kOsoiteKentat[i]].Value() : QVariant(QString());
+        lohko(i, 1) = loytyi ? kortti[kPoiminnanOsoiteKentat[i]].Value() : QVariant(QString());
 }
 
 void lohkoOsumasta(Tilausikkunat::Otsikkotaulu& lohko, int n, db::Recordset& osuma) {
     for (int i = 0; i < n; ++i)
-        lohko(i, 1) = osumasta(osuma, kOsoiteKentat[i]);
+        lohko(i, 1) = osumasta(osuma, kPoiminnanOsoiteKentat[i]);
 }
 
 void paivita(forms::Grid* grid) {
@@ -86,7 +86,7 @@ void tyhjennaKortinRivit(Myyntitilausikkuna& w) {
 
 void laskOs(db::Recordset& osuma) {
     Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
-    vaadi(w);
+    vaadiPoimintaan(w);
     const QString n = osumasta(osuma, "Numero");
     w->txtAsno->setText(n);
     if (Poiminta::fe_OptioPaalla(QStringLiteral("toimos.oma"), QStringLiteral("chkHaeToimOs"))) {
@@ -116,7 +116,7 @@ void laskOs(db::Recordset& osuma) {
 
 void toimOs(db::Recordset& osuma) {
     Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
-    vaadi(w);
+    vaadiPoimintaan(w);
     const QString n = osumasta(osuma, "Numero");
     if (Poiminta::fe_OptioPaalla(QStringLiteral("toimos.oma"), QStringLiteral("chkHaeLaskOs"))) {
         forms::DataRecordset rs = asiakkaat();
@@ -142,7 +142,7 @@ void toimOs(db::Recordset& osuma) {
 
 void tilOs(db::Recordset& osuma) {
     Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
-    vaadi(w);
+    vaadiPoimintaan(w);
     const QString n = osumasta(osuma, "Numero");
     w->txtTilAsno->setText(n);
     lohkoOsumasta(gTilOs, 6, osuma);
@@ -160,7 +160,7 @@ void maksuehtoKortista(Ostotilausikkuna& w, const QString& vapaa1) {
 
 void tavToim(db::Recordset& osuma) {
     Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
-    vaadi(w);
+    vaadiPoimintaan(w);
     const QString n = osumasta(osuma, "Numero");
     w->txtTavToimNo->setText(n);
     if (Poiminta::fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeNouto"))) {
@@ -190,7 +190,7 @@ void tavToim(db::Recordset& osuma) {
 
 void nouto(db::Recordset& osuma) {
     Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
-    vaadi(w);
+    vaadiPoimintaan(w);
     const QString n = osumasta(osuma, "Numero");
     if (Poiminta::fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeTavToim"))) {
         forms::DataRecordset rs = toimittajat();
@@ -236,8 +236,8 @@ void tuoterivi(db::Recordset& osuma) {
     const bool osto = gTyovaihe == QLatin1String("os");
     Tilausikkuna* w = osto ? static_cast<Tilausikkuna*>(Tilausikkunat::ostotilaus())
                            : static_cast<Tilausikkuna*>(Tilausikkunat::myyntitilaus());
-    vaadi(w);
-    vaadi(w->datTuoterivit);
+    vaadiPoimintaan(w);
+    vaadiPoimintaan(w->datTuoterivit);
 
     // The card first: a hit whose card is gone must not fill the row from another card.
     const QVariant numero = osuma["Tuotenumero"].Value();
@@ -332,7 +332,7 @@ void tuoterivi(db::Recordset& osuma) {
 void poimiIkkunasta(int koodi, const char* rutiini, void (*poimija)(db::Recordset&)) {
     try {
         frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
-        vaadi(f);
+        vaadiPoimintaan(f);
         db::Recordset osuma = f->datHakutulos.Recordset();
         poimija(osuma);
     } catch (...) {

@@ -259,7 +259,7 @@ using Tilausnumerot::Puoli;
 namespace LsTiedosto {
 namespace {
 
-const QString kModuuli = QStringLiteral("LsTiedosto");
+const QString kNumerointiModuuli = QStringLiteral("LsTiedosto");
 
 void asetaOtsikkoon(Otsikkotaulu& taulu, forms::UnboundGrid* grid, const QString& numero) {
     taulu(0, 0) = QStringLiteral("Tilausnumero");
@@ -273,7 +273,7 @@ forms::UnboundGrid* myOtsGrid() {
 }
 
 QString vapaaTunniste(Puoli puoli, const QString& rutiini) {
-    return EuroBasYht2::suojattu(319, kModuuli, rutiini, [&] {
+    return EuroBasYht2::suojattu(319, kNumerointiModuuli, rutiini, [&] {
         QString tulos;
         Tilausnumerot::tallennaVapaallaTunnisteella(puoli, [&](const QString& t) { tulos = t; });
         return tulos;
@@ -283,20 +283,20 @@ QString vapaaTunniste(Puoli puoli, const QString& rutiini) {
 } // namespace
 
 void AsetaMyyntitilausnumero() {
-    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaMyyntitilausnumero"), [] {
+    EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaMyyntitilausnumero"), [] {
         asetaOtsikkoon(gMyOts1, myOtsGrid(), Tilausnumerot::seuraavaNumero(Puoli::Myynti));
     });
 }
 
 void AsetaOstotilausnumero() {
-    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaOstotilausnumero"), [] {
+    EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaOstotilausnumero"), [] {
         auto* w = Tilausikkunat::ostotilaus();
         asetaOtsikkoon(gOsOts1, w ? w->grdOsOts1 : nullptr, Tilausnumerot::seuraavaNumero(Puoli::Osto));
     });
 }
 
 void AsetaKateiskuitinnumero() {
-    EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [] {
+    EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [] {
         const QString tiedosto = Tilausnumerot::yrityksenTiedosto(QStringLiteral("kuino.oma"));
         QString ehdokas =
             rt::CStr(Tilausnumerot::numeroarvo(EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto)) + 1) +
@@ -310,21 +310,21 @@ void AsetaKateiskuitinnumero() {
 }
 
 QString SuurinMyyntitilausnumero() {
-    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinMyyntitilausnumero"), [] {
+    return EuroBasYht2::suojattu(5009, kNumerointiModuuli, QStringLiteral("SuurinMyyntitilausnumero"), [] {
         return Tilausnumerot::suurinNumero(QStringLiteral(
             "SELECT Max(Val([Tilausnumero])) FROM Myyntitilausotsikot WHERE Right([Tilausnumero],1) <> 'K'"));
     });
 }
 
 QString SuurinOstotilausnumero() {
-    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinOstotilausnumero"), [] {
+    return EuroBasYht2::suojattu(5009, kNumerointiModuuli, QStringLiteral("SuurinOstotilausnumero"), [] {
         return Tilausnumerot::suurinNumero(
             QStringLiteral("SELECT Max(Val([Tilausnumero])) FROM Ostotilausotsikot"));
     });
 }
 
 QString SuurinKateiskuitinnumero() {
-    return EuroBasYht2::suojattu(5009, kModuuli, QStringLiteral("SuurinKateiskuitinnumero"), [] {
+    return EuroBasYht2::suojattu(5009, kNumerointiModuuli, QStringLiteral("SuurinKateiskuitinnumero"), [] {
         return Tilausnumerot::suurinNumero(
                    QStringLiteral("SELECT Max(Val([Tilausnumero])) FROM "
                                   "Myyntitilausotsikot WHERE Right([Tilausnumero],1) = 'K'")) +

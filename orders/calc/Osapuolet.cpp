@@ -49,7 +49,7 @@ bool asiakaskohtainenPois() {
     return arvo.isEmpty() || arvo == QLatin1String("1");
 }
 
-template <typename T> T& vaadi(T* p) {
+template <typename T> T& vaadiOsapuoli(T* p) {
     if (!p) korvio::raise(korvio::err::ObjectVariableNotSet);
     return *p;
 }
@@ -88,13 +88,13 @@ void taytaKortista(Tilausikkunat::Otsikkotaulu& taulu, int riveja, const char* a
     }
 }
 
-bool ostovaihe() {
+bool onOstovaiheOsapuolet() {
     return gTyovaihe == QLatin1String("os");
 }
 
 // The row account: edit the current row of the window's working rows.
 void asetaKpTili(Tilausikkunat::Tilausikkuna& w, const QString& tili) {
-    forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
+    forms::DataRecordset rivit = vaadiOsapuoli(w.datTuoterivit).Recordset();
     if (rivit.getEditMode() == db::dbEditNone) rivit.Edit();
     rivit[QStringLiteral("kp-tili")] = tili;
     rivit.Update();
@@ -103,13 +103,13 @@ void asetaKpTili(Tilausikkunat::Tilausikkuna& w, const QString& tili) {
 
 void kannanOletustili(bool osto) {
     Tilausikkunat::Tilausikkuna& w =
-        osto ? static_cast<Tilausikkunat::Tilausikkuna&>(vaadi(Tilausikkunat::ostotilaus()))
-             : static_cast<Tilausikkunat::Tilausikkuna&>(vaadi(Tilausikkunat::myyntitilaus()));
-    frmMDI& paa = vaadi(forms::loadedInstance<frmMDI>());
+        osto ? static_cast<Tilausikkunat::Tilausikkuna&>(vaadiOsapuoli(Tilausikkunat::ostotilaus()))
+             : static_cast<Tilausikkunat::Tilausikkuna&>(vaadiOsapuoli(Tilausikkunat::myyntitilaus()));
+    frmMDI& paa = vaadiOsapuoli(forms::loadedInstance<frmMDI>());
     // A main window loaded again by a stage change has lost its binding: bind it anew.
     if (paa.datALV.DatabaseName().isEmpty()) ALV::sidoPaaikkunanAlv();
     paa.datALV.Refresh();
-    const QVariant kanta = vaadi(w.datTuoterivit).Recordset()[QStringLiteral("alv %")].Value();
+    const QVariant kanta = vaadiOsapuoli(w.datTuoterivit).Recordset()[QStringLiteral("alv %")].Value();
     if (!kanta.isValid() || kanta.isNull()) return;
     const double v = EuroBasYhteinen::fe_yleisvalNull(kanta);
     // Walked on a clone, so the basic-settings dialog sharing the recordset keeps its row.
@@ -137,12 +137,12 @@ bool kelpaaTiedostonimeksi(const QString& numero) {
 } // namespace
 
 void AsiakkaanAlennusLaskulle() {
-    if (ostovaihe()) {
+    if (onOstovaiheOsapuolet()) {
         ToimittajakohtainenAlennusOstotilaukselle();
         return;
     }
     EuroBasYht2::suojattu(5001, QStringLiteral("syotto"), QStringLiteral("AsiakkaanAlennusLaskulle"), [] {
-        Tilausikkunat::Myyntitilausikkuna& w = vaadi(Tilausikkunat::myyntitilaus());
+        Tilausikkunat::Myyntitilausikkuna& w = vaadiOsapuoli(Tilausikkunat::myyntitilaus());
         frmAsiakas& asiakkaat = forms::instance<frmAsiakas>();
         const db::Recordset kortti = asiakkaat.datAsiakas.Recordset();
         db::Recordset ehdot = asiakkaat.datMaksuehto.Recordset().Clone();
@@ -165,7 +165,7 @@ void AsiakkaanAlennusLaskulle() {
 void ToimittajakohtainenAlennusOstotilaukselle() {
     EuroBasYht2::suojattu(
         5001, QStringLiteral("syotto"), QStringLiteral("ToimittajakohtainenAlennusOstotilaukselle"), [] {
-            Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
+            Tilausikkunat::Ostotilausikkuna& w = vaadiOsapuoli(Tilausikkunat::ostotilaus());
             const db::Recordset kortti = nykyinenToimittaja();
             gOsSummat(1, 1) = kortinLuku(kortti, QStringLiteral("Alennusprosentti"));
             LaskeLoppusummat(true);
@@ -176,13 +176,13 @@ void ToimittajakohtainenAlennusOstotilaukselle() {
 }
 
 void TaytaMyOts1Kortista() {
-    Tilausikkunat::Myyntitilausikkuna& w = vaadi(Tilausikkunat::myyntitilaus());
+    Tilausikkunat::Myyntitilausikkuna& w = vaadiOsapuoli(Tilausikkunat::myyntitilaus());
     taytaKortista(gMyOts1, 15, "myots.oma", nykyinenAsiakas(), myyjammeValinta() == Myyjamme::Toimitus);
     paivita(w.grdMyOts1);
 }
 
 void TaytaOsOts1Kortista() {
-    Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
+    Tilausikkunat::Ostotilausikkuna& w = vaadiOsapuoli(Tilausikkunat::ostotilaus());
     taytaKortista(gOsOts1, 14, "osots.oma", nykyinenToimittaja(), false);
     paivita(w.grdOsOts1);
 }
@@ -202,7 +202,7 @@ void AsetaMyyjammeToimitusosoitteenMukaan() {
 void KpTiliksiTuotteenTiliointikoodi(const QString& tuotenumero) {
     EuroBasYht2::suojattu(
         5003, QStringLiteral("syotto"), QStringLiteral("KpTiliksiTuotteenTiliointikoodi"), [&] {
-            Tilausikkunat::Tilausikkuna& w = vaadi(Tilausikkunat::vaiheenIkkuna());
+            Tilausikkunat::Tilausikkuna& w = vaadiOsapuoli(Tilausikkunat::vaiheenIkkuna());
             db::Database kanta = db::OpenDatabase(ValittuTuotekortisto(tuotenumero));
             db::Recordset tuotteet = kanta.OpenRecordset(
                 QStringLiteral("SELECT Tiliöintikoodi FROM Tuotteet WHERE Tuotenumero = ") +
@@ -220,7 +220,7 @@ void KpTiliksiTuotteenTiliointikoodi(const QString& tuotenumero) {
 }
 
 void KpTiliksiKannanOletustili() {
-    if (ostovaihe()) {
+    if (onOstovaiheOsapuolet()) {
         KpTiliksiKannanOletustiliOsTi();
         return;
     }
@@ -237,7 +237,7 @@ QString ValittuTuotekortisto(const QString& tuotenumero) {
     return EuroBasYht2::suojattu(
         8102, QStringLiteral("syotto"), QStringLiteral("ValittuTuotekortisto"),
         [&] {
-            if (ostovaihe()) return gdbkvx;
+            if (onOstovaiheOsapuolet()) return gdbkvx;
             Tilausikkunat::Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
             if (!w || !w->txtAsno) return gdbkvx;
             const QString numero = w->txtAsno->Text().trimmed();
@@ -268,7 +268,7 @@ void AsiakaskohtainenTuotekortistoKayttoon(const QString& tuotenumero) {
             forms::DoEvents();
             EuroBasYht2::se_LueGridLeveydet(
                 tuote,
-                gFirmanPolku + (ostovaihe() ? QStringLiteral("levtkos.oma") : QStringLiteral("levtkmy.oma")));
+                gFirmanPolku + (onOstovaiheOsapuolet() ? QStringLiteral("levtkos.oma") : QStringLiteral("levtkmy.oma")));
             QStringList kentat;
             const db::Recordset rs = tuote.datTuote.Recordset();
             for (int i = 0; i < rs.FieldCount(); ++i)

@@ -249,35 +249,53 @@ void tallennaKortistoon(bool osto) {
     rs.setBookmark(rs.LastModified());
 }
 
-void tallennaUusi(bool osto) {
-    const Osapuoli p = osapuoli(osto);
+// The delivery block of the sales window, the invoice window's delivery party as this
+// program has it: five rows (no Y-tunnus) going to a new customer card.
+Osapuoli toimitusosapuoli() {
+    Myyntitilausikkuna* w = Tilausikkunat::myyntitilaus();
+    vaadi(w);
+    frmAsiakas& r = forms::instance<frmAsiakas>();
+    return {false,         QStringLiteral("Asiakkaat"),    &r,
+            &r.datAsiakas, QStringLiteral("levaklas.oma"), w->txtToimAsno,
+            &gToimOs};
+}
+
+// "Vie kortistoon": the block's party as a new card under the register's next free number,
+// drawn and written under one write lock so that two workstations never give one number
+// twice. The delivery party (toimitus) has five rows and says why a typed number is refused.
+void tallennaUusi(const Osapuoli& p, bool toimitus) {
     vaadi(p.numero);
+    const int riveja = toimitus ? 5 : 6;
     const QString nimi = rt::Trim((*p.lohko)(0, 1).toString());
-    if (!rt::Trim(p.numero->Text()).isEmpty()) return;
+    if (!rt::Trim(p.numero->Text()).isEmpty()) {
+        if (toimitus) forms::MsgBox(QStringLiteral("Jätä asiakasnumero tyhjäksi: ohjelma muodostaa sen."));
+        return;
+    }
     if (nimi.isEmpty()) {
-        forms::MsgBox(osto ? QStringLiteral("Syötä ainakin toimittajan nimi.")
-                           : QStringLiteral("Syötä ainakin asiakkaan nimi."));
+        forms::MsgBox(p.osto ? QStringLiteral("Syötä ainakin toimittajan nimi.")
+                             : QStringLiteral("Syötä ainakin asiakkaan nimi."));
         return;
     }
     const QString kysymys =
-        (osto ? QStringLiteral("Lisätäänkö toimittaja ") : QStringLiteral("Lisätäänkö asiakas ")) + nimi +
+        (p.osto ? QStringLiteral("Lisätäänkö toimittaja ") : QStringLiteral("Lisätäänkö asiakas ")) + nimi +
         QStringLiteral(" kortistoon?");
-    if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbInformation,
-                      osto ? QStringLiteral("Uusi toimittaja") : QStringLiteral("Uusi asiakas")) !=
-        forms::vbYes)
+    if (forms::MsgBox(kysymys, forms::vbYesNo + (toimitus ? forms::vbQuestion : forms::vbInformation),
+                      p.osto ? QStringLiteral("Uusi toimittaja") : QStringLiteral("Uusi asiakas")) != forms::vbYes)
         return;
-    p.numero->setText(osto ? KoAstuote::VapaaMyyjanumero(gdbkvx, p.taulu, QStringLiteral("Numero"))
-                           : KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero")));
     db::Database kanta = db::OpenDatabase(gdbkvx);
-    db::Recordset rs = kanta.OpenRecordset(p.taulu, db::dbOpenDynaset);
-    rs.AddNew();
-    for (int i = 0; i < 6; ++i) {
-        const QString arvo = (*p.lohko)(i, 1).toString();
-        if (!rt::Trim(arvo).isEmpty()) rs[kOsoiteKentat[i]] = arvo;
-    }
-    rs["Numero"] = p.numero->Text();
-    rs.Update();
-    rs.Close();
+    kanta.immediateTransaction([&] {
+        p.numero->setText(p.osto ? KoAstuote::VapaaMyyjanumero(gdbkvx, p.taulu, QStringLiteral("Numero"))
+                                 : KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero")));
+        db::Recordset rs = kanta.OpenRecordset(p.taulu, db::dbOpenDynaset);
+        rs.AddNew();
+        for (int i = 0; i < riveja; ++i) {
+            const QString arvo = (*p.lohko)(i, 1).toString();
+            if (!rt::Trim(arvo).isEmpty()) rs[kOsoiteKentat[i]] = arvo;
+        }
+        rs["Numero"] = p.numero->Text();
+        rs.Update();
+        rs.Close();
+    });
 
     p.data->Refresh();
     EuroBasYht2::se_LueGridLeveydet(*p.ikkuna, gFirmanPolku + p.leveydet);
@@ -301,12 +319,17 @@ void TallennaUudetTuotteetOsTi() {
 
 void TallennaUusiAsiakas() {
     EuroBasYht2::suojattu(4012, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUusiAsiakas"),
-                          [] { tallennaUusi(false); });
+                          [] { tallennaUusi(osapuoli(false), false); });
 }
 
 void TallennaUusiToimittaja() {
     EuroBasYht2::suojattu(4512, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUusiToimittaja"),
-                          [] { tallennaUusi(true); });
+                          [] { tallennaUusi(osapuoli(true), false); });
+}
+
+void TallennaUusiToimAsiakas() {
+    EuroBasYht2::suojattu(4912, QStringLiteral("LsTiedosto"), QStringLiteral("TallennaUusiToimAsiakas"),
+                          [] { tallennaUusi(toimitusosapuoli(), true); });
 }
 
 QString fkvx_Ostonimike(db::Recordset& tuote) {

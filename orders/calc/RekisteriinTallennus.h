@@ -25,6 +25,10 @@ void TallennaUudetTuotteetOsTi();
 // the block becomes a new card under the next free number (failures 4012 / 4512).
 void TallennaUusiAsiakas();
 void TallennaUusiToimittaja();
+// The same for the invoice window's delivery party, here the sales window's delivery block
+// (txtToimAsno, gToimOs): a typed number is refused with a message, the new customer's
+// number drawn under a write lock. Failures: (4912, "LsTiedosto", "TallennaUusiToimAsiakas").
+void TallennaUusiToimAsiakas();
 
 // The purchase name of the recordset's current product: Ostonimike, else Nimike2, else
 // Nimike, trimmed. A failure is reported (8372) and gives "".

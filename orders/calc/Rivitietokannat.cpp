@@ -122,6 +122,8 @@ void luoTyorivitietokanta(bool osto) {
     const QString rutiini = osto ? QStringLiteral("LuoOstotilausriviApuTietokanta")
                                  : QStringLiteral("LuoMyyntitilausriviApuTietokanta");
     EuroBasYht2::suojattu(5021, QStringLiteral("syotto"), rutiini, [&] {
+        // The private temporary folder holds this workstation's work files only.
+        db::addWorkFolder(Globaalit::gTempKansio);
         const QString polku = tyorivitietokanta(osto);
         const QString kopio = apurivitietokanta(osto);
         if (QFileInfo::exists(polku)) {

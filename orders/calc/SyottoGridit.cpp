@@ -28,7 +28,7 @@ const QString kNumeromuoto = QStringLiteral("###########0.00###");
 
 // The window of a side; error 91 when it is not open, as using an unloaded window's
 // controls would be.
-Tilausikkunat::Tilausikkuna& ikkuna(bool osto) {
+Tilausikkunat::Tilausikkuna& gridienIkkuna(bool osto) {
     Tilausikkunat::Tilausikkuna* w =
         osto ? static_cast<Tilausikkunat::Tilausikkuna*>(Tilausikkunat::ostotilaus())
              : Tilausikkunat::myyntitilaus();
@@ -101,12 +101,12 @@ void asetaOletussarat(forms::Grid& grid, bool osto) {
 
 void AsetaSaratMyTiTuoterivit() {
     EuroBasYht2::suojattu(8351, QStringLiteral("Syotto"), QStringLiteral("AsetaSaratMyTiTuoterivit"),
-                          [] { asetaOletussarat(*ikkuna(false).grdTuoterivit, false); });
+                          [] { asetaOletussarat(*gridienIkkuna(false).grdTuoterivit, false); });
 }
 
 void AsetaSaratOsTiTuoterivit() {
     EuroBasYht2::suojattu(8352, QStringLiteral("Syotto"), QStringLiteral("AsetaSaratOsTiTuoterivit"),
-                          [] { asetaOletussarat(*ikkuna(true).grdTuoterivit, true); });
+                          [] { asetaOletussarat(*gridienIkkuna(true).grdTuoterivit, true); });
 }
 
 // ---- Layout file --------------------------------------------------------------------------
@@ -131,7 +131,7 @@ static void tallennaSaraleveydet(bool osto) {
         5006, ikkunanNimi(osto),
         osto ? QStringLiteral("TallennaSaraleveydetOsTi") : QStringLiteral("TallennaSaraleveydetMyTi"),
         [osto] {
-            const forms::Grid& grid = *ikkuna(osto).grdTuoterivit;
+            const forms::Grid& grid = *gridienIkkuna(osto).grdTuoterivit;
             QStringList rivit = sarakeasetelmanRivit(grid);
             // The file is the whole company's layout: a price column that this user's role
             // hides keeps the visibility the file gives it.
@@ -161,7 +161,7 @@ static void luoOletusRuutuSaratiedot(bool osto) {
                           osto ? QStringLiteral("LuoOletusRuutuSaratiedotOsTi")
                                : QStringLiteral("LuoOletusRuutuSaratiedotMyTi"),
                           [osto] {
-                              forms::Grid& grid = *ikkuna(osto).grdTuoterivit;
+                              forms::Grid& grid = *gridienIkkuna(osto).grdTuoterivit;
                               asetaOletussarat(grid, osto);
                               rt::writeLines(sarakeasetelmaTiedosto(osto), sarakeasetelmanRivit(grid));
                           });
@@ -182,7 +182,7 @@ void UudistaRuutusaraotsikot() {
         const QString vaihe = Globaalit::gTyovaihe;
         if (vaihe != QLatin1String("my") && vaihe != QLatin1String("os"))
             korvio::raise(korvio::err::ObjectVariableNotSet);
-        forms::Grid& grid = *ikkuna(vaihe == QLatin1String("os")).grdTuoterivit;
+        forms::Grid& grid = *gridienIkkuna(vaihe == QLatin1String("os")).grdTuoterivit;
         for (int i = 0; i <= 12 && i < grid.ColumnCount(); ++i)
             grid.Columns(i).setCaption(
                 LsPerustiedot::Saratieto(QStringLiteral("OTSIKKO") + QString::number(i)));
@@ -197,7 +197,7 @@ void alustaTuoteriviGridi(bool osto) {
         5057, kSyotto,
         osto ? QStringLiteral("AlustaTuoteriviGridiOsTi") : QStringLiteral("AlustaTuoteriviGridiMyTi"),
         [osto] {
-            Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
+            Tilausikkunat::Tilausikkuna& w = gridienIkkuna(osto);
             if (!w.datTuoterivit || !w.datApuRivit) korvio::raise(korvio::err::ObjectVariableNotSet);
             const QString taulu = QString::fromUtf8(osto ? kOsRiviTaulu : kMyRiviTaulu);
             if (!(Aloitus::gSilmukassa && !w.datTuoterivit->DatabaseName().isEmpty())) {

@@ -36,11 +36,11 @@ enum Sarake : int {
     cBrutto = 12,
 };
 
-double luku(const db::Recordset& rs, int sarake) {
+double rivinLuku(const db::Recordset& rs, int sarake) {
     return LsGlobaalit::yleisVal(rs.Fields(sarake).text());
 }
 
-double luku(const QVariant& arvo) {
+double rivinLuku(const QVariant& arvo) {
     return LsGlobaalit::yleisVal(arvo.isValid() ? rt::CStr(arvo) : QString());
 }
 
@@ -64,11 +64,11 @@ double jaa(double osoittaja, double nimittaja) {
 // The quantity of the row: an empty quantity on a row that holds any amount is 1, an
 // explicit 0 stays 0.
 double maaraRivilta(const db::Recordset& rs) {
-    const double q = luku(rs, cMaara);
+    const double q = rivinLuku(rs, cMaara);
     if (q != 0) return q;
     if (!tyhja(rs, cMaara)) return q;
     for (int c : {cMaara, cAHinta, cYhteensa, cAlePros, cAleE, cNetto, cAlvPros, cAlvE, cBrutto}) {
-        if (!tyhja(rs, c) && luku(rs, c) != 0) return 1;
+        if (!tyhja(rs, c) && rivinLuku(rs, c) != 0) return 1;
     }
     return 0;
 }
@@ -165,22 +165,22 @@ void laskeRiviEteenpain(db::Recordset& rs, int sarake, const RiviAsetukset& as) 
     }
 
     const double q = maaraRivilta(rs);
-    const double p = luku(rs, cAHinta);
-    const double u = luku(rs, cYksikko); // a defaulted unit is not a factor yet
+    const double p = rivinLuku(rs, cAHinta);
+    const double u = rivinLuku(rs, cYksikko); // a defaulted unit is not a factor yet
     const double t = (as.kolmenKertolasku && u != 0) ? KaksDes(q * p * u) : KaksDes(q * p);
 
     double d = 0;
     double a = 0;
     if (sarake == cAleE) {
-        a = luku(rs, cAleE);
+        a = rivinLuku(rs, cAleE);
         d = KaksDes(jaa(100 * a, t));
     } else {
-        d = luku(rs, cAlePros);
+        d = rivinLuku(rs, cAlePros);
         a = KaksDes(t * d / 100);
     }
     const double r = KaksDes(t - a);
 
-    double v = luku(alv);
+    double v = rivinLuku(alv);
     // A free-text row that gets an amount becomes a sold row: it takes the default rate,
     // unless the user has typed a rate of its own into it.
     if ((sarake == cMaara || sarake == cYksikko || sarake == cAHinta) && r != 0 && teksti && v == 0)
@@ -224,24 +224,24 @@ void laskeRiviEteenpain(db::Recordset& rs, int sarake, const RiviAsetukset& as) 
 
 void laskeRiviTaaksepain(db::Recordset& rs, int sarake, bool netto) {
     double n = 0;
-    double v = luku(rs, cAlvPros);
+    double v = rivinLuku(rs, cAlvPros);
     double g = 0;
     switch (sarake) {
     case cNetto:
-        n = luku(rs, cNetto);
+        n = rivinLuku(rs, cNetto);
         g = KaksDes(n * (100 + v) / 100);
         break;
     case cAlvPros:
         if (netto) {
-            n = luku(rs, cNetto);
+            n = rivinLuku(rs, cNetto);
             g = KaksDes(n * (100 + v) / 100);
         } else {
-            g = luku(rs, cBrutto);
+            g = rivinLuku(rs, cBrutto);
             n = KaksDes(jaa(g * 100, 100 + v));
         }
         break;
     case cBrutto:
-        g = luku(rs, cBrutto);
+        g = rivinLuku(rs, cBrutto);
         n = KaksDes(jaa(g * 100, 100 + v));
         break;
     default:
@@ -251,20 +251,20 @@ void laskeRiviTaaksepain(db::Recordset& rs, int sarake, bool netto) {
     const double b = netto ? n : g;
     const double q = maaraRivilta(rs);
 
-    double p = luku(rs, cAHinta);
+    double p = rivinLuku(rs, cAHinta);
     double t = 0;
     double a = 0;
     double d = 0;
     if (sarake == cAlvPros) {
         if (p != 0) {
             p = NeljaDes(p);
-            const double u = luku(rs, cYksikko);
+            const double u = rivinLuku(rs, cYksikko);
             t = u != 0 ? KaksDes(q * p * u) : KaksDes(q * p);
             a = KaksDes(t - b);
             d = KaksDes(jaa(100 * a, t));
         }
     } else {
-        t = luku(rs, cYhteensa);
+        t = rivinLuku(rs, cYhteensa);
         if (t != 0) {
             a = KaksDes(t - b);
             d = KaksDes(100 * a / t);

@@ -193,23 +193,32 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
     const double k = kurssi == 0 ? 1 : kurssi;
     if (rivit.Bof() && rivit.Eof()) return;
     auto arvo = [&](const char* kentta) { return EuroBasYhteinen::fe_yleisvalNull(rivit[kentta].Value()); };
-    rivit.MoveFirst();
-    while (!rivit.Eof()) {
-        const double brutto = arvo("brutto valuutassa");
-        const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
-        const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
-        const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
-        const double yhteensaVal = brutto + arvo("RahtiVal") + arvo("TulliVal") + arvo("MuutKulutVal");
-        const double yhteensaEur = KaksDes(yhteensaVal * k);
-        rivit.Edit();
-        rivit["RahtiEur"] = rahti;
-        rivit["TulliEur"] = tulli;
-        rivit["MuutKulutEur"] = muut;
-        rivit["YhteensäVal"] = yhteensaVal;
-        rivit["YhteensäEur"] = yhteensaEur;
-        rivit.Update();
-        rivit.MoveNext();
+    // Every row's costs written in one transaction of the row database.
+    db::Database kanta = db::OpenDatabase(rivit.databasePath());
+    kanta.BeginTrans();
+    try {
+        rivit.MoveFirst();
+        while (!rivit.Eof()) {
+            const double brutto = arvo("brutto valuutassa");
+            const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
+            const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
+            const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
+            const double yhteensaVal = brutto + arvo("RahtiVal") + arvo("TulliVal") + arvo("MuutKulutVal");
+            const double yhteensaEur = KaksDes(yhteensaVal * k);
+            rivit.Edit();
+            rivit["RahtiEur"] = rahti;
+            rivit["TulliEur"] = tulli;
+            rivit["MuutKulutEur"] = muut;
+            rivit["YhteensäVal"] = yhteensaVal;
+            rivit["YhteensäEur"] = yhteensaEur;
+            rivit.Update();
+            rivit.MoveNext();
+        }
+    } catch (...) {
+        kanta.Rollback();
+        throw;
     }
+    kanta.CommitTrans();
 }
 
 void LaskeRahtiProsenttienPerusteella() {

@@ -486,12 +486,21 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
             }
         });
         // Once the stock is posted: the price at which each row entered stock, saved with
-        // the rows right after.
-        for (const auto& [kirjanmerkki, P] : hinnat) {
-            rivit.setBookmark(kirjanmerkki);
-            rivit.Edit();
-            rivit["todellinen netto-a-hinta"] = P;
-            rivit.Update();
+        // the rows right after, all in one transaction.
+        if (!hinnat.isEmpty()) {
+            rivikanta.BeginTrans();
+            try {
+                for (const auto& [kirjanmerkki, P] : hinnat) {
+                    rivit.setBookmark(kirjanmerkki);
+                    rivit.Edit();
+                    rivit["todellinen netto-a-hinta"] = P;
+                    rivit.Update();
+                }
+            } catch (...) {
+                rivikanta.Rollback();
+                throw;
+            }
+            rivikanta.CommitTrans();
         }
     } catch (...) {
         rivikanta.Close();

@@ -339,6 +339,17 @@ void listaIkkunaksi(forms::Form& f, forms::DataControl& data, forms::TDBGrid& gr
 void sidoListaan(forms::Form& f, forms::DataControl& data, const db::Recordset& rs) { sidoLista(f, data, rs); }
 void etsiListasta(forms::DataControl& data, const QString& kohde) { etsi(data, kohde); }
 bool listaNumeronMukaan() { return numeronMukaan(); }
+
+void avaaMyyntitilausListasta(forms::Form& lista, forms::DataControl& data, bool sailyta, const QString& rutiini) {
+    EuroBasYht2::suojattu(sailyta ? 5001 : 5002, lista.Name(), rutiini, [&] {
+        const QString tunniste = nykyinen(data, QStringLiteral("Tunniste"));
+        if (tunniste.isEmpty()) return;
+        EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), lista);
+        Myyntitilaus::gAvattuKannasta = sailyta;
+        avaaJalkeen(lista, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
 } // namespace Asiakirjalistat
 
 // ---- Sales chooser -----------------------------------------------------------------------------
@@ -394,16 +405,9 @@ void frmVanhatMyyntitilaukset::lue(bool tilausnumeronMukaan) {
 }
 
 void frmVanhatMyyntitilaukset::avaa(bool sailyta) {
-    const QString rutiini =
-        sailyta ? QStringLiteral("cmdAvaaMyyntitilaus_Click") : QStringLiteral("cmdAvaaMyyntitilausPohjaksi_Click");
-    EuroBasYht2::suojattu(sailyta ? 5001 : 5002, Name(), rutiini, [&] {
-        const QString tunniste = nykyinen(datMyyntitilaukset, QStringLiteral("Tunniste"));
-        if (tunniste.isEmpty()) return;
-        EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), *this);
-        Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
-    });
-    forms::setMousePointer(forms::vbDefault);
+    Asiakirjalistat::avaaMyyntitilausListasta(*this, datMyyntitilaukset, sailyta,
+                                              sailyta ? QStringLiteral("cmdAvaaMyyntitilaus_Click")
+                                                      : QStringLiteral("cmdAvaaMyyntitilausPohjaksi_Click"));
 }
 
 // ---- Purchase chooser --------------------------------------------------------------------------

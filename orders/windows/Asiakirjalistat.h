@@ -63,6 +63,10 @@ void sidoListaan(forms::Form& f, forms::DataControl& data, const db::Recordset& 
 void etsiListasta(forms::DataControl& data, const QString& kohde);
 // The sort choice kept in myavjarj.oma: true for the order-number order.
 bool listaNumeronMukaan();
+// The sales order chosen in a list opened in the sales window: for correction keeping its
+// number (sailyta), else as the base of a new order. The list's state is kept in
+// myavjarj.oma and the list closed first. Failures: (5001 / 5002, the list's name, rutiini).
+void avaaMyyntitilausListasta(forms::Form& lista, forms::DataControl& data, bool sailyta, const QString& rutiini);
 
 } // namespace Asiakirjalistat
 

@@ -63,6 +63,9 @@ class frmPohjaksiMyTiRivit : public forms::Form {
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {7680, 4200, 1500, 375}};
 
     void cmdAvaaMyyntitilaus_Click();
+    // Opens the chosen sales order in the sales window as the base of a new sales order, as
+    // the sales order list's "A&vaa pohjaksi" does. No control of this window raises it.
+    void cmdAvaaMyyntitilausPohjaksi_Click();
 
   protected:
     void Form_Load() override;

@@ -204,3 +204,8 @@ void frmPohjaksiMyTiRivit::cmdAvaaMyyntitilaus_Click() {
     });
     forms::setMousePointer(forms::vbDefault);
 }
+
+void frmPohjaksiMyTiRivit::cmdAvaaMyyntitilausPohjaksi_Click() {
+    Asiakirjalistat::avaaMyyntitilausListasta(*this, datMyyntitilaukset, false,
+                                              QStringLiteral("cmdAvaaMyyntitilausPohjaksi_Click"));
+}

@@ -24,6 +24,7 @@
 #include "registers/KoAstuoteNumerot.h"
 #include "registers/frmAsiakas.h"
 #include "registers/frmTuote.h"
+#include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 
 #include <QFile>
@@ -39,17 +40,6 @@ namespace {
 constexpr int kOtsikkorivit = 57;
 constexpr int kLohko = 14;
 constexpr int kRivi = 28;
-
-// The customer columns of block lines 1 to 13; line 14 goes to Y-tunnus.
-const QStringList& lohkosarakkeet() {
-    static const QStringList s = {"Nimi",           "Lisänimi",       "Osoite",   "Paikka",      "Puhelin",
-                                  "Numero",         "Maksuehto",      "Alennus",  "Ostanut kpl", "Ostanut mk",
-                                  "Laskutusosoite", "Toimitusosoite", "Koodirivi"};
-    return s;
-}
-bool lohkonLuku(int i) {
-    return i >= 7 && i <= 9;
-}
 
 // Row lines that are numbers (index from 0).
 bool rivinLuku(int i) {
@@ -154,20 +144,35 @@ Tiedosto jasenna(const QString& teksti) {
     return t;
 }
 
-// ---- Customer register ------------------------------------------------------------------
+// ---- Party registers ----------------------------------------------------------------------
 
-bool Asiakasrekisteri::onNumero(const QString& numero) {
-    db::Recordset rs = m_kanta.OpenRecordset(QStringLiteral("SELECT Numero FROM Asiakkaat WHERE Numero = ") +
-                                                 sqlTeksti(numero),
+Rekisteripuoli asiakaspuoli() {
+    return {QStringLiteral("Asiakkaat"),
+            {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Numero", "Maksuehto", "Alennus", "Ostanut kpl",
+             "Ostanut mk", "Laskutusosoite", "Toimitusosoite", "Koodirivi"},
+            {7, 8, 9},
+            QStringLiteral("Y-tunnus"),
+            true};
+}
+
+Rekisteripuoli toimittajapuoli() {
+    QStringList sarakkeet = {"Nimi", "Lisänimi", "Osoite", "Paikka", "Puhelin", "Numero"};
+    while (sarakkeet.size() < 13)
+        sarakkeet << QString();
+    return {Aloitus::gToimittajaTaulu, sarakkeet, {}, QString(), false};
+}
+
+bool Osapuolirekisteri::onNumero(const QString& numero) {
+    db::Recordset rs = m_kanta.OpenRecordset(QStringLiteral("SELECT Numero FROM [") + m_puoli.taulu +
+                                                 QStringLiteral("] WHERE Numero = ") + sqlTeksti(numero),
                                              db::dbOpenSnapshot);
     return !rs.Eof();
 }
 
-QString Asiakasrekisteri::uusiNumero() {
+QString Osapuolirekisteri::uusiNumero() {
     // The larger of the register's next free number and the last given one + 1, so that a
     // number an earlier block brought is never given twice.
-    double n = std::ceil(
-        rt::Val(KoAstuote::VapaaNumero(gdbkvx, QStringLiteral("Asiakkaat"), QStringLiteral("Numero"))));
+    double n = std::ceil(rt::Val(KoAstuote::VapaaNumero(gdbkvx, m_puoli.taulu, QStringLiteral("Numero"))));
     if (!m_viimeisinUusi.isEmpty()) n = std::max(n, rt::Val(m_viimeisinUusi) + 1);
     QString numero = QString::number(static_cast<qint64>(n));
     while (onNumero(numero))
@@ -176,51 +181,58 @@ QString Asiakasrekisteri::uusiNumero() {
     return numero;
 }
 
-QString Asiakasrekisteri::kasittele(const Osapuoli& o, bool ensimmainen) {
-    const QStringList& kentat = lohkosarakkeet();
+QVariant Osapuolirekisteri::arvo(const Osapuoli& o, int i) const {
+    if (m_puoli.luvut.contains(i)) return EuroBasYht2::fe_yleisval(o.rivit[i]);
+    return o.rivit[i];
+}
+
+QString Osapuolirekisteri::kasittele(const Osapuoli& o, bool ensimmainen) {
+    const QStringList& kentat = m_puoli.sarakkeet;
+    const QString taulu = QStringLiteral("[") + m_puoli.taulu + QStringLiteral("]");
     QString numero;
     db::Recordset kortti;
     if (!eiArvoa(o.numero())) {
         numero = o.numero();
         kortti = m_kanta.OpenRecordset(
-            QStringLiteral("SELECT * FROM Asiakkaat WHERE Numero = ") + sqlTeksti(numero), db::dbOpenDynaset);
+            QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" WHERE Numero = ") + sqlTeksti(numero),
+            db::dbOpenDynaset);
     } else if (ensimmainen || !eiArvoa(o.nimi())) {
-        // Name, address and place as they stand; a name with an apostrophe is compared only
-        // up to it, with the start of the card's name.
+        // Name, address and place as they stand.
         const QString nimi = o.nimi();
-        const int heitto = nimi.indexOf(QLatin1Char('\''));
+        const int heitto = m_puoli.nimiHeittomerkkiin ? int(nimi.indexOf(QLatin1Char('\''))) : -1;
         const QString nimiehto = heitto >= 0 ? QStringLiteral("Left(Nz(Nimi, ''), %1) = ").arg(heitto) +
                                                    sqlTeksti(nimi.left(heitto))
                                              : QStringLiteral("Nz(Nimi, '') = ") + sqlTeksti(nimi);
-        kortti = m_kanta.OpenRecordset(QStringLiteral("SELECT * FROM Asiakkaat WHERE ") + nimiehto +
-                                           QStringLiteral(" AND Nz(Osoite, '') = ") + sqlTeksti(o.rivit[2]) +
-                                           QStringLiteral(" AND Nz(Paikka, '') = ") + sqlTeksti(o.rivit[3]),
+        kortti = m_kanta.OpenRecordset(QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" WHERE ") +
+                                           nimiehto + QStringLiteral(" AND Nz(Osoite, '') = ") +
+                                           sqlTeksti(o.rivit[2]) + QStringLiteral(" AND Nz(Paikka, '') = ") +
+                                           sqlTeksti(o.rivit[3]),
                                        db::dbOpenDynaset);
         if (!kortti.Eof()) numero = kortti["Numero"].text();
     } else {
         return o.numero(); // neither number nor name: no register work
     }
 
-    auto arvo = [&](int i) -> QVariant {
-        if (lohkonLuku(i)) return EuroBasYht2::fe_yleisval(o.rivit[i]);
-        return o.rivit[i];
-    };
+    const int lisarivi = int(kentat.size());
     if (!kortti.Eof()) {
         kortti.Edit();
         // The number line counts as the card's own number, so a "." there never replaces it.
         for (int i = 0; i < kentat.size(); ++i)
-            if (i != 5 && !o.rivit[i].trimmed().isEmpty()) kortti[kentat[i]] = arvo(i);
-        kortti["Y-tunnus"] = o.rivit[13];
+            if (i != 5 && !kentat[i].isEmpty() && !o.rivit[i].trimmed().isEmpty()) kortti[kentat[i]] = arvo(o, i);
+        if (!m_puoli.lisasarake.isEmpty()) kortti[m_puoli.lisasarake] = o.rivit[lisarivi];
         kortti.Update();
     } else {
-        if (numero.isEmpty()) numero = uusiNumero();
-        db::Recordset uusi = m_kanta.OpenRecordset(QStringLiteral("Asiakkaat"), db::dbOpenDynaset);
-        uusi.AddNew();
-        for (int i = 0; i < kentat.size(); ++i)
-            uusi[kentat[i]] = i == 5 ? QVariant(numero) : arvo(i);
-        uusi["Y-tunnus"] = o.rivit[13];
-        uusi.Update();
-        uusi.Close();
+        // The number is drawn and the card written under one write lock.
+        m_kanta.immediateTransaction([&] {
+            if (numero.isEmpty()) numero = uusiNumero();
+            db::Recordset uusi = m_kanta.OpenRecordset(m_puoli.taulu, db::dbOpenDynaset);
+            uusi.AddNew();
+            for (int i = 0; i < kentat.size(); ++i)
+                if (!kentat[i].isEmpty()) uusi[kentat[i]] = i == 5 ? QVariant(numero) : arvo(o, i);
+            if (!m_puoli.lisasarake.isEmpty()) uusi[m_puoli.lisasarake] = o.rivit[lisarivi];
+            uusi.Update();
+            uusi.Close();
+        });
     }
     kortti.Close();
     return numero;

@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QVariant>
 #include <QVector>
+
+#include <utility>
 
 class frmMyyntitilaus;
 
@@ -54,21 +58,53 @@ bool eiArvoa(const QString& rivi);
 // The working-row columns of the 28 row lines, in order.
 const QStringList& rivisarakkeet();
 
-// The customer register as the import sees it: the card of a party block found, updated or
-// added, and the number the party's box gets. `viimeisinUusi` is the number last given to a
-// new customer without one; a new number is the larger of the register's next free number
-// and that + 1, never one already in the register.
-class Asiakasrekisteri {
+// A register as a text import sees it: the table, the columns of the block's lines, and how
+// a name is compared.
+struct Rekisteripuoli {
+    QString taulu;
+    // The column of each block line in order; "" for a line that is read but not stored.
+    // Line 6 (index 5) is the number.
+    QStringList sarakkeet;
+    // Lines stored as numbers.
+    QList<int> luvut;
+    // The column of the line after them (the customers' Y-tunnus, written also on a found
+    // card); "" when the block has no such line.
+    QString lisasarake;
+    // A name holding an apostrophe is compared only up to it, with the start of the card's
+    // name; otherwise the whole name is compared.
+    bool nimiHeittomerkkiin = false;
+};
+// The customer register of the sales import: 13 columns of Asiakkaat and Y-tunnus.
+Rekisteripuoli asiakaspuoli();
+// The supplier register (Aloitus::gToimittajaTaulu) of the invoice import: the block's
+// lines are an Asiakkaat-like card, of which the name, second name, address, place,
+// telephone and number go to the same columns and the rest are read only.
+Rekisteripuoli toimittajapuoli();
+
+// The card of a party block found, updated or added, and the number the party's box gets.
+// `viimeisinUusi` is the number last given to a new party without one; a new number is the
+// larger of the register's next free number and that + 1, never one already in the
+// register, drawn and written under one write lock so two workstations never give one
+// number twice.
+class Osapuolirekisteri {
   public:
-    explicit Asiakasrekisteri(db::Database& kanta) : m_kanta(kanta) {}
+    Osapuolirekisteri(db::Database& kanta, Rekisteripuoli puoli) : m_kanta(kanta), m_puoli(std::move(puoli)) {}
     QString kasittele(const Osapuoli& o, bool ensimmainen);
     const QString& viimeisinUusi() const { return m_viimeisinUusi; }
 
   private:
     QString uusiNumero();
     bool onNumero(const QString& numero);
+    QVariant arvo(const Osapuoli& o, int i) const;
     db::Database& m_kanta;
+    Rekisteripuoli m_puoli;
     QString m_viimeisinUusi;
+};
+
+// The customer register of the sales import.
+class Asiakasrekisteri : public Osapuolirekisteri {
+  public:
+    explicit Asiakasrekisteri(db::Database& kanta) : Osapuolirekisteri(kanta, asiakaspuoli()) {}
 };
 
 // "Tuo myyntitilaukset tekstitiedostosta...": the file dialog and the whole import.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/forms/Menu.h"
+#include "platform/print/Printer.h"
 #include "platform/runtime/RuntimeError.h"
 #include "shell/Aloitus.h"
 #include "shell/Roolit.h"
@@ -14,6 +15,23 @@ namespace Tilausikkunayhteiset {
 void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std::function<void()>& teko) {
     EuroBasYht2::suojattu(koodi, ikkuna, rutiini, teko);
     forms::setMousePointer(forms::vbDefault);
+}
+
+void tulostaSivunumero(int sivuja, const QString& ikkuna) {
+    try {
+        print::Printer& p = print::printer();
+        const QString teksti = QStringLiteral("Sivu ") + QString::number(p.Page()) + QLatin1Char('(') +
+                               QString::number(sivuja) + QLatin1Char(')');
+        p.setCurrentX(p.ScaleWidth() - 2 - p.TextWidth(teksti));
+        p.Print(teksti, print::End::Continue);
+    } catch (...) {
+        try {
+            print::printer().EndDoc();
+        } catch (...) {
+        }
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(5029, ikkuna, QStringLiteral("TulostaSivunumero"));
+    }
 }
 
 QString sqlKyselynOtsikko(int n) {

@@ -37,6 +37,10 @@ namespace Tilausikkunayhteiset {
 // ---- Plain helpers (TilausikkunaYhteiset.cpp) ------------------------------------------
 // Runs a menu or button command under the window's error trap (code, window name, routine).
 void komento(int koodi, const QString& ikkuna, const QString& rutiini, const std::function<void()>& teko);
+// The page number of the running print job, "Sivu " + page + "(" + pages + ")", printed on
+// the current line so that it ends 2 scale units short of the printable width. A failure
+// ends the job and is reported (5029, the window's name, "TulostaSivunumero").
+void tulostaSivunumero(int sivuja, const QString& ikkuna);
 // The caption of query menu entry n (1..40), which opens the report window's slot n − 1:
 // "n - title" from "sqlkysely<n − 1>.oma", else "Kysely n (määrittämättä)".
 QString sqlKyselynOtsikko(int n);

@@ -366,11 +366,9 @@ Puoli myyntipuoli(frmMyyntitilaus& w) {
 // The stored average price of a product, 0 when the register lacks it.
 double keskihinta(db::Database& kanta, const QString& tuote) {
     if (tuote.trimmed().isEmpty()) return 0;
-    db::Recordset rs = kanta.OpenRecordset(
-        QStringLiteral("SELECT [Keskihinta varastossa] FROM Tuotteet WHERE Tuotenumero = ") +
-            Tallennusapu::sqlTeksti(tuote),
-        db::dbOpenSnapshot);
-    const double k = rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs.Fields(0).Value());
+    // Found through the product number's key index with one prepared statement per run.
+    db::Recordset rs = kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuote);
+    const double k = rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
     rs.Close();
     return k;
 }

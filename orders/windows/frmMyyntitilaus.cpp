@@ -81,7 +81,7 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     for (forms::Panel3D* p : {&pnlLaskOs, &pnlToimOs, &pnlTilOs, &pnlMyOts1, &pnlSummat})
         p->setBevelOuter(1);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &cmdTagiTuoteriviksi, &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &txtToimMuistio1, &datTuoterivit,
+             &cmdTagiTuoteriviksi, &cmdTagiTuoteriviksiResepti, &pictTuotekuva, &txtToimMuistio1, &pnlOts3, &pnlOts4, &datTuoterivit,
              &datLaskenta, &datApuRivit, &datSaveOts, &datSaveRivit, &datSaveLaheteOts, &datSaveLaheterivit})
         c->setVisible(false);
 
@@ -282,6 +282,8 @@ void frmMyyntitilaus::TamaLaheteLaskutukseen() {
     LaheteSiirto::TamaLaheteLaskutukseen(
         *this, [](frmMyyntitilaus& w) { return Tallennus::TallennaMyyntitilaus(w, false, false, true); });
 }
+
+void frmMyyntitilaus::TulostaSivunumero(short sivuja) { yht::tulostaSivunumero(sivuja, kIkkuna); }
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {
     EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiMyTi"), [this] {

@@ -248,6 +248,11 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     forms::CommandButton cmdTagiTuoteriviksiResepti{this, "cmdTagiTuoteriviksiResepti", {0, 0, 100, 100}};
     forms::PictureBox pictTuotekuva{this, "pictTuotekuva", {0, 0, 100, 100}};
     forms::TextBox txtToimMuistio1{this, "txtToimMuistio1", {0, 0, 100, 100}};
+    // Spare header grids 3 and 4 of the invoicing program's header blocks, hidden here.
+    forms::Panel3D pnlOts3{this, "pnlOts3", {5580, 4350, 3000, 1000}};
+    forms::UnboundGrid grdOts3{&pnlOts3, "grdOts3", {30, 30, 2940, 940}};
+    forms::Panel3D pnlOts4{this, "pnlOts4", {8685, 4350, 3000, 1000}};
+    forms::UnboundGrid grdOts4{&pnlOts4, "grdOts4", {30, 30, 2940, 940}};
     forms::CommonDialog CommonDialog1{this, "CommonDialog1"};
     forms::DataControl datTuoterivit{this, "datTuoterivit", {0, 0, 1200, 300}};
     forms::DataControl datLaskenta{this, "datLaskenta", {0, 0, 1200, 300}};
@@ -277,6 +282,10 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     void UusiMyyntitilaus();
     // Sends the open delivery note alone to the invoicing program.
     void TamaLaheteLaskutukseen();
+    // Prints "Sivu " + page + "(" + pages + ")" ending 2 units short of the printer's right
+    // edge, on the current line. Failures end the job: (5029, "frmMyyntitilaus",
+    // "TulostaSivunumero").
+    void TulostaSivunumero(short sivuja);
 
   protected:
     void Form_Load() override;

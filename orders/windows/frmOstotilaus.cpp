@@ -24,10 +24,10 @@ using namespace Tilausikkunat;
 namespace yht = Tilausikkunayhteiset;
 
 namespace {
-const QString kIkkuna = QStringLiteral("frmOstotilaus");
+const QString kOstoIkkuna = QStringLiteral("frmOstotilaus");
 }
 
-frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("osmdikk.oma")) {
+frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kOstoIkkuna, QStringLiteral("osmdikk.oma")) {
     setMDIChild(true);
     setCaption(QStringLiteral("Ostotilauksen syöttö"));
     Move(0, 0, 15000, 8000);
@@ -119,7 +119,7 @@ frmOstotilaus::~frmOstotilaus() {
 }
 
 void frmOstotilaus::kytkeValikot() {
-    yht::kytkeYhteisetValikot(*this, kIkkuna, QStringLiteral("osmdikk.oma"), mnuIkkunaTuotteenValokuva);
+    yht::kytkeYhteisetValikot(*this, kOstoIkkuna, QStringLiteral("osmdikk.oma"), mnuIkkunaTuotteenValokuva);
 
     // Documents: kinds, clearing, saving, opening, deleting.
     auto tallenna = [this] { Tallennus::TallennaOstotilaus(*this); };
@@ -213,6 +213,31 @@ void frmOstotilaus::TallennaOstotilaus(bool silmukassa) { Tallennus::TallennaOst
 
 void frmOstotilaus::UusiOstotilaus() { Asiakirjalajit::UusiOstotilaus(*this); }
 
+frmOstotilaus::Laskutusrutiinit& frmOstotilaus::laskutusrutiinit() {
+    static Laskutusrutiinit rutiinit;
+    return rutiinit;
+}
+
+void frmOstotilaus::mnuTuoLaskutTekstitiedostosta() {
+    if (laskutusrutiinit().tuoLaskut) {
+        laskutusrutiinit().tuoLaskut(*this);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          147, QStringLiteral("frmOstotilaus"), QStringLiteral("mnuTuoLaskutTekstitiedostosta"));
+}
+
+void frmOstotilaus::TulostaLoppusummatTxt(int tiedosto) {
+    if (laskutusrutiinit().loppusummatTxt) {
+        laskutusrutiinit().loppusummatTxt(*this, tiedosto);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          5026, QStringLiteral("frmOstotilaus"), QStringLiteral("TulostaLoppusummatTxt"));
+}
+
+void frmOstotilaus::TulostaSivunumero(short sivuja) { yht::tulostaSivunumero(sivuja, QStringLiteral("frmOstotilaus")); }
+
 void frmOstotilaus::TilaaTilauspistemenetelmalla() {
     Tilausehdotukset::Tilaa(*this, Tilausehdotukset::Menetelma::Tilauspiste);
 }
@@ -239,13 +264,13 @@ void frmOstotilaus::Form_Unload(int& Cancel) {
 }
 
 void frmOstotilaus::AlustaSummaGridiOsTi() {
-    EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
+    EuroBasYht2::suojattu(5018, kOstoIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
         yht::alustaLohkoGridiin(gOsSummat, summaOtsikotOsTi(), grdSummat, nullptr, 1200, 1300, true);
     });
 }
 
 void frmOstotilaus::AlustaRahtiGridiOsTi() {
-    EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
+    EuroBasYht2::suojattu(5018, kOstoIkkuna, QStringLiteral("AlustaSummaGridiOsTi"), [this] {
         alustaLohko(gRahti, rahtiOtsikot(), 4, &grdRahti);
         if (grdRahti.ColumnCount() >= 4) {
             grdRahti.Columns(0).setWidth(1500);
@@ -272,19 +297,19 @@ void frmOstotilaus::AlustaRahtiGridiOsTi() {
 }
 
 void frmOstotilaus::AlustaTavToimGridiOsTi() {
-    EuroBasYht2::suojattu(5045, kIkkuna, QStringLiteral("AlustaTavToimGridiOsTi"), [this] {
+    EuroBasYht2::suojattu(5045, kOstoIkkuna, QStringLiteral("AlustaTavToimGridiOsTi"), [this] {
         yht::alustaLohkoGridiin(gTavToim, osoiteOtsikot(true), grdTavToim, nullptr, 800, 2700, false);
     });
 }
 
 void frmOstotilaus::AlustaNoutoGridiOsTi() {
-    EuroBasYht2::suojattu(5044, kIkkuna, QStringLiteral("AlustaNoutoGridiOsTi"), [this] {
+    EuroBasYht2::suojattu(5044, kOstoIkkuna, QStringLiteral("AlustaNoutoGridiOsTi"), [this] {
         yht::alustaLohkoGridiin(gNouto, osoiteOtsikot(false), grdNouto, nullptr, 800, 2700, false);
     });
 }
 
 void frmOstotilaus::AlustaSaveDatatOsTi() {
-    EuroBasYht2::suojattu(5017, kIkkuna, QStringLiteral("AlustaSaveDatatOsTi"), [this] {
+    EuroBasYht2::suojattu(5017, kOstoIkkuna, QStringLiteral("AlustaSaveDatatOsTi"), [this] {
         datSaveOts.setDatabaseName(gdbkvx);
         datSaveOts.setRecordSource(QStringLiteral("Ostotilausotsikot"));
         datSaveOts.Refresh();
@@ -295,7 +320,7 @@ void frmOstotilaus::AlustaSaveDatatOsTi() {
 }
 
 void frmOstotilaus::SijoitaSummaluukutOsTi() {
-    EuroBasYht2::suojattu(5020, kIkkuna, QStringLiteral("SijoitaSummaluukutOsTi"), [this] {
+    EuroBasYht2::suojattu(5020, kOstoIkkuna, QStringLiteral("SijoitaSummaluukutOsTi"), [this] {
         forms::Panel3D* paneelit[6] = {&pnlMaaraYht, &pnlYhtMkYht, &pnlAleMkYht,
                                        &pnlNtoMkYht, &pnlAlvMkYht, &pnlLoppusumma};
         yht::sijoitaSummaluukut(grdTuoterivit, grdTuoterivit.Left(), paneelit);

@@ -15,6 +15,8 @@
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "registers/Tilausikkunat.h"
 
+#include <functional>
+
 class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotilaus> {
   public:
     frmOstotilaus();
@@ -252,6 +254,24 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
     void TallennaOstotilaus(bool silmukassa = false);
     // Clears the window for a new purchase order.
     void UusiOstotilaus();
+
+    // ---- Members the invoicing program of the product family uses ---------------------------
+    // "Tuo laskut tekstitiedostosta": invoices of a text file entered as purchase documents in
+    // batch mode. No menu of this program shows it.
+    void mnuTuoLaskutTekstitiedostosta();
+    // Writes the totals block of the document into the open text file.
+    void TulostaLoppusummatTxt(int tiedosto);
+    // Prints "Sivu " + page + "(" + pages + ")" ending 2 units short of the printer's right
+    // edge, on the current line. Failures end the job: (5029, "frmOstotilaus",
+    // "TulostaSivunumero").
+    void TulostaSivunumero(short sivuja);
+    // The two routines of the family's invoicing module, installed by it at start-up. A
+    // member whose routine is not installed reports error 91 to the error logger.
+    struct Laskutusrutiinit {
+        std::function<void(frmOstotilaus&)> tuoLaskut;
+        std::function<void(frmOstotilaus&, int tiedosto)> loppusummatTxt;
+    };
+    static Laskutusrutiinit& laskutusrutiinit();
 
     // ---- Reorder proposals ----------------------------------------------------------------
     void TilaaTilauspistemenetelmalla();

@@ -50,9 +50,9 @@ void onRollback(void* arg)
     static_cast<Connection*>(arg)->noteAllChanged();
 }
 
-void onPreUpdate(void* arg, sqlite3*, int, const char*, const char* table, sqlite3_int64, sqlite3_int64)
+void onPreUpdate(void* arg, sqlite3*, int, const char*, const char* table, sqlite3_int64 oldRowid, sqlite3_int64 newRowid)
 {
-    static_cast<Connection*>(arg)->noteWrite(table);
+    static_cast<Connection*>(arg)->noteWrite(table, oldRowid, newRowid);
 }
 
 // Never destroyed: a database object that outlives main() (a shared variable of a module)
@@ -181,8 +181,18 @@ std::shared_ptr<Connection> Connection::find(const QString& path)
     return c && c->ownerPid == long(::getpid()) ? c : nullptr;
 }
 
+std::vector<std::shared_ptr<Connection>> Connection::openConnections()
+{
+    std::vector<std::shared_ptr<Connection>> out;
+    for (const auto& weak : std::as_const(registry()))
+        if (auto c = weak.lock(); c && c->ownerPid == long(::getpid()))
+            out.push_back(std::move(c));
+    return out;
+}
+
 std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
 {
+    installCountingFileLayer();
     QFileInfo fi(path);
     QString canon; // of a file that exists, found once
     if (create) {
@@ -264,6 +274,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    if (!c->readOnlyFile && isWorkFile(fi.absoluteFilePath())) {
+        applyWorkFileSettings(c->h);
+        c->workFile = true;
     }
     sql::registerFunctions(c->h);
     if (!create && !c->readOnlyFile)
@@ -605,16 +619,47 @@ qint64 commitCount(const QString& path)
     return commitCounts().value(Connection::canonical(path));
 }
 
-void Connection::noteWrite(const char* name)
+void Connection::noteWrite(const char* name, qint64 oldRowid, qint64 newRowid)
 {
     // Loops write one table row after row: the last table is remembered with its name, so
     // most rows cost a string compare instead of a hash lookup.
     if (!lastWrittenStamp || name != lastWrittenName || qstrcmp(name, lastWrittenRaw.constData()) != 0) {
         lastWrittenRaw = QByteArray(name);
-        lastWrittenStamp = &tableWrites[lastWrittenRaw.toLower()];
+        lastWrittenKey = lastWrittenRaw.toLower();
+        lastWrittenStamp = &tableWrites[lastWrittenKey];
         lastWrittenName = name;
     }
     *lastWrittenStamp = ++writeSerial;
+    noteRow(oldRowid);
+    if (newRowid != oldRowid)
+        noteRow(newRowid);
+}
+
+void Connection::noteRow(qint64 rowid)
+{
+    if (recentRows.size() < kRecentRows) {
+        recentRows.push_back(RowWrite{writeSerial, rowid, lastWrittenKey});
+    } else {
+        recentRows[size_t(recentNext)] = RowWrite{writeSerial, rowid, lastWrittenKey};
+        recentNext = (recentNext + 1) % kRecentRows;
+        recentFrom = recentRows[size_t(recentNext)].serial;
+    }
+}
+
+bool Connection::rowsWrittenSince(const QByteArray& key, qint64 serial, std::vector<qint64>* rowids, size_t most) const
+{
+    // Known only while the writes since then are all still kept, and none changed every
+    // table (a rollback, a schema change).
+    if (allTablesSerial > serial || recentFrom > serial)
+        return false;
+    for (const RowWrite& w : recentRows) {
+        if (w.serial <= serial || w.table != key)
+            continue;
+        if (rowids->size() >= most)
+            return false;
+        rowids->push_back(w.rowid);
+    }
+    return true;
 }
 
 void Connection::noteAllChanged()
@@ -628,6 +673,7 @@ void Connection::schemaChanged()
     // A dropped table's name may be reused by another: look names up again.
     lastWrittenName = nullptr;
     lastWrittenStamp = nullptr;
+    lastWrittenKey.clear();
     m_tables.clear();
     m_tablesAsNamed.clear();
     m_tableNames.clear();

@@ -242,6 +242,18 @@ bool isInUse(const QString& path);
 // transaction counting as one: lets a test see that a routine wrote in one transaction.
 qint64 commitCount(const QString& path);
 
+// Sync requests (fsync) made on database files by this process so far, of every file
+// together: lets a test see what a routine costs in syncs.
+qint64 syncCount();
+
+// Work files: database files that belong to this workstation alone and are made again
+// from the company file whenever they are lost (row databases of the windows, VAT
+// breakdowns, scratch tables). They are opened without syncs and keep their journal in
+// memory. addWorkFolder names a folder whose every database file is one (the private
+// temporary folder); addWorkFile one file. Files already open are switched at once.
+void addWorkFolder(const QString& folder);
+void addWorkFile(const QString& path);
+
 // How long a statement waits for another workstation's lock before failing (3260).
 void setBusyTimeout(int milliseconds); // default 10,000
 int busyTimeout();

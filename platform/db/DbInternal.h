@@ -63,6 +63,12 @@ private:
     mutable std::shared_ptr<Recordsets> m_recordsets;
 };
 
+// The file layer that counts syncs, made SQLite's default before the first file opens.
+void installCountingFileLayer();
+// True when the file is in a work folder or is a work file (Database.h).
+bool isWorkFile(const QString& path);
+void applyWorkFileSettings(sqlite3* h);
+
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
@@ -76,6 +82,8 @@ public:
     // The open connection of a file in this process, if any.
     static std::shared_ptr<Connection> find(const QString& path);
     static QString canonical(const QString& path);
+    // Every connection open in this process.
+    static std::vector<std::shared_ptr<Connection>> openConnections();
     ~Connection();
 
     sqlite3* h = nullptr;
@@ -85,6 +93,7 @@ public:
     qint64 busySince = 0; // when the current wait for another's lock began
     int exclusiveHolders = 0;
     bool readOnlyFile = false;
+    bool workFile = false; // opened without syncs, its journal in memory (WorkFiles.cpp)
 
     void addExclusive();
     void releaseExclusive();
@@ -134,8 +143,25 @@ public:
     QHash<QByteArray, qint64> tableWrites; // lower-case table name -> serial of its last write
     const char* lastWrittenName = nullptr;  // the last table the hook saw, as SQLite names it
     QByteArray lastWrittenRaw;
+    QByteArray lastWrittenKey;
     qint64* lastWrittenStamp = nullptr;
-    void noteWrite(const char* table);
+    void noteWrite(const char* table, qint64 oldRowid, qint64 newRowid);
+    // The rows of the last writes, so that a recordset whose block another writer touched
+    // reads again only those rows: every changed row with its serial and table, the
+    // oldest overwritten first.
+    struct RowWrite {
+        qint64 serial;
+        qint64 rowid;
+        QByteArray table; // lower-case
+    };
+    static constexpr int kRecentRows = 256;
+    std::vector<RowWrite> recentRows;
+    int recentNext = 0;
+    qint64 recentFrom = 0; // every write from this serial on is kept
+    void noteRow(qint64 rowid);
+    // The row ids written to the table since the serial, at most `most`: false when they
+    // are not all known (too many, lost, or every table changed).
+    bool rowsWrittenSince(const QByteArray& key, qint64 serial, std::vector<qint64>* rowids, size_t most) const;
     void noteAllChanged();
     static QByteArray tableKey(const QString& table) { return table.toUtf8().toLower(); }
     bool changedSince(const QByteArray& key, qint64 serial) const
@@ -338,6 +364,13 @@ public:
     QVariant value(int col);
     void fetchBlock(int p);
     int currentRowInBlock();
+    // Keeping the block across this recordset's own writes and others' writes of a few
+    // rows (Recordset.cpp).
+    bool blockIsCurrent() const;
+    bool refreshWrittenRows();
+    void rereadRow(int position);
+    void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos);
+    QString rowSql; // SELECT of one row by its row id
 
     int fieldIndex(const QString& name) const; // 3265 when missing
     int lookupField(const QString& name) const;

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <sqlite3.h>
+#include <algorithm>
 
 namespace db {
 
@@ -577,8 +578,10 @@ void RecordsetImpl::fetchBlock(int p)
 int RecordsetImpl::currentRowInBlock()
 {
     const bool inBlock = pos >= blockStart && pos < blockStart + int(blockRow.size());
-    // Writes to other tables of the file leave the rows read here as they are.
-    if (!inBlock || conn->changedSince(tableKey, blockStamp) || nowMs() - blockTime > kStaleMs)
+    // Writes to other tables of the file leave the rows read here as they are; writes of a
+    // few rows of this table are read again row by row.
+    if (!inBlock || nowMs() - blockTime > kStaleMs ||
+        (conn->changedSince(tableKey, blockStamp) && !refreshWrittenRows()))
         fetchBlock(pos);
     return blockRow[size_t(pos - blockStart)];
 }
@@ -696,6 +699,8 @@ void RecordsetImpl::update()
     if (mode == dbEditNone)
         korvio::raise(korvio::err::UpdateWithoutEdit);
     conn->ensureBegun();
+    const bool blockCurrent = blockIsCurrent();
+    const qint64 serialBefore = conn->writeSerial;
     std::vector<int> which;
     for (size_t i = 0; i < cols->size(); ++i) {
         const RsColumn& c = (*cols)[i];
@@ -761,10 +766,11 @@ void RecordsetImpl::update()
         if (eof)
             pos = count();
     }
+    const bool edited = mode == dbEditInProgress;
     mode = dbEditNone;
     buffer.clear();
     dirty.clear();
-    blockRow.clear();
+    keepBlockAfterOwnWrite(blockCurrent, serialBefore, edited ? pos : -1);
 }
 
 void RecordsetImpl::remove()
@@ -778,14 +784,84 @@ void RecordsetImpl::remove()
         korvio::raise(korvio::err::RecordDeleted);
     conn->ensureBegun();
     mode = dbEditNone;
-    Stmt st(*conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(table)));
-    st.bindInt64(1, keys->ids[size_t(pos)]);
-    st.step();
-    if (sqlite3_changes(conn->h) == 0)
-        korvio::raise(korvio::err::RecordDeleted);
+    const bool blockCurrent = blockIsCurrent();
+    const qint64 serialBefore = conn->writeSerial;
+    {
+        Stmt st(*conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(table)));
+        st.bindInt64(1, keys->ids[size_t(pos)]);
+        st.step();
+        if (sqlite3_changes(conn->h) == 0)
+            korvio::raise(korvio::err::RecordDeleted);
+    }
     keys->dead[size_t(pos)] = 1;
     ++keys->deadCount;
-    blockRow.clear();
+    // A deleted position is never read from the block again.
+    keepBlockAfterOwnWrite(blockCurrent, serialBefore, -1);
+}
+
+bool RecordsetImpl::blockIsCurrent() const
+{
+    return !blockRow.empty() && !tableKey.isEmpty() && !conn->changedSince(tableKey, blockStamp);
+}
+
+void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos)
+{
+    // A loop that edits the rows it walks would otherwise read its whole block again after
+    // every Update. When the block was current and the write touched only the one row (no
+    // other writer and no trigger came between), that row is read again and the rest of the
+    // block stays; anything else drops the block as before.
+    const qint64 writes = conn->writeSerial - serialBefore;
+    const bool onlyOwnRow = writes == 0 || (writes == 1 && conn->changedSince(tableKey, serialBefore) &&
+                                            conn->allTablesSerial <= serialBefore);
+    if (!blockWasCurrent || !onlyOwnRow || block.rows() > 4 * kBlock) {
+        blockRow.clear();
+        return;
+    }
+    if (changedPos >= blockStart && changedPos < blockStart + int(blockRow.size()) &&
+        blockRow[size_t(changedPos - blockStart)] >= 0)
+        rereadRow(changedPos);
+    blockStamp = conn->writeSerial;
+}
+
+void RecordsetImpl::rereadRow(int position)
+{
+    if (rowSql.isEmpty())
+        rowSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(fetchColumns, quoteIdentifier(table));
+    Stmt st(*conn, rowSql);
+    st.bindInt64(1, keys->ids[size_t(position)]);
+    if (st.step()) {
+        block.append(st.st, 1);
+        blockRow[size_t(position - blockStart)] = block.rows() - 1;
+    } else {
+        blockRow[size_t(position - blockStart)] = -1;
+    }
+}
+
+bool RecordsetImpl::refreshWrittenRows()
+{
+    // Another recordset (a clone, the window's grid, a statement) wrote a few rows of this
+    // table: those rows are read again if the block holds them, the rest stays.
+    constexpr size_t kMost = 32;
+    if (blockRow.empty() || block.rows() > 4 * kBlock)
+        return false;
+    std::vector<qint64> written;
+    if (!conn->rowsWrittenSince(tableKey, blockStamp, &written, kMost))
+        return false;
+    const int end = blockStart + int(blockRow.size());
+    for (qint64 id : written) {
+        if (keys->ascending) {
+            auto first = keys->ids.begin() + blockStart, last = keys->ids.begin() + end;
+            auto it = std::lower_bound(first, last, id);
+            if (it != last && *it == id)
+                rereadRow(int(it - keys->ids.begin()));
+        } else {
+            for (int p = blockStart; p < end; ++p)
+                if (keys->ids[size_t(p)] == id)
+                    rereadRow(p);
+        }
+    }
+    blockStamp = conn->writeSerial;
+    return true;
 }
 
 void RecordsetImpl::close()

@@ -276,9 +276,61 @@ void isDateFn(sqlite3_context* ctx, int, sqlite3_value** v)
         return resultBool(ctx, true);
     guarded(ctx, [&] { resultBool(ctx, sqlite3_value_type(v[0]) == SQLITE_TEXT && rt::IsDate(dateValue(v[0]))); });
 }
-KV_FN(yearFn, 1, sqlite3_result_int(ctx, rt::Year(date(v[0]))))
-KV_FN(monthFn, 1, sqlite3_result_int(ctx, rt::Month(date(v[0]))))
-KV_FN(dayFn, 1, sqlite3_result_int(ctx, rt::Day(date(v[0]))))
+// The date part of a stored date and time, "2024-03-05 14:22:00" (or with "T"), read
+// straight from the bytes like plainDate.
+bool plainDateTime(sqlite3_value* v, int* year, int* month, int* day)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19)
+        return false;
+    const auto* s = sqlite3_value_text(v);
+    auto digits = [&](int from, int count, int* out) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            n = n * 10 + (s[i] - '0');
+        }
+        *out = n;
+        return true;
+    };
+    int h, mi, se;
+    if (s[4] != '-' || s[7] != '-' || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':')
+        return false;
+    if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) || !digits(11, 2, &h) ||
+        !digits(14, 2, &mi) || !digits(17, 2, &se))
+        return false;
+    return *year >= 100 && QDate::isValid(*year, *month, *day) && h < 24 && mi < 60 && se < 60;
+}
+
+// Year, Month and Day of a date kept as text are read from its digits: a statistic asks
+// them of every row, and going through a local date and time costs a time-zone lookup
+// each time. Anything else goes to the runtime.
+template <int Part> void datePartOf(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    int y, m, d;
+    if (plainDate(v[0], &y, &m, &d) || plainDateTime(v[0], &y, &m, &d)) {
+        sqlite3_result_int(ctx, Part == 0 ? y : Part == 1 ? m : d);
+        return;
+    }
+    if (nullIn(ctx, qMin(argc, 1), v))
+        return;
+    guarded(ctx, [&] {
+        const QDateTime t = date(v[0]);
+        sqlite3_result_int(ctx, Part == 0 ? rt::Year(t) : Part == 1 ? rt::Month(t) : rt::Day(t));
+    });
+}
+void yearFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    datePartOf<0>(ctx, argc, v);
+}
+void monthFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    datePartOf<1>(ctx, argc, v);
+}
+void dayFn(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    datePartOf<2>(ctx, argc, v);
+}
 KV_FN(hourFn, 1, sqlite3_result_int(ctx, rt::Hour(date(v[0]))))
 KV_FN(minuteFn, 1, sqlite3_result_int(ctx, rt::Minute(date(v[0]))))
 KV_FN(secondFn, 1, sqlite3_result_int(ctx, rt::Second(date(v[0]))))

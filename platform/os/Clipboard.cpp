@@ -27,18 +27,21 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
-void setClipboardText(const QString& text)
+bool setClipboardText(const QString& text)
 {
     if (FakeOs* fake = FakeOs::active()) {
+        if (fake->clipboardLimit && text.size() > *fake->clipboardLimit)
+            return false;
         fake->clipboard = text;
         fake->record({EffectKind::ClipboardSet, text, {}, {}});
-        return;
+        return true;
     }
     if (isHeadless()) {
         g_memoryClipboard = text;
-        return;
+        return true;
     }
     QGuiApplication::clipboard()->setText(text);
+    return true;
 }
 
 void clearClipboard()

@@ -6,7 +6,8 @@
 namespace os {
 
 QString clipboardText();
-void setClipboardText(const QString& text);
+// False when the clipboard did not take the text (it then holds what it held before).
+bool setClipboardText(const QString& text);
 void clearClipboard();
 
 // True when the program runs without a real display (offscreen or minimal platform,

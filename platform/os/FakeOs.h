@@ -56,6 +56,7 @@ public:
     // Answers runProgram; without it a run "succeeds" with exit code 0 and no output.
     std::function<RunResult(const QString& program, const QStringList& arguments)> runHandler;
     QString clipboard;
+    std::optional<qsizetype> clipboardLimit; // longer texts are refused by setClipboardText
     QMap<LockKey, LockState> lockStates;   // missing keys read as Unknown
     bool lockKeysFollowSet = true;         // setLockState changes lockStates
     std::optional<qint64> ticks;           // tickCount(); unset: the real clock

@@ -70,7 +70,7 @@ double dateSerialOf(const QVariant& v) {
     }
 }
 
-bool isBlank(QChar c) {
+bool isNumberBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == u'\r' || c == u'\n';
 }
 
@@ -221,9 +221,9 @@ QString radixText(const QVariant& v, int base) {
 
 bool parseFinnishNumber(const QString& input, double* out) {
     qsizetype b = 0, e = input.size();
-    while (b < e && isBlank(input[b]))
+    while (b < e && isNumberBlank(input[b]))
         ++b;
-    while (e > b && isBlank(input[e - 1]))
+    while (e > b && isNumberBlank(input[e - 1]))
         --e;
     QString s = input.mid(b, e - b);
     if (s.isEmpty()) return false;
@@ -236,7 +236,7 @@ bool parseFinnishNumber(const QString& input, double* out) {
     // A trailing euro sign is the currency of the locale and reads as a plain number.
     if (s.endsWith(QChar(0x20AC))) {
         s.chop(1);
-        while (!s.isEmpty() && isBlank(s.back()))
+        while (!s.isEmpty() && isNumberBlank(s.back()))
             s.chop(1);
     }
     std::string ascii;
@@ -246,7 +246,7 @@ bool parseFinnishNumber(const QString& input, double* out) {
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
         negative = s[i] == u'-';
         ++i;
-        while (i < s.size() && isBlank(s[i]))
+        while (i < s.size() && isNumberBlank(s[i]))
             ++i;
     } else if (s.endsWith(u'-')) {
         // A trailing minus was accepted by the classic number reader.

@@ -22,7 +22,7 @@ namespace {
 // blank keeps texts readable back by the tolerant number readers, which drop blanks.
 constexpr QChar kThousands = u' ';
 
-bool isBlank(QChar c) {
+bool isFormatBlank(QChar c) {
     return c == u' ' || c == QChar(0x00A0);
 }
 
@@ -291,7 +291,7 @@ QString renderWhole(const QList<Token>& toks, std::string digits, bool grouping)
             // No digit will stand left of this literal: its blanks only pad.
             QString kept;
             for (QChar c : lit)
-                if (!isBlank(c)) kept += c;
+                if (!isFormatBlank(c)) kept += c;
             lit = kept;
         }
         for (qsizetype j = lit.size() - 1; j >= 0; --j)
@@ -465,7 +465,7 @@ QString formatTextSection(const QString& section, QString text) {
                 // Blanks between empty groups only pad ("&&&&& &&&&&" of "1234561" is "12 34561").
                 QString kept;
                 for (QChar c : lit)
-                    if (!isBlank(c)) kept += c;
+                    if (!isFormatBlank(c)) kept += c;
                 lit = kept;
             }
             out += lit;
@@ -718,7 +718,7 @@ struct Number {
 };
 
 // The number a value stands for in a number pattern, if any.
-std::optional<Number> numberOf(const QVariant& v) {
+std::optional<Number> formatNumberOf(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return Number{v.toBool() ? -1.0 : 0.0, v.toBool() ? -1LL : 0LL};
     if (v.typeId() == QMetaType::Double) return Number{v.toDouble(), std::nullopt};
     if (v.typeId() == QMetaType::Float)
@@ -758,7 +758,7 @@ std::optional<QString> namedFormat(const QVariant& value, const QString& name) {
     if (key.size() < 5 || !key[0].isLetter()) return std::nullopt;
     auto is = [&](const char16_t* n) { return key.compare(QStringView(n), Qt::CaseInsensitive) == 0; };
     auto number = [&](const QString& pattern) -> std::optional<QString> {
-        auto n = numberOf(value);
+        auto n = formatNumberOf(value);
         if (!n) return generalText(value);
         return formatNumber(splitSections(pattern), n->value, n->exact);
     };
@@ -768,12 +768,12 @@ std::optional<QString> namedFormat(const QVariant& value, const QString& name) {
         return render(*dt);
     };
     auto yesNo = [&](const char16_t* yes, const char16_t* no) -> std::optional<QString> {
-        auto n = numberOf(value);
+        auto n = formatNumberOf(value);
         if (!n) return generalText(value);
         return QString::fromUtf16(n->value != 0 ? yes : no);
     };
     if (is(u"general number")) {
-        auto n = numberOf(value);
+        auto n = formatNumberOf(value);
         return n ? CStr(n->value) : generalText(value);
     }
     if (is(u"currency")) return number(QStringLiteral("#,##0.00 \"\u20AC\""));
@@ -830,7 +830,7 @@ QString Format(const QVariant& value, const QString& pattern) {
         return formatDateSection(sections[0], *dt);
     }
 
-    auto n = numberOf(value);
+    auto n = formatNumberOf(value);
     if (!n) return generalText(value); // a text that is no number prints as it is
     return formatNumber(sections, n->value, n->exact);
 }

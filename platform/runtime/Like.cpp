@@ -18,7 +18,7 @@ struct Item {
     quint32 loKey = 0, hiKey = 0;
 };
 
-struct Token {
+struct LikeToken {
     enum Kind { Literal, Any, Digit, Set, Star } kind = Literal;
     QChar ch;
     bool negate = false;
@@ -28,12 +28,12 @@ struct Token {
 } // namespace
 
 struct LikePattern::Impl {
-    std::vector<Token> tokens;
+    std::vector<LikeToken> tokens;
     bool text = false;
 
     bool same(QChar a, QChar b) const { return a == b || (text && foldCase(a) == foldCase(b)); }
 
-    bool inSet(const Token& t, QChar c) const {
+    bool inSet(const LikeToken& t, QChar c) const {
         bool found = false;
         for (const Item& item : t.items) {
             if (item.lo == item.hi) {
@@ -49,17 +49,17 @@ struct LikePattern::Impl {
         return found != t.negate;
     }
 
-    bool matchOne(const Token& t, QChar c) const {
+    bool matchOne(const LikeToken& t, QChar c) const {
         switch (t.kind) {
-        case Token::Literal:
+        case LikeToken::Literal:
             return same(t.ch, c);
-        case Token::Any:
+        case LikeToken::Any:
             return true;
-        case Token::Digit:
+        case LikeToken::Digit:
             return c >= u'0' && c <= u'9';
-        case Token::Set:
+        case LikeToken::Set:
             return inSet(t, c);
-        case Token::Star:
+        case LikeToken::Star:
             break;
         }
         return false;
@@ -71,21 +71,21 @@ LikePattern::LikePattern(const QString& pattern, Compare compare) : d(std::make_
     const qsizetype n = pattern.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = pattern[i];
-        Token t;
+        LikeToken t;
         if (c == u'*') {
-            if (!d->tokens.empty() && d->tokens.back().kind == Token::Star) continue;
-            t.kind = Token::Star;
+            if (!d->tokens.empty() && d->tokens.back().kind == LikeToken::Star) continue;
+            t.kind = LikeToken::Star;
         } else if (c == u'?') {
-            t.kind = Token::Any;
+            t.kind = LikeToken::Any;
         } else if (c == u'#') {
-            t.kind = Token::Digit;
+            t.kind = LikeToken::Digit;
         } else if (c == u'[') {
             const qsizetype close = pattern.indexOf(u']', i + 1);
             if (close < 0) korvio::raise(korvio::err::InvalidPatternString);
             QStringView list = QStringView(pattern).mid(i + 1, close - i - 1);
             i = close;
             if (list.isEmpty()) continue; // "[]" matches the empty text
-            t.kind = Token::Set;
+            t.kind = LikeToken::Set;
             if (list.size() > 1 && list[0] == u'!') {
                 t.negate = true;
                 list = list.mid(1);
@@ -104,7 +104,7 @@ LikePattern::LikePattern(const QString& pattern, Compare compare) : d(std::make_
                 t.items.push_back(item);
             }
         } else {
-            t.kind = Token::Literal;
+            t.kind = LikeToken::Literal;
             t.ch = c;
         }
         d->tokens.push_back(std::move(t));
@@ -126,7 +126,7 @@ bool LikePattern::matches(QStringView text) const {
     size_t starP = size_t(-1);
     qsizetype starT = 0;
     while (t < n) {
-        if (p < m && tokens[p].kind == Token::Star) {
+        if (p < m && tokens[p].kind == LikeToken::Star) {
             starP = p++;
             starT = t;
         } else if (p < m && d->matchOne(tokens[p], text[t])) {
@@ -139,7 +139,7 @@ bool LikePattern::matches(QStringView text) const {
             return false;
         }
     }
-    while (p < m && tokens[p].kind == Token::Star)
+    while (p < m && tokens[p].kind == LikeToken::Star)
         ++p;
     return p == m;
 }

@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 namespace rt {
 
@@ -254,8 +257,104 @@ QString fixPath(const QString& storedPath) {
     return p;
 }
 
+namespace {
+
+struct ReadCache {
+    struct Entry {
+        bool failed = false;
+        int number = 0;
+        QString description;
+        QString text;
+    };
+    QHash<QString, Entry> texts; // by code page and path
+    QHash<QString, QString> found; // findPath
+    QHash<QString, bool> regular;  // isRegularFile
+};
+
+thread_local ReadCache* t_reads = nullptr;
+
+} // namespace
+
+namespace {
+
+// The names of a folder as last listed, kept while the folder's change time stays the
+// same: a missing file that is asked for again and again (a layout's optional settings,
+// read per element) then costs a stat of the file and of its folder instead of a stat
+// per folder on the way and a listing.
+struct Listing {
+    qint64 changedNs = -1;
+    QHash<QString, QString> byFolded; // case-folded name -> the name as stored
+};
+
+QMutex& listingLock() {
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Listing>& listings() {
+    static auto* l = new QHash<QString, Listing>; // never destroyed: used during exit
+    return *l;
+}
+
+qint64 changeTimeNs(const QString& folder) {
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The stored name of `name` in the existing folder, compared without regard to case; ""
+// when there is none. `changedNs` is the folder's change time, just read.
+QString storedName(const QString& folder, qint64 changedNs, const QString& name) {
+    QMutexLocker lock(&listingLock());
+    Listing& l = listings()[folder];
+    if (l.changedNs != changedNs) {
+        l.byFolded.clear();
+        const QStringList entries = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        // The first in name order wins, as the walk below takes it.
+        for (const QString& e : entries) {
+            const QString folded = e.toCaseFolded();
+            if (!l.byFolded.contains(folded)) l.byFolded.insert(folded, e);
+        }
+        l.changedNs = changedNs;
+        if (listings().size() > 256) {
+            const Listing keep = l;
+            listings().clear();
+            listings().insert(folder, keep);
+            return keep.byFolded.value(name.toCaseFolded());
+        }
+    }
+    return l.byFolded.value(name.toCaseFolded());
+}
+
+} // namespace
+
+static QString findPathUncached(const QString& path);
+
 QString findPath(const QString& path) {
+    if (!t_reads) return findPathUncached(path);
+    if (auto it = t_reads->found.constFind(path); it != t_reads->found.constEnd()) return *it;
+    const QString found = findPathUncached(path);
+    t_reads->found.insert(path, found);
+    return found;
+}
+
+static QString findPathUncached(const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    // The usual case: the folder exists as written and only the file's own name may be
+    // spelt otherwise, or the file is missing.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash > 0 && slash + 1 < path.size()) {
+        const QString folder = path.left(slash);
+        const QString name = path.mid(slash + 1);
+        if (name != u"." && name != u"..") {
+            const qint64 changed = changeTimeNs(folder);
+            if (changed >= 0) {
+                const QString stored = storedName(folder, changed, name);
+                return stored.isEmpty() ? path : folder + u'/' + stored;
+            }
+        }
+    }
     const bool absolute = path.startsWith(u'/');
     const QStringList parts = path.split(u'/');
     QString built = absolute ? QStringLiteral("/") : QString();
@@ -314,8 +413,55 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+
+FileReadScope::FileReadScope() {
+    if (t_reads) return;
+    t_reads = new ReadCache;
+    m_own = true;
+}
+
+FileReadScope::~FileReadScope() {
+    if (!m_own) return;
+    delete t_reads;
+    t_reads = nullptr;
+}
+
+void forgetReads() {
+    if (t_reads) {
+        t_reads->texts.clear();
+        t_reads->found.clear();
+        t_reads->regular.clear();
+    }
+}
+
+bool isRegularFile(const QString& path) {
+    if (t_reads) {
+        if (auto it = t_reads->regular.constFind(path); it != t_reads->regular.constEnd()) return *it;
+    }
+    const bool regular = QFileInfo(findPath(path)).isFile();
+    if (t_reads) t_reads->regular.insert(path, regular);
+    return regular;
+}
+
 QString readText(const QString& path, CodePage cp) {
-    return decodeFile(readBytes(path), cp);
+    if (!t_reads) return decodeFile(readBytes(path), cp);
+    const QString key = QString::number(int(cp)) + u'|' + path;
+    if (auto it = t_reads->texts.constFind(key); it != t_reads->texts.constEnd()) {
+        if (it->failed) raise(it->number, it->description);
+        return it->text;
+    }
+    ReadCache::Entry e;
+    try {
+        e.text = decodeFile(readBytes(path), cp);
+    } catch (const korvio::RuntimeError& err) {
+        e.failed = true;
+        e.number = err.number;
+        e.description = err.description;
+        if (t_reads) t_reads->texts.insert(key, e);
+        throw;
+    }
+    if (t_reads) t_reads->texts.insert(key, e);
+    return e.text;
 }
 
 QStringList readLines(const QString& path, CodePage cp) {
@@ -323,6 +469,7 @@ QStringList readLines(const QString& path, CodePage cp) {
 }
 
 void writeText(const QString& path, const QString& text, CodePage cp) {
+    forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
     const QByteArray bytes = encode(text, cp);
@@ -337,6 +484,7 @@ void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
 }
 
 void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
+    forgetReads();
     appendBytes(path, encode(withLineEnds(lines), appendCodePage(findPath(path), cp)));
 }
 
@@ -352,6 +500,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
     if (n < 1 || n > kMaxFileNum) raise(err::BadFileNameOrNumber);
     if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
     if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (!isReading(mode)) forgetReads();
     const QString resolved = findPath(path);
     const QString identity = detail::identityOf(resolved);
     for (const auto& [other, f] : table())

@@ -40,6 +40,27 @@ void writeLines(const QString& path, const QStringList& lines, CodePage cp = Cod
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
 void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);
 
+// While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
+// path are made once and answered from memory after, a missing file included: for a job
+// that asks the same settings and layout files over and over (a printout). Every write,
+// removal or rename through this runtime drops what the scope has read, so a job still
+// reads what it has written itself. Scopes nest; the outermost one keeps the reads.
+class FileReadScope {
+  public:
+    FileReadScope();
+    ~FileReadScope();
+    FileReadScope(const FileReadScope&) = delete;
+    FileReadScope& operator=(const FileReadScope&) = delete;
+
+  private:
+    bool m_own = false;
+};
+// Drops what the scope of this thread has read (writers call it).
+void forgetReads();
+// True when the path, found as findPath finds it, is a regular file; within a read scope
+// asked of the file system once per path.
+bool isRegularFile(const QString& path);
+
 // ---- Numbered files ------------------------------------------------------------------------
 using FileNum = int;
 // Binary opens for reading and writing and creates a missing file, as the classic

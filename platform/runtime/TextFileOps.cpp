@@ -16,12 +16,12 @@ namespace {
 using korvio::raise;
 namespace err = korvio::err;
 
-struct Split {
+struct PathSplit {
     QString folder; // "" for the current folder
     QString mask;
 };
 
-Split splitPattern(const QString& pattern) {
+PathSplit splitPattern(const QString& pattern) {
     const qsizetype slash = pattern.lastIndexOf(u'/');
     if (slash < 0) return {QString(), pattern};
     return {slash == 0 ? QStringLiteral("/") : pattern.left(slash), pattern.mid(slash + 1)};
@@ -124,7 +124,7 @@ QString Dir(const QString& pattern, int attributes) {
     DirState& s = dirState();
     s.pending.clear();
     s.active = true;
-    Split sp = splitPattern(pattern);
+    PathSplit sp = splitPattern(pattern);
     if (sp.mask.isEmpty()) sp.mask = QStringLiteral("*");
     const QString folder = folderPath(sp.folder);
     if (attributes == vbVolume || !QFileInfo(folder).isDir()) return nextName();
@@ -147,8 +147,9 @@ int GetAttr(const QString& path) {
 }
 
 void Kill(const QString& pattern) {
+    forgetReads();
     if (pattern.isEmpty()) raise(err::PathFileAccessError);
-    const Split sp = splitPattern(pattern);
+    const PathSplit sp = splitPattern(pattern);
     const QString folder = folderPath(sp.folder);
     if (!QFileInfo(folder).isDir()) raise(err::PathNotFound);
     const QStringList names = matchingNames(folder, sp.mask, vbNormal, true);
@@ -165,6 +166,7 @@ void Kill(const QString& pattern) {
 }
 
 void FileCopy(const QString& source, const QString& target) {
+    forgetReads();
     const QString from = resolveExisting(source);
     if (QFileInfo(from).isDir()) raise(err::PathFileAccessError);
     if (detail::isOpen(detail::identityOf(from))) raise(err::PermissionDenied);
@@ -200,6 +202,7 @@ void FileCopy(const QString& source, const QString& target) {
 }
 
 void Name(const QString& oldPath, const QString& newPath) {
+    forgetReads();
     const QString from = resolveExisting(oldPath);
     const QString fromId = detail::identityOf(from);
     if (detail::isOpen(fromId)) raise(err::FileAlreadyOpen);
@@ -215,6 +218,7 @@ void Name(const QString& oldPath, const QString& newPath) {
 }
 
 void MkDir(const QString& path) {
+    forgetReads();
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);
@@ -224,6 +228,7 @@ void MkDir(const QString& path) {
 }
 
 void RmDir(const QString& path) {
+    forgetReads();
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);

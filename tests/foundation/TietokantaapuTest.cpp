@@ -227,14 +227,14 @@ class frmRekisteri : public forms::Form {
     forms::DBGrid grdToinen{this, "grdToinen", {120, 3200, 4000, 1000}};
 };
 
-class frmLapsi : public forms::Form {
+class frmApuLapsi : public forms::Form {
   public:
-    frmLapsi() : Form("frmLapsi") { setMDIChild(true); }
+    frmApuLapsi() : Form("frmLapsi") { setMDIChild(true); }
 };
-class frmLapsi2 : public frmLapsi {};
-class frmMDI : public forms::MDIForm {
+class frmLapsi2 : public frmApuLapsi {};
+class frmApuMDI : public forms::MDIForm {
   public:
-    frmMDI() : MDIForm("frmMDI") {}
+    frmApuMDI() : MDIForm("frmMDI") {}
 };
 
 TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls) {
@@ -260,8 +260,8 @@ TEST_F(Tietokantaapu, ShowAllColumnsAndFitControls) {
 
 TEST_F(Tietokantaapu, ChildWindowsUnloadedAndWindowsCentredOnOneMonitor) {
     auto& rekisteri = forms::instance<frmRekisteri>();
-    forms::instance<frmMDI>().Show();
-    forms::instance<frmLapsi>();
+    forms::instance<frmApuMDI>().Show();
+    forms::instance<frmApuLapsi>();
     forms::instance<frmLapsi2>();
     se_UnloadMDIchildren();
     // The first window stays; the children and the main window itself go.

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kMm = 56.7;
+constexpr double kTarraMm = 56.7;
 
 class Tarratesti : public tilausikkunatesti::Yritys {
   protected:
@@ -99,10 +99,10 @@ TEST_F(Tarratesti, PriceLabelsWithEan13AndTheirSettingsKeptPerRegister) {
         if (t->text == "Ruuvi") ruuvit.push_back(t);
         if (t->text == "Kirja") kirjat.push_back(t);
     }
-    EXPECT_NEAR(ruuvit[1]->at.x() / kMm, 70, 0.1);
-    EXPECT_NEAR(kirjat[0]->at.x() / kMm, 140, 0.1);
-    EXPECT_NEAR(kirjat[1]->at.x() / kMm, 0, 0.1);
-    EXPECT_NEAR(kirjat[1]->at.y() / kMm, 42.3, 0.1);
+    EXPECT_NEAR(ruuvit[1]->at.x() / kTarraMm, 70, 0.1);
+    EXPECT_NEAR(kirjat[0]->at.x() / kTarraMm, 140, 0.1);
+    EXPECT_NEAR(kirjat[1]->at.x() / kTarraMm, 0, 0.1);
+    EXPECT_NEAR(kirjat[1]->at.y() / kTarraMm, 42.3, 0.1);
     // Each label carries its EAN-13 digits under the bars; the 12-digit code prints as
     // 0012345678905 without its leading 0.
     EXPECT_EQ(laske(job, "400638"), 0);

@@ -2,6 +2,7 @@
 // the document's own party, a missing layout, the save question, the click guard, the
 // other-currency print put back on every way out, batch printing and the own layout.
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
@@ -390,6 +391,44 @@ TEST_F(Eraajotulostus, ARangeOfThreeOrdersPrintsEachOnceWithoutQuestions) {
     eiEraajoa();
     // The range is kept in the stage's state file for the next time.
     EXPECT_EQ(EuroBasYht2::fe_IniLue(gFirmanPolku + "sqleramy.oma", {}, "txtVikaLsno"), "3");
+}
+
+// A batch of 20 documents syncs the database files no more than a batch of 4: each
+// document's working rows and VAT breakdown are work files, and the company file is only
+// read.
+TEST_F(Eraajotulostus, TwentyDocumentsSyncNoMoreThanFour) {
+    // The work files in the program's private folder, as start-up sets it.
+    gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    db::addWorkFolder(gTempKansio);
+    frmMyyntitilaus& w = myynti();
+    for (int i = 1; i <= 20; ++i) {
+        numero(w.txtAsno, "1");
+        rivi(w.grdTuoterivit, "R24", QString::number(i));
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+        h->pick(w.mnuTiedostoTallennaMyyntitilaus);
+    }
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    kysyTulostin(true);
+    h->onModal<frmTulostin>([&](frmTulostin& f) { h->click(f.cmdOK); });
+    struct Kulut {
+        qint64 yritys, syncit;
+        size_t tyot;
+    };
+    auto eraajo = [&](const QString& vika) {
+        const size_t tyot = laser->jobs().size();
+        const qint64 yritys = db::commitCount(gdbkvx), syncit = db::syncCount();
+        rajaa("1", vika);
+        h->pick(w.mnuTulostaEraajona);
+        return Kulut{db::commitCount(gdbkvx) - yritys, db::syncCount() - syncit, laser->jobs().size() - tyot};
+    };
+    const Kulut nelja = eraajo("4");
+    const Kulut kaksikymmenta = eraajo("20");
+    EXPECT_EQ(nelja.tyot, 4u);
+    EXPECT_EQ(kaksikymmenta.tyot, 20u);
+    EXPECT_EQ(kaksikymmenta.yritys, nelja.yritys);
+    EXPECT_EQ(kaksikymmenta.syncit, nelja.syncit);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    eiEraajoa();
 }
 
 TEST_F(Eraajotulostus, CancelInThePrinterQuestionEndsTheBatch) {

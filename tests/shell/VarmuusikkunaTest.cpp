@@ -16,7 +16,7 @@
 namespace {
 
 // The window loaded and shown modeless, so that the user can put the focus in it.
-template <class T> T& nayta() {
+template <class T> T& naytaIkkuna() {
     T& f = forms::instance<T>();
     f.Show();
     return f;
@@ -81,7 +81,7 @@ TEST_F(Varmuusikkuna_, TargetFolders) {
 }
 
 TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
-    auto& f = nayta<frmVarmuusYhteinen>();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     EXPECT_TRUE(f.optKopioimallaHakemistoon.Value());
     EXPECT_TRUE(f.optTamaYritys.Value());
@@ -110,7 +110,7 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
 }
 
 TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {
-    auto& f = nayta<frmVarmuusYhteinen>();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     // The company database is open in a window while it is copied.
     db::Database auki = db::OpenDatabase(gdbkvx);
@@ -142,7 +142,7 @@ TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {
 }
 
 TEST_F(Varmuusikkuna_, DatabaseOnlyLeavesOtherDatabasesOutAndTestRunsKeepTheWindow) {
-    auto& f = nayta<frmVarmuusYhteinen>();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     f.txtVarmuuspuunPolku.setText(kohdePohja);
     h->click(f.optTamaTilikausi);
@@ -174,7 +174,7 @@ TEST_F(Varmuusikkuna_, DatabaseOnlyLeavesOtherDatabasesOutAndTestRunsKeepTheWind
 }
 
 TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain) {
-    auto& f = nayta<frmVarmuusYhteinen>();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     EXPECT_TRUE(f.fraMihin.Visible());
     EXPECT_FALSE(f.txtOhjelma.Visible());
@@ -206,7 +206,7 @@ TEST_F(Varmuusikkuna_, MethodChoiceShowsItsOwnControlsAndTheStampRowIsFoundAgain
 }
 
 TEST_F(Varmuusikkuna_, BrowsedFolderBecomesTheBasePath) {
-    auto& f = nayta<frmVarmuusYhteinen>();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
     f.gdbKysely = gdbkvx;
     h->expectFileDialog("/media/Tikku/varmuus.kop");
     h->click(f.cmdSelaaVarmuuspuunPolku);

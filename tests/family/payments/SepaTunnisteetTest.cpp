@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "tests/family/payments/SepaTestiapu.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 
@@ -96,11 +97,18 @@ TEST_F(Tunnisteet, AFailedDrawIsReportedAndEmpty) {
 }
 
 TEST_F(Tunnisteet, TwoWorkstationsDrawingAtOnceNeverShareANumber) {
+    // Each draw on its own, and draws made as payment files make them: five in one
+    // transaction, file after file.
+    for (const char* tiedostoon : {"", "5"}) {
+    SCOPED_TRACE(tiedostoon);
+    QFile::remove(company + "sepamsg.oma");
     constexpr int kKumpikin = 200;
     std::unique_ptr<QProcess> ohjelmat[2];
     for (auto& p : ohjelmat) {
         p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(KORVIO_TUNNISTEET), {company, "XE", QString::number(kKumpikin)});
+        QStringList argumentit{company, "XE", QString::number(kKumpikin)};
+        if (*tiedostoon) argumentit << tiedostoon;
+        p->start(QStringLiteral(KORVIO_TUNNISTEET), argumentit);
     }
     QStringList kaikki;
     for (auto& p : ohjelmat) {
@@ -121,6 +129,45 @@ TEST_F(Tunnisteet, TwoWorkstationsDrawingAtOnceNeverShareANumber) {
         numerot.insert(t.section('-', -1));
     for (int n = 10000001; n <= 10000000 + 2 * kKumpikin; ++n)
         EXPECT_TRUE(numerot.contains(QString::number(n))) << n;
+    }
+}
+
+// A payment file draws its identifiers in one transaction per series: the message
+// identifier's file and the payment identifiers' file commit once each, and 3 payments or
+// 30 cost the same syncs. The numbers are those drawn one by one, in order.
+TEST_F(Tunnisteet, APaymentFileDrawsItsIdentifiersInOneTransaction) {
+    struct Kulut {
+        qint64 msg, pmt, syncit;
+    };
+    QStringList tunnisteet;
+    auto tiedosto = [&](int maksuja) {
+        const QString msg = company + "sepamsg.oma", pmt = company + "sepapmt.oma";
+        const bool olivat = QFile::exists(msg) && QFile::exists(pmt);
+        const Kulut alku{olivat ? db::commitCount(msg) : 0, olivat ? db::commitCount(pmt) : 0, db::syncCount()};
+        {
+            Tunnisteistunto istunto;
+            tunnisteet << SEPA_Tilisiirto_VapaaMsgId();
+            for (int i = 0; i < maksuja; ++i)
+                tunnisteet << SEPA_Tilisiirto_VapaaPmtInfId();
+            istunto.lopeta();
+        }
+        return Kulut{db::commitCount(msg) - alku.msg, db::commitCount(pmt) - alku.pmt, db::syncCount() - alku.syncit};
+    };
+    tiedosto(1); // the series' files made
+    tunnisteet.clear();
+    const Kulut pieni = tiedosto(3);
+    const Kulut iso = tiedosto(30);
+    EXPECT_EQ(pieni.msg, 1);
+    EXPECT_EQ(pieni.pmt, 1);
+    EXPECT_EQ(iso.msg, 1);
+    EXPECT_EQ(iso.pmt, 1);
+    EXPECT_EQ(iso.syncit, pieni.syncit);
+    ASSERT_EQ(tunnisteet.size(), 35);
+    EXPECT_EQ(tunnisteet[0], "1-12345678-20110315-10000002");
+    EXPECT_EQ(tunnisteet[1], "1-12345678-20110315-11000002");
+    EXPECT_EQ(tunnisteet[4], "1-12345678-20110315-10000003");
+    EXPECT_EQ(tunnisteet[34], "1-12345678-20110315-11000034");
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 } // namespace

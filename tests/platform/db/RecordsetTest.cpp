@@ -3,6 +3,7 @@
 #include "DbTestSupport.h"
 #include "platform/db/SqlDialect.h"
 
+#include <QDir>
 #include <sqlite3.h>
 
 using namespace db;
@@ -344,6 +345,97 @@ TEST(DbRecordset, RowsReadShowEveryChangeToTheirOwnTable)
         else
             EXPECT_EQ(errorOf([&] { rs["Nimi"].Value(); }), korvio::err::RecordDeleted);
     }
+}
+
+TEST(DbRecordset, AWalkThatEditsItsRowsReadsEachAsStored)
+{
+    // A loop that edits the rows it walks keeps its block of rows; what it wrote reads
+    // back as the file stores it, and changes that others (or a trigger) make on the way
+    // still show.
+    ScratchDb s;
+    ASSERT_EQ(sqlite3_exec(s.d.handle(),
+                           "CREATE TRIGGER Laukaisin AFTER UPDATE OF Muistio1 ON Asiakkaat BEGIN "
+                           "UPDATE Asiakkaat SET Lisänimi = 'laukaistu' WHERE Numero = '1002'; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    QStringList luettu;
+    for (int i = 0; !rs.Eof(); ++i, rs.MoveNext()) {
+        rs.Edit();
+        rs["Alennus"] = QStringLiteral("%1,5").arg(i); // a text stored as a number
+        rs["Lisänimi"] = QStringLiteral("oma %1").arg(i);
+        if (i == 0)
+            rs["Muistio1"] = "laukaisee";
+        rs.Update();
+        luettu << rs["Alennus"].text() + "|" + rs["Lisänimi"].text();
+        if (i == 0) // another writer changes the next row before the walk reaches it
+            s.d.Execute("UPDATE Asiakkaat SET Nimi = 'Muutettu' WHERE Numero = '1001'");
+        if (i == 1)
+            EXPECT_EQ(rs["Nimi"].text(), "Muutettu");
+    }
+    EXPECT_EQ(luettu, (QStringList{"0,5|oma 0", "1,5|oma 1", "2,5|oma 2"}));
+    EXPECT_EQ(column(rs, "Alennus"), (QStringList{"0,5", "1,5", "2,5"}));
+
+    // The trigger's change to a row already read shows too.
+    Recordset toinen = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    toinen.MoveLast();
+    EXPECT_EQ(toinen["Lisänimi"].text(), "oma 2");
+    toinen.MoveFirst();
+    toinen.Edit();
+    toinen["Muistio1"] = "taas";
+    toinen.Update();
+    toinen.MoveLast();
+    EXPECT_EQ(toinen["Lisänimi"].text(), "laukaistu");
+    // A deleted row of the walk is reported as deleted, the others read on.
+    toinen.MoveFirst();
+    toinen.Delete();
+    EXPECT_EQ(errorOf([&] { toinen["Nimi"].Value(); }), korvio::err::RecordDeleted);
+    toinen.MoveNext();
+    EXPECT_EQ(toinen["Nimi"].text(), "Muutettu");
+}
+
+TEST(DbWorkFiles, WorkFilesAreWrittenWithoutSyncs)
+{
+    // Files of a work folder, or named as work files, skip every sync; the company file
+    // keeps its own.
+    testsupport::ScratchDir dir;
+    QDir(dir.path()).mkpath("tyo");
+    addWorkFolder(dir.file("tyo/"));
+    struct Tapaus {
+        QString polku;
+        bool tyotiedosto;
+    };
+    const Tapaus tapaukset[] = {
+        {dir.file("tyo/rivit.tmp"), true},
+        {dir.file("erittely.tmp"), true},
+        {dir.file("yritys.kvx"), false},
+    };
+    addWorkFile(dir.file("erittely.tmp"));
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.polku.toStdString());
+        Database d = CreateDatabase(t.polku);
+        d.Execute("CREATE TABLE Rivit (Nimi TEXT(20))");
+        const qint64 ennen = syncCount();
+        for (int i = 0; i < 3; ++i)
+            d.Execute("INSERT INTO Rivit (Nimi) VALUES ('x')");
+        d.BeginTrans();
+        d.Execute("UPDATE Rivit SET Nimi = 'y'");
+        d.CommitTrans();
+        if (t.tyotiedosto)
+            EXPECT_EQ(syncCount(), ennen);
+        else
+            EXPECT_GE(syncCount() - ennen, 4);
+        Recordset rs = d.OpenRecordset("SELECT Count(*) FROM Rivit WHERE Nimi = 'y'", dbOpenSnapshot);
+        EXPECT_EQ(rs.Fields(0).text(), "3");
+    }
+    // A file already open is switched when its folder is named.
+    QDir(dir.path()).mkpath("myohemmin");
+    Database auki = CreateDatabase(dir.file("myohemmin/auki.tmp"));
+    auki.Execute("CREATE TABLE T (N LONG)");
+    addWorkFolder(dir.file("myohemmin"));
+    const qint64 ennen = syncCount();
+    auki.Execute("INSERT INTO T (N) VALUES (1)");
+    EXPECT_EQ(syncCount(), ennen);
 }
 
 TEST(DbRecordset, CommitsAreCountedPerFile)

@@ -30,6 +30,12 @@ TEST(SqlFunctions, ClassicFunctionsInQueries)
         {"IsDate('29.2.2024'), IsDate('30.2.2024'), IsDate(''), IsDate(Null), IsDate('ei')", "-1|0|0|0|0"},
         {"Year(#3/5/2024#), Month('5.3.2024'), Day(CDate('5.3.2024')), Weekday(#3/5/2024#), Weekday(#3/5/2024#, 2)",
          "2024|3|5|3|2"},
+        // Date texts as statistics keep them, read from their digits, and texts that only
+        // the runtime reads.
+        {"Year('05.03.24'), Year('5.3.99'), Month('5.3.2024'), Day('2024-03-05 14:22:00'), "
+         "Month('2024-12-05T23:59:59'), Year(Null)",
+         "2024|1999|3|5|12|NULL"},
+        {"Day(' 5.3.2024'), Month('5.3.2024 13:45'), Year('2024-03-05 14:22')", "5|3|2024"},
         {"Hour(#1/1/2024 13:45:10#), Minute(#1/1/2024 13:45:10#), Second(#1/1/2024 13:45:10#)", "13|45|10"},
         {"DateSerial(2024, 13, 1), DateSerial(2024, 3, 0)", "2025-01-01|2024-02-29"},
         {"DateAdd('m', 1, #1/31/2024#), DateAdd('d', -1, '1.3.2024')", "2024-02-29|2024-02-29"},
@@ -68,6 +74,8 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
     Conn c;
     EXPECT_NE(errorOf([&] { c.run("SELECT CDate('ei päivä')"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT CInt(40000)"); }), 0);
+    EXPECT_NE(errorOf([&] { c.run("SELECT Year('31.2.2024')"); }), 0);
+    EXPECT_NE(errorOf([&] { c.run("SELECT Month('2024-02-30 10:00:00')"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT 'a' LIKE '[b'"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT Left('abc', -1)"); }), 0);
     // The one whole-number quotient that does not fit in 64 bits.

@@ -132,6 +132,11 @@ TEST(Clipboard, InMemoryWhenHeadlessAndRecordedUnderTheFake)
         ASSERT_EQ(fake.effects(os::EffectKind::ClipboardSet).size(), 2);
         EXPECT_EQ(fake.effects()[0].target, "inside");
         EXPECT_EQ(fake.effects()[1].target, "");
+        // A fake clipboard with a limit refuses a longer text and keeps what it held.
+        fake.clipboardLimit = 5;
+        EXPECT_TRUE(os::setClipboardText("short"));
+        EXPECT_FALSE(os::setClipboardText("longer"));
+        EXPECT_EQ(os::clipboardText(), "short");
     }
     // The fake never touched the real one.
     EXPECT_EQ(os::clipboardText(), "outside");

@@ -8,7 +8,7 @@ using namespace print;
 using printtest::PrinterTest;
 
 namespace {
-constexpr double kTwipsPerCm = 1440.0 / 2.54;
+constexpr double kStateTwipsPerCm = 1440.0 / 2.54;
 
 int errorOf(const std::function<void()>& f) {
     try {
@@ -38,7 +38,7 @@ TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges) {
         EXPECT_NEAR(P().CurrentY(), c.y, 1e-9) << "mode " << c.mode;
     }
     // A user scale with its own origin: 0..100 across the printable width, starting at 50.
-    const double widthTwips = P().ScaleWidth() * kTwipsPerCm;
+    const double widthTwips = P().ScaleWidth() * kStateTwipsPerCm;
     P().Scale(50, 0, 150, 100);
     EXPECT_EQ(P().ScaleMode(), vbUser);
     EXPECT_NEAR(P().CurrentX(), 50 + 1440 / widthTwips * 100, 1e-9);
@@ -49,8 +49,8 @@ TEST_F(PrinterTest, PositionIsKeptAcrossScaleChanges) {
     P().setScaleMode(vbCentimeters);
     P().setScaleLeft(1);
     EXPECT_EQ(P().ScaleMode(), vbUser);
-    EXPECT_NEAR(P().ScaleWidth(), widthTwips / kTwipsPerCm, 1e-9);
-    EXPECT_NEAR(P().CurrentX(), 1 + widthTwips / kTwipsPerCm, 1e-9);
+    EXPECT_NEAR(P().ScaleWidth(), widthTwips / kStateTwipsPerCm, 1e-9);
+    EXPECT_NEAR(P().CurrentX(), 1 + widthTwips / kStateTwipsPerCm, 1e-9);
 }
 
 TEST_F(PrinterTest, PaperSizeOrientationAndDeviceResolution) {
@@ -146,7 +146,7 @@ TEST_F(PrinterTest, TextMetricsComeFromTheFontNotTheDevice) {
     EXPECT_NEAR(h, 10 * 20 * 1.15, 20);
     EXPECT_DOUBLE_EQ(P().TextHeight(QStringLiteral("a\r\nb")), 2 * h);
     P().setScaleMode(vbCentimeters);
-    EXPECT_NEAR(P().TextHeight(QStringLiteral("dq")), h / kTwipsPerCm, 1e-12);
+    EXPECT_NEAR(P().TextHeight(QStringLiteral("dq")), h / kStateTwipsPerCm, 1e-12);
 }
 
 TEST_F(PrinterTest, SavedStateComesBackWhole) {

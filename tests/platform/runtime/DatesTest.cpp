@@ -1,5 +1,6 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,10 @@ using namespace rt;
 
 namespace {
 
+using runtimetesti::errorOf;
+
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, mi, s, ms));
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
 }
 
 // Pins today to 14.6.2024 10:20:30.250 for the texts that take the current year.

@@ -1,5 +1,6 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,8 @@ using namespace rt;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using runtimetesti::u8;
+using runtimetesti::errorOf;
 
 constexpr int kInvalidCall = korvio::err::InvalidProcedureCall;
 

@@ -1,5 +1,6 @@
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,18 +13,8 @@ namespace err = korvio::err;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using runtimetesti::u8;
+using runtimetesti::errorOf;
 
 class TextFileTest : public ::testing::Test {
   protected:
@@ -237,6 +228,52 @@ TEST_F(TextFileTest, PathsAreFoundWithoutRegardToCase) {
     // A new file in a folder spelt differently lands in the existing folder.
     EXPECT_EQ(findPath(dir.path() + u8("/yritys ä/uusi.oma")), dir.path() + u8("/Yritys Ä/uusi.oma"));
     EXPECT_EQ(findPath(dir.path() + u8("/ei/uusi.oma")), dir.path() + u8("/ei/uusi.oma"));
+}
+
+TEST_F(TextFileTest, AMissingFileSpeltOtherwiseIsFoundOnceItAppears) {
+    // A file asked for again and again while missing, then made with other letter case.
+    const QString kysytty = path("asetus.oma");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(findPath(kysytty), kysytty);
+    putBytes(path("ASETUS.oma"), "A = 1\r\n");
+    EXPECT_EQ(findPath(kysytty), path("ASETUS.oma"));
+    EXPECT_EQ(readLines(kysytty), QStringList{"A = 1"});
+    QFile::remove(path("ASETUS.oma"));
+    EXPECT_EQ(findPath(kysytty), kysytty);
+}
+
+TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
+    const QString asetus = path("fontit.oma");
+    const QString puuttuva = path("puuttuu.oma");
+    writeLines(asetus, {"A = 1"});
+    {
+        FileReadScope kerta;
+        EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
+        EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+        EXPECT_TRUE(isRegularFile(asetus));
+        EXPECT_FALSE(isRegularFile(puuttuva));
+        // Changes made past this runtime are not seen within the scope...
+        putBytes(asetus, "A = 2\r\n");
+        putBytes(puuttuva, "B = 1\r\n");
+        EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
+        EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+        EXPECT_FALSE(isRegularFile(puuttuva));
+        {
+            FileReadScope sisempi; // a nested scope keeps the outer one's reads
+            EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
+        }
+        EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
+        // ...but what the job writes itself is.
+        writeLines(path("muu.oma"), {"C = 1"});
+        EXPECT_EQ(readLines(asetus), QStringList{"A = 2"});
+        EXPECT_EQ(readLines(puuttuva), QStringList{"B = 1"});
+        EXPECT_TRUE(isRegularFile(puuttuva));
+        Kill(puuttuva);
+        EXPECT_FALSE(isRegularFile(puuttuva));
+        EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+    }
+    putBytes(asetus, "A = 3\r\n");
+    EXPECT_EQ(readLines(asetus), QStringList{"A = 3"});
 }
 
 TEST_F(TextFileTest, DirListsLikeTheClassicStatement) {

@@ -11,7 +11,7 @@ using namespace summattesti;
 
 namespace {
 
-using Arvot = QVector<QPair<QString, QVariant>>;
+using Rivikentat = QVector<QPair<QString, QVariant>>;
 
 struct Odotus {
     double maara, yhteensa, alePros, aleE, netto, alvPros, alvE, brutto;
@@ -39,7 +39,7 @@ Syotto::RiviAsetukset asetukset(bool netto) {
 
 class RivilaskentaTest : public SummatTest {
   protected:
-    db::Recordset rivi(const Arvot& arvot) {
+    db::Recordset rivi(const Rivikentat& arvot) {
         db::Database d = db::OpenDatabase(Globaalit::gTempKansio + "myrividb.tmp");
         d.Execute("DELETE * FROM Myyntitilausrivit");
         db::Recordset rs = d.OpenRecordset("Myyntitilausrivit", db::dbOpenDynaset);
@@ -55,7 +55,7 @@ class RivilaskentaTest : public SummatTest {
 TEST_F(RivilaskentaTest, EteenpainTaulukko) {
     struct Tapaus {
         const char* nimi;
-        Arvot rivi;
+        Rivikentat rivi;
         int sarake;
         bool netto;
         bool kolmenKertolasku;
@@ -178,7 +178,7 @@ TEST_F(RivilaskentaTest, AlennussummaPysyyVainOmallaSarakkeellaan) {
 TEST_F(RivilaskentaTest, TaaksepainTaulukko) {
     struct Tapaus {
         const char* nimi;
-        Arvot rivi;
+        Rivikentat rivi;
         int sarake;
         bool netto;
         Odotus odotus;
@@ -243,7 +243,7 @@ TEST_F(RivilaskentaTest, TaaksepainTaulukko) {
 TEST_F(RivilaskentaTest, NollallaJakavaRiviJaaEnnalleen) {
     struct Tapaus {
         const char* nimi;
-        Arvot rivi;
+        Rivikentat rivi;
         int sarake;
         bool eteen;
     };

@@ -493,4 +493,81 @@ TEST_F(ToimitusTest, ArrivedKindClickedByHandShowsTheWay) {
     EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
 }
 
+// ---- Transactions and syncs ------------------------------------------------------------------
+
+// What one operation cost in commits of the company file, the stock log and the working
+// rows, and in syncs of every database file.
+struct Kustannus {
+    qint64 yritys = 0, loki = 0, rivit = 0, syncit = 0;
+    bool operator==(const Kustannus&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Kustannus& k) {
+    return o << "yritys " << k.yritys << ", loki " << k.loki << ", rivit " << k.rivit << ", syncit " << k.syncit;
+}
+
+template <class F> Kustannus kustannus(bool osto, F&& tyo) {
+    const QString loki = gFirmanPolku + "vamuutos.log";
+    const QString rivit = Syotto::tyorivitietokanta(osto);
+    const Kustannus alku{db::commitCount(gdbkvx), db::commitCount(loki), db::commitCount(rivit), db::syncCount()};
+    tyo();
+    return {db::commitCount(gdbkvx) - alku.yritys, db::commitCount(loki) - alku.loki,
+            db::commitCount(rivit) - alku.rivit, db::syncCount() - alku.syncit};
+}
+
+QList<std::pair<QString, QString>> rivit(int n, const QString& a, const QString& b) {
+    QList<std::pair<QString, QString>> l;
+    for (int i = 0; i < n; ++i)
+        l.append({i % 2 ? a : b, "1"});
+    return l;
+}
+
+// Reopening an order and dispatching it write in transactions of their own, not one per
+// row: 2 rows and 12 cost the same commits and syncs; the dispatch is one commit of the
+// company file with the stock log in it, and the working rows never sync.
+TEST_F(ToimitusTest, ReopeningAndDispatchCostTheSameWhateverTheRows) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki(); // the log made as opening the company makes it
+    frmMyyntitilaus& w = myynti();
+    Kustannus avaus[2], lahetys[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const QString n = kirjoitaJaTallenna(w, rivit(k == 0 ? 2 : 12, "A", "B"));
+        avaus[k] = kustannus(false, [&] { avaaMyynti(w, n); });
+        h->expectMsgBox(
+            "Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä. Merkitsenkö, että ko. tavaroita on "
+            "lähetetty sama määrä kuin oli tilattu?\n(Kyllä = lähetetty tilattu määrä, Ei = lähetetty 0, "
+            "Peruuta = haluan palata syöttämään määrät)",
+            forms::vbYes);
+        lahetys[k] = kustannus(false, [&] { h->click(w.cmdKirjaaLahetetyksi); });
+        ASSERT_EQ(w.pnlVaihe.Caption(), "Lähete");
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        h->clearModalHandlers();
+    }
+    EXPECT_EQ(avaus[0], avaus[1]);
+    EXPECT_EQ(lahetys[0], lahetys[1]);
+    EXPECT_EQ(lahetys[1].yritys, 1);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// The same of reopening a purchase order and its arrival to stock.
+TEST_F(ToimitusTest, ReopeningAndArrivalCostTheSameWhateverTheRows) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    frmOstotilaus& w = osto();
+    Kustannus avaus[2], saapuminen[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const QString n = kirjoitaJaTallenna(w, rivit(k == 0 ? 2 : 12, "P", "A"));
+        avaus[k] = kustannus(true, [&] { avaaOsto(w, n); });
+        h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
+        saapuminen[k] = kustannus(true, [&] { h->click(w.cmdKirjaaSaapuneeksi); });
+        ASSERT_EQ(w.pnlVaihe.Caption(), "Saapunut ostotilaus");
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        h->clearModalHandlers();
+    }
+    EXPECT_EQ(avaus[0], avaus[1]);
+    EXPECT_EQ(saapuminen[0], saapuminen[1]);
+    EXPECT_EQ(saapuminen[1].yritys, 1);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 } // namespace

@@ -1,0 +1,292 @@
+// The conversion runs only on the copy. Each database is converted in one transaction and
+// the run stops at its first failure, so a target is never left half in marks and half in
+// euros, and the log says "TILA = valmis" only after a run that converted everything.
+#include "family/reports/tools/Euromuunnos.h"
+
+#include "family/reports/helpers/Kansiot.h"
+#include "family/reports/tools/frmEuroHakemisto.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "printing/Valuuttatulostus.h"
+#include "shell/Varmuuskopio.h"
+#include "shell/frmPerustiedot.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+
+namespace Module2 {
+namespace {
+
+const QString kModuuli = QStringLiteral("Module2");
+
+// The file and statement of the failure that stopped the last conversion.
+QString g_euroVirhe;
+
+struct Muunnettavat {
+    const char16_t* taulu;
+    QStringList kentat;
+};
+
+QString euroJuuri() {
+    const QString juuri = EuroBasYht2::fe_apppath();
+    return juuri.endsWith(QLatin1Char('/')) ? juuri : juuri + QLatin1Char('/');
+}
+
+QString ilmanKauttaa(QString kansio) {
+    while (kansio.size() > 1 && kansio.endsWith(QLatin1Char('/')))
+        kansio.chop(1);
+    return kansio;
+}
+
+// The files of the folder whose names match the pattern, listed whole first.
+QStringList euroTiedostot(const QString& kansio, const QString& peite) {
+    QStringList nimet;
+    for (QString n = rt::Dir(ilmanKauttaa(kansio) + QLatin1Char('/') + peite, rt::vbNormal); !n.isEmpty();
+         n = rt::Dir())
+        nimet << ilmanKauttaa(kansio) + QLatin1Char('/') + n;
+    return nimet;
+}
+
+// Converts every listed file in one transaction each; the first failure rolls its file
+// back, is reported and ends the routine.
+template <typename F>
+bool muunnaTiedostot(const QString& kohde, const QString& peite, int koodi, const QString& rutiini, F lauseet) {
+    QString tiedosto;
+    QString lause;
+    try {
+        for (const QString& polku : euroTiedostot(kohde, peite)) {
+            tiedosto = polku;
+            lause.clear();
+            db::Database kanta = db::OpenDatabase(polku);
+            kanta.BeginTrans();
+            try {
+                lauseet(kanta, lause);
+                kanta.CommitTrans();
+            } catch (...) {
+                kanta.Rollback();
+                kanta.Close();
+                throw;
+            }
+            kanta.Close();
+        }
+        return true;
+    } catch (...) {
+        g_euroVirhe = tiedosto + QStringLiteral(": ") + lause;
+        EuroBasYht2::se_Pulma(koodi, kModuuli + QLatin1Char(':') + rutiini, g_euroVirhe);
+        return false;
+    }
+}
+
+// One rounded conversion on the open database; `lause` keeps its text for the report.
+void muunna(db::Database& kanta, const QString& taulu, const QString& kentta, QString& lause) {
+    lause = fe_MuunnosSql(taulu, kentta, true, true);
+    kanta.Execute(lause);
+}
+
+void poistaKohde(const QString& kohde) {
+    if (!kohde.isEmpty()) QDir(kohde).removeRecursively();
+}
+
+// The source's plain files all in the copy, each as long as its original.
+QString puuttuvaKopio(const QString& lahde, const QString& kohde) {
+    const QDir l(lahde);
+    for (const QString& nimi : l.entryList(QDir::Files)) {
+        const QFileInfo kopio(QDir(kohde).filePath(nimi));
+        if (!kopio.exists() || kopio.size() != QFileInfo(l.filePath(nimi)).size()) return l.filePath(nimi);
+    }
+    return {};
+}
+
+} // namespace
+
+QString fe_EuroKansionNimi() {
+    try {
+        const QString kansio = ilmanKauttaa(Globaalit::gFirmanPolku);
+        const QString nimi = kansio.mid(kansio.lastIndexOf(QLatin1Char('/')) + 1);
+        QString ehdokas = Globaalit::gDataKansio + nimi.left(4) + QStringLiteral("euro");
+        int kerta = 0;
+        while (QFileInfo::exists(ehdokas) || QFileInfo::exists(rt::findPath(ehdokas))) {
+            if (++kerta > 9) return {};
+            ehdokas.chop(1);
+            ehdokas += QString::number(kerta);
+        }
+        return ehdokas.mid(ehdokas.lastIndexOf(QLatin1Char('/')) + 1);
+    } catch (...) {
+        return {};
+    }
+}
+
+bool MuunnaLaskutustietokannat(const QString& kohde) {
+    static const QList<Muunnettavat> taulut = {
+        {u"Reskontra",
+         {"Kassa-mk", "Laskutettu mk", "Avoinna mk", "Viimeisin suoritus mk", "Suoritusta mk", "Ylikorkoa mk",
+          "Kassa-alea mk"}},
+        {u"Laskuotsikot", {"Ale mk", "Loppusumma"}},
+        {u"Tuoterivit", {"a-hinta", "yhteensä mk", "ale mk", "netto mk", "alv mk", "brutto mk"}},
+        {u"Laheteotsikot", {"Ale mk", "Loppusumma"}},
+        {u"Laheterivit", {"a-hinta", "yhteensä mk", "ale mk", "netto mk", "alv mk", "brutto mk"}},
+        {u"Tilausotsikot", {"Ale mk", "Loppusumma"}},
+        {u"Tilausrivit", {"a-hinta", "yhteensä mk", "ale mk", "netto mk", "alv mk", "brutto mk"}},
+    };
+    return muunnaTiedostot(kohde, QStringLiteral("*.qcx"), 4002, QStringLiteral("MuunnaLaskutustietokannat"),
+                           [](db::Database& kanta, QString& lause) {
+                               for (const Muunnettavat& m : taulut) {
+                                   const QString taulu = QString::fromUtf16(m.taulu);
+                                   for (const QString& kentta : m.kentat) {
+                                       try {
+                                           muunna(kanta, taulu, kentta, lause);
+                                       } catch (const korvio::RuntimeError& e) {
+                                           // The delivery-note and order tables are there only
+                                           // in some databases.
+                                           if (e.number != korvio::err::TableNotFound) throw;
+                                       }
+                                   }
+                               }
+                               lause.clear();
+                               const db::FieldDefs kentat =
+                                   kanta.getTableDefs()[QStringLiteral("ALV-erittely")].Fields();
+                               for (int i = 0; i < kentat.Count(); ++i)
+                                   if (kentat[i].Type() == db::dbDouble)
+                                       muunna(kanta, QStringLiteral("ALV-erittely"), kentat[i].Name(), lause);
+                           });
+}
+
+bool MuunnaTuotekortistot(const QString& kohde) {
+    return muunnaTiedostot(kohde, QStringLiteral("*.kvt"), 4003, QStringLiteral("MuunnaTuotekortistot"),
+                           [](db::Database& kanta, QString& lause) {
+                               for (const char* kentta : {"Ostohinta", "Myyntihinta", "Myyntihinta2",
+                                                          "Myyntihinta3", "Myyty mk", "Ostettu mk"})
+                                   muunna(kanta, QStringLiteral("Tuotteet"), QString::fromUtf8(kentta), lause);
+                           });
+}
+
+bool MuunnaAsiakaskortistot(const QString& kohde) {
+    return muunnaTiedostot(kohde, QStringLiteral("*.kvq"), 4004, QStringLiteral("MuunnaAsiakaskortistot"),
+                           [](db::Database& kanta, QString& lause) {
+                               muunna(kanta, QStringLiteral("Asiakkaat"), QStringLiteral("Ostanut mk"), lause);
+                           });
+}
+
+bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohde) {
+    const QString mista = ilmanKauttaa(lahde);
+    const QString minne = ilmanKauttaa(kohde);
+    QString lahdetiedosto, kohdetiedosto, rivi;
+    try {
+        for (const QString& polku : euroTiedostot(minne, QStringLiteral("*.oma"))) {
+            // The settings databases kept under the same extension stay as copied.
+            if (EuroBasYht2::fe_OnkoSQLiteTiedosto(polku)) continue;
+            kohdetiedosto = polku;
+            lahdetiedosto = mista + QLatin1Char('/') + QFileInfo(polku).fileName();
+            QStringList uudet;
+            bool rahayksikko = false;
+            for (const QString& luettu : rt::readLines(lahdetiedosto)) {
+                rivi = luettu;
+                QString r = luettu;
+                // The path is found without regard to case, as the file may spell it either
+                // way, and the target is written as it is.
+                const qsizetype kohta = r.indexOf(mista, 0, Qt::CaseInsensitive);
+                if (kohta >= 0) r.replace(kohta, mista.size(), minne);
+                if (r.left(18) == QStringLiteral("PENNINPYÖRISTYS = ")) r = QStringLiteral("PENNINPYÖRISTYS = e");
+                if (r.startsWith(QStringLiteral("RAHAYKSIKKÖ = "))) {
+                    r = QStringLiteral("RAHAYKSIKKÖ = EURO");
+                    rahayksikko = true;
+                }
+                if (r.endsWith(QLatin1String("mk"))) r = r.chopped(2) + QStringLiteral("euro");
+                uudet << r;
+            }
+            rivi.clear();
+            if (!rahayksikko) uudet << QStringLiteral("RAHAYKSIKKÖ = EURO");
+            rt::writeLines(kohdetiedosto, uudet);
+        }
+        return true;
+    } catch (...) {
+        g_euroVirhe = lahdetiedosto + QStringLiteral("->") + kohdetiedosto + QLatin1Char(':') + rivi;
+        EuroBasYht2::se_Pulma(4005, kModuuli + QStringLiteral(":VaihdaPerustietojenHakemistopolku"), g_euroVirhe);
+        return false;
+    }
+}
+
+void KopioiEuroiksi() {
+    const QString otsikko = QStringLiteral("Laskutusaineiston muuntaminen euroiksi");
+    QString kohde;
+    bool valmis = false;
+    try {
+        const QStringList huomautus = {QStringLiteral("Huomautus!"),
+                                       QStringLiteral("Jotta laskutusaineiston voi kopioida euroiksi"),
+                                       QStringLiteral("(1) alkuperäisen aineiston tulee olla markoissa"),
+                                       QStringLiteral("(2) samalla istunnolla ei saa olla käyty"),
+                                       QStringLiteral("    muokkaamassa laskutusaineistoa"),
+                                       QStringLiteral("    (tarvittaessa sulje laskutusohjelma ja"),
+                                       QStringLiteral("    käynnistä se uudelleen)"),
+                                       QStringLiteral("Kopioidaanko laskutusaineisto nyt euroiksi?")};
+        if (forms::MsgBox(huomautus.join(QLatin1Char('\n')), forms::vbYesNo + forms::vbInformation,
+                          QStringLiteral("Laskutusaineiston kopiointi euroiksi")) == forms::vbNo)
+            return;
+
+        frmEuroHakemisto& dialogi = forms::instance<frmEuroHakemisto>();
+        dialogi.lblAppPath.setCaption(euroJuuri());
+        dialogi.txtEuroHakemisto.setText(fe_EuroKansionNimi());
+        Perusasetukset::gPeruttu = true; // closing the dialog otherwise is a cancel too
+        dialogi.Show(forms::vbModal);
+        if (forms::loadedInstance<frmEuroHakemisto>()) {
+            kohde = dialogi.kohde();
+            dialogi.Unload();
+        }
+        if (Perusasetukset::gPeruttu || kohde.isEmpty()) return;
+
+        const QString lahde = ilmanKauttaa(Globaalit::gFirmanPolku);
+        const QString nimi = LsPerustiedot::Perustieto_ex(QStringLiteral("NIMI"));
+        if (forms::MsgBox(QStringLiteral("Muunnetaan euroiksi yrityksen \n") + nimi +
+                              QStringLiteral(" laskutusaineisto.\n\nKopioidaan hakemiston \n") + lahde +
+                              QStringLiteral("\naineisto hakemistoon\n") + kohde +
+                              QStringLiteral("\n ja muunnetaan se euroiksi."),
+                          forms::vbYesNo + forms::vbQuestion,
+                          QStringLiteral("Muunnetaan laskutusaineisto euroiksi")) == forms::vbNo) {
+            QDir().rmdir(kohde);
+            return;
+        }
+
+        forms::setMousePointer(forms::vbHourglass);
+        g_euroVirhe.clear();
+        EuroBasYht2::se_KopioiHakemisto(lahde, kohde);
+        const QString puuttuu = puuttuvaKopio(lahde, kohde);
+        bool ok = puuttuu.isEmpty();
+        if (!ok) g_euroVirhe = puuttuu + QStringLiteral(": kopiointi");
+        ok = ok && MuunnaLaskutustietokannat(kohde) && MuunnaTuotekortistot(kohde) &&
+             MuunnaAsiakaskortistot(kohde) && VaihdaPerustietojenHakemistopolku(lahde, kohde);
+        if (!ok) {
+            poistaKohde(kohde);
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(QStringLiteral("Muuntaminen euroiksi keskeytyi:\n") + g_euroVirhe +
+                              QStringLiteral("\n\nHakemisto ") + kohde +
+                              QStringLiteral(" poistettiin. Alkuperäinen aineisto on ennallaan."),
+                          forms::vbExclamation, otsikko);
+            return;
+        }
+
+        const QString loki = Globaalit::gFirmanPolku + QStringLiteral("muunnett.oma");
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("TÄMÄON"), QStringLiteral("EUROMUUNNOSLOKI"));
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("LÄHDEHAKEMISTO"), Globaalit::gFirmanPolku);
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("KOHDEHAKEMISTO"), kohde);
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("PÄIVÄMÄÄRÄ"), rt::CStr(QDate::currentDate()));
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("KELLO"), rt::CStr(QTime::currentTime()));
+        EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("TILA"), QStringLiteral("valmis"));
+        valmis = true;
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(QStringLiteral("Muunnettu!"), forms::vbExclamation, otsikko);
+    } catch (...) {
+        if (!valmis && QFileInfo(kohde).isDir()) poistaKohde(kohde);
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4006, kModuuli, QStringLiteral("KopioiEuroiksi"));
+    }
+}
+
+} // namespace Module2

@@ -1,0 +1,50 @@
+#include "family/reports/tools/frmEuroHakemisto.h"
+
+#include "foundation/Dialogit.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/frmPerustiedot.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+frmEuroHakemisto::frmEuroHakemisto() : Form(QStringLiteral("frmEuroHakemisto")) {
+    setCaption(QStringLiteral("Euroaineiston hakemisto"));
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setStartUpPosition(2);
+    Move(0, 0, 5760, 2130);
+    lblOhje.setCaption(QStringLiteral("Euroiksi muunnettu aineisto kopioidaan hakemistoon:"));
+    Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
+    cmdPeruuta.Click = [this] {
+        Perusasetukset::gPeruttu = true;
+        Unload();
+    };
+}
+
+void frmEuroHakemisto::cmdOK_Click() {
+    const QString nimi = txtEuroHakemisto.Text().trimmed();
+    // One new folder directly under the data root: a copy never goes into a folder that
+    // already holds something, so a failed run can take its folder away again.
+    if (nimi.isEmpty() || nimi == QLatin1String(".") || nimi == QLatin1String("..") ||
+        nimi.contains(QLatin1Char('/')) || nimi.contains(QLatin1Char('\\'))) {
+        forms::MsgBox(QStringLiteral("Anna uuden hakemiston nimi ilman kenoviivoja."), forms::vbExclamation,
+                      Caption());
+        return;
+    }
+    const QString kohde = lblAppPath.Caption() + nimi;
+    if (QFileInfo::exists(kohde) || QFileInfo::exists(rt::findPath(kohde))) {
+        forms::MsgBox(QStringLiteral("Hakemisto ") + kohde + QStringLiteral(" on jo olemassa. Anna toinen nimi."),
+                      forms::vbExclamation, Caption());
+        return;
+    }
+    if (!QDir().mkdir(kohde)) {
+        forms::MsgBox(QStringLiteral("Hakemistoa ") + kohde + QStringLiteral(" ei voi luoda."), forms::vbExclamation,
+                      Caption());
+        return;
+    }
+    m_kohde = kohde;
+    Perusasetukset::gPeruttu = false;
+    Hide();
+}

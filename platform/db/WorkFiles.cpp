@@ -1,0 +1,320 @@
+// Work files and the count of file syncs.
+//
+// Every database file goes through a thin file layer of our own over SQLite's default
+// one: it only counts the sync requests (fsync) SQLite makes, so that tests can see what
+// a routine costs in syncs, and passes everything else on unchanged.
+//
+// A work file (a row database of a window, a VAT breakdown, a scratch table) lives in the
+// workstation's private folder and is rebuilt from the company file whenever it is lost:
+// it is opened without syncs and with its journal in memory.
+#include "platform/db/DbInternal.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <atomic>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+std::atomic<qint64> g_syncs{0};
+
+struct CountingFile {
+    sqlite3_file base; // our methods
+    sqlite3_file* real; // the default layer's file, right after this struct
+};
+
+sqlite3_vfs* g_default = nullptr;
+sqlite3_vfs g_counting;
+sqlite3_io_methods g_methods;
+
+sqlite3_file* inner(sqlite3_file* f)
+{
+    return reinterpret_cast<CountingFile*>(f)->real;
+}
+
+int xClose(sqlite3_file* f)
+{
+    sqlite3_file* r = inner(f);
+    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    f->pMethods = nullptr;
+    return rc;
+}
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off)
+{
+    return inner(f)->pMethods->xRead(inner(f), buf, n, off);
+}
+int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off)
+{
+    return inner(f)->pMethods->xWrite(inner(f), buf, n, off);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    return inner(f)->pMethods->xTruncate(inner(f), size);
+}
+int xSync(sqlite3_file* f, int flags)
+{
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return inner(f)->pMethods->xSync(inner(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return inner(f)->pMethods->xFileSize(inner(f), size);
+}
+int xLock(sqlite3_file* f, int lock)
+{
+    return inner(f)->pMethods->xLock(inner(f), lock);
+}
+int xUnlock(sqlite3_file* f, int lock)
+{
+    return inner(f)->pMethods->xUnlock(inner(f), lock);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return inner(f)->pMethods->xCheckReservedLock(inner(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return inner(f)->pMethods->xFileControl(inner(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f)
+{
+    return inner(f)->pMethods->xSectorSize(inner(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f)
+{
+    return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+}
+int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p)
+{
+    return inner(f)->pMethods->xShmMap(inner(f), region, size, extend, p);
+}
+int xShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return inner(f)->pMethods->xShmLock(inner(f), offset, n, flags);
+}
+void xShmBarrier(sqlite3_file* f)
+{
+    inner(f)->pMethods->xShmBarrier(inner(f));
+}
+int xShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag);
+}
+int xFetch(sqlite3_file* f, sqlite3_int64 off, int amount, void** p)
+{
+    return inner(f)->pMethods->xFetch(inner(f), off, amount, p);
+}
+int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
+{
+    return inner(f)->pMethods->xUnfetch(inner(f), off, p);
+}
+
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    auto* cf = reinterpret_cast<CountingFile*>(f);
+    cf->real = reinterpret_cast<sqlite3_file*>(cf + 1);
+    cf->real->pMethods = nullptr;
+    const int rc = g_default->xOpen(g_default, name, cf->real, flags, outFlags);
+    // The methods of a version the default file has, so SQLite asks only for what exists.
+    if (cf->real->pMethods) {
+        static std::once_flag once;
+        std::call_once(once, [&] { g_methods.iVersion = cf->real->pMethods->iVersion; });
+        f->pMethods = &g_methods;
+    } else {
+        f->pMethods = nullptr;
+    }
+    return rc;
+}
+
+int xDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    return g_default->xDelete(g_default, name, syncDir);
+}
+int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return g_default->xAccess(g_default, name, flags, out);
+}
+int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out)
+{
+    return g_default->xFullPathname(g_default, name, n, out);
+}
+void* xDlOpen(sqlite3_vfs*, const char* name)
+{
+    return g_default->xDlOpen(g_default, name);
+}
+void xDlError(sqlite3_vfs*, int n, char* msg)
+{
+    g_default->xDlError(g_default, n, msg);
+}
+void (*xDlSym(sqlite3_vfs*, void* h, const char* sym))(void)
+{
+    return g_default->xDlSym(g_default, h, sym);
+}
+void xDlClose(sqlite3_vfs*, void* h)
+{
+    g_default->xDlClose(g_default, h);
+}
+int xRandomness(sqlite3_vfs*, int n, char* out)
+{
+    return g_default->xRandomness(g_default, n, out);
+}
+int xSleep(sqlite3_vfs*, int us)
+{
+    return g_default->xSleep(g_default, us);
+}
+int xCurrentTime(sqlite3_vfs*, double* t)
+{
+    return g_default->xCurrentTime(g_default, t);
+}
+int xGetLastError(sqlite3_vfs*, int n, char* msg)
+{
+    return g_default->xGetLastError(g_default, n, msg);
+}
+int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t)
+{
+    return g_default->xCurrentTimeInt64(g_default, t);
+}
+
+struct WorkPlaces {
+    QMutex lock;
+    QSet<QString> folders; // absolute, without the trailing slash
+    QSet<QString> files;   // absolute
+};
+
+WorkPlaces& workPlaces()
+{
+    static auto* w = new WorkPlaces; // never destroyed: files may close during exit
+    return *w;
+}
+
+QString absoluteFolder(const QString& folder)
+{
+    QString f = QFileInfo(folder).absoluteFilePath();
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+} // namespace
+
+void installCountingFileLayer()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_initialize();
+        g_default = sqlite3_vfs_find(nullptr);
+        g_counting = *g_default;
+        g_counting.zName = "korvio";
+        g_counting.szOsFile = int(sizeof(CountingFile)) + g_default->szOsFile;
+        g_counting.pAppData = nullptr;
+        g_counting.pNext = nullptr;
+        g_counting.xOpen = xOpen;
+        g_counting.xDelete = xDelete;
+        g_counting.xAccess = xAccess;
+        g_counting.xFullPathname = xFullPathname;
+        g_counting.xDlOpen = xDlOpen;
+        g_counting.xDlError = xDlError;
+        g_counting.xDlSym = xDlSym;
+        g_counting.xDlClose = xDlClose;
+        g_counting.xRandomness = xRandomness;
+        g_counting.xSleep = xSleep;
+        g_counting.xCurrentTime = xCurrentTime;
+        g_counting.xGetLastError = xGetLastError;
+        if (g_counting.iVersion >= 2)
+            g_counting.xCurrentTimeInt64 = xCurrentTimeInt64;
+        // System calls stay the default layer's: its files are the ones that make them.
+        g_methods = sqlite3_io_methods{};
+        g_methods.iVersion = 1;
+        g_methods.xClose = xClose;
+        g_methods.xRead = xRead;
+        g_methods.xWrite = xWrite;
+        g_methods.xTruncate = xTruncate;
+        g_methods.xSync = xSync;
+        g_methods.xFileSize = xFileSize;
+        g_methods.xLock = xLock;
+        g_methods.xUnlock = xUnlock;
+        g_methods.xCheckReservedLock = xCheckReservedLock;
+        g_methods.xFileControl = xFileControl;
+        g_methods.xSectorSize = xSectorSize;
+        g_methods.xDeviceCharacteristics = xDeviceCharacteristics;
+        g_methods.xShmMap = xShmMap;
+        g_methods.xShmLock = xShmLock;
+        g_methods.xShmBarrier = xShmBarrier;
+        g_methods.xShmUnmap = xShmUnmap;
+        g_methods.xFetch = xFetch;
+        g_methods.xUnfetch = xUnfetch;
+        sqlite3_vfs_register(&g_counting, 1);
+    });
+}
+
+qint64 syncCount()
+{
+    return g_syncs.load(std::memory_order_relaxed);
+}
+
+bool isWorkFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    WorkPlaces& w = workPlaces();
+    QMutexLocker l(&w.lock);
+    return w.files.contains(fi.absoluteFilePath()) || w.folders.contains(absoluteFolder(fi.absolutePath()));
+}
+
+void applyWorkFileSettings(sqlite3* h)
+{
+    // Nothing here outlives a crash anyway: the file is made again from the company file.
+    sqlite3_exec(h, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+}
+
+static void markOpenWorkFiles()
+{
+    for (const std::shared_ptr<Connection>& c : Connection::openConnections())
+        if (c->h && !c->workFile && isWorkFile(c->path) && sqlite3_get_autocommit(c->h)) {
+            applyWorkFileSettings(c->h);
+            c->workFile = true;
+        }
+}
+
+void addWorkFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    {
+        WorkPlaces& w = workPlaces();
+        QMutexLocker l(&w.lock);
+        const QString f = absoluteFolder(folder);
+        if (w.folders.contains(f))
+            return;
+        w.folders.insert(f);
+        // The private folder may be reached through a link (/tmp on some systems).
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty())
+            w.folders.insert(absoluteFolder(canonical));
+    }
+    markOpenWorkFiles();
+}
+
+void addWorkFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    {
+        WorkPlaces& w = workPlaces();
+        QMutexLocker l(&w.lock);
+        const QString f = QFileInfo(path).absoluteFilePath();
+        if (w.files.contains(f))
+            return;
+        w.files.insert(f);
+        const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+        if (!dir.isEmpty())
+            w.files.insert(dir + QLatin1Char('/') + QFileInfo(path).fileName());
+    }
+    markOpenWorkFiles();
+}
+
+} // namespace db

@@ -1,0 +1,238 @@
+// The euro copy of a company folder: the proposed folder name, the rounded conversion
+// statements, the copy with its money columns and settings converted, the log, and a run
+// that fails part-way leaving nothing half done.
+#include "family/reports/tools/Euromuunnos.h"
+
+#include "family/reports/invoicing/Laskutietokanta.h"
+#include "family/reports/tools/frmEuroHakemisto.h"
+#include "foundation/EuroBasYht2.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/TextFile.h"
+#include "printing/Valuuttatulostus.h"
+#include "shell/KoAstuote.h"
+#include "shell/Varmuuskopio.h"
+#include "tests/support/YritysFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class Euromuunnos : public testsupport::YritysTesti {
+  protected:
+    void SetUp() override {
+        YritysTesti::SetUp();
+        // The company of these tests lives in the folder "Asiakas".
+        QDir().mkpath(dataRoot + "/Asiakas");
+        company = dataRoot + "/Asiakas/";
+        Globaalit::gFirmanPolku = company;
+        Globaalit::gdbkvx = company + "Asiakas.kvx";
+        QDir::setCurrent(company);
+    }
+    void kirjoita(const QString& nimi, const QStringList& rivit) { rt::writeLines(company + nimi, rivit); }
+    // Every file of the company folder with its content's hash.
+    QMap<QString, QByteArray> sormenjalki(const QString& kansio) {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(kansio).entryList(QDir::Files)) {
+            QFile f(kansio + n);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            m[n] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        }
+        return m;
+    }
+    QStringList arvot(const QString& kanta, const QString& sql) {
+        QStringList l;
+        db::Database d = db::OpenDatabase(kanta);
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r << (rs.Fields(i).isNull() ? QStringLiteral("Null") : rs.Fields(i).text());
+            l << r.join('|');
+        }
+        d.Close();
+        return l;
+    }
+    // A company folder in marks: an invoice database with the delivery-note tables, product
+    // and customer register files, text settings files and a settings database.
+    void markkayritys(bool ilmanYlikorkoa = false) {
+        const QString qcx = company + "laskut.qcx";
+        Syotto::LuoSaveTietokanta(qcx);
+        db::Database q = db::OpenDatabase(qcx);
+        if (ilmanYlikorkoa) {
+            q.Execute("DROP TABLE Reskontra");
+            q.Execute("CREATE TABLE Reskontra (Laskuntunniste TEXT(255), [Kassa-mk] DOUBLE, [Laskutettu mk] DOUBLE, "
+                      "[Avoinna mk] DOUBLE, [Viimeisin suoritus mk] DOUBLE, [Suoritusta mk] DOUBLE, "
+                      "[Kassa-alea mk] DOUBLE)");
+        }
+        q.Execute("INSERT INTO Reskontra ([Laskuntunniste], [Laskutettu mk], [Avoinna mk]) VALUES ('1', 100, 0.03)");
+        q.Execute("INSERT INTO Laskuotsikot ([Laskuntunniste], [Ale mk], Loppusumma) VALUES ('1', NULL, -1.235)");
+        q.Execute("INSERT INTO Tuoterivit ([Laskuntunniste], [a-hinta], [brutto mk], [Määrä]) VALUES ('1', 59.4573, 100, 3)");
+        q.Execute("INSERT INTO [ALV-erittely] ([Laskuntunniste], [Kanta 1: brutto], [Yhteensä: brutto]) "
+                  "VALUES ('1', 100, 100)");
+        q.Execute("CREATE TABLE Laheteotsikot (Laskuntunniste TEXT(255), [Ale mk] DOUBLE, Loppusumma DOUBLE)");
+        q.Execute("CREATE TABLE Laheterivit (Laskuntunniste TEXT(255), [a-hinta] DOUBLE, [yhteensä mk] DOUBLE, "
+                  "[ale mk] DOUBLE, [netto mk] DOUBLE, [alv mk] DOUBLE, [brutto mk] DOUBLE)");
+        q.Execute("INSERT INTO Laheteotsikot VALUES ('1', 0, 594.573)");
+        q.Close();
+        for (const auto& [tiedosto, taulu] : {std::pair{"tuotteet.kvt", "Tuotteet"}, {"asiakkaat.kvq", "Asiakkaat"}}) {
+            db::Database d = db::CreateDatabase(company + tiedosto);
+            d.Execute(KoAstuote::luontilause(KoAstuote::yritystietokannanTaulu(taulu)));
+            d.Close();
+        }
+        db::Database t = db::OpenDatabase(company + "tuotteet.kvt");
+        t.Execute("INSERT INTO Tuotteet (Tuotenumero, Ostohinta, Myyntihinta, [Myyty kpl]) VALUES ('A', 100, 200, 7)");
+        t.Close();
+        db::Database a = db::OpenDatabase(company + "asiakkaat.kvq");
+        a.Execute("INSERT INTO Asiakkaat (Numero, [Ostanut mk], [Ostanut kpl]) VALUES ('1', 1000, 4)");
+        a.Close();
+        db::Database alv = db::CreateDatabase(company + "perusalv.oma");
+        alv.Execute("CREATE TABLE AlvTilit (Prosentti DOUBLE, Oletustili TEXT(10))");
+        alv.Close();
+        kirjoita("perus.oma", {"NIMI = Markka Oy", "PENNINPYÖRISTYS = 5", "RAHAYKSIKKÖ = mk",
+                               "LOGO = " + company.toUpper() + "kuvat/logo.bmp", "RAJA = 500mk"});
+        kirjoita("sivut.oma", {"SIVU = 1"});
+    }
+    static void ok(forms::HeadlessBackend* h) {
+        h->onModal<frmEuroHakemisto>([h](frmEuroHakemisto& d) { h->click(d.cmdOK); });
+    }
+};
+
+TEST_F(Euromuunnos, RoundedConversionStatements) {
+    db::Database d = db::CreateDatabase(company + "m.kvx");
+    d.Execute("CREATE TABLE T (Id LONG, Mk DOUBLE)");
+    const double arvot[] = {100, 0.03, -1.235, 16.82};
+    for (int i = 0; i < 4; ++i)
+        d.Execute(QString("INSERT INTO T VALUES (%1, %2)").arg(i).arg(arvot[i]));
+    d.Execute("INSERT INTO T VALUES (9, NULL)");
+    const auto arvot_ = [](db::Database& k) {
+        QStringList l;
+        db::Recordset rs = k.OpenRecordset("SELECT Mk FROM T ORDER BY Id", db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            l << (rs.Fields(0).isNull() ? QStringLiteral("Null") : rs.Fields(0).text());
+        return l;
+    };
+    EXPECT_EQ(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T", "Mk"),
+              "UPDATE [T] SET [Mk] = int(([Mk] / 5.94573)*100+0.5)/100");
+    EXPECT_EQ(arvot_(d), (QStringList{"16,82", "0,01", "-0,21", "2,83", "Null"}));
+    d.Execute("UPDATE T SET Mk = 16.82 WHERE Id = 0");
+    EXPECT_EQ(Module2::fe_EurotMarkoiksiSqlPyorista(d, "T", "Mk"),
+              "UPDATE [T] SET [Mk] = int(([Mk] * 5.94573)*100+0.5)/100");
+    EXPECT_EQ(arvot_(d).first(), "100,01");
+    // The unrounded statement of the other-currency print is the same builder.
+    EXPECT_EQ(Module2::fe_MarkatEuroiksiSql(d, "T", "Mk"), "UPDATE [T] SET [Mk] = [Mk] / 5.94573");
+    EXPECT_THROW(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T] SET x = 1; --", "Mk"), korvio::RuntimeError);
+    d.Close();
+}
+
+TEST_F(Euromuunnos, FolderNameProposal) {
+    EXPECT_EQ(Module2::fe_EuroKansionNimi(), "Asiaeuro");
+    QDir().mkpath(dataRoot + "/Asiaeuro");
+    EXPECT_EQ(Module2::fe_EuroKansionNimi(), "Asiaeur1");
+    for (int i = 1; i <= 8; ++i)
+        QDir().mkpath(dataRoot + QString("/Asiaeur%1").arg(i));
+    QFile f(dataRoot + "/Asiaeur9"); // a file takes the name too
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(Module2::fe_EuroKansionNimi(), "");
+}
+
+TEST_F(Euromuunnos, CopyConvertsEveryMoneyColumnAndLeavesTheSourceAlone) {
+    markkayritys();
+    const auto ennen = sormenjalki(company);
+    h->expectMsgBox("Kopioidaanko laskutusaineisto nyt euroiksi?", forms::vbYes);
+    ok(h);
+    h->expectMsgBox("Muunnetaan euroiksi yrityksen \nMarkka Oy laskutusaineisto.", forms::vbYes);
+    h->expectMsgBox("Muunnettu!");
+    Module2::KopioiEuroiksi();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    const QString kohde = dataRoot + "/Asiaeuro/";
+    auto jalkeen = sormenjalki(company);
+    EXPECT_TRUE(jalkeen.contains("muunnett.oma"));
+    jalkeen.remove("muunnett.oma");
+    EXPECT_EQ(jalkeen, ennen);
+    QStringList lahteen = QDir(company).entryList(QDir::Files);
+    lahteen.removeAll("muunnett.oma");
+    EXPECT_EQ(QDir(kohde).entryList(QDir::Files), lahteen);
+
+    const QString qcx = kohde + "laskut.qcx";
+    EXPECT_EQ(arvot(qcx, "SELECT [Laskutettu mk], [Avoinna mk] FROM Reskontra"), QStringList{"16,82|0,01"});
+    EXPECT_EQ(arvot(qcx, "SELECT [Ale mk], Loppusumma FROM Laskuotsikot"), QStringList{"Null|-0,21"});
+    EXPECT_EQ(arvot(qcx, "SELECT [a-hinta], [brutto mk], [Määrä] FROM Tuoterivit"), QStringList{"10|16,82|3"});
+    EXPECT_EQ(arvot(qcx, "SELECT [Kanta 1: brutto], [Yhteensä: brutto] FROM [ALV-erittely]"), QStringList{"16,82|16,82"});
+    EXPECT_EQ(arvot(qcx, "SELECT [Ale mk], Loppusumma FROM Laheteotsikot"), QStringList{"0|100"});
+    EXPECT_EQ(arvot(kohde + "tuotteet.kvt", "SELECT Ostohinta, Myyntihinta, [Myyty kpl] FROM Tuotteet"),
+              QStringList{"16,82|33,64|7"});
+    EXPECT_EQ(arvot(kohde + "asiakkaat.kvq", "SELECT [Ostanut mk], [Ostanut kpl] FROM Asiakkaat"),
+              QStringList{"168,19|4"});
+    EXPECT_EQ(arvot(company + "laskut.qcx", "SELECT [Laskutettu mk] FROM Reskontra"), QStringList{"100"});
+
+    // Settings: the company path found whatever its case and replaced by the copy's as it is
+    // written, cent rounding and currency to euros, "mk" at an end to "euro"; the settings
+    // database is left as copied.
+    EXPECT_EQ(rt::readLines(kohde + "perus.oma"),
+              (QStringList{"NIMI = Markka Oy", "PENNINPYÖRISTYS = e", "RAHAYKSIKKÖ = EURO",
+                           "LOGO = " + dataRoot + "/Asiaeuro/kuvat/logo.bmp", "RAJA = 500euro"}));
+    EXPECT_EQ(rt::readLines(kohde + "sivut.oma"), (QStringList{"SIVU = 1", "RAHAYKSIKKÖ = EURO"}));
+    EXPECT_TRUE(EuroBasYht2::fe_OnkoSQLiteTiedosto(kohde + "perusalv.oma"));
+
+    const QString loki = company + "muunnett.oma";
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(loki, "", "TÄMÄON"), "EUROMUUNNOSLOKI");
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(loki, "", "LÄHDEHAKEMISTO"), company);
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(loki, "", "KOHDEHAKEMISTO"), dataRoot + "/Asiaeuro");
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(loki, "", "TILA"), "valmis");
+    EXPECT_FALSE(EuroBasYht2::fe_IniLue(loki, "", "PÄIVÄMÄÄRÄ").isEmpty());
+}
+
+TEST_F(Euromuunnos, AFailingStatementStopsTheRunAndTakesTheCopyAway) {
+    markkayritys(true);
+    const auto ennen = sormenjalki(company);
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    ok(h);
+    h->expectMsgBox("Muunnetaan euroiksi", forms::vbYes);
+    h->expectMsgBox("Muuntaminen euroiksi keskeytyi:\n" + dataRoot + "/Asiaeuro/laskut.qcx: UPDATE [Reskontra] SET "
+                    "[Ylikorkoa mk]");
+    Module2::KopioiEuroiksi();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 4002);
+    EXPECT_EQ(reports[0].moduuli, "Module2:MuunnaLaskutustietokannat");
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Asiaeuro"));
+    EXPECT_EQ(sormenjalki(company), ennen); // no log: the run did not complete
+}
+
+TEST_F(Euromuunnos, EveryQuestionCanStopTheRun) {
+    markkayritys();
+    h->expectMsgBox("Kopioidaanko", forms::vbNo);
+    Module2::KopioiEuroiksi();
+    h->onModal<frmEuroHakemisto>([this](frmEuroHakemisto& d) { h->click(d.cmdPeruuta); });
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    Module2::KopioiEuroiksi();
+    // Declining the last question takes the folder the dialog made away again.
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    h->onModal<frmEuroHakemisto>([this](frmEuroHakemisto& d) {
+        d.txtEuroHakemisto.setText("Oma nimi");
+        h->click(d.cmdOK);
+    });
+    h->expectMsgBox("hakemistoon\n" + dataRoot + "/Oma nimi\n", forms::vbNo);
+    Module2::KopioiEuroiksi();
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Oma nimi"));
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Asiaeuro"));
+    // A name already taken is refused in the dialog.
+    QDir().mkpath(dataRoot + "/Varattu");
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    h->onModal<frmEuroHakemisto>([this](frmEuroHakemisto& d) {
+        d.txtEuroHakemisto.setText("Varattu");
+        h->expectMsgBox("on jo olemassa");
+        h->click(d.cmdOK);
+        h->click(d.cmdPeruuta);
+    });
+    Module2::KopioiEuroiksi();
+    EXPECT_FALSE(QFileInfo::exists(company + "muunnett.oma"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+} // namespace
