@@ -76,9 +76,9 @@ class frmValitsin : public Form {
 
 // An order window: boxes, its own buttons and its own menu bar, with a hidden menu of the
 // same caption as a visible one, and a button sharing its letter with a menu.
-class frmTilaus : public Form {
+class frmMyyntiikkuna : public Form {
   public:
-    frmTilaus() : Form("frmTilaus") {
+    frmMyyntiikkuna() : Form("frmMyyntiikkuna") {
         setMDIChild(true);
         setCaption("Myyntitilaus");
         Move(0, 0, 9000, 3600);
@@ -137,7 +137,7 @@ class FocusAndAccessKeysTest : public ::testing::Test {
         qt::registerDataWidgets();
         paa = &instance<frmPaaikkuna>();
         paa->Show();
-        tilaus = &instance<frmTilaus>();
+        tilaus = &instance<frmMyyntiikkuna>();
         tilaus->Show();
         settle();
     }
@@ -188,7 +188,7 @@ class FocusAndAccessKeysTest : public ::testing::Test {
         settle();
     }
     frmPaaikkuna* paa = nullptr;
-    frmTilaus* tilaus = nullptr;
+    frmMyyntiikkuna* tilaus = nullptr;
 };
 
 // The reopening of a document by keyboard: Alt+A opens the list over the order window, Enter
