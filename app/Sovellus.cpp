@@ -5,7 +5,10 @@
 
 #include "family/reports/invoicing/Laskutuonti.h"
 #include "family/reports/invoicing/Tilausikkunajasenet.h"
+#include "family/reports/register-lists/Piilokomennot.h"
 #include "family/reports/statistics/Postitus.h"
+#include "family/reports/tools/Tutkinta.h"
+#include "family/reports/tools/TyovaiheOstoreskontra.h"
 #include "foundation/EuroBasYht2.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
@@ -42,6 +45,11 @@ void valmistele() {
     Laskutuonti::asenna();
     Tilausikkunajasenet::asenna();
     Postitus::asenna();
+    // The product family's routines behind the register windows' hidden menus, the purchase
+    // ledger's stages and the company list's developer routines (no menu here shows them).
+    Piilokomennot::asenna();
+    Tyovaihe::asennaOstoreskontra();
+    Tutkinta::asennaKehitystyokalut();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
