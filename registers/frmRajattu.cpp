@@ -132,7 +132,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         m->setVisible(false);
     using KoTiedosto::piilotetutKomennot;
     mnuTiedostoUusi.Click = [] {
-        EuroBasYht2::suojattu(103, kModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+        EuroBasYht2::suojattu(103, kRajattuModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
     };
     mnuLiitaLeikepoydalta.Click = [this] {
@@ -140,11 +140,11 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         EuroBasYht2::se_RsLeikepoydalta(rs);
     };
     mnuMuokkaaPoista.Click = [] {
-        EuroBasYht2::suojattu(93, kModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
+        EuroBasYht2::suojattu(93, kRajattuModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().rajatutMuokkaaPoista); });
     };
     mnuMuokkaaTyhjenna.Click = [this] {
-        EuroBasYht2::suojattu(94, kModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
+        EuroBasYht2::suojattu(94, kRajattuModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
             if (forms::MsgBox(QStringLiteral("Tyhjennän koko osakortiston."), forms::vbOKCancel) == forms::vbCancel)
                 return;
             forms::setMousePointer(forms::vbHourglass);
@@ -157,7 +157,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         forms::setMousePointer(forms::vbDefault);
     };
     mnuMuokkaaJarjesta.Click = [] {
-        EuroBasYht2::suojattu(92, kModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
+        EuroBasYht2::suojattu(92, kRajattuModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
             const auto& jarjesta = piilotetutKomennot().jarjestaValiaikaisesti;
             KoTiedosto::aja(jarjesta ? std::function<void()>([&] { jarjesta(true); }) : nullptr);
         });
@@ -165,7 +165,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
 }
 
 void frmRajattu::mnuTyovaiheOstolaskut_Click() {
-    EuroBasYht2::suojattu(107, kModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
+    EuroBasYht2::suojattu(107, kRajattuModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
         forms::setMousePointer(forms::vbHourglass);
         if (!Tyovaihe::kaynnistimet().ostolaskutila)
             korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Ostolaskuja ei ole tässä ohjelmassa."));
