@@ -10,10 +10,11 @@
 #include "family/reports/tools/Tutkinta.h"
 #include "family/reports/tools/TyovaiheOstoreskontra.h"
 #include "foundation/EuroBasYht2.h"
-#include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/qt/Application.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "printing/Tulostus.h"
@@ -55,7 +56,7 @@ void valmistele() {
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
     int tila = 0;
     {
-        QApplication app(argc, argv);
+        forms::qt::Application app(argc, argv);
         app.setApplicationName(QStringLiteral("korvio-tilaus"));
         // The program ends through its own Lopeta routines, never because a window closed.
         app.setQuitOnLastWindowClosed(false);
