@@ -361,7 +361,13 @@ void tarkista(const Rivipuoli& p, int c, int& cancel) {
 void rivinOtsikko(const Rivipuoli& p, forms::Label& lblRivi, forms::Label* lblTuoteNoJaNimike) {
     try {
         db::Recordset rs = p.dat->Recordset();
-        if (rs.Bof() || rs.Eof()) return;
+        // Without a current row (an emptied grid, the new-row line) the label shows none,
+        // never the row it showed last.
+        if (rs.isNothing() || !rs.isOpen() || rs.Bof() || rs.Eof()) {
+            lblRivi.setCaption(QString());
+            if (lblTuoteNoJaNimike) lblTuoteNoJaNimike->setCaption(QString());
+            return;
+        }
         lblRivi.setCaption(
             QStringLiteral(" rivi: %1 / %2 ").arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         if (lblTuoteNoJaNimike)

@@ -124,7 +124,7 @@ QString& pdfFolderSetting() {
     return folder;
 }
 
-// "PDF file": each job becomes a file of its own in the PDF folder, named after the
+// "PDF-tiedosto": each job becomes a file of its own in the PDF folder, named after the
 // document and the time it was printed.
 class PdfFilePrinter : public PdfBackend {
   public:
