@@ -11,10 +11,11 @@
 #include "family/reports/tools/Tutkinta.h"
 #include "family/reports/tools/TyovaiheOstoreskontra.h"
 #include "foundation/EuroBasYht2.h"
-#include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/qt/Application.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "printing/Tulostus.h"
@@ -32,6 +33,9 @@ void valmistele() {
     forms::qt::registerDataWidgets();
     EuroBasYht2::se_AsennaPulmaIkkuna();
     Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
+    // The problem window's Lopeta and the update path end the program as File|Quit does
+    // after its question: windows unloaded, then the event loop ended.
+    EuroBasYht2::pulmaHooks().lopetaOhjelma = [] { Aloitus::LopetaOhjelma(); };
     // The password prompt, and the windows that the company list and the exit offer open.
     Aloitus::asennaYritysluettelonIkkunat();
     // The registers and the order calculation hook themselves into the shell.
@@ -59,7 +63,7 @@ void valmistele() {
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
     int tila = 0;
     {
-        QApplication app(argc, argv);
+        forms::qt::Application app(argc, argv);
         app.setApplicationName(QStringLiteral("korvio-tilaus"));
         // The program ends through its own Lopeta routines, never because a window closed.
         app.setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 #include "foundation/Helpers.h"
 #include "foundation/frmPulma.h"
 
+#include "platform/forms/EventGuard.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/Desktop.h"
@@ -46,6 +47,18 @@ QString trace;
 
 } // namespace
 
+namespace EuroBasYht2 {
+
+void se_LopetaOhjelma() {
+    auto& hooks = pulmaHooks();
+    if (hooks.lopetaOhjelma)
+        hooks.lopetaOhjelma();
+    else if (QCoreApplication::instance())
+        QCoreApplication::exit(0); // the event loop ends; main() then closes everything in order
+}
+
+} // namespace EuroBasYht2
+
 namespace EuroBasYhteinen {
 
 void se_AvaaNettisivu(int mode) {
@@ -57,13 +70,7 @@ void se_AvaaNettisivu(int mode) {
                 forms::vbYesNo, QStringLiteral("Päivitä ohjelma netistä")) != forms::vbYes)
             return;
         // The browser fetches the installer; the user runs it, the program never does.
-        if (avaaOsoite(site() + QStringLiteral("/xa/v6/xapaiv.exe"))) {
-            auto& hooks = EuroBasYht2::pulmaHooks();
-            if (hooks.lopetaOhjelma)
-                hooks.lopetaOhjelma();
-            else
-                std::exit(0);
-        }
+        if (avaaOsoite(site() + QStringLiteral("/xa/v6/xapaiv.exe"))) EuroBasYht2::se_LopetaOhjelma();
         return;
     }
     case 2: {
@@ -133,6 +140,12 @@ void se_AsennaPulmaIkkuna() {
     };
     hooks.viesti = [](const QString& text) { forms::MsgBox(text); };
     hooks.oletusosoitin = [] { forms::setMousePointer(forms::vbDefault); };
+    // A failure that an event handler did not trap itself ends in the logger, not the program.
+    forms::setEventErrorReporter([](const QString& tapahtuma) {
+        const forms::Form* ikkuna = forms::ActiveForm();
+        se_Pulma(0, ikkuna ? ikkuna->Name() : QStringLiteral("Korvio"),
+                 QStringLiteral("Tapahtuma ") + tapahtuma);
+    });
 }
 
 } // namespace EuroBasYht2

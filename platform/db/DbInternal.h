@@ -93,6 +93,10 @@ public:
     qint64 busySince = 0; // when the current wait for another's lock began
     int exclusiveHolders = 0;
     bool readOnlyFile = false;
+    // A user's query is asking its watcher whether to go on (openUserQuery): SQLite allows
+    // no other statement on the connection until the watcher returns.
+    bool insideWatch = false;
+    [[noreturn]] static void refuseWhileWatched();
     bool workFile = false; // opened without syncs, its journal in memory (WorkFiles.cpp)
 
     void addExclusive();
@@ -261,6 +265,8 @@ struct RowStore {
     std::vector<Cell> cells;
     std::string arena;
     int rows() const { return columns ? int(cells.size() / size_t(columns)) : 0; }
+    // Memory the rows take, about.
+    qint64 bytes() const { return qint64(cells.size() * sizeof(Cell) + arena.size()); }
     void clear() { cells.clear(); arena.clear(); }
     // Appends columns [first, first + columns) of the statement's current row.
     void append(sqlite3_stmt* st, int first);
@@ -341,6 +347,7 @@ public:
                                                          const QString& sql, RecordsetType type, int options,
                                                          bool readOnly, const QVector<int>& kinds,
                                                          bool keepPrepared = false,
+                                                         const QueryWatch* watch = nullptr,
                                                          const QVariantList& params = {});
     // A read-only snapshot of a SELECT of the classic dialect with values for its ?
     // parameters (3061 when too few).
@@ -356,7 +363,8 @@ public:
     int count() const; // positions, dead ones included
     bool alive(int p) const;
     void loadKeys(const QString& keySql);
-    void loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared = false);
+    void loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared = false,
+                  const QueryWatch* watch = nullptr);
     void moveTo(int p, int direction); // lands on an alive position in the direction, or BOF/EOF
     void first();
     void last();

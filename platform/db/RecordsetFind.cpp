@@ -477,7 +477,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) 
         return rs;
     }
     auto rs = openTranslated(conn, name, QStringLiteral("SELECT * FROM (%1)%2").arg(querySql, tail),
-                             t == dbOpenForwardOnly ? t : dbOpenSnapshot, opts, true, {}, false, params);
+                             t == dbOpenForwardOnly ? t : dbOpenSnapshot, opts, true, {}, false, nullptr, params);
     rs->database = database;
     return rs;
 }

@@ -9,6 +9,9 @@ namespace EuroBasTuko {
 
 // The value as text (Null as empty) with "&" escaped first, then "<", ">", "'" and the
 // double quote; an entity already in the text is escaped again ("&amp;" -> "&amp;amp;").
+// A character that XML does not allow at all (a control character other than tab, line
+// feed and carriage return, an unpaired surrogate, U+FFFE, U+FFFF) becomes a blank, so the
+// file stays XML.
 QString fe_XmlSuojaus(const QVariant& arvo);
 
 // The six Nordic letters as the export's EBCDIC option codes them (å 208, ä 192, ö 206,
