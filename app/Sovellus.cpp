@@ -3,6 +3,7 @@
 // the data root>*<mode>").
 #include "app/Sovellus.h"
 
+#include "family/reports/register-lists/Tarrat.h"
 #include "family/reports/invoicing/Laskutuonti.h"
 #include "family/reports/invoicing/Tilausikkunajasenet.h"
 #include "family/reports/register-lists/Piilokomennot.h"
@@ -54,6 +55,9 @@ void valmistele() {
     Piilokomennot::asenna();
     Tyovaihe::asennaOstoreskontra();
     Tutkinta::asennaKehitystyokalut();
+    // The product family's label, address and own-printout routines behind the register
+    // windows' hidden menus (no menu here shows them).
+    Rekisterilistat::asenna();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {

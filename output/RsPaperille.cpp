@@ -93,16 +93,27 @@ QString euroksi(QString t) {
 }
 
 // Fitted text at x in a column: right-aligned text ends at the column's right edge when it
-// fits, else it starts at x; the print position stays on the line.
-void sovitettuna(const QString& teksti, double x, double leveys, bool oikea, bool euroina) {
+// fits, else it starts at x; the print position stays on the line. kokonaan prints the text
+// whole even when it is wider than the column.
+void sovitettuna(const QString& teksti, double x, double leveys, bool oikea, bool euroina, bool kokonaan = false) {
     const double y = P().CurrentY();
     const double w = P().TextWidth(teksti);
     P().setCurrentX(oikea && w <= leveys ? x + leveys - w : x);
-    if (euroina)
+    if (kokonaan)
+        P().Print(euroina ? euroksi(teksti) : teksti, print::End::Continue);
+    else if (euroina)
         se_TulostaSaraanMahtuenEuro(teksti, leveys);
     else
         se_TulostaSaraanMahtuen(teksti, leveys);
     P().setCurrentY(y);
+}
+
+// The nearest column left of column c whose width item is not 0 (the hidden ones with a
+// negative width count): the column whose alignment moves the ones behind it.
+const RsSarake* vasemmanPuoleinen(const std::vector<RsSarake>& s, size_t c) {
+    for (size_t v = c; v-- > 0;)
+        if (s[v].leveys != 0) return &s[v];
+    return nullptr;
 }
 
 class Raportti {
@@ -121,7 +132,7 @@ class Raportti {
     void sivunOtsikko() {
         if (m_tapa.sivunOtsikko)
             m_tapa.sivunOtsikko();
-        else
+        else if (m_tapa.otsikko)
             m_tapa.otsikko();
     }
 
@@ -130,8 +141,21 @@ class Raportti {
         EuroBasYht2::se_TulostaPvmJaYtunnus();
     }
 
+    // The page break between rows: footer, new page, page hook and header, unless the
+    // printout breaks its pages its own way.
+    void sivunvaihto() {
+        if (m_tapa.sivunvaihto) {
+            m_tapa.sivunvaihto();
+            return;
+        }
+        se_RsPaperilleFooter();
+        uusiSivu();
+        sivunOtsikko();
+    }
+
     bool sivuTaynna(int riveja) const {
-        return P().CurrentY() > P().ScaleHeight() - gAlamarginaali - riveja * P().TextHeight(kDq);
+        const double ala = m_tapa.sivuraja >= 0 ? m_tapa.sivuraja : gAlamarginaali;
+        return P().CurrentY() > P().ScaleHeight() - ala - riveja * P().TextHeight(kDq);
     }
 
     // The own printout's test print stops on its page limit: the rows end there and the sums
@@ -140,58 +164,83 @@ class Raportti {
         return oma() && gTestitulosteSivut > 0 && P().Page() >= gTestitulosteSivut;
     }
 
-    void tulosta(int enintaan) {
-        m_tapa.otsikko();
-        if (m_tapa.tarkistaOtsikonJalkeen && sivuTaynna(1)) {
-            se_RsPaperilleFooter();
-            uusiSivu();
-            sivunOtsikko();
+    QString soluteksti(const RsSarake& s, const QVariant& arvo) const {
+        if (oma()) return fe_OmaSoluteksti(arvo, s.koodi);
+        QString t = EuroBasYht2::fe_RsSoluteksti(arvo, s.koodi, s.tekstikentta, m_tapa.koodisto);
+        if (m_tapa.mittariEtuliite && t.startsWith(QLatin1String("Mittari_")) &&
+            EuroBasYht2::fe_RsTekstikoodi(s.koodi, m_tapa.koodisto))
+            t = t.mid(11);
+        return t;
+    }
+
+    // One record on the line at the print position; true when it was a rule row.
+    bool rivi(bool kokonaan) {
+        const int viimeinenKentta = m_rs.FieldCount() - 1;
+        const bool erotus = m_tapa.lihavaErotus && viimeinenKentta >= 0 &&
+                            m_rs.Fields(0).text() == QLatin1String("EROTUS");
+        bool viivarivi = false;
+        double x = gVasenMarginaali;
+        for (size_t c = 0; c < m_s.size(); ++c) {
+            const RsSarake& s = m_s[c];
+            if (s.leveys <= 0) continue;
+            if (m_tapa.siirtoOikeanJalkeen && s.kentta != 0) {
+                const RsSarake* v = vasemmanPuoleinen(m_s, c);
+                if (v && EuroBasYht2::fe_RsOtsikkoOikealle(v->koodi)) x += 0.3;
+            }
+            if (s.kentta >= 0) {
+                const QVariant arvo = m_rs.Fields(s.kentta).Value();
+                const QString teksti = soluteksti(s, arvo);
+                if (m_tapa.viivasolut && teksti.startsWith(QLatin1String("-----"))) {
+                    const double y = P().CurrentY();
+                    P().Line({x, y}, {x + s.leveys, y});
+                    P().setCurrentY(y);
+                    viivarivi = true;
+                } else if (!teksti.isEmpty()) {
+                    const bool lihava = P().FontBold();
+                    if (erotus && s.kentta == viimeinenKentta) P().setFontBold(true);
+                    sovitettuna(teksti, x + m_tapa.solusiirto, s.leveys, oikealle(s), m_tapa.solutEuroina, kokonaan);
+                    P().setFontBold(lihava);
+                }
+                lisaaSummaan(c, arvo, teksti);
+                if (m_tapa.solussa) m_tapa.solussa(s, teksti);
+            }
+            x += s.leveys + gSarakevali;
         }
+        return viivarivi;
+    }
+
+    void tulosta(int enintaan) {
+        if (m_tapa.otsikko) m_tapa.otsikko();
+        if (m_tapa.tarkistaOtsikonJalkeen && sivuTaynna(1)) sivunvaihto();
         std::fill(m_summat.begin(), m_summat.end(), 0.0);
         int tietueita = 0;
         bool rajalla = false;
-        const int viimeinenKentta = m_rs.FieldCount() - 1;
         if (m_rs.RecordCount() > 0) m_rs.MoveFirst();
         while (m_rs.RecordCount() > 0 && !m_rs.Eof()) {
             ++tietueita;
-            const bool erotus = m_tapa.lihavaErotus && viimeinenKentta >= 0 &&
-                                m_rs.Fields(0).text() == QLatin1String("EROTUS");
-            double x = gVasenMarginaali;
-            for (size_t c = 0; c < m_s.size(); ++c) {
-                const RsSarake& s = m_s[c];
-                if (s.leveys <= 0) continue;
-                if (s.kentta >= 0) {
-                    const QVariant arvo = m_rs.Fields(s.kentta).Value();
-                    const QString teksti =
-                        oma() ? fe_OmaSoluteksti(arvo, s.koodi)
-                              : EuroBasYht2::fe_RsSoluteksti(arvo, s.koodi, s.tekstikentta, m_tapa.koodisto);
-                    if (!teksti.isEmpty()) {
-                        const bool lihava = P().FontBold();
-                        if (erotus && s.kentta == viimeinenKentta) P().setFontBold(true);
-                        sovitettuna(teksti, x, s.leveys, oikealle(s), m_tapa.solutEuroina);
-                        P().setFontBold(lihava);
-                    }
-                    lisaaSummaan(c, arvo, teksti);
-                }
-                x += s.leveys + gSarakevali;
-            }
+            const bool viivarivi = rivi(m_tapa.ekaRiviKokonaan && tietueita == 1);
             m_rs.MoveNext();
-            P().setCurrentY(P().CurrentY() + askel());
+            P().setCurrentY(P().CurrentY() + (viivarivi ? 0.2 * P().TextHeight(kDq) : askel()));
+            if (m_tapa.rivinJalkeen) m_tapa.rivinJalkeen();
             if (enintaan > 0 && tietueita >= enintaan) break;
+            if (m_tapa.vaihtoVainJosRivejaJaa && m_rs.Eof()) break;
             if (sivuTaynna(1)) {
-                se_RsPaperilleFooter();
                 if (testirajalla()) {
+                    se_RsPaperilleFooter();
                     rajalla = true;
                     break;
                 }
-                uusiSivu();
-                sivunOtsikko();
+                sivunvaihto();
             }
+        }
+        if (m_tapa.loppu) {
+            m_tapa.loppu();
+            return;
         }
         if (rajalla) {
             uusiSivu();
             sivunOtsikko();
-        } else if (sivuTaynna(2)) {
+        } else if (sivuTaynna(m_tapa.loppuRiveja)) {
             se_RsPaperilleFooter();
             uusiSivu();
             if (m_tapa.summasivunOtsikko)
@@ -200,9 +249,12 @@ class Raportti {
                 sivunOtsikko();
         } else {
             P().setCurrentY(P().CurrentY() - askel());
-            PaperilleViiva(gVasenMarginaali);
+            if (m_tapa.viiva)
+                m_tapa.viiva();
+            else
+                PaperilleViiva(gVasenMarginaali);
         }
-        summarivi();
+        if (m_tapa.summarivi) summarivi();
         P().setCurrentY(P().CurrentY() + m_tapa.riviaLopuksi * askel());
     }
 
@@ -347,6 +399,21 @@ void se_RsOtsikkorivi(const std::vector<RsSarake>& sarakkeet, const RsOtsikkoriv
 void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa) {
     Raportti r(rs, std::move(sarakkeet), tapa);
     r.tulosta(0);
+}
+
+void se_RsLoppurivit(const QString& loppu1, const QString& loppu2, const QString& loppu3) {
+    if (loppu1.isEmpty() && loppu2.isEmpty() && loppu3.isEmpty()) return;
+    se_Print(QString());
+    for (const QString& l : {loppu1, loppu2, loppu3})
+        if (!l.isEmpty()) se_Print(l);
+}
+
+void se_RsAukiOtsikko(const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                      const std::vector<RsSarake>& sarakkeet) {
+    const QString o[3] = {otsikko, otsikko2, otsikko3};
+    otsikkolohko(o, true);
+    se_RsOtsikkorivi(sarakkeet, {EuroBasYht2::fe_RsOtsikkoOikealle, false});
+    PaperilleViiva(gVasenMarginaali);
 }
 
 void se_RsKeskeyta(int koodi, const QString& moduuli, const QString& rutiini, bool laheta) {
@@ -563,11 +630,13 @@ using EuroBasYhteinen::RsKoodisto;
 QString fe_RsSoluteksti(const QVariant& arvo, const QString& k, bool tekstikentta, RsKoodisto koodisto) {
     if (rt::IsNull(arvo)) return {};
     const QString c = EuroBasYhteinen::koodi(k);
-    const bool auki = koodisto == RsKoodisto::Auki;
+    const bool auki = koodisto == RsKoodisto::Auki || koodisto == RsKoodisto::Segmentti;
     const QString kaksi =
         auki ? QStringLiteral("##############0.00######") : QStringLiteral("##############0.00");
     if (c == QLatin1String(".")) return rt::CStr(arvo);
     if (c == QLatin1String("0.00") || c == QLatin1String("r")) return rt::Format(arvo, kaksi);
+    if (c == QLatin1String("2") && koodisto == RsKoodisto::Segmentti)
+        return rt::Format(arvo, QStringLiteral("##############0.00"));
     if (c == QLatin1String("0.00##") && koodisto == RsKoodisto::Taysi)
         return rt::Format(arvo, QStringLiteral("##############0.00##"));
     if (c == QLatin1String("0.0") || c == QLatin1String("y"))
@@ -582,6 +651,7 @@ QString fe_RsSoluteksti(const QVariant& arvo, const QString& k, bool tekstikentt
 }
 
 bool fe_RsSummattava(const QString& k, RsKoodisto koodisto) {
+    if (koodisto == RsKoodisto::Segmentti) return false;
     const QString c = EuroBasYhteinen::koodi(k);
     return c == QLatin1String(".") || c == QLatin1String("0.00") ||
            (c == QLatin1String("0.00##") && koodisto == RsKoodisto::Taysi) || c == QLatin1String("0.0") ||
@@ -599,8 +669,19 @@ QString fe_RsSummateksti(double summa, const QString& k, RsKoodisto koodisto) {
 
 bool fe_RsOikealle(const QString& k, RsKoodisto koodisto) {
     const QString c = EuroBasYhteinen::koodi(k);
+    if (koodisto == RsKoodisto::Segmentti)
+        return fe_RsOtsikkoOikealle(c) || c == QLatin1String("2");
     return fe_RsSummattava(c, koodisto) || c == QLatin1String("y") || c == QLatin1String("r") ||
            c == QLatin1String("o");
+}
+
+bool fe_RsTekstikoodi(const QString& k, RsKoodisto koodisto) {
+    const QString c = EuroBasYhteinen::koodi(k);
+    if (c == QLatin1String("p") || c == QLatin1String("r") || c == QLatin1String("y")) return false;
+    if (c == QLatin1String("2") && koodisto == RsKoodisto::Segmentti) return false;
+    if (c == QLatin1String(".") || c == QLatin1String("0.00") || c == QLatin1String("0.0") || c == QLatin1String("0"))
+        return false;
+    return !(c == QLatin1String("0.00##") && koodisto == RsKoodisto::Taysi);
 }
 
 bool fe_RsOtsikkoOikealle(const QString& k) {
@@ -635,11 +716,7 @@ void se_RsPaperille(db::Recordset& rs, const QString& otsikko, const QString& ot
             EuroBasYhteinen::se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, o, l, f);
         };
         EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
-        if (!loppu1.isEmpty() || !loppu2.isEmpty() || !loppu3.isEmpty()) {
-            EuroBasYhteinen::se_Print(QString());
-            for (const QString& l : {loppu1, loppu2, loppu3})
-                if (!l.isEmpty()) EuroBasYhteinen::se_Print(l);
-        }
+        EuroBasYhteinen::se_RsLoppurivit(loppu1, loppu2, loppu3);
         EuroBasYhteinen::se_RsPaperilleFooter();
         p.EndDoc();
     } catch (...) {
@@ -664,19 +741,25 @@ void se_RsPaperilleEiEnddoc(db::Recordset& rs, const QString& otsikko, const QSt
         EuroBasYhteinen::se_RsOletuslistat(rs, leveydet, muodot, 0.3, QStringLiteral("0.00######"));
         const std::vector<EuroBasYhteinen::RsSarake> s =
             EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot);
-        const QString o[3] = {otsikko, otsikko2, otsikko3};
         EuroBasYhteinen::RsTulostus tapa;
         tapa.koodisto = RsKoodisto::Auki;
         tapa.solutEuroina = false;
         tapa.summatEuroina = false;
-        tapa.otsikko = [&] {
-            EuroBasYhteinen::otsikkolohko(o, true);
-            EuroBasYhteinen::se_RsOtsikkorivi(s, {fe_RsOtsikkoOikealle, false});
-            EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
-        };
+        tapa.otsikko = [&] { EuroBasYhteinen::se_RsAukiOtsikko(otsikko, otsikko2, otsikko3, s); };
         EuroBasYhteinen::se_RsTulosta(rs, s, tapa);
     } catch (...) {
         EuroBasYhteinen::keskeyta(2046, QStringLiteral("se_RsPaperilleEiEnddoc"));
+    }
+}
+
+void se_RsPaperilleOtsikkoEiEnddoc(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                                   const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot) {
+    try {
+        EuroBasYhteinen::se_RsAukiOtsikko(otsikko, otsikko2, otsikko3,
+                                          EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot));
+    } catch (...) {
+        EuroBasYhteinen::se_RsKeskeyta(2047, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoEiEnddoc"),
+                                       true);
     }
 }
 

@@ -30,6 +30,8 @@ enum class RsKoodisto {
     Patka, // the family's segment: as Perus, with "o", "v" and unknown codes giving the value
            // as it is
     Oma,   // the own column printout (fe_OmaSoluteksti)
+    Segmentti, // the family's segments without sums: as Auki, with "2" exactly two decimals
+               // (right-aligned); nothing is summed
 };
 
 // One column of a printout: a field of the recordset (-1: a place that names none), its
@@ -82,11 +84,50 @@ struct RsTulostus {
     bool lihavaErotus = false;      // a row whose field 0 is "EROTUS" prints its last field bold
     bool tarkistaOtsikonJalkeen = false; // a page break straight after the first header when it filled the page
     int riviaLopuksi = 0;                // line steps down after the sums row
-    std::function<void()> otsikko;          // the first header, where the print position stands
+    std::function<void()> otsikko;          // the first header, where the print position stands (none: unset)
     std::function<void()> sivunOtsikko;     // the header of a page begun by a break (default: otsikko)
     std::function<void()> summasivunOtsikko; // the header above a sums row moved to a new page (default: sivunOtsikko)
+
+    // The cells of the first row whole, not cut to their columns.
+    bool ekaRiviKokonaan = false;
+    // Text cells ("o", "v" and unknown codes) beginning "Mittari_" lose their first 11
+    // characters (a meter's prefix and its three-character code).
+    bool mittariEtuliite = false;
+    // Every cell moved this far right of its place in the column.
+    double solusiirto = 0;
+    // Cells behind a right-aligned column move 0.3 cm further, as se_RsOtsikkorivi's headings.
+    bool siirtoOikeanJalkeen = false;
+    // A cell beginning "-----" is a rule across its column, and its row a rule row that
+    // takes 0.2 text heights instead of a line step.
+    bool viivasolut = false;
+    // Called for every shown cell of a row, empty ones too, with its column and cell text.
+    std::function<void(const RsSarake& sarake, const QString& teksti)> solussa;
+    // Called after each row, with the print position on the next line.
+    std::function<void()> rivinJalkeen;
+    // The bottom margin of the page-break test (below 0: gAlamarginaali).
+    double sivuraja = -1;
+    // A page break only while rows remain (else also after the last row).
+    bool vaihtoVainJosRivejaJaa = false;
+    // Replaces the page break's footer, new page, page hook and header.
+    std::function<void()> sivunvaihto;
+    // Lines needed after the last row for the rule and what follows it; fewer move it to a
+    // new page under summasivunOtsikko.
+    int loppuRiveja = 2;
+    // The rule above the sums row (default: a solid PaperilleViiva from the left margin).
+    std::function<void()> viiva;
+    // Whether the sums row is printed after the rule.
+    bool summarivi = true;
+    // Replaces the whole ending after the last row (rule, new page, sums row).
+    std::function<void()> loppu;
 };
 void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
+// The closing lines of a whole report: when any is given, an empty line and then each one
+// that is not empty, with se_Print.
+void se_RsLoppurivit(const QString& loppu1, const QString& loppu2, const QString& loppu3);
+// The kept-open report's page header (EuroBasYht2::se_RsPaperilleOtsikkoEiEnddoc) for a
+// printer that runs it inside its own job: its failure is raised to that printer.
+void se_RsAukiOtsikko(const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                      const std::vector<RsSarake>& sarakkeet);
 
 // The ending of a printing routine that failed, inside its catch block: a printer error (482)
 // ends it silently with the job as it is; any other error ends the job (sending what was
@@ -159,6 +200,14 @@ void se_RsPaperilleEiEnddoc(db::Recordset& rs, const QString& otsikko, const QSt
                             const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                             int eiKaytossa, double fonttikoko, const QString& fonttinimi);
 
+// The kept-open report's page header, without the company name and the margins: the date
+// and currency notes, the title (at y = 1 on an untouched page) in bold 14 point, the
+// subtitles and the headings between two rules, fitted without " mk" becoming " €". The
+// lists are those of the report. Failures end the job and are reported (2047, "euro",
+// "se_RsPaperilleOtsikkoEiEnddoc"); a printer error (482) ends it silently.
+void se_RsPaperilleOtsikkoEiEnddoc(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                                   const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot);
+
 // Cell text of a value under a format code of a table of codes, whether the code sums, its
 // sum text and the alignments of cells and headings.
 QString fe_RsSoluteksti(const QVariant& arvo, const QString& koodi, bool tekstikentta,
@@ -167,6 +216,8 @@ bool fe_RsSummattava(const QString& koodi, EuroBasYhteinen::RsKoodisto koodisto 
 QString fe_RsSummateksti(double summa, const QString& koodi,
                          EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
 bool fe_RsOikealle(const QString& koodi, EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
+// Whether the code gives the value as text (not a number pattern and not "p").
+bool fe_RsTekstikoodi(const QString& koodi, EuroBasYhteinen::RsKoodisto koodisto = EuroBasYhteinen::RsKoodisto::Taysi);
 bool fe_RsOtsikkoOikealle(const QString& koodi);
 
 // Page-change hook of the recordset printers (prints only under product code XD) and the

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
 #include "shell/Roolit.h"
+#include "shell/frmPerustiedot.h"
 
 namespace {
 
@@ -127,11 +128,39 @@ frmRuudulleModaalinen::frmRuudulleModaalinen()
     cmdSulje.setCaption(QStringLiteral("&Sulje"));
     cmdSulje.setCancel(true);
     cmdSulje.Click = [this] { Unload(); };
+    cmdTulosta.setCaption(QStringLiteral("Tulosta"));
+    cmdTulosta.setVisible(false);
+    cmdTulosta.Click = [this] {
+        Perusasetukset::gPeruttu = false;
+        Unload();
+    };
 }
 
 void frmRuudulleModaalinen::Form_Load() {
     RuudulleIkkuna::Form_Load();
     cmdSulje.setEnabled(true);
+}
+
+void frmRuudulleModaalinen::naytaTulos(const db::Recordset& rs, const QString& otsikko,
+                                       const std::function<void(frmRuudulleModaalinen&)>& ennen) {
+    if (frmRuudulleModaalinen* vanha = forms::loadedInstance<frmRuudulleModaalinen>()) vanha->Unload();
+    frmRuudulleModaalinen& w = forms::instance<frmRuudulleModaalinen>();
+    w.taytaTulos(rs, otsikko);
+    // Placed first, so that the columns share the width the user will see.
+    w.sijoitaPaaikkunaan();
+    w.jaaLeveydet(700);
+    w.AsetaSummaluukut();
+    db::Recordset sidottu = w.datRuudulle.Recordset();
+    sidottu.MoveLast();
+    sidottu.MoveFirst();
+    for (int i = 0; i < w.grdRuudulle.ColumnCount(); ++i) {
+        forms::GridColumn& c = w.grdRuudulle.Columns(i);
+        if (EuroBasYht2::fe_PiilotetaankoHintasarake(c.Caption())) c.setVisible(false);
+    }
+    if (Aloitus::nykyinenRooli() == Aloitus::Rooli::Katsoja) w.cmdSulje.setEnabled(true);
+    if (ennen) ennen(w);
+    w.AsetaSummaluukut();
+    w.Show(forms::vbModal);
 }
 
 namespace EuroBasYht2 {
@@ -187,21 +216,7 @@ void se_RsRuudulle(const db::Recordset& rs, bool eiViestia, const QString& otsik
 void se_RsRuudulleModaalinen(const db::Recordset& rs, bool eiViestia, const QString& otsikko) {
     suojattu(2013, QStringLiteral("euro"), QStringLiteral("se_RsRuudulleModaalinen"), [&] {
         if (tyhja(rs, eiViestia)) return;
-        if (frmRuudulleModaalinen* vanha = forms::loadedInstance<frmRuudulleModaalinen>()) vanha->Unload();
-        frmRuudulleModaalinen& w = forms::instance<frmRuudulleModaalinen>();
-        w.taytaTulos(rs, otsikko);
-        // Placed first, so that the columns share the width the user will see.
-        w.sijoitaPaaikkunaan();
-        w.jaaLeveydet(700);
-        w.AsetaSummaluukut();
-        alkuunJaLoppuun(w);
-        for (int i = 0; i < w.grdRuudulle.ColumnCount(); ++i) {
-            forms::GridColumn& c = w.grdRuudulle.Columns(i);
-            if (fe_PiilotetaankoHintasarake(c.Caption())) c.setVisible(false);
-        }
-        if (Aloitus::nykyinenRooli() == Aloitus::Rooli::Katsoja) w.cmdSulje.setEnabled(true);
-        w.AsetaSummaluukut();
-        w.Show(forms::vbModal);
+        frmRuudulleModaalinen::naytaTulos(rs, otsikko);
     });
 }
 

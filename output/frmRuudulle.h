@@ -10,6 +10,7 @@
 #include "platform/forms/Form.h"
 
 #include <QVector>
+#include <functional>
 
 namespace db {
 class Recordset;
@@ -56,6 +57,15 @@ class frmRuudulleModaalinen : public RuudulleIkkuna {
   public:
     frmRuudulleModaalinen();
     forms::CommandButton cmdSulje{this, "cmdSulje", {4005, 105, 795, 360}};
+    // The accept button of a journal on the screen: "Tulosta" clears gPeruttu and closes the
+    // window, so that its caller prints what it showed. Hidden unless the caller shows it.
+    forms::CommandButton cmdTulosta{this, "cmdTulosta", {3090, 105, 795, 360}};
+
+    // Fills a fresh window with rs (the caption when one is given), places it, hides the
+    // price columns from a restricted role, lets `ennen` adjust it and shows it modally.
+    // Failures reach the caller.
+    static void naytaTulos(const db::Recordset& rs, const QString& otsikko,
+                           const std::function<void(frmRuudulleModaalinen&)>& ennen = {});
 
   protected:
     void Form_Load() override;

@@ -9,7 +9,11 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Lomakesovitus.h"
 #include "printing/frmTulostin.h"
+#include "output/RsPaperille.h"
+#include "platform/forms/CommonDialog.h"
 #include "shell/frmPerustiedot.h"
+
+#include <algorithm>
 
 namespace EuroBasYht2 {
 bool gTulostinValittu = false;
@@ -104,24 +108,129 @@ bool fe_AloitaTulostus() {
         se_Pulma(7277, QStringLiteral("EuroBasYht2"), QStringLiteral("fe_AloitaTulostus, paikka = ") + vaihe);
         return false;
     }
+    if (!fe_TulostinSenttimetreiksi()) return false;
     try {
         print::Printer& p = print::printer();
-        if (!p.hasDevice()) korvio::raise(korvio::err::PrinterError);
-        vaihe = QStringLiteral("10");
-        p.setScaleMode(print::vbCentimeters);
         vaihe = QStringLiteral("11");
         p.setDrawStyle(print::vbSolid);
         vaihe = QStringLiteral("12");
         p.setFontTransparent(true);
         vaihe = QStringLiteral("13");
     } catch (...) {
-        forms::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda "
-                                     "kirjoitinporttia."),
-                      forms::vbOKOnly);
-        forms::setMousePointer(forms::vbDefault);
-        tulos = false;
+        return fe_EiTulostinta();
     }
     return tulos;
+}
+
+bool fe_EiTulostinta() {
+    forms::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda "
+                                 "kirjoitinporttia."),
+                  forms::vbOKOnly);
+    forms::setMousePointer(forms::vbDefault);
+    return false;
+}
+
+bool fe_OletustulostinKayttoon() {
+    try {
+        print::UseDefaultPrinter();
+        if (print::printer().hasDevice()) return true;
+    } catch (...) {
+    }
+    return fe_EiTulostinta();
+}
+
+bool fe_TulostinSenttimetreiksi() {
+    try {
+        print::Printer& p = print::printer();
+        if (!p.hasDevice()) korvio::raise(korvio::err::PrinterError);
+        p.setScaleMode(print::vbCentimeters);
+        return true;
+    } catch (...) {
+        return fe_EiTulostinta();
+    }
+}
+
+namespace {
+// The dialog the older print start shows: the first common dialog of the active window,
+// else the main window's (for product XB its "CMDialog1"). None when no window is active.
+forms::CommonDialog* tulostindialogi() {
+    forms::Form* aktiivinen = forms::ActiveForm();
+    if (!aktiivinen) return nullptr;
+    for (forms::Control* c : aktiivinen->Controls())
+        if (auto* d = dynamic_cast<forms::CommonDialog*>(c)) return d;
+    forms::setMousePointer(forms::vbDefault);
+    forms::MDIForm* paa = forms::MainWindow();
+    if (!paa) return nullptr;
+    const QString nimi =
+        Globaalit::gTuotekoodi == QLatin1String("XB") ? QStringLiteral("CMDialog1") : QStringLiteral("CommonDialog1");
+    return dynamic_cast<forms::CommonDialog*>(paa->findControl(nimi));
+}
+
+void fonttiTakaisin(bool uusiSivu) {
+    print::Printer& p = print::printer();
+    const QString nimi = p.FontName();
+    const double koko = p.FontSize();
+    const bool lihava = p.FontBold();
+    if (uusiSivu) {
+        p.NewPage();
+        p.setScaleMode(print::vbCentimeters);
+        EuroBasYht2::se_TulostaPvmJaYtunnus();
+    }
+    p.setFontName(nimi);
+    p.setFontSize(koko);
+    p.setFontBold(lihava);
+}
+} // namespace
+
+bool ex_fe_AloitaTulostus() {
+    bool tulos = false;
+    try {
+        if (!gTulostinValittu && !fe_OletustulostinKayttoon()) return false;
+        tulos = true;
+        if (!gTulostinValittu && fe_IniLue(tulostus::kysytuloTiedosto(), QString(),
+                                           QStringLiteral("chkKysyTulostin")) == QLatin1String("1")) {
+            if (!fe_OletustulostinKayttoon()) return false;
+            if (forms::CommonDialog* d = tulostindialogi()) {
+                print::Printer& p = print::printer();
+                // No selection, no page numbers, no warning, copies kept by the printer, no
+                // print-to-file box.
+                d->Flags = 1310860;
+                d->PrinterName = p.DeviceName();
+                d->Copies = p.Copies();
+                try {
+                    d->ShowPrinter();
+                } catch (const korvio::RuntimeError&) {
+                    forms::setMousePointer(forms::vbDefault);
+                    return false;
+                }
+                if (d->wasCancelled()) {
+                    forms::setMousePointer(forms::vbDefault);
+                    return false;
+                }
+                if (!d->PrinterName.isEmpty() && d->PrinterName != p.DeviceName()) print::SetPrinter(d->PrinterName);
+                if (Globaalit::gTuotekoodi != QLatin1String("XF")) print::printer().setCopies(std::max(1, d->Copies));
+            }
+        }
+        if (!fe_TulostinSenttimetreiksi()) return false;
+        se_UusiSivuFonttiSailyttaen(QStringLiteral("aloitus"));
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        se_Pulma(7277, QStringLiteral("EuroBasYht2"), QStringLiteral("ex_fe_AloitaTulostus"));
+    }
+    return tulos;
+}
+
+void se_UusiSivuFonttiSailyttaen() {
+    fonttiTakaisin(true);
+}
+
+void se_UusiSivuFonttiSailyttaen(const QString&) {
+    fonttiTakaisin(false);
+}
+
+void se_AsetaSenttimetrit() {
+    print::printer().setScaleMode(print::vbCentimeters);
+    se_UusiSivuFonttiSailyttaen(QStringLiteral("aloitus"));
 }
 
 } // namespace EuroBasYht2
@@ -223,16 +332,20 @@ void AsetaTulostusPystysuuntaan() {
 namespace KoTulosta {
 
 namespace {
+void sovitaSarakkeeseen(QVariant& arvo, double leveys, bool oikealle) {
+    if (leveys <= 0 || !arvo.isValid() || arvo.isNull()) return;
+    print::Printer& p = print::printer();
+    QString teksti = rt::CStr(arvo);
+    while (!teksti.isEmpty() && p.TextWidth(teksti) > leveys)
+        teksti.chop(1);
+    arvo = teksti;
+    if (oikealle) p.setCurrentX(p.CurrentX() + leveys - p.TextWidth(teksti));
+    p.Print(teksti, print::End::Continue);
+}
+
 void tulostaSarakkeeseen(QVariant& arvo, double leveys, bool oikealle, const QString& moduuli) {
     try {
-        if (leveys <= 0 || !arvo.isValid() || arvo.isNull()) return;
-        print::Printer& p = print::printer();
-        QString teksti = rt::CStr(arvo);
-        while (!teksti.isEmpty() && p.TextWidth(teksti) > leveys)
-            teksti.chop(1);
-        arvo = teksti;
-        if (oikealle) p.setCurrentX(p.CurrentX() + leveys - p.TextWidth(teksti));
-        p.Print(teksti, print::End::Continue);
+        sovitaSarakkeeseen(arvo, leveys, oikealle);
     } catch (...) {
         try {
             print::printer().EndDoc();
@@ -245,6 +358,10 @@ void tulostaSarakkeeseen(QVariant& arvo, double leveys, bool oikealle, const QSt
     }
 }
 } // namespace
+
+void TulostaSaraan(QVariant& arvo, double leveys) {
+    sovitaSarakkeeseen(arvo, leveys, false);
+}
 
 void TulostaSaraanMahtuen(QVariant& arvo, double leveys) {
     tulostaSarakkeeseen(arvo, leveys, false, QStringLiteral("KoRsTulosta:TulostaSaraanMahtuen"));

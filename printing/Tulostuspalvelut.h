@@ -14,6 +14,25 @@ extern bool gTulostinValittu;
 // Asks for the printer (unless kysytulo.oma says not to) and sets the page up: centimetres,
 // solid lines, transparent text. False when the dialog was cancelled or no printer answers.
 bool fe_AloitaTulostus();
+// The older print start of the family: the default printer, the desktop's printer dialog
+// (copies only) of the active window's common dialog (else the main window's) when the
+// key chkKysyTulostin of kysytulo.oma is "1", centimetres and the font kept. Draw style and
+// text transparency stay as they were. False when no printer answers or the dialog was
+// cancelled. Failures: (7277, "EuroBasYht2", "ex_fe_AloitaTulostus").
+bool ex_fe_AloitaTulostus();
+// The print starts' two shared steps: the default printer made current, and the printer in
+// centimetres. Each gives false, after the message "Pulma: Tulostinta ei löydy. ..." and the
+// pointer back, when no printer answers.
+bool fe_OletustulostinKayttoon();
+bool fe_TulostinSenttimetreiksi();
+// That message and the pointer back; false.
+bool fe_EiTulostinta();
+// The printer's font name, size and bold kept over a new page (with its page hook) in
+// centimetres; with a mode ("aloitus") only the font is set again. Failures reach the caller.
+void se_UusiSivuFonttiSailyttaen();
+void se_UusiSivuFonttiSailyttaen(const QString& tila);
+// Centimetres, with the font kept.
+void se_AsetaSenttimetrit();
 } // namespace EuroBasYht2
 
 namespace EuroBasYhteinen {
@@ -37,6 +56,9 @@ namespace KoTulosta {
 // Prints the value at the current position, cut from its end until it fits the width; the
 // caller's value holds the cut text. Nothing for a width of 0 or less or a Null value.
 void TulostaSaraanMahtuen(QVariant& arvo, double leveys);
+// The same, its failure raised to the caller: for a printer that ends its job once and
+// reports once.
+void TulostaSaraan(QVariant& arvo, double leveys);
 // The same, ending at the right edge of a column of that width starting at CurrentX.
 void TulostaOikeaanReunaan(QVariant& arvo, double leveys);
 } // namespace KoTulosta

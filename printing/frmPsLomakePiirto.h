@@ -10,6 +10,9 @@ class frmPsLomakePiirto {
     // A line from (x1 + dx, y1 + dy) to (x2 + dx, y2 + dy) in the page unit, w mm wide; a
     // width below one device pixel is drawn one pixel wide.
     static void se_prViiva(double x1, double y1, double x2, double y2, double w, double dx, double dy);
+    // The printer's pen width in device pixels for a pen w mm wide: the whole part of
+    // 567 x w / 10 twips over the twips per pixel, at least one pixel.
+    static int fe_KynanLeveys(double w);
     // Prints the text so that it ends at x, then ends the line.
     static void se_proi(const QString& teksti, double x);
 

@@ -7,6 +7,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoSiirto.h"
 #include "registers/frmOmatuloste.h"
@@ -32,9 +33,33 @@ void nimeaValikko(int n, const QString& teksti) {
 
 } // namespace
 
+QString gTarraIkkuna;
+
+namespace {
+const bool kTarraIkkunanNollaus = [] {
+    Globaalit::addSharedStateReset([] { gTarraIkkuna.clear(); });
+    return true;
+}();
+} // namespace
+
 TulostusHooks& tulostusHooks() {
     static TulostusHooks hooks;
     return hooks;
+}
+
+void ajaPiilotettu(const std::function<void()>& rutiini) {
+    if (!rutiini) korvio::raise(korvio::err::OperationNotSupported);
+    rutiini();
+}
+
+void ajaPiilotettu(const std::function<void(const QString&)>& rutiini, const QString& ikkuna) {
+    if (!rutiini) korvio::raise(korvio::err::OperationNotSupported);
+    rutiini(ikkuna);
+}
+
+void ajaPiilotettu(const std::function<void(const QString&, int)>& rutiini, const QString& ikkuna, int n) {
+    if (!rutiini) korvio::raise(korvio::err::OperationNotSupported);
+    rutiini(ikkuna, n);
 }
 
 QString fe_OmatulosteTiedosto(int n) {

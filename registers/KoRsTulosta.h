@@ -48,6 +48,9 @@ void TarratArkille(const QString& lahde);
 struct TarraRivi {
     int kentta = -1;
     QString teksti;
+    // The line is the sheet's barcode (TarraArkki::viivakoodi, drawn at the line's place; it
+    // leaves the print position where the next line starts) instead of a text.
+    bool viivakoodi = false;
     int muoto = 0;
     double koko = 10;
     QString fontti = QStringLiteral("Arial");
@@ -72,7 +75,8 @@ struct TarraArkki {
     int tarraa = 1;
     // Set by label windows that need more than the record's own fields: the text of a line,
     // the labels of the current record in the "each" mode (instead of tarraa), and what is
-    // drawn below the lines at the label's left edge x (a barcode).
+    // drawn below the lines at the label's left edge x (a barcode), or on the line marked
+    // as the barcode line.
     std::function<QString(db::Recordset&, const TarraRivi&)> arvo;
     std::function<int(db::Recordset&)> tarroja;
     std::function<void(db::Recordset&, double x)> viivakoodi;
@@ -98,6 +102,10 @@ void KorttiPaperille(db::Recordset& rs, const QString& otsikko);
 // "&Kaikki rivit paperille (A4 per rivi)": asks, then every row of a copy as a card.
 void KaikkiKortteina(db::Recordset& rs, const QString& otsikko);
 
+// The register window whose records the address labels print ("frmRajattu" or
+// "frmRivitila"), set by the label menus.
+extern QString gTarraIkkuna;
+
 // ---- What the windows above the register core install ------------------------------------
 struct TulostusHooks {
     // Shows the label dialog modally with the rows, its settings key and a caption (empty:
@@ -105,7 +113,20 @@ struct TulostusHooks {
     std::function<void(db::Recordset& rivit, const QString& avain, const QString& otsikko)> hintalaput;
     // Renames own-printout item n of the row view.
     std::function<void(int n, const QString& teksti)> nimeaOmatuloste;
+    // The product family's routines behind the register windows' hidden menus: the address
+    // label dialog (labels across and down, for the window in gTarraIkkuna), matrix-printer
+    // address labels and the address list of a window, and the product register's own
+    // printout n of a window.
+    std::function<void()> osoitetarrat;
+    std::function<void(const QString& ikkuna)> matriisitarrat;
+    std::function<void(const QString& ikkuna)> osoitteisto;
+    std::function<void(const QString& ikkuna, int n)> omatulosteTk;
 };
+// Runs a hidden menu's family routine; one that is not installed raises (3251) into the
+// menu handler's report.
+void ajaPiilotettu(const std::function<void()>& rutiini);
+void ajaPiilotettu(const std::function<void(const QString&)>& rutiini, const QString& ikkuna);
+void ajaPiilotettu(const std::function<void(const QString&, int)>& rutiini, const QString& ikkuna, int n);
 TulostusHooks& tulostusHooks();
 // "Tarrat arkille" of the row view and the subset window: greyed, with the reason in its
 // tooltip, while no label routine is installed; otherwise left as the role made it.

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 #include "output/RsLeikepoyta.h"
 #include "output/RsPaperille.h"
 
@@ -56,6 +57,8 @@ void tulostaKortti(print::Printer& p, db::Recordset& rs, const QString& otsikko)
 void TarratPaperille(db::Recordset& rs, const TarraArkki& a, bool testi) {
     print::Printer& p = print::printer();
     try {
+        // No recordset at all (a window that has none) is a failure, not an empty sheet.
+        if (rs.isNothing()) korvio::raise(korvio::err::ObjectVariableNotSet);
         if (!EuroBasYht2::fe_RsOnkoTietueita(rs)) {
             forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
             return;
@@ -84,8 +87,14 @@ void TarratPaperille(db::Recordset& rs, const TarraArkki& a, bool testi) {
             const double y = a.ylaReuna + ((i - 1) / rinnan) * a.korkeus;
             const double x = a.vasenReunus + ((i - 1) % rinnan) * a.leveys;
             p.setCurrentY(y);
+            bool viivakoodirivi = false;
             for (const TarraRivi& r : a.rivit) {
                 p.setCurrentX(x);
+                if (r.viivakoodi) {
+                    viivakoodirivi = true;
+                    if (a.viivakoodi) a.viivakoodi(rs, x);
+                    continue;
+                }
                 if (!onLahde(r)) continue;
                 p.setFontName(r.fontti.isEmpty() ? QStringLiteral("Arial") : r.fontti);
                 p.setFontSize(r.koko > 0 ? r.koko : 10);
@@ -97,7 +106,7 @@ void TarratPaperille(db::Recordset& rs, const TarraArkki& a, bool testi) {
                 p.Print(t, print::End::Continue);
                 p.setCurrentY(rivinY + p.TextHeight(QStringLiteral("dq")));
             }
-            if (a.viivakoodi) {
+            if (a.viivakoodi && !viivakoodirivi) {
                 p.setCurrentX(x);
                 a.viivakoodi(rs, x);
             }

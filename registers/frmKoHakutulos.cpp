@@ -2,6 +2,8 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/forms/Forms.h"
+#include "output/frmRuudulle.h"
+#include "platform/db/Recordset.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
 #include "registers/KoSiirto.h"
@@ -48,6 +50,13 @@ frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
             if (KoRajaus::liitokset().hakutulosTulosta) KoRajaus::liitokset().hakutulosTulosta(*this, i);
         };
     grdHakutulos.DblClick = [this] { valittu(); };
+    mnuTulostaPiilo.setVisible(false);
+    mnuOsoitteistoRuudulle.Click = [this] {
+        EuroBasYht2::suojattu(114, kKoHakutulosModuuli, QStringLiteral("mnuOsoitteistoRuudulle_Click"), [this] {
+            db::Recordset kopio = datHakutulos.Recordset().Clone();
+            EuroBasYht2::se_RsRuudulle(kopio, false, QStringLiteral("Osoitteisto ruudulle hakutuloksesta"));
+        });
+    };
 
     // The hidden register commands.
     for (forms::Menu* m : {&mnuTiedostoUusi, &mnuTiedostoAvaa, &mnuTallennaToiseksiKortistoksi, &mnuTallennaDOSmuotoon,

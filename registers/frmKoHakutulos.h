@@ -32,6 +32,11 @@ class frmKoHakutulos : public forms::Form {
     forms::Menu mnuKaikkiRivit{&mnuTulosta, "mnuKaikkiRivit", "&Kaikki rivit paperille (A4 per rivi)"};
     forms::Menu mnuLeikepoydalleLista{&mnuTulosta, "mnuLeikepoydalleLista", "&Leikepöydälle listamuodossa"};
     forms::Menu mnuLeikepoydalleKortti{&mnuTulosta, "mnuLeikepoydalleKortti", "Leikepöydälle korttimuodossa"};
+    // The product family's print menu, never shown here: the address list of the search
+    // result on the screen.
+    forms::Menu mnuTulostaPiilo{this, "mnuTulostaPiilo", "T&ulosta"};
+    forms::Menu mnuOsoitteisto{&mnuTulostaPiilo, "mnuOsoitteisto", "&Osoitteisto"};
+    forms::Menu mnuOsoitteistoRuudulle{&mnuOsoitteisto, "mnuOsoitteistoRuudulle", "&Ruudulle"};
 
     forms::Panel3D SSPanel1{this, "SSPanel1", {0, 0, 9000, 4800}};
     forms::DataControl datHakutulos{&SSPanel1, "datHakutulos", {120, 4320, 3000, 345}};

@@ -89,6 +89,34 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
                 KoRajaus::liitokset().omatuloste(QStringLiteral("frmRajattu"), n);
         };
     });
+    for (forms::Menu* m : {&mnuTarrat, &mnu_koTarma, &mnuOsoitteisto})
+        m->setVisible(false);
+    mnuTarrat.Click = [] {
+        EuroBasYht2::suojattu(98, kRajattuModuuli, QStringLiteral("mnuTarrat_Click"), [] {
+            KoRsTulosta::gTarraIkkuna = QStringLiteral("frmRajattu");
+            KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitetarrat);
+        });
+    };
+    // The classic handler had no code of its own; its failures carry the window and handler.
+    mnu_koTarma.Click = [] {
+        EuroBasYht2::suojattu(0, kRajattuModuuli, QStringLiteral("mnu_koTarma_Click"), [] {
+            KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().matriisitarrat, QStringLiteral("frmRajattu"));
+        });
+    };
+    mnuOsoitteisto.Click = [] {
+        EuroBasYht2::suojattu(97, kRajattuModuuli, QStringLiteral("mnuOsoitteisto_Click"), [] {
+            KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitteisto, QStringLiteral("frmRajattu"));
+        });
+    };
+    mnuOmatulosteTk1.each([](forms::Menu& m) {
+        m.setCaption(oletusTuloste(m.Index()));
+        m.setVisible(false);
+        m.Click = [n = m.Index()] {
+            EuroBasYht2::suojattu(4046, QStringLiteral("KoRsTulosta"), QStringLiteral("OmatulosteTk"), [n] {
+                KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().omatulosteTk, QStringLiteral("frmRajattu"), n);
+            });
+        };
+    });
     mnuTyovaiheAsiakaskortisto.Click = [this] {
         tyovaihe(QStringLiteral("ak"), 5143, QStringLiteral("mnuTyovaiheAsiakaskortisto_Click"));
     };

@@ -34,8 +34,14 @@ class frmRajattu : public forms::Form {
     forms::Menu mnuMuokkaaJarjesta{&mnuMuokkaa, "mnuMuokkaaJarjesta", "&Järjestä osakortisto..."};
     forms::Menu mnuTulosta{this, "mnuTulosta", "T&ulosta"};
     forms::Menu mnuMyyjaTarratArkille{&mnuTulosta, "mnuMyyjaTarratArkille", "tarrat &arkille"};
+    // The product family's label and address menus, never shown here.
+    forms::Menu mnuTarrat{&mnuTulosta, "mnuTarrat", "&Tarrat..."};
+    forms::Menu mnu_koTarma{&mnuTulosta, "mnu_koTarma", "Tarrat &matriisille ..."};
+    forms::Menu mnuOsoitteisto{&mnuTulosta, "mnuOsoitteisto", "&Osoitteisto"};
     forms::Menu mnuOmatuloste{this, "mnuOmatuloste", "Om&atuloste"};
     forms::ControlArray<forms::Menu> mnuOmatulosteAk1{&mnuOmatuloste, "mnuOmatulosteAk1", 10};
+    // The product register's own printouts of the product family, never shown here.
+    forms::ControlArray<forms::Menu> mnuOmatulosteTk1{&mnuOmatuloste, "mnuOmatulosteTk1", 10};
     forms::Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
     forms::Menu mnuTyovaiheAsiakaskortisto{&mnuTyovaihe, "mnuTyovaiheAsiakaskortisto", "&Asiakaskortisto"};
     forms::Menu mnuTyovaiheTuotekortisto{&mnuTyovaihe, "mnuTyovaiheTuotekortisto", "&Tuotekortisto"};

@@ -62,6 +62,22 @@ frmRivitila::frmRivitila() : Form(QStringLiteral("frmRivitila")) {
         mnuOmatulosteTuloste[i].setCaption(i < 9 ? QStringLiteral("Tuloste &%1").arg(i + 1)
                                                  : QStringLiteral("Tuloste 1&0"));
     mnuTulostaVarastotilanne.setShortcut(QStringLiteral("{F2}"));
+    mnuOsoitteisto.setVisible(false);
+    mnuOsoitteisto.Click = [] {
+        EuroBasYht2::suojattu(60, kModuuli, QStringLiteral("mnuOsoitteisto_Click"), [] {
+            KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitteisto, QStringLiteral("frmRivitila"));
+        });
+    };
+    mnuOmatulosteTk1.each([](forms::Menu& m) {
+        const int n = m.Index();
+        m.setCaption(n < 9 ? QStringLiteral("Tuloste &%1").arg(n + 1) : QStringLiteral("Tuloste 1&0"));
+        m.setVisible(false);
+        m.Click = [n] {
+            EuroBasYht2::suojattu(4046, QStringLiteral("KoRsTulosta"), QStringLiteral("OmatulosteTk"), [n] {
+                KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().omatulosteTk, QStringLiteral("frmRivitila"), n);
+            });
+        };
+    });
     mnuIkkunaLista();
 
     mnuTiedostoAvaa.Click = [] {
@@ -94,6 +110,13 @@ frmRivitila::frmRivitila() : Form(QStringLiteral("frmRivitila")) {
         grdRivitila_MouseDown(painike, vaihto);
     };
     datKortisto.Reposition = [this] { datKortisto_Reposition(); };
+}
+
+void frmRivitila::mnuTarrat_Click() {
+    EuroBasYht2::suojattu(63, kModuuli, QStringLiteral("mnuTarrat_Click"), [] {
+        KoRsTulosta::gTarraIkkuna = QStringLiteral("frmRivitila");
+        KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitetarrat);
+    });
 }
 
 void frmRivitila::mnuIkkunaLista() {

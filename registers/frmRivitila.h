@@ -53,8 +53,12 @@ class frmRivitila : public forms::Form {
     forms::Menu mnuTarratArkille{&mnuTulosta, "mnuTarratArkille", "tarrat &arkille"};
     forms::Menu mnuTulostaVarastotilanne{&mnuTulosta, "mnuTulostaVarastotilanne",
                                          "&Tuotteen varastotilanne ruudulle..."};
+    // The product family's address list, never shown here.
+    forms::Menu mnuOsoitteisto{&mnuTulosta, "mnuOsoitteisto", "&Osoitteisto"};
     forms::Menu mnuOmatuloste{this, "mnuOmatuloste", "Om&atuloste"};
     forms::ControlArray<forms::Menu> mnuOmatulosteTuloste{&mnuOmatuloste, "mnuOmatulosteTuloste", 10};
+    // The product register's own printouts of the product family, never shown here.
+    forms::ControlArray<forms::Menu> mnuOmatulosteTk1{&mnuOmatuloste, "mnuOmatulosteTk1", 10};
     forms::Menu mnuOsakortisto{this, "mnuOsakortisto", "&Osakortisto"};
     forms::Menu mnuOsakortistoValitse{&mnuOsakortisto, "mnuOsakortistoValitse", "&Valitse joukko..."};
     forms::Menu mnuOsakortistoValitseSQL{&mnuOsakortisto, "mnuOsakortistoValitseSQL", "&Valitse joukko (SQL)..."};
@@ -64,6 +68,9 @@ class frmRivitila : public forms::Form {
     forms::Panel3D SSPanel1{this, "SSPanel1", {0, 0, 6000, 4000}};
     forms::TDBGrid grdRivitila{&SSPanel1, "grdRivitila", {0, 0, 6000, 4000}};
 
+    // The product family's address labels of the row view (bound to no menu): the label
+    // dialog for the register's records.
+    void mnuTarrat_Click();
     // Writes a value into a cell of the current row as if typed there, so that the row
     // view's own cell checks run, and stores the row (the auxiliary windows' double click).
     void kirjoitaSoluun(int sarake, const QString& arvo);

@@ -2,7 +2,7 @@
 
 #include "family/payments/Maakoodit.h"
 #include "family/payments/SepaTunnisteet.h"
-#include "family/reports/Merkistot.h"
+#include "family/reports/helpers/Merkistot.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/os/TempFolder.h"

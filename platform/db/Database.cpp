@@ -324,6 +324,16 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int
     return Recordset(rs);
 }
 
+Recordset Database::openSnapshotWith(const QString& classicSql, const QVariantList& parameters)
+{
+    auto d = impl();
+    d->conn->ensureBegun();
+    std::shared_ptr<RecordsetImpl> rs = RecordsetImpl::openSnapshotWith(d->conn, classicSql, parameters);
+    rs->database = d;
+    d->track(rs);
+    return Recordset(rs);
+}
+
 Recordset Database::openUserQuery(const QString& userSql)
 {
     return openUserQuery(userSql, QueryWatch{});

@@ -168,6 +168,10 @@ public:
 
     // A table name, or a SELECT of the classic dialect.
     Recordset OpenRecordset(const QString& source, RecordsetType type = dbOpenDefault, int options = 0);
+    // A read-only snapshot of a SELECT of the classic dialect whose ? parameters get the
+    // values, bound in order (3061 when too few): a condition that carries typed or stored
+    // values never splices them into the statement's text. Requery, Filter and Sort keep them.
+    Recordset openSnapshotWith(const QString& sql, const QVariantList& parameters);
     // A user's own SQL (report tool, typed criteria): translated, exactly one statement,
     // and only a read-only one, else korvio::err::QueryNotReadOnly and nothing is run.
     // Gives a snapshot. The watch can stop a query that runs too long or grows too large.

@@ -319,6 +319,7 @@ public:
     // Over any other SQL: every row read when the recordset opens.
     std::shared_ptr<RowStore> rows;
     QString querySql; // translated SQL, for Requery and Filter
+    QVariantList params; // values bound to querySql's ? parameters, in order
 
     int pos = -1; // -1 before the first, count() after the last
     bool bof = true;
@@ -346,7 +347,12 @@ public:
                                                          const QString& sql, RecordsetType type, int options,
                                                          bool readOnly, const QVector<int>& kinds,
                                                          bool keepPrepared = false,
-                                                         const QueryWatch* watch = nullptr);
+                                                         const QueryWatch* watch = nullptr,
+                                                         const QVariantList& params = {});
+    // A read-only snapshot of a SELECT of the classic dialect with values for its ?
+    // parameters (3061 when too few).
+    static std::shared_ptr<RecordsetImpl> openSnapshotWith(std::shared_ptr<Connection> c, const QString& classicSql,
+                                                           const QVariantList& params);
     // A dynaset of the table's records whose column `column` equals the key as a find
     // compares, found through its key index.
     static std::shared_ptr<RecordsetImpl> openKeyed(std::shared_ptr<Connection> c, const TableInfo& t, int column,

@@ -284,7 +284,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
 std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Connection> c, const QString& name,
                                                              const QString& sql, RecordsetType type, int options,
                                                              bool readOnly, const QVector<int>& kinds, bool keepPrepared,
-                                                             const QueryWatch* watch)
+                                                             const QueryWatch* watch, const QVariantList& params)
 {
     auto rs = std::make_shared<RecordsetImpl>();
     rs->conn = std::move(c);
@@ -293,6 +293,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
     rs->name = name;
     rs->readOnly = readOnly;
     rs->querySql = sql;
+    rs->params = params;
     rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds, keepPrepared, watch);
     rs->first();
     return rs;
@@ -407,9 +408,26 @@ void setUserQueryResultLimit(qint64 bytes)
     g_resultLimit = bytes;
 }
 
+std::shared_ptr<RecordsetImpl> RecordsetImpl::openSnapshotWith(std::shared_ptr<Connection> c,
+                                                               const QString& classicSql, const QVariantList& params)
+{
+    const std::shared_ptr<const sql::Translation> translation = c->translate(classicSql);
+    const sql::Translation& t = *translation;
+    if (!t.intoTable.isEmpty() || !t.isSelect || !t.attachments.isEmpty())
+        korvio::raise(korvio::err::InvalidOperation, korvio::errorText(korvio::err::InvalidOperation) + QLatin1String(" [") + classicSql + QLatin1Char(']'));
+    QVector<int> kinds;
+    for (auto k : t.columnKinds)
+        kinds << int(k);
+    return openTranslated(std::move(c), classicSql, t.sql, dbOpenSnapshot, 0, true, kinds, false, nullptr, params);
+}
+
 void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared, const QueryWatch* watch)
 {
     Stmt st(*conn, sql, keepPrepared);
+    if (sqlite3_bind_parameter_count(st.st) > int(params.size()))
+        korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. [%1]").arg(name));
+    for (int i = 0; i < int(params.size()); ++i)
+        st.bind(i + 1, params[i]);
     const int n = st.columnCount();
     // A SELECT * over a filtered recordset of one table carries the row id first.
     const int first = (n > 0 && qstrcmp(sqlite3_column_name(st.st, 0), "__korvio_rowid") == 0) ? 1 : 0;

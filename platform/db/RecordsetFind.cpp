@@ -477,7 +477,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) 
         return rs;
     }
     auto rs = openTranslated(conn, name, QStringLiteral("SELECT * FROM (%1)%2").arg(querySql, tail),
-                             t == dbOpenForwardOnly ? t : dbOpenSnapshot, opts, true, {});
+                             t == dbOpenForwardOnly ? t : dbOpenSnapshot, opts, true, {}, false, nullptr, params);
     rs->database = database;
     return rs;
 }
@@ -522,6 +522,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const
     rs->keys = keys; // shared: records added or deleted through either show in both
     rs->rows = rows;
     rs->querySql = querySql;
+    rs->params = params;
     // A clone has no current record until it is moved or given a bookmark.
     rs->pos = -1;
     rs->bof = rs->recordCount() == 0;

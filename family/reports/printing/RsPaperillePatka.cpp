@@ -1,5 +1,7 @@
 #include "family/reports/printing/RsPaperillePatka.h"
 
+#include "family/reports/printing/Perheotsikot.h"
+
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "output/RsPaperille.h"
@@ -141,17 +143,7 @@ void se_RsPaperilleOtsikkoEriPvk(db::Recordset& rs, const QString& otsikko, cons
                                  const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                                  const QString&, int, const QString&) {
     try {
-        print::Printer& p = print::printer();
-        se_RsAsetaMarginaalit(2.5);
-        tulostuspaiva(false);
-        lihavaOtsikko(otsikko, false);
-        p.Print(QString());
-        se_Print(Globaalit::gYrityksenNimi);
-        p.Print(QString());
-        alaotsikot(otsikko2, otsikko3);
-        ylosJaViiva(gVasenMarginaali);
-        se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot), {EuroBasYht2::fe_RsOtsikkoOikealle, true, 0, true});
-        PaperilleViiva(gVasenMarginaali);
+        perheotsikot::eriPvk(rs, otsikko, otsikko2, otsikko3, otsikot, leveydet, muodot);
     } catch (...) {
         se_RsKeskeyta(2031, kModuuli, QStringLiteral("se_RsPaperilleOtsikko"), true);
     }
@@ -160,26 +152,9 @@ void se_RsPaperilleOtsikkoEriPvk(db::Recordset& rs, const QString& otsikko, cons
 void se_RsPaperilleOtsikkoIsTod(db::Recordset& rs, const QString& otsikko, const QString& otsikko2,
                                 const QString& otsikko3, QString& otsikot, QString& leveydet, QString& muodot,
                                 const QString&, int, const QString&, double pituus) {
-    print::Printer& p = print::printer();
-    const bool lihava = p.FontBold();
     try {
-        p.setFontBold(true);
-        se_RsAsetaMarginaalit(2.5);
-        gVasenMarginaali = 1;
-        gSarakevali = 0.2;
-        tulostuspaiva(true);
-        lihavaOtsikko(otsikko, true);
-        p.Print(QString());
-        se_Print(Globaalit::gYrityksenNimi);
-        p.Print(QString());
-        alaotsikot(otsikko2, otsikko3);
-        ylosJaViiva(gVasenMarginaali, pituus);
-        se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot),
-                         {EuroBasYht2::fe_RsOtsikkoOikealle, true, gSarakevali / 2});
-        PaperilleViiva(gVasenMarginaali, pituus);
-        p.setFontBold(lihava);
+        perheotsikot::isTod(rs, otsikko, otsikko2, otsikko3, otsikot, leveydet, muodot, pituus);
     } catch (...) {
-        p.setFontBold(lihava);
         se_RsKeskeyta(2931, kModuuli, QStringLiteral("se_RsPaperilleOtsikkoIsTod"), true);
     }
 }
@@ -202,13 +177,9 @@ void se_PaperilleOtsikko(const QString& otsikko, const QString& otsikko2, const 
 }
 
 void PaperilleKatkoviiva(double x, double pituus) {
-    print::Printer& p = print::printer();
     try {
-        p.setDrawStyle(print::vbDash);
-        PaperilleViiva(x, pituus);
-        p.setDrawStyle(print::vbSolid);
+        perheotsikot::katkoviiva(x, pituus);
     } catch (...) {
-        p.setDrawStyle(print::vbSolid);
         se_RsKeskeyta(2033, kModuuli, QStringLiteral("PaperilleViiva"), true);
     }
 }
@@ -309,3 +280,62 @@ void se_TulostaTietokannanRakenne() {
 }
 
 } // namespace EuroBasYhteinen
+
+namespace perheotsikot {
+
+using namespace EuroBasYhteinen;
+
+void eriPvk(db::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+            const QString& otsikot, const QString& leveydet, const QString& muodot) {
+    print::Printer& p = print::printer();
+    se_RsAsetaMarginaalit(2.5);
+    tulostuspaiva(false);
+    lihavaOtsikko(otsikko, false);
+    p.Print(QString());
+    se_Print(Globaalit::gYrityksenNimi);
+    p.Print(QString());
+    alaotsikot(otsikko2, otsikko3);
+    ylosJaViiva(gVasenMarginaali);
+    se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot), {EuroBasYht2::fe_RsOtsikkoOikealle, true, 0, true});
+    PaperilleViiva(gVasenMarginaali);
+}
+
+void isTod(db::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+           const QString& otsikot, const QString& leveydet, const QString& muodot, double pituus) {
+    print::Printer& p = print::printer();
+    const bool lihava = p.FontBold();
+    try {
+        p.setFontBold(true);
+        se_RsAsetaMarginaalit(2.5);
+        gVasenMarginaali = 1;
+        gSarakevali = 0.2;
+        tulostuspaiva(true);
+        lihavaOtsikko(otsikko, true);
+        p.Print(QString());
+        se_Print(Globaalit::gYrityksenNimi);
+        p.Print(QString());
+        alaotsikot(otsikko2, otsikko3);
+        ylosJaViiva(gVasenMarginaali, pituus);
+        se_RsOtsikkorivi(fe_RsSarakkeet(rs, otsikot, leveydet, muodot),
+                         {EuroBasYht2::fe_RsOtsikkoOikealle, true, gSarakevali / 2});
+        PaperilleViiva(gVasenMarginaali, pituus);
+        p.setFontBold(lihava);
+    } catch (...) {
+        p.setFontBold(lihava);
+        throw;
+    }
+}
+
+void katkoviiva(double x, double pituus) {
+    print::Printer& p = print::printer();
+    try {
+        p.setDrawStyle(print::vbDash);
+        PaperilleViiva(x, pituus);
+        p.setDrawStyle(print::vbSolid);
+    } catch (...) {
+        p.setDrawStyle(print::vbSolid);
+        throw;
+    }
+}
+
+} // namespace perheotsikot

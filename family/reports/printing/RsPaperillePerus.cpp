@@ -1,5 +1,7 @@
 #include "family/reports/printing/RsPaperillePerus.h"
 
+#include "family/reports/printing/Perheotsikot.h"
+
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "output/RsPaperille.h"
@@ -59,11 +61,7 @@ void se_RsPaperillePerus(db::Recordset& rs, const QString& otsikko, const QStrin
             EuroBasYhteinen::se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, o, l, f, ilmanYritysta);
         };
         EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
-        if (!loppu1.isEmpty() || !loppu2.isEmpty() || !loppu3.isEmpty()) {
-            EuroBasYhteinen::se_Print(QString());
-            for (const QString& l : {loppu1, loppu2, loppu3})
-                if (!l.isEmpty()) EuroBasYhteinen::se_Print(l);
-        }
+        EuroBasYhteinen::se_RsLoppurivit(loppu1, loppu2, loppu3);
         EuroBasYhteinen::se_RsPaperilleFooter();
         print::printer().EndDoc();
     } catch (...) {
@@ -131,10 +129,7 @@ void se_RsPaperilleOtsikkoRivi(db::Recordset& rs, const QString&, const QString&
                                QString& otsikot, QString& leveydet, QString& muodot, const QString&, int,
                                const QString&) {
     try {
-        riviYlos();
-        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
-        perusOtsikkorivi(rs, otsikot, leveydet, muodot, false);
-        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
+        perheotsikot::otsikkoRivi(rs, otsikot, leveydet, muodot);
     } catch (...) {
         EuroBasYhteinen::se_RsKeskeyta(2031, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRivi"), true);
     }
@@ -143,19 +138,39 @@ void se_RsPaperilleOtsikkoRivi(db::Recordset& rs, const QString&, const QString&
 void se_RsPaperilleOtsikkoRiviIsTod(db::Recordset& rs, const QString&, const QString&, const QString&,
                                     QString& otsikot, QString& leveydet, QString& muodot, const QString&, int,
                                     const QString&, double pituus) {
-    print::Printer& p = print::printer();
-    const bool lihava = p.FontBold();
     try {
-        p.setFontBold(true);
-        riviYlos();
-        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
-        perusOtsikkorivi(rs, otsikot, leveydet, muodot, false, EuroBasYhteinen::gSarakevali / 2);
-        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
-        p.setFontBold(lihava);
+        perheotsikot::otsikkoRiviIsTod(rs, otsikot, leveydet, muodot, pituus);
     } catch (...) {
-        p.setFontBold(lihava);
         EuroBasYhteinen::se_RsKeskeyta(2931, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleOtsikkoRiviIsTod"), true);
     }
 }
 
 } // namespace EuroBasYht2
+
+namespace perheotsikot {
+
+void otsikkoRivi(db::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot) {
+    EuroBasYht2::riviYlos();
+    EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
+    EuroBasYht2::perusOtsikkorivi(rs, otsikot, leveydet, muodot, false);
+    EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali);
+}
+
+void otsikkoRiviIsTod(db::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot,
+                      double pituus) {
+    print::Printer& p = print::printer();
+    const bool lihava = p.FontBold();
+    try {
+        p.setFontBold(true);
+        EuroBasYht2::riviYlos();
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
+        EuroBasYht2::perusOtsikkorivi(rs, otsikot, leveydet, muodot, false, EuroBasYhteinen::gSarakevali / 2);
+        EuroBasYhteinen::PaperilleViiva(EuroBasYhteinen::gVasenMarginaali, pituus);
+        p.setFontBold(lihava);
+    } catch (...) {
+        p.setFontBold(lihava);
+        throw;
+    }
+}
+
+} // namespace perheotsikot

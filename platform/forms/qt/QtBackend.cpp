@@ -569,6 +569,11 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r) {
     printer.setCopyCount(std::max(1, r.copies));
     printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, dialogParent());
+    // The classic dialog flags: no selection (4), no page numbers (8), no print-to-file box
+    // (0x100000).
+    if (r.flags & 0x4) dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (r.flags & 0x8) dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (r.flags & 0x100000) dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (r.maxPage > 0) dlg.setMinMax(r.minPage, r.maxPage);
     if (r.fromPage > 0) printer.setFromTo(r.fromPage, r.toPage);
     const int result = dlg.exec();

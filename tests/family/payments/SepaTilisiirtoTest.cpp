@@ -3,7 +3,7 @@
 // offset of the moment; and what a failure leaves behind.
 #include "family/payments/SepaTilisiirto.h"
 #include "family/payments/SepaTunnisteet.h"
-#include "family/reports/Merkistot.h"
+#include "family/reports/helpers/Merkistot.h"
 #include "shell/SEPA.h"
 #include "tests/family/payments/SepaTestiapu.h"
 

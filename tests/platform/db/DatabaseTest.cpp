@@ -495,6 +495,41 @@ TEST(DbStatements, ClassicDialectThroughExecute)
     EXPECT_EQ(rs["Toimitettu pvm"].Value(), QVariant(QDate(2024, 12, 31)));
 }
 
+TEST(DbStatements, SnapshotWithBoundValuesKeepsThemForRequeryAndSort)
+{
+    ScratchDb s;  // already holds Öljy Oy (5), Aalto (0) and Zeta Ab (2.5)
+    const QString lisaa = "INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES (?, ?, ?)";
+    s.d.executeWith(lisaa, {"O'Brien", "2", 1.0});
+    s.d.executeWith(lisaa, {"Aalto", "1", 2.0});
+    s.d.executeWith(lisaa, {"Berg", "3", 10.0});
+    auto nimet = [](Recordset r) {
+        QStringList n;
+        for (; !r.Eof(); r.MoveNext())
+            n << r["Nimi"].text();
+        return n;
+    };
+    auto jarjestetty = [](QStringList n) {
+        n.sort();
+        return n;
+    };
+    // A typed text is a value of the condition, never part of its text. The number is
+    // compared as a number: 10 > 2.5 (as text "10" would sort before "2.5") and 2.5 is not.
+    const QString ehto = "SELECT Nimi FROM Asiakkaat WHERE Nimi = ? OR Alennus > ?";
+    Recordset rs = s.d.openSnapshotWith(ehto, {"O'Brien", 2.5});
+    EXPECT_EQ(jarjestetty(nimet(rs)), jarjestetty({"O'Brien", "Berg", "Öljy Oy"}));
+    EXPECT_EQ(s.d.openSnapshotWith(ehto, {"x' OR '1'='1", 99.0}).RecordCount(), 0);
+    // The values stay bound when the rows are read again, sorted or filtered.
+    s.d.executeWith(lisaa, {"Cedar", "4", 4.0});
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.setSort("Nimi DESC");
+    EXPECT_EQ(nimet(rs.OpenRecordset()), QStringList({"Öljy Oy", "O'Brien", "Cedar", "Berg"}));
+    EXPECT_EQ(rs.Clone().RecordCount(), 4);
+    EXPECT_EQ(errorOf([&] { s.d.openSnapshotWith(ehto, {"Vain nimi"}); }), korvio::err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { s.d.openSnapshotWith("DELETE FROM Asiakkaat WHERE Nimi = ?", {"Aalto"}); }),
+              korvio::err::InvalidOperation);
+}
+
 TEST(DbStatements, BoundValuesAndStatementsKeptUntilASchemaTheyReadChanges)
 {
     ScratchDb s;

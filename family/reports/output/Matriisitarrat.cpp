@@ -1,0 +1,188 @@
+#include "family/reports/output/Matriisitarrat.h"
+
+#include "family/reports/helpers/Merkistot.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Process.h"
+#include "platform/os/TempFolder.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/CodePages.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFile>
+
+namespace EuroBasYhteinen {
+
+namespace {
+
+QString arvona(const QVariant& v) {
+    return rt::IsNull(v) ? QString() : rt::CStr(v);
+}
+
+// A line of OEM text (one character per byte) with its CR LF.
+QByteArray oemRivi(const QString& oem) {
+    return rt::encode(oem, rt::CodePage::Windows1252) + "\r\n";
+}
+
+// An installed printer queue: a name that is no path.
+bool onJono(const QString& kohde) {
+    if (kohde.contains(QLatin1Char('/'))) return false;
+    for (const print::PrinterInfo& p : print::Printers())
+        if (p.DeviceName == kohde) return true;
+    return false;
+}
+
+// One opening of the target: a file written in place, or a queue fed raw from a work file.
+class Tarrakohde {
+  public:
+    explicit Tarrakohde(const QString& kohde)
+        : m_jono(onJono(kohde) ? kohde : QString()),
+          m_tiedosto(m_jono.isEmpty() ? kohde : os::privateTempFile(QStringLiteral("~matrtarr.tmp"))) {
+        if (!m_tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            korvio::raise(korvio::err::PathFileAccessError, kohde);
+    }
+    void kirjoita(const QByteArray& tavut) {
+        if (m_tiedosto.write(tavut) != tavut.size()) korvio::raise(korvio::err::PathFileAccessError);
+    }
+    void sulje() {
+        m_tiedosto.close();
+        if (m_jono.isEmpty()) return;
+        const os::RunResult r =
+            os::runProgram(QStringLiteral("lp"), {QStringLiteral("-d"), m_jono, QStringLiteral("-o"), QStringLiteral("raw"),
+                                                  m_tiedosto.fileName()});
+        QFile::remove(m_tiedosto.fileName());
+        if (!r.succeeded()) korvio::raise(korvio::err::PrinterError, r.errorText);
+    }
+
+  private:
+    QString m_jono;
+    QFile m_tiedosto;
+};
+
+QByteArray kohdistustarra(int kpl) {
+    const QDateTime nyt = rt::Now();
+    QByteArray t;
+    t += oemRivi(QStringLiteral("Tulostetaan kpl:") + QString::number(kpl));
+    t += oemRivi(fe_CharToOem(rt::Format(QVariant(nyt.date()), QStringLiteral("dddd")) + QLatin1Char(' ') +
+                              rt::Format(QVariant(nyt.date()), QStringLiteral("d.m.yyyy")) + QStringLiteral(", kello ") +
+                              rt::Format(QVariant(nyt), QStringLiteral("hh:mm"))));
+    t += oemRivi(QStringLiteral("Katuosoite 123 A1"));
+    t += oemRivi(QStringLiteral("00000 XXXXXXXXXXX"));
+    return t;
+}
+
+QString lakananAsetus(const QString& avain, const QString& oletus) {
+    const QString arvo = EuroBasYht2::fe_IniLue(Globaalit::gFirmanPolku + QStringLiteral("lakana.oma"), QString(), avain);
+    return arvo.isEmpty() ? oletus : arvo;
+}
+
+} // namespace
+
+QString fe_LehdenJulkaisija() {
+    return lakananAsetus(QStringLiteral("txtJulkaisija"), QStringLiteral("Sanomalehti"));
+}
+
+QString fe_LehdenListanimi() {
+    return lakananAsetus(QStringLiteral("txtListanimi"), QStringLiteral("osoitteet"));
+}
+
+void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaTarrassa,
+                            const std::array<int, 5>& kentat) {
+    const int kpl = rs.RecordCount();
+    if (kpl > 12) {
+        for (;;) {
+            const int vastaus = forms::MsgBox(QStringLiteral("Tulostetaanko kohdistus/otsikkotarra"), forms::vbYesNoCancel,
+                                              QStringLiteral("Postitustarrat kaikille (") + QString::number(kpl) +
+                                                  QStringLiteral(" kpl)"));
+            if (vastaus == forms::vbNo) break;
+            if (vastaus != forms::vbYes) return;
+            Tarrakohde k(kohde);
+            k.kirjoita(kohdistustarra(kpl));
+            k.sulje();
+        }
+    }
+    const int tyhjia = rivejaTarrassa > 4 ? rivejaTarrassa - 4 : rivejaTarrassa >= 1 ? 0 : 2;
+    Tarrakohde k(kohde);
+    if (kpl > 0) rs.MoveFirst();
+    while (!rs.Eof()) {
+        QByteArray tarra;
+        for (int rivi = 1; rivi <= 4; ++rivi)
+            tarra += oemRivi(fe_CharToOem(arvona(rs.Fields(kentat[rivi]).Value())));
+        for (int i = 0; i < tyhjia; ++i)
+            tarra += "\r\n";
+        k.kirjoita(tarra);
+        forms::DoEvents();
+        rs.MoveNext();
+    }
+    k.sulje();
+}
+
+void se_rsTallennaLakana(db::Recordset& rs) {
+    db::Recordset kopio;
+    db::Recordset jarjestetty;
+    QFile tiedosto;
+    try {
+        forms::MDIForm* paa = forms::MainWindow();
+        auto* d = paa ? dynamic_cast<forms::CommonDialog*>(paa->findControl(QStringLiteral("CommonDialog1"))) : nullptr;
+        if (!d) korvio::raise(korvio::err::ObjectVariableNotSet);
+        d->InitDir = EuroBasYht2::fe_apppath();
+        d->CancelError = true;
+        d->FileName = fe_LehdenListanimi();
+        d->DefaultExt = QStringLiteral("001");
+        d->DialogTitle = QStringLiteral("Lehti:Tallennetaan ") + QString::number(rs.RecordCount()) + QStringLiteral("kpl (") +
+                         fe_LehdenJulkaisija() + QStringLiteral(", vaihtoehto 3)");
+        d->Filter = QStringLiteral("tekstitiedosto (*.001)|*.001||");
+        d->Flags = 0x4 | 0x2; // no read-only box, ask before overwriting
+        try {
+            d->ShowSave();
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number != korvio::err::DialogCancelled) throw;
+            forms::MsgBox(QStringLiteral("Ei tallennettu !"));
+            return;
+        }
+        const QString polku = d->FileName;
+        if (polku.isEmpty()) return;
+        kopio = rs.Clone();
+        kopio.setSort(QStringLiteral("paikka, osoite"));
+        jarjestetty = kopio.OpenRecordset();
+        if (jarjestetty.RecordCount() == 0) {
+            forms::MsgBox(QStringLiteral("Ei tallennettavaa !"));
+            return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        tiedosto.setFileName(polku);
+        if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            korvio::raise(korvio::err::PathFileAccessError, polku);
+        int kpl = 0;
+        jarjestetty.MoveFirst();
+        while (!jarjestetty.Eof()) {
+            QString rivi;
+            for (int i = 0; i < 4; ++i)
+                rivi += EuroBasYht2::va(fe_CharToOem(arvona(jarjestetty.Fields(i).Value()).toUpper()), 25);
+            const QByteArray tavut = oemRivi(rivi);
+            if (tiedosto.write(tavut) != tavut.size()) korvio::raise(korvio::err::PathFileAccessError, polku);
+            ++kpl;
+            jarjestetty.MoveNext();
+        }
+        tiedosto.close();
+        forms::MsgBox(QStringLiteral("Tallennettu ") + QString::number(kpl) + QStringLiteral(" kpl"), forms::vbOKOnly,
+                      QStringLiteral("VALMIS"));
+        jarjestetty.Close();
+        kopio.Close();
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        tiedosto.close();
+        if (!jarjestetty.isNothing()) jarjestetty.Close();
+        if (!kopio.isNothing()) kopio.Close();
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(12036, QStringLiteral("euro"), QStringLiteral("se_rsTallennaLakana"));
+    }
+}
+
+} // namespace EuroBasYhteinen
