@@ -52,7 +52,7 @@ frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
     grdHakutulos.DblClick = [this] { valittu(); };
     mnuTulostaPiilo.setVisible(false);
     mnuOsoitteistoRuudulle.Click = [this] {
-        EuroBasYht2::suojattu(114, kModuuli, QStringLiteral("mnuOsoitteistoRuudulle_Click"), [this] {
+        EuroBasYht2::suojattu(114, kKoHakutulosModuuli, QStringLiteral("mnuOsoitteistoRuudulle_Click"), [this] {
             db::Recordset kopio = datHakutulos.Recordset().Clone();
             EuroBasYht2::se_RsRuudulle(kopio, false, QStringLiteral("Osoitteisto ruudulle hakutuloksesta"));
         });
@@ -64,22 +64,22 @@ frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
         m->setVisible(false);
     using KoTiedosto::piilotetutKomennot;
     mnuTiedostoUusi.Click = [] {
-        EuroBasYht2::suojattu(119, kModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+        EuroBasYht2::suojattu(119, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
     };
     mnuTiedostoAvaa.Click = [] {
-        EuroBasYht2::suojattu(117, kModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] { KoTiedosto::TiedostoAvaa(); });
+        EuroBasYht2::suojattu(117, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] { KoTiedosto::TiedostoAvaa(); });
     };
     mnuTallennaToiseksiKortistoksi.Click = [] {
-        EuroBasYht2::suojattu(116, kModuuli, QStringLiteral("mnuTallennaToiseksiKortistoksi_Click"),
+        EuroBasYht2::suojattu(116, kKoHakutulosModuuli, QStringLiteral("mnuTallennaToiseksiKortistoksi_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().tallennaHakutulosKortistoksi); });
     };
     mnuTallennaDOSmuotoon.Click = [] {
-        EuroBasYht2::suojattu(115, kModuuli, QStringLiteral("mnuTallennaDOSmuotoon_Click"),
+        EuroBasYht2::suojattu(115, kKoHakutulosModuuli, QStringLiteral("mnuTallennaDOSmuotoon_Click"),
                               [] { KoTiedosto::TallennaDOSkortistoksi(QStringLiteral("hakutulos")); });
     };
     mnuTiedostoLopeta.Click = [] {
-        EuroBasYht2::suojattu(118, kModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { KoTiedosto::TiedostoLopeta(); });
+        EuroBasYht2::suojattu(118, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { KoTiedosto::TiedostoLopeta(); });
     };
     mnuEtsi.Click = [this] {
         // The search dialog works on the search result itself.

@@ -92,19 +92,19 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
     for (forms::Menu* m : {&mnuTarrat, &mnu_koTarma, &mnuOsoitteisto})
         m->setVisible(false);
     mnuTarrat.Click = [] {
-        EuroBasYht2::suojattu(98, kModuuli, QStringLiteral("mnuTarrat_Click"), [] {
+        EuroBasYht2::suojattu(98, kRajattuModuuli, QStringLiteral("mnuTarrat_Click"), [] {
             KoRsTulosta::gTarraIkkuna = QStringLiteral("frmRajattu");
             KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitetarrat);
         });
     };
     // The classic handler had no code of its own; its failures carry the window and handler.
     mnu_koTarma.Click = [] {
-        EuroBasYht2::suojattu(0, kModuuli, QStringLiteral("mnu_koTarma_Click"), [] {
+        EuroBasYht2::suojattu(0, kRajattuModuuli, QStringLiteral("mnu_koTarma_Click"), [] {
             KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().matriisitarrat, QStringLiteral("frmRajattu"));
         });
     };
     mnuOsoitteisto.Click = [] {
-        EuroBasYht2::suojattu(97, kModuuli, QStringLiteral("mnuOsoitteisto_Click"), [] {
+        EuroBasYht2::suojattu(97, kRajattuModuuli, QStringLiteral("mnuOsoitteisto_Click"), [] {
             KoRsTulosta::ajaPiilotettu(KoRsTulosta::tulostusHooks().osoitteisto, QStringLiteral("frmRajattu"));
         });
     };
@@ -160,7 +160,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         m->setVisible(false);
     using KoTiedosto::piilotetutKomennot;
     mnuTiedostoUusi.Click = [] {
-        EuroBasYht2::suojattu(103, kModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+        EuroBasYht2::suojattu(103, kRajattuModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
     };
     mnuLiitaLeikepoydalta.Click = [this] {
@@ -168,11 +168,11 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         EuroBasYht2::se_RsLeikepoydalta(rs);
     };
     mnuMuokkaaPoista.Click = [] {
-        EuroBasYht2::suojattu(93, kModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
+        EuroBasYht2::suojattu(93, kRajattuModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
                               [] { KoTiedosto::aja(piilotetutKomennot().rajatutMuokkaaPoista); });
     };
     mnuMuokkaaTyhjenna.Click = [this] {
-        EuroBasYht2::suojattu(94, kModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
+        EuroBasYht2::suojattu(94, kRajattuModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
             if (forms::MsgBox(QStringLiteral("Tyhjennän koko osakortiston."), forms::vbOKCancel) == forms::vbCancel)
                 return;
             forms::setMousePointer(forms::vbHourglass);
@@ -185,7 +185,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         forms::setMousePointer(forms::vbDefault);
     };
     mnuMuokkaaJarjesta.Click = [] {
-        EuroBasYht2::suojattu(92, kModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
+        EuroBasYht2::suojattu(92, kRajattuModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
             const auto& jarjesta = piilotetutKomennot().jarjestaValiaikaisesti;
             KoTiedosto::aja(jarjesta ? std::function<void()>([&] { jarjesta(true); }) : nullptr);
         });
@@ -193,7 +193,7 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
 }
 
 void frmRajattu::mnuTyovaiheOstolaskut_Click() {
-    EuroBasYht2::suojattu(107, kModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
+    EuroBasYht2::suojattu(107, kRajattuModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
         forms::setMousePointer(forms::vbHourglass);
         if (!Tyovaihe::kaynnistimet().ostolaskutila)
             korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Ostolaskuja ei ole tässä ohjelmassa."));

@@ -7,7 +7,7 @@ using namespace reskontra;
 
 namespace {
 
-class Muistutusluvut : public ReskontraTest {
+class MuistutuslukuTesti : public ReskontraTest {
   protected:
     // A template of `rivit` lines, written as the ledger keeps its templates.
     QString pohja(const QStringList& rivit) {
@@ -32,7 +32,7 @@ class Muistutusluvut : public ReskontraTest {
     int m_tauluja = 0;
 };
 
-TEST_F(Muistutusluvut, PageFiguresOfTheTemplates) {
+TEST_F(MuistutuslukuTesti, PageFiguresOfTheTemplates) {
     const QStringList kymmenen = QStringList{"Maksumuistutus @PVM"} + toista("  @MUISTUTUSRIVI", 10) + QStringList{"@LOPPU"};
     // Statement: three row lines, then a block of 12 lines between two markers, which
     // holds one row line of its own (counted again on following pages).
@@ -67,7 +67,7 @@ TEST_F(Muistutusluvut, PageFiguresOfTheTemplates) {
     }
 }
 
-TEST_F(Muistutusluvut, TheStatementOfTheEdgeCaseListTakesFourPages) {
+TEST_F(MuistutuslukuTesti, TheStatementOfTheEdgeCaseListTakesFourPages) {
     // Three row lines and a block of 12 lines: following pages hold 15 rows.
     rivit(30);
     KoRsTulosta::AlustaTilioteLuvut(pohja(toista("@TILIOTERIVI", 3) + QStringList{"@000TILIOTERIVI"} +
@@ -77,7 +77,7 @@ TEST_F(Muistutusluvut, TheStatementOfTheEdgeCaseListTakesFourPages) {
     EXPECT_EQ(KoRsTulosta::gSivujaYhteensa, 4);
 }
 
-TEST_F(Muistutusluvut, NoRowsLeavesTheReservedRowsAsTheyWere) {
+TEST_F(MuistutuslukuTesti, NoRowsLeavesTheReservedRowsAsTheyWere) {
     rivit(3);
     KoRsTulosta::AlustaTilioteLuvut(pohja(toista("@TILIOTERIVI", 10)));
     ASSERT_EQ(KoRsTulosta::gLisarivit, 2);
@@ -88,7 +88,7 @@ TEST_F(Muistutusluvut, NoRowsLeavesTheReservedRowsAsTheyWere) {
     EXPECT_EQ(KoRsTulosta::gLisarivit, 2);
 }
 
-TEST_F(Muistutusluvut, FailuresEndThroughTheLoggerWithTheFiguresReached) {
+TEST_F(MuistutuslukuTesti, FailuresEndThroughTheLoggerWithTheFiguresReached) {
     // Following pages of 2 rows never catch up with the 2 rows each page adds: the count
     // used to loop for ever.
     rivit(10);

@@ -10,7 +10,7 @@ using namespace reskontra;
 
 namespace {
 
-class Rekisterituonnit : public ReskontraTest {
+class TuontiTesti : public ReskontraTest {
   protected:
     // Lines in code page 850, CR LF each.
     static QByteArray oemRivit(const QList<QByteArray>& rivit) {
@@ -34,7 +34,7 @@ QList<QByteArray> myyjakortti(const QByteArray& nimi, const QByteArray& asno) {
             asno, "RIVI11", "RIVI12"};
 }
 
-TEST_F(Rekisterituonnit, SellerCardsUpToTheCardTheFileEndsIn) {
+TEST_F(TuontiTesti, SellerCardsUpToTheCardTheFileEndsIn) {
     avaa("Myyjät", "mk");
     const QString tyhja = dataRoot + "/tyhja.kvm.txt";
     kirjoita(tyhja, QByteArray());
@@ -64,10 +64,10 @@ TEST_F(Rekisterituonnit, SellerCardsUpToTheCardTheFileEndsIn) {
         EXPECT_FALSE(r.join('|').contains("RIVI1")) << r.join('|').toStdString();
 }
 
-class RekTuonti : public Rekisterituonnit {
+class RekTuontiTesti : public TuontiTesti {
   protected:
     void SetUp() override {
-        Rekisterituonnit::SetUp();
+        TuontiTesti::SetUp();
         avaa("Asiakkaat", "ak");
         maarittely = dataRoot + "/aska$oma.rek";
         // Lines 1-21 unused, 22 the count, 23 unused, the names, one unused, the widths.
@@ -90,7 +90,7 @@ class RekTuonti : public Rekisterituonnit {
     QString maarittely;
 };
 
-TEST_F(RekTuonti, DefinitionAndDataFileOfTheOtherProgram) {
+TEST_F(RekTuontiTesti, DefinitionAndDataFileOfTheOtherProgram) {
     const KoTiedosto::RekMaarittely m = KoTiedosto::fe_LueRekMaarittely(maarittely);
     EXPECT_EQ(m.nimet, (QStringList{"NIMI", "OSOITE", "SALDO"}));
     EXPECT_EQ(m.leveydet, (QList<int>{10, 20, 5}));
@@ -125,7 +125,7 @@ TEST_F(RekTuonti, DefinitionAndDataFileOfTheOtherProgram) {
     EXPECT_EQ(sarake("Asiakkaat", "Paikka"), (QStringList{"", ""}));
 }
 
-TEST_F(RekTuonti, CancelledMapOrFileChoiceImportsNothing) {
+TEST_F(RekTuontiTesti, CancelledMapOrFileChoiceImportsNothing) {
     kirjoita(dataRoot + "/aska$rek.rek", "HEAD!" + tietue("Nimi", "Osoite", "1"));
     h->expectFileDialog(maarittely);
     h->onModal<frmRekKentat>([&](frmRekKentat& d) { h->click(d.cmdPeruuta); });
@@ -136,10 +136,10 @@ TEST_F(RekTuonti, CancelledMapOrFileChoiceImportsNothing) {
     EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
 }
 
-class DosAvoimet : public Rekisterituonnit {
+class DosAvoimetTesti : public TuontiTesti {
   protected:
     void SetUp() override {
-        Rekisterituonnit::SetUp();
+        TuontiTesti::SetUp();
         qex = company + "Yritys.qex";
         tiedosto = dataRoot + "/avoin.ore";
     }
@@ -161,7 +161,7 @@ class DosAvoimet : public Rekisterituonnit {
     QString qex, tiedosto;
 };
 
-TEST_F(DosAvoimet, InvoicesWithCashDiscountAndDates) {
+TEST_F(DosAvoimetTesti, InvoicesWithCashDiscountAndDates) {
     luoOstolaskut();
     kirjoita(tiedosto, oemRivit(lasku("\x8ebb\x99", "1000", "2", "ei pvm") + lasku("Toinen", "1000", "", "10.3.2024")));
     h->expectFileDialog(tiedosto);
@@ -180,7 +180,7 @@ TEST_F(DosAvoimet, InvoicesWithCashDiscountAndDates) {
         EXPECT_FALSE(rivi.join('|').contains("ROSKA"));
 }
 
-TEST_F(DosAvoimet, MissingLedgerOrTableWritesNothingAndCancelEndsSilently) {
+TEST_F(DosAvoimetTesti, MissingLedgerOrTableWritesNothingAndCancelEndsSilently) {
     kirjoita(tiedosto, oemRivit(lasku("Myyjä", "10", "", "")));
     h->expectFileDialog(tiedosto);
     KoTiedosto::YhdistaDOSavoimet();
@@ -202,7 +202,7 @@ TEST_F(DosAvoimet, MissingLedgerOrTableWritesNothingAndCancelEndsSilently) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
-TEST_F(Rekisterituonnit, SecondEntryOfTheDosCardImportIsTheLiveImport) {
+TEST_F(TuontiTesti, SecondEntryOfTheDosCardImportIsTheLiveImport) {
     avaa("Asiakkaat", "ak");
     const QString polku = dataRoot + "/asiakkaat.kto";
     QByteArray kortti;
@@ -216,7 +216,7 @@ TEST_F(Rekisterituonnit, SecondEntryOfTheDosCardImportIsTheLiveImport) {
     EXPECT_EQ(sarake("Asiakkaat", "Numero"), (QStringList{"1234"}));
 }
 
-TEST_F(Rekisterituonnit, SellerNamesGetOneCapitalLetter) {
+TEST_F(TuontiTesti, SellerNamesGetOneCapitalLetter) {
     {
         db::Database d = db::CreateDatabase(company + "myyja.kvm");
         d.Execute("CREATE TABLE [Myyjät] (Nimi TEXT(50))");

@@ -18,6 +18,17 @@ class ReskontraTest : public perhetuloste::PerhetulosteTest {
         Globaalit::gdbkvx = laskut;
     }
 
+    // Types into a text box as a user replacing what it holds: click, select all, type.
+    void korvaa(forms::TextBox& t, const QString& teksti) {
+        h->click(t);
+        t.setSelStart(0);
+        t.setSelLength(int(t.Text().size()));
+        if (teksti.isEmpty())
+            h->keys("{DEL}");
+        else
+            h->type(t, teksti);
+    }
+
     // One ledger item with the given columns.
     void rivi(const QVariantMap& kentat) const { reskontratesti::lisaa(laskut, "Reskontra", kentat); }
 

@@ -18,7 +18,7 @@ using namespace reskontra;
 
 namespace {
 
-class Reskontraluettelot : public ReskontraTest {
+class ReskontralistaTesti : public ReskontraTest {
   protected:
     void SetUp() override {
         ReskontraTest::SetUp();
@@ -111,7 +111,7 @@ std::vector<std::pair<int, double>> tasan(std::vector<std::pair<int, double>> a,
 const std::vector<std::pair<int, double>> kKaikki = {{1, 0.5}, {2, 0.5},  {3, 0.5},  {4, 1},  {6, 1}, {7, 3},
                                                     {8, 2},   {12, 2},   {13, 2},   {14, 2}, {30, 5}};
 
-TEST_F(Reskontraluettelot, NineListsOfTheLedgerWindow) {
+TEST_F(ReskontralistaTesti, NineListsOfTheLedgerWindow) {
     const std::vector<Lista> listat = {
         {"kaikki", KoRsTulosta::ReskontratapahtumienLuetteloPaperille, "Reskontratapahtumien luettelo", "datKaikki",
          nullptr, 0, 39, {}, kKaikki, {13, 14}, {13, 14}, false, 297},
@@ -238,7 +238,7 @@ TEST_F(Reskontraluettelot, NineListsOfTheLedgerWindow) {
     reports.clear();
 }
 
-TEST_F(Reskontraluettelot, EmptyWindowPrintsNothing) {
+TEST_F(ReskontralistaTesti, EmptyWindowPrintsNothing) {
     frmReskontra& w = ikkuna();
     w.datKaikki.setDatabaseName(laskut);
     w.datKaikki.setRecordSource("Reskontra");
@@ -251,10 +251,10 @@ TEST_F(Reskontraluettelot, EmptyWindowPrintsNothing) {
 }
 
 // The ledger rows of the period list: invoice numbers by date and status.
-class Jaksolista : public Reskontraluettelot {
+class JaksolistaTesti : public ReskontralistaTesti {
   protected:
     void SetUp() override {
-        Reskontraluettelot::SetUp();
+        ReskontralistaTesti::SetUp();
         const struct {
             const char* numero;
             const char* pvm;
@@ -275,8 +275,8 @@ class Jaksolista : public Reskontraluettelot {
         h->onModal<frmJakso>([&](frmJakso& d) {
             kysymys = d.Caption();
             kohde = d.lblKohde.Caption();
-            h->type(d.txtAlku, alku);
-            h->type(d.txtLoppu, loppu);
+            korvaa(d.txtAlku, alku);
+            korvaa(d.txtLoppu, loppu);
             h->click(d.cmdOK);
         });
         w.mnuValitultaJaksoltaRuudulle_Click();
@@ -298,7 +298,7 @@ class Jaksolista : public Reskontraluettelot {
     QString kysymys, kohde;
 };
 
-TEST_F(Jaksolista, PeriodInvoicesOnScreen) {
+TEST_F(JaksolistaTesti, PeriodInvoicesOnScreen) {
     aja("1.3.2024", "31.3.2024");
     ASSERT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(kysymys, "Laskutuslista valitulta jaksolta ruudulle");
@@ -310,7 +310,7 @@ TEST_F(Jaksolista, PeriodInvoicesOnScreen) {
     EXPECT_EQ(nakyvat, (QStringList{"100", "101", "107"}));
 }
 
-TEST_F(Jaksolista, EmptyPeriodBadDateAndCancel) {
+TEST_F(JaksolistaTesti, EmptyPeriodBadDateAndCancel) {
     h->expectMsgBox("Ei tulostettavia rivejä.");
     aja("1.1.2020", "31.1.2020");
     EXPECT_TRUE(ruudulla().isEmpty());
@@ -337,7 +337,7 @@ TEST_F(Jaksolista, EmptyPeriodBadDateAndCancel) {
     EXPECT_TRUE(ruudulla().isEmpty());
 }
 
-TEST_F(Reskontraluettelot, FreeLedgerIdentifierIsEmptyInBothWindows) {
+TEST_F(ReskontralistaTesti, FreeLedgerIdentifierIsEmptyInBothWindows) {
     rivi({{"Reskontratunniste", "7"}});
     EXPECT_EQ(forms::instance<frmMyyntitilaus>().VapaaReskontratunniste(), QString());
     EXPECT_EQ(forms::instance<frmOstotilaus>().VapaaReskontratunniste(), QString());

@@ -17,7 +17,7 @@ using namespace reskontra;
 
 namespace {
 
-class Reskontratarrat : public ReskontraTest {
+class ReskontratarraTesti : public ReskontraTest {
   protected:
     void SetUp() override {
         ReskontraTest::SetUp();
@@ -53,7 +53,7 @@ class Reskontratarrat : public ReskontraTest {
             h->click(d.optMatriisi);
             h->expectFileDialog(tiedosto);
             h->click(d.cmdTiedosto);
-            h->type(d.txtRiveja, "6");
+            korvaa(d.txtRiveja, "6");
             h->click(d.cmdOK);
         });
     }
@@ -68,7 +68,7 @@ class Reskontratarrat : public ReskontraTest {
     QString tiedosto;
 };
 
-TEST_F(Reskontratarrat, ThreeSelectionsOfOneLedger) {
+TEST_F(ReskontratarraTesti, ThreeSelectionsOfOneLedger) {
     // Reminded on 5.3.2024, whatever their status.
     matriisiin();
     KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("5.3.2024");
@@ -82,8 +82,8 @@ TEST_F(Reskontratarrat, ThreeSelectionsOfOneLedger) {
         otsikko = d.Caption();
         alku = d.txtAlku.Text();
         loppu = d.txtLoppu.Text();
-        h->type(d.txtAlku, "1.3.2024");
-        h->type(d.txtLoppu, "31.3.2024");
+        korvaa(d.txtAlku, "1.3.2024");
+        korvaa(d.txtLoppu, "31.3.2024");
         h->click(d.cmdOK);
     });
     h->expectFileDialog(tiedosto); // the file exists: the save dialog has asked before replacing
@@ -103,7 +103,7 @@ TEST_F(Reskontratarrat, ThreeSelectionsOfOneLedger) {
     EXPECT_EQ(nimet(), (QStringList{"Äijälä Oy", "Gamma"}));
 }
 
-TEST_F(Reskontratarrat, MatrixTextByteForByte) {
+TEST_F(ReskontratarraTesti, MatrixTextByteForByte) {
     matriisiin();
     KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("6.3.2024");
     ASSERT_TRUE(reports.isEmpty()) << raportit();
@@ -116,7 +116,7 @@ TEST_F(Reskontratarrat, MatrixTextByteForByte) {
     EXPECT_TRUE(tavut(tiedosto).startsWith("\x8eij\x84l\x84 Oy\r\n\r\nTie 1\r\n00100 HELSINKI\r\n\r\n\r\nGamma\r\n"));
 }
 
-TEST_F(Reskontratarrat, NothingSelectedOrCancelledPrintsNothing) {
+TEST_F(ReskontratarraTesti, NothingSelectedOrCancelledPrintsNothing) {
     const size_t tyot = laser->jobs().size();
     // No output dialog: no handler is registered, so one would fail the test.
     h->expectMsgBox("Ei tulostettavaa");
@@ -133,7 +133,7 @@ TEST_F(Reskontratarrat, NothingSelectedOrCancelledPrintsNothing) {
 
     // A bound that is no date ends the window's labels through the logger.
     h->onModal<frmJakso>([&](frmJakso& d) {
-        h->type(d.txtAlku, "32.3.2024");
+        korvaa(d.txtAlku, "32.3.2024");
         h->click(d.cmdOK);
     });
     forms::instance<frmOstotilaus>().mnPostitustarrat2(1);
@@ -144,12 +144,12 @@ TEST_F(Reskontratarrat, NothingSelectedOrCancelledPrintsNothing) {
     reports.clear();
 }
 
-TEST_F(Reskontratarrat, LabelSheetsOnTheChosenPrinter) {
+TEST_F(ReskontratarraTesti, LabelSheetsOnTheChosenPrinter) {
     h->onModal<frmTarratulostus>([&](frmTarratulostus& d) {
         EXPECT_TRUE(d.optArkit.Value());
         h->choose(d.cboPrinter, "Laser");
-        h->type(d.txtRinnan, "2");
-        h->type(d.txtAlakkain, "4");
+        korvaa(d.txtRinnan, "2");
+        korvaa(d.txtAlakkain, "4");
         h->click(d.cmdOK);
     });
     KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("5.3.2024");

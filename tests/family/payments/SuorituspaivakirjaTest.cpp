@@ -11,7 +11,7 @@ using namespace reskontra;
 
 namespace {
 
-class Suorituspaivakirja : public ReskontraTest {
+class SuorPvkTesti : public ReskontraTest {
   protected:
     void SetUp() override {
         ReskontraTest::SetUp();
@@ -40,12 +40,12 @@ class Suorituspaivakirja : public ReskontraTest {
              const QString& erotustili = "2990", const QString& alku = "1.3.2024") {
         h->onModal<frmSuorituspaivakirja>([=, this](frmSuorituspaivakirja& d) {
             nakyiErotustili = d.txtErotustili.Text();
-            h->type(d.txtAlkaen, alku);
-            h->type(d.txtPaattyen, "31.3.2024");
-            h->type(d.txtMyyntisaamiset, tili);
-            h->type(d.txtTositelaji, "SUORITUS9");
-            h->type(d.txtPolku, pvk);
-            h->type(d.txtErotustili, erotustili);
+            korvaa(d.txtAlkaen, alku);
+            korvaa(d.txtPaattyen, "31.3.2024");
+            korvaa(d.txtMyyntisaamiset, tili);
+            korvaa(d.txtTositelaji, "SUORITUS9");
+            korvaa(d.txtPolku, pvk);
+            korvaa(d.txtErotustili, erotustili);
             h->click(d.cmdOK);
         });
         h->onModal<frmRuudulleModaalinen>([=, this](frmRuudulleModaalinen& d) {
@@ -77,7 +77,7 @@ class Suorituspaivakirja : public ReskontraTest {
     int ruudulla = -1;
 };
 
-TEST_F(Suorituspaivakirja, EntriesByPaymentClass) {
+TEST_F(SuorPvkTesti, EntriesByPaymentClass) {
     const QString N = "<Null>";
     const struct {
         const char* nimi;
@@ -119,7 +119,7 @@ TEST_F(Suorituspaivakirja, EntriesByPaymentClass) {
     EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "1910", "1700", "100", N}));
 }
 
-TEST_F(Suorituspaivakirja, DifferenceMatchedOnTheSessionAndCustomer) {
+TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
     // Item 5's payment session is the session of item 6, whose customer is the same; the
     // stored session holds an apostrophe, which must not break the match.
     suoritus("5", 110, 100, {{"Suorituksen istunto", "O'Neil 1"}});
@@ -139,7 +139,7 @@ TEST_F(Suorituspaivakirja, DifferenceMatchedOnTheSessionAndCustomer) {
                                               {"8", "L8", "1910", "1700", "20"}}));
 }
 
-TEST_F(Suorituspaivakirja, PeriodBoundsAndVoucherOrder) {
+TEST_F(SuorPvkTesti, PeriodBoundsAndVoucherOrder) {
     suoritus("10", 1, 1, {{"Viimeisin suorituspäivä", "31.3.2024"}});
     suoritus("9", 2, 2, {{"Viimeisin suorituspäivä", "1.3.2024"}});
     suoritus("11", 3, 3, {{"Viimeisin suorituspäivä", "1.4.2024"}});
@@ -150,7 +150,7 @@ TEST_F(Suorituspaivakirja, PeriodBoundsAndVoucherOrder) {
     EXPECT_EQ(viennit(), (QList<QStringList>{{"9", "L9", "1910", "1700", "2"}, {"10", "L10", "1910", "1700", "1"}}));
 }
 
-TEST_F(Suorituspaivakirja, JournalByAccount) {
+TEST_F(SuorPvkTesti, JournalByAccount) {
     suoritus("5", 105, 100, {{"Ylikorkoa mk", 5.0}});
     suoritus("6", 98, 100, {{"Kassa-alea mk", 2.0}, {"Pankkitili", "1920"}});
     suoritus("7", 50, 50, {{"Pankkitili", ""}});
@@ -164,7 +164,7 @@ TEST_F(Suorituspaivakirja, JournalByAccount) {
                                               {"<Null>", "<Null>", "<Null>", "8400", "5"}}));
 }
 
-TEST_F(Suorituspaivakirja, FilesAtThePathAreAskedForOrRefused) {
+TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
     suoritus("5", 100, 100);
     // The company's own invoice database, or any file that is no journal, is refused.
     for (const QString& polku : {laskut, company + "muistio.txt"}) {
@@ -204,7 +204,7 @@ TEST_F(Suorituspaivakirja, FilesAtThePathAreAskedForOrRefused) {
     EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), QStringList{"pvk.kvx"});
 }
 
-TEST_F(Suorituspaivakirja, DifferenceAccountIsAskedAndRemembered) {
+TEST_F(SuorPvkTesti, DifferenceAccountIsAskedAndRemembered) {
     suoritus("5", 100, 100);
     suoritus("6", 110, 100, {{"Laskunnumero", "L-4711"}});
     // Without a difference account the run names the invoice and writes nothing.
@@ -222,19 +222,19 @@ TEST_F(Suorituspaivakirja, DifferenceAccountIsAskedAndRemembered) {
     EXPECT_EQ(nakyiErotustili, "2991");
 }
 
-TEST_F(Suorituspaivakirja, LongAccountIsRefusedAndThePrintBalancesTheTypedAccount) {
+TEST_F(SuorPvkTesti, LongAccountIsRefusedAndThePrintBalancesTheTypedAccount) {
     suoritus("5", 100, 100);
     suoritus("6", 250, 250);
     bool kieltaytyi = false;
     h->onModal<frmSuorituspaivakirja>([&](frmSuorituspaivakirja& d) {
-        h->type(d.txtAlkaen, "1.3.2024");
-        h->type(d.txtPaattyen, "31.3.2024");
-        h->type(d.txtPolku, pvk);
-        h->type(d.txtMyyntisaamiset, "170012345");
+        korvaa(d.txtAlkaen, "1.3.2024");
+        korvaa(d.txtPaattyen, "31.3.2024");
+        korvaa(d.txtPolku, pvk);
+        korvaa(d.txtMyyntisaamiset, "170012345");
         h->expectMsgBox("enintään 8 merkkiä");
         h->click(d.cmdOK);
         kieltaytyi = d.Visible();
-        h->type(d.txtMyyntisaamiset, "17001234");
+        korvaa(d.txtMyyntisaamiset, "17001234");
         h->click(d.cmdOK);
     });
     h->onModal<frmRuudulleModaalinen>([&](frmRuudulleModaalinen& d) { h->click(d.cmdTulosta); });
@@ -253,7 +253,7 @@ TEST_F(Suorituspaivakirja, LongAccountIsRefusedAndThePrintBalancesTheTypedAccoun
     EXPECT_TRUE(summa);
 }
 
-TEST_F(Suorituspaivakirja, InvoicingJournalPrintsDebitsMinusCredits) {
+TEST_F(SuorPvkTesti, InvoicingJournalPrintsDebitsMinusCredits) {
     {
         db::Database d = db::CreateDatabase(pvk);
         d.Execute(KoRsTulosta::fe_PaivakirjanLuontilause("pvk01_laskutuspäiväkirja"));
