@@ -163,7 +163,7 @@ class DosAvoimetTesti : public TuontiTesti {
 
 TEST_F(DosAvoimetTesti, InvoicesWithCashDiscountAndDates) {
     luoOstolaskut();
-    kirjoita(tiedosto, oemRivit(lasku("\x8ebb\x99", "1000", "2", "ei pvm") + lasku("Toinen", "1000", "", "10.3.2024")));
+    kirjoita(tiedosto, oemRivit(lasku("\x8e" "bb\x99", "1000", "2", "ei pvm") + lasku("Toinen", "1000", "", "10.3.2024")));
     h->expectFileDialog(tiedosto);
     KoTiedosto::YhdistaDOSavoimet();
     ASSERT_TRUE(reports.isEmpty()) << raportit();

@@ -6,9 +6,8 @@
 #include "family/payments/Reskontratarrat.h"
 #include "family/payments/frmReskontra.h"
 #include "orders/windows/Myyntitilaus.h"
-#include "orders/windows/frmMyyntitilaus.h"
-#include "orders/windows/frmOstotilaus.h"
 #include "platform/runtime/Format.h"
+#include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
 
 #include <QDate>
@@ -86,8 +85,7 @@ TEST_F(ReskontratarraTesti, ThreeSelectionsOfOneLedger) {
         korvaa(d.txtLoppu, "31.3.2024");
         h->click(d.cmdOK);
     });
-    h->expectFileDialog(tiedosto); // the file exists: the save dialog has asked before replacing
-    forms::instance<frmOstotilaus>().mnPostitustarrat2(1);
+    Reskontratarrat::Postitustarrat2("frmOstotilaus", 1);
     ASSERT_TRUE(reports.isEmpty()) << raportit();
     const QString tanaan = rt::Format(QDate::currentDate(), "d.m.yyyy");
     EXPECT_EQ(otsikko, "Postitustarrat valitulta jaksolta");
@@ -98,7 +96,7 @@ TEST_F(ReskontratarraTesti, ThreeSelectionsOfOneLedger) {
 
     // The session's items, the cash invoice included.
     Myyntitilaus::gIstunto = "S1";
-    forms::instance<frmMyyntitilaus>().mnPostitustarrat2(0);
+    Reskontratarrat::Postitustarrat2("frmMyyntitilaus", 0);
     ASSERT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(nimet(), (QStringList{"Äijälä Oy", "Gamma"}));
 }
@@ -109,10 +107,10 @@ TEST_F(ReskontratarraTesti, MatrixTextByteForByte) {
     ASSERT_TRUE(reports.isEmpty()) << raportit();
     // Four lines (the empty additional name too), then blank lines to the label's six.
     EXPECT_EQ(tavut(tiedosto), QByteArray("Gamma\r\n\r\nPolku 3\r\n33100 TAMPERE\r\n\r\n\r\n"));
-    matriisiin();
-    h->expectFileDialog(tiedosto);
+    // The file is chosen in a save dialog that asks before replacing one.
+    EXPECT_TRUE(forms::instance<frmMDI>().CommonDialog1.Flags & forms::cdl::OFNOverwritePrompt);
     Myyntitilaus::gIstunto = "S1";
-    forms::instance<frmOstotilaus>().mnPostitustarrat2(3);
+    Reskontratarrat::Postitustarrat2("frmOstotilaus", 3);
     EXPECT_TRUE(tavut(tiedosto).startsWith("\x8eij\x84l\x84 Oy\r\n\r\nTie 1\r\n00100 HELSINKI\r\n\r\n\r\nGamma\r\n"));
 }
 
@@ -125,7 +123,7 @@ TEST_F(ReskontratarraTesti, NothingSelectedOrCancelledPrintsNothing) {
     KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("5.3.2024");
     EXPECT_TRUE(Perusasetukset::gPeruttu);
     h->onModal<frmJakso>([&](frmJakso& d) { h->click(d.cmdPeruuta); });
-    forms::instance<frmMyyntitilaus>().mnPostitustarrat2(2);
+    Reskontratarrat::Postitustarrat2("frmMyyntitilaus", 2);
     EXPECT_TRUE(Perusasetukset::gPeruttu);
     EXPECT_EQ(laser->jobs().size(), tyot);
     EXPECT_FALSE(QFile::exists(tiedosto));
@@ -136,7 +134,7 @@ TEST_F(ReskontratarraTesti, NothingSelectedOrCancelledPrintsNothing) {
         korvaa(d.txtAlku, "32.3.2024");
         h->click(d.cmdOK);
     });
-    forms::instance<frmOstotilaus>().mnPostitustarrat2(1);
+    Reskontratarrat::Postitustarrat2("frmOstotilaus", 1);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].koodi, 0);
     EXPECT_EQ(reports[0].moduuli, "frmOstotilaus");

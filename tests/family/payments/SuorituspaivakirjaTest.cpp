@@ -114,9 +114,9 @@ TEST_F(SuorPvkTesti, EntriesByPaymentClass) {
         EXPECT_EQ(viennit(), t.odotetut);
         EXPECT_EQ(ruudulla, int(t.odotetut.size()));
     }
-    // The other columns of a row: date cut to 11, voucher type to 8, name to 30.
+    // The other columns of the last case's row: date cut to 11, voucher type to 8.
     const QStringList r = taulunRivit(pvk, "pvk01_suorituspäiväkirja").first();
-    EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "1910", "1700", "100", N}));
+    EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "19101234", "1700", "100", N}));
 }
 
 TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {

@@ -1,11 +1,11 @@
 // The ledger's period invoice list on the desktop, for a look under a display: builds a small
-// invoice database in the given folder, opens the main window and runs the purchase
-// window's "invoices of a chosen period on screen" member, whose period dialog the person
-// (or xdotool) answers. Usage: korvio-reskontra <scratch folder>
+// invoice database in the given folder, opens the main window and runs the ledger's
+// "invoices of a chosen period on screen" (the purchase window's member without the order
+// window, which needs a whole company), whose period dialog the person (or xdotool) answers. Usage: korvio-reskontra <scratch folder>
 #include "app/Sovellus.h"
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "foundation/Globaalit.h"
-#include "orders/windows/frmOstotilaus.h"
+#include "family/payments/Reskontraluettelot.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         d.Close();
     }
     forms::instance<frmMDI>().Show();
-    QTimer::singleShot(300, [] { forms::instance<frmOstotilaus>().mnuValitultaJaksoltaRuudulle_Click(); });
+    QTimer::singleShot(300, [] { Reskontraluettelot::ValitultaJaksoltaRuudulle(); });
     const int tila = app.exec();
     forms::shutdown();
     return tila;
