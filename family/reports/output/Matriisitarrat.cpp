@@ -39,9 +39,9 @@ bool onJono(const QString& kohde) {
 }
 
 // One opening of the target: a file written in place, or a queue fed raw from a work file.
-class Kohde {
+class Tarrakohde {
   public:
-    explicit Kohde(const QString& kohde)
+    explicit Tarrakohde(const QString& kohde)
         : m_jono(onJono(kohde) ? kohde : QString()),
           m_tiedosto(m_jono.isEmpty() ? kohde : os::privateTempFile(QStringLiteral("~matrtarr.tmp"))) {
         if (!m_tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -102,13 +102,13 @@ void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaT
                                                   QStringLiteral(" kpl)"));
             if (vastaus == forms::vbNo) break;
             if (vastaus != forms::vbYes) return;
-            Kohde k(kohde);
+            Tarrakohde k(kohde);
             k.kirjoita(kohdistustarra(kpl));
             k.sulje();
         }
     }
     const int tyhjia = rivejaTarrassa > 4 ? rivejaTarrassa - 4 : rivejaTarrassa >= 1 ? 0 : 2;
-    Kohde k(kohde);
+    Tarrakohde k(kohde);
     if (kpl > 0) rs.MoveFirst();
     while (!rs.Eof()) {
         QByteArray tarra;

@@ -47,7 +47,7 @@ void summarivi(const QString& nimi, const QString& arvo) {
     p.Print(arvo);
 }
 
-QString rahana(double d) {
+QString pvkRahana(double d) {
     return rt::Format(d, QStringLiteral("### ### ##0.00"));
 }
 
@@ -103,8 +103,8 @@ void paivakirja(db::Recordset& rs, const QString& otsikko, const QString& otsikk
 
     print::Printer& p = print::printer();
     p.Print();
-    summarivi(QStringLiteral("Debet yht."), rahana(l.debet));
-    summarivi(QStringLiteral("Kredit yht."), rahana(-l.kredit));
+    summarivi(QStringLiteral("Debet yht."), pvkRahana(l.debet));
+    summarivi(QStringLiteral("Kredit yht."), pvkRahana(-l.kredit));
     summarivi(QStringLiteral("Rivejä"), kappaleina(l.riveja));
     summarivi(QStringLiteral("Vientejä"), kappaleina(l.vienteja));
     summarivi(QStringLiteral("Tositteita"), kappaleina(l.tositteita));
@@ -127,7 +127,7 @@ void se_RsPaperilleSuorPvk(int etumerkki, const QString& saldoteksti, const QStr
                                               tilinSumma(kanta, taulu, QStringLiteral("Kredit"), tili));
             kanta.Close();
             print::printer().Print();
-            summarivi(saldoteksti, rahana(saldo));
+            summarivi(saldoteksti, pvkRahana(saldo));
         });
     } catch (...) {
         se_RsKeskeyta(2029, kPvkModuuli, QStringLiteral("se_RsPaperilleSuorPvk"), true);

@@ -109,8 +109,8 @@ class SiirtoTest : public testsupport::YritysTesti {
         f.write(sisalto);
     }
 
-    // Twips from the printable area's corner in centimetres.
-    static double cm(double twips) { return twips / 567.0; }
+    // Twips from the printable area's corner in centimetres (1440 twips to the inch).
+    static double cm(double twips) { return twips * 2.54 / 1440.0; }
 
     db::Database kanta;
     std::shared_ptr<print::RecordingDevices> devices;

@@ -5,6 +5,7 @@
 
 #include "family/reports/printing/Laskutuslistat.h"
 #include "platform/print/PdfBackend.h"
+#include "platform/runtime/Format.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmTulostin.h"
 

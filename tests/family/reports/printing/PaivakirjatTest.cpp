@@ -167,7 +167,9 @@ TEST_F(Paivakirjat, ScreenJournalPrintsOnlyWhenAccepted) {
     EuroBasYhteinen::se_RsRuudullePvk(tyhja, true);
     h->expectMsgBox("Ei tulostettavia rivejä.");
     EuroBasYhteinen::se_RsRuudullePvk(tyhja);
-    EXPECT_EQ(h->shownBoxes(), QStringList{"Tulostus ruudulle | Ei tulostettavia rivejä."});
+    // Once only: the call with the flag showed nothing (the grid windows shown above are
+    // listed too).
+    EXPECT_EQ(h->shownBoxes().filter("Ei tulostettavia"), QStringList{"Tulostus ruudulle | Ei tulostettavia rivejä."});
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 

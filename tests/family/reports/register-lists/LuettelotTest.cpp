@@ -74,7 +74,8 @@ TEST_F(Luettelot, ColumnsValuesAndSums) {
 TEST_F(Luettelot, TitlesByKind) {
     db::Recordset rs = taulu("A TEXT(10), B TEXT(10), C TEXT(10), D TEXT(10), E TEXT(10), F TEXT(10), "
                              "G DOUBLE, H TEXT(10), I TEXT(10), J TEXT(10), K DOUBLE, L DOUBLE",
-                             {{"a", "", "", "", "", "", 6.0, "", "", "", 10.0, 11.0}});
+                             {{"a", "", "", "", "", "", 6.0, "", "", "", 10.0, 11.0},
+                              {"b", "", "", "", "", "", 6.0, "", "", "", 10.0, 11.0}});
     const QList<double> l = {1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 2};
     const QList<bool> s = {false, false, false, false, false, false, true, false, false, false, true, true};
     const struct {
@@ -107,9 +108,10 @@ TEST_F(Luettelot, TitlesByKind) {
             EXPECT_EQ(eka->font.size, 10); // the company line comes first, two lines down
         }
         EXPECT_TRUE(etsi("Testi Oy"));
-        EXPECT_EQ(bool(etsi("6,00")), t.summat6ja10);
-        EXPECT_EQ(bool(etsi("10,00")), t.summat6ja10);
-        EXPECT_TRUE(etsi("11,00"));
+        // Two rows: the sums are twice the values.
+        EXPECT_EQ(bool(etsi("12,00")), t.summat6ja10);
+        EXPECT_EQ(bool(etsi("20,00")), t.summat6ja10);
+        EXPECT_TRUE(etsi("22,00"));
     }
 }
 

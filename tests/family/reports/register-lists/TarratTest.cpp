@@ -73,7 +73,8 @@ TEST_F(Tarrat, SheetGeometry) {
 }
 
 TEST_F(Tarrat, LongFieldsAreCutToTheTextWidthAndOneByOneIsALabelAPage) {
-    lisaa("Asiakkaat", {{"Nimi", "Hyvin pitkä asiakkaan nimi, joka ei mahdu tarraan millään"}, {"Numero", "1"}});
+    const QString nimi = QString("Hyvin pitkä asiakkaan nimi, joka ei mahdu tarraan millään. ").repeated(4);
+    lisaa("Asiakkaat", {{"Nimi", nimi}, {"Numero", "1"}});
     lisaa("Asiakkaat", {{"Nimi", "Toinen"}, {"Numero", "2"}});
     avaa("Asiakkaat", "ak");
     db::Recordset rs = rekisteri();
@@ -82,7 +83,8 @@ TEST_F(Tarrat, LongFieldsAreCutToTheTextWidthAndOneByOneIsALabelAPage) {
     const print::Recording& job = laser->lastJob();
     EXPECT_EQ(job.pageCount(), 2);
     const print::Item* pitka = tekstit(job, 1).front();
-    EXPECT_TRUE(QString("Hyvin pitkä asiakkaan nimi").startsWith(pitka->text.left(10)));
+    ASSERT_LT(pitka->text.size(), nimi.size()); // cut from its end
+    EXPECT_TRUE(nimi.startsWith(pitka->text));
     EXPECT_LE(cm(pitka->widthTwips), 21 - 1.8);
     EXPECT_GT(cm(pitka->widthTwips), 15);
     EXPECT_TRUE(etsi("Toinen", 2));
