@@ -4,6 +4,7 @@
 #include "app/Sovellus.h"
 
 #include "family/reports/register-lists/Tarrat.h"
+#include "family/payments/Reskontraluettelot.h"
 #include "family/reports/invoicing/Laskutuonti.h"
 #include "family/reports/invoicing/Tilausikkunajasenet.h"
 #include "family/reports/register-lists/Piilokomennot.h"
@@ -49,6 +50,7 @@ void valmistele() {
     // The family's routines behind members of the order and report windows.
     Laskutuonti::asenna();
     Tilausikkunajasenet::asenna();
+    Reskontraluettelot::asenna();
     Postitus::asenna();
     // The product family's routines behind the register windows' hidden menus, the purchase
     // ledger's stages and the company list's developer routines (no menu here shows them).

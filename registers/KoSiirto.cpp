@@ -340,7 +340,11 @@ void YhdistaKortisto() {
 }
 
 void YhdistaDOSkortisto() {
-    EuroBasYht2::suojattu(18, kSiirtoModuuli, QStringLiteral("YhdistaDOSkortisto"), [] {
+    se_YhdistaDOSkortisto(18, QStringLiteral("YhdistaDOSkortisto"));
+}
+
+void se_YhdistaDOSkortisto(int koodi, const QString& rutiini) {
+    EuroBasYht2::suojattu(koodi, kSiirtoModuuli, rutiini, [] {
         const QString tiedosto =
             valitse(false, QStringLiteral("Yhdistä DOS-kortisto (Korvio 6 tai 12-tietoinen)"),
                     KoGlobaalit::gKortistoSana +

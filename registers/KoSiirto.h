@@ -19,6 +19,9 @@ void YhdistaKortisto();
 // Chooses a DOS card file and reads it into the customer or product register ("Yhdistä
 // &DOS-kortisto..."). Failures: (18, "KoTiedosto", "YhdistaDOSkortisto").
 void YhdistaDOSkortisto();
+// The same import reporting its failures under the code and routine name given, for the
+// product family's second entry point.
+void se_YhdistaDOSkortisto(int koodi, const QString& rutiini);
 
 // Reads the customer cards of the file into gKortistoRs. Failures, also an incomplete last
 // card (the cards before it stay): (17, "KoTiedosto", "YhdistaDOSasiakaskortisto").

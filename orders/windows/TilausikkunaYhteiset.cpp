@@ -86,6 +86,11 @@ std::function<void(forms::Form&)>& tilastovalikonAlustus() {
     return alustus;
 }
 
+Reskontrajasenet& reskontrajasenet() {
+    static Reskontrajasenet jasenet;
+    return jasenet;
+}
+
 Tulostusasetukset& tulostusasetukset() {
     static Tulostusasetukset asetukset;
     return asetukset;

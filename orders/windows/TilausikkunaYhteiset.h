@@ -150,6 +150,15 @@ struct Tulostusasetukset {
     std::function<void(forms::Form&)> kateiskuitti;
 };
 Tulostusasetukset& tulostusasetukset();
+
+// The receivables-ledger members of the two windows (the invoice list of a chosen period on
+// screen, the mailing labels of a period or of the session), installed by the product
+// family's ledger routines. A member whose routine is not installed reports error 91.
+struct Reskontrajasenet {
+    std::function<void()> valitultaJaksoltaRuudulle;
+    std::function<void(const QString& ikkuna, int tila)> postitustarrat;
+};
+Reskontrajasenet& reskontrajasenet();
 // Joins the three menu items to the installed routines, greying those without one.
 void liitaTulostusasetukset(forms::Menu& fontit, forms::Menu& logot, forms::Menu& vasenMarginaali);
 // Joins the window's print commands, or, with printing not installed, greys the given

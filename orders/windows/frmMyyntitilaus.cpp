@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "platform/runtime/RuntimeError.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/SyottoGridit.h"
@@ -286,6 +287,16 @@ void frmMyyntitilaus::TamaLaheteLaskutukseen() {
 }
 
 void frmMyyntitilaus::TulostaSivunumero(short sivuja) { yht::tulostaSivunumero(sivuja, kIkkuna); }
+
+void frmMyyntitilaus::mnPostitustarrat2(int tila) {
+    if (Tilausikkunayhteiset::reskontrajasenet().postitustarrat) {
+        Tilausikkunayhteiset::reskontrajasenet().postitustarrat(QStringLiteral("frmMyyntitilaus"), tila);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          0, QStringLiteral("frmMyyntitilaus"), QStringLiteral("mnPostitustarrat2"));
+}
+
 
 void frmMyyntitilaus::AlustaSummaGridiMyTi() {
     EuroBasYht2::suojattu(5018, kIkkuna, QStringLiteral("AlustaSummaGridiMyTi"), [this] {

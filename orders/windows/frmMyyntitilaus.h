@@ -287,6 +287,14 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     // "TulostaSivunumero").
     void TulostaSivunumero(short sivuja);
 
+    // ---- Receivables-ledger members of the product family ---------------------------------
+    // No menu of this program shows them; the ledger program calls them.
+    // Mailing labels of ledger items: modes 1 and 2 of a chosen period, any other of the work
+    // session. Failures: (0, "frmMyyntitilaus", "mnPostitustarrat2").
+    void mnPostitustarrat2(int tila);
+    // The free ledger identifier: always the empty text; reads no database.
+    QString VapaaReskontratunniste() const { return QString(); }
+
   protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;

@@ -236,6 +236,24 @@ void frmOstotilaus::TulostaLoppusummatTxt(int tiedosto) {
                           5026, QStringLiteral("frmOstotilaus"), QStringLiteral("TulostaLoppusummatTxt"));
 }
 
+void frmOstotilaus::mnPostitustarrat2(int tila) {
+    if (Tilausikkunayhteiset::reskontrajasenet().postitustarrat) {
+        Tilausikkunayhteiset::reskontrajasenet().postitustarrat(QStringLiteral("frmOstotilaus"), tila);
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          0, QStringLiteral("frmOstotilaus"), QStringLiteral("mnPostitustarrat2"));
+}
+
+void frmOstotilaus::mnuValitultaJaksoltaRuudulle_Click() {
+    if (Tilausikkunayhteiset::reskontrajasenet().valitultaJaksoltaRuudulle) {
+        Tilausikkunayhteiset::reskontrajasenet().valitultaJaksoltaRuudulle();
+        return;
+    }
+    EuroBasYht2::se_Pulma(korvio::RuntimeError{korvio::err::ObjectVariableNotSet, korvio::errorText(korvio::err::ObjectVariableNotSet)},
+                          4047, QStringLiteral("frmOstotilaus"), QStringLiteral("mnuValitultaJaksoltaRuudulle_Click"));
+}
+
 void frmOstotilaus::TulostaSivunumero(short sivuja) { yht::tulostaSivunumero(sivuja, QStringLiteral("frmOstotilaus")); }
 
 void frmOstotilaus::TilaaTilauspistemenetelmalla() {

@@ -273,6 +273,17 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
     };
     static Laskutusrutiinit& laskutusrutiinit();
 
+    // ---- Receivables-ledger members of the product family ---------------------------------
+    // No menu of this program shows them; the ledger program calls them.
+    // The invoices of a chosen period on screen. Failures: (4047, "frmOstotilaus",
+    // "mnuValitultaJaksoltaRuudulle_Click").
+    void mnuValitultaJaksoltaRuudulle_Click();
+    // Mailing labels of ledger items: modes 1 and 2 of a chosen period, any other of the work
+    // session. Failures: (0, "frmOstotilaus", "mnPostitustarrat2").
+    void mnPostitustarrat2(int tila);
+    // The free ledger identifier: always the empty text; reads no database.
+    QString VapaaReskontratunniste() const { return QString(); }
+
     // ---- Reorder proposals ----------------------------------------------------------------
     void TilaaTilauspistemenetelmalla();
     void TilaaTilausvalinMenetelmalla();

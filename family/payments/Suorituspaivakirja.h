@@ -1,0 +1,62 @@
+// The receivables ledger's payment journal: the payments recorded in a period turned into
+// bookkeeping entries in a journal database the user names, shown on screen and printed
+// with their Debet and Kredit totals; and the print of the invoicing journal.
+#pragma once
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+
+// The journal dialog: the period, the receivables account, the voucher type, the journal
+// database's path and the account that takes a payment's difference when no item of the
+// payment's session and customer is found (remembered in the company's suorpvk.oma). OK
+// refuses an account longer than 8 characters; OK clears Perusasetukset::gPeruttu,
+// Peruuta and closing set it; both hide the dialog for the caller to read.
+class frmSuorituspaivakirja : public forms::Form {
+  public:
+    frmSuorituspaivakirja();
+
+    forms::Label lblAlkaen{this, "lblAlkaen", {120, 150, 2200, 255}};
+    forms::TextBox txtAlkaen{this, "txtAlkaen", {2400, 120, 1500, 315}};
+    forms::Label lblPaattyen{this, "lblPaattyen", {120, 570, 2200, 255}};
+    forms::TextBox txtPaattyen{this, "txtPaattyen", {2400, 540, 1500, 315}};
+    forms::Label lblMyyntisaamiset{this, "lblMyyntisaamiset", {120, 990, 2200, 255}};
+    forms::TextBox txtMyyntisaamiset{this, "txtMyyntisaamiset", {2400, 960, 1500, 315}};
+    forms::Label lblErotustili{this, "lblErotustili", {120, 1410, 2200, 255}};
+    forms::TextBox txtErotustili{this, "txtErotustili", {2400, 1380, 1500, 315}};
+    forms::Label lblTositelaji{this, "lblTositelaji", {120, 1830, 2200, 255}};
+    forms::TextBox txtTositelaji{this, "txtTositelaji", {2400, 1800, 1500, 315}};
+    forms::Label lblPolku{this, "lblPolku", {120, 2250, 2200, 255}};
+    forms::TextBox txtPolku{this, "txtPolku", {2400, 2220, 4800, 315}};
+    forms::CommandButton cmdOK{this, "cmdOK", {7440, 120, 1200, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {7440, 600, 1200, 375}};
+
+    void cmdOK_Click();
+
+  protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+};
+
+namespace KoRsTulosta {
+
+// The detailed journal: one row per entry. Failures end the run with (4038, "KoRsTulosta",
+// "Suorituspaivakirja: " + the last step reached); nothing new is then at the path.
+void Suorituspaivakirja();
+// The journal by account: one total per debit account, then one per credit account.
+// Failures: (4938, "KoRsTulosta", "SuorituspaivakirjaTileittain: " + step).
+void SuorituspaivakirjaTileittain();
+
+// Prints pvk01_suorituspäiväkirja of the journal database with the receivables balance
+// (credits minus debits on `tili`). Failures: (8765, "KoRsTulosta", "SuorPvkPaperille: " +
+// step).
+void SuorPvkPaperille(const QString& tili, const QString& polku, const QString& alku, const QString& loppu);
+// Prints pvk01_laskutuspäiväkirja (the payment journal's eleven columns) with the balance
+// of `tili` (debits minus credits). Failures: (8357, "KoRsTulosta", "LaskPvkPaperille").
+void LaskPvkPaperille(const QString& tili, const QString& polku, const QString& alku, const QString& loppu);
+
+// The journal table's name and its creating statement.
+extern const QString kSuorPvkTaulu;
+QString fe_PaivakirjanLuontilause(const QString& taulu);
+
+} // namespace KoRsTulosta

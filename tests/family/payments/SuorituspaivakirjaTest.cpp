@@ -1,0 +1,287 @@
+// The payment journal: entries by payment class, the journal by account, the replaced and
+// refused files, the difference account, and the prints with their closing balances.
+#include "ReskontraTestiapu.h"
+
+#include "family/payments/Suorituspaivakirja.h"
+#include "output/frmRuudulle.h"
+
+#include <QCryptographicHash>
+
+using namespace reskontra;
+
+namespace {
+
+class SuorPvkTesti : public ReskontraTest {
+  protected:
+    void SetUp() override {
+        ReskontraTest::SetUp();
+        pvk = dataRoot + "/pvk.kvx";
+    }
+    // A paid ledger item; `muut` overrides or adds columns.
+    void suoritus(const QString& tosite, double p, double s, const QVariantMap& muut = {}) {
+        QVariantMap k{{"Suorituksen tositenumero", tosite},
+                      {"Viimeisin suorituspäivä", "10.3.2024"},
+                      {"Laskunnumero", "L" + tosite},
+                      {"Asiakkaan nimi", "Asiakas Oy"},
+                      {"Pankkitili", "1910"},
+                      {"Korkotili", "8400"},
+                      {"Kassa-ale tili", "3450"},
+                      {"Asiakasnumero", "A1"},
+                      {"Istunto", "I" + tosite},
+                      {"Suorituksen istunto", "S" + tosite},
+                      {"Viimeisin suoritus mk", p},
+                      {"Suoritusta mk", s}};
+        for (auto it = muut.begin(); it != muut.end(); ++it)
+            k[it.key()] = it.value();
+        rivi(k);
+    }
+    // Answers the journal dialog, and the screen journal: printed when `tulosta`.
+    void aja(bool tileittain = false, bool tulosta = false, const QString& tili = "1700",
+             const QString& erotustili = "2990", const QString& alku = "1.3.2024") {
+        h->onModal<frmSuorituspaivakirja>([=, this](frmSuorituspaivakirja& d) {
+            nakyiErotustili = d.txtErotustili.Text();
+            korvaa(d.txtAlkaen, alku);
+            korvaa(d.txtPaattyen, "31.3.2024");
+            korvaa(d.txtMyyntisaamiset, tili);
+            korvaa(d.txtTositelaji, "SUORITUS9");
+            korvaa(d.txtPolku, pvk);
+            korvaa(d.txtErotustili, erotustili);
+            h->click(d.cmdOK);
+        });
+        h->onModal<frmRuudulleModaalinen>([=, this](frmRuudulleModaalinen& d) {
+            ruudulla = d.datRuudulle.Recordset().RecordCount();
+            if (tulosta)
+                h->click(d.cmdTulosta);
+            else
+                h->close(d);
+        });
+        if (tileittain)
+            KoRsTulosta::SuorituspaivakirjaTileittain();
+        else
+            KoRsTulosta::Suorituspaivakirja();
+    }
+    // The journal's rows: voucher, invoice number, Debet, Kredit, Summa.
+    QList<QStringList> viennit() const {
+        QList<QStringList> out;
+        for (const QStringList& r : taulunRivit(pvk, "pvk01_suorituspäiväkirja"))
+            out << QStringList{r[0], r[4], r[7], r[8], r[9]};
+        return out;
+    }
+    static QByteArray tiiviste(const QString& polku) {
+        QFile f(polku);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    QString pvk;
+    QString nakyiErotustili;
+    int ruudulla = -1;
+};
+
+TEST_F(SuorPvkTesti, EntriesByPaymentClass) {
+    const QString N = "<Null>";
+    const struct {
+        const char* nimi;
+        double p, s;
+        QVariantMap muut;
+        QList<QStringList> odotetut; // voucher, invoice, Debet, Kredit, Summa
+    } tapaukset[] = {
+        {"exact payment: one two-sided row", 100, 100, {},
+         {{"5", "L5", "1910", "1700", "100"}}},
+        {"less than half a cent over counts as exact", 100.004, 100, {},
+         {{"5", "L5", "1910", "1700", "100,004"}}},
+        {"interest: bank, receivables, interest", 105, 100, {{"Ylikorkoa mk", 5.0}},
+         {{"5", "", "1910", "****", "105"}, {"5", "L5", "****", "1700", "100"}, {"5", "", "****", "8400", "5"}}},
+        {"cash discount taken", 98, 100, {{"Kassa-alea mk", 2.0}, {"Ylikorkoa mk", 1.0}},
+         {{"5", "L5", "****", "1700", "100"}, {"5", "", "1910", "****", "98"}, {"5", "", "3450", "****", "2"}}},
+        {"cash discount below 0", 102, 100, {{"Kassa-alea mk", -2.0}},
+         {{"5", "L5", "****", "1700", "100"}, {"5", "", "1910", "****", "102"}, {"5", "", "****", "3450", "2"}}},
+        {"difference without a matching item: the difference account", 110, 100, {},
+         {{"5", "", "1910", "****", "110"}, {"5", "L5", "****", "1700", "100"}, {"5", "", "****", "2990", "10"}}},
+        {"negative payment with interest: every side turned", -105, -100, {{"Ylikorkoa mk", -5.0}},
+         {{"5", "", "****", "1910", "105"}, {"5", "L5", "1700", "****", "100"}, {"5", "", "8400", "****", "5"}}},
+        {"negative plain payment", -100, -100, {},
+         {{"5", "L5", "1700", "1910", "100"}}},
+        {"accounts cut to 8 characters", 100, 100, {{"Pankkitili", "191012345"}},
+         {{"5", "L5", "19101234", "1700", "100"}}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        db::OpenDatabase(laskut).Execute("DELETE * FROM Reskontra");
+        suoritus("5", t.p, t.s, t.muut);
+        if (QFile::exists(pvk)) h->expectMsgBox("Korvataanko", forms::vbYes);
+        aja();
+        ASSERT_TRUE(reports.isEmpty()) << raportit();
+        EXPECT_EQ(viennit(), t.odotetut);
+        EXPECT_EQ(ruudulla, int(t.odotetut.size()));
+    }
+    // The other columns of the last case's row: date cut to 11, voucher type to 8.
+    const QStringList r = taulunRivit(pvk, "pvk01_suorituspäiväkirja").first();
+    EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "19101234", "1700", "100", N}));
+}
+
+TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
+    // Item 5's payment session is the session of item 6, whose customer is the same; the
+    // stored session holds an apostrophe, which must not break the match.
+    suoritus("5", 110, 100, {{"Suorituksen istunto", "O'Neil 1"}});
+    suoritus("6", 50, 50, {{"Istunto", "O'Neil 1"}, {"Avoinna mk", 30.0}});
+    suoritus("7", 60, 50, {{"Suorituksen istunto", "O'Neil 8"}});
+    suoritus("8", 20, 20, {{"Istunto", "O'Neil 8"}, {"Avoinna mk", -10.0}});
+    aja();
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_EQ(viennit(), (QList<QStringList>{{"5", "", "1910", "****", "110"},
+                                              {"5", "L5", "****", "1700", "100"},
+                                              {"5", "", "****", "1700", "10"},
+                                              {"5", "", "****", "1700", "40"}, // 30 open + 10
+                                              {"6", "L6", "1910", "1700", "50"},
+                                              {"7", "", "1910", "****", "60"},
+                                              {"7", "L7", "****", "1700", "50"},
+                                              {"7", "", "****", "1700", "10"}, // -10 open + 10 = 0: no row
+                                              {"8", "L8", "1910", "1700", "20"}}));
+}
+
+TEST_F(SuorPvkTesti, PeriodBoundsAndVoucherOrder) {
+    suoritus("10", 1, 1, {{"Viimeisin suorituspäivä", "31.3.2024"}});
+    suoritus("9", 2, 2, {{"Viimeisin suorituspäivä", "1.3.2024"}});
+    suoritus("11", 3, 3, {{"Viimeisin suorituspäivä", "1.4.2024"}});
+    suoritus("8", 4, 4, {{"Viimeisin suorituspäivä", " "}});
+    rivi({{"Viimeisin suorituspäivä", "5.3.2024"}, {"Viimeisin suoritus mk", 5.0}}); // no voucher
+    aja();
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_EQ(viennit(), (QList<QStringList>{{"9", "L9", "1910", "1700", "2"}, {"10", "L10", "1910", "1700", "1"}}));
+}
+
+TEST_F(SuorPvkTesti, JournalByAccount) {
+    suoritus("5", 105, 100, {{"Ylikorkoa mk", 5.0}});
+    suoritus("6", 98, 100, {{"Kassa-alea mk", 2.0}, {"Pankkitili", "1920"}});
+    suoritus("7", 50, 50, {{"Pankkitili", ""}});
+    aja(true);
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    // Debit totals in account order, then credit totals; the empty account and "****" skipped.
+    EXPECT_EQ(viennit(), (QList<QStringList>{{"<Null>", "<Null>", "1910", "<Null>", "105"},
+                                              {"<Null>", "<Null>", "1920", "<Null>", "98"},
+                                              {"<Null>", "<Null>", "3450", "<Null>", "2"},
+                                              {"<Null>", "<Null>", "<Null>", "1700", "250"},
+                                              {"<Null>", "<Null>", "<Null>", "8400", "5"}}));
+}
+
+TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
+    suoritus("5", 100, 100);
+    // The company's own invoice database, or any file that is no journal, is refused.
+    for (const QString& polku : {laskut, company + "muistio.txt"}) {
+        SCOPED_TRACE(polku.toStdString());
+        if (!QFile::exists(polku)) kirjoita(polku, "tärkeä\r\n");
+        const QByteArray ennen = tiiviste(polku);
+        pvk = polku;
+        h->expectMsgBox(polku);
+        aja();
+        EXPECT_EQ(tiiviste(polku), ennen);
+        EXPECT_EQ(ruudulla, -1);
+    }
+    // An earlier journal: No keeps it, Yes replaces it.
+    pvk = dataRoot + "/pvk.kvx";
+    aja();
+    const QByteArray vanha = tiiviste(pvk);
+    suoritus("6", 7, 7);
+    h->expectMsgBox("Korvataanko", forms::vbNo);
+    aja();
+    EXPECT_EQ(tiiviste(pvk), vanha);
+    h->expectMsgBox("Korvataanko", forms::vbYes);
+    aja();
+    EXPECT_EQ(viennit().size(), 2);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    // A failing run (a payment date that is no date) leaves the earlier journal as it was,
+    // and nothing of its own beside it.
+    const QByteArray ennen = tiiviste(pvk);
+    suoritus("7", 1, 1, {{"Viimeisin suorituspäivä", "31.2.2024"}});
+    h->expectMsgBox("Korvataanko", forms::vbYes);
+    aja();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 4038);
+    EXPECT_TRUE(reports[0].rutiini.startsWith("Suorituspaivakirja: ")) << reports[0].rutiini.toStdString();
+    reports.clear();
+    EXPECT_EQ(tiiviste(pvk), ennen);
+    EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), QStringList{"pvk.kvx"});
+}
+
+TEST_F(SuorPvkTesti, DifferenceAccountIsAskedAndRemembered) {
+    suoritus("5", 100, 100);
+    suoritus("6", 110, 100, {{"Laskunnumero", "L-4711"}});
+    // Without a difference account the run names the invoice and writes nothing.
+    h->expectMsgBox("L-4711");
+    aja(false, false, "1700", "");
+    EXPECT_FALSE(QFile::exists(pvk));
+    EXPECT_EQ(ruudulla, -1);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    aja(false, false, "1700", "2991");
+    EXPECT_EQ(viennit().last(), (QStringList{"6", "", "****", "2991", "10"}));
+    // The next run's dialog opens with the account given last time.
+    h->expectMsgBox("Korvataanko", forms::vbNo);
+    aja(false, false, "1700", "2991");
+    EXPECT_EQ(nakyiErotustili, "2991");
+}
+
+TEST_F(SuorPvkTesti, LongAccountIsRefusedAndThePrintBalancesTheTypedAccount) {
+    suoritus("5", 100, 100);
+    suoritus("6", 250, 250);
+    bool kieltaytyi = false;
+    h->onModal<frmSuorituspaivakirja>([&](frmSuorituspaivakirja& d) {
+        korvaa(d.txtAlkaen, "1.3.2024");
+        korvaa(d.txtPaattyen, "31.3.2024");
+        korvaa(d.txtPolku, pvk);
+        korvaa(d.txtMyyntisaamiset, "170012345");
+        h->expectMsgBox("enintään 8 merkkiä");
+        h->click(d.cmdOK);
+        kieltaytyi = d.Visible();
+        korvaa(d.txtMyyntisaamiset, "17001234");
+        h->click(d.cmdOK);
+    });
+    h->onModal<frmRuudulleModaalinen>([&](frmRuudulleModaalinen& d) { h->click(d.cmdTulosta); });
+    KoRsTulosta::Suorituspaivakirja();
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_TRUE(kieltaytyi);
+    EXPECT_EQ(viennit().first(), (QStringList{"5", "L5", "1910", "17001234", "100"}));
+    // Printed: the title with the period, and the receivables balance with sign -1: the
+    // credits of 350 on the account as typed.
+    EXPECT_TRUE(etsi("Myyntireskontran suorituspäiväkirja jaksolta 1.3.2024 - 31.3.2024"));
+    const print::Item* saldo = etsi("Suoritukset yht.");
+    ASSERT_TRUE(saldo);
+    bool summa = false;
+    for (const print::Item* t : laser->lastJob().texts())
+        if (t->text.trimmed() == "350,00" && std::abs(t->at.y() - saldo->at.y()) < 1) summa = true;
+    EXPECT_TRUE(summa);
+}
+
+TEST_F(SuorPvkTesti, InvoicingJournalPrintsDebitsMinusCredits) {
+    {
+        db::Database d = db::CreateDatabase(pvk);
+        d.Execute(KoRsTulosta::fe_PaivakirjanLuontilause("pvk01_laskutuspäiväkirja"));
+        d.Execute("INSERT INTO [pvk01_laskutuspäiväkirja] (Tositenumero, Laskunnumero, Debet, Kredit, Summa) "
+                  "VALUES (1, 'L1', '1700', '3000', 124)");
+        d.Execute("INSERT INTO [pvk01_laskutuspäiväkirja] (Tositenumero, Laskunnumero, Debet, Kredit, Summa) "
+                  "VALUES (2, 'L2', '3000', '1700', 24)");
+        d.Close();
+    }
+    rt::writeLines(company + "perus.oma", {"NIMI = Testi Oy", "txtYhtionOsoite = Katu 1", "txtYhtionPaikka = 00100 HKI"});
+    KoRsTulosta::LaskPvkPaperille("1700", pvk, "1.1.2024", "31.1.2024");
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_TRUE(etsi("Laskutuspäiväkirja jaksolta 1.1.2024 - 31.1.2024"));
+    EXPECT_TRUE(etsi("Katu 1"));
+    EXPECT_TRUE(etsi("00100 HKI"));
+    EXPECT_TRUE(etsi("Tosno"));
+    EXPECT_TRUE(etsi("Lsno"));
+    const print::Item* saldo = etsi("Laskut yht.");
+    ASSERT_TRUE(saldo);
+    bool summa = false;
+    for (const print::Item* t : laser->lastJob().texts())
+        if (t->text.trimmed() == "100,00" && std::abs(t->at.y() - saldo->at.y()) < 1) summa = true;
+    EXPECT_TRUE(summa);
+
+    KoRsTulosta::LaskPvkPaperille("1700", company + "puuttuu.kvx", "1.1.2024", "31.1.2024");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 8357);
+    reports.clear();
+}
+
+} // namespace
