@@ -86,7 +86,8 @@ struct RsTulostus {
     std::function<void()> sivunOtsikko;     // the header of a page begun by a break (default: otsikko)
     std::function<void()> summasivunOtsikko; // the header above a sums row moved to a new page (default: sivunOtsikko)
 };
-void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
+// False when the printout stopped on the page limit gRsSivuraja (the last page has its footer).
+bool se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
 
 // The ending of a printing routine that failed, inside its catch block: a printer error (482)
 // ends it silently with the job as it is; any other error ends the job (sending what was
@@ -101,6 +102,10 @@ extern double gRivivali;
 // Page limit of the next own printout (1 for a test print, 0 none); every own printout
 // puts it back to 0 on its way out.
 extern int gTestitulosteSivut;
+// Page limit of the whole recordset reports (se_RsPaperille and its short form): a report
+// that fills this page stops there, without further rows, sums or closing lines (0 none).
+// The caller sets it around one report.
+extern int gRsSivuraja;
 
 // The print helpers. Each raises its failure to the caller (a report aborts its job once
 // and reports once); they never end a job themselves.

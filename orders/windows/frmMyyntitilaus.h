@@ -287,6 +287,13 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     // "TulostaSivunumero").
     void TulostaSivunumero(short sivuja);
 
+    // The customer's kept sales counters: this document's totals added to the customer of
+    // txtAsno (with an argument, of any value, through the customer window's data control),
+    // and the stored invoice gAvattuTunniste subtracted again.
+    void KasvataAsiakastilastoa();
+    void KasvataAsiakastilastoa(const QVariant& kortistosta);
+    void PienennaAsiakastilastoa();
+
   protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
