@@ -388,10 +388,10 @@ void AsiakkaanViimeaikaisetOstot() {
             asiakasNimi(QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), QStringLiteral("Nimi"), asno);
         const int sivuja = w.optEnintaan.Value() ? fe_Kokonaisluku(w.txtSivua.Text()) : 0;
         db::Recordset rs = tilastokanta().OpenRecordset(
-            QStringLiteral("SELECT * FROM Tuoterivit WHERE CDate([Päivämäärä]) Between #%1# And #%2# "
+            QStringLiteral("SELECT * FROM Tuoterivit WHERE CDate([Päivämäärä]) Between CDate(%1) And CDate(%2) "
                            "AND Asiakasnumero = %3 "
                            "ORDER BY CDate([Päivämäärä]) DESC, Val([Laskunnumero]) DESC")
-                .arg(jakso.alku.toString(QStringLiteral("M/d/yyyy")), jakso.loppu.toString(QStringLiteral("M/d/yyyy")),
+                .arg(db::sql::quote(rt::CStr(QVariant(jakso.alku))), db::sql::quote(rt::CStr(QVariant(jakso.loppu))),
                      db::sql::quote(asno)),
             db::dbOpenSnapshot);
         Tulostus t;

@@ -51,6 +51,8 @@ TEST_F(Asiakastilastot, SummaryOpenAndOverdueAmountsRangeSortAndCut) {
          {kAalto, kBerg, kCedergren, kDahl, kEka}},
     };
     for (const Tapaus& t : tapaukset) {
+        // Each case from a fresh window: it keeps the last answers otherwise.
+        if (frmTilastokysely* vanha = forms::loadedInstance<frmTilastokysely>()) vanha->Unload();
         kysy("1.1.2024", "31.1.2024", [this, &t](frmTilastokysely& w) {
             h->type(w.txtEraantynytPvm, "15.1.2024");
             h->click(w.optRuudulle);

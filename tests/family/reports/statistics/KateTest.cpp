@@ -75,7 +75,7 @@ TEST_F(Katelaskelmat, CancelInTheQuestionWindowChangesNothing) {
     h->onModal<frmTilastokysely>([this](frmTilastokysely& w) { h->click(w.cmdPeruuta); });
     Tilasto::KatelaskelmaTuotteittain();
     EXPECT_FALSE(Tilasto::tilastokanta().hasTable("zzTilasto"));
-    EXPECT_TRUE(h->shownBoxes().isEmpty());
+    EXPECT_TRUE(h->shownBoxes().isEmpty()) << h->shownBoxes().join("|").toStdString();
 }
 
 TEST_F(Katelaskelmat, ByProductOnPaperPrintsTheAverageMarginUnderTheSums) {

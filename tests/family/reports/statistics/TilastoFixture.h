@@ -17,10 +17,6 @@ class TilastoTest : public raportit::RaportitTest {
   protected:
     void SetUp() override {
         RaportitTest::SetUp();
-        {
-            auto vanha = EuroBasYht2::pulmaHooks().naytaPulma;
-            EuroBasYht2::pulmaHooks().naytaPulma = [vanha](const QString& r, const QString& x) { fprintf(stderr, "PULMA %s\n", qPrintable(r)); return vanha(r, x); };
-        }
         for (const Syotto::Laskutaulu& t : Syotto::laskutietokannanTaulut()) kanta.Execute(Syotto::luontilause(t));
         //                tuote, nimike, ryhmä, yksikkö, myyntihinta, ostohinta, alv
         tuote("A1", "Kynä", "10A", 12.4, 10, 25);
