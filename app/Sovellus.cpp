@@ -5,12 +5,16 @@
 
 #include "family/reports/invoicing/Laskutuonti.h"
 #include "family/reports/invoicing/Tilausikkunajasenet.h"
+#include "family/reports/register-lists/Piilokomennot.h"
 #include "family/reports/statistics/Postitus.h"
+#include "family/reports/tools/Tutkinta.h"
+#include "family/reports/tools/TyovaiheOstoreskontra.h"
 #include "foundation/EuroBasYht2.h"
-#include "orders/calc/Tilauslaskenta.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/qt/Application.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "printing/Tulostus.h"
@@ -42,12 +46,17 @@ void valmistele() {
     Laskutuonti::asenna();
     Tilausikkunajasenet::asenna();
     Postitus::asenna();
+    // The product family's routines behind the register windows' hidden menus, the purchase
+    // ledger's stages and the company list's developer routines (no menu here shows them).
+    Piilokomennot::asenna();
+    Tyovaihe::asennaOstoreskontra();
+    Tutkinta::asennaKehitystyokalut();
 }
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
     int tila = 0;
     {
-        QApplication app(argc, argv);
+        forms::qt::Application app(argc, argv);
         app.setApplicationName(QStringLiteral("korvio-tilaus"));
         // The program ends through its own Lopeta routines, never because a window closed.
         app.setQuitOnLastWindowClosed(false);

@@ -59,9 +59,22 @@ function(korvio_library target)
   endif()
 endfunction()
 
+# korvio_whole_test(<target> <environment> <serial>)
+# The executable run whole once more, as one CTest test "<target>.whole": a case that
+# leans on what an earlier case of the same process left behind fails there.
+function(korvio_whole_test target environment serial)
+  add_test(NAME ${target}.whole COMMAND ${target})
+  set_tests_properties(${target}.whole PROPERTIES
+    ENVIRONMENT "${environment}"
+    TIMEOUT 1800
+    RUN_SERIAL ${serial}
+    LABELS whole)
+endfunction()
+
 # korvio_test(<target> [SERIAL] DEPS <targets...>)
 # One GoogleTest executable from every .cpp in the current folder; each test case
-# becomes its own CTest test. Tests run with the offscreen Qt platform, with HOME and
+# becomes its own CTest test, and the executable runs whole once more (korvio_whole_test).
+# Tests run with the offscreen Qt platform, with HOME and
 # XDG_DATA_HOME away from the user's own (the test main then gives each run a fresh one).
 # SERIAL runs the cases alone: tests that start several programs at once and time them
 # against the database's busy wait must not share the machine with the rest of the suite.
@@ -82,11 +95,13 @@ function(korvio_test target)
     target_link_libraries(${target} PRIVATE korvio_test_main)
   endif()
   target_compile_definitions(${target} PRIVATE KORVIO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${CMAKE_BINARY_DIR}/testhome;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome/.local/share")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${CMAKE_BINARY_DIR}/testhome;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome/.local/share"
+      "${_env}"
       TIMEOUT 300
       RUN_SERIAL ${_serial})
+  korvio_whole_test(${target} "${_env}" ${_serial})
 endfunction()

@@ -140,6 +140,10 @@ void se_Pulma(int code, const QString& module, const QString& routine, const QVa
 // Reports the given error.
 void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module, const QString& routine);
 
+// The number and text of the error being handled (call it inside a catch block; outside
+// one: 0 and "").
+std::pair<int, QString> fe_NykyinenVirhe();
+
 QString fe_VirheraportinOtsikko();
 // The six report lines (no line break after the last).
 QString fe_Virheraportti(int number, const QString& message, int code, const QString& module, const QString& routine);
@@ -236,8 +240,13 @@ void se_RsMuutaInteger(const QString& dbPath, const QString& table, const QStrin
                        const QString& newValue);
 void se_RsMuutaDouble(const QString& dbPath, const QString& table, const QString& field, const QString& oldValue,
                       const QString& newValue);
-void se_TrueGridPisteellaKopiointi2(forms::Grid& grid);
-void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data);
+// The dot copy: "." or "," typed first into a cell takes the text of the same column in
+// the row above (the record before, on a bound grid). A failure is logged with 8961,
+// "EuroBasYht2" and the routine's name, given by the entry point that was called.
+void se_TrueGridPisteellaKopiointi2(forms::Grid& grid,
+                                    const QString& rutiini = QStringLiteral("se_TrueGridPisteellaKopiointi2"));
+void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data,
+                                   const QString& rutiini = QStringLiteral("se_TrueGridPisteellaKopiointi"));
 void se_AvaaGridSarat(forms::Form& form);
 void se_KelaaKentta(forms::Grid& grid, int column);
 // The card view's text boxes Text1(i), one per field of rs.

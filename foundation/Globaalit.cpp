@@ -1,6 +1,7 @@
 #include "foundation/Globaalit.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "platform/forms/Forms.h"
 
 #include <QList>
 
@@ -51,6 +52,8 @@ void resetSharedState()
     gTukisivusto.clear();
     gEtatukiOsoite.clear();
     EuroBasYht2::resetCaches();
+    // The title message boxes take: an earlier company's stays no more than its folder.
+    forms::setApplicationTitle(QString());
     for (const auto& reset : resets())
         reset();
 }

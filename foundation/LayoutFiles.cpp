@@ -6,6 +6,7 @@
 #include "platform/runtime/TextFile.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 namespace foundation {
 namespace {
@@ -66,10 +67,46 @@ QStringList gridWidthLines(const QList<GridColumnState>& columns)
     return lines;
 }
 
-std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count)
+namespace {
+
+// The stored lines of the single-grid variants, by position.
+QList<GridColumnState> readGridWidthsAsStored(const QString& path, int count)
+{
+    QMap<int, double> widths;
+    QMap<int, bool> shown;
+    const QString width = QStringLiteral("LEVEYS");
+    const QString visible = QStringLiteral("NÄKYY");
+    for (const QString& line : rt::readLines(path)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const bool isWidth = line.startsWith(width);
+        if (eq < 0 || (!isWidth && !line.startsWith(visible)))
+            continue;
+        const qsizetype start = isWidth ? width.size() : visible.size();
+        if (eq < start + 1)
+            continue;
+        const int index = rt::CInt(rt::Val(line.mid(start, eq - start).trimmed()));
+        if (index < 0 || index >= count)
+            continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        if (isWidth)
+            widths[index] = EuroBasYht2::fe_yleisval(value);
+        else
+            shown[index] = value == QLatin1String("0");
+    }
+    QList<GridColumnState> columns;
+    for (int n = 0; n < count; ++n)
+        columns.append({widths.value(n, 0.0), shown.value(n, false)});
+    return columns;
+}
+
+} // namespace
+
+std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count, bool asStored)
 {
     if (!QFileInfo::exists(rt::findPath(path)))
         return std::nullopt;
+    if (asStored)
+        return readGridWidthsAsStored(path, count);
     QList<GridColumnState> columns;
     for (int n = 0; n < count; ++n) {
         GridColumnState c;

@@ -39,7 +39,14 @@ QStringList gridWidthLines(const QList<GridColumnState>& columns);
 // The stored state of columns 0 .. count-1, or nothing when the file is missing. A shown
 // column narrower than 60 twips (a missing width included) gets 1500; a hidden column
 // keeps its stored width.
-std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count);
+//
+// With asStored the lines are read as they stand, as the single-grid variants of the
+// product family read them: a line beginning "LEVEYS" gives the index in the text between
+// the word and "=" and the width after "=" (tolerant number reader), a line beginning
+// "NÄKYY" shows the column only for "0"; the last line of an index counts, nothing is
+// widened, and a column that no line names gets width 0 and is hidden. Any number of
+// columns is read: the count comes from the grid.
+std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int count, bool asStored = false);
 
 // ---- Window-place files ----------------------------------------------------------------------
 struct WindowPlace {

@@ -5,23 +5,25 @@
 #include "foundation/Globaalit.h"
 #include "foundation/Helpers.h"
 #include "foundation/LayoutFiles.h"
+#include "foundation/Lomaketila.h"
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grid.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/TextFile.h"
 
-namespace EuroBasYht2 {
+namespace foundation {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMerkki = QStringLiteral("¿");
 
-bool isSavedKind(forms::ControlKind k) {
-    using K = forms::ControlKind;
-    return k == K::TextBox || k == K::CheckBox || k == K::ComboBox || k == K::ListBox || k == K::OptionButton;
+bool kattaa(const forms::Control& c, const LomaketilanTapa& tapa) {
+    if (!tapa.lajit.isEmpty() && !tapa.lajit.contains(c.kind())) return false;
+    return tapa.nimet.isEmpty() || tapa.nimet.contains(c.Name());
 }
 
-QString savedValue(forms::Control& c) {
+QString arvo(forms::Control& c) {
     switch (c.kind()) {
     case forms::ControlKind::TextBox:
         return static_cast<forms::TextBox&>(c).Text();
@@ -32,32 +34,37 @@ QString savedValue(forms::Control& c) {
     case forms::ControlKind::ListBox:
         return static_cast<forms::ListBox&>(c).Text();
     case forms::ControlKind::OptionButton:
-        return static_cast<forms::OptionButton&>(c).Value() ? QStringLiteral("True")
-                                                            : QStringLiteral("False");
+        return static_cast<forms::OptionButton&>(c).Value() ? QStringLiteral("True") : QStringLiteral("False");
     default:
-        return {};
+        return c.defaultValue().toString();
     }
 }
 
-QStringList formStateLines(forms::Form& form) {
-    QStringList lines;
-    for (forms::Control* c : form.Controls()) {
-        if (!isSavedKind(c->kind())) continue;
-        const bool multiLine =
-            c->kind() == forms::ControlKind::TextBox && static_cast<forms::TextBox*>(c)->MultiLine();
-        lines << foundation::formStateLine(c->Name(), c->Index(), savedValue(*c), multiLine);
-    }
-    return lines;
+QString tallennettava(forms::Control& c, const LomaketilanTapa& tapa) {
+    if (tapa.sisalto == LomaketilanTapa::Sisalto::Vari && c.kind() != forms::ControlKind::OptionButton)
+        return QString::number(c.BackColor());
+    return arvo(c);
 }
 
-bool isTrue(const QString& v) {
+bool tosi(const QString& v) {
     return v == QLatin1String("True") || v == QLatin1String("Tosi");
 }
 
-void applyValue(forms::Control& c, const QString& value) {
+void sovita(forms::Control& c, const QString& value, const LomaketilanTapa& tapa) {
     switch (c.kind()) {
     case forms::ControlKind::ComboBox: {
         auto& cbo = static_cast<forms::ComboBox&>(c);
+        if (tapa.yhdistelma == LomaketilanTapa::Yhdistelma::Kuukausilista) {
+            int i = -1;
+            if (c.Name() == QLatin1String("listKuuhun")) {
+                for (int n = cbo.ListCount() - 1; n >= 0 && i < 0; --n)
+                    if (cbo.List(n) == value) i = n;
+            } else {
+                i = cbo.findItem(value, true);
+            }
+            if (i >= 0) cbo.setListIndex(i);
+            break;
+        }
         const int i = cbo.findItem(value, true);
         if (i >= 0)
             cbo.setListIndex(i);
@@ -66,30 +73,93 @@ void applyValue(forms::Control& c, const QString& value) {
         break;
     }
     case forms::ControlKind::OptionButton:
-        static_cast<forms::OptionButton&>(c).setValue(isTrue(value));
+        static_cast<forms::OptionButton&>(c).setValue(tosi(value));
         break;
     case forms::ControlKind::CheckBox:
-        static_cast<forms::CheckBox&>(c).setValue(isTrue(value) || value == QLatin1String("1") ? 1 : 0);
+        static_cast<forms::CheckBox&>(c).setValue(tosi(value) || value == QLatin1String("1") ? 1 : 0);
         break;
     default:
-        c.setDefaultValue(value);
+        if (tapa.muutVarina)
+            c.setBackColor(rt::CLng(value));
+        else
+            c.setDefaultValue(value);
         break;
     }
     if (c.kind() == forms::ControlKind::TextBox) {
         auto& txt = static_cast<forms::TextBox&>(c);
-        if (txt.MultiLine()) txt.setText(foundation::multiLineText(txt.Text()));
+        if (txt.MultiLine()) txt.setText(multiLineText(txt.Text()));
     }
 }
 
-void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& entries) {
-    for (const auto& e : entries) {
+} // namespace
+
+QList<forms::ControlKind> lomakkeenTallennettavatLajit() {
+    using K = forms::ControlKind;
+    return {K::TextBox, K::CheckBox, K::ComboBox, K::ListBox, K::OptionButton};
+}
+
+QString lomakeAvain(const forms::Control& c, const LomaketilanTapa& tapa) {
+    if (!kattaa(c, tapa)) return {};
+    const QString perus = tapa.avain == LomaketilanTapa::Avain::Tagi ? c.Tag() : c.Name();
+    return c.isArrayMember() ? perus + QLatin1Char('(') + QString::number(c.Index()) + QLatin1Char(')') : perus;
+}
+
+QStringList lomaketilanRivit(forms::Form& form, const LomaketilanTapa& tapa) {
+    QStringList lines;
+    for (forms::Control* c : form.Controls()) {
+        if (!kattaa(*c, tapa)) continue;
+        QString value = tallennettava(*c, tapa);
+        if (tapa.rivinvaihdot == LomaketilanTapa::Rivinvaihdot::Kaikissa) {
+            value.replace(QStringLiteral("\r\n"), kMerkki);
+            value.replace(QLatin1Char('\r'), kMerkki);
+            value.replace(QLatin1Char('\n'), kMerkki);
+            lines << formStateLine(lomakeAvain(*c, tapa), -1, value);
+        } else {
+            const bool multiLine =
+                c->kind() == forms::ControlKind::TextBox && static_cast<forms::TextBox*>(c)->MultiLine();
+            lines << formStateLine(lomakeAvain(*c, tapa), -1, value, multiLine);
+        }
+    }
+    return lines;
+}
+
+void sovitaLomaketila(forms::Form& form, const QList<FormStateEntry>& rivit, const LomaketilanTapa& tapa) {
+    for (const FormStateEntry& e : rivit) {
         for (forms::Control* c : form.Controls()) {
-            if (c->indexedName() == e.name) {
-                applyValue(*c, e.value);
+            if (kattaa(*c, tapa) && lomakeAvain(*c, tapa) == e.name) {
+                sovita(*c, e.value, tapa);
                 break;
             }
         }
     }
+}
+
+} // namespace foundation
+
+namespace EuroBasYht2 {
+namespace {
+
+// The main form-state file: values of the five kinds by name, breaks only in multi-line
+// text boxes, any control matched when read.
+foundation::LomaketilanTapa paaTapa() {
+    foundation::LomaketilanTapa t;
+    t.lajit = foundation::lomakkeenTallennettavatLajit();
+    t.rivinvaihdot = foundation::LomaketilanTapa::Rivinvaihdot::Monirivisessa;
+    return t;
+}
+
+foundation::LomaketilanTapa paaLukuTapa() {
+    foundation::LomaketilanTapa t = paaTapa();
+    t.lajit.clear();
+    return t;
+}
+
+QStringList formStateLines(forms::Form& form) {
+    return foundation::lomaketilanRivit(form, paaTapa());
+}
+
+void applyEntries(forms::Form& form, const QList<foundation::FormStateEntry>& entries) {
+    foundation::sovitaLomaketila(form, entries, paaLukuTapa());
 }
 
 QString scramble(const QString& line) {

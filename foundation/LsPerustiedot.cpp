@@ -112,6 +112,8 @@ void LuoOletusPerustiedot()
         l << line("MYYNTITILAUSTEKSTI", "TILAUSVAHVISTUS") << line("OSTOTILAUSTEKSTI", "TILAUS")
           << line("TARJOUSTEKSTI", "TARJOUS") << line("OSTOSLISTATEKSTI", "OSTOSLISTA")
           << line("TARJOUSPYYNTÖTEKSTI", "TARJOUSPYYNTÖ");
+        // The shipped delivery-note layout begins with this title.
+        l << line("LÄHETETEKSTI", "LÄHETE");
         l << line("ALVTEKSTI", "ALV") << line("VÄLISUMMATEKSTI", "Tuoterivit yht.") << line("ALENNUSTEKSTI", "Alennus")
           << line("ALENNETTUTEKSTI", "Alennettu hinta") << line("PYÖRISTYSTEKSTI", "Pyöristys")
           << line("LOPPUSUMMATEKSTI", "Loppusumma");
@@ -167,16 +169,21 @@ int SaraJarjestyksessa(int position, bool lahete)
 
 QStringList oletusSaratiedot(bool lahete)
 {
+    // The widths fit the paper: an amount column holds 9 999 999,99 (its sum line in bold
+    // too) and the name column a name of 30 characters, in the 10-point base font. All
+    // thirteen so wide would not fit a portrait A4 page, so the group, the gross line total
+    // before discount and the discount and VAT amounts start hidden (width 0); the user
+    // shows them in the column settings.
     static const Column order[] = {
-        {"numero", 1.1, false}, {"ryhmä", 1.1, false}, {"nimike", 2, false},  {"määrä", 1, false},
-        {"yks.", 1, false},     {"a-hinta", 1.1, false}, {"yht.", 1.1, true}, {"ale%", 1.1, false},
-        {"ale ", 1.1, true},    {"nto ", 1.1, true},   {"alv%", 1.1, false},  {"alv ", 1.1, true},
-        {"bto ", 1.1, true},
+        {"numero", 1.6, false}, {"ryhmä", 0, false},   {"nimike", 5, false}, {"määrä", 1.1, false},
+        {"yks.", 0.8, false},   {"a-hinta", 2, false}, {"yht.", 0, true},    {"ale%", 0.9, false},
+        {"ale ", 0, true},      {"nto ", 2, true},     {"alv%", 0.9, false}, {"alv ", 0, true},
+        {"bto ", 2, true},
     };
     static const Column note[] = {
-        {"numero", 1.5, false},   {"ryhmä", 1.5, false},             {"nimike", 2.5, false},
-        {"tilattu", 2.5, false},  {"toimitettu", 2.5, false},        {"jälkitoimitukseen", 2.5, false},
-        {"yksikkö", 2, false},
+        {"numero", 1.6, false},  {"ryhmä", 1, false},        {"nimike", 5, false},
+        {"tilattu", 1.6, false}, {"toimitettu", 1.8, false}, {"jälkitoimitukseen", 2.8, false},
+        {"yksikkö", 1.4, false},
     };
     const QString unit = EuroBasYht2::fe_Rahayksikko();
     QStringList l;

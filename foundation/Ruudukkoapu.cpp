@@ -50,8 +50,8 @@ void fit(forms::Control& control, forms::Form& form, int margin) {
 
 namespace EuroBasYht2 {
 
-void se_TrueGridPisteellaKopiointi2(forms::Grid& grid) {
-    suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi2"), [&] {
+void se_TrueGridPisteellaKopiointi2(forms::Grid& grid, const QString& rutiini) {
+    suojattu(8961, QStringLiteral("EuroBasYht2"), rutiini, [&] {
         if (!startsWithCopyMark(grid.Text())) return;
         const int row = grid.Row();
         if (row <= 0) {
@@ -74,8 +74,8 @@ void se_TrueGridPisteellaKopiointi2(forms::Grid& grid) {
     });
 }
 
-void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data) {
-    suojattu(8961, QStringLiteral("EuroBasYht2"), QStringLiteral("se_TrueGridPisteellaKopiointi"), [&] {
+void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data, const QString& rutiini) {
+    suojattu(8961, QStringLiteral("EuroBasYht2"), rutiini, [&] {
         const QString typed = grid.Text();
         if (!startsWithCopyMark(typed)) return;
         db::Recordset rs = data.Recordset();
@@ -85,14 +85,18 @@ void se_TrueGridPisteellaKopiointi(forms::Grid& grid, forms::DataControl& data) 
         }
         const QString field = grid.Columns(grid.Col()).DataField();
         db::Recordset clone = rs.Clone();
-        bool onCurrent = true;
-        try {
-            clone.setBookmark(rs.getBookmark());
-        } catch (const korvio::RuntimeError& e) {
-            if (e.number != korvio::err::NoCurrentRecord) throw;
-            onCurrent = false; // no current record: the last one is the source
-            clone.MoveLast();
+        // On the new-record row the recordset still stands on the record it was on before;
+        // the row being typed has no record of its own, and the last record is the source.
+        bool onCurrent = !grid.isOnAddNewRow();
+        if (onCurrent) {
+            try {
+                clone.setBookmark(rs.getBookmark());
+            } catch (const korvio::RuntimeError& e) {
+                if (e.number != korvio::err::NoCurrentRecord) throw;
+                onCurrent = false; // no current record: the last one is the source
+            }
         }
+        if (!onCurrent) clone.MoveLast();
         if (onCurrent) {
             db::Recordset last = rs.Clone();
             last.MoveLast();

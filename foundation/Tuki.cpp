@@ -7,6 +7,7 @@
 #include "foundation/Helpers.h"
 #include "foundation/frmPulma.h"
 
+#include "platform/forms/EventGuard.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/Desktop.h"
@@ -133,6 +134,12 @@ void se_AsennaPulmaIkkuna() {
     };
     hooks.viesti = [](const QString& text) { forms::MsgBox(text); };
     hooks.oletusosoitin = [] { forms::setMousePointer(forms::vbDefault); };
+    // A failure that an event handler did not trap itself ends in the logger, not the program.
+    forms::setEventErrorReporter([](const QString& tapahtuma) {
+        const forms::Form* ikkuna = forms::ActiveForm();
+        se_Pulma(0, ikkuna ? ikkuna->Name() : QStringLiteral("Korvio"),
+                 QStringLiteral("Tapahtuma ") + tapahtuma);
+    });
 }
 
 } // namespace EuroBasYht2

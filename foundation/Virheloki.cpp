@@ -116,6 +116,12 @@ QString fe_TukikyselyTeksti(int number, const QString& message, int code, const 
            + fe_UrlKoodaus(module) + QLatin1Char('+') + fe_UrlKoodaus(routine);
 }
 
+std::pair<int, QString> fe_NykyinenVirhe()
+{
+    const CurrentError e = currentError();
+    return {e.number, e.message};
+}
+
 QString fe_VirheraportinOtsikko()
 {
     QString header = gSovelluksenOtsikko + QStringLiteral(" - virheraportti") + CRLF + CRLF;

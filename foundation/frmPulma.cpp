@@ -208,6 +208,7 @@ void frmVirheLokinTarkastelu::aloita() {
         return;
     }
     const int count = virheita();
+    m_avattaessa = count;
     NaytaVirhe(count);
     const int vanhaOsoitin = forms::MousePointer();
     forms::setMousePointer(forms::vbHourglass);
@@ -242,6 +243,40 @@ QString frmVirheLokinTarkastelu::yhteenveto(int m) const {
             s += QLatin1Char(' ') + line;
     }
     return s;
+}
+
+QStringList frmVirheLokinTarkastelu::kaikkiYhteenvedot(const QStringList& rivit, int count) {
+    QStringList yhteenvedot(count);
+    int raportti = 0;
+    for (int r = 0; r < rivit.size(); ++r) {
+        const QString& line = rivit[r];
+        if (line.contains(kOtsikkoMerkki)) ++raportti;
+        if (raportti > count) break;
+        if (raportti < 1) continue;
+        QString& s = yhteenvedot[raportti - 1];
+        if (line.contains(QLatin1String("Tulostettu: ")))
+            s = line.mid(12);
+        else if (line.contains(QLatin1String("(virhe ")))
+            s += QLatin1Char(' ') + (r > 0 ? rivit[r - 1] : QString()) + QLatin1Char(' ') + line;
+        else if (line.contains(QLatin1String("Kutsurivi ")) || line.contains(QLatin1String("Moduulista ")) ||
+                 line.contains(QLatin1String("Rutiinista ")))
+            s += QLatin1Char(' ') + line;
+    }
+    return yhteenvedot;
+}
+
+void frmVirheLokinTarkastelu::se_ListaaKaikki() {
+    forms::setMousePointer(forms::vbHourglass);
+    lst.Clear();
+    try {
+        const QStringList yhteenvedot = kaikkiYhteenvedot(rt::readLines(m_polku), m_avattaessa);
+        for (int i = yhteenvedot.size() - 1; i >= 0; --i)
+            lst.AddItem(yhteenvedot[i]);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        throw;
+    }
+    forms::setMousePointer(forms::vbDefault);
 }
 
 void frmVirheLokinTarkastelu::kaksikymmentaUusinta() {

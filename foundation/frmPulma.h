@@ -58,6 +58,12 @@ class frmVirheLokinTarkastelu : public forms::Form {
     int virheita() const { return m_records.size(); }
     // The summary line of record m.
     QString yhteenveto(int m) const;
+    // Fills lst with one summary line for each of the reports counted when the viewer
+    // opened, newest first: the print time of its "Tulostettu: " line, then the error line
+    // with its "(virhe " line and the location lines. The log is read once.
+    void se_ListaaKaikki();
+    // The summaries of reports 1 .. count of the log's lines, in that order.
+    static QStringList kaikkiYhteenvedot(const QStringList& lokinRivit, int count);
 
   protected:
     void Form_Load() override;
@@ -69,6 +75,7 @@ class frmVirheLokinTarkastelu : public forms::Form {
     void kaksikymmentaUusinta();
     void tyhjenna();
     QString m_polku;
+    int m_avattaessa = 0;  // reports counted when the viewer opened
     bool m_ladataan = false;
     bool m_suljeNaytettaessa = false;
     QList<QStringList> m_records;

@@ -392,6 +392,32 @@ void se_RsLeikepoydaltaNimikkeeseen(db::Recordset& rs) {
     });
 }
 
+QStringList fe_RsTabRivit(db::Recordset& rs, const std::optional<QString>& otsikko1,
+                          const std::optional<QString>& otsikko2, const std::optional<QString>& otsikko3,
+                          const std::optional<QStringList>& otsikot) {
+    QStringList rivit;
+    for (const auto* o : {&otsikko1, &otsikko2, &otsikko3})
+        if (*o) rivit << **o;
+    if (otsikko1) rivit << QString();
+    if (otsikot) {
+        QString r;
+        for (const QString& o : *otsikot)
+            r += arvoteksti(o) + QLatin1Char('\t');
+        rivit << r;
+    }
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            QString r;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r += arvoteksti(rs.Fields(i).Value()) + QLatin1Char('\t');
+            rivit << r;
+            rs.MoveNext();
+        }
+    }
+    return rivit;
+}
+
 void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
                                const std::optional<QString>& otsikko1, const std::optional<QString>& otsikko2,
                                const std::optional<QString>& otsikko3,
@@ -403,26 +429,7 @@ void se_RsRuudulleMuistioonTab(db::Recordset& rs, const QString& polku,
             const QFileInfo fi(polku);
             tiedosto = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".tsv");
         }
-        QStringList rivit;
-        for (const auto* o : {&otsikko1, &otsikko2, &otsikko3})
-            if (*o) rivit << **o;
-        if (otsikko1) rivit << QString();
-        if (otsikot) {
-            QString r;
-            for (const QString& o : *otsikot)
-                r += arvoteksti(o) + QLatin1Char('\t');
-            rivit << r;
-        }
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            while (!rs.Eof()) {
-                QString r;
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    r += arvoteksti(rs.Fields(i).Value()) + QLatin1Char('\t');
-                rivit << r;
-                rs.MoveNext();
-            }
-        }
+        const QStringList rivit = fe_RsTabRivit(rs, otsikko1, otsikko2, otsikko3, otsikot);
         rt::writeLines(tiedosto, rivit);
         if (taulukko)
             os::openDocument(tiedosto);

@@ -94,6 +94,13 @@ struct Liitostapa {
 // True when the paste was written.
 bool fe_KirjoitaLiitos(db::Recordset& rs, const QVector<QStringList>& rivit, const Liitostapa& tapa);
 
+// The lines of a tab list: the titles given, each on its own line, an empty line after them
+// when the first is given, the headings line and one line per record (the records only
+// when there are any), every item followed by TAB.
+QStringList fe_RsTabRivit(db::Recordset& rs, const std::optional<QString>& otsikko1,
+                          const std::optional<QString>& otsikko2, const std::optional<QString>& otsikko3,
+                          const std::optional<QStringList>& otsikot);
+
 // Writes rs as a tab file at polku (titles each on its own line, an empty line after them
 // when the first is given, then the headings line and one line per record, every item
 // followed by TAB) and opens it with ohjelma: "NOTEPAD" the text editor, "EXCEL" the

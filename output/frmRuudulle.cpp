@@ -33,6 +33,7 @@ RuudulleIkkuna::RuudulleIkkuna(const QString& nimi, bool modaalinen) : Form(nimi
 }
 
 void RuudulleIkkuna::Form_Load() {
+    m_omatLeveydet = false;
     Aloitus::AsetaConnect(*this);
 }
 
@@ -42,7 +43,7 @@ void RuudulleIkkuna::Form_Activate() {
 
 void RuudulleIkkuna::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
-    if (!m_modaalinen) jaaLeveydet(1500);
+    if (!m_modaalinen && !m_omatLeveydet) jaaLeveydet(1500);
     AsetaSummaluukut();
 }
 

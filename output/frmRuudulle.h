@@ -34,6 +34,9 @@ class RuudulleIkkuna : public forms::Form {
     void AsetaSummaluukut();
     // Left, top, width and height from the main window's inner size, when the state is normal.
     void sijoitaPaaikkunaan();
+    // The columns keep the widths a caller gave them when the window is resized (until the
+    // window is loaded again); otherwise a resize shares the width evenly.
+    void pidaSarakeleveydet() { m_omatLeveydet = true; }
 
   protected:
     void Form_Load() override;
@@ -41,6 +44,7 @@ class RuudulleIkkuna : public forms::Form {
     void Form_Resize() override;
 
     bool m_modaalinen;
+    bool m_omatLeveydet = false;
 };
 
 class frmRuudulle : public RuudulleIkkuna {

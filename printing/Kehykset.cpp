@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,12 +211,15 @@ void frmPsLomakePiirto::tulostaYlaRaamit(const QString& tapa, bool myynti, int s
         tekstiKohtaan(p, 130.9, S + 157.5, QStringLiteral("YHTEENSÄ"));
         p.setCurrentX(130.9);
         p.Print(QStringLiteral("TOTALT"));
+        double rahayksikonLoppu = 153;
         if (Globaalit::gRahayksikko == QLatin1String("EURO")) {
             fontti(p, 16, true);
             tekstiKohtaan(p, 153, S + 157.5, QStringLiteral("EUR"));
+            rahayksikonLoppu += p.TextWidth(QStringLiteral("EUR"));
         } else {
             fontti(p, 7, false);
             tekstiKohtaan(p, 153, S + 157.5, QStringLiteral("mk"));
+            rahayksikonLoppu += p.TextWidth(QStringLiteral("mk"));
         }
 
         // The fill holds the sales document's data; a purchase layout gets the frame empty.
@@ -243,7 +247,11 @@ void frmPsLomakePiirto::tulostaYlaRaamit(const QString& tapa, bool myynti, int s
                          {149.4, 54, arvo(gMyOts1, 4)}};
             for (const auto& a : arvot)
                 tekstiKohtaan(p, a.x, T + a.y, a.teksti);
-            tekstiKohtaan(p, 165, S + 160, loppusumma());
+            // The total ends at the box's right edge and keeps clear of the currency word,
+            // which would otherwise run into it ("EUR399,79").
+            const QString summa = loppusumma();
+            const double summanX = std::max({165.0, rahayksikonLoppu + 3, W - 2 - p.TextWidth(summa)});
+            tekstiKohtaan(p, summanX, S + 160, summa);
         }
     }
     // The rest of the layout moves down with the head frame.

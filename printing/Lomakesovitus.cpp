@@ -261,7 +261,8 @@ bool seuraavaRivi(Tulostustila& t, const QStringList& rivit, int& i, QString& ri
         t.muistettuRivi = luettu;
         t.dynriviPysaytetty = false;
         if (sisaltaa(luettu, QStringLiteral("@DYNRIVI"))) {
-            t.RivipaikatViimeinen = 9999;
+            // Measured against the paper, the count stays what the page count made it.
+            if (!t.dynriviMitattu) t.RivipaikatViimeinen = 9999;
             rivi = QStringLiteral("@TUOTERIVI");
             return true;
         }
@@ -300,6 +301,21 @@ Paikkatila paikkatila(const Tulostustila& t) {
             t.SivuTaynna, t.NieltavatRivit,        t.gTulostusrivit.isNothing() || t.gTulostusrivit.Eof()};
 }
 
+// The planned slots of a "@DYNRIVI" page rest on measured line heights; should the paper
+// still run out (fonts of the layout's own lines differ from the measure), the slot before
+// the one that would not fit closes the page with its carried sums, and the page count
+// grows by the page the plan missed. A row never runs past the foot of the paper.
+void varmistaDynrivinTila(Tulostustila& t) {
+    if (t.SivuTaynna || t.LoppusummatTulostettu || t.gTulostusrivit.isNothing() || t.gTulostusrivit.Eof())
+        return;
+    print::Printer& p = print::printer();
+    const double ala = p.ScaleTop() + p.ScaleHeight() - t.dynriviAlaosa;
+    if (p.CurrentY() + t.dynriviRivi + t.dynriviTeksti <= ala) return;
+    if (t.gSivunumero >= t.Sivumaara) ++t.Sivumaara;
+    const int paikat = t.gSivunumero == t.Sivumaara ? t.RivipaikatViimeinen : t.RivipaikatMuut;
+    t.RivipaikkaSivulla = std::max(t.RivipaikkaSivulla, paikat - 1);
+}
+
 void tulostaSivu(Tulostustila& t, int sivu) {
     print::Printer& p = print::printer();
     t.gSivunumero = sivu;
@@ -333,6 +349,7 @@ void tulostaSivu(Tulostustila& t, int sivu) {
         // A repeated row slot must get somewhere: print a row, the carried sums or the
         // totals. Once it cannot, the repetition ends for this page (a full page simply
         // goes on to its remaining lines; no way forward at all is a layout error).
+        if (t.dynriviMitattu) varmistaDynrivinTila(t);
         const Paikkatila ennen = paikkatila(t);
         tulostaRivi(t, rivi);
         if (t.LoppusummatTulostettu) continue;
@@ -557,13 +574,75 @@ int sivumaara(int viimeinen, int muut, int rivit, int loppusummarivit) {
     return 0;
 }
 
+DynrivinMitat mittaaDynrivi(const QStringList& rivit) {
+    DynrivinMitat m;
+    print::Printer& p = print::printer();
+    const print::PrinterState ennen = p.SaveState();
+    // A line advances by 1.1 times the height of "dq" in the font it ends in, a rule line
+    // by 0.2 times; the base font, or the heading font on a line that names it.
+    TmvGlobaalit::AsetaPerusfontti();
+    const double perus = p.TextHeight(QStringLiteral("dq"));
+    p.setFontSize(14);
+    p.setFontBold(true);
+    const double otsikko = p.TextHeight(QStringLiteral("dq"));
+    p.RestoreState(ennen);
+    m.rivi = 1.1 * perus;
+    m.teksti = perus;
+    const auto etenee = [&](const QString& rivi) {
+        if (rivi.contains(QLatin1String("@000TUOTERIVI"))) return 0.0;
+        if (rivi.trimmed().startsWith(QLatin1String("---"))) return 0.2 * perus;
+        return 1.1 * (rivi.contains(QLatin1String("[otsikko]"), Qt::CaseInsensitive) ? otsikko : perus);
+    };
+    bool ohita = false; // inside a "@000" block, which pages before the last leave out
+    for (const QString& rivi : rivit) {
+        if (!m.loyty) {
+            if (sisaltaa(rivi, QStringLiteral("@DYNRIVI"))) {
+                m.loyty = true;
+                continue;
+            }
+            m.alku += etenee(rivi);
+            continue;
+        }
+        const bool lohko =
+            rivi.contains(QLatin1String("@000")) && !rivi.contains(QLatin1String("@000TUOTERIVI"));
+        // On the last page a "@000" line is a variable that prints nothing and takes no room.
+        if (!lohko) m.alaosaViimeinen += etenee(rivi);
+        if (lohko) {
+            ohita = !ohita;
+            if (!ohita) m.alaosaMuut += etenee(rivi); // the closing marker takes its line
+        } else if (!ohita) {
+            m.alaosaMuut += etenee(rivi);
+        }
+    }
+    return m;
+}
+
 void AlustaTulostusLuvut(Tulostustila& t) {
     try {
         t.gValisummat = {};
-        const Rivipaikat r = laskeRivipaikat(rt::readLines(t.sovitus), t.puoli->myynti);
+        const QStringList sovitusrivit = rt::readLines(t.sovitus);
+        const Rivipaikat r = laskeRivipaikat(sovitusrivit, t.puoli->myynti);
         t.RivipaikatViimeinen = r.viimeinen;
         // Blanked blocks hold no rows, so they give no slots either.
         t.RivipaikatMuut = tyhjentaaLohkot(t) ? r.viimeinen : r.muut;
+        t.dynriviMitattu = false;
+        t.dynriviAlaosa = 0;
+        if (const DynrivinMitat m = mittaaDynrivi(sovitusrivit); m.loyty && m.rivi > 0) {
+            // Slot k begins at alku + (k - 1) * rivi and its text must end above what
+            // follows the row line on that page.
+            print::Printer& p = print::printer();
+            const double ala = p.ScaleTop() + p.ScaleHeight();
+            const auto paikkoja = [&](double alaosa) {
+                const double tila = ala - alaosa - m.alku - m.teksti;
+                return tila < 0 ? 0 : int(std::floor(tila / m.rivi)) + 1;
+            };
+            t.RivipaikatViimeinen = paikkoja(m.alaosaViimeinen);
+            t.RivipaikatMuut = paikkoja(m.alaosaMuut);
+            t.dynriviAlaosa = m.alaosaMuut;
+            t.dynriviRivi = m.rivi;
+            t.dynriviTeksti = m.teksti;
+            t.dynriviMitattu = true;
+        }
         if (t.riveja == 0) {
             t.Sivumaara = 1;
             return;

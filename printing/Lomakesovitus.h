@@ -116,6 +116,10 @@ struct Tulostustila {
     int rivinumero = 0; // running row number of "(*)"
     QString muistettuRivi;
     bool dynriviPysaytetty = false;
+    // A "@DYNRIVI" layout measured against the paper (AlustaTulostusLuvut): its slot counts
+    // are the rows that fit, and the height the lines after it take on a page before the last.
+    bool dynriviMitattu = false;
+    double dynriviAlaosa = 0, dynriviRivi = 0, dynriviTeksti = 0;
     QStringList toistolohko;
     int toistokohta = -1; // index of the block line last given; -1: no repetition
     int rivilaskuri = 0;  // lines processed on this page
@@ -157,7 +161,21 @@ Rivipaikat laskeRivipaikat(const QStringList& rivit, bool myynti);
 int sivumaara(int viimeinen, int muut, int rivit, int loppusummarivit);
 
 // Counts slots and pages of the layout for the run's rows (the classic AlustaTulostusLuvut).
+// A "@DYNRIVI" layout repeats its row line as far as the paper goes: its slots per page
+// are the row lines that fit between where that line begins and what the layout prints
+// after it, so that a long order runs over as many pages as it needs, the page count
+// planning them, instead of past the foot of the paper.
 void AlustaTulostusLuvut(Tulostustila& t);
+
+// The heights a "@DYNRIVI" layout's lines take on a page, in the printer's current units,
+// measured with the base font of the rows: where the row line begins, what the lines after
+// it take on the last page and on the pages before it, and one row line's advance and text
+// height. `loyty` is false for a layout without the line.
+struct DynrivinMitat {
+    bool loyty = false;
+    double alku = 0, alaosaViimeinen = 0, alaosaMuut = 0, rivi = 0, teksti = 0;
+};
+DynrivinMitat mittaaDynrivi(const QStringList& rivit);
 // Copies of the sales own-layout print: one per pallet when the layout prints "@LAVA".
 int TulostusLavamaara(Tulostustila& t, int kopiot);
 

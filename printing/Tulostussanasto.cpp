@@ -100,7 +100,12 @@ std::optional<QVariant> otsikkokentta(Tulostustila& t, const QString& nimi, bool
     if (it == rivit.end()) return std::nullopt;
     const int rivi = myynti ? it->first : it->second;
     if (rivi < 0) return std::nullopt;
-    return solu(myynti ? gMyOts1 : gOsOts1, rivi);
+    const QVariant arvo = solu(myynti ? gMyOts1 : gOsOts1, rivi);
+    // A "#" in the payment term only tells the program to print in the other currency;
+    // the paper shows the term itself.
+    if (nimi == QLatin1String("MAKSUEHTO") && !rt::IsNull(arvo))
+        return QVariant(EuroBasYht2::fe_PoistaMerkki(rt::CStr(arvo), QStringLiteral("#")).trimmed());
+    return arvo;
 }
 
 std::optional<QVariant> osapuoli(const QString& nimi, bool myynti) {

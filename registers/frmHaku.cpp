@@ -148,6 +148,19 @@ void frmHaku::cmdEtsi_Click(int index) {
     });
 }
 
+void frmHaku::EtsiSeuraava() {
+    QString arvo = txtEhto.Text();
+    arvo.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString ehto = QLatin1Char('[') + kentanNimi(lstKentta.Text()) + QStringLiteral("] ") +
+                         lstOperaattori.Text() + QStringLiteral(" '") + arvo + QLatin1Char('\'');
+    forms::DataRecordset rs(KoGlobaalit::gKortistoRs);
+    rs.FindNext(ehto);
+    if (rs.NoMatch()) {
+        forms::MsgBox(QStringLiteral("Ei löytynnä"));
+        Unload();
+    }
+}
+
 void frmHaku::cmdOK_Click() {
     EuroBasYht2::suojattu(110, kHakuModuuli, QStringLiteral("cmdOK_Click"), [this] {
         tallennaHaku();

@@ -30,6 +30,11 @@ class frmHaku : public forms::Form {
     // Sets the dialog up for the key in KoGlobaalit::gHakuKohde: the field lists from
     // gKortistoRs, the operators, and the last search of that key.
     void alusta();
+    // The product family's next match (bound to no button): the next record of gKortistoRs
+    // where "[field] operator 'value'" holds, the typed value taken as one text. Found: it
+    // becomes the current record and the dialog stays; none: "Ei löytynnä" and the dialog
+    // closes.
+    void EtsiSeuraava();
 
   protected:
     void Form_Load() override;

@@ -2,7 +2,12 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/forms/Forms.h"
+#include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
+#include "registers/KoSiirto.h"
+#include "registers/KoTiedosto.h"
+#include "registers/PiilotetutKomennot.h"
+#include "registers/frmHaku.h"
 #include "shell/Roolit.h"
 
 namespace {
@@ -43,6 +48,39 @@ frmKoHakutulos::frmKoHakutulos() : Form(QStringLiteral("frmKoHakutulos")) {
             if (KoRajaus::liitokset().hakutulosTulosta) KoRajaus::liitokset().hakutulosTulosta(*this, i);
         };
     grdHakutulos.DblClick = [this] { valittu(); };
+
+    // The hidden register commands.
+    for (forms::Menu* m : {&mnuTiedostoUusi, &mnuTiedostoAvaa, &mnuTallennaToiseksiKortistoksi, &mnuTallennaDOSmuotoon,
+                           &mnuTiedostoLopeta, &mnuMuokkaa})
+        m->setVisible(false);
+    using KoTiedosto::piilotetutKomennot;
+    mnuTiedostoUusi.Click = [] {
+        EuroBasYht2::suojattu(119, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
+    };
+    mnuTiedostoAvaa.Click = [] {
+        EuroBasYht2::suojattu(117, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoAvaa_Click"), [] { KoTiedosto::TiedostoAvaa(); });
+    };
+    mnuTallennaToiseksiKortistoksi.Click = [] {
+        EuroBasYht2::suojattu(116, kKoHakutulosModuuli, QStringLiteral("mnuTallennaToiseksiKortistoksi_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().tallennaHakutulosKortistoksi); });
+    };
+    mnuTallennaDOSmuotoon.Click = [] {
+        EuroBasYht2::suojattu(115, kKoHakutulosModuuli, QStringLiteral("mnuTallennaDOSmuotoon_Click"),
+                              [] { KoTiedosto::TallennaDOSkortistoksi(QStringLiteral("hakutulos")); });
+    };
+    mnuTiedostoLopeta.Click = [] {
+        EuroBasYht2::suojattu(118, kKoHakutulosModuuli, QStringLiteral("mnuTiedostoLopeta_Click"), [] { KoTiedosto::TiedostoLopeta(); });
+    };
+    mnuEtsi.Click = [this] {
+        // The search dialog works on the search result itself.
+        KoGlobaalit::gKortistoRs = datHakutulos.Recordset();
+        forms::instance<frmHaku>().Show(forms::vbModal);
+    };
+    mnuAakkosta.Click = [this] {
+        const auto& aakkosta = piilotetutKomennot().aakkostaRs;
+        KoTiedosto::aja(aakkosta ? std::function<void()>([&] { aakkosta(datHakutulos); }) : nullptr);
+    };
 }
 
 void frmKoHakutulos::Form_Load() {

@@ -14,6 +14,16 @@ class frmKoHakutulos : public forms::Form {
     forms::Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
     forms::Menu mnuTiedostoValitse{&mnuTiedosto, "mnuTiedostoValitse", "&Valitse"};
     forms::Menu mnuTiedostoSulje{&mnuTiedosto, "mnuTiedostoSulje", "&Sulje"};
+    // Register commands of the product family, never shown here.
+    forms::Menu mnuTiedostoUusi{&mnuTiedosto, "mnuTiedostoUusi", "&Uusi kortisto..."};
+    forms::Menu mnuTiedostoAvaa{&mnuTiedosto, "mnuTiedostoAvaa", "&Avaa kortisto..."};
+    forms::Menu mnuTallennaToiseksiKortistoksi{&mnuTiedosto, "mnuTallennaToiseksiKortistoksi",
+                                               "&Toiseksi kortistoksi..."};
+    forms::Menu mnuTallennaDOSmuotoon{&mnuTiedosto, "mnuTallennaDOSmuotoon", "&DOS-muotoon..."};
+    forms::Menu mnuTiedostoLopeta{&mnuTiedosto, "mnuTiedostoLopeta", "&Lopeta"};
+    forms::Menu mnuMuokkaa{this, "mnuMuokkaa", "&Muokkaa"};
+    forms::Menu mnuEtsi{&mnuMuokkaa, "mnuEtsi", "&Etsi ..."};
+    forms::Menu mnuAakkosta{&mnuMuokkaa, "mnuAakkosta", "&Järjestä ..."};
     forms::Menu mnuTulosta{this, "mnuTulosta", "&Tulosta"};
     forms::Menu mnuPaperilleLista{&mnuTulosta, "mnuPaperilleLista", "&Paperille (listamuodossa)"};
     forms::Menu mnuRivitVierekkain{&mnuTulosta, "mnuRivitVierekkain",

@@ -9,6 +9,10 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoHaku.h"
 #include "registers/KoRsTulosta.h"
+#include "registers/KoSiirto.h"
+#include "registers/KoTiedosto.h"
+#include "registers/PiilotetutKomennot.h"
+#include "output/RsLeikepoyta.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
@@ -121,6 +125,68 @@ frmRajattu::frmRajattu() : Form(QStringLiteral("frmRajattu")) {
         EuroBasYht2::suojattu(96, kRajattuModuuli, QStringLiteral("mnuOhjeTietoja_Click"),
                               [] { forms::instance<frmTietoja>().Show(forms::vbModal); });
     };
+
+    // The hidden register commands.
+    for (forms::Menu* m :
+         {&mnuTiedostoUusi, &mnuLiitaLeikepoydalta, &mnuMuokkaaPoista, &mnuMuokkaaTyhjenna, &mnuMuokkaaJarjesta})
+        m->setVisible(false);
+    using KoTiedosto::piilotetutKomennot;
+    mnuTiedostoUusi.Click = [] {
+        EuroBasYht2::suojattu(103, kRajattuModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().tiedostoUusi); });
+    };
+    mnuLiitaLeikepoydalta.Click = [this] {
+        db::Recordset rs = datRajattu.Recordset();
+        EuroBasYht2::se_RsLeikepoydalta(rs);
+    };
+    mnuMuokkaaPoista.Click = [] {
+        EuroBasYht2::suojattu(93, kRajattuModuuli, QStringLiteral("mnuMuokkaaPoista_Click"),
+                              [] { KoTiedosto::aja(piilotetutKomennot().rajatutMuokkaaPoista); });
+    };
+    mnuMuokkaaTyhjenna.Click = [this] {
+        EuroBasYht2::suojattu(94, kRajattuModuuli, QStringLiteral("mnuMuokkaaTyhjenna_Click"), [this] {
+            if (forms::MsgBox(QStringLiteral("Tyhjennän koko osakortiston."), forms::vbOKCancel) == forms::vbCancel)
+                return;
+            forms::setMousePointer(forms::vbHourglass);
+            // The subset is a view of the register: it is emptied by a condition no row meets.
+            const KoRajaus::Suodatin s = KoRajaus::fe_ErotaJarjestys(KoRajaus::gRajausEhto);
+            rajaa(QStringLiteral("1 = 0") +
+                  (s.jarjestys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + s.jarjestys));
+            forms::setMousePointer(forms::vbDefault);
+        });
+        forms::setMousePointer(forms::vbDefault);
+    };
+    mnuMuokkaaJarjesta.Click = [] {
+        EuroBasYht2::suojattu(92, kRajattuModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
+            const auto& jarjesta = piilotetutKomennot().jarjestaValiaikaisesti;
+            KoTiedosto::aja(jarjesta ? std::function<void()>([&] { jarjesta(true); }) : nullptr);
+        });
+    };
+}
+
+void frmRajattu::mnuTyovaiheOstolaskut_Click() {
+    EuroBasYht2::suojattu(107, kRajattuModuuli, QStringLiteral("mnuTyovaiheOstolaskut_Click"), [] {
+        forms::setMousePointer(forms::vbHourglass);
+        if (!Tyovaihe::kaynnistimet().ostolaskutila)
+            korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Ostolaskuja ei ole tässä ohjelmassa."));
+        if (!KoGlobaalit::gKortistoRs.isNothing()) KoGlobaalit::gKortistoRs.Close();
+        if (forms::Form* mdi = forms::MainWindow()) mdi->Unload();
+        Tyovaihe::kaynnistimet().ostolaskutila();
+        forms::setMousePointer(forms::vbDefault);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmRajattu::AvaaMyyjakortisto() {
+    if (gTyovaihe != QLatin1String("pk")) return;
+    if (!Tyovaihe::kaynnistimet().myyjakortisto)
+        korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Myyjäkortistoa ei ole tässä ohjelmassa."));
+    if (forms::Form* mdi = forms::MainWindow()) mdi->Unload();
+    Tyovaihe::kaynnistimet().myyjakortisto(gFirmanPolku + QStringLiteral("myyja.kvm"), false);
+}
+
+void frmRajattu::Eurolaskin() {
+    KoTiedosto::aja(KoTiedosto::piilotetutKomennot().eurolaskin);
 }
 
 void frmRajattu::Form_Load() {
@@ -173,6 +239,21 @@ void frmRajattu::nayta(const QString& lause) {
     vaihe([this] { asetaRahasarakkeet(); });
     vaihe([this] { EuroBasYht2::se_LueGridLeveydet(*this, leveystiedosto()); });
     Show();
+}
+
+void frmRajattu::rajaa(const QString& ehto) {
+    KoRajaus::gRajausEhto = ehto;
+    datRajattu.setDatabaseName(KoGlobaalit::gdbKortisto);
+    datRajattu.setRecordSource(KoRajaus::fe_RajausLause(KoGlobaalit::gKortistoTaulu, ehto));
+    datRajattu.Refresh();
+    grdRajattu.ReBind();
+    forms::DataRecordset rs = datRajattu.Recordset();
+    if (rs.RecordCount() > 0) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    vaihe([this] { asetaRahasarakkeet(); });
+    vaihe([this] { EuroBasYht2::se_LueGridLeveydet(*this, leveystiedosto()); });
 }
 
 void frmRajattu::asetaRahasarakkeet() {

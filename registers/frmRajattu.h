@@ -26,6 +26,12 @@ class frmRajattu : public forms::Form {
     forms::Menu mnuMuokkaa{this, "mnuMuokkaa", "&Muokkaa"};
     forms::Menu mnuKopioiLeikepoydalle{&mnuMuokkaa, "mnuKopioiLeikepoydalle", "&Kopioi leikepöydälle"};
     forms::Menu mnuNaytaKaikkiSarat{&mnuMuokkaa, "mnuNaytaKaikkiSarat", "&Näytä kaikki sarat"};
+    // Register commands of the product family, never shown here.
+    forms::Menu mnuTiedostoUusi{&mnuTiedosto, "mnuTiedostoUusi", "&Uusi kortisto..."};
+    forms::Menu mnuLiitaLeikepoydalta{&mnuMuokkaa, "mnuLiitaLeikepoydalta", "&Liitä leikepöydältä"};
+    forms::Menu mnuMuokkaaPoista{&mnuMuokkaa, "mnuMuokkaaPoista", "&Poista osakortistosta..."};
+    forms::Menu mnuMuokkaaTyhjenna{&mnuMuokkaa, "mnuMuokkaaTyhjenna", "&Tyhjennä osakortisto..."};
+    forms::Menu mnuMuokkaaJarjesta{&mnuMuokkaa, "mnuMuokkaaJarjesta", "&Järjestä osakortisto..."};
     forms::Menu mnuTulosta{this, "mnuTulosta", "T&ulosta"};
     forms::Menu mnuMyyjaTarratArkille{&mnuTulosta, "mnuMyyjaTarratArkille", "tarrat &arkille"};
     forms::Menu mnuOmatuloste{this, "mnuOmatuloste", "Om&atuloste"};
@@ -61,11 +67,19 @@ class frmRajattu : public forms::Form {
 
     // Binds the window to the subset query and shows it (loading it first).
     void nayta(const QString& lause);
+    // Runs the subset anew under another condition (an ORDER BY at its end orders it) and
+    // makes it the subset's condition; the register table keeps every row.
+    void rajaa(const QString& ehto);
     // Puts the currency word into the captions of the columns whose field name ends in "mk".
     void asetaRahasarakkeet();
     // Dropping the row panel of an order window, or another register view, on the grid:
     // appends the row view's current record to the subset (the register table).
     void grdRajattu_DragDrop();
+    // The product family's procedures bound to no menu: the purchase-ledger stage, the seller
+    // register of a quick-register stage, the euro calculator.
+    void mnuTyovaiheOstolaskut_Click();
+    void AvaaMyyjakortisto();
+    void Eurolaskin();
 
   protected:
     void Form_Load() override;

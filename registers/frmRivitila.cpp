@@ -14,6 +14,7 @@
 #include "registers/KoSiirto.h"
 #include "registers/KoTiedosto.h"
 #include "registers/Kortistoikkuna.h"
+#include "registers/PiilotetutKomennot.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
 #include "output/RsLeikepoyta.h"
@@ -104,6 +105,10 @@ QString frmRivitila::leveystiedosto() const {
     if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas"))
         return gFirmanPolku + QStringLiteral("levakkor.oma");
     return {};
+}
+
+void frmRivitila::Eurolaskin() {
+    KoTiedosto::aja(KoTiedosto::piilotetutKomennot().eurolaskin);
 }
 
 void frmRivitila::Form_Load() {
@@ -342,7 +347,24 @@ void frmRivitila::kytkeMuidenValikot() {
     };
     mnuMuokkaaLisaaEteen.Click = [this] { KoMuokkaa::LisaaEteen(datKortisto); };
     mnuMuokkaaPoista.Click = [this] { KoMuokkaa::PoistaValitutRivit(grdRivitila, datKortisto); };
-    mnuMuokkaaJarjesta.Click = [this] { KoMuokkaa::AakkostaPysyvasti(*this); };
+    mnuMuokkaaJarjestaPysyvasti.Click = [this] { KoMuokkaa::AakkostaPysyvasti(*this); };
+    // The hidden register commands.
+    for (forms::Menu* m : {&mnuTiedostoUusi, &mnuTiedostoTallennaDOS, &mnuMuokkaaJarjesta})
+        m->setVisible(false);
+    mnuTiedostoUusi.Click = [] {
+        EuroBasYht2::suojattu(67, kModuuli, QStringLiteral("mnuTiedostoUusi_Click"),
+                              [] { KoTiedosto::aja(KoTiedosto::piilotetutKomennot().tiedostoUusi); });
+    };
+    mnuTiedostoTallennaDOS.Click = [] {
+        EuroBasYht2::suojattu(66, kModuuli, QStringLiteral("mnuTiedostoTallennaDOS_Click"),
+                              [] { KoTiedosto::TallennaDOSkortistoksi(QStringLiteral("rivitila")); });
+    };
+    mnuMuokkaaJarjesta.Click = [] {
+        EuroBasYht2::suojattu(56, kModuuli, QStringLiteral("mnuMuokkaaJarjesta_Click"), [] {
+            const auto& jarjesta = KoTiedosto::piilotetutKomennot().jarjestaValiaikaisesti;
+            KoTiedosto::aja(jarjesta ? std::function<void()>([&] { jarjesta(false); }) : nullptr);
+        });
+    };
     mnuTarratArkille.Click = [] { KoRsTulosta::TarratArkille(QStringLiteral("frmRivitila")); };
     mnuTulostaVarastotilanne.Click = [this] {
         db::Recordset rs = datKortisto.Recordset();

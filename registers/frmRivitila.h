@@ -32,6 +32,9 @@ class frmRivitila : public forms::Form {
     forms::Menu mnuTiedostoTallennaCsv{&mnuTiedosto, "mnuTiedostoTallennaCsv", "Tall&enna csv-tiedosto..."};
     forms::Menu mnuTiedostoSep1{&mnuTiedosto, "mnuTiedostoSep1", "-"};
     forms::Menu mnuTiedostoLopeta{&mnuTiedosto, "mnuTiedostoLopeta", "&Lopeta"};
+    // Register commands of the product family, never shown here.
+    forms::Menu mnuTiedostoUusi{&mnuTiedosto, "mnuTiedostoUusi", "&Uusi kortisto..."};
+    forms::Menu mnuTiedostoTallennaDOS{&mnuTiedosto, "mnuTiedostoTallennaDOS", "&Tallenna DOS-kortistoksi..."};
     forms::Menu mnuMuokkaa{this, "mnuMuokkaa", "&Muokkaa"};
     forms::Menu mnuMuokkaaKopioi{&mnuMuokkaa, "mnuMuokkaaKopioi", "&Kopioi leikepöydälle"};
     forms::Menu mnuMuokkaaLiita{&mnuMuokkaa, "mnuMuokkaaLiita", "&Liitä leikepöydältä"};
@@ -41,7 +44,10 @@ class frmRivitila : public forms::Form {
     forms::Menu mnuMuokkaaMuutaTietoa{&mnuMuokkaa, "mnuMuokkaaMuutaTietoa", "&Muuta tietoa..."};
     forms::Menu mnuMuokkaaLisaaEteen{&mnuMuokkaa, "mnuMuokkaaLisaaEteen", "Lisää e&teen"};
     forms::Menu mnuMuokkaaPoista{&mnuMuokkaa, "mnuMuokkaaPoista", "&Poista"};
-    forms::Menu mnuMuokkaaJarjesta{&mnuMuokkaa, "mnuMuokkaaJarjesta", "&Järjestä..."};
+    // The permanent sort that rewrites the register table.
+    forms::Menu mnuMuokkaaJarjestaPysyvasti{&mnuMuokkaa, "mnuMuokkaaJarjestaPysyvasti", "&Järjestä..."};
+    // The product family's temporary sort, never shown here.
+    forms::Menu mnuMuokkaaJarjesta{&mnuMuokkaa, "mnuMuokkaaJarjesta", "Järjestä &väliaikaisesti..."};
     forms::Menu mnuMuokkaaNaytaSarat{&mnuMuokkaa, "mnuMuokkaaNaytaSarat", "&Näytä kaikki sarat"};
     forms::Menu mnuTulosta{this, "mnuTulosta", "T&ulosta"};
     forms::Menu mnuTarratArkille{&mnuTulosta, "mnuTarratArkille", "tarrat &arkille"};
@@ -61,6 +67,8 @@ class frmRivitila : public forms::Form {
     // Writes a value into a cell of the current row as if typed there, so that the row
     // view's own cell checks run, and stores the row (the auxiliary windows' double click).
     void kirjoitaSoluun(int sarake, const QString& arvo);
+    // The euro calculator of the product family (bound to no menu).
+    void Eurolaskin();
     // The anchor of a range selection (the data control's bookmark at the last selection
     // change).
     QVariant ankkuri() const { return m_ankkuri; }

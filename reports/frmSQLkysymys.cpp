@@ -37,6 +37,20 @@ QString lainattu(const QString& s) {
     return db::sql::quote(s);
 }
 
+// A typed search text as a part of a LIKE pattern: the pattern's own signs in it ("[", "*",
+// "?", "#") stand for themselves, so "[" finds a "[" in the names and is no broken pattern.
+QString hakuosa(const QString& s) {
+    QString t;
+    t.reserve(s.size() + 8);
+    for (const QChar c : s) {
+        if (c == QLatin1Char('[') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            t += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            t += c;
+    }
+    return t;
+}
+
 QString kentta(const QString& nimi) {
     return QStringLiteral("[") + nimi + QStringLiteral("]");
 }
@@ -179,7 +193,7 @@ void frmSQLkysymys::cmdHae_Click() {
     db::Recordset rs = hae(alku + kentta(k.numero) + QStringLiteral(" = ") + lainattu(txtNimi.Text()));
     if (rs.RecordCount() == 0)
         rs = hae(alku + kentta(k.nimi) + QStringLiteral(" LIKE ") +
-                 lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*")));
+                 lainattu(QStringLiteral("*") + hakuosa(txtNimi.Text()) + QStringLiteral("*")));
     if (rs.RecordCount() == 0) return;
     rs.MoveFirst();
     txtNimi.setText(teksti(rs, k.nimi));
@@ -203,12 +217,12 @@ void frmSQLkysymys::cmdHaeKaikki_Click() {
     QString sql;
     if (nimi == QLatin1String("Myyjämme"))
         sql = QStringLiteral("SELECT Myyjämme FROM Myyntitilausotsikot WHERE Myyjämme LIKE ") +
-              lainattu(QStringLiteral("*") + txtVastaus[0].Text() + QStringLiteral("*")) +
+              lainattu(QStringLiteral("*") + hakuosa(txtVastaus[0].Text()) + QStringLiteral("*")) +
               QStringLiteral(" GROUP BY Myyjämme ORDER BY Myyjämme");
     else
         sql = QStringLiteral("SELECT * FROM ") + kentta(k.taulu) + QStringLiteral(" WHERE ") +
               kentta(k.nimi) + QStringLiteral(" LIKE ") +
-              lainattu(QStringLiteral("*") + txtNimi.Text() + QStringLiteral("*"));
+              lainattu(QStringLiteral("*") + hakuosa(txtNimi.Text()) + QStringLiteral("*"));
     frmTilastonHaku& haku = forms::instance<frmTilastonHaku>();
     haku.dat.setDatabaseName(Globaalit::gdbkvx);
     haku.dat.setRecordset(hae(sql));

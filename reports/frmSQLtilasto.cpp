@@ -104,6 +104,12 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
     pnlSaranSumma[0].setVisible(false);
     pnlSaranSumma[0].setCaption(QString());
     lblAction.setVisible(false);
+    lblAjossa.setVisible(false);
+    lblAjossa.setCaption(QStringLiteral("Kysely on käynnissä. Esc tai Keskeytä pysäyttää sen."));
+    cmdKeskeyta.setVisible(false);
+    cmdKeskeyta.setCaption(QStringLiteral("&Keskeytä"));
+    cmdKeskeyta.setToolTipText(QStringLiteral("Pysäyttää käynnissä olevan kyselyn"));
+    cmdKeskeyta.Click = [this] { m_keskeytetty = true; };
 
     cmdSuorita.Click = [this] { cmdSuorita_Click(); };
     cmdLue.Click = [this] {
@@ -250,7 +256,12 @@ void frmSQLtilasto::Form_Resize() {
 }
 
 void frmSQLtilasto::Form_Unload(int& Cancel) {
-    (void)Cancel;
+    if (m_kysely) {
+        // The window stays while its query runs; closing it stops the query.
+        Cancel = 1;
+        m_keskeytetty = true;
+        return;
+    }
     EuroBasYht2::suojattu(8307, kIkkuna, QStringLiteral("Form_Unload"),
                           [this] { rt::writeText(fonttitiedosto(), lstFonttiKoko.Text()); });
 }
@@ -438,8 +449,56 @@ db::Database frmSQLtilasto::kanta() {
 
 // ---- The run ------------------------------------------------------------------------------
 
+db::Recordset frmSQLtilasto::ajaKysely(const QString& sql) {
+    struct Nakyvissa {
+        frmSQLtilasto& w;
+        // What the user could start meanwhile is off until the query ends.
+        std::vector<std::pair<forms::Control*, bool>> pois;
+        explicit Nakyvissa(frmSQLtilasto& ikkuna) : w(ikkuna) {
+            for (forms::Control* c : std::initializer_list<forms::Control*>{
+                     &w.mnuTiedosto, &w.mnuTulosta, &w.mnuMuokkaa, &w.mnuAsetukset, &w.cboKysely,
+                     &w.cmdSuorita, &w.cmdLue, &w.cmdTallenna, &w.cmdKentatMuistioon}) {
+                pois.emplace_back(c, c->Enabled());
+                c->setEnabled(false);
+            }
+            w.m_kysely = true;
+            w.m_keskeytetty = false;
+            const int y = w.ScaleHeight() - 400;
+            w.lblAjossa.Move(120, y + 60, 6600, 255);
+            w.cmdKeskeyta.Move(6840, y, 1500, 375);
+            w.lblAjossa.setVisible(true);
+            w.cmdKeskeyta.setVisible(true);
+            w.cmdKeskeyta.setCancel(true);
+            forms::setMousePointer(forms::vbArrowHourglass);
+        }
+        ~Nakyvissa() {
+            for (const auto& [c, paalla] : pois)
+                c->setEnabled(paalla);
+            w.m_kysely = false;
+            w.lblAjossa.setVisible(false);
+            w.cmdKeskeyta.setVisible(false);
+            w.cmdPoistu.setCancel(true);
+            forms::setMousePointer(forms::vbDefault);
+        }
+    } nakyvissa(*this);
+    db::QueryWatch vahti;
+    // The window system runs now and then, so that the key or the button is seen.
+    vahti.keepGoing = [this] {
+        forms::DoEvents();
+        return !m_keskeytetty;
+    };
+    return kanta().openUserQuery(sql, vahti);
+}
+
 void frmSQLtilasto::cmdSuorita_Click() {
-    if (m_ladataan) return;
+    // One run at a time: the save of a maintenance-mode run re-selects the slot, and a
+    // click may come while a query runs; neither starts a second run inside this one.
+    if (m_ladataan || m_ajossa) return;
+    m_ajossa = true;
+    struct Vapauta {
+        bool& ajossa;
+        ~Vapauta() { ajossa = false; }
+    } vapauta{m_ajossa};
     int vaihe = 0;
     QString sql;
     try {
@@ -493,7 +552,7 @@ void frmSQLtilasto::cmdSuorita_Click() {
         db::Recordset tulos;
         vaihe = 9;
         // A report runs read-only and one statement only, whoever wrote it.
-        tulos = kanta().openUserQuery(sql);
+        tulos = ajaKysely(sql);
         dat.setRecordset(tulos);
         m_oletusOdottaa = false;
         grid.ReBind();
@@ -527,14 +586,26 @@ void frmSQLtilasto::cmdSuorita_Click() {
         (void)edellinen;
     } catch (const korvio::RuntimeError& e) {
         lblAction.setCaption(QString());
+        // The user stopped it: the grid keeps the previous result, nothing more to say.
+        if (e.number == korvio::err::OperationCancelled) return;
         const QString kuvaus =
             e.number == korvio::err::QueryNotReadOnly
                 ? QStringLiteral(
                       "Raportti saa olla vain yksi tietoja lukeva SELECT-kysely; muutoksia se ei tee")
+            : e.number == korvio::err::OutOfMemory
+                ? QStringLiteral("Kyselyn tulos on liian suuri näytettäväksi. Rajaa kyselyä "
+                                 "(esimerkiksi WHERE-ehdolla tai TOP-sanalla) ja suorita se uudelleen")
                 : e.description;
         forms::MsgBox(QStringLiteral("Virhe kyselyssä: ") + kuvaus + QStringLiteral(" (") +
                           QString::number(e.number) + QStringLiteral(") - vaihe ") + QString::number(vaihe) +
                           QStringLiteral("\r\n\r\n") + sql,
+                      forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
+    } catch (const std::bad_alloc&) {
+        // Memory ran out elsewhere than in the result itself: the run ends, the window stays.
+        lblAction.setCaption(QString());
+        forms::MsgBox(QStringLiteral("Virhe kyselyssä: muisti loppui (") +
+                          QString::number(korvio::err::OutOfMemory) + QStringLiteral(") - vaihe ") +
+                          QString::number(vaihe) + QStringLiteral("\r\n\r\n") + sql,
                       forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
     }
 }
@@ -694,7 +765,7 @@ void frmSQLtilasto::vieExceliin() {
         QStringList otsikot;
         for (int i = 0; i < k.FieldCount(); ++i)
             otsikot << k.Fields(i).Name();
-        EuroBasYht2::se_RsRuudulleMuistioonTab(k, Globaalit::gFirmanPolku + QStringLiteral("sqltulos.xls"),
+        EuroBasYht2::se_RsRuudulleMuistioonTab(k, Globaalit::gFirmanPolku + QStringLiteral("sqltulos.tsv"),
                                                QString(), QString(), QString(), otsikot,
                                                QStringLiteral("EXCEL"));
     });

@@ -79,6 +79,9 @@ class frmSQLtilasto : public forms::Form {
     forms::DBGrid grid{this, "grid", {120, 4920, 14100, 3000}};
     forms::ControlArray<forms::Panel3D> pnlSaranSumma{this, "pnlSaranSumma", 1};
     forms::Label lblAction{this, "lblAction", {0, 0, 100, 100}};
+    // Shown while a query runs: that it runs, and the button (Esc too) that stops it.
+    forms::Label lblAjossa{this, "lblAjossa", {120, 8580, 6600, 255}};
+    forms::CommandButton cmdKeskeyta{this, "cmdKeskeyta", {6840, 8520, 1500, 375}};
 
     // The selected slot (0..39).
     int slot() const { return cboKysely.ListIndex() < 0 ? 0 : cboKysely.ListIndex(); }
@@ -129,9 +132,14 @@ class frmSQLtilasto : public forms::Form {
     void arkkitarrat();
     void vieExceliin();
     void kentatMuistioon();
+    // Runs the completed query, showing that it runs; Esc or "Keskeytä" stops it.
+    db::Recordset ajaKysely(const QString& sql);
 
     bool m_ladataan = false;  // the loading guard
     bool m_oletusOdottaa = false; // the default table waits for the window to be shown
     bool m_slotVahti = false; // the slot guard
+    bool m_ajossa = false;    // a run is going on: no second one starts inside it
+    bool m_kysely = false;    // its query is running
+    bool m_keskeytetty = false;
     db::Database m_kanta;
 };

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -152,8 +153,10 @@ class PalaLukija {
 
 // The compressed stream: "KVZ1", then blocks of a 4-byte big-endian length and that many
 // bytes of qCompress output, ended by a length of 0.
-QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& nimi, qint64 palakoko)
+QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& nimi, qint64 palakoko,
+                   QByteArray* tiiviste = nullptr)
 {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     QFile in(lahde);
     if (!in.open(QIODevice::ReadOnly))
         fail(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + lahde);
@@ -164,6 +167,7 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
             const QByteArray block = in.read(kLohko);
             if (block.isEmpty())
                 break;
+            hash.addData(block);
             const QByteArray packed = qCompress(block, 6);
             QByteArray length(4, '\0');
             qToBigEndian<quint32>(quint32(packed.size()), length.data());
@@ -178,11 +182,15 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
         out.discard();
         throw;
     }
+    if (tiiviste)
+        *tiiviste = hash.result();
     return out.palat();
 }
 
-void pura(const QStringList& palaPolut, const QString& kohde)
+// Decompresses the pieces into kohde; with tiiviste, also the SHA-256 of what came out.
+void pura(const QStringList& palaPolut, const QString& kohde, QByteArray* tiiviste = nullptr)
 {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     const auto broken = [&] {
         fail(korvio::err::PathFileAccessError,
              QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut.").arg(QFileInfo(palaPolut.value(0)).fileName()));
@@ -206,6 +214,7 @@ void pura(const QStringList& palaPolut, const QString& kohde)
         const QByteArray block = qUncompress(packed);
         if (block.isEmpty())
             broken();
+        hash.addData(block);
         if (out.write(block) != block.size())
             fail(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
                  out.errorString() + QLatin1Char(' ') + kohde);
@@ -213,6 +222,8 @@ void pura(const QStringList& palaPolut, const QString& kohde)
     if (!out.flush())
         fail(korvio::err::DiskFull, out.errorString() + QLatin1Char(' ') + kohde);
     out.close();
+    if (tiiviste)
+        *tiiviste = hash.result();
 }
 
 struct Sisalto {
@@ -333,7 +344,8 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
     return true;
 }
 
-KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat)
+KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
+                                  QByteArray* tiiviste)
 {
     const QString nimi = QFileInfo(tiedosto).fileName();
     const auto eiKopioitu = [&] {
@@ -359,7 +371,7 @@ KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde,
                 db::backupDatabase(tiedosto, tilapainen);
                 lahde = tilapainen;
             }
-            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko);
+            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko, tiiviste);
             QFile::remove(tilapainen);
             palat << uudet;
             return KopioinninTulos::Kopioitu;
@@ -394,48 +406,93 @@ KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde,
     }
 }
 
-bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila)
+Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yrityskansio, const QStringList& tiedostot,
+                                           qint64 palakoko, const QString& tila, bool tarkista)
 {
+    Varmuuskopiointi tulos;
     kohde = withoutTrailingSlash(kohde);
-    const QString yritys = withoutTrailingSlash(gFirmanPolku);
+    const QString yritys = withoutTrailingSlash(yrityskansio);
     palakoko = std::max<qint64>(palakoko, 1024);
     gVarmuusTunniste.clear();
     g_korvaa = tila == QStringLiteral("ainapäälle");
     if (!QFileInfo(kohde).isDir() && !QDir().mkpath(kohde))
         fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + kohde);
-    if (!TallennaVarmuuskopionTiedot(kohde, 1, tila))
-        return false;
+    if (!TallennaVarmuuskopionTiedot(kohde, 1, tila)) {
+        tulos.tila = Varmuuskopiointi::Keskeytetty;
+        return tulos;
+    }
     forms::setMousePointer(forms::vbHourglass);
     if (g_korvaa)
         poistaVanhat(kohde);
 
-    QStringList sisalto;
-    QStringList ohitetut;
-    for (const QString& nimi : fe_VarmuuskopioitavatTiedostot(yritys)) {
+    struct Kopioitu {
+        QString nimi;
         QStringList palat;
-        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, palat)) {
+        QByteArray tiiviste;
+    };
+    QList<Kopioitu> kopioidut;
+    QStringList sisalto;
+    for (const QString& nimi : tiedostot) {
+        Kopioitu k{nimi, {}, {}};
+        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, k.palat, &k.tiiviste)) {
         case KopioinninTulos::Kopioitu:
             sisalto << QStringLiteral("TIEDOSTO = ") + nimi;
-            for (const QString& p : palat)
+            for (const QString& p : k.palat)
                 sisalto << QStringLiteral("PALA = ") + p;
+            kopioidut << k;
             break;
         case KopioinninTulos::Ohitettu:
-            ohitetut << nimi;
+            tulos.ohitetut << nimi;
             break;
         case KopioinninTulos::Keskeytetty:
-            return false;
+            tulos.tila = Varmuuskopiointi::Keskeytetty;
+            return tulos;
         }
     }
     rt::writeLines(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
+    if (tarkista) {
+        // Every file is read back from its pieces: what comes out must be what went in.
+        const QString tyo = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~levytark.tmp");
+        for (const Kopioitu& k : kopioidut) {
+            QStringList polut;
+            for (const QString& p : k.palat)
+                polut << kohde + QLatin1Char('/') + p;
+            QByteArray luettu;
+            bool ehja = true;
+            try {
+                pura(polut, tyo, &luettu);
+            } catch (const korvio::RuntimeError&) {
+                ehja = false;
+            }
+            QFile::remove(tyo);
+            if (!ehja || luettu != k.tiiviste) {
+                tulos.tila = Varmuuskopiointi::Epaonnistui;
+                tulos.epaonnistunut = k.nimi;
+                forms::setMousePointer(forms::vbDefault);
+                return tulos;
+            }
+        }
+    }
     TallennaVarmuuskopionTiedot(kohde, 0, tila);
     forms::setMousePointer(forms::vbDefault);
+    tulos.tila = Varmuuskopiointi::Valmis;
+    return tulos;
+}
+
+bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila)
+{
+    const QString yritys = withoutTrailingSlash(gFirmanPolku);
+    const Varmuuskopiointi tulos =
+        fe_VarmuuskopioiTiedostot(kohde, yritys, fe_VarmuuskopioitavatTiedostot(yritys), palakoko, tila, false);
+    if (tulos.tila != Varmuuskopiointi::Valmis)
+        return false;
 
     // The message says plainly what the backup does not hold.
     QString viesti = QStringLiteral("Varmuuskopiointi suoritettu.") + nl()
                      + QStringLiteral("Kirjoita levykkeen päälle päivämäärä ja järjestysnumero");
     const QStringList alikansiot = QDir(yritys).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    if (!ohitetut.isEmpty())
-        viesti += nl() + nl() + QStringLiteral("Varmuuskopioimatta jäivät: ") + ohitetut.join(QStringLiteral(", "));
+    if (!tulos.ohitetut.isEmpty())
+        viesti += nl() + nl() + QStringLiteral("Varmuuskopioimatta jäivät: ") + tulos.ohitetut.join(QStringLiteral(", "));
     if (!alikansiot.isEmpty())
         viesti += nl() + nl() + QStringLiteral("Alikansioita ei varmuuskopioitu: ") + alikansiot.join(QStringLiteral(", "));
     forms::MsgBox(viesti, forms::vbInformation);

@@ -33,8 +33,23 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
 enum class KopioinninTulos { Kopioitu, Ohitettu, Keskeytetty };
 // Compresses one file into pieces of at most `palakoko` bytes in `kohde`, with the classic
 // questions when its pieces are there already or the writing fails. The names of the
-// pieces are appended to `palat`.
-KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat);
+// pieces are appended to `palat`; tiiviste, when given, receives the SHA-256 of the bytes
+// that were compressed.
+KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
+                                  QByteArray* tiiviste = nullptr);
+
+// One backup run of the named files (plain names) of a company folder into the medium
+// folder `kohde` (which the questions of the information file may change): tietoja.txt of
+// the first medium, each file compressed into pieces, sisalto.txt, and tietoja.txt of the
+// last medium. With tarkista every file is read back from its pieces and compared with
+// what was compressed before the run counts as done. Shows no closing message.
+struct Varmuuskopiointi {
+    enum Tila { Valmis, Keskeytetty, Epaonnistui } tila = Keskeytetty;
+    QStringList ohitetut;   // files the user chose to leave out
+    QString epaonnistunut;  // the file that did not read back whole (Epaonnistui)
+};
+Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yrityskansio, const QStringList& tiedostot,
+                                           qint64 palakoko, const QString& tila, bool tarkista);
 
 // The backup of the open company (gFirmanPolku) into the medium folder with pieces of
 // `palakoko` bytes (at least 1024); mode "ainapäälle" replaces an old backup there without asking,

@@ -93,6 +93,7 @@ bool onkoKaynnistin(const QString& koodi) {
     if (koodi == QLatin1String("ak") || koodi == QLatin1String("tk") || koodi == QLatin1String("mk"))
         return bool(k.otaKortistoKayttoon);
     if (koodi == QLatin1String("pk")) return k.pikakortistoTasta || k.pikakortistoValitusta;
+    if (koodi == QLatin1String("ol")) return bool(k.ostolaskutila);
     return false;
 }
 

@@ -35,10 +35,15 @@ struct Kaynnistimet {
     // The quick register over a table of the company database / of a chosen database.
     std::function<void()> pikakortistoTasta;
     std::function<void()> pikakortistoValitusta;
+    // The purchase-ledger sibling's stages: the purchase-invoice stage "ol", and its
+    // seller register (database path, continue-button flag).
+    std::function<void()> ostolaskutila;
+    std::function<void(const QString& tietokanta, bool jatka)> myyjakortisto;
 };
 Kaynnistimet& kaynnistimet();
 
-// Whether the stage ("my", "os", "ak", "tk", "mk", "pk") has its windows in this program.
+// Whether the stage ("my", "os", "ak", "tk", "mk", "pk", the purchase ledger's "ol") has
+// its windows in this program.
 bool onkoKaynnistin(const QString& koodi);
 
 // Register-stage launchers (database path, guide flag).

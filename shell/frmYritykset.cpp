@@ -35,6 +35,15 @@
 namespace {
 const QString kModuuli = QStringLiteral("frmYritykset");
 
+// Whether two paths name one file: compared as canonical paths when the files exist, as
+// absolute cleaned paths otherwise.
+bool samaTiedosto(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.exists() ? fa.canonicalFilePath() : QDir::cleanPath(fa.absoluteFilePath());
+    const QString cb = fb.exists() ? fb.canonicalFilePath() : QDir::cleanPath(fb.absoluteFilePath());
+    return ca == cb;
+}
+
 // Set by the new-company dialog when it created the company; the list goes on once the
 // modal dialog is closed, since no modeless window may open while a modal one is shown.
 bool g_uusiLuotu = false;
@@ -84,6 +93,11 @@ QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot) {
         return lajittelu.compare(a.kansio, b.kansio) < 0;
     });
     return rivit;
+}
+
+Kehitystyokalut& kehitystyokalut() {
+    static Kehitystyokalut k;
+    return k;
 }
 
 bool TiivistaTietokanta(const QString& tietokanta) {
@@ -178,7 +192,7 @@ frmYritykset::frmYritykset() : forms::Form(QStringLiteral("frmYritykset")) {
     mnuTiedostoMaaritaAutoVarmuus.Click = ikkuna(&Ikkunat::maaritaAutoVarmuus);
     mnuSalasanaAseta.Click = ikkuna(&Ikkunat::salasanaAsetus);
     mnuMaaritaTulostin.Click = ikkuna(&Ikkunat::tulostimenKysyminen);
-    mnuTiedostoTiivista.Click = [this] { tiivista(); };
+    mnuTiedostoTiivista.Click = [this] { mnuTiedostoTiivista_Click(); };
     mnuTiedostoPelastaTietokanta.Click = [this] { pelasta(); };
     mnuTiedostoTuhoaMyrividb.Click = [] {
         QFile::remove(tyotiedosto("myrividb.tmp"));
@@ -350,6 +364,70 @@ void frmYritykset::tiivista() {
         if (polku.isEmpty()) return;
         forms::setMousePointer(forms::vbHourglass);
         Aloitus::TiivistaTietokanta(polku);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmYritykset::mnuTiedostoTiivista_Click() {
+    if (gTuotekoodi == QLatin1String("XE"))
+        tiivistaOstoreskontra();
+    else
+        tiivista();
+}
+
+void frmYritykset::tiivistaOstoreskontra() {
+    EuroBasYht2::suojattu(31, kModuuli, QStringLiteral("mnuTiedostoTiivista_Click"), [this] {
+        CommonDialog1.CancelError = false;
+        CommonDialog1.InitDir = EuroBasYht2::fe_apppath();
+        CommonDialog1.FileName.clear();
+        CommonDialog1.DefaultExt = QStringLiteral("qex");
+        CommonDialog1.DialogTitle = QStringLiteral("Anna tiivistettävän tietokannan nimi");
+        CommonDialog1.Filter = QStringLiteral("Ostoreskontrat (*.qex)|*.qex||");
+        CommonDialog1.FilterIndex = 1;
+        CommonDialog1.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
+        CommonDialog1.ShowOpen();
+        const QString lahde = CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
+        if (lahde.isEmpty()) return;
+        QString kohde;
+        for (;;) {
+            CommonDialog1.FileName.clear();
+            CommonDialog1.DialogTitle = QStringLiteral("Minkänimiseksi tiivistetty tietokanta talletetaan?");
+            CommonDialog1.Flags = forms::cdl::OFNHideReadOnly;
+            CommonDialog1.ShowSave();
+            kohde = CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
+            if (kohde.isEmpty()) return;
+            // The same file under another spelling ("./a.qex", a link) is the same file.
+            if (!samaTiedosto(lahde, kohde)) break;
+            forms::MsgBox(QStringLiteral("Anna uudelle tiedostolle eri nimi kuin alkuperäisellä on."));
+        }
+        if (db::isInUse(lahde)) {
+            forms::MsgBox(QStringLiteral("Tietokanta '") + lahde +
+                              QStringLiteral("' on toisen ohjelman käytössä. Sulje se ja yritä uudelleen."),
+                          forms::vbExclamation);
+            return;
+        }
+        forms::setMousePointer(forms::vbHourglass);
+        db::CompactDatabase(lahde, kohde);
+        forms::setMousePointer(forms::vbDefault);
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmYritykset::KorjaaTiliointirivienSummat() {
+    EuroBasYht2::suojattu(32, kModuuli, QStringLiteral("KorjaaTiliointirivienSummat"), [] {
+        if (!Aloitus::kehitystyokalut().korjaaTiliointirivienSummat)
+            korvio::raise(korvio::err::OperationNotSupported, QStringLiteral("Korjausta ei ole tässä ohjelmassa."));
+        Aloitus::kehitystyokalut().korjaaTiliointirivienSummat();
+    });
+    forms::setMousePointer(forms::vbDefault);
+}
+
+void frmYritykset::AjaVarastotarkistus() {
+    EuroBasYht2::suojattu(33, kModuuli, QStringLiteral("AjaVarastotarkistus"), [] {
+        if (!Aloitus::kehitystyokalut().varastotarkistus)
+            korvio::raise(korvio::err::OperationNotSupported,
+                          QStringLiteral("Varastotarkistusta ei ole tässä ohjelmassa."));
+        Aloitus::kehitystyokalut().varastotarkistus();
     });
     forms::setMousePointer(forms::vbDefault);
 }

@@ -41,6 +41,14 @@ struct Yritysrivi {
 // group by name without regard to case (Finnish order), then by folder.
 QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot);
 
+// The purchase-ledger sibling's developer routines of the company list, installed by the
+// family's tools (they print, which the shell cannot). No menu of this program shows them.
+struct Kehitystyokalut {
+    std::function<void()> korjaaTiliointirivienSummat;
+    std::function<void()> varastotarkistus;
+};
+Kehitystyokalut& kehitystyokalut();
+
 // Compacts the database into a new file beside it and renames it over the original, so
 // the original stays whole until the compacted copy is complete. Refuses with a message
 // while another process has the database open. True when compacted.
@@ -106,6 +114,14 @@ class frmYritykset : public forms::Form {
     const QVector<Aloitus::Yritysrivi>& yritykset() const { return m_yritykset; }
     // Opens the company of the grid's current row ("&Siirry yritykseen").
     void SiirryYritykseen();
+    // "&Korjaa ja tiivistä tietokanta...": under product code "XE" a purchase-ledger
+    // database is compacted into a new file of the user's choice, under any other code the
+    // company database is compacted in place.
+    void mnuTiedostoTiivista_Click();
+    // The developer routines (kehitystyokalut()); a failure goes to the error logger under
+    // this window's name and the routine's.
+    void KorjaaTiliointirivienSummat();
+    void AjaVarastotarkistus();
 
   protected:
     void Form_Load() override;
@@ -115,6 +131,7 @@ class frmYritykset : public forms::Form {
   private:
     void luoLuettelotietokanta();
     void tiivista();
+    void tiivistaOstoreskontra();
     void pelasta();
     QString valitseTietokanta(const QString& otsikko, const QString& suodatin);
     int nykyinenRivi() const;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -34,6 +35,52 @@ int ensimmainenRiviJossa(const QStringList& rivit, const QString& etsittava, int
                   QStringLiteral("Maksutiedostosta %1 puuttuu rivi %2").arg(polku, mika));
 }
 
+// Reads the file as XML to its end: it must be a whole credit-transfer file. Gives its
+// message identifier.
+QString tarkistettuSanomatunnus(const QString& polku) {
+    QFile f(rt::findPath(polku));
+    if (!f.exists()) korvio::raise(korvio::err::FileNotFound, polku);
+    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::PermissionDenied, polku);
+    QXmlStreamReader r(&f);
+    QStringList polut;
+    QString tunnus;
+    int erat = 0;
+    bool juuri = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString nimi = r.name().toString();
+            if (polut.isEmpty()) juuri = nimi == QLatin1String("Document");
+            if (polut.size() == 1 && nimi != QLatin1String("pain.001.001.02")) juuri = false;
+            polut << nimi;
+            if (polut.size() == 3 && nimi == QLatin1String("PmtInf")) ++erat;
+            if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") &&
+                nimi == QLatin1String("MsgId")) {
+                tunnus = r.readElementText().trimmed();
+                polut.removeLast();
+            }
+        } else if (r.isEndElement()) {
+            polut.removeLast();
+        }
+    }
+    if (r.hasError()) {
+        const bool kesken = r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        korvio::raise(kesken ? korvio::err::InputPastEndOfFile : korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksutiedosto %1 ei ole %2: %3 (rivi %4)")
+                          .arg(polku,
+                               kesken ? QStringLiteral("kokonainen") : QStringLiteral("kelvollista XML:ää"),
+                               r.errorString())
+                          .arg(r.lineNumber()));
+    }
+    if (!juuri || tunnus.isEmpty() || erat == 0)
+        korvio::raise(
+            korvio::err::InvalidProcedureCall,
+            QStringLiteral("Tiedosto %1 ei ole tilisiirtoaineisto (pain.001.001.02, sanomatunnus ja "
+                           "vähintään yksi maksuerä).")
+                .arg(polku));
+    return tunnus;
+}
+
 } // namespace
 
 QString fe_taginArvo(const QString& teksti, const QString& tagi) {
@@ -51,6 +98,15 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
     const QString kNbOfTxs = QStringLiteral("<NbOfTxs>");
     const QString kPmtInf = QStringLiteral("<PmtInf>");
     const QString kLoppu = QStringLiteral("</pain.001.001.02>");
+
+    // Both inputs whole and each its own payment order, before anything is written.
+    const QString aTunnus = tarkistettuSanomatunnus(ensimmainen);
+    const QString bTunnus = tarkistettuSanomatunnus(toinen);
+    if (aTunnus == bTunnus)
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksutiedostot %1 ja %2 ovat sama aineisto (sanomatunnus %3): "
+                                     "yhdistetyssä jokainen maksu olisi kahdesti.")
+                          .arg(ensimmainen, toinen, aTunnus));
 
     const QStringList a = tavurivit(ensimmainen);
     const QStringList b = tavurivit(toinen);

@@ -13,9 +13,12 @@ QString fe_taginArvo(const QString& teksti, const QString& tagi);
 // Writes into the output the first file's declaration and group header, with the number
 // of transactions set to the total of both files, the payment blocks of the first file,
 // then those of the second file and its closing lines. The inputs are checked first: each
-// must hold a payment block and the first its closing "</pain.001.001.02>" after it, else
-// korvio::RuntimeError 62 names the file. The output is written beside its name and moved
-// there only when complete, so a failure leaves an earlier output as it was.
+// must be a whole, well-formed credit-transfer file (pain.001.001.02 with its message
+// identifier and at least one payment block), else korvio::RuntimeError names the file
+// (62 for one that ends too early); two files of one message identifier (a file merged with
+// itself) are refused, as their payments would be paid twice. The output is written beside
+// its name and moved there only when complete, so a failure leaves an earlier output as it
+// was.
 void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toinen, const QString& tulos);
 
 } // namespace SEPA

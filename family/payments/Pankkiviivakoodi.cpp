@@ -89,15 +89,21 @@ QString fe_Pankkiviivakoodi4Numerot(const QString& iban, const QString& viite, d
                                     const QString& erapaiva) {
     const QString tili = ibanNumerot(iban);
     if (tili.isEmpty()) return {};
+    // A reference is written in groups of five (or four) for the eye: the digits count.
     return vain54Numeroa(QStringLiteral("4") + tili + sentit(summa) + QStringLiteral("000") +
-                         EuroBasYht2::no(SEPA::rf_FIviitteena(viite), 20) + erapaivana(erapaiva));
+                         EuroBasYht2::no(SEPA::rf_FIviitteena(fe_IlmanValilyonteja(viite)), 20) +
+                         erapaivana(erapaiva));
 }
 
 QString fe_Pankkiviivakoodi5Numerot(const QString& iban, const QString& viite, double summa,
                                     const QString& erapaiva) {
     const QString tili = ibanNumerot(iban);
     if (tili.isEmpty()) return {};
-    const QString rf = rt::Mid(fe_IlmanValilyonteja(SEPA::rf_RFviitteena(viite)), 3);
+    // An RF reference whose check digits do not hold would pay to a reference nobody gave.
+    const QString rfViite =
+        rt::UCase(fe_IlmanValilyonteja(SEPA::rf_RFviitteena(fe_IlmanValilyonteja(viite))));
+    if (!SEPA::rf_OnkoRFviiteOK(rfViite)) return {};
+    const QString rf = rt::Mid(rfViite, 3);
     const QString viiteosa = SEPA::rf_SisaltaaKirjaimia(rf)
                                  ? QString(23, QLatin1Char('0'))
                                  : rt::Left(rf, 2) + EuroBasYht2::no(rt::Mid(rf, 3), 21);

@@ -9,8 +9,10 @@ namespace EuroBasYhteinen {
 
 // The 54 digits of a version 4 and a version 5 barcode: version, the IBAN's check digits
 // and account (16), the amount in cents (8; zeros unless 0 < amount < 1 000 000), the
-// reference part, the due date yymmdd (zeros for an empty or unreadable date). The empty
-// text when the IBAN is not valid or the reference does not give digits only.
+// reference part, the due date yymmdd (zeros for an empty or unreadable date). Blanks in
+// the reference (groups of five or four) do not count. The empty text when the IBAN is
+// not valid, the reference does not give digits only, or the check digits of an RF
+// reference (version 5) are wrong.
 QString fe_Pankkiviivakoodi4Numerot(const QString& iban, const QString& viite, double summa,
                                     const QString& erapaiva);
 QString fe_Pankkiviivakoodi5Numerot(const QString& iban, const QString& viite, double summa,

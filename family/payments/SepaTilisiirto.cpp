@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cstdio>
 
@@ -25,7 +26,29 @@ int gSepaBicAina = 0;
 namespace {
 
 const QString kModuuli = QStringLiteral("SEPA");
-const bool g_reset = (Globaalit::addSharedStateReset([] { gSepaBicAina = 0; }), true);
+
+// The longest texts the published format allows, in characters.
+constexpr int kNimi = 70;     // names and street (Max70Text)
+constexpr int kKaupunki = 35; // town (Max35Text)
+constexpr int kViesti = 140;  // unstructured and additional remittance text (Max140Text)
+
+// Files that a routine failed to write whole: SepaTiedosto does not install them.
+QSet<rt::FileNum>& epaonnistuneet() {
+    static QSet<rt::FileNum> s;
+    return s;
+}
+
+const bool g_reset = (Globaalit::addSharedStateReset([] {
+                          gSepaBicAina = 0;
+                          epaonnistuneet().clear();
+                      }),
+                      true);
+
+// A failure that its routine has reported already (the execution date's): the routine
+// that meets it does not report it again.
+struct JoRaportoitu : korvio::RuntimeError {
+    using korvio::RuntimeError::RuntimeError;
+};
 
 void rivi(rt::FileNum f, const QString& teksti) {
     rt::Print(f, teksti);
@@ -47,10 +70,29 @@ QString suojattu(const QString& arvo) {
     return EuroBasTuko::fe_XmlSuojaus(arvo);
 }
 
-// Names, addresses and messages: escaped, then the Nordic and accented letters made plain.
-// The file is written in UTF-8, so a letter outside that table (ß, ø, €) stays itself.
-QString teksti(const QString& arvo) {
-    return sepa_IlmanSkandeja(EuroBasTuko::fe_XmlSuojaus(arvo));
+// The text cut to at most `merkkeja` characters, never inside a character that takes two
+// UTF-16 units.
+QString enintaan(const QString& arvo, int merkkeja) {
+    qsizetype i = 0;
+    for (int k = 0; i < arvo.size() && k < merkkeja; ++k)
+        i += arvo.at(i).isHighSurrogate() && i + 1 < arvo.size() && arvo.at(i + 1).isLowSurrogate() ? 2 : 1;
+    return arvo.left(i);
+}
+
+// Names, addresses and messages: cut to the format's length, escaped, then the Nordic and
+// accented letters made plain. Each character stays one character of the XML text (an
+// entity reads as one), so the cut keeps the limit. The file is written in UTF-8, so a
+// letter outside that table (ß, ø, €) stays itself.
+QString teksti(const QString& arvo, int merkkeja) {
+    return sepa_IlmanSkandeja(EuroBasTuko::fe_XmlSuojaus(enintaan(arvo, merkkeja)));
+}
+
+// A payment moves money to the creditor: zero or less is no payment.
+void tarkistaSumma(double maara) {
+    if (!(maara > 0))
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksun summan on oltava suurempi kuin nolla (%1).")
+                          .arg(SEPA_Tilisiirto_Raha(maara)));
 }
 
 QString iban(const QString& arvo) {
@@ -92,11 +134,12 @@ void summa(rt::FileNum f, double maara) {
 // The transaction of a domestic block up to its creditor account; it stays open.
 void tapahtuma(rt::FileNum f, const QString& tunniste, double maara, const QString& saajanBIC,
                const QString& saajanNimi, const QString& saajanIBAN) {
+    tarkistaSumma(maara);
     maksunTunniste(f, tunniste);
     summa(f, maara);
     if (saajanPankkiMukaan(saajanIBAN)) saajanPankki(f, saajanBIC);
     rivi(f, QStringLiteral("<Cdtr>"));
-    elementti(f, "Nm", teksti(saajanNimi));
+    elementti(f, "Nm", teksti(saajanNimi, kNimi));
     rivi(f, QStringLiteral("</Cdtr>"));
     saajanTili(f, saajanIBAN);
 }
@@ -110,6 +153,11 @@ void maksajanTunnus(rt::FileNum f, const QString& pankkitunnus) {
 // The head of a payment block; the SEPA block adds its service level and the debtor's name.
 QString eranAlku(rt::FileNum f, const QString& pvm, const QString& pankkitunnus, const QString& maksajanIBAN,
                  const QString& maksajanBIC, bool sepa, bool palkka, const QString& maksajanNimi) {
+    // A block without its date is no payment order: the date routine has told why.
+    const QString paiva = SEPA_Tilisiirto_Pvm(pvm);
+    if (paiva.isEmpty())
+        throw JoRaportoitu(korvio::err::InvalidProcedureCall,
+                           QStringLiteral("Maksupäivä puuttuu tai ei ole päivämäärä: '%1'").arg(pvm));
     const QString tunniste = SEPA_Tilisiirto_VapaaPmtInfId();
     rivi(f, QStringLiteral("<PmtInf>"));
     elementti(f, "PmtInfId", suojattu(tunniste));
@@ -119,9 +167,9 @@ QString eranAlku(rt::FileNum f, const QString& pvm, const QString& pankkitunnus,
         if (palkka) rivi(f, QStringLiteral("<CtgyPurp>SALA</CtgyPurp>"));
         rivi(f, QStringLiteral("</PmtTpInf>"));
     }
-    elementti(f, "ReqdExctnDt", SEPA_Tilisiirto_Pvm(pvm));
+    elementti(f, "ReqdExctnDt", paiva);
     rivi(f, QStringLiteral("<Dbtr>"));
-    if (sepa) elementti(f, "Nm", teksti(maksajanNimi));
+    if (sepa) elementti(f, "Nm", teksti(maksajanNimi, kNimi));
     maksajanTunnus(f, pankkitunnus);
     rivi(f, QStringLiteral("</Dbtr>"));
     rivit(f, {"<DbtrAcct>", "<Id>"});
@@ -143,26 +191,42 @@ void viitteenRivit(rt::FileNum f, const QString& viite) {
 
 void vapaaViesti(rt::FileNum f, const QString& viesti) {
     rivi(f, QStringLiteral("<RmtInf>"));
-    elementti(f, "Ustrd", teksti(viesti));
+    elementti(f, "Ustrd", teksti(viesti, kViesti));
     rivi(f, QStringLiteral("</RmtInf>"));
 }
 
-// A trapped routine: reported and false on failure.
-template <typename F> bool kirjoita(int koodi, const char* rutiini, F&& runko) {
-    return EuroBasYht2::suojattu(
-        koodi, kModuuli, QString::fromLatin1(rutiini),
-        [&] {
-            runko();
-            return true;
-        },
-        false);
+// A trapped routine: reported and false on failure, and the file is marked as not whole.
+template <typename F> bool kirjoita(rt::FileNum f, int koodi, const char* rutiini, F&& runko) {
+    try {
+        runko();
+        return true;
+    } catch (const JoRaportoitu&) {
+        epaonnistuneet().insert(f);
+        return false;
+    } catch (...) {
+        epaonnistuneet().insert(f);
+        EuroBasYht2::se_Pulma(koodi, kModuuli, QString::fromLatin1(rutiini));
+        return false;
+    }
+}
+
+// A routine that lets its failure pass to the caller: the file is marked as not whole.
+template <typename F> void merkiten(rt::FileNum f, F&& runko) {
+    try {
+        runko();
+    } catch (...) {
+        epaonnistuneet().insert(f);
+        throw;
+    }
 }
 
 } // namespace
 
 bool SEPA_Tilisiirto_Aloita(rt::FileNum f, int tapahtumia, const QString& maksajanNimi,
                             const QString& pankkitunnus, const QString& eraKirjaus) {
-    return kirjoita(6007, "SEPA_Tilisiirto_Aloita", [&] {
+    // A new file begins: whatever an earlier file of this number left is forgotten.
+    epaonnistuneet().remove(f);
+    return kirjoita(f, 6007, "SEPA_Tilisiirto_Aloita", [&] {
         rivi(f, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
         rivi(f, QStringLiteral("<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
                                "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -175,7 +239,7 @@ bool SEPA_Tilisiirto_Aloita(rt::FileNum f, int tapahtumia, const QString& maksaj
         elementti(f, "NbOfTxs", QString::number(tapahtumia));
         rivi(f, QStringLiteral("<Grpg>MIXD</Grpg>"));
         rivi(f, QStringLiteral("<InitgPty>"));
-        elementti(f, "Nm", teksti(maksajanNimi));
+        elementti(f, "Nm", teksti(maksajanNimi, kNimi));
         maksajanTunnus(f, pankkitunnus);
         rivi(f, QStringLiteral("</InitgPty>"));
         rivi(f, QStringLiteral("</GrpHdr>"));
@@ -186,7 +250,7 @@ bool SEPA_Tilisiirto_KotimaanMaksuAloita(rt::FileNum f, const QString& pvm, cons
                                          const QString& maksajanIBAN, const QString& maksajanBIC,
                                          double maara, const QString& saajanBIC, const QString& saajanNimi,
                                          const QString& saajanIBAN) {
-    return kirjoita(6013, "SEPA_Tilisiirto_KotimaanMaksuAloita", [&] {
+    return kirjoita(f, 6013, "SEPA_Tilisiirto_KotimaanMaksuAloita", [&] {
         const QString tunniste =
             eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, false, false, QString());
         tapahtuma(f, tunniste, maara, saajanBIC, saajanNimi, saajanIBAN);
@@ -196,7 +260,7 @@ bool SEPA_Tilisiirto_KotimaanMaksuAloita(rt::FileNum f, const QString& pvm, cons
 bool SEPA_Tilisiirto_KotimaanMaksuAloitaEra(rt::FileNum f, const QString& pvm, const QString& pankkitunnus,
                                             const QString& maksajanIBAN, const QString& maksajanBIC, double,
                                             const QString&, const QString&, const QString&) {
-    return kirjoita(6901, "SEPA_Tilisiirto_KotimaanMaksuAloitaEra", [&] {
+    return kirjoita(f, 6901, "SEPA_Tilisiirto_KotimaanMaksuAloitaEra", [&] {
         eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, false, false, QString());
     });
 }
@@ -204,7 +268,7 @@ bool SEPA_Tilisiirto_KotimaanMaksuAloitaEra(rt::FileNum f, const QString& pvm, c
 bool SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(rt::FileNum f, const QString&, const QString&, const QString&,
                                              const QString&, double maara, const QString& saajanBIC,
                                              const QString& saajanNimi, const QString& saajanIBAN) {
-    return kirjoita(6902, "SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu", [&] {
+    return kirjoita(f, 6902, "SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu", [&] {
         tapahtuma(f, SEPA_Tilisiirto_VapaaPmtInfId(), maara, saajanBIC, saajanNimi, saajanIBAN);
     });
 }
@@ -212,7 +276,8 @@ bool SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(rt::FileNum f, const QString&, cons
 void SEPA_Tilisiirto_SepaEraAloita(rt::FileNum f, const QString& pvm, const QString& maksajanNimi,
                                    const QString& pankkitunnus, const QString& maksajanIBAN,
                                    const QString& maksajanBIC, bool palkka) {
-    eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, true, palkka, maksajanNimi);
+    merkiten(f,
+             [&] { eranAlku(f, pvm, pankkitunnus, maksajanIBAN, maksajanBIC, true, palkka, maksajanNimi); });
 }
 
 void SEPA_Tilisiirto_SepaMaksu(rt::FileNum f, const QString&, const QString&, const QString&, const QString&,
@@ -221,40 +286,43 @@ void SEPA_Tilisiirto_SepaMaksu(rt::FileNum f, const QString&, const QString&, co
                                const QString& kaupunki, const QString& maa, const QString& saajanIBAN,
                                const QString&, bool yksityinen, const QString& henkilotunnus,
                                const QString& viite) {
-    maksunTunniste(f, SEPA_Tilisiirto_VapaaPmtInfId());
-    summa(f, maara);
-    rivi(f, QStringLiteral("<ChrgBr>SLEV</ChrgBr>"));
-    if (saajanPankkiMukaan(saajanIBAN)) saajanPankki(f, saajanBIC);
-    rivi(f, QStringLiteral("<Cdtr>"));
-    elementti(f, "Nm", teksti(saajanNimi));
-    const bool onKatu = !rt::Trim(katu).isEmpty();
-    const bool onKaupunki = !rt::Trim(kaupunki).isEmpty();
-    const bool onMaa = !rt::Trim(maa).isEmpty();
-    if (onKatu || onKaupunki || onMaa) {
-        rivi(f, QStringLiteral("<PstlAdr>"));
-        if (onKatu) elementti(f, "StrtNm", teksti(katu));
-        if (onKaupunki) elementti(f, "TwnNm", teksti(kaupunki));
-        elementti(f, "Ctry", onMaa ? suojattu(fe_MaakoodiTiedostoon(maa)) : QStringLiteral("FI"));
-        rivi(f, QStringLiteral("</PstlAdr>"));
-    }
-    if (yksityinen) {
-        rivit(f, {"<Id>", "<PrvtId>"});
-        elementti(f, "SclSctyNb", suojattu(henkilotunnus));
-        rivit(f, {"</PrvtId>", "</Id>"});
-    }
-    rivi(f, QStringLiteral("</Cdtr>"));
-    saajanTili(f, saajanIBAN);
-    if (!viite.isEmpty()) {
-        viitteenRivit(f, viite);
-        rivit(f, {"</Strd>", "</RmtInf>"});
-    } else if (!rt::Trim(viesti).isEmpty()) {
-        vapaaViesti(f, viesti);
-    }
-    rivi(f, QStringLiteral("</CdtTrfTxInf>"));
+    merkiten(f, [&] {
+        tarkistaSumma(maara);
+        maksunTunniste(f, SEPA_Tilisiirto_VapaaPmtInfId());
+        summa(f, maara);
+        rivi(f, QStringLiteral("<ChrgBr>SLEV</ChrgBr>"));
+        if (saajanPankkiMukaan(saajanIBAN)) saajanPankki(f, saajanBIC);
+        rivi(f, QStringLiteral("<Cdtr>"));
+        elementti(f, "Nm", teksti(saajanNimi, kNimi));
+        const bool onKatu = !rt::Trim(katu).isEmpty();
+        const bool onKaupunki = !rt::Trim(kaupunki).isEmpty();
+        const bool onMaa = !rt::Trim(maa).isEmpty();
+        if (onKatu || onKaupunki || onMaa) {
+            rivi(f, QStringLiteral("<PstlAdr>"));
+            if (onKatu) elementti(f, "StrtNm", teksti(katu, kNimi));
+            if (onKaupunki) elementti(f, "TwnNm", teksti(kaupunki, kKaupunki));
+            elementti(f, "Ctry", onMaa ? suojattu(fe_MaakoodiTiedostoon(maa)) : QStringLiteral("FI"));
+            rivi(f, QStringLiteral("</PstlAdr>"));
+        }
+        if (yksityinen) {
+            rivit(f, {"<Id>", "<PrvtId>"});
+            elementti(f, "SclSctyNb", suojattu(henkilotunnus));
+            rivit(f, {"</PrvtId>", "</Id>"});
+        }
+        rivi(f, QStringLiteral("</Cdtr>"));
+        saajanTili(f, saajanIBAN);
+        if (!viite.isEmpty()) {
+            viitteenRivit(f, viite);
+            rivit(f, {"</Strd>", "</RmtInf>"});
+        } else if (!rt::Trim(viesti).isEmpty()) {
+            vapaaViesti(f, viesti);
+        }
+        rivi(f, QStringLiteral("</CdtTrfTxInf>"));
+    });
 }
 
 bool SEPA_Tilisiirto_KotimaanViite(rt::FileNum f, const QString& viite) {
-    return kirjoita(6014, "SEPA_Tilisiirto_KotimaanViite", [&] {
+    return kirjoita(f, 6014, "SEPA_Tilisiirto_KotimaanViite", [&] {
         viitteenRivit(f, viite);
         rivit(f, {"</Strd>", "</RmtInf>"});
     });
@@ -262,38 +330,42 @@ bool SEPA_Tilisiirto_KotimaanViite(rt::FileNum f, const QString& viite) {
 
 void SEPA_Tilisiirto_Viesti(rt::FileNum f, const QString& viesti) {
     if (rt::Trim(viesti).isEmpty()) return;
-    vapaaViesti(f, viesti);
+    merkiten(f, [&] { vapaaViesti(f, viesti); });
 }
 
 void SEPA_Tilisiirto_VeroViite(rt::FileNum f, const QString& viite, const QString& lisateksti) {
-    rivit(f, {"<Purp>", "<Cd>TAXS</Cd>", "</Purp>"});
-    viitteenRivit(f, viite);
-    elementti(f, "AddtlRmtInf", suojattu(lisateksti));
-    rivit(f, {"</Strd>", "</RmtInf>"});
+    merkiten(f, [&] {
+        rivit(f, {"<Purp>", "<Cd>TAXS</Cd>", "</Purp>"});
+        viitteenRivit(f, viite);
+        elementti(f, "AddtlRmtInf", suojattu(enintaan(lisateksti, kViesti)));
+        rivit(f, {"</Strd>", "</RmtInf>"});
+    });
 }
 
 bool SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(rt::FileNum f) {
-    return kirjoita(6903, "SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu",
+    return kirjoita(f, 6903, "SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu",
                     [&] { rivi(f, QStringLiteral("</CdtTrfTxInf>")); });
 }
 
 bool SEPA_Tilisiirto_KotimaanMaksuLopetaEra(rt::FileNum f) {
-    return kirjoita(6904, "SEPA_Tilisiirto_KotimaanMaksuLopetaEra",
+    return kirjoita(f, 6904, "SEPA_Tilisiirto_KotimaanMaksuLopetaEra",
                     [&] { rivi(f, QStringLiteral("</PmtInf>")); });
 }
 
 void SEPA_Tilisiirto_SepaEraLopeta(rt::FileNum f) {
-    rivi(f, QStringLiteral("</PmtInf>"));
+    merkiten(f, [&] { rivi(f, QStringLiteral("</PmtInf>")); });
 }
 
 bool SEPA_Tilisiirto_KotimaanMaksuLopeta(rt::FileNum f) {
-    return kirjoita(6015, "SEPA_Tilisiirto_KotimaanMaksuLopeta", [&] {
+    return kirjoita(f, 6015, "SEPA_Tilisiirto_KotimaanMaksuLopeta", [&] {
         rivit(f, {"</CdtTrfTxInf>", "</PmtInf>"});
     });
 }
 
 bool SEPA_Tilisiirto_Lopeta(rt::FileNum f) {
-    return kirjoita(6016, "SEPA_Tilisiirto_Lopeta", [&] { rivit(f, {"</pain.001.001.02>", "</Document>"}); });
+    return kirjoita(f, 6016, "SEPA_Tilisiirto_Lopeta", [&] {
+        rivit(f, {"</pain.001.001.02>", "</Document>"});
+    });
 }
 
 QString SEPA_Tilisiirto_Pvm(const QString& pvm) {
@@ -335,6 +407,7 @@ SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
     }
     if (m_kesken.isEmpty()) korvio::raise(korvio::err::PathFileAccessError);
     m_numero = rt::FreeFile();
+    epaonnistuneet().remove(m_numero);
     try {
         rt::Open(m_kesken, rt::OpenMode::Output, m_numero, rt::CodePage::Utf8);
     } catch (...) {
@@ -350,6 +423,12 @@ SepaTiedosto::~SepaTiedosto() {
 
 void SepaTiedosto::valmis() {
     if (!m_auki) korvio::raise(korvio::err::BadFileNameOrNumber);
+    // A routine that failed has reported why; the file it left is no payment order.
+    if (epaonnistuneet().remove(m_numero)) {
+        hylkaa();
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksutiedostoa %1 ei tehty: sen kirjoitus epäonnistui.").arg(m_polku));
+    }
     m_auki = false;
     try {
         m_tunnisteet.lopeta();
@@ -371,6 +450,7 @@ void SepaTiedosto::valmis() {
 void SepaTiedosto::hylkaa() {
     if (!m_auki) return;
     m_auki = false;
+    epaonnistuneet().remove(m_numero);
     try {
         m_tunnisteet.lopeta(); // the numbers drawn stay used, as each draw's own did
     } catch (...) {

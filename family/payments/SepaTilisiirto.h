@@ -13,8 +13,11 @@
 // it: the texts keep every letter outside the plain-letter table (ß, ø, €) as it is.
 //
 // Routines that return bool report their own failure to the error logger and return
-// false; the caller must then drop the file (SepaTiedosto does so unless valmis() is
-// reached). The void routines let a failure pass to the caller.
+// false; the void routines let a failure pass to the caller. Either way the file is marked
+// as not whole, and SepaTiedosto::valmis() then drops it instead of installing it. A block
+// whose execution date is missing or no date, and a payment of zero or less, fail so.
+// Names, streets and towns are cut to 70, 70 and 35 characters and messages to 140, as
+// the format allows; characters that XML forbids are written as blanks.
 #pragma once
 #include "family/payments/SepaTunnisteet.h"
 #include "platform/runtime/TextFile.h"
@@ -92,7 +95,8 @@ class SepaTiedosto {
     SepaTiedosto& operator=(const SepaTiedosto&) = delete;
 
     rt::FileNum numero() const { return m_numero; }
-    // Throws korvio::RuntimeError when closing or renaming fails; the partial file is gone.
+    // Throws korvio::RuntimeError when a routine failed to write into the file, or when
+    // closing or renaming fails; the partial file is gone then.
     void valmis();
     void hylkaa();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -37,6 +39,7 @@ struct Tapahtuma {
 
 struct Kirjaus {
     QString merkki, tila, kirjauspaiva, arvopaiva, maksaja;
+    QString arkistointitunnus; // the bank's own reference of the entry (AcctSvcrRef)
     bool onKirjauspaiva = false, onArvopaiva = false;
     QVector<Maksu> maksut;
 };
@@ -49,7 +52,10 @@ QString teksti(QXmlStreamReader& r) {
 // booking date; per transaction one row when it has a euro amount and structured
 // remittance information (its reference may be empty). The value date falls back on the
 // booking date; a payer name carries over to the next transactions of the same entry.
-QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa) {
+// An entry whose account-servicer reference came before in the file is the same booking
+// again: it gives no rows, and `toistot` counts it.
+QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa, int& toistot) {
+    toistot = 0;
     QFile f(rt::findPath(polku));
     if (!f.exists()) korvio::raise(korvio::err::FileNotFound, polku);
     if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::PermissionDenied, polku);
@@ -60,6 +66,7 @@ QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa) {
     }
 
     QVector<Maksu> maksut;
+    QSet<QString> nahdyt; // account-servicer references of the entries read
     QXmlStreamReader r(sisalto);
     QStringList polut; // names of the open elements
     QString iban;
@@ -91,6 +98,10 @@ QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa) {
             } else if (kirjauksessa && !tapahtumassa) {
                 if (vanhempi == QLatin1String("Ntry") && nimi == QLatin1String("CdtDbtInd")) {
                     k.merkki = teksti(r).trimmed();
+                    continue;
+                }
+                if (vanhempi == QLatin1String("Ntry") && nimi == QLatin1String("AcctSvcrRef")) {
+                    k.arkistointitunnus = teksti(r).trimmed();
                     continue;
                 }
                 if (vanhempi == QLatin1String("Ntry") && nimi == QLatin1String("Sts")) {
@@ -168,8 +179,12 @@ QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa) {
             } else if (kirjauksessa && nimi == QLatin1String("Ntry")) {
                 kirjauksessa = false;
                 tapahtumassa = false;
-                if (k.merkki == QLatin1String("CRDT") && k.tila == QLatin1String("BOOK") &&
-                    k.onKirjauspaiva) {
+                const bool toisto = !k.arkistointitunnus.isEmpty() && nahdyt.contains(k.arkistointitunnus);
+                if (!k.arkistointitunnus.isEmpty()) nahdyt.insert(k.arkistointitunnus);
+                if (toisto) {
+                    ++toistot;
+                } else if (k.merkki == QLatin1String("CRDT") && k.tila == QLatin1String("BOOK") &&
+                           k.onKirjauspaiva) {
                     for (Maksu m : k.maksut) {
                         m.kirjauspaiva = k.kirjauspaiva;
                         m.arvopaiva = k.onArvopaiva ? k.arvopaiva : k.kirjauspaiva;
@@ -215,7 +230,8 @@ db::Database uusiTyokanta(const QString& etuliite, QString& edellinen) {
 db::Recordset tuo(const QString& polku, bool ibanSarake, int koodi, const QString& rutiini,
                   QString& edellinen) {
     return EuroBasYht2::suojattu(koodi, QStringLiteral("SEPA.bas"), rutiini, [&] {
-        const QVector<Maksu> maksut = lueMaksut(polku, ibanSarake);
+        int toistot = 0;
+        const QVector<Maksu> maksut = lueMaksut(polku, ibanSarake, toistot);
         db::Database d =
             uusiTyokanta(ibanSarake ? QStringLiteral("~isoiban") : QStringLiteral("~isosaap"), edellinen);
         d.Execute(QStringLiteral("CREATE TABLE [Saapuneet] (") +
@@ -241,6 +257,12 @@ db::Recordset tuo(const QString& polku, bool ibanSarake, int koodi, const QStrin
             throw;
         }
         rs.Requery();
+        if (toistot > 0)
+            forms::MsgBox(
+                QStringLiteral("Aineistossa oli sama kirjaus useaan kertaan (sama arkistointitunnus). "
+                               "Kukin tuotiin kerran; ohitettuja toistoja %1.")
+                    .arg(toistot),
+                forms::vbInformation, QStringLiteral("Saapuneet maksut"));
         return rs;
     });
 }

@@ -1,6 +1,8 @@
 // Incoming reference payments from the bank's debit and credit notifications (ISO 20022
 // camt.054): the booked credit entries with a structured reference and a euro amount, one
-// row per transaction, in the table Saapuneet of a work database of their own.
+// row per transaction, in the table Saapuneet of a work database of their own. An entry
+// that the file holds twice (one account-servicer reference) is imported once, and a
+// message tells how many repeats were passed over.
 #pragma once
 #include "platform/db/Recordset.h"
 

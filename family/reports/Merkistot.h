@@ -8,6 +8,9 @@ namespace EuroBasTuko {
 
 // The value as text (Null as empty) with "&" escaped first, then "<", ">", "'" and the
 // double quote; an entity already in the text is escaped again ("&amp;" -> "&amp;amp;").
+// A character that XML does not allow at all (a control character other than tab, line
+// feed and carriage return, an unpaired surrogate, U+FFFE, U+FFFF) becomes a blank, so the
+// file stays XML.
 QString fe_XmlSuojaus(const QVariant& arvo);
 
 } // namespace EuroBasTuko

@@ -329,6 +329,8 @@ void Connection::releaseExclusive()
 
 sqlite3_stmt* Connection::prepare(const QString& sql, bool cached, QString* tail)
 {
+    if (insideWatch)
+        refuseWhileWatched();
     if (cached) {
         sqlite3_stmt* known = nullptr;
         // The same shared text as the last lookup is the same statement: the text cannot
@@ -398,8 +400,15 @@ void Connection::release(sqlite3_stmt* st, bool cached)
     sqlite3_finalize(st);
 }
 
+void Connection::refuseWhileWatched()
+{
+    korvio::raise(korvio::err::CouldNotLock, QStringLiteral("The database is busy with a running query."));
+}
+
 void Connection::exec(const QString& sql)
 {
+    if (insideWatch)
+        refuseWhileWatched();
     char* err = nullptr;
     const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);

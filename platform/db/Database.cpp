@@ -326,6 +326,11 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int
 
 Recordset Database::openUserQuery(const QString& userSql)
 {
+    return openUserQuery(userSql, QueryWatch{});
+}
+
+Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watch)
+{
     auto d = impl();
     Connection& c = *d->conn;
     auto refuse = [&](const QString& why) {
@@ -334,7 +339,8 @@ Recordset Database::openUserQuery(const QString& userSql)
     // Only queries: a statement of any other kind, or more than one, is refused before
     // anything is translated or run.
     const QString userFirst = firstWord(userSql).toUpper();
-    if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS"))
+    if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS")
+        && userFirst != QLatin1String("WITH"))
         refuse(QStringLiteral("not a query"));
     sql::Translation t;
     try {
@@ -375,7 +381,8 @@ Recordset Database::openUserQuery(const QString& userSql)
         QVector<int> kinds;
         for (auto k : t.columnKinds)
             kinds << int(k);
-        rs = RecordsetImpl::openTranslated(d->conn, userSql, sqlText, dbOpenSnapshot, dbReadOnly, true, kinds);
+        rs = RecordsetImpl::openTranslated(d->conn, userSql, sqlText, dbOpenSnapshot, dbReadOnly, true, kinds, false,
+                                           &watch);
     } catch (...) {
         if (!wasInTrans)
             c.detachTransient();

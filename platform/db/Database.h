@@ -22,6 +22,24 @@ namespace db {
 
 class Connection;
 class DatabaseImpl;
+
+// What may stop a user's query while it runs (Database::openUserQuery).
+struct QueryWatch {
+    // Asked now and then while the query works (about every 50 ms); false stops it with
+    // korvio::err::OperationCancelled. It may let the window system run, so that the user
+    // can press a key; a statement on the same database from inside it is refused with
+    // korvio::err::CouldNotLock, as SQLite allows none then. What it throws ends the query
+    // and reaches the caller.
+    std::function<bool()> keepGoing;
+    // The memory the result may take, in bytes; more is refused with
+    // korvio::err::OutOfMemory. 0: the layer's limit (userQueryResultLimit).
+    qint64 maxBytes = 0;
+};
+
+// The most memory a user's query result may take unless its watch says otherwise
+// (1 GiB); settable, for a test that must not fill the machine.
+qint64 userQueryResultLimit();
+void setUserQueryResultLimit(qint64 bytes);
 class TableDefImpl;
 
 // A field definition: of a table in the file (changes go to the file at once) or of a
@@ -152,8 +170,9 @@ public:
     Recordset OpenRecordset(const QString& source, RecordsetType type = dbOpenDefault, int options = 0);
     // A user's own SQL (report tool, typed criteria): translated, exactly one statement,
     // and only a read-only one, else korvio::err::QueryNotReadOnly and nothing is run.
-    // Gives a snapshot.
+    // Gives a snapshot. The watch can stop a query that runs too long or grows too large.
     Recordset openUserQuery(const QString& sql);
+    Recordset openUserQuery(const QString& sql, const QueryWatch& watch);
 
     TableDefs getTableDefs() const;
     TableDef CreateTableDef(const QString& name) const;

@@ -93,6 +93,10 @@ public:
     qint64 busySince = 0; // when the current wait for another's lock began
     int exclusiveHolders = 0;
     bool readOnlyFile = false;
+    // A user's query is asking its watcher whether to go on (openUserQuery): SQLite allows
+    // no other statement on the connection until the watcher returns.
+    bool insideWatch = false;
+    [[noreturn]] static void refuseWhileWatched();
     bool workFile = false; // opened without syncs, its journal in memory (WorkFiles.cpp)
 
     void addExclusive();
@@ -261,6 +265,8 @@ struct RowStore {
     std::vector<Cell> cells;
     std::string arena;
     int rows() const { return columns ? int(cells.size() / size_t(columns)) : 0; }
+    // Memory the rows take, about.
+    qint64 bytes() const { return qint64(cells.size() * sizeof(Cell) + arena.size()); }
     void clear() { cells.clear(); arena.clear(); }
     // Appends columns [first, first + columns) of the statement's current row.
     void append(sqlite3_stmt* st, int first);
@@ -339,7 +345,8 @@ public:
     static std::shared_ptr<RecordsetImpl> openTranslated(std::shared_ptr<Connection> c, const QString& name,
                                                          const QString& sql, RecordsetType type, int options,
                                                          bool readOnly, const QVector<int>& kinds,
-                                                         bool keepPrepared = false);
+                                                         bool keepPrepared = false,
+                                                         const QueryWatch* watch = nullptr);
     // A dynaset of the table's records whose column `column` equals the key as a find
     // compares, found through its key index.
     static std::shared_ptr<RecordsetImpl> openKeyed(std::shared_ptr<Connection> c, const TableInfo& t, int column,
@@ -350,7 +357,8 @@ public:
     int count() const; // positions, dead ones included
     bool alive(int p) const;
     void loadKeys(const QString& keySql);
-    void loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared = false);
+    void loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared = false,
+                  const QueryWatch* watch = nullptr);
     void moveTo(int p, int direction); // lands on an alive position in the direction, or BOF/EOF
     void first();
     void last();

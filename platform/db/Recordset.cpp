@@ -11,6 +11,9 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QElapsedTimer>
+#include <exception>
+
 #include <ctime>
 #include <sqlite3.h>
 #include <algorithm>
@@ -280,7 +283,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Connection> c, const QString& name,
                                                              const QString& sql, RecordsetType type, int options,
-                                                             bool readOnly, const QVector<int>& kinds, bool keepPrepared)
+                                                             bool readOnly, const QVector<int>& kinds, bool keepPrepared,
+                                                             const QueryWatch* watch)
 {
     auto rs = std::make_shared<RecordsetImpl>();
     rs->conn = std::move(c);
@@ -289,7 +293,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTranslated(std::shared_ptr<Con
     rs->name = name;
     rs->readOnly = readOnly;
     rs->querySql = sql;
-    rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds, keepPrepared);
+    rs->loadRows(inStoredOrder(rs->conn->h, sql), kinds, keepPrepared, watch);
     rs->first();
     return rs;
 }
@@ -329,7 +333,81 @@ void RecordsetImpl::loadKeys(const QString& keySql)
     blockTime = nowMs();
 }
 
-void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared)
+namespace {
+
+qint64 g_resultLimit = qint64(1) << 30;
+
+// Watches a user's query through SQLite's progress handler while its rows are read.
+class Vahti {
+public:
+    Vahti(Connection& c, const QueryWatch& w) : m_conn(c), m_watch(w)
+    {
+        m_clock.start();
+        sqlite3_progress_handler(m_conn.h, 1000, &Vahti::tick, this);
+    }
+    ~Vahti() { sqlite3_progress_handler(m_conn.h, 0, nullptr, nullptr); }
+    Vahti(const Vahti&) = delete;
+    Vahti& operator=(const Vahti&) = delete;
+
+    qint64 limit() const { return m_watch.maxBytes > 0 ? m_watch.maxBytes : g_resultLimit; }
+    // After the statement stopped: what stopped it, thrown; nothing when the watch did not.
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (m_stopped)
+            korvio::raise(korvio::err::OperationCancelled);
+    }
+
+private:
+    static int tick(void* self) { return static_cast<Vahti*>(self)->goOn() ? 0 : 1; }
+    bool goOn()
+    {
+        if (m_stopped)
+            return false;
+        const qint64 now = m_clock.elapsed();
+        if (!m_watch.keepGoing || now - m_asked < 50)
+            return true;
+        m_asked = now;
+        // Nothing may leave through SQLite: a failure is kept and thrown after the step.
+        m_conn.insideWatch = true;
+        try {
+            m_stopped = !m_watch.keepGoing();
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_stopped = true;
+        }
+        m_conn.insideWatch = false;
+        return !m_stopped;
+    }
+
+    Connection& m_conn;
+    const QueryWatch& m_watch;
+    QElapsedTimer m_clock;
+    qint64 m_asked = 0;
+    bool m_stopped = false;
+    std::exception_ptr m_failure;
+};
+
+[[noreturn]] void tooLarge(qint64 limit)
+{
+    korvio::raise(korvio::err::OutOfMemory,
+                  QStringLiteral("The result of the query is too large: over %1 MB.").arg(limit >> 20));
+}
+
+} // namespace
+
+qint64 userQueryResultLimit()
+{
+    return g_resultLimit;
+}
+
+void setUserQueryResultLimit(qint64 bytes)
+{
+    g_resultLimit = bytes;
+}
+
+void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared, const QueryWatch* watch)
 {
     Stmt st(*conn, sql, keepPrepared);
     const int n = st.columnCount();
@@ -363,8 +441,26 @@ void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool
     }
     auto store = std::make_shared<RowStore>();
     store->columns = n - first;
-    while (st.step())
-        store->append(st.st, first);
+    if (watch) {
+        Vahti vahti(*conn, *watch);
+        const qint64 limit = vahti.limit();
+        try {
+            while (st.step()) {
+                store->append(st.st, first);
+                if (store->bytes() > limit)
+                    tooLarge(limit);
+            }
+        } catch (const std::bad_alloc&) {
+            store.reset();
+            tooLarge(limit);
+        } catch (...) {
+            vahti.rethrow();
+            throw;
+        }
+    } else {
+        while (st.step())
+            store->append(st.st, first);
+    }
     // Computed columns of unknown type take the type of their first value.
     for (size_t ci = 0; ci < cols->size(); ++ci) {
         RsColumn& col = (*cols)[ci];

@@ -231,6 +231,16 @@ TableColumns Translator::sourceColumns(const QString& rowSource)
 
 QString Translator::tableSource(const QString& name, const QString& path, const QString& alias, Scope& scope)
 {
+    if (path.isEmpty()) {
+        for (const SourceInfo& q : std::as_const(m_named)) {
+            if (fold(q.table) != fold(name))
+                continue;
+            SourceInfo src = q;
+            src.ref = alias.isEmpty() ? q.table : alias;
+            scope.sources.append(src);
+            return quoteName(q.table);
+        }
+    }
     QString schema;
     const QString actual = resolveTable(name, path, &schema, true);
     SourceInfo src;
@@ -479,6 +489,42 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
     return sql;
 }
 
+QString Translator::withClause(const Statement& st)
+{
+    QStringList parts;
+    for (const NamedQuery& q : st.with) {
+        SourceInfo src;
+        src.table = q.name;
+        src.ref = q.name;
+        // A recursive query reads itself: its own columns are those it names, if any.
+        src.columns = q.columns;
+        src.kinds = QVector<ColumnKind>(q.columns.size(), ColumnKind::Unknown);
+        src.known = !q.columns.isEmpty();
+        m_named.append(src);
+        QStringList names;
+        QVector<ColumnKind> kinds;
+        const QString body = select(*q.select, nullptr, &names, &kinds);
+        SourceInfo& done = m_named.last();
+        if (q.columns.isEmpty()) {
+            done.columns = names;
+            done.kinds = kinds;
+            done.known = !names.isEmpty() && names.size() == kinds.size();
+        } else if (kinds.size() == q.columns.size()) {
+            done.kinds = kinds;
+        }
+        QString head = quoteName(q.name);
+        if (!q.columns.isEmpty()) {
+            QStringList cols;
+            for (const QString& c : q.columns)
+                cols << quoteName(c);
+            head += QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        parts << head + QStringLiteral(" AS (") + body + QLatin1Char(')');
+    }
+    return QStringLiteral("WITH ") + (st.recursive ? QStringLiteral("RECURSIVE ") : QString())
+           + parts.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
 Translation Translator::statement(const Statement& st)
 {
     Translation t;
@@ -487,7 +533,13 @@ Translation Translator::statement(const Statement& st)
         if (!st.select->intoPath.isEmpty())
             throw korvio::RuntimeError(korvio::err::OperationNotSupported,
                                        QStringLiteral("SELECT ... INTO another database is not supported."));
-        t.sql = select(*st.select, nullptr, nullptr, &t.columnKinds);
+        if (!st.with.isEmpty()) {
+            if (!st.select->into.isEmpty())
+                throw korvio::RuntimeError(korvio::err::OperationNotSupported,
+                                           QStringLiteral("WITH ... SELECT ... INTO is not supported."));
+            t.sql = withClause(st);
+        }
+        t.sql += select(*st.select, nullptr, nullptr, &t.columnKinds);
         t.isSelect = st.select->into.isEmpty();
         t.intoTable = st.select->into;
         break;

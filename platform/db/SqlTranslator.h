@@ -28,8 +28,9 @@ struct Node {
     QString qualifier; // Column and Star: the table or alias written in front, "" if none
     QString name;      // Column: the field name as written
     bool negated = false;
-    QVector<NodeP> args;
+    QVector<NodeP> args; // AND and OR hold a whole chain of one operator
     SelectP sub;       // Subquery, Exists, In over a SELECT
+    int height = 1;    // levels of this expression, what it nests included
 };
 
 struct SelectItem {
@@ -52,6 +53,7 @@ struct FromItem {
     FromP left, right;
     NodeP on;
     bool parenthesised = false;
+    int height = 1;
 };
 
 struct Select {
@@ -68,6 +70,7 @@ struct Select {
     QVector<OrderItem> orderBy;  // on the first select of a UNION: orders the whole
     QString unionKind;           // "UNION" or "UNION ALL" joining `next`
     SelectP next;
+    int height = 1;              // levels of nesting, the selects after it included
 };
 
 enum class StatementKind {
@@ -84,9 +87,18 @@ struct ColumnDef {
     NodeP defaultValue;
 };
 
+// A named query of WITH: name [(columns)] AS (select).
+struct NamedQuery {
+    QString name;
+    QStringList columns;
+    SelectP select;
+};
+
 struct Statement {
     StatementKind kind = StatementKind::Select;
     SelectP select;
+    QVector<NamedQuery> with;                // WITH ... SELECT: the named queries in order
+    bool recursive = false;                  // WITH RECURSIVE
     QString table;
     QString tablePath;                       // IN 'path' of the target
     QStringList columns;                     // INSERT column list, index columns
@@ -103,8 +115,14 @@ struct Statement {
     QVector<NodeP> pivotValues;   // PIVOT ... IN (...), empty when the data decides
 };
 
+// Reads one text of the classic dialect. Nesting is limited: an expression, select or join
+// deeper than kMaxDepth levels (parentheses, operators, subqueries and UNION terms all
+// count) is refused with the ordinary syntax error, so neither reading it nor writing it out
+// can run out of stack. A chain of one AND or OR is one level, however long.
 class Parser {
 public:
+    static constexpr int kMaxDepth = 1000;
+
     explicit Parser(const QString& sql);
     Statement statement();
     NodeP criterion();              // a whole text that is one expression
@@ -123,6 +141,23 @@ private:
     bool atClauseEnd() const;
     void expectEnd();
     [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void tooDeep() const;
+
+    // One level of the parser's own recursion, refused past kMaxDepth.
+    struct Nesting {
+        explicit Nesting(Parser& p);
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        Parser& m_p;
+    };
+    // Gives the node its height from its parts; refuses one deeper than kMaxDepth.
+    NodeP sealed(NodeP n) const;
+    NodeP binary(const QString& op, NodeP l, NodeP r) const;
+    // a OP b OP c as one node of the operator with every operand.
+    NodeP chain(const QString& op, NodeP l, NodeP r) const;
+    void measure(Select& s) const;
+    void measure(FromItem& f) const;
 
     SelectP select();
     SelectP selectCore();
@@ -151,6 +186,7 @@ private:
     QString m_sql;
     QVector<Token> m_tokens;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 // What an emitted expression is: its SQL text, its inferred kind, and whether it is a
@@ -221,6 +257,8 @@ private:
     // its name as the SQL refers to it (schema-qualified for an attached file).
     QString tableSource(const QString& name, const QString& path, const QString& alias, Scope& scope);
     QString orderBy(const QVector<OrderItem>& items, Scope& scope);
+    // "WITH ... " of a statement's named queries, each then a source by its name.
+    QString withClause(const Statement& st);
 
     // Schema: table names and columns resolved without regard to case.
     QString schemaFor(const QString& path);                       // "main" or an attachment alias
@@ -233,6 +271,7 @@ private:
     sqlite3* m_conn = nullptr;
     QVector<Attachment> m_attachments;
     QMap<QString, sqlite3*> m_external;  // read-only connections to IN 'path' files, by alias
+    QVector<SourceInfo> m_named;         // the WITH queries written so far
     int m_exprCounter = 1000;
 };
 

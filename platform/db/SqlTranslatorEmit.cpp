@@ -156,6 +156,24 @@ const FunctionInfo* findFunction(const QString& upper)
     return nullptr;
 }
 
+// A chain of one operator written flat, "(a OR b OR c)": SQLite reads that without nesting,
+// where "((a OR b) OR c)" takes a level of its parser per term. A very long chain is cut
+// into parenthesised runs of at most kRun terms, and runs of runs, so SQLite's own limit on
+// the depth of an expression (1000) is not reached either.
+QString flatChain(const QStringList& terms, const QString& op)
+{
+    constexpr qsizetype kRun = 100;
+    const QString sep = QLatin1Char(' ') + op + QLatin1Char(' ');
+    QStringList level = terms;
+    while (level.size() > kRun) {
+        QStringList runs;
+        for (qsizetype i = 0; i < level.size(); i += kRun)
+            runs << QLatin1Char('(') + level.mid(i, kRun).join(sep) + QLatin1Char(')');
+        level = runs;
+    }
+    return QLatin1Char('(') + level.join(sep) + QLatin1Char(')');
+}
+
 void checkArgs(const Node& n, int minArgs, int maxArgs)
 {
     if (n.args.size() < minArgs || n.args.size() > maxArgs)
@@ -432,10 +450,15 @@ Emitted Translator::binary(const Node& n, Scope& scope)
         return {QStringLiteral("(%1%2 %3 %4)").arg(a.sql, nordic ? QStringLiteral(" COLLATE NORDIC") : QString(), op, b.sql),
                 ColumnKind::Boolean};
     }
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        QStringList terms;
+        terms.reserve(n.args.size());
+        for (const NodeP& t : n.args)
+            terms << emitExpr(t, scope).sql;
+        return {flatChain(terms, op), ColumnKind::Boolean};
+    }
     const Emitted a = emitExpr(n.args[0], scope);
     const Emitted b = emitExpr(n.args[1], scope);
-    if (op == QLatin1String("AND") || op == QLatin1String("OR"))
-        return {QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), ColumnKind::Boolean};
     if (op == QLatin1String("XOR"))
         return {QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(a.sql, b.sql), ColumnKind::Boolean};
     if (op == QLatin1String("EQV"))

@@ -15,13 +15,6 @@ NodeP makeNode(NodeKind kind, const QString& text = QString())
     return n;
 }
 
-NodeP makeBinary(const QString& op, NodeP l, NodeP r)
-{
-    auto n = makeNode(NodeKind::Binary, op);
-    n->args = {std::move(l), std::move(r)};
-    return n;
-}
-
 // Words that end a select-list item or a table reference, so they are never taken as an
 // alias written without AS.
 const char* const kClauseWords[] = {
@@ -102,6 +95,86 @@ void Parser::fail(const QString& what) const
                                    .arg(what, m_sql.mid(pos, 60).trimmed()));
 }
 
+void Parser::tooDeep() const
+{
+    fail(QStringLiteral("nested more than %1 levels deep").arg(kMaxDepth));
+}
+
+Parser::Nesting::Nesting(Parser& p) : m_p(p)
+{
+    if (p.m_depth >= kMaxDepth)
+        p.tooDeep();
+    ++p.m_depth;
+}
+
+NodeP Parser::sealed(NodeP n) const
+{
+    int h = 0;
+    for (const NodeP& a : std::as_const(n->args))
+        h = qMax(h, a->height);
+    if (n->sub)
+        h = qMax(h, n->sub->height);
+    n->height = h + 1;
+    if (n->height > kMaxDepth)
+        tooDeep();
+    return n;
+}
+
+NodeP Parser::binary(const QString& op, NodeP l, NodeP r) const
+{
+    auto n = makeNode(NodeKind::Binary, op);
+    n->args = {std::move(l), std::move(r)};
+    return sealed(std::move(n));
+}
+
+NodeP Parser::chain(const QString& op, NodeP l, NodeP r) const
+{
+    if (l->kind == NodeKind::Binary && l->text == op) {
+        l->height = qMax(l->height, r->height + 1);
+        if (l->height > kMaxDepth)
+            tooDeep();
+        l->args.append(std::move(r));
+        return l;
+    }
+    return binary(op, std::move(l), std::move(r));
+}
+
+void Parser::measure(Select& s) const
+{
+    int h = s.next ? s.next->height : 0;
+    for (const SelectItem& i : std::as_const(s.items))
+        h = qMax(h, i.expr->height);
+    for (const FromP& f : std::as_const(s.from))
+        h = qMax(h, f->height);
+    for (const NodeP& g : std::as_const(s.groupBy))
+        h = qMax(h, g->height);
+    for (const OrderItem& o : std::as_const(s.orderBy))
+        h = qMax(h, o.expr->height);
+    if (s.where)
+        h = qMax(h, s.where->height);
+    if (s.having)
+        h = qMax(h, s.having->height);
+    s.height = h + 1;
+    if (s.height > kMaxDepth)
+        tooDeep();
+}
+
+void Parser::measure(FromItem& f) const
+{
+    int h = 0;
+    if (f.left)
+        h = qMax(h, f.left->height);
+    if (f.right)
+        h = qMax(h, f.right->height);
+    if (f.on)
+        h = qMax(h, f.on->height);
+    if (f.sub)
+        h = qMax(h, f.sub->height);
+    f.height = h + 1;
+    if (f.height > kMaxDepth)
+        tooDeep();
+}
+
 void Parser::expectEnd()
 {
     acceptSymbol(";");
@@ -113,6 +186,26 @@ void Parser::expectEnd()
 Statement Parser::statement()
 {
     Statement st;
+    if (acceptWord("WITH")) {
+        st.recursive = acceptWord("RECURSIVE");
+        do {
+            NamedQuery q;
+            q.name = name("query name");
+            if (acceptSymbol("(")) {
+                do {
+                    q.columns.append(name("field name"));
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+            expectWord("AS");
+            expectSymbol("(");
+            q.select = select();
+            expectSymbol(")");
+            st.with.append(q);
+        } while (acceptSymbol(","));
+        if (!peek().isWord("SELECT") && !peek().isSymbol("("))
+            fail(QStringLiteral("SELECT expected"));
+    }
     if (peek().isWord("SELECT") || peek().isSymbol("(")) {
         st.kind = StatementKind::Select;
         st.select = select();
@@ -325,6 +418,7 @@ void Parser::columnDefinition(ColumnDef& def)
 
 SelectP Parser::select()
 {
+    const Nesting level(*this);
     SelectP head;
     if (acceptSymbol("(")) {
         head = select();
@@ -332,8 +426,12 @@ SelectP Parser::select()
     } else {
         head = selectCore();
     }
-    Select* last = head.get();
+    // The terms of a UNION hang one after the other: each counts as a level.
+    QVector<Select*> terms{head.get()};
     while (acceptWord("UNION")) {
+        if (terms.size() >= kMaxDepth)
+            tooDeep();
+        Select* last = terms.last();
         last->unionKind = acceptWord("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
         SelectP next;
         if (acceptSymbol("(")) {
@@ -343,12 +441,14 @@ SelectP Parser::select()
             next = selectCore();
         }
         last->next = next;
-        last = next.get();
+        terms.append(next.get());
     }
     if (acceptWord("ORDER")) {
         expectWord("BY");
         head->orderBy = orderItems();
     }
+    for (qsizetype i = terms.size() - 1; i >= 0; --i)
+        measure(*terms[i]);
     return head;
 }
 
@@ -426,11 +526,13 @@ SelectP Parser::selectCore()
     }
     if (acceptWord("HAVING"))
         s->having = expr();
+    measure(*s);
     return s;
 }
 
 FromP Parser::fromJoin()
 {
+    const Nesting level(*this);
     FromP left = fromPrimary();
     for (;;) {
         QString type;
@@ -453,6 +555,7 @@ FromP Parser::fromJoin()
         j->right = fromPrimary();
         expectWord("ON");
         j->on = expr();
+        measure(*j);
         left = j;
     }
     return left;
@@ -485,6 +588,7 @@ FromP Parser::fromPrimary()
         f->alias = name("alias");
     else if (peek().isName() && !isClauseWord(peek()))
         f->alias = take().text;
+    measure(*f);
     return f;
 }
 
@@ -516,13 +620,17 @@ QVector<OrderItem> Parser::orderList()
 }
 
 // Operators from the loosest to the tightest binding, as the classic expression service has them.
-NodeP Parser::expr() { return exprImp(); }
+NodeP Parser::expr()
+{
+    const Nesting level(*this);
+    return exprImp();
+}
 
 NodeP Parser::exprImp()
 {
     NodeP l = exprEqv();
     while (acceptWord("IMP"))
-        l = makeBinary(QStringLiteral("IMP"), l, exprEqv());
+        l = binary(QStringLiteral("IMP"), l, exprEqv());
     return l;
 }
 
@@ -530,7 +638,7 @@ NodeP Parser::exprEqv()
 {
     NodeP l = exprXor();
     while (acceptWord("EQV"))
-        l = makeBinary(QStringLiteral("EQV"), l, exprXor());
+        l = binary(QStringLiteral("EQV"), l, exprXor());
     return l;
 }
 
@@ -538,7 +646,7 @@ NodeP Parser::exprXor()
 {
     NodeP l = exprOr();
     while (acceptWord("XOR"))
-        l = makeBinary(QStringLiteral("XOR"), l, exprOr());
+        l = binary(QStringLiteral("XOR"), l, exprOr());
     return l;
 }
 
@@ -546,7 +654,7 @@ NodeP Parser::exprOr()
 {
     NodeP l = exprAnd();
     while (acceptWord("OR"))
-        l = makeBinary(QStringLiteral("OR"), l, exprAnd());
+        l = chain(QStringLiteral("OR"), l, exprAnd());
     return l;
 }
 
@@ -554,16 +662,17 @@ NodeP Parser::exprAnd()
 {
     NodeP l = exprNot();
     while (acceptWord("AND"))
-        l = makeBinary(QStringLiteral("AND"), l, exprNot());
+        l = chain(QStringLiteral("AND"), l, exprNot());
     return l;
 }
 
 NodeP Parser::exprNot()
 {
     if (acceptWord("NOT")) {
+        const Nesting level(*this);
         auto n = makeNode(NodeKind::Unary, QStringLiteral("NOT"));
         n->args = {exprNot()};
-        return n;
+        return sealed(n);
     }
     return exprCompare();
 }
@@ -577,7 +686,7 @@ NodeP Parser::exprCompare()
             && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
                 || t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
             const QString op = take().text;
-            l = makeBinary(op, l, exprConcat());
+            l = binary(op, l, exprConcat());
             continue;
         }
         bool negated = false;
@@ -589,14 +698,14 @@ NodeP Parser::exprCompare()
             auto n = makeNode(NodeKind::Like);
             n->negated = negated;
             n->args = {l, exprConcat()};
-            l = n;
+            l = sealed(n);
         } else if (acceptWord("BETWEEN")) {
             auto n = makeNode(NodeKind::Between);
             n->negated = negated;
             NodeP lo = exprConcat();
             expectWord("AND");
             n->args = {l, lo, exprConcat()};
-            l = n;
+            l = sealed(n);
         } else if (acceptWord("IN")) {
             auto n = makeNode(NodeKind::In);
             n->negated = negated;
@@ -610,13 +719,13 @@ NodeP Parser::exprCompare()
                 } while (acceptSymbol(","));
             }
             expectSymbol(")");
-            l = n;
+            l = sealed(n);
         } else if (acceptWord("IS")) {
             auto n = makeNode(NodeKind::IsNull);
             n->negated = acceptWord("NOT");
             expectWord("NULL");
             n->args = {l};
-            l = n;
+            l = sealed(n);
         } else {
             if (negated)
                 fail(QStringLiteral("LIKE, BETWEEN or IN expected after NOT"));
@@ -630,7 +739,7 @@ NodeP Parser::exprConcat()
 {
     NodeP l = exprAdd();
     while (acceptSymbol("&"))
-        l = makeBinary(QStringLiteral("&"), l, exprAdd());
+        l = binary(QStringLiteral("&"), l, exprAdd());
     return l;
 }
 
@@ -639,9 +748,9 @@ NodeP Parser::exprAdd()
     NodeP l = exprMod();
     for (;;) {
         if (acceptSymbol("+"))
-            l = makeBinary(QStringLiteral("+"), l, exprMod());
+            l = binary(QStringLiteral("+"), l, exprMod());
         else if (acceptSymbol("-"))
-            l = makeBinary(QStringLiteral("-"), l, exprMod());
+            l = binary(QStringLiteral("-"), l, exprMod());
         else
             return l;
     }
@@ -651,7 +760,7 @@ NodeP Parser::exprMod()
 {
     NodeP l = exprIntDiv();
     while (acceptWord("MOD"))
-        l = makeBinary(QStringLiteral("MOD"), l, exprIntDiv());
+        l = binary(QStringLiteral("MOD"), l, exprIntDiv());
     return l;
 }
 
@@ -659,7 +768,7 @@ NodeP Parser::exprIntDiv()
 {
     NodeP l = exprMul();
     while (acceptSymbol("\\"))
-        l = makeBinary(QStringLiteral("\\"), l, exprMul());
+        l = binary(QStringLiteral("\\"), l, exprMul());
     return l;
 }
 
@@ -668,9 +777,9 @@ NodeP Parser::exprMul()
     NodeP l = exprUnary();
     for (;;) {
         if (acceptSymbol("*"))
-            l = makeBinary(QStringLiteral("*"), l, exprUnary());
+            l = binary(QStringLiteral("*"), l, exprUnary());
         else if (acceptSymbol("/"))
-            l = makeBinary(QStringLiteral("/"), l, exprUnary());
+            l = binary(QStringLiteral("/"), l, exprUnary());
         else
             return l;
     }
@@ -679,12 +788,15 @@ NodeP Parser::exprMul()
 NodeP Parser::exprUnary()
 {
     if (acceptSymbol("-")) {
+        const Nesting level(*this);
         auto n = makeNode(NodeKind::Unary, QStringLiteral("-"));
         n->args = {exprUnary()};
-        return n;
+        return sealed(n);
     }
-    if (acceptSymbol("+"))
+    if (acceptSymbol("+")) {
+        const Nesting level(*this);
         return exprUnary();
+    }
     return exprPow();
 }
 
@@ -696,10 +808,11 @@ NodeP Parser::exprPow()
         if (acceptSymbol("-")) {
             r = makeNode(NodeKind::Unary, QStringLiteral("-"));
             r->args = {exprPrimary()};
+            r = sealed(r);
         } else {
             r = exprPrimary();
         }
-        l = makeBinary(QStringLiteral("^"), l, r);
+        l = binary(QStringLiteral("^"), l, r);
     }
     return l;
 }
@@ -727,7 +840,7 @@ NodeP Parser::exprPrimary()
                 auto n = makeNode(NodeKind::Subquery);
                 n->sub = select();
                 expectSymbol(")");
-                return n;
+                return sealed(n);
             }
             NodeP inner = expr();
             expectSymbol(")");
@@ -753,7 +866,7 @@ NodeP Parser::exprPrimary()
             auto n = makeNode(NodeKind::Exists);
             n->sub = select();
             expectSymbol(")");
-            return n;
+            return sealed(n);
         }
         if (peek(1).isSymbol("(")) {
             take();
@@ -768,7 +881,7 @@ NodeP Parser::exprPrimary()
                 } while (acceptSymbol(","));
                 expectSymbol(")");
             }
-            return n;
+            return sealed(n);
         }
         if (isClauseWord(t) && !t.isWord("LEFT") && !t.isWord("RIGHT"))
             fail(QStringLiteral("missing operand"));

@@ -69,6 +69,7 @@ QString errorText(int number)
         {err::FieldCannotBeZeroLength, QStringLiteral("Field cannot be a zero-length string.")},
         {err::DatabaseNotRecognized, QStringLiteral("Unrecognized database format.")},
         {err::QueryNotReadOnly, QStringLiteral("Only one read-only SELECT statement is allowed here.")},
+        {err::OperationCancelled, QStringLiteral("Operation canceled by user.")},
         {err::DataTypeMismatchInCriteria, QStringLiteral("Data type mismatch in criteria expression.")},
         {err::TooManyFiles, QStringLiteral("Too many files")},
         {err::InvalidPatternString, QStringLiteral("Invalid pattern string")},

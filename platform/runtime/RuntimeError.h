@@ -70,6 +70,7 @@ constexpr int SyntaxErrorInFrom = 3131;
 constexpr int SyntaxErrorInSql = 3142; // characters found after end of SQL statement
 constexpr int InvalidSqlStatement = 3129;
 constexpr int QueryNotReadOnly = 3359; // used for refused user statements
+constexpr int OperationCancelled = 3059; // a running query stopped by the user
 // File handles and patterns of the classic runtime
 constexpr int TooManyFiles = 67;
 constexpr int InvalidPatternString = 93;

@@ -21,19 +21,22 @@ TEST_F(Perustiedot, MissingFileGetsTheDefaultsAtTheFirstRead)
     EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "25,5");
     const QByteArray bytes = readBytes(company + "perus.oma");
     const QList<QByteArray> lines = bytes.split('\n');
-    EXPECT_EQ(lines.size(), 67);  // 66 lines, each ended by CR LF
+    EXPECT_EQ(lines.size(), 68); // 67 lines, each ended by CR LF
     EXPECT_TRUE(lines.last().isEmpty());
-    for (int i = 0; i < 66; ++i)
+    for (int i = 0; i < 67; ++i)
         EXPECT_TRUE(lines[i].endsWith('\r')) << i;
     EXPECT_EQ(lines[0], "NIMI = Testi Oy\r");
     EXPECT_EQ(lines[1], "OSOITE = \r");
     EXPECT_EQ(lines[19], "MYYNTITILAUSSOVITUS = " + QFile::encodeName(company) + "mytilaus.lom\r");
     EXPECT_EQ(lines[33], "TARJOUSPYYNT\xD6TEKSTI = TARJOUSPYYNT\xD6\r");
+    // The delivery-note layout's title word has its text too.
+    EXPECT_EQ(lines[34], "L\xC4HETETEKSTI = L\xC4HETE\r");
+    EXPECT_EQ(Perustieto_ex("LÄHETETEKSTI"), "LÄHETE");
     // A new company gets the rates in force: 25,5 / 13,5 / 10 and 0 %.
-    EXPECT_EQ(lines[46], "KANTA1 = 25,5\r");
-    EXPECT_EQ(lines[47], "KANTA2 = 13,5\r");
+    EXPECT_EQ(lines[47], "KANTA1 = 25,5\r");
+    EXPECT_EQ(lines[48], "KANTA2 = 13,5\r");
     EXPECT_EQ(Perustieto_ex("OLETUSALVKOODI"), "25,5");
-    EXPECT_EQ(lines[65], "KOPIOTLOKEROSTA = 7\r");
+    EXPECT_EQ(lines[66], "KOPIOTLOKEROSTA = 7\r");
     EXPECT_EQ(Perustieto_ex("NIMI"), "Testi Oy");
     EXPECT_EQ(Perustieto_ex("YLÄOSANTEKSTI1"), "Testi Oy");
     EXPECT_EQ(Perustieto_ex("VÄLISUMMATEKSTI"), "Tuoterivit yht.");
@@ -74,9 +77,13 @@ TEST_F(Perustiedot, DefaultColumnFilesByStageAndFlag)
     EXPECT_TRUE(QFileInfo::exists(company + "sarat.oma"));
     EXPECT_FALSE(QFileInfo::exists(company + "saratos.oma"));
     const QByteArray sarat = readBytes(company + "sarat.oma");
-    EXPECT_TRUE(sarat.startsWith("OTSIKKO0 = numero\r\nLEVEYS0 = 1,1\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
-    EXPECT_TRUE(sarat.endsWith("OTSIKKO12 = bto euro\r\nLEVEYS12 = 1,1\r\nJ\xC4RJESTYS12 = 13\r\n"));
-    EXPECT_TRUE(sarat.contains("LEVEYS2 = 2\r\n"));
+    EXPECT_TRUE(sarat.startsWith(
+        "OTSIKKO0 = numero\r\nLEVEYS0 = 1,6\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
+    EXPECT_TRUE(sarat.endsWith("OTSIKKO12 = bto euro\r\nLEVEYS12 = 2\r\nJ\xC4RJESTYS12 = 13\r\n"));
+    // Room for a 30-character name and 9 999 999,99; the columns that would not fit start hidden.
+    EXPECT_TRUE(sarat.contains("LEVEYS2 = 5\r\n"));
+    for (const char* piilossa : {"LEVEYS1 = 0\r\n", "LEVEYS6 = 0\r\n", "LEVEYS8 = 0\r\n", "LEVEYS11 = 0\r\n"})
+        EXPECT_TRUE(sarat.contains(piilossa)) << piilossa;
     EXPECT_EQ(sarat.count('\n'), 39);
     EXPECT_EQ(SaraJarjestyksessa(3), 2);
     EXPECT_EQ(SaraJarjestyksessa(13), 12);
@@ -87,7 +94,7 @@ TEST_F(Perustiedot, DefaultColumnFilesByStageAndFlag)
     EXPECT_TRUE(QFileInfo::exists(company + "saratos.oma"));
 
     EXPECT_EQ(Saratieto("OTSIKKO5", true), "jälkitoimitukseen");
-    EXPECT_EQ(Saratieto("LEVEYS6", true), "2");
+    EXPECT_EQ(Saratieto("LEVEYS6", true), "1,4");
     EXPECT_EQ(readBytes(company + "saratla2.oma").count('\n'), 21);
     EXPECT_EQ(SaraJarjestyksessa(7, true), 6);
     EXPECT_EQ(SaraJarjestyksessa(8, true), -1);

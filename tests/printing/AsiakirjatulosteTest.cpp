@@ -55,13 +55,13 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
     }
     // The window's document printed through the stock order layout on the "PDF file" printer:
     // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
-    QStringList pdfSivut(const QString& nimi) {
+    QStringList pdfSivut(const QString& nimi, const QString& sovitus = "mytilaus.lom") {
         const QString kansio = scratch.path() + "/pdf";
         QDir(kansio).removeRecursively();
         print::setPdfFolder(kansio);
         print::setDeviceProvider(print::systemPrinters());
         if (!print::SetPrinter(print::kPdfFilePrinter)) return {};
-        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + sovitus, 1);
         print::setPdfFolder(QString());
         const QStringList pdft = QDir(kansio).entryList({"*.pdf"}, QDir::Files);
         if (pdft.size() != 1) {
@@ -87,6 +87,52 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
             out.push_back(t);
         }
         return out;
+    }
+
+    // The company's basic settings with the longest values a real company has.
+    static void pitkatPerustiedot() {
+        const QStringList rivit = {
+            "NIMI = Oy Suomalainen Teollisuusyritys Ab 12345",
+            "OSOITE = Teollisuuskatu 123 B 45",
+            "PAIKKA = 00100 HELSINKI",
+            "PUH1 = 09 123 4567",
+            "LY-TUNNUS = 1234567-8",
+            "ALVREK = FI12345678",
+            "PANKKI1 = Nordea 123456-785",
+            "IBAN1 = FI21 1234 5600 0007 85",
+            "BIC1 = NDEAFIHH",
+            "PANKKI2 = OP 500001-23456",
+            "IBAN2 = FI79 4405 2020 0360 82",
+        };
+        for (const QString& r : rivit)
+            EuroBasYht2::se_IniKirjoita(Globaalit::gFirmanPolku + "perus.oma", QString(),
+                                        r.section(" = ", 0, 0), r.section(" = ", 1));
+    }
+    // Texts that stand side by side on one line of a page and touch (less than 2 mm
+    // apart), or that run off the printable area, described; empty when there are none.
+    static QStringList kosketukset(const print::Recording& job) {
+        QStringList loydot;
+        constexpr double kVali = 113.4; // 2 mm: less reads as one word
+        for (const auto& sivu : job.pages) {
+            const QSizeF ala = sivu.setup.printableTwips();
+            std::vector<const print::Item*> t;
+            for (const auto& it : sivu.items)
+                if (it.kind == print::ItemKind::Text && !it.text.trimmed().isEmpty()) t.push_back(&it);
+            for (const print::Item* a : t) {
+                if (a->at.x() < -1 || a->at.x() + a->widthTwips > ala.width() + 1 ||
+                    a->at.y() + a->heightTwips > ala.height() + 1)
+                    loydot << QString("sivu %1: '%2' paperin ulkopuolella").arg(a->page).arg(a->text);
+                for (const print::Item* b : t) {
+                    if (a == b || b->at.x() < a->at.x()) continue;
+                    const double ylos = std::max(a->at.y(), b->at.y());
+                    const double alas = std::min(a->at.y() + a->heightTwips, b->at.y() + b->heightTwips);
+                    if (alas - ylos < 0.5 * std::min(a->heightTwips, b->heightTwips)) continue;
+                    if (a->at.x() + a->widthTwips + kVali > b->at.x())
+                        loydot << QString("sivu %1: '%2' ja '%3'").arg(a->page).arg(a->text, b->text);
+                }
+            }
+        }
+        return loydot;
     }
 
     QString dataRoot;
@@ -203,18 +249,7 @@ TEST_F(Asiakirjatuloste, FortyTypedRowsPrintOnTwoPagesWithNoRowLostOrDoubled) {
         rivi(w.grdTuoterivit, QString("P%1").arg(i, 2, 10, QChar('0')), i % 4 ? QString::number(i) : "1,5");
     otsikkosolu(w.grdSummat, 1, "5");
     ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 40);
-    // The paper columns as the user set them: no group or row discount, wider amounts, so
-    // that five-figure sums in bold stay apart.
-    LsPerustiedot::LuoOletusSaratiedot(false);
-    QStringList sarat = rt::readLines(Globaalit::gFirmanPolku + "sarat.oma");
-    for (QString& r : sarat) {
-        for (const char* piilo : {"LEVEYS1 ", "LEVEYS7 ", "LEVEYS8 "})
-            if (r.startsWith(piilo)) r = QString(piilo) + "= 0";
-        for (const char* leveä : {"LEVEYS6 ", "LEVEYS9 ", "LEVEYS11 ", "LEVEYS12 "})
-            if (r.startsWith(leveä)) r = QString(leveä) + "= 1,6";
-    }
-    rt::writeLines(Globaalit::gFirmanPolku + "sarat.oma", sarat);
-
+    // The paper columns a new company gets: five-figure sums in bold stay apart.
     const QStringList sivut = pdfSivut("print2b-40-rivia.pdf");
     ASSERT_EQ(sivut.size(), 2);
     QString kaikki = sivut.join('\n');
@@ -281,6 +316,157 @@ TEST_F(Asiakirjatuloste, VatLineShrinksToItsSmallestSizeAndIsCutThere) {
         summa += EuroBasYht2::fe_yleisval(o.captured(1)) + EuroBasYht2::fe_yleisval(o.captured(2));
     }
     EXPECT_NEAR(summa, loppusumma * 5.94573, 0.03) << muunnettu.toStdString();
+}
+
+// Every shipped layout with the longest values a company and an order realistically hold: a
+// 40-character name, the business ID beside the bank account and IBAN, a 30-character
+// product name and amounts of 9 999 999,99 in the default paper columns of a new company.
+// No text touches another on its line, none leaves the paper, and the delivery note of a
+// new company has its title.
+TEST_F(Asiakirjatuloste, ShippedLayoutsKeepTheLongestValuesApart) {
+    pitkatPerustiedot();
+    const QString nimi40 = "Oy Pohjoismainen Kauppa- ja Tukkuliike Ab";
+    ASSERT_EQ(nimi40.size(), 41);
+    lisaa("Asiakkaat", {{"Numero", "123456"}, {"Nimi", nimi40}, {"Osoite", "Kauppakatu 5"}});
+    lisaa("Tuotteet", {{"Tuotenumero", "ABC-123456"},
+                       {"Nimike", "Ruostumaton kuusiokoloruuvi M8"},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 999999.99},
+                       {"Ostohinta", 99999.99},
+                       {"ALVkoodi", 0.0}});
+    lisaa("Tuotteet", {{"Tuotenumero", "K14"},
+                       {"Nimike", "Kirja"},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 12.5},
+                       {"ALVkoodi", 13.5}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, nimi40);
+    otsikkosolu(w.grdLaskOs, 2, "Kauppakatu 5");
+    otsikkosolu(w.grdLaskOs, 3, "00100 HELSINKI");
+    otsikkosolu(w.grdMyOts1, 2, "14 pv -2 %, 30 pv netto");
+    rivi(w.grdTuoterivit, "ABC-123456", "10");
+    rivi(w.grdTuoterivit, "K14", "99999");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 2);
+    for (const char* sovitus : {"mytilaus.lom", "lahete.lom", "kuitti.lom", "osoite.lom"}) {
+        SCOPED_TRACE(sovitus);
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + sovitus, 1);
+        const print::Recording& job = laser->lastJob();
+        EXPECT_EQ(kosketukset(job), QStringList()) << raportit.join(" / ").toStdString();
+        QStringList tekstit;
+        for (const print::Item* t : job.texts())
+            tekstit << t->text;
+        if (QString(sovitus) == "mytilaus.lom") {
+            for (const char* t : {"9999999,90", "1234567-8", "FI21 1234 5600 0007 85", "NDEAFIHH",
+                                  "Ruostumaton kuusiokoloruuvi M8"})
+                EXPECT_TRUE(tekstit.contains(t)) << t << ": " << tekstit.join("|").toStdString();
+            EXPECT_TRUE(tekstit.contains("14 pv -2 %, 30 pv netto"));
+        }
+        if (QString(sovitus) == "lahete.lom")
+            EXPECT_TRUE(tekstit.contains("LÄHETE")) << tekstit.join("|").toStdString();
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    // With KORVIO_TULOSTEKANSIO set the order and the delivery note are kept as PDFs too.
+    if (qEnvironmentVariableIsSet("KORVIO_TULOSTEKANSIO")) {
+        EXPECT_TRUE(pdfSivut("pitkat-tilausvahvistus.pdf").join('\f').contains("1234567-8"));
+        EXPECT_TRUE(pdfSivut("pitkat-lahete.pdf", "lahete.lom").join('\f').contains("LÄHETE"));
+    }
+}
+
+TEST_F(Asiakirjatuloste, ThePurchaseOrderNamesTheSupplierAndKeepsItsValuesApart) {
+    pitkatPerustiedot();
+    lisaa("Myyjät", {{"Numero", "987654"}, {"Nimi", "Oy Pohjoismainen Kauppa- ja Tukkuliike Ab"}});
+    lisaa("Tuotteet", {{"Tuotenumero", "ABC-123456"},
+                       {"Nimike", "Ruostumaton kuusiokoloruuvi M8"},
+                       {"Yksikkö", "kpl"},
+                       {"Ostohinta", 999999.99},
+                       {"ALVkoodi", 0.0}});
+    frmOstotilaus& w = osto();
+    otsikkosolu(w.grdTavToim, 0, "Oy Pohjoismainen Kauppa- ja Tukkuliike Ab");
+    h->type(w.txtTavToimNo, "987654");
+    rivi(w.grdTuoterivit, "ABC-123456", "10");
+    tulostus::TulostaAsiakirja(tulostus::ostopuoli(), dataRoot + "ostilaus.lom", 1);
+    const print::Recording& job = laser->lastJob();
+    EXPECT_EQ(kosketukset(job), QStringList());
+    QStringList tekstit;
+    for (const print::Item* t : job.texts())
+        tekstit << t->text;
+    EXPECT_TRUE(tekstit.contains("Toimittajanumero")) << tekstit.join("|").toStdString();
+    EXPECT_FALSE(tekstit.contains("Asiakasnumero"));
+}
+
+// An order in the other currency: the "#" that chose it stays out of the printed payment term.
+TEST_F(Asiakirjatuloste, TheCurrencyMarkStaysOutOfThePrintedPaymentTerm) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    otsikkosolu(w.grdMyOts1, 2, "30 pv netto #");
+    rivi(w.grdTuoterivit, "R24", "2");
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1, false, true);
+    QStringList tekstit;
+    for (const print::Item* t : laser->lastJob().texts())
+        tekstit << t->text;
+    EXPECT_TRUE(tekstit.contains("30 pv netto")) << tekstit.join("|").toStdString();
+    EXPECT_FALSE(tekstit.join("|").contains('#'));
+}
+
+// A layout whose rows come from one "@DYNRIVI" line: sixty typed rows run over the pages
+// they need, each row whole on one page and printed once, each page closing and the next
+// opening with the carried sums, the totals on the last page, nothing past the foot of the
+// paper, and every page numbered with the right count.
+TEST_F(Asiakirjatuloste, SixtyRowsOfADynamicRowLayoutRunOverThePagesTheyNeed) {
+    for (int i = 1; i <= 60; ++i)
+        lisaa("Tuotteet", {{"Tuotenumero", QString("P%1").arg(i, 2, 10, QChar('0'))},
+                           {"Nimike", QString("Tuote %1").arg(i, 2, 10, QChar('0'))},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 1000.0 + i},
+                           {"ALVkoodi", 25.5}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    for (int i = 1; i <= 60; ++i)
+        rivi(w.grdTuoterivit, QString("P%1").arg(i, 2, 10, QChar('0')), "3");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 60);
+    QStringList sovitus = rt::readLines(dataRoot + "mytilaus.lom");
+    const int eka = int(sovitus.indexOf("@TUOTERIVI"));
+    ASSERT_GE(eka, 0);
+    sovitus.erase(sovitus.begin() + eka, sovitus.begin() + eka + 28);
+    sovitus.insert(eka, "@DYNRIVI");
+    ASSERT_EQ(sovitus.count("@TUOTERIVI"), 0);
+    const QString polku = Globaalit::gFirmanPolku + "dynrivi.lom";
+    rt::writeLines(polku, sovitus);
+
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), polku, 1);
+    ASSERT_EQ(laser->jobs().size(), 1u) << raportit.join(" / ").toStdString();
+    const auto s = sivut(laser->lastJob());
+    const int n = int(s.size());
+    ASSERT_GE(n, 2);
+    ASSERT_LE(n, 3);
+    EXPECT_EQ(kosketukset(laser->lastJob()), QStringList());
+    QStringList kaikki;
+    for (int k = 0; k < n; ++k) {
+        kaikki << s[k];
+        EXPECT_TRUE(s[k].contains(QString("Sivu %1(%2)").arg(k + 1).arg(n))) << k;
+        EXPECT_EQ(s[k].count("Siirtosumma"), (k > 0) + (k < n - 1)) << k;
+        EXPECT_EQ(s[k].contains("Loppusumma"), k == n - 1) << k;
+    }
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_EQ(kaikki.count(QString("Tuote %1").arg(i, 2, 10, QChar('0'))), 1) << i;
+    // Each row whole on its page: a row's number, name and amounts share one page.
+    for (int k = 0; k < n; ++k)
+        for (const QString& t : s[k])
+            if (t.startsWith("Tuote ")) EXPECT_TRUE(s[k].contains("P" + t.mid(6))) << t.toStdString();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+
+    if (!qEnvironmentVariableIsSet("KORVIO_TULOSTEKANSIO")) return;
+    const QString kansio = scratch.path() + "/pdf";
+    print::setPdfFolder(kansio);
+    print::setDeviceProvider(print::systemPrinters());
+    ASSERT_TRUE(print::SetPrinter(print::kPdfFilePrinter));
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), polku, 1);
+    print::setPdfFolder(QString());
+    for (const QString& pdf : QDir(kansio).entryList({"*.pdf"}, QDir::Files)) {
+        QFile::remove(qEnvironmentVariable("KORVIO_TULOSTEKANSIO") + "/dynrivi-60.pdf");
+        QFile::copy(kansio + "/" + pdf, qEnvironmentVariable("KORVIO_TULOSTEKANSIO") + "/dynrivi-60.pdf");
+    }
 }
 
 } // namespace

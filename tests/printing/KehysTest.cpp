@@ -3,8 +3,12 @@
 // side's empty frames, the short page, and the printer put back after a failed drawing.
 #include "tests/printing/TulostusFixture.h"
 
+#include "foundation/EuroBasYht2.h"
+#include "platform/runtime/Format.h"
 #include "printing/frmPsLomakePiirto.h"
 #include "registers/Tilausikkunat.h"
+
+#include <cmath>
 
 namespace {
 
@@ -108,10 +112,29 @@ TEST_F(Kehys, FilledHeadFrameShowsTheSalesDocument) {
     EXPECT_LE(nimi->widthTwips, 75 * kMm);
     EXPECT_GT(nimi->widthTwips, 60 * kMm);
     EXPECT_NEAR(mm(nimi).y(), 26, 0.05);
-    EXPECT_NEAR(mm(loyda(job, "1 234,50")).x(), 165, 0.05);
-    EXPECT_NEAR(mm(loyda(job, "1 234,50")).y(), 160, 0.05);
+    // The total ends at the box's right edge, 2 mm in from the paper's.
+    const double leveys = std::floor(job.pages[0].setup.printableTwips().width() / kMm);
+    const print::Item* summa = loyda(job, "1 234,50");
+    EXPECT_NEAR(mm(summa).x() + summa->widthTwips / kMm, leveys - 2, 0.05);
+    EXPECT_NEAR(mm(summa).y(), 160, 0.05);
     EXPECT_EQ(loyda(job, "mk")->font.size, 7);
     EXPECT_FALSE(loyda(job, "mk")->font.bold);
+}
+
+// The total of the head frame and the currency word before it never run together, however
+// long the total: "EUR" and "999 999,99" keep at least 2 mm apart.
+TEST_F(Kehys, TheTotalKeepsClearOfTheCurrencyWord) {
+    for (const char* summa : {"399,79", "99999,99", "999999,99"}) {
+        gMySummat(5, 1) = summa;
+        const print::Recording& job = tulostaSanat({"@YOT"});
+        const print::Item* eur = loyda(job, "EUR");
+        ASSERT_TRUE(eur);
+        const QString teksti = rt::Format(EuroBasYht2::fe_yleisval(summa), "### ### ### ##0.00").trimmed();
+        const print::Item* luku = loyda(job, teksti);
+        ASSERT_TRUE(luku) << teksti.toStdString();
+        EXPECT_GE(luku->at.x() - (eur->at.x() + eur->widthTwips), 2 * kMm) << summa;
+        EXPECT_LE(luku->at.x() + luku->widthTwips, job.pages[0].setup.printableTwips().width()) << summa;
+    }
 }
 
 TEST_F(Kehys, GiroSlipAtTheFootOfThePageAndFilled) {

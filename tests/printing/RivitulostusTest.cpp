@@ -4,6 +4,7 @@
 #include "tests/printing/TulostusFixture.h"
 
 #include "foundation/LsPerustiedot.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "printing/Rivitulostus.h"
 #include "registers/Tilausikkunat.h"
@@ -44,7 +45,21 @@ class Rivitulostus : public TulostusTest {
         puoli.laskeAlvErittely = nullptr;
         Tilausikkunat::alustaLohko(gMySummat, Tilausikkunat::summaOtsikotMyTi(), 2);
         summat(0, 0);
+        kaikkiSarakkeet();
     }
+
+    // The paper columns with all thirteen shown at the widths of sarakkeenOikea.
+    void kaikkiSarakkeet() {
+        LsPerustiedot::LuoOletusSaratiedot(false);
+        QStringList sarat = rt::readLines(company + "sarat.oma");
+        for (QString& r : sarat) {
+            if (!r.startsWith("LEVEYS")) continue;
+            const int i = r.section(' ', 0, 0).mid(6).toInt();
+            r = r.section(" = ", 0, 0) + " = " + rt::CStr(QVariant(kLeveydet[i]));
+        }
+        rt::writeLines(company + "sarat.oma", sarat);
+    }
+    static constexpr double kLeveydet[13] = {1.1, 1.1, 2, 1, 1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1};
 
     void teeTaydetRivit(const std::vector<Rivi>& rivit) {
         rivikanta = scratch.file(QString("taydet%1.tmp").arg(++m_kannat));
@@ -107,10 +122,9 @@ class Rivitulostus : public TulostusTest {
 
     // Column edges of the stock paper columns (all 13 shown) from the default margin of 1 cm.
     static double sarakkeenOikea(int i) {
-        static const double leveys[13] = {1.1, 1.1, 2, 1, 1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1};
         double x = 1.03 - 0.25;
         for (int k = 0; k <= i; ++k)
-            x += 0.25 + leveys[k];
+            x += 0.25 + kLeveydet[k];
         return x;
     }
 
@@ -249,7 +263,7 @@ TEST_F(Rivitulostus, TotalsBlockShowsTheLinesItsDiscountAndRoundingCallFor) {
         EXPECT_EQ(tuplaviiva, 2) << c.nimi;
     }
     // With the gross column hidden the amounts end under the last column shown.
-    LsPerustiedot::LuoOletusSaratiedot(false);
+    kaikkiSarakkeet();
     QStringList sarat = rt::readLines(company + "sarat.oma");
     for (QString& s : sarat)
         if (s.startsWith("LEVEYS12")) s = "LEVEYS12 = 0";

@@ -67,9 +67,9 @@ TEST_F(Sarakeasettelut, OkWritesEveryKeyInColumnOrderAndTheSampleFollowsTheWidth
         EXPECT_FALSE(d.grdMaaritaTuoterivit.Columns(2).Visible());
         // A sample column dragged to 2,34 cm puts 2,3 into the box and snaps to it.
         const double cm = d.grdMaaritaTuoterivit.Width() / 15.8;
-        d.grdMaaritaTuoterivit.userResizeColumn(1, int(2.34 * cm));
-        EXPECT_EQ(d.txtLeveys[1].Text(), "2,3");
-        EXPECT_EQ(d.grdMaaritaTuoterivit.Columns(1).Width(), int(std::lround(2.3 * cm)));
+        d.grdMaaritaTuoterivit.userResizeColumn(0, int(2.34 * cm));
+        EXPECT_EQ(d.txtLeveys[0].Text(), "2,3");
+        EXPECT_EQ(d.grdMaaritaTuoterivit.Columns(0).Width(), int(std::lround(2.3 * cm)));
         h->click(d.cmdOK);
     });
     h->pick(w.mnuMaaritaTuoterivit);
@@ -78,12 +78,12 @@ TEST_F(Sarakeasettelut, OkWritesEveryKeyInColumnOrderAndTheSampleFollowsTheWidth
     EXPECT_EQ(rivit[0], "OTSIKKO0 = numero");
     EXPECT_EQ(rivit[6], "OTSIKKO2 = Tuote");
     EXPECT_EQ(rivit[7], "LEVEYS2 = 0");
-    EXPECT_EQ(rivit[4], "LEVEYS1 = 2,3");
+    EXPECT_EQ(rivit[1], "LEVEYS0 = 2,3");
     EXPECT_EQ(rivit[38], "JÄRJESTYS12 = 13");
     // Index 1 stands before index 10, so each key reads its own line.
     EXPECT_EQ(rivit[30], "OTSIKKO10 = alv%");
     EXPECT_EQ(LsPerustiedot::Saratieto("OTSIKKO10"), "alv%");
-    EXPECT_EQ(LsPerustiedot::Saratieto("LEVEYS1"), "2,3");
+    EXPECT_EQ(LsPerustiedot::Saratieto("LEVEYS0"), "2,3");
 }
 
 TEST_F(Sarakeasettelut, DeliveryNoteDialogTakesSevenColumnsAndTheCarriedSumOptionIsKept) {

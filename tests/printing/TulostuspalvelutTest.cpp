@@ -267,8 +267,12 @@ TEST_F(TulostusTest, NullValuePrintsNothingAndTheJobGoesOn) {
     EXPECT_EQ(laser->killedJobs(), 0);
 }
 
+// A "@DYNRIVI" line repeats as far as the paper goes: a very long purchase order runs over
+// the pages it needs, each page passing the whole layout with the rows that fit, closing
+// with the carried sums and the next one opening with them, the totals after the last row;
+// no text below the foot of the paper, every row once and in order.
 TEST_F(TulostusTest, PurchaseDynamicRowPagesAVeryLongOrderAndEnds) {
-    teeRivit(10000);
+    teeRivit(2000);
     tulostus::TulostusPuoli osto = tulostus::ostopuoli();
     osto.avaaRivit = puoli.avaaRivit;
     osto.summa = puoli.summa;
@@ -276,19 +280,34 @@ TEST_F(TulostusTest, PurchaseDynamicRowPagesAVeryLongOrderAndEnds) {
     osto.tulostaSiirtosummat = puoli.tulostaSiirtosummat;
     osto.tulostaLoppusummat = puoli.tulostaLoppusummat;
     tulostus::TulostaAsiakirja(osto, sovitus({"OTSIKKO", "@DYNRIVI", "ALA"}), 1);
-    // Two passes of the layout (the paper itself breaks pages on its own as well).
-    QStringList odotettu{"OTSIKKO"};
-    for (int i = 1; i <= 9998; ++i)
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    const print::Recording& job = laser->lastJob();
+    const auto s = sivut(job);
+    const int n = int(s.size());
+    ASSERT_GT(n, 30);
+    QStringList rivit;
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_GE(s[k].size(), 3);
+        EXPECT_EQ(s[k].first(), "OTSIKKO");
+        EXPECT_EQ(s[k].last(), "ALA");
+        EXPECT_EQ(s[k].count("SIIRTO"), (k > 0) + (k < n - 1));
+        EXPECT_EQ(s[k].count("LOPPUSUMMAT"), k == n - 1 ? 1 : 0);
+        if (k > 0) EXPECT_EQ(s[k].at(1), "SIIRTO");
+        if (k < n - 1) EXPECT_EQ(s[k].at(s[k].size() - 2), "SIIRTO");
+        for (const QString& t : s[k])
+            if (t.startsWith('r')) rivit << t;
+    }
+    QStringList odotettu;
+    for (int i = 1; i <= 2000; ++i)
         odotettu << QString("r%1").arg(i);
-    odotettu << "SIIRTO"
-             << "ALA"
-             << "OTSIKKO"
-             << "SIIRTO"
-             << "r9999"
-             << "r10000"
-             << "LOPPUSUMMAT"
-             << "ALA";
-    EXPECT_EQ(kaikki(laser->lastJob()), odotettu);
+    EXPECT_EQ(rivit, odotettu);
+    for (const auto& sivu : job.pages) {
+        const double ala = sivu.setup.printableTwips().height();
+        for (const auto& it : sivu.items)
+            if (it.kind == print::ItemKind::Text)
+                EXPECT_LE(it.at.y() + it.heightTwips, ala + 1) << it.text.toStdString();
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 

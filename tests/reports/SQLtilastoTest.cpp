@@ -194,6 +194,121 @@ TEST_F(SQLikkunaTest, ACancelledQuestionRunsNothingAndLeavesTheWindowFree) {
     frmSQLtilasto::AjaValikosta(4); // the query menu's fourth entry
 }
 
+// A typed query nested past the limit is refused with the ordinary syntax error, and a
+// chain of a megabyte of OR terms runs: both in the window, which stays open and usable.
+TEST_F(SQLikkunaTest, DeepOrHugeQueriesAreRefusedOrRunAndTheWindowStays) {
+    QString syva = "SELECT Nimi FROM Asiakkaat WHERE ";
+    for (int i = 0; i < 5000; ++i)
+        syva += '(';
+    syva += "Numero = '100'";
+    for (int i = 0; i < 5000; ++i)
+        syva += ')';
+    QString ketju = "SELECT Nimi FROM Asiakkaat WHERE Numero = '200'";
+    // Some 10 000 terms of a hundred characters: SQLite's time to prepare a chain of texts
+    // grows with the square of its terms, and the window prepares the query three times.
+    const QString pitka(80, QLatin1Char('x'));
+    for (int i = 0; ketju.size() < (1 << 20); ++i)
+        ketju += QStringLiteral(" OR Numero = '%1-%2'").arg(pitka).arg(i);
+    pelaa([&](frmSQLtilasto& w) {
+        h->click(w.optSailyta);
+        h->pick(w.mnuMaarita);
+        w.txtKysely.setText(syva); // pasted: the box is hidden in this view
+        h->expectMsgBox("(3075) - vaihe 9");
+        h->click(w.cmdSuorita);
+        EXPECT_TRUE(h->shownBoxes().last().contains("1000"))
+            << h->shownBoxes().last().left(300).toStdString();
+        w.txtKysely.setText(ketju);
+        h->click(w.cmdSuorita);
+        ASSERT_EQ(w.dat.Recordset().RecordCount(), 1);
+        EXPECT_EQ(w.dat.Recordset()["Nimi"].text(), "Beeta Ky");
+        EXPECT_TRUE(w.isLoaded());
+    });
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// A query without end: while it runs the window shows so and Esc stops it, the previous result
+// staying; a result too large for memory is refused with a message. Either way the window
+// goes on as before.
+TEST_F(SQLikkunaTest, ARunningQueryStopsOnEscAndATooLargeOneIsRefused) {
+    kanta.Execute("CREATE TABLE Sata (n LONG)");
+    kanta.BeginTrans();
+    for (int i = 0; i < 100; ++i)
+        kanta.Execute(QStringLiteral("INSERT INTO Sata (n) VALUES (%1)").arg(i));
+    kanta.CommitTrans();
+    const QString loputon = "SELECT a.n, b.n, c.n, d.n, e.n FROM Sata a, Sata b, Sata c, Sata d, Sata e";
+    const qint64 raja = db::userQueryResultLimit();
+    pelaa([&](frmSQLtilasto& w) {
+        h->click(w.optSailyta);
+        h->pick(w.mnuMaarita);
+        w.txtKysely.setText("SELECT Nimi FROM Asiakkaat");
+        h->click(w.cmdSuorita);
+        ASSERT_EQ(w.dat.Recordset().RecordCount(), 2);
+
+        // The user presses Esc once the window shows the query running.
+        bool naki = false;
+        std::function<void()> odota = [&] {
+            if (!w.cmdKeskeyta.Visible()) {
+                forms::backend().post(odota);
+                return;
+            }
+            naki = w.lblAjossa.Visible() && !w.cmdSuorita.Enabled();
+            h->press(forms::vbKeyEscape);
+        };
+        forms::backend().post(odota);
+        w.txtKysely.setText(loputon);
+        h->click(w.cmdSuorita);
+        EXPECT_TRUE(naki);
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 2); // the previous result stays
+        EXPECT_FALSE(w.cmdKeskeyta.Visible());
+        EXPECT_TRUE(w.cmdSuorita.Enabled());
+        EXPECT_TRUE(w.isLoaded());
+
+        // Memory for a megabyte of result only: the same query is refused, not run for ever.
+        db::setUserQueryResultLimit(1 << 20);
+        h->expectMsgBox("liian suuri");
+        h->click(w.cmdSuorita);
+        db::setUserQueryResultLimit(raja);
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);
+
+        // And the window still runs queries.
+        w.txtKysely.setText("SELECT Nimike FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 3);
+    });
+    db::setUserQueryResultLimit(raja);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// A read-only WITH query is a query; in maintenance mode a refused one is told once; the
+// spreadsheet export is a tab file by its name.
+TEST_F(SQLikkunaTest, WithQueriesRunRefusalsShowOnceAndTheExportIsATabFile) {
+    pelaa([&](frmSQLtilasto& w) {
+        // Maintenance mode: the run saves the slot first, and the query runs once.
+        kirjoita(w.txtOtsikko, "Nimet");
+        kirjoita(w.txtKysely, "WITH Turku AS (SELECT Numero, Nimi FROM Asiakkaat WHERE Paikka = 'turku') "
+                              "SELECT Nimi FROM Turku ORDER BY Nimi");
+        h->click(w.optSailyta);
+        const int ennen = int(h->shownBoxes().size());
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(int(h->shownBoxes().size()), ennen);
+        ASSERT_EQ(w.dat.Recordset().RecordCount(), 1);
+        EXPECT_EQ(w.dat.Recordset()["Nimi"].text(), "Alfa Oy");
+
+        kirjoita(w.txtKysely, "DELETE * FROM Asiakkaat");
+        h->expectMsgBox("vain yksi tietoja lukeva SELECT-kysely");
+        h->click(w.cmdSuorita);
+        EXPECT_EQ(int(h->shownBoxes().size()), ennen + 1);
+
+        kirjoita(w.txtKysely, "SELECT Numero, Nimi FROM Asiakkaat");
+        h->click(w.cmdSuorita);
+        h->pick(w.mnuVieExceliin);
+    });
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList({"Alfa Oy", "Beeta Ky"}));
+    EXPECT_TRUE(QFile::exists(company + "sqltulos.tsv"));
+    EXPECT_FALSE(QFile::exists(company + "sqltulos.xls"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(SQLikkunaTest, SumPanelsStandOnlyUnderDoubleColumns) {
     pelaa([this](frmSQLtilasto& w) {
         h->click(w.optSailyta);
@@ -403,6 +518,7 @@ TEST_F(TilastoTest, TheDialogRefusesABadDateAndKeepsItsAnswersPerStatistic) {
 
 TEST_F(TilastoTest, TheLookupsFindTheParty) {
     kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('300', 'D''Artagnan Oy')");
+    kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('400', 'Gamma [vanha] Ab')");
     h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
         EXPECT_EQ(d.lblAsiakas.Caption(), "Asiakas");
         kirjoita(d.txtNimi, "artag"); // a part of the name, any case, an apostrophe in the data
@@ -415,6 +531,17 @@ TEST_F(TilastoTest, TheLookupsFindTheParty) {
         kirjoita(d.txtNimi, "a'b"); // nothing found: nothing changes
         h->click(d.cmdHae);
         EXPECT_EQ(d.txtVastaus[0].Text(), "200");
+        // The pattern's own signs typed are searched as they are: "*", "?" and "#" are in no
+        // name here, and "[" finds the one name that holds it.
+        for (const char* merkit : {"*", "?", "#", "[v]"}) {
+            kirjoita(d.txtNimi, merkit);
+            h->click(d.cmdHae);
+            EXPECT_EQ(d.txtVastaus[0].Text(), "200") << merkit;
+        }
+        kirjoita(d.txtNimi, "[");
+        h->click(d.cmdHae);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "400");
+        EXPECT_EQ(d.txtNimi.Text(), "Gamma [vanha] Ab");
         kirjoita(d.txtNimi, "oy");
         h->onModal<frmTilastonHaku>([this](frmTilastonHaku& haku) {
             EXPECT_EQ(haku.dat.Recordset().RecordCount(), 2);

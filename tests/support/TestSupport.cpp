@@ -71,12 +71,25 @@ QString PrivateHome::untouchedReport() const {
     return "written under the real data root " + m_watched + ": " + changed.join(", ");
 }
 
+namespace {
+ApplicationFactory& applicationFactory() {
+    static ApplicationFactory f;
+    return f;
+}
+} // namespace
+
+void setApplicationFactory(ApplicationFactory factory) {
+    applicationFactory() = std::move(factory);
+}
+
 int runTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrivateHome home;
     int rc = 0;
     {
-        QApplication app(argc, argv);
+        const std::unique_ptr<QApplication> app = applicationFactory()
+                                                      ? applicationFactory()(argc, argv)
+                                                      : std::make_unique<QApplication>(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
     }

@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
+class QApplication;
+
 namespace testsupport {
 
 // A fresh folder removed when the object goes away.
@@ -48,6 +53,11 @@ class PrivateHome {
 // GoogleTest, all inside a PrivateHome. A test run that wrote under the data root that was
 // in force when it started fails, naming the files.
 int runTests(int argc, char** argv);
+
+// The application object runTests makes: a plain QApplication unless a test executable
+// registers its own kind (from a namespace-scope initialiser, before main runs).
+using ApplicationFactory = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
+void setApplicationFactory(ApplicationFactory factory);
 
 // One report of the error logger, as its lines "(virhe n)", "Kutsurivi  code",
 // "Moduulista  m" and "Rutiinista  r" give it.

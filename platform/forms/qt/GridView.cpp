@@ -208,6 +208,8 @@ GridView::GridView(Grid& grid, QTableView* table)
     // the contents of every row (a register can have tens of thousands).
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setHighlightSections(false);
+    // A column may be narrower than Qt's default minimum (a sliver of a few pixels).
+    table->horizontalHeader()->setMinimumSectionSize(1);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
@@ -260,15 +262,19 @@ void GridView::applyColumns() {
     t->verticalHeader()->setDefaultSectionSize(std::max(1, toPixels(m_grid.RowHeight())));
     t->verticalHeader()->setMinimumSectionSize(1);
     // A heading is never clipped: the screen's font is wider than the one the widths were
-    // chosen for, so a column is at least as wide as its heading.
+    // chosen for, so a column is at least as wide as its heading. A column narrowed to a
+    // sliver on purpose (below kSuikale twips) keeps its width, so that it stays out of the
+    // way and what is placed under the columns by their widths stays under them.
+    constexpr int kSuikale = 100;
     const QFontMetrics fm(t->horizontalHeader()->font());
     const int padding = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t) + 4;
     for (int c = 0; c < m_grid.ColumnCount(); ++c) {
         const GridColumn& col = m_grid.Columns(c);
         t->setColumnHidden(c, !col.Visible() || col.Width() <= 0);
         if (col.Visible() && col.Width() > 0)
-            t->setColumnWidth(c,
-                              std::max(toPixels(col.Width()), fm.horizontalAdvance(col.Caption()) + padding));
+            t->setColumnWidth(c, col.Width() < kSuikale
+                                     ? toPixels(col.Width())
+                                     : std::max(toPixels(col.Width()), fm.horizontalAdvance(col.Caption()) + padding));
     }
     m_updating = false;
 }

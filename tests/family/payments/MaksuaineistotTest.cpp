@@ -58,31 +58,57 @@ TEST_F(Yhdistely, AnEmptyCountAddsNothing) {
     EXPECT_TRUE(lue(ulos).contains("\r\n<NbOfTxs>2</NbOfTxs>\r\n"));
 }
 
+// Only whole credit-transfer files of two different messages are joined: a file cut short,
+// one without payment blocks, another kind of XML, something that is no XML, or a file
+// joined with itself (or its copy) is refused, and an earlier output stays as it was.
 TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
     const QByteArray era = lue(kultainen("era.xml"));
-    QByteArray ilmanEria = era.left(era.indexOf("<PmtInf>"));
-    QByteArray ilmanLoppua = era.left(era.indexOf("</pain.001.001.02>"));
-    kirjoitaTeksti(scratch.file("ilman-eria.xml"), ilmanEria);
-    kirjoitaTeksti(scratch.file("ilman-loppua.xml"), ilmanLoppua);
+    const struct {
+        const char* nimi;
+        QByteArray sisalto;
+    } tiedostot[] = {
+        {"ilman-eria.xml", era.left(era.indexOf("<PmtInf>"))},
+        {"ilman-loppua.xml", era.left(era.indexOf("</pain.001.001.02>"))},
+        {"katkennut.xml", era.left(era.indexOf("</CdtTrfTxInf>") + 5)},
+        {"ei-maksuja.xml", "<?xml version=\"1.0\"?>\r\n<Document><pain.002.001.02><GrpHdr><MsgId>1</MsgId>"
+                           "</GrpHdr><PmtInf/></pain.002.001.02></Document>\r\n"},
+        {"ei-xml.xml", "<PmtInf>\r\n<NbOfTxs>2</NbOfTxs>\r\n</pain.001.001.02>\r\n"},
+        {"kopio.xml", era},
+        {"kokonainen-ilman-eria.xml",
+         era.left(era.indexOf("<PmtInf>")) + "</pain.001.001.02>\r\n</Document>\r\n"},
+    };
+    for (const auto& t : tiedostot)
+        kirjoitaTeksti(scratch.file(t.nimi), t.sisalto);
     const QString ulos = scratch.file("ulos.xml");
     kirjoitaTeksti(ulos, "edellinen\r\n");
     const struct {
         QString eka, toka;
+        int virhe;
     } tapaukset[] = {
-        {scratch.file("ilman-eria.xml"), kultainen("sepa.xml")},
-        {kultainen("sepa.xml"), scratch.file("ilman-eria.xml")},
-        {scratch.file("ilman-loppua.xml"), kultainen("sepa.xml")},
-        {scratch.file("puuttuu.xml"), kultainen("sepa.xml")},
+        {scratch.file("ilman-eria.xml"), kultainen("sepa.xml"), 62},
+        {kultainen("sepa.xml"), scratch.file("ilman-eria.xml"), 62},
+        {scratch.file("ilman-loppua.xml"), kultainen("sepa.xml"), 62},
+        {kultainen("era.xml"), scratch.file("ilman-loppua.xml"), 62},
+        {kultainen("era.xml"), scratch.file("katkennut.xml"), 62},
+        {kultainen("era.xml"), scratch.file("ei-maksuja.xml"), 5},
+        {kultainen("era.xml"), scratch.file("kokonainen-ilman-eria.xml"), 5},
+        {kultainen("era.xml"), scratch.file("ei-xml.xml"), 5},
+        {kultainen("era.xml"), kultainen("viitesiirrot.xml"), 5},
+        {kultainen("era.xml"), kultainen("era.xml"), 5},
+        {kultainen("era.xml"), scratch.file("kopio.xml"), 5},
+        {scratch.file("puuttuu.xml"), kultainen("sepa.xml"), 53},
     };
     for (const auto& t : tapaukset) {
-        EXPECT_THROW(SEPA_YhdisteleMaksutiedostot(t.eka, t.toka, ulos), korvio::RuntimeError)
-            << t.eka.toStdString();
+        SCOPED_TRACE(t.eka.toStdString() + " + " + t.toka.toStdString());
+        try {
+            SEPA_YhdisteleMaksutiedostot(t.eka, t.toka, ulos);
+            ADD_FAILURE() << "joined";
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_EQ(e.number, t.virhe) << e.description.toStdString();
+        }
         EXPECT_EQ(lue(ulos), QByteArray("edellinen\r\n"));
     }
-    // The second file's closing lines are copied as they stand, so one without them still
-    // joins.
-    SEPA_YhdisteleMaksutiedostot(kultainen("era.xml"), scratch.file("ilman-loppua.xml"), ulos);
-    EXPECT_TRUE(lue(ulos).endsWith("</PmtInf>\r\n"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 } // namespace

@@ -115,10 +115,31 @@ TEST_F(Pankkiviivakoodi, Version4And5Digits) {
         // An IBAN that fails its check gives no barcode, whatever the rest.
         {4, "FI79 4405 2020 0360 83", "1234561", 1, "", ""},
         {5, "FI79 4405 2020 0360 83", "RF34 1234 561", 1, "", ""},
-        // Only 54 digits make a barcode: not the "x" of an invalid RF reference, not blanks.
+        // A reference in groups, as the bank guide writes its example: the blanks do not count.
+        {4, kIban, "86851 62596 19897", 4883.15, "12.6.2010",
+         "4" + iban +
+             "00488315"
+             "000"
+             "00000868516259619897"
+             "100612"},
+        {4, kIban, "1234 561", 1, "",
+         "4" + iban +
+             "00000100"
+             "000"
+             "00000000000001234561"
+             "000000"},
+        {5, kIban, "86851 62596 19897", 4883.15, "12.6.2010",
+         "5" + iban +
+             "00488315"
+             "09"
+             "000000868516259619897"
+             "100612"},
+        // Only 54 digits make a barcode: not the "x" of an invalid RF reference, not a letter.
         {4, kIban, "RF18 5390 0754 7035", 1, "", ""},
-        {4, kIban, "1234 561", 1, "", ""},
         {4, kIban, "12A4561", 1, "", ""},
+        // An RF reference whose check digits are wrong gives no version 5 barcode either.
+        {5, kIban, "RF18 5390 0754 7035", 1, "", ""},
+        {5, kIban, "RF19 5390 0754 7034", 1, "", ""},
         // An IBAN of another country is too long for the account field.
         {5, "GB82 WEST 1234 5698 7654 32", "RF34 1234 561", 1, "", ""},
     };

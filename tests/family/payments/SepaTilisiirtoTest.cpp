@@ -2,10 +2,14 @@
 // well-formed XML in real UTF-8 whatever the texts hold; the value rules; the time
 // offset of the moment; and what a failure leaves behind.
 #include "family/payments/SepaTilisiirto.h"
+#include "family/payments/SepaTunnisteet.h"
+#include "family/reports/Merkistot.h"
 #include "shell/SEPA.h"
 #include "tests/family/payments/SepaTestiapu.h"
 
 #include <QDir>
+
+#include <cmath>
 
 using namespace SEPA;
 
@@ -80,7 +84,7 @@ TEST_F(Tilisiirto, BatchMatchesTheStoredFile) {
                                   QStringLiteral("Ennakkovero 2011 & 2012 <3>"));
         ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
         ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(
-            f, pvm, tunnus, kOmaIban, bic, -5, QStringLiteral("OKOYFIHH"), QStringLiteral("Ñandú Oy"),
+            f, pvm, tunnus, kOmaIban, bic, 5, QStringLiteral("OKOYFIHH"), QStringLiteral("Ñandú Oy"),
             QStringLiteral("FI79 4405 2020 0360 82")));
         SEPA_Tilisiirto_Viesti(f, QStringLiteral("   "));
         ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
@@ -99,6 +103,8 @@ TEST_F(Tilisiirto, BatchMatchesTheStoredFile) {
 }
 
 TEST_F(Tilisiirto, SepaBlockMatchesTheStoredFile) {
+    // The day's second message, so that the merge tests join two messages, not one twice.
+    ASSERT_FALSE(SEPA_Tilisiirto_VapaaMsgId().isEmpty());
     const QString polku = kirjoita(QStringLiteral("sepa.xml"), [](rt::FileNum f) {
         const QString pvm = QStringLiteral("16.3.2011");
         const QString nimi = QStringLiteral("Maksaja Oy");
@@ -152,8 +158,8 @@ TEST_F(Tilisiirto, RemittanceAndAmountForms) {
         const char* summaRivi;
         bool issr, rmtInf;
     } tapaukset[] = {
-        {0, "rf18539007547034", "", "0.00", true, true},
-        {-5, "12344", "", "-5.00", false, true},
+        {0.01, "rf18539007547034", "", "0.01", true, true},
+        {5, "12344", "", "5.00", false, true},
         {1234.567, "", "Kiitos", "1234.57", false, true},
         {1234.5, "", "  ", "1234.50", false, false},
     };
@@ -164,6 +170,137 @@ TEST_F(Tilisiirto, RemittanceAndAmountForms) {
             << t.summa;
         EXPECT_EQ(rivit.contains("<Issr>ISO</Issr>"), t.issr) << t.viite;
         EXPECT_EQ(rivit.contains("<RmtInf>"), t.rmtInf) << t.viite << "/" << t.viesti;
+    }
+    // The amount's own form, whatever it is.
+    EXPECT_EQ(SEPA_Tilisiirto_Raha(0), "0.00");
+    EXPECT_EQ(SEPA_Tilisiirto_Raha(-5), "-5.00");
+}
+
+// Texts that XML does not allow at all become blanks: the file stays XML, and says so.
+TEST_F(Tilisiirto, CharactersXmlForbidsBecomeBlanks) {
+    const QChar yksinainen(char16_t(0xD800));
+    const struct {
+        QString sisaan, ulos;
+    } tapaukset[] = {
+        {QString::fromUtf16(u"A\u0001B\u000cC"), "A B C"},
+        {"a\tb\nc\rd & <e>", "a\tb\nc\rd &amp; &lt;e&gt;"},
+        {QString("x") + QChar(char16_t(0xFFFE)) + "y" + QChar(char16_t(0xFFFF)), "x y "},
+        {QString("p") + yksinainen + "q", "p q"},
+        {QString::fromUtf16(u"nuotti \U0001D11E"), QString::fromUtf16(u"nuotti \U0001D11E")},
+    };
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(EuroBasTuko::fe_XmlSuojaus(t.sisaan), t.ulos) << t.sisaan.toStdString();
+
+    const QString polku = kirjoita(QStringLiteral("ohjaus.xml"), [](rt::FileNum f) {
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 2, QString::fromUtf16(u"Maksaja\u0001Oy"), QStringLiteral("1"),
+                                           QStringLiteral("true")));
+        SEPA_Tilisiirto_SepaEraAloita(f, QStringLiteral("16.3.2011"), QStringLiteral("Maksaja Oy"),
+                                      QStringLiteral("1"), kOmaIban, QStringLiteral("NDEAFIHH"));
+        SEPA_Tilisiirto_SepaMaksu(f, {}, {}, {}, {}, {}, QString::fromUtf16(u"Lasku\u000c12"), 10,
+                                  QStringLiteral("X"), {}, QString::fromUtf16(u"Saaja\u0001Oy"), {}, {}, {},
+                                  QStringLiteral("FI79 4405 2020 0360 82"), {});
+        SEPA_Tilisiirto_SepaEraLopeta(f);
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+    });
+    EXPECT_EQ(xmllint(polku), QString());
+    const QStringList rivit = QString::fromUtf8(lue(polku)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(rivit.contains("<Nm>Maksaja Oy</Nm>"));
+    EXPECT_TRUE(rivit.contains("<Nm>Saaja Oy</Nm>"));
+    EXPECT_TRUE(rivit.contains("<Ustrd>Lasku 12</Ustrd>"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A block whose execution date is missing or no date is told once (6011) and leaves no
+// file, also when the caller goes on writing regardless of the answer.
+TEST_F(Tilisiirto, ABlockWithoutAValidDateLeavesNoFile) {
+    const QString polku = scratch.file("maksut.xml");
+    const auto keskeneraiset = [&] {
+        return QDir(scratch.path()).entryList({".maksut.xml.kesken-*"}, QDir::Files | QDir::Hidden);
+    };
+    for (const char* pvm : {"", "31.2.2011", "huomenna"}) {
+        SCOPED_TRACE(pvm);
+        reports.clear();
+        {
+            SepaTiedosto t(polku);
+            const rt::FileNum f = t.numero();
+            ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 1, QStringLiteral("A"), QStringLiteral("1"),
+                                               QStringLiteral("true")));
+            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                f, QString::fromUtf8(pvm), QStringLiteral("1"), kOmaIban, QStringLiteral("B"), 1,
+                QStringLiteral("C"), QStringLiteral("D"), kOmaIban));
+            SEPA_Tilisiirto_KotimaanMaksuLopeta(f);
+            SEPA_Tilisiirto_Lopeta(f);
+            EXPECT_THROW(t.valmis(), korvio::RuntimeError);
+        }
+        EXPECT_FALSE(QFile::exists(polku));
+        EXPECT_TRUE(keskeneraiset().isEmpty());
+        ASSERT_EQ(reports.size(), 1) << raportit();
+        EXPECT_EQ(reports[0].koodi, 6011);
+
+        // The batch head answers the same; the SEPA block head lets the failure pass to its
+        // caller, whose file then goes.
+        {
+            SepaTiedosto t(polku);
+            ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 1, QStringLiteral("A"), QStringLiteral("1"),
+                                               QStringLiteral("true")));
+            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloitaEra(t.numero(), QString::fromUtf8(pvm),
+                                                                QStringLiteral("1"), kOmaIban,
+                                                                QStringLiteral("B"), 0, {}, {}, {}));
+            EXPECT_THROW(SEPA_Tilisiirto_SepaEraAloita(t.numero(), QString::fromUtf8(pvm),
+                                                       QStringLiteral("A"), QStringLiteral("1"), kOmaIban,
+                                                       QStringLiteral("B")),
+                         korvio::RuntimeError);
+        }
+        EXPECT_FALSE(QFile::exists(polku));
+        EXPECT_TRUE(keskeneraiset().isEmpty());
+    }
+}
+
+// Names, street and town cut to 70, 70 and 35 characters and messages to 140, at a
+// character's edge; a payment of zero or less refused with its reason, and no file.
+TEST_F(Tilisiirto, TextsAreCutToTheFormatAndOnlyPositivePaymentsAreWritten) {
+    const QString nuotti = QString::fromUtf16(u"\U0001D11E"); // two UTF-16 units, one character
+    const QString nimi = QString(69, 'a') + nuotti + "bbbb";
+    const QString polku = kirjoita(QStringLiteral("pitkat.xml"), [&](rt::FileNum f) {
+        ASSERT_TRUE(
+            SEPA_Tilisiirto_Aloita(f, 2, QString(80, '&'), QStringLiteral("1"), QStringLiteral("true")));
+        SEPA_Tilisiirto_SepaEraAloita(f, QStringLiteral("16.3.2011"), nimi, QStringLiteral("1"), kOmaIban,
+                                      QStringLiteral("NDEAFIHH"));
+        SEPA_Tilisiirto_SepaMaksu(f, {}, {}, {}, {}, {}, QString(150, 'v'), 10, QStringLiteral("X"), {}, nimi,
+                                  QString(80, 'k'), QString(40, QChar(0xE4)), {},
+                                  QStringLiteral("FI79 4405 2020 0360 82"), {});
+        SEPA_Tilisiirto_SepaEraLopeta(f);
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+    });
+    EXPECT_EQ(xmllint(polku), QString());
+    const QStringList rivit = QString::fromUtf8(lue(polku)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(rivit.contains("<Nm>" + QString(70, '&').replace("&", "&amp;") + "</Nm>"));
+    EXPECT_EQ(rivit.count("<Nm>" + QString(69, 'a') + nuotti + "</Nm>"), 2);
+    EXPECT_TRUE(rivit.contains("<Ustrd>" + QString(140, 'v') + "</Ustrd>"));
+    EXPECT_TRUE(rivit.contains("<StrtNm>" + QString(70, 'k') + "</StrtNm>"));
+    EXPECT_TRUE(rivit.contains("<TwnNm>" + QString(35, 'a') + "</TwnNm>"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    const QString maksut = scratch.file("nolla.xml");
+    for (double summa : {0.0, -5.0, std::nan("")}) {
+        SCOPED_TRACE(summa);
+        reports.clear();
+        {
+            SepaTiedosto t(maksut);
+            ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 2, QStringLiteral("A"), QStringLiteral("1"),
+                                               QStringLiteral("true")));
+            EXPECT_FALSE(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                t.numero(), QStringLiteral("16.3.2011"), QStringLiteral("1"), kOmaIban, QStringLiteral("B"),
+                summa, QStringLiteral("C"), QStringLiteral("D"), kOmaIban));
+            EXPECT_THROW(SEPA_Tilisiirto_SepaMaksu(t.numero(), {}, {}, {}, {}, {}, {}, summa,
+                                                   QStringLiteral("X"), {}, QStringLiteral("Saaja"), {}, {},
+                                                   {}, kOmaIban, {}),
+                         korvio::RuntimeError);
+            EXPECT_THROW(t.valmis(), korvio::RuntimeError);
+        }
+        EXPECT_FALSE(QFile::exists(maksut));
+        ASSERT_EQ(reports.size(), 1) << raportit();
+        EXPECT_EQ(reports[0].koodi, 6013);
     }
 }
 

@@ -77,6 +77,28 @@ TEST_F(Viitesiirrot, RowsOfOurOwnNotification) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+// The same booking twice in one file (one account-servicer reference) comes in once, and a
+// message tells how many repeats were passed over; both importers alike.
+TEST_F(Viitesiirrot, AnEntryThatTheFileHoldsTwiceComesInOnce) {
+    QByteArray teksti = lue(kultainen("viitesiirrot.xml"));
+    const int alku = teksti.indexOf("<Ntry>");
+    const int loppu = teksti.indexOf("</Ntry>", alku) + int(strlen("</Ntry>"));
+    ASSERT_TRUE(teksti.mid(alku, loppu - alku).contains("<AcctSvcrRef>A1</AcctSvcrRef>"));
+    const QByteArray kirjaus = teksti.mid(alku, loppu - alku);
+    teksti.insert(loppu, "\n" + kirjaus + "\n" + kirjaus);
+    kirjoitaTeksti(scratch.file("kahdesti.xml"), teksti);
+    h->expectMsgBox("ohitettuja toistoja 2");
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRsIBAN(scratch.file("kahdesti.xml")), true), kOdotetut);
+    h->expectMsgBox("ohitettuja toistoja 2");
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(scratch.file("kahdesti.xml")), false), ilmanIbania(kOdotetut));
+    // Entries of their own references, or none, are all taken.
+    QByteArray omat = lue(kultainen("viitesiirrot.xml"));
+    omat.insert(loppu, "\n" + QByteArray(kirjaus).replace("<AcctSvcrRef>A1<", "<AcctSvcrRef>A9<"));
+    kirjoitaTeksti(scratch.file("omat.xml"), omat);
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(scratch.file("omat.xml")), false).size(), kOdotetut.size() + 2);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(Viitesiirrot, TheRecordsetIsUpdatable) {
     db::Recordset rs = SEPA_ISOsaapuvatToRs(kultainen("viitesiirrot.xml"));
     ASSERT_FALSE(rs.isNothing());

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 using namespace db;
 using dbtest::errorOf;
 using dbtest::ScratchDb;
@@ -341,6 +343,38 @@ TEST(DbTransactions, AFileAttachedReadOnlyIsReadByPlainNamesAndNeverChanged)
     EXPECT_EQ(tarkistus.OpenRecordset("Tuoterivit").RecordCount(), 1);
     EXPECT_EQ(tarkistus.OpenRecordset("Asiakkaat").RecordCount(), 3);
     EXPECT_FALSE(tarkistus.hasTable("zzTilasto"));
+}
+
+// A watched query: WITH queries are queries; the watch is asked while an endless one runs and
+// stops it; meanwhile nothing else may run on the file (SQLite allows it not), and what the
+// watch throws comes out whole; a result past its memory limit is refused. The file serves
+// on afterwards.
+TEST(DbStatements, AWatchedUserQueryStopsWhenAskedAndStaysWithinItsMemory)
+{
+    ScratchDb s;
+    EXPECT_EQ(s.d.openUserQuery("WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) SELECT i FROM n")
+                  .RecordCount(),
+              5);
+    EXPECT_EQ(errorOf([&] { s.d.openUserQuery("WITH x AS (SELECT 1) DELETE FROM Asiakkaat"); }),
+              korvio::err::SyntaxErrorInQuery);
+    const QString loputon = "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i, i * 2 FROM n";
+    int kysytty = 0, sisalla = 0;
+    QueryWatch vahti;
+    vahti.keepGoing = [&] {
+        sisalla = errorOf([&] { s.d.OpenRecordset("SELECT Count(*) FROM Asiakkaat"); });
+        return ++kysytty < 3;
+    };
+    EXPECT_EQ(errorOf([&] { s.d.openUserQuery(loputon, vahti); }), korvio::err::OperationCancelled);
+    EXPECT_EQ(kysytty, 3);
+    EXPECT_EQ(sisalla, korvio::err::CouldNotLock);
+
+    vahti.keepGoing = []() -> bool { throw std::runtime_error("keskeytys"); };
+    EXPECT_THROW(s.d.openUserQuery(loputon, vahti), std::runtime_error);
+
+    QueryWatch raja;
+    raja.maxBytes = 1 << 20;
+    EXPECT_EQ(errorOf([&] { s.d.openUserQuery(loputon, raja); }), korvio::err::OutOfMemory);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
 }
 
 TEST(DbTransactions, RollbackUndoesEverythingIncludingAnAttachedFile)

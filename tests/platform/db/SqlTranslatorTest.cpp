@@ -438,3 +438,91 @@ TEST_F(Orders, StarOfOneTableInAJoinKeepsPlainNames)
     EXPECT_EQ(c.run("SELECT Myyjämme, Tuotenumero, Tunniste, [Määrä] FROM zzTilasto"),
               QStringList({"MK|A1|1|3", "MK|B2|1|7"}));
 }
+
+namespace {
+
+QString repeated(const QString& part, int times, const QString& separator = QString())
+{
+    QStringList parts;
+    for (int i = 0; i < times; ++i)
+        parts << part;
+    return parts.join(separator);
+}
+
+QString nested(const QString& open, const QString& inner, const QString& close, int levels)
+{
+    return repeated(open, levels) + inner + repeated(close, levels);
+}
+
+// " OR " chains of comparisons of the customer number, about `bytes` long.
+QString orChain(int bytes)
+{
+    QString s;
+    for (int i = 0; s.size() < bytes; ++i)
+        s += (i ? QStringLiteral(" OR ") : QString()) + QStringLiteral("Numero = 'x%1'").arg(i);
+    return s;
+}
+
+} // namespace
+
+// Typed queries nest as deep as the user likes: past 1000 levels they are refused with the
+// ordinary syntax error instead of running the translator out of stack, and a long chain of
+// one AND or OR is no nesting at all, neither for the translator nor for SQLite.
+TEST_F(Orders, DeepNestingIsRefusedAndLongChainsRun)
+{
+    const QString deepParens = "SELECT " + nested("(", "1", ")", 5000) + " AS x FROM Asiakkaat";
+    ASSERT_GE(deepParens.size(), 10000);
+    struct Deep {
+        const char* name;
+        QString sql;
+    };
+    const Deep refused[] = {
+        {"5000 levels of parentheses", deepParens},
+        {"5000 nested subqueries", "SELECT " + nested("(SELECT ", "1", ")", 5000) + " FROM Asiakkaat"},
+        {"5000 Nots", "SELECT Count(*) FROM Asiakkaat WHERE " + repeated("Not ", 5000) + "Numero = '1'"},
+        {"5000 signs", "SELECT " + repeated("- ", 5000) + "1 FROM Asiakkaat"},
+        {"5000 nested calls", "SELECT " + nested("Abs(", "1", ")", 5000) + " FROM Asiakkaat"},
+        {"1 MB of additions", "SELECT " + repeated("1", 500000, " + ") + " FROM Asiakkaat"},
+        {"1 MB of joined texts", "SELECT " + repeated("'a'", 200000, " & ") + " FROM Asiakkaat"},
+        {"2000 UNION terms", repeated("SELECT Numero FROM Asiakkaat", 2000, " UNION ")},
+        {"5000 parenthesised joins", "SELECT * FROM " + nested("(", "Asiakkaat", ")", 5000)},
+    };
+    for (const Deep& d : refused) {
+        try {
+            c.run(d.sql);
+            ADD_FAILURE() << d.name << ": not refused";
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_EQ(e.number, korvio::err::SyntaxErrorInQuery) << d.name;
+            EXPECT_TRUE(e.description.contains("1000")) << d.name << ": " << e.description.toStdString();
+        }
+    }
+    EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, nested("(", "Numero = '1'", ")", 5000)); }),
+              korvio::err::SyntaxErrorInQuery);
+
+    // Below the limit the same shapes work.
+    EXPECT_EQ(c.value("SELECT " + nested("(", "1", ")", 990) + " AS x FROM Asiakkaat WHERE Numero = '100'"), "1");
+    EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, repeated("1", 900, " + ") + " = 900"); }), 0);
+
+    // Chains of one operator, of any length: the 1 MB one translates, one of 20 000 terms
+    // (past SQLite's own depth of 1000) runs. (SQLite's time to prepare a chain grows with
+    // the square of its terms: the windows' tests run the megabyte.)
+    const QString megabyte = orChain(1 << 20);
+    ASSERT_GE(megabyte.size(), 1 << 20);
+    EXPECT_TRUE(db::sql::translateExpression(c.h, megabyte, "Asiakkaat").startsWith("(("));
+    EXPECT_EQ(c.value("SELECT Count(*) FROM Asiakkaat WHERE Numero = '101' OR " + orChain(400000)), "1");
+    for (int terms : {90, 400, 5000}) {
+        QStringList ands, ors;
+        for (int i = 0; i < terms; ++i) {
+            ands << "Numero <> 'x" + QString::number(i) + "'";
+            ors << "Numero = '" + QString::number(100 + i) + "'";
+        }
+        EXPECT_EQ(c.value("SELECT Count(*) FROM Asiakkaat WHERE " + ands.join(" AND ")), "4") << terms;
+        EXPECT_EQ(c.value("SELECT Count(*) FROM Asiakkaat WHERE " + ors.join(" OR ")), "4") << terms;
+    }
+    // A chain is written flat, a group in parentheses keeps its meaning.
+    EXPECT_EQ(db::sql::translateExpression(c.h, "Numero = '1' Or Numero = '2' Or (Nimi = 'a' And Paikka = 'b')",
+                                           "Asiakkaat"),
+              "((\"Numero\" = '1' COLLATE NOCASE) OR (\"Numero\" = '2' COLLATE NOCASE) OR "
+              "((\"Nimi\" = 'a' COLLATE NOCASE) AND (\"Paikka\" = 'b' COLLATE NOCASE)))");
+    EXPECT_EQ(c.value("SELECT Count(*) FROM Asiakkaat WHERE Numero = '100' Or Numero = '101' And Nimi = 'x'"), "1");
+}

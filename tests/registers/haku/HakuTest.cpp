@@ -4,6 +4,7 @@
 #include "HakuFixture.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "platform/runtime/RuntimeError.h"
 #include "registers/KoHaku.h"
 #include "registers/frmHaku.h"
 #include "registers/frmKoHakutulos.h"
@@ -189,6 +190,36 @@ TEST_F(Haku, SqlPanelFilterWithOrderBy) {
     EXPECT_EQ(nimet, QStringList({"Pelkola", "Oy", "Kari Oy", "Aalto Ab"}));
     // The register recordset keeps no filter of its own from the search.
     EXPECT_TRUE(KoGlobaalit::gKortistoRs.Filter().isEmpty());
+}
+
+// A condition nested past the limit is refused as a syntax error through the dialog's own
+// report, and a megabyte of OR terms finds its record: the program goes on either way.
+TEST_F(Haku, DeeplyNestedOrHugeConditionsAreRefusedOrFound) {
+    frmHaku& w = avaaHaku();
+    QString syva;
+    for (int i = 0; i < 5000; ++i)
+        syva += '(';
+    syva += "[Nimi] = 'Pelkola'";
+    for (int i = 0; i < 5000; ++i)
+        syva += ')';
+    w.txtSQL.setText(syva);
+    h->click(w.cmdSQL);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].virhe, korvio::err::SyntaxErrorInQuery);
+    EXPECT_EQ(forms::loadedInstance<frmKoHakutulos>(), nullptr);
+
+    QString ketju = "[Nimi] = 'Pelkola'";
+    for (int i = 0; ketju.size() < (1 << 20); ++i)
+        ketju += QStringLiteral(" OR [Numero] = 'ei-tallaista-asiakasta-%1'").arg(i);
+    frmHaku& taas = avaaHaku();
+    taas.txtSQL.setText(ketju);
+    h->click(taas.cmdSQL);
+    frmKoHakutulos* tulos = forms::loadedInstance<frmKoHakutulos>();
+    ASSERT_NE(tulos, nullptr);
+    db::Recordset rs = alusta(tulos->datHakutulos.Recordset().Clone());
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("Nimi").text(), "Pelkola");
+    EXPECT_EQ(reports.size(), 1);
 }
 
 TEST_F(Haku, DoubleClickingAFieldAddsItToTheSqlText) {

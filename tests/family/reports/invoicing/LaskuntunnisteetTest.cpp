@@ -9,7 +9,7 @@
 namespace {
 
 // A row of one of the four tables: identifier (Null when not given), number and date.
-struct Rivi {
+struct TunnisteRivi {
     const char* taulu;
     QVariant tunniste;
     const char* numero;
@@ -23,8 +23,8 @@ class Laskuntunnisteet : public tilausikkunatesti::Yritys {
         polku = Globaalit::gFirmanPolku + "laskut.qcx";
         Syotto::LuoSaveTietokanta(polku);
     }
-    void rivit(const QList<Rivi>& rr) {
-        for (const Rivi& r : rr) {
+    void rivit(const QList<TunnisteRivi>& rr) {
+        for (const TunnisteRivi& r : rr) {
             const bool reskontra = QString(r.taulu) == "Reskontra";
             QVariantMap m{{reskontra ? "Laskun pvm" : "Päivämäärä", r.pvm}};
             if (r.numero) m["Laskunnumero"] = r.numero;
