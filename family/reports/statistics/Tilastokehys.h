@@ -45,7 +45,9 @@ void se_PoistaTaulut(const QStringList& taulut);
 void se_SuljeTilastokanta();
 
 // A query condition on the period: "CDate(<column>) Between ? And ?" with its two days
-// appended to the parameters.
+// appended to the parameters. Both these builders append to the parameters as a side effect:
+// call each in a statement of its own, since the operands of one "+" chain are evaluated in
+// no fixed order and the parameters would then miss their marks.
 QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& parametrit);
 // A typed filter: by pattern when the text holds "*" or "?", by equality otherwise; letter
 // case ignored. The lower-cased text goes in as a parameter.

@@ -343,10 +343,12 @@ void TuotteenMyyntiAsiakkaittain() {
                                      "Sum([Määrä]) AS zMääräYht, "
                                      "Sum([netto mk]) AS zNettoYht, "
                                      "Sum([brutto mk]) AS zBruttoYht "
-                                     "INTO zzTilasto FROM Tuoterivit WHERE ") +
-                      fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) + QStringLiteral(" AND ") +
-                      (w.optTuoteryhma.Value() ? fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), ryhma, p)
-                                               : fe_SuodatinEhto(QStringLiteral("[Tuotenumero]"), tuote, p));
+                                     "INTO zzTilasto FROM Tuoterivit WHERE ");
+        // One condition per statement: the parameters must be appended in the order of their marks.
+        sql += fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        sql += QStringLiteral(" AND ") +
+               (w.optTuoteryhma.Value() ? fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), ryhma, p)
+                                        : fe_SuodatinEhto(QStringLiteral("[Tuotenumero]"), tuote, p));
         k.executeWith(sql + QStringLiteral(" GROUP BY Asiakasnumero"), p);
         se_PoistaTaulut({QStringLiteral("zzTilasto2")});
         k.Execute(QStringLiteral("CREATE TABLE [zzTilasto2] (asno TEXT (255), [as nimi] TEXT (255), [ost kpl] DOUBLE, "

@@ -130,9 +130,10 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
                                  "FROM %1 "
                                  "INNER JOIN %2 "
                                  "ON %1.Laskuntunniste = %2.Laskuntunniste WHERE ")
-                      .arg(rivit, otsikot) +
-                  fe_JaksoEhto(rivit + QStringLiteral(".[Päivämäärä]"), jakso, p) + QStringLiteral(" AND ") +
-                  fe_SuodatinEhto(otsikot + QStringLiteral(".Viitteemme"), myyja, p);
+                      .arg(rivit, otsikot);
+    // One condition per statement: the parameters must be appended in the order of their marks.
+    sql += fe_JaksoEhto(rivit + QStringLiteral(".[Päivämäärä]"), jakso, p);
+    sql += QStringLiteral(" AND ") + fe_SuodatinEhto(otsikot + QStringLiteral(".Viitteemme"), myyja, p);
     if (w.optTuoteryhma.Value())
         sql += QStringLiteral(" AND ") +
                fe_SuodatinEhto(rivit + QStringLiteral(".[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
@@ -292,7 +293,7 @@ void MyyjanMyyntiLaskuittain2(frmTilastokysely&, const QString& myyja) {
         db::Database& k = tilastokanta();
         se_PoistaTaulut({QStringLiteral("zzTilasto")});
         QVariantList p;
-        k.executeWith(QStringLiteral("SELECT Laskuotsikot.Laskunnumero, "
+        QString sql = QStringLiteral("SELECT Laskuotsikot.Laskunnumero, "
                                      "Laskuotsikot.Päivämäärä, "
                                      "Laskuotsikot.Asiakasnumero, "
                                      "Laskuotsikot.Laskutusnimi, "
@@ -300,11 +301,11 @@ void MyyjanMyyntiLaskuittain2(frmTilastokysely&, const QString& myyja) {
                                      "INTO zzTilasto "
                                      "FROM Laskuotsikot "
                                      "INNER JOIN [ALV-erittely] "
-                                     "ON Laskuotsikot.Laskuntunniste = [ALV-erittely].Laskuntunniste WHERE ") +
-                          fe_JaksoEhto(QStringLiteral("Laskuotsikot.[Päivämäärä]"), jakso, p) +
-                          QStringLiteral(" AND ") +
-                          fe_SuodatinEhto(QStringLiteral("Laskuotsikot.Viitteemme"), myyja, p),
-                      p);
+                                     "ON Laskuotsikot.Laskuntunniste = [ALV-erittely].Laskuntunniste WHERE ");
+        // One condition per statement: the parameters must be appended in the order of their marks.
+        sql += fe_JaksoEhto(QStringLiteral("Laskuotsikot.[Päivämäärä]"), jakso, p);
+        sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("Laskuotsikot.Viitteemme"), myyja, p);
+        k.executeWith(sql, p);
         Tulostus t;
         t.otsikko = QStringLiteral("Myyjän myynti laskuittain");
         t.rivi2 = jakso.rivi();
