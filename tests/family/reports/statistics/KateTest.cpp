@@ -75,7 +75,7 @@ TEST_F(Katelaskelmat, CancelInTheQuestionWindowChangesNothing) {
     h->onModal<frmTilastokysely>([this](frmTilastokysely& w) { h->click(w.cmdPeruuta); });
     Tilasto::KatelaskelmaTuotteittain();
     EXPECT_FALSE(Tilasto::tilastokanta().hasTable("zzTilasto"));
-    EXPECT_TRUE(h->shownBoxes().isEmpty()) << h->shownBoxes().join("|").toStdString();
+    EXPECT_EQ(viestit(), QStringList());
 }
 
 TEST_F(Katelaskelmat, ByProductOnPaperPrintsTheAverageMarginUnderTheSums) {

@@ -89,7 +89,7 @@ TEST_F(Myyntitilastot, SellersSalesByProductForEverySellerOnPaper) {
     osapuolet.removeDuplicates();
     osapuolet.sort();
     EXPECT_EQ(osapuolet, (QStringList{"myyjä: liisa", "myyjä: matti", "myyjä: o'brien"}));
-    EXPECT_TRUE(h->shownBoxes().isEmpty());
+    EXPECT_EQ(viestit(), QStringList());
 }
 
 TEST_F(Myyntitilastot, SellersSalesByProductSpreadsTheInvoiceTotalAndCountsGrossCosts) {
@@ -127,11 +127,15 @@ TEST_F(Myyntitilastot, SellersInvoicesAndPayments) {
     });
     Tilasto::SuorituksetMyyjittain();
     EXPECT_EQ(forms::loadedInstance<frmRuudulle>(), nullptr);
-    EXPECT_TRUE(h->shownBoxes().isEmpty());
+    EXPECT_EQ(viestit(), QStringList());
 
     // Every seller: the list ends with the last seller who had payments in the period; an
-    // empty payment date is never listed, nor one outside the period.
-    kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) { h->click(w.optRuudulle); });
+    // empty payment date is never listed, nor one outside the period. The window keeps the
+    // last run's answers, so the user picks every seller again.
+    kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
+        h->click(w.optKaikkiMyyjat);
+        h->click(w.optRuudulle);
+    });
     Tilasto::SuorituksetMyyjittain();
     ASSERT_TRUE(reports.isEmpty());
     EXPECT_EQ(ruudulla({"Laskunnumero", "Viimeisin suorituspäivä"}), (QList<QStringList>{{"3", "20.1.2024"}}));

@@ -104,6 +104,15 @@ class TilastoTest : public raportit::RaportitTest {
         });
     }
 
+    // The message boxes the user saw, without the question window itself (the headless
+    // backend lists modal windows among the boxes as "caption | form name").
+    QStringList viestit() const {
+        QStringList out;
+        for (const QString& b : h->shownBoxes())
+            if (!b.endsWith(QStringLiteral(" | frmTilastokysely"))) out << b;
+        return out;
+    }
+
     // The rows of a scratch table (or query) of the statistics, values as text.
     QList<QStringList> tulos(const QString& lahde) {
         QList<QStringList> out;
