@@ -4,6 +4,8 @@
 #include "platform/os/FakeOs.h"
 #include "tests/family/reports/statistics/TilastoFixture.h"
 
+#include <algorithm>
+
 using namespace tilastotesti;
 
 namespace {
@@ -22,6 +24,9 @@ TEST_F(Asiakastilastot, SummaryOpenAndOverdueAmountsRangeSortAndCut) {
         const char* nimi;
         std::function<void(frmTilastokysely&)> valinnat;
         QList<QStringList> odotettu;
+        // How many leading rows the sort puts in a fixed place; the rows after them tie on
+        // the sort key, and the database may return ties in any order.
+        int kiinteat = -1; // all
     };
     const std::vector<Tapaus> tapaukset = {
         // Open: states 1, 2 and 7 with something left, whatever their date; overdue: due
@@ -48,7 +53,8 @@ TEST_F(Asiakastilastot, SummaryOpenAndOverdueAmountsRangeSortAndCut) {
              h->click(w.optSivua);
              h->type(w.txtSivua, "1");
          },
-         {kAalto, kBerg, kCedergren, kDahl, kEka}},
+         {kAalto, kBerg, kCedergren, kDahl, kEka},
+         1}, // the other four tie at 0 overdue
     };
     for (const Tapaus& t : tapaukset) {
         // Each case from a fresh window: it keeps the last answers otherwise.
@@ -69,11 +75,14 @@ TEST_F(Asiakastilastot, SummaryOpenAndOverdueAmountsRangeSortAndCut) {
             for (int i = 0; i < rs.FieldCount(); ++i) r << (rs.Fields(i).isNull() ? "-" : rs.Fields(i).text());
             rivit << r;
         }
-        if (QString(t.nimi) == "by name" || QString(t.nimi).startsWith("range")) {
+        if (t.kiinteat < 0) {
             EXPECT_EQ(rivit, t.odotettu) << t.nimi;
         } else {
-            EXPECT_EQ(rivit.mid(0, t.odotettu.size()), t.odotettu) << t.nimi;
-            if (QString(t.nimi).startsWith("two")) EXPECT_EQ(rivit.size(), 2);
+            EXPECT_EQ(rivit.mid(0, t.kiinteat), t.odotettu.mid(0, t.kiinteat)) << t.nimi;
+            QList<QStringList> loput = rivit.mid(t.kiinteat), odotetutLoput = t.odotettu.mid(t.kiinteat);
+            std::sort(loput.begin(), loput.end());
+            std::sort(odotetutLoput.begin(), odotetutLoput.end());
+            EXPECT_EQ(loput, odotetutLoput) << t.nimi;
         }
     }
 }
