@@ -32,6 +32,9 @@ void valmistele() {
     forms::qt::registerDataWidgets();
     EuroBasYht2::se_AsennaPulmaIkkuna();
     Aloitus::liitokset().lopetaOhjelma = [] { QCoreApplication::quit(); };
+    // The problem window's Lopeta and the update path end the program as File|Quit does
+    // after its question: windows unloaded, then the event loop ended.
+    EuroBasYht2::pulmaHooks().lopetaOhjelma = [] { Aloitus::LopetaOhjelma(); };
     // The password prompt, and the windows that the company list and the exit offer open.
     Aloitus::asennaYritysluettelonIkkunat();
     // The registers and the order calculation hook themselves into the shell.

@@ -24,6 +24,7 @@
 // Run by hand on a Release build: build-rel/bench/order_windows [--benchmark_filter=...]
 #include "BenchSupport.h"
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
@@ -79,6 +80,9 @@ void makeCompany() {
     Globaalit::gFirmanPolku = root + QStringLiteral("/data/firma/");
     Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
     Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
+    // The private temporary folder of the working rows, as start-up sets it.
+    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    db::addWorkFolder(Globaalit::gTempKansio);
     KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
     LsPerustiedot::LuoOletusPerustiedot();
     Aloitus::gYritysAvattu = true;

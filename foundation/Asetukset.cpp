@@ -38,6 +38,55 @@ QString defaultDataRoot()
     return QDir::cleanPath(root);
 }
 
+// A settings file as bytes: the UTF-8 mark (if any), each line with its own line end (CR LF,
+// LF or CR; none on a last line without one), and a final Ctrl+Z (if any).
+struct SettingsLine {
+    QByteArray bytes;
+    QByteArray end;
+};
+struct SettingsFile {
+    QByteArray head;
+    QList<SettingsLine> lines;
+    QByteArray tail;
+    bool utf8 = false;
+};
+
+SettingsFile splitSettingsFile(QByteArray bytes)
+{
+    SettingsFile file;
+    file.utf8 = rt::readsAsUtf8(bytes);
+    if (bytes.endsWith('\x1A')) {
+        file.tail = "\x1A";
+        bytes.chop(1);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        file.head = bytes.left(3);
+        bytes.remove(0, 3);
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        const qsizetype endSize = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+        file.lines.append({bytes.mid(start, i - start), bytes.mid(i, endSize)});
+        i += endSize - 1;
+        start = i + 1;
+    }
+    if (start < bytes.size()) file.lines.append({bytes.mid(start), QByteArray()});
+    return file;
+}
+
+bool fitsWindows1252(const QString& text)
+{
+    for (QChar c : text)
+        if (rt::windows1252Byte(c) < 0) return false;
+    return true;
+}
+
+QByteArray encodeSettingLine(const QString& line, bool utf8)
+{
+    return utf8 ? line.toUtf8() : rt::encode(line, rt::CodePage::Windows1252);
+}
+
 } // namespace
 
 // ---- Settings files ------------------------------------------------------------------------
@@ -67,23 +116,50 @@ void se_IniKirjoita(const QString& path, const QString&, const QString& key, con
         // when it begins with exactly key + " = ".
         const QString prefix = key + QStringLiteral(" = ");
         const QString newLine = prefix + value;
-        QStringList lines;
-        if (QFileInfo::exists(rt::findPath(path))) {
-            lines = rt::readLines(path);
-            bool replaced = false;
-            for (QString& line : lines) {
-                if (line.startsWith(prefix, Qt::CaseSensitive)) {
-                    line = newLine;
-                    replaced = true;
-                    break;
-                }
+        const QString resolved = rt::findPath(path);
+        // The file is edited as bytes: every line but the one replaced goes back as it came,
+        // in the encoding and with the line end it had.
+        SettingsFile file;
+        if (QFileInfo::exists(resolved)) file = splitSettingsFile(rt::readFileBytes(path));
+        const auto toUtf8 = [&file] {
+            for (SettingsLine& line : file.lines)
+                line.bytes = rt::decode(line.bytes, rt::CodePage::Windows1252).toUtf8();
+            file.utf8 = true;
+        };
+        // A value Windows-1252 cannot hold turns the file into UTF-8, every line's text
+        // kept; writing it as "?" would lose it.
+        if (!file.utf8 && !fitsWindows1252(newLine)) toUtf8();
+        bool replaced = false;
+        for (SettingsLine& line : file.lines) {
+            const QString text =
+                file.utf8 ? QString::fromUtf8(line.bytes) : rt::decode(line.bytes, rt::CodePage::Windows1252);
+            if (text.startsWith(prefix, Qt::CaseSensitive)) {
+                line.bytes = encodeSettingLine(newLine, file.utf8);
+                replaced = true;
+                break;
             }
-            if (!replaced)
-                lines.append(newLine);
-        } else {
-            lines.append(newLine);
         }
-        rt::writeLines(path, lines);
+        if (!replaced) {
+            // An added line ends as the file's first line does (CR LF in a new file).
+            const QByteArray end =
+                !file.lines.isEmpty() && !file.lines.first().end.isEmpty() ? file.lines.first().end : "\r\n";
+            if (!file.lines.isEmpty() && file.lines.last().end.isEmpty()) file.lines.last().end = end;
+            file.lines.append({encodeSettingLine(newLine, file.utf8), end});
+        }
+        const auto joined = [&file] {
+            QByteArray out = file.head;
+            for (const SettingsLine& line : file.lines)
+                out += line.bytes + line.end;
+            return out + file.tail;
+        };
+        QByteArray out = joined();
+        // Windows-1252 bytes that happen to be valid UTF-8 ("Ã¤") would read back as other
+        // letters: such a file is written in UTF-8.
+        if (!file.utf8 && rt::readsAsUtf8(out)) {
+            toUtf8();
+            out = joined();
+        }
+        rt::writeBytes(path, out);
     });
 }
 

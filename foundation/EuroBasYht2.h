@@ -168,6 +168,14 @@ struct PulmaHooks {
     std::function<void()> lopetaOhjelma;
 };
 PulmaHooks& pulmaHooks();
+// Ends the program the orderly way (the hook, which takes the path of File|Quit after its
+// question; without one the event loop is ended), never by exit(): windows and databases
+// must close before static destruction.
+void se_LopetaOhjelma();
+
+// How many failures have been reported in this run: a routine that must know whether the
+// routines it called failed (they report and carry on) compares the count before and after.
+int fe_PulmiaRaportoitu();
 
 // Runs body; a failure in it is reported with the triple and the fallback is returned,
 // the classic "On Error GoTo" tail of a routine in one line.

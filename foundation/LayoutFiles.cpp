@@ -1,5 +1,8 @@
 #include "foundation/LayoutFiles.h"
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/EuroBasYht2.h"
 
 #include "platform/runtime/Conversions.h"
@@ -67,6 +70,16 @@ QStringList gridWidthLines(const QList<GridColumnState>& columns)
     return lines;
 }
 
+std::optional<int> storedInt(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = std::round(value);
+    if (r < double(std::numeric_limits<int>::min()) || r > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(r);
+}
+
 namespace {
 
 // The stored lines of the single-grid variants, by position.
@@ -84,14 +97,18 @@ QList<GridColumnState> readGridWidthsAsStored(const QString& path, int count)
         const qsizetype start = isWidth ? width.size() : visible.size();
         if (eq < start + 1)
             continue;
-        const int index = rt::CInt(rt::Val(line.mid(start, eq - start).trimmed()));
-        if (index < 0 || index >= count)
+        const std::optional<int> index = storedInt(rt::Val(line.mid(start, eq - start).trimmed()));
+        if (!index || *index < 0 || *index >= count)
             continue;
         const QString value = line.mid(eq + 1).trimmed();
-        if (isWidth)
-            widths[index] = EuroBasYht2::fe_yleisval(value);
-        else
-            shown[index] = value == QLatin1String("0");
+        if (isWidth) {
+            // A width past the integer range counts as no width at all.
+            const double stored = EuroBasYht2::fe_yleisval(value);
+            if (storedInt(stored))
+                widths[*index] = stored;
+        } else {
+            shown[*index] = value == QLatin1String("0");
+        }
     }
     QList<GridColumnState> columns;
     for (int n = 0; n < count; ++n)
@@ -111,6 +128,8 @@ std::optional<QList<GridColumnState>> readGridWidths(const QString& path, int co
     for (int n = 0; n < count; ++n) {
         GridColumnState c;
         c.width = EuroBasYht2::fe_yleisval(EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("LEVEYS") + QString::number(n)));
+        if (!storedInt(c.width))
+            c.width = 0;
         c.visible = EuroBasYht2::fe_LueIni(path, {}, QStringLiteral("NÄKYY") + QString::number(n)) != QLatin1String("-1");
         if (c.visible && c.width < 60)
             c.width = 1500;
@@ -144,6 +163,9 @@ std::optional<WindowPlace> readWindowPlace(const QString& path, const QString& f
     p.top = rt::CDbl(value("Top"));
     p.width = rt::CDbl(value("Width"));
     p.windowState = rt::CInt(value("WindowState"));
+    for (double v : {p.height, p.left, p.top, p.width})
+        if (!storedInt(v))
+            return std::nullopt;
     return p;
 }
 

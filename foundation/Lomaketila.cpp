@@ -180,6 +180,21 @@ forms::Grid* firstGrid(forms::Form& form) {
     return nullptr;
 }
 
+// A form-state file is read back by the program itself: it is written in Windows-1252 as
+// the classic program wrote it, or in UTF-8 when Windows-1252 cannot hold a text ("?"
+// would replace a letter) or its bytes would be taken for UTF-8 on reading ("Ã¤" would
+// read as "ä").
+void writeFormStateLines(const QString& path, const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    const QByteArray cp1252 = rt::encode(text, rt::CodePage::Windows1252);
+    if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == text)
+        rt::writeBytes(path, cp1252);
+    else
+        rt::writeBytes(path, text.toUtf8());
+}
+
 } // namespace
 
 std::function<QString(const QString&)>& salausHook() {
@@ -189,7 +204,7 @@ std::function<QString(const QString&)>& salausHook() {
 
 void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
-        rt::writeLines(path, formStateLines(form));
+        writeFormStateLines(path, formStateLines(form));
     } catch (...) {
         saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
                    QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
@@ -212,7 +227,7 @@ void se_TallennaFormiSalattuna(const QString& path, forms::Form& form) {
         QStringList lines = formStateLines(form);
         for (QString& line : lines)
             line = scramble(line);
-        rt::writeLines(path, lines);
+        writeFormStateLines(path, lines);
     } catch (...) {
         saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa"));
     }
@@ -250,7 +265,7 @@ void se_LueGridLeveydet(forms::Form& form, const QString& path) {
         if (!stored) return;
         for (int n = 0; n < stored->size(); ++n) {
             forms::GridColumn& col = g->Columns(n);
-            col.setWidth(int(qRound((*stored)[n].width)));
+            col.setWidth(foundation::storedInt((*stored)[n].width).value_or(0));
             col.setVisible((*stored)[n].visible);
         }
     });
@@ -298,10 +313,10 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
                 const auto place = foundation::readWindowPlace(path, f->Name());
                 if (!place) continue;
                 f->setWindowState(forms::vbNormal);
-                f->setHeight(int(qRound(place->height)));
-                f->setLeft(int(qRound(place->left)));
-                f->setTop(int(qRound(place->top)));
-                f->setWidth(int(qRound(place->width)));
+                f->setHeight(foundation::storedInt(place->height).value_or(0));
+                f->setLeft(foundation::storedInt(place->left).value_or(0));
+                f->setTop(foundation::storedInt(place->top).value_or(0));
+                f->setWidth(foundation::storedInt(place->width).value_or(0));
                 f->setWindowState(place->windowState);
             }
         } else if (gTuotekoodi == QLatin1String("XD")) {

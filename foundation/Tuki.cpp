@@ -47,6 +47,18 @@ QString trace;
 
 } // namespace
 
+namespace EuroBasYht2 {
+
+void se_LopetaOhjelma() {
+    auto& hooks = pulmaHooks();
+    if (hooks.lopetaOhjelma)
+        hooks.lopetaOhjelma();
+    else if (QCoreApplication::instance())
+        QCoreApplication::exit(0); // the event loop ends; main() then closes everything in order
+}
+
+} // namespace EuroBasYht2
+
 namespace EuroBasYhteinen {
 
 void se_AvaaNettisivu(int mode) {
@@ -58,13 +70,7 @@ void se_AvaaNettisivu(int mode) {
                 forms::vbYesNo, QStringLiteral("Päivitä ohjelma netistä")) != forms::vbYes)
             return;
         // The browser fetches the installer; the user runs it, the program never does.
-        if (avaaOsoite(site() + QStringLiteral("/xa/v6/xapaiv.exe"))) {
-            auto& hooks = EuroBasYht2::pulmaHooks();
-            if (hooks.lopetaOhjelma)
-                hooks.lopetaOhjelma();
-            else
-                std::exit(0);
-        }
+        if (avaaOsoite(site() + QStringLiteral("/xa/v6/xapaiv.exe"))) EuroBasYht2::se_LopetaOhjelma();
         return;
     }
     case 2: {

@@ -62,8 +62,11 @@ QString signedText(int n)
     return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
 }
 
+int g_reports = 0; // reports made in this run
+
 void report(int number, const QString& message, int code, const QString& module, const QString& routine)
 {
+    ++g_reports;
     PulmaHooks& hooks = pulmaHooks();
     if (number == korvio::err::InvalidUseOfNull && hooks.viesti)
         hooks.viesti(QStringLiteral("Pulma 94. Invalid use of null.\n"
@@ -164,6 +167,11 @@ void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module
 {
     report(error.number, error.description.isEmpty() ? korvio::errorText(error.number) : error.description, code,
            module, routine);
+}
+
+int fe_PulmiaRaportoitu()
+{
+    return g_reports;
 }
 
 void se_NaytaVirhe(const QString& title)

@@ -118,12 +118,8 @@ void frmPulma::lopeta() {
     // The report on screen must not be lost with the program.
     EuroBasYht2::se_LisaaVirhelokiin(m_raportti);
     m_kirjattu = true;
-    auto& hooks = EuroBasYht2::pulmaHooks();
-    if (hooks.lopetaOhjelma)
-        hooks.lopetaOhjelma();
-    else
-        std::exit(0);
     Hide();
+    EuroBasYht2::se_LopetaOhjelma();
 }
 
 // ---- frmVirheLokinTarkastelu -----------------------------------------------------------------

@@ -74,11 +74,14 @@ void asetaSolu(db::Field f, const QString& s, bool kokonaisluvutYleisval) {
 
 // Writes `riveja` lines into rs in one transaction on its file; `tayta` fills the record in
 // hand from line i. A failure rolls every line back and is reported with the line it
-// stopped at. True when everything was written.
+// stopped at. A cell whose number cannot be read (the number reader reports it and gives 0)
+// is such a failure too: the line is not stored with a 0 in place of what was pasted.
+// True when everything was written.
 template <typename F> bool kirjoita(db::Recordset& rs, int riveja, const Liitostapa& tapa, F tayta) {
     using K = Liitostapa::Kohde;
     int rivi = 0;
     db::Database kanta;
+    const int pulmia = fe_PulmiaRaportoitu();
     try {
         forms::setMousePointer(forms::vbHourglass);
         kanta = db::OpenDatabase(rs.databasePath());
@@ -92,6 +95,7 @@ template <typename F> bool kirjoita(db::Recordset& rs, int riveja, const Liitost
                 rs.Edit(); // past the last record: no current record, the paste fails
             }
             tayta(rivi);
+            if (fe_PulmiaRaportoitu() != pulmia) korvio::raise(korvio::err::Overflow);
             rs.Update();
             if (tapa.kohde != K::Jatkeeksi) rs.MoveNext();
         }

@@ -11,7 +11,9 @@
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "platform/print/PdfBackend.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/TextFile.h"
 #include "printing/Tulostusajo.h"
 #include "printing/Tulostuspalvelut.h"
 #include "printing/frmEraAjoRajaus.h"
@@ -58,9 +60,12 @@ template <class W> void eraajo(W& w) {
     if (Perusasetukset::gPeruttu) return;
     try {
         Eratila tila;
+        // The settings, column and layout files are read once for the whole batch (a write
+        // through the runtime drops what was read), and each document's PDF file is drawn
+        // by a worker while the next document is laid out.
+        rt::FileReadScope lukukerta;
+        print::PdfInBackground taustalla;
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = int(rt::Val(osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
-                                                          : LsTiedosto::VarmastiVapaaMyyntitilausTunniste()));
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
         const QString rivit = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");
@@ -87,6 +92,9 @@ template <class W> void eraajo(W& w) {
             if (tulos == Tulostusajo::Tulos::TulostinPeruttu) break;
             EuroBasYht2::gTulostinValittu = true;
         }
+        // Every file written before the batch counts as done; a file that could not be
+        // written ends it with the batch's report.
+        taustalla.finish();
     } catch (...) {
         if constexpr (osto)
             EuroBasYht2::se_Pulma(4055, QStringLiteral("frmOstotilaus"),

@@ -36,7 +36,8 @@ QString hakasulkeissa(const QString& nimi) {
 void vaihdaTulostin(const QString& nimi, bool kirjoitin) {
     print::Printer& p = print::printer();
     const QString laite = hakasulkeissa(nimi);
-    if (laite.toUpper() == p.DeviceName().toUpper()) return;
+    // The printer in use, named as it is listed or (the PDF printer) by its former name.
+    if (print::namesPrinter(p.DeviceName(), laite)) return;
     const bool nimetty = !laite.trimmed().isEmpty();
     // KIRJOITIN keeps what the job already holds; TULOSTIN throws a named switch's job away.
     if (nimetty && (!kirjoitin || !p.jobOpen()))

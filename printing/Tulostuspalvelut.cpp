@@ -137,7 +137,7 @@ void se_ValitseTulostin(const QString& laitenimi) {
             const QString nimi = laitenimi.isEmpty() ? MuistettuTulostin : laitenimi;
             vaihe = 1;
             for (const print::PrinterInfo& info : print::Printers()) {
-                if (info.DeviceName.compare(nimi, Qt::CaseInsensitive) != 0) continue;
+                if (!print::namesPrinter(info.DeviceName, nimi)) continue;
                 if (p.DeviceName() != info.DeviceName) print::SetPrinter(info.DeviceName);
                 break;
             }

@@ -40,12 +40,12 @@ QString tulostinTiedosto() {
 
 frmTulostin::frmTulostin() : Form(QStringLiteral("frmTulostin")) {
     kiintea(*this, QStringLiteral("Valitse tulostin"), 6960, 3360);
-    lblOhje.setCaption(QStringLiteral("Valitse tulostin. Valinta ei vaihda Windowsin oletuskirjoitinta:"));
+    lblOhje.setCaption(QStringLiteral("Valitse tulostin. Valinta ei vaihda järjestelmän oletuskirjoitinta:"));
     lst.setStyle(2);
     lblKpl.setCaption(QStringLiteral("Tulosteita kpl"));
     // The warning wraps inside the button as it did on the classic face.
     cmdOminaisuudet.setCaption(QStringLiteral("Ominaisuudet...\n(HUOM! Tämän painikkeen painaminen ja "
-                                              "ominaisuuksien asettaminen\nsaattaa vaihtaa Windowsin "
+                                              "ominaisuuksien asettaminen\nsaattaa vaihtaa järjestelmän "
                                               "oletuskirjoittimen)"));
     cmdOK.setCaption(QStringLiteral("&Tulosta!"));
     cmdOK.setDefault(true);

@@ -23,6 +23,8 @@ Otsikkotaulu gOsOts1(&OsOts1MC, &OsOts1MR);
 Otsikkotaulu gOsSummat;
 Otsikkotaulu gRahti;
 double gAlennusPros = 0;
+bool gAlennusSummana = false;
+double gAlennusSumma = 0;
 
 QString gViimeisinMyyntitilausnumero;
 QString gViimeisinOstotilausnumero;
@@ -48,6 +50,8 @@ const bool s_nollaus = [] {
                                 &gOsOts1, &gOsSummat, &gRahti})
             t->tyhjenna();
         gAlennusPros = 0;
+        gAlennusSummana = false;
+        gAlennusSumma = 0;
         gViimeisinMyyntitilausnumero.clear();
         gViimeisinOstotilausnumero.clear();
         gKirjataanLahetetyksi = gAsetetaanTarjous = gAsetetaanMyyntitilaus = false;

@@ -94,8 +94,12 @@ extern Otsikkotaulu gNouto;    // pick-up block, 2 x 5
 extern Otsikkotaulu gOsOts1;   // first header block, 2 x 14 (OsOts1MC x OsOts1MR)
 extern Otsikkotaulu gOsSummat; // totals, 2 x 6
 extern Otsikkotaulu gRahti;    // costs, 4 x 4: percent, supplier's currency, euros
-// The document discount percent of the open document.
+// The document discount percent of the open document, at full precision.
 extern double gAlennusPros;
+// The discount was given as an amount: gAlennusSumma is kept as given and the percent is
+// taken from it; otherwise the percent is what was given.
+extern bool gAlennusSummana;
+extern double gAlennusSumma;
 
 // Row captions of the blocks, in row order.
 QStringList osoiteOtsikot(bool yTunnus); // "Nimi" .. "Puhelin" (+ "Y-tunnus")

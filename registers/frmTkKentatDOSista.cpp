@@ -1,5 +1,7 @@
 #include "registers/frmTkKentatDOSista.h"
 
+#include <cmath>
+
 #include "foundation/EuroBasYht2.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
@@ -97,7 +99,11 @@ void frmTkKentatDOSista::Form_Load() {
 
 QVector<KoTiedosto::DOSkentta> frmTkKentatDOSista::Kartta() const {
     QVector<KoTiedosto::DOSkentta> kartta;
-    const auto arvo = [](const forms::TextBox& t) { return static_cast<int>(rt::Val(t.Text())); };
+    // A number out of int's range counts as empty, never wrapped.
+    const auto arvo = [](const forms::TextBox& t) {
+        const double v = rt::Val(t.Text());
+        return std::isfinite(v) && v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+    };
     for (int i = 0; i < m_kenttia && txtDOSkentta.exists(i); ++i)
         kartta << KoTiedosto::DOSkentta{arvo(txtDOSkentta[i]), arvo(txtAlkaen[i]), arvo(txtMerkkia[i])};
     return kartta;

@@ -468,6 +468,19 @@ frmUusiYritys::frmUusiYritys() : forms::Form(QStringLiteral("frmUusiYritys")) {
 
 void frmUusiYritys::Form_Load() {
     lblAppPath.setCaption(gDataKansio);
+    // The data root reads whole before the folder box, however long its path: the label
+    // widens to the left of the box, and the box, the name box, the buttons and the dialog
+    // widen with it.
+    const int tarve = TextWidth(gDataKansio) + 90;
+    if (tarve > lblAppPath.Width()) {
+        const int lisa = tarve - lblAppPath.Width();
+        lblAppPath.setWidth(tarve);
+        txtHakemisto.setLeft(txtHakemisto.Left() + lisa);
+        txtYrityksenNimi.setWidth(txtYrityksenNimi.Width() + lisa);
+        cmdOK.setLeft(cmdOK.Left() + lisa);
+        cmdPeruuta.setLeft(cmdPeruuta.Left() + lisa);
+        setWidth(Width() + lisa);
+    }
 }
 
 QString frmUusiYritys::ehdotettuHakemisto(const QString& nimi) {

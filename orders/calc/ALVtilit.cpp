@@ -5,6 +5,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "shell/Kaynnistys.h"
@@ -29,41 +30,48 @@ void lisaa(db::Recordset& rs, double kanta, const QString& tili) {
 void alv_AlustaPerusAlv() {
     EuroBasYht2::suojattu(6601, QStringLiteral("alv"), QStringLiteral("alv_AlustaPerusAlv"), [] {
         const QString polku = perusAlv();
-        db::Database alv =
-            EuroBasYht2::fe_OnkoTiedosto(polku)
-                ? db::OpenDatabase(polku)
-                : db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        if (!EuroBasYht2::fe_OnkoTaulu(polku, QStringLiteral("AlvTilit")))
-            alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
+        db::Database alv;
+        if (EuroBasYht2::fe_OnkoTiedosto(polku)) {
+            alv = db::OpenDatabase(polku);
+        } else {
+            try {
+                alv = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+            } catch (const korvio::RuntimeError& e) {
+                // Another workstation opening the company made it a moment ago.
+                if (e.number != korvio::err::DatabaseAlreadyExists) throw;
+                alv = db::OpenDatabase(polku);
+            }
+        }
+        // Several workstations may open a fresh company at the same moment: the table is made
+        // and seeded in one immediate transaction that looks for it and its rows first, so
+        // that it is made once and seeded once.
+        alv.immediateTransaction([&] {
+            if (!alv.hasTable(QStringLiteral("AlvTilit")))
+                alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
+            db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenDynaset);
+            // An existing table is the user's: it is never seeded again.
+            const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
+            if (!(rs.Bof() && rs.Eof()) || !EuroBasYht2::fe_OnkoTiedosto(perus)) {
+                rs.Close();
+                return;
+            }
+            bool nollarivi = false;
+            for (int n = 1; n <= 7; ++n) {
+                const double kanta = EuroBasYht2::fe_yleisval(
+                    EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
+                const QString tili =
+                    EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
+                if (kanta != 0)
+                    lisaa(rs, kanta, tili);
+                else if (!tili.trimmed().isEmpty() && !nollarivi)
+                    lisaa(rs, 0, tili);
+                if (kanta == 0 && !tili.isEmpty()) nollarivi = true;
+            }
+            if (!nollarivi) lisaa(rs, 0, EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI0")));
+            rs.Close();
+        });
         alv.Close();
         forms::DoEvents();
-
-        alv = db::OpenDatabase(polku);
-        db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenDynaset);
-        // An existing table is the user's: it is never seeded again.
-        if (!(rs.Bof() && rs.Eof())) {
-            alv.Close();
-            return;
-        }
-        const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
-        if (!EuroBasYht2::fe_OnkoTiedosto(perus)) {
-            alv.Close();
-            return;
-        }
-        bool nollarivi = false;
-        for (int n = 1; n <= 7; ++n) {
-            const double kanta = EuroBasYht2::fe_yleisval(
-                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
-            const QString tili =
-                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
-            if (kanta != 0)
-                lisaa(rs, kanta, tili);
-            else if (!tili.trimmed().isEmpty() && !nollarivi)
-                lisaa(rs, 0, tili);
-            if (kanta == 0 && !tili.isEmpty()) nollarivi = true;
-        }
-        if (!nollarivi) lisaa(rs, 0, EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI0")));
-        alv.Close();
     });
 }
 

@@ -37,13 +37,35 @@ namespace {
 const QString kModuuli = QStringLiteral("LsTiedosto");
 
 // The stored header, as a field reader over the company database or the batch headers.
+// The batch headers' places by key, found in one walk per batch, the first header of each
+// key as a search from the first would find it: a batch of many documents would otherwise
+// search the headers from the first for each of them.
+const QHash<QString, db::Bookmark>& silmukanOtsikot(db::Recordset& lahde, const QString& avain) {
+    static db::Recordset* luettu = new db::Recordset; // the batch headers the index is of
+    static QString luettuAvain;
+    static auto* paikat = new QHash<QString, db::Bookmark>;
+    if (!(*luettu == gSilmukkaOtsikot) || luettuAvain != avain) {
+        paikat->clear();
+        if (!(lahde.Bof() && lahde.Eof()))
+            for (lahde.MoveFirst(); !lahde.Eof(); lahde.MoveNext()) {
+                const QString arvo = lahde[avain].text();
+                if (!paikat->contains(arvo)) paikat->insert(arvo, lahde.getBookmark());
+            }
+        *luettu = gSilmukkaOtsikot;
+        luettuAvain = avain;
+    }
+    return *paikat;
+}
+
 class Otsikko {
   public:
     Otsikko(const QString& taulu, const QString& avain, const QString& tunniste, bool eraajo) {
         if (eraajo) {
             m_rs = gSilmukkaOtsikot.Clone();
-            m_rs.FindFirst(QLatin1Char('[') + avain + QStringLiteral("] = ") + sqlTeksti(tunniste));
-            m_loytyi = !m_rs.NoMatch();
+            const QHash<QString, db::Bookmark>& paikat = silmukanOtsikot(m_rs, avain);
+            const auto paikka = paikat.constFind(tunniste);
+            m_loytyi = paikka != paikat.constEnd();
+            if (m_loytyi) m_rs.setBookmark(*paikka);
         } else {
             m_kanta = db::OpenDatabase(gdbkvx);
             m_rs = m_kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
@@ -228,6 +250,7 @@ void PohjaksiVanhaMyyntitilaus(const QString& tunniste, bool sailyta, bool eraaj
         if (w.txtTilAsno) w.txtTilAsno->setText(o.teksti(QStringLiteral("Tilaajan asno")));
         gTallennettuAuki = sailyta;
         gAvattuTunniste = o.teksti(QStringLiteral("Tunniste"));
+        gAvattuLahete = false;
         taytaLohko(gTilOs, 0, o,
                    kentat(u"Tilaajan nimi;Tilaajan lisänimi;Tilaajan osoite;Tilaajan paikka;Tilaajan puhelin;"
                           u"Tilaajan Y-tunnus"));
@@ -281,6 +304,7 @@ void PohjaksiVanhaLahete(const QString& laskuntunniste, bool sailyta, bool eraaj
         if (w.txtToimAsno) w.txtToimAsno->setText(o.teksti(QStringLiteral("Toimitusasno")));
         gTallennettuAuki = sailyta;
         gAvattuTunniste = o.teksti(QStringLiteral("Laskuntunniste"));
+        gAvattuLahete = true;
         for (int i = 0; i < 6; ++i)
             gTilOs(i, 1) = QVariant();
         // A delivery note stores no business ID: billing row 5 keeps its value.

@@ -6,13 +6,13 @@ namespace LsGlobaalit {
 
 bool gTallennettuAuki = false;
 QString gAvattuTunniste;
+bool gAvattuLahete = false;
 bool gMuutoksiaTallentamatta = false;
 bool gTallennusPeruttu = false;
 int gLahetetyksiPainettu = 0;
 int gSaapuneeksiPainettu = 0;
 db::Recordset gSilmukkaOtsikot;
 db::Recordset gSilmukkaRivit;
-int gSilmukkaTunniste = 0;
 bool gEraajoTulostus = false;
 
 namespace {
@@ -20,13 +20,13 @@ const bool s_nollaus = [] {
     Globaalit::addSharedStateReset([] {
         gTallennettuAuki = false;
         gAvattuTunniste.clear();
+        gAvattuLahete = false;
         gMuutoksiaTallentamatta = false;
         gTallennusPeruttu = false;
         gLahetetyksiPainettu = 0;
         gSaapuneeksiPainettu = 0;
         gSilmukkaOtsikot = {};
         gSilmukkaRivit = {};
-        gSilmukkaTunniste = 0;
         gEraajoTulostus = false;
     });
     return true;

@@ -12,6 +12,9 @@ namespace LsGlobaalit {
 extern bool gTallennettuAuki;
 // Tunniste (a delivery note: Laskuntunniste) of the last document loaded into a window.
 extern QString gAvattuTunniste;
+// The stored document of the sales window is a delivery note (Läheteotsikot), not an order:
+// gAvattuTunniste names a note, whatever kind the window shows now.
+extern bool gAvattuLahete;
 // The open document has changes that are not saved.
 extern bool gMuutoksiaTallentamatta;
 // The user gave a save up (answered No to the number-in-use question).
@@ -21,11 +24,11 @@ extern int gLahetetyksiPainettu;
 extern int gSaapuneeksiPainettu;
 
 // Batch work (batch printing, imports): the header and row recordsets the batch reads
-// from instead of the company database, the running Tunniste that batch saves take, and
-// the flag of a batch print (stored numbers and dates are taken without questions).
+// from instead of the company database, and the flag of a batch print (stored numbers and
+// dates are taken without questions). A document a batch saves draws its Tunniste through
+// the ordinary save, as any other save does.
 extern db::Recordset gSilmukkaOtsikot;
 extern db::Recordset gSilmukkaRivit;
-extern int gSilmukkaTunniste;
 extern bool gEraajoTulostus;
 
 } // namespace LsGlobaalit

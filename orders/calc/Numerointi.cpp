@@ -4,7 +4,6 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
-#include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Tallennusapu.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -122,16 +121,11 @@ int vapaaNumero(Puoli puoli, const QString& alku) {
     return rt::CLng(QVariant(static_cast<double>(n)));
 }
 
-bool numeroJoKaytossa(Puoli puoli, const QString& numero, bool eraajo, const QString& omaLukko,
-                      bool& loytyi) {
+bool numeroJoKaytossa(Puoli puoli, const QString& numero, const QString& omaLukko, bool& loytyi) {
     const Tiedot t = tiedot(puoli);
-    if (eraajo) {
-        db::Recordset rs = LsGlobaalit::gSilmukkaOtsikot.Clone();
-        rs.FindFirst(QStringLiteral("[Tilausnumero] = ") + sqlTeksti(numero));
-        loytyi = !rs.NoMatch();
-        rs.Close();
-        return loytyi;
-    }
+    // A batch (an import, the reorder proposals) checks as every save does: the stored
+    // headers as they are now and the other workstations' locks. What it saved itself is
+    // among the stored headers.
     {
         db::Database kanta = db::OpenDatabase(gdbkvx);
         db::Recordset rs =
@@ -350,13 +344,13 @@ int VerkossakinVapaaMyyntitilausnumero(const QString& alku) {
                                  [&] { return Tilausnumerot::vapaaNumero(Puoli::Myynti, alku); });
 }
 
-bool MyyntitilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko) {
+bool MyyntitilausnumeroJoKaytossa(const QString& omaLukko) {
     bool loytyi = false;
     EuroBasYht2::suojattu(
         5003, QStringLiteral("frmMyyntitilaus"), QStringLiteral("MyyntitilausnumeroJoKaytossa"), [&] {
             Tilausnumerot::numeroJoKaytossa(
                 Puoli::Myynti, rt::CStr(gMyOts1(0, 1).isValid() ? gMyOts1(0, 1) : QVariant(QString())),
-                eraajo, omaLukko, loytyi);
+                omaLukko, loytyi);
         });
     return loytyi;
 }
@@ -371,12 +365,12 @@ int VerkossakinVapaaOstotilausnumero(const QString& alku) {
                                  [&] { return Tilausnumerot::vapaaNumero(Puoli::Osto, alku); });
 }
 
-bool OstotilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko) {
+bool OstotilausnumeroJoKaytossa(const QString& omaLukko) {
     bool loytyi = false;
     EuroBasYht2::suojattu(
         5003, QStringLiteral("frmOstotilaus"), QStringLiteral("OstotilausnumeroJoKaytossa"), [&] {
             Tilausnumerot::numeroJoKaytossa(
-                Puoli::Osto, rt::CStr(gOsOts1(0, 1).isValid() ? gOsOts1(0, 1) : QVariant(QString())), eraajo,
+                Puoli::Osto, rt::CStr(gOsOts1(0, 1).isValid() ? gOsOts1(0, 1) : QVariant(QString())),
                 omaLukko, loytyi);
         });
     return loytyi;

@@ -89,14 +89,14 @@ namespace Myyntitilaus {
 // and no sales save lock holds (both compared by numeric value). Failures: error logger
 // 7198 ("frmMyyntitilaus"), result 0.
 int VerkossakinVapaaMyyntitilausnumero(const QString& alku);
-// True when the sales header's number (row 0 of gMyOts1) is stored already (the batch
-// header recordset in a batch) or, outside a batch, is the exact first line of another
-// sales save lock than `omaLukko`. The sales window's MyyntitilausnumeroJoKaytossa runs
+// True when the sales header's number (row 0 of gMyOts1) is stored already or is the exact
+// first line of another sales save lock than `omaLukko` (in a batch too: a batch holds a
+// lock of its own like every save). The sales window's MyyntitilausnumeroJoKaytossa runs
 // this. Failures: error logger 5003, result what was found so far.
-bool MyyntitilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko);
+bool MyyntitilausnumeroJoKaytossa(const QString& omaLukko);
 } // namespace Myyntitilaus
 
 namespace Ostotilaus {
 int VerkossakinVapaaOstotilausnumero(const QString& alku);
-bool OstotilausnumeroJoKaytossa(bool eraajo, const QString& omaLukko);
+bool OstotilausnumeroJoKaytossa(const QString& omaLukko);
 } // namespace Ostotilaus

@@ -109,7 +109,10 @@ void kannanOletustili(bool osto) {
     // A main window loaded again by a stage change has lost its binding: bind it anew.
     if (paa.datALV.DatabaseName().isEmpty()) ALV::sidoPaaikkunanAlv();
     paa.datALV.Refresh();
-    const QVariant kanta = vaadiOsapuoli(w.datTuoterivit).Recordset()[QStringLiteral("alv %")].Value();
+    // A purchase row keeps its VAT rate in the currency column.
+    const QVariant kanta = vaadiOsapuoli(w.datTuoterivit)
+                               .Recordset()[osto ? QStringLiteral("alv % valuutassa") : QStringLiteral("alv %")]
+                               .Value();
     if (!kanta.isValid() || kanta.isNull()) return;
     const double v = EuroBasYhteinen::fe_yleisvalNull(kanta);
     // Walked on a clone, so the basic-settings dialog sharing the recordset keeps its row.

@@ -55,12 +55,17 @@ struct Oletussarake {
     bool muoto = false;
 };
 
+// The name column (Nimike, column 2 of both sides) is as wide as a product name of 30
+// characters at the screen font, so that a name shows whole rather than cut after its first
+// word; the other columns keep their widths.
+constexpr int kNimikkeenLeveys = 3000;
+
 Oletussarake oletus(bool osto, int i) {
     Oletussarake s;
     if (!osto) {
         if (i > 28) return s;
         s.koske = true;
-        s.leveys = (i == 17 || i == 18 || i == 19 || i == 23) ? 1200 : 1000;
+        s.leveys = (i == 17 || i == 18 || i == 19 || i == 23) ? 1200 : i == 2 ? kNimikkeenLeveys : 1000;
         s.nakyy = kuuluu(i, {{0, 13}, {17, 23}});
         s.oikealle = kuuluu(i, {{3, 3}, {5, 12}, {15, 15}, {17, 19}, {24, 24}});
         s.muoto = kuuluu(i, {{5, 6}, {8, 9}, {11, 12}, {15, 15}, {24, 24}});
@@ -69,7 +74,7 @@ Oletussarake oletus(bool osto, int i) {
     // Purchase columns 43 to 51 (the cost percentages and amounts) keep what they have.
     if (i > 42) return s;
     s.koske = true;
-    s.leveys = 1000;
+    s.leveys = i == 2 ? kNimikkeenLeveys : 1000;
     s.nakyy = kuuluu(i, {{0, 14}, {30, 30}, {32, 34}, {36, 36}});
     s.oikealle = kuuluu(i, {{3, 3}, {5, 12}, {16, 27}, {29, 31}});
     s.muoto = kuuluu(i, {{5, 6}, {8, 9}, {11, 12}, {16, 17}, {19, 20}, {22, 27}});

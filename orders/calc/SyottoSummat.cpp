@@ -100,15 +100,46 @@ void summat(bool osto) {
     vaadi(w.pnlLoppusumma).setCaption(rt::Format(summa[5], kRahaMuoto));
 }
 
-void loppusummat(bool osto, bool prosentein) {
+// How the discount of a run is taken: the percent or the amount just given in the totals
+// block, or the discount as it was given before (a recalculation after a row change).
+enum class Alennus { Prosentti, Summa, Pidetty };
+
+// The percent text each side's last run wrote into its totals block. A block that holds
+// anything else there had its percent given since: by a stored document being opened, a
+// party's discount or a new document's empty block.
+QString s_kirjoitettuProsentti[2];
+
+void loppusummat(bool osto, Alennus tapa) {
     Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
     Tilausikkunat::Otsikkotaulu& taulu = osto ? gOsSummat : gMySummat;
     const double summa = KaksDes(LsGlobaalit::yleisVal(vaadi(w.pnlLoppusumma).Caption()));
-    const Loppusummat l = laskeLoppusummat(summa, prosentein, luku(taulu(1, 1)), luku(taulu(2, 1)),
-                                           LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+    const QString pyoristys = LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS"));
+    const QVariant prosenttisolu = taulu(1, 1);
+    if (tapa == Alennus::Pidetty && !(prosenttisolu.typeId() == QMetaType::QString &&
+                                      prosenttisolu.toString() == s_kirjoitettuProsentti[osto]))
+        tapa = Alennus::Prosentti;
+    // The discount is kept as it was given, at full precision; the one-decimal percent
+    // shown is never read back, so that a recalculation does not change it by cents.
+    Loppusummat l;
+    switch (tapa) {
+    case Alennus::Prosentti:
+        gAlennusSummana = false;
+        l = laskeLoppusummat(summa, true, luku(prosenttisolu), 0, pyoristys);
+        break;
+    case Alennus::Summa:
+        gAlennusSummana = true;
+        gAlennusSumma = luku(taulu(2, 1));
+        l = laskeLoppusummat(summa, false, 0, gAlennusSumma, pyoristys);
+        break;
+    case Alennus::Pidetty:
+        l = gAlennusSummana ? laskeLoppusummat(summa, false, 0, gAlennusSumma, pyoristys)
+                            : laskeLoppusummat(summa, true, gAlennusPros, 0, pyoristys);
+        break;
+    }
     gAlennusPros = l.prosentti;
     taulu(0, 1) = rt::Format(l.summa, kRahaMuoto);
-    taulu(1, 1) = rt::Format(l.prosentti, QStringLiteral("###########0.0"));
+    s_kirjoitettuProsentti[osto] = rt::Format(l.prosentti, QStringLiteral("###########0.0"));
+    taulu(1, 1) = s_kirjoitettuProsentti[osto];
     taulu(2, 1) = rt::Format(l.alennus, kRahaMuoto);
     taulu(3, 1) = rt::Format(l.alennettu, kRahaMuoto);
     taulu(4, 1) = rt::Format(l.pyoristys, kRahaMuoto);
@@ -148,14 +179,18 @@ void LaskeSummat() {
     }
     EuroBasYht2::suojattu(5015, QStringLiteral("syotto"), QStringLiteral("LaskeSummat"), [] {
         summat(false);
-        LaskeLoppusummat(true);
+        EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummat"),
+                              [] { loppusummat(false, Alennus::Pidetty); });
     });
 }
 
 void LaskeSummatOsTi() {
     EuroBasYht2::suojattu(5015, QStringLiteral("syotto"), QStringLiteral("LaskeSummatOsTi"), [] {
         summat(true);
-        LaskeLoppusummat(true);
+        EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummatOsTi"), [] {
+            loppusummat(true, Alennus::Pidetty);
+            LaskeRahtiProsenttienPerusteella();
+        });
     });
 }
 
@@ -165,14 +200,18 @@ void LaskeLoppusummat(bool prosentein) {
         return;
     }
     EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummat"),
-                          [&] { loppusummat(false, prosentein); });
+                          [&] { loppusummat(false, prosentein ? Alennus::Prosentti : Alennus::Summa); });
 }
 
 void LaskeLoppusummatOsTi(bool prosentein) {
     EuroBasYht2::suojattu(5014, QStringLiteral("syotto"), QStringLiteral("LaskeLoppusummatOsTi"), [&] {
-        loppusummat(true, prosentein);
+        loppusummat(true, prosentein ? Alennus::Prosentti : Alennus::Summa);
         LaskeRahtiProsenttienPerusteella();
     });
+}
+
+void AlennusProsentteina() {
+    gAlennusSummana = false;
 }
 
 void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi) {
@@ -199,13 +238,27 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
     try {
         rivit.MoveFirst();
         while (!rivit.Eof()) {
+            // A row's costs are percentages of its gross amount: both the currency and the
+            // euro amounts follow the row as it now stands, so that a row whose quantity
+            // changed (a partial arrival, its back order, an edit) carries the costs of its
+            // own quantity. An amount without a percent has nothing to follow and stays.
             const double brutto = arvo("brutto valuutassa");
+            auto valuutassa = [&](const char* pros, const char* val) {
+                const double p = arvo(pros);
+                return p != 0 ? KaksDes(p * brutto / 100) : arvo(val);
+            };
+            const double rahtiVal = valuutassa("RahtiPros", "RahtiVal");
+            const double tulliVal = valuutassa("TulliPros", "TulliVal");
+            const double muutVal = valuutassa("MuutKulutPros", "MuutKulutVal");
             const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
             const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
             const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
-            const double yhteensaVal = brutto + arvo("RahtiVal") + arvo("TulliVal") + arvo("MuutKulutVal");
+            const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
             const double yhteensaEur = KaksDes(yhteensaVal * k);
             rivit.Edit();
+            rivit["RahtiVal"] = rahtiVal;
+            rivit["TulliVal"] = tulliVal;
+            rivit["MuutKulutVal"] = muutVal;
             rivit["RahtiEur"] = rahti;
             rivit["TulliEur"] = tulli;
             rivit["MuutKulutEur"] = muut;

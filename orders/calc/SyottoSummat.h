@@ -13,14 +13,19 @@ class Otsikkotaulu;
 
 namespace Syotto {
 
-// The six sums of the working rows into the sum panels, then the final sum by percent.
+// The six sums of the working rows into the sum panels, then the final sum with the order
+// discount as it was given (an amount stays that amount, a percent that percent, both at
+// full precision; a percent put into the totals block since counts as given).
 // On the purchase stage (gTyovaihe "os") the purchase twin runs.
 void LaskeSummat();
 void LaskeSummatOsTi();
-// The order discount (by percent from row 1 of the totals block, else by amount from row
-// 2), the rounding and the final sum into the totals block and gAlennusPros.
+// The order discount just given (by percent from row 1 of the totals block, else by amount
+// from row 2), the rounding and the final sum into the totals block and gAlennusPros.
 void LaskeLoppusummat(bool prosentein);
 void LaskeLoppusummatOsTi(bool prosentein);
+// From here on the order discount counts as its percent: a document that a dispatch or an
+// arrival splits shares its discount by value, each part by the same full-precision percent.
+void AlennusProsentteina();
 // Purchase costs: the freight block from its percentages of the final sum, and the euro
 // costs and totals of every purchase row.
 void LaskeRahtiProsenttienPerusteella();

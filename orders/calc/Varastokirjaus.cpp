@@ -41,6 +41,11 @@ double summa(double a, double b) {
     return EuroBasYhteinen::fe_LiukulukuYhteenlasku(a, b);
 }
 
+QStringList& odottavat() {
+    static QStringList viestit;
+    return viestit;
+}
+
 struct Lokirivi {
     QString tuotenumero, nimike;
     double ennen, muutos, jalkeen;
@@ -90,6 +95,7 @@ class Kirjaus {
     void aja(const std::function<void()>& tyo) {
         Varastonmuutosloki::Liitos loki;
         m_kanta = db::OpenDatabase(gdbkvx);
+        const bool sisalla = m_kanta.transactionDepth() > 0;
         try {
             m_kanta.immediateTransaction([&] {
                 tyo();
@@ -102,6 +108,10 @@ class Kirjaus {
             throw;
         }
         m_kanta.Close();
+        if (sisalla) {
+            odottavat().append(m_viestit);
+            return;
+        }
         for (const QString& v : m_viestit)
             forms::MsgBox(v);
     }
@@ -123,6 +133,13 @@ void kayLapi(db::Recordset rs, const std::function<void(db::Recordset&)>& rivi) 
 // Every record of a query on a database, walked with `rivi`.
 void kayLapi(db::Database& kanta, const QString& sql, const std::function<void(db::Recordset&)>& rivi) {
     kayLapi(kanta.OpenRecordset(sql, db::dbOpenSnapshot), rivi);
+}
+
+// What a saved sales row took from stock: the quantity as edited counts as delivered, and a
+// row without a delivered quantity took nothing. Giving back and taking again use this one
+// rule, so that saving a document unchanged leaves the stock as it was.
+double otettu(const db::Recordset& rivi) {
+    return rivi["Toimitettu kpl"].isNull() ? 0 : luku(rivi, QStringLiteral("Määrä"));
 }
 
 QString tyorivitiedosto(bool osto) {
@@ -227,6 +244,17 @@ void paivitaTuoteikkuna() {
     paivitaTuoteikkuna(leveystiedostoVaiheelle(), false);
 }
 
+void naytaOdottavatViestit() {
+    const QStringList viestit = odottavat();
+    odottavat().clear();
+    for (const QString& v : viestit)
+        forms::MsgBox(v);
+}
+
+void unohdaOdottavatViestit() {
+    odottavat().clear();
+}
+
 } // namespace Varastokirjaus
 
 using namespace Varastokirjaus;
@@ -234,8 +262,8 @@ using namespace Varastokirjaus;
 namespace Tilasto {
 
 void KasvataVarastomaaraa() {
-    auto* w = Tilausikkunat::myyntitilaus();
-    const bool lahete = w && w->optLahete && w->optLahete->Value();
+    // The stored rows are read where the stored document lives.
+    const bool lahete = LsGlobaalit::gAvattuLahete;
     const auto [numero, paivays] = ikkunanViite(false);
     Kirjaus k(numero, paivays, QStringLiteral("myyntitilauksen korjaaminen"),
               QStringLiteral("KasvataVarastomaaraa"));
@@ -245,7 +273,7 @@ void KasvataVarastomaaraa() {
         kayLapi(k.kanta(), sql + sqlTeksti(LsGlobaalit::gAvattuTunniste), [&](db::Recordset& rivi) {
             const QString tuote = rivi["Tuotenumero"].text();
             if (tuote.isEmpty()) return;
-            const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
+            const double D = otettu(rivi);
             k.muutaTuotetta(tuote, D,
                             [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
         });
@@ -262,8 +290,7 @@ void PienennaVarastomaaraa() {
             kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
                 const QString tuote = rivi["Tuotenumero"].text();
                 if (tuote.isEmpty()) return;
-                // The quantity as edited counts as delivered.
-                const double D = rivi["Toimitettu kpl"].isNull() ? 0 : luku(rivi, QStringLiteral("Määrä"));
+                const double D = otettu(rivi);
                 k.muutaTuotetta(tuote, -D,
                                 [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), -D); });
             });
@@ -343,9 +370,16 @@ Poistettava poistettava(const QString& tunniste, const QString& taulu) {
         p.numero = ots[p.lahete ? QStringLiteral("Laskunnumero") : QStringLiteral("Tilausnumero")].text();
         p.paivays =
             teksti(ots[p.lahete ? QStringLiteral("Päivämäärä") : QStringLiteral("Tilauspäivä")].Value());
-        p.korjataan = p.lahete ? lahetettaKorjattaessa()
-                               : ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus") &&
-                                     lahetettyaMyyntitilaustaKorjattaessa();
+        // A cash receipt has no delivery note: its own rows are the stock it took, whichever
+        // documents the option corrects.
+        if (p.lahete) {
+            p.korjataan = lahetettaKorjattaessa();
+        } else {
+            const bool lahetetty = ots["Tila"].text() == QStringLiteral("lähetetty myyntitilaus");
+            const bool kuitti = ots["Käteismyynti"].text() == QStringLiteral("käteismyynti") ||
+                                p.numero.trimmed().endsWith(QLatin1Char('K'), Qt::CaseInsensitive);
+            p.korjataan = lahetetty && (kuitti || lahetettyaMyyntitilaustaKorjattaessa());
+        }
     }
     ots.Close();
     kanta.Close();
@@ -376,7 +410,7 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
                 [&](db::Recordset& rivi) {
                     const QString tuote = rivi["Tuotenumero"].text();
                     if (tuote.isEmpty()) return;
-                    const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
+                    const double D = otettu(rivi);
                     k.muutaTuotetta(
                         tuote, D, [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
                 });

@@ -42,6 +42,12 @@ bool lahetettyaMyyntitilaustaKorjattaessa();
 // changed stock or taken its change back, with its widths and the role's price hiding.
 void paivitaTuoteikkuna();
 
+// Messages of postings that ran inside a caller's transaction (a missing product at a
+// dispatch) wait until the caller has committed, so that no other workstation waits on a
+// message box: the caller shows them after its commit, or forgets them when it rolled back.
+void naytaOdottavatViestit();
+void unohdaOdottavatViestit();
+
 } // namespace Varastokirjaus
 
 // The postings below raise on failure and leave reporting to the business operation that
@@ -52,8 +58,8 @@ void paivitaTuoteikkuna();
 
 namespace Tilasto {
 // Before an opened sales document is saved again: its stored rows (gAvattuTunniste;
-// Läheterivit when the window's state is "Lähete") give their delivered quantities back.
-// Failures: 5005.
+// Läheterivit when the stored document is a delivery note) give back what they took, by
+// the same rule as PienennaVarastomaaraa takes it. Failures: 5005.
 void KasvataVarastomaaraa();
 // After a sales save: every working row with a delivered quantity takes its Määrä out of
 // stock; the product window is refreshed outside batch mode. Failures: 5002.

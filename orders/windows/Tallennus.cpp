@@ -83,11 +83,12 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
                 bool etsiVapaa, const std::function<bool(const QString&)>& jokaytossa,
                 const std::function<void()>& varmista) {
     const bool uusi = !gTallennettuAuki;
-    if (uusi && etsiVapaa) {
+    // The free number from the header's number on into the header; false when the search
+    // failed (told in its own problem window): the save stops there rather than store the
+    // document under number 0.
+    auto haeVapaa = [&]() -> bool {
         const QString nykyinen = Tallennusapu::teksti((*p.ots)(0, 1));
         const int haettu = vapaa(nykyinen);
-        // 0 is the search's failure, told in its own problem window: the save stops there
-        // rather than store the document under number 0.
         if (haettu <= 0) {
             gTallennusPeruttu = true;
             return false;
@@ -97,35 +98,48 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
             (*p.ots)(0, 1) = vapaaNumero;
             p.grid->Refresh();
         }
-    }
-    const QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
+        return true;
+    };
+    if (uusi && etsiVapaa && !haeVapaa()) return false;
+    QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
     if (uusi) EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
     if (silmukassa)
         LsTiedosto::TallennaUudetTuotteet(QStringLiteral("silmukassa"));
     else
         LsTiedosto::TallennaUudetTuotteet();
     if (varmista) varmista();
-    if (!silmukassa) lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    // Every save holds its number with a lock from before its check to the end of its write,
+    // a batch's too: another workstation's free-number search then passes the number by.
+    lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    // A batch has nobody at hand for every document: when another workstation took the
+    // number it searched, it searches again, as a user answering No and saving again would.
+    for (int kerta = 0; uusi && silmukassa && etsiVapaa && kerta < 100 && jokaytossa(lukko); ++kerta) {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        lukko.clear();
+        if (!haeVapaa()) return false;
+        numero = Tallennusapu::teksti((*p.ots)(0, 1));
+        EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
+        lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    }
     if (uusi && jokaytossa(lukko)) {
         forms::setMousePointer(forms::vbDefault);
         const int vastaus = forms::MsgBox(p.kaytossa, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
         if (vastaus != forms::vbYes) {
             gTallennusPeruttu = true;
             Tilausnumerot::poistaTallennuslukko(lukko);
+            lukko.clear();
             return false;
         }
     }
     return true;
 }
 
-// The identifier of the document, taken inside the save's transaction.
-QString tunnisteTallennukseen(bool silmukassa, const std::function<QString()>& vapaa) {
-    if (gTallennettuAuki) return gAvattuTunniste;
-    if (silmukassa) {
-        const QString t = QString::number(gSilmukkaTunniste);
-        gSilmukkaTunniste += 1;
-        return t;
-    }
+// The identifier of the document, drawn inside the save's transaction: a stored document
+// that stays in its table keeps its own; a new one, a batch's included, and one that moves to
+// the other table (a delivery note saved as an order) take the next free one of the table
+// they are written to, so that no two documents ever share one.
+QString tunnisteTallennukseen(bool pidetaan, const std::function<QString()>& vapaa) {
+    if (pidetaan) return gAvattuTunniste;
     const QString t = vapaa();
     if (t.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
     return t;
@@ -167,7 +181,7 @@ bool varastoKorjataan(frmMyyntitilaus& w) {
 }
 
 // The stored copy being replaced had its rows posted to stock, so they are given back: a
-// delivery note, or an order stored as sent, whose option is chosen. The stored state
+// delivery note, or an order stored as sent, whose option is chosen. The stored document
 // counts, not the kind the window shows now.
 bool tallennettuKorjataan(db::Database& kanta, bool lahete) {
     if (lahete) return Tilausoptiot::korjaaLahetettaKorjattaessa();
@@ -195,7 +209,7 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         if (!Otsikkokentat::pakollisuusSallii(false, varmista)) return false;
         if (!valmistele(p, silmukassa, lukko, Myyntitilaus::VerkossakinVapaaMyyntitilausnumero,
                         Tilausoptiot::etsiVapaaMyyntitilausnumero(),
-                        [silmukassa](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(silmukassa, l); },
+                        [](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
     } catch (...) {
@@ -205,22 +219,28 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         return false;
     }
     const bool lahete = w.optLahete.Value();
+    // The stored copy lives among the notes or among the orders, whatever kind the window
+    // shows now: it is given back, looked up and deleted there, by its own identifier.
+    const bool tallennettu = gTallennettuAuki;
+    const bool tallennettuLahete = tallennettu && gAvattuLahete;
     const bool kirjataan = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
-    const bool voiPalauttaa = gTallennettuAuki && (kateiskuitti || !laskutukseensiirto);
-    return korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
+    const bool voiPalauttaa = tallennettu && (kateiskuitti || !laskutukseensiirto);
+    const bool ok = korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
         bool laskutukseen = false;
-        if (gTallennettuAuki) {
+        if (tallennettu) {
             db::Database kanta = db::OpenDatabase(gdbkvx);
-            if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, lahete)))
+            if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, tallennettuLahete)))
                 kirjoittaja(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"),
                             [] { Tilasto::KasvataVarastomaaraa(); });
             const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
-            if (lahete) {
-                db::Recordset merkki = kanta.OpenRecordset(
-                    QStringLiteral("SELECT * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto +
-                    QStringLiteral(" AND [Ei laskuteta] = 'viety laskutukseen'"));
-                laskutukseen = !merkki.Eof();
-                merkki.Close();
+            if (tallennettuLahete) {
+                if (lahete) {
+                    db::Recordset merkki = kanta.OpenRecordset(
+                        QStringLiteral("SELECT * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto +
+                        QStringLiteral(" AND [Ei laskuteta] = 'viety laskutukseen'"));
+                    laskutukseen = !merkki.Eof();
+                    merkki.Close();
+                }
                 kanta.Execute(QStringLiteral("DELETE * FROM [Läheteotsikot] WHERE Laskuntunniste = ") + ehto);
                 kanta.Execute(QStringLiteral("DELETE * FROM [Läheterivit] WHERE Laskuntunniste = ") + ehto);
             } else {
@@ -228,16 +248,17 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                 kanta.Execute(QStringLiteral("DELETE * FROM [Myyntitilausrivit] WHERE Tunniste = ") + ehto);
             }
         }
-        // A new delivery note is numbered among the notes, not among the orders, so that it
-        // can never take a stored note's identifier.
-        const QString tunniste = tunnisteTallennukseen(silmukassa, [lahete]() -> QString {
-            if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
-            db::Database kanta = db::OpenDatabase(gdbkvx);
-            return Tilausnumerot::vapaaLaskuntunniste(kanta);
-        });
+        // A delivery note is numbered among the notes, an order among the orders.
+        const QString tunniste =
+            tunnisteTallennukseen(tallennettu && tallennettuLahete == lahete, [lahete]() -> QString {
+                if (!lahete) return LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+                db::Database kanta = db::OpenDatabase(gdbkvx);
+                return Tilausnumerot::vapaaLaskuntunniste(kanta);
+            });
+        // A cash receipt saved again keeps its mark.
         kirjoittaja(5022, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
-                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, false, laskutukseen); });
+                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
         kirjoittaja(5024, kMyIkkuna,
                     lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
                     [&] { sisainen::myyntirivit(w, tunniste); });
@@ -246,6 +267,8 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                         [] { Tilasto::PienennaVarastomaaraa(); });
         return tunniste;
     });
+    if (ok) gAvattuLahete = lahete;
+    return ok;
 }
 
 bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
@@ -260,7 +283,7 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
         };
         if (!valmistele(p, silmukassa, lukko, Ostotilaus::VerkossakinVapaaOstotilausnumero,
                         Tilausoptiot::etsiVapaaOstotilausnumero(),
-                        [silmukassa](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(silmukassa, l); },
+                        [](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
     } catch (...) {
@@ -279,8 +302,8 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
             kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausotsikot] WHERE Tunniste = ") + ehto);
             kanta.Execute(QStringLiteral("DELETE * FROM [Ostotilausrivit] WHERE Tunniste = ") + ehto);
         }
-        const QString tunniste =
-            tunnisteTallennukseen(silmukassa, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
+        const QString tunniste = tunnisteTallennukseen(
+            gTallennettuAuki, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
         kirjoittaja(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
                     [&] { sisainen::ostootsikko(w, tunniste, std::nullopt); });
         kirjoittaja(4393, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihintaanLisaaUudetRivit"),

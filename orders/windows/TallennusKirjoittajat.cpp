@@ -22,8 +22,8 @@ using Globaalit::gdbkvx;
 namespace Tallennus {
 namespace {
 
-const QString kMyIkkuna = QStringLiteral("frmMyyntitilaus");
-const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
+const QString kKirjoittajaMyIkkuna = QStringLiteral("frmMyyntitilaus");
+const QString kKirjoittajaOsIkkuna = QStringLiteral("frmOstotilaus");
 
 // A header cell's text without trailing blanks.
 QString solu(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
@@ -43,7 +43,7 @@ bool tyhja(const db::Field& f) {
     return f.text().trimmed().isEmpty();
 }
 
-// Runs a writer as one unit on the company connection, which the save data controls
+// Runs a writer as one unit on the company connection, which the writers' recordsets
 // share: a failure takes back what the writer appended and is reported.
 template <class F> void yksikkona(int koodi, const QString& ikkuna, const QString& rutiini, F&& teko) {
     try {
@@ -143,8 +143,12 @@ void tilausrivit(db::Recordset kohde, db::Recordset rivit, const QString& tunnis
     }
 }
 
-db::Recordset tallennusjoukko(forms::DataControl& dat) {
-    return dat.Recordset();
+// The writers append through a recordset of their own on the company database, opened
+// inside the save's transaction and holding no key list: nothing another workstation
+// stored or deleted since the window opened can touch it.
+db::Recordset tallennusjoukko(const QString& taulu) {
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    return kanta.OpenRecordset(taulu, db::dbOpenDynaset, db::dbAppendOnly);
 }
 
 } // namespace
@@ -172,7 +176,7 @@ void myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optio
         laheteotsikko(w, tunniste, laskutukseen);
         return;
     }
-    db::Recordset rs = tallennusjoukko(w.datSaveOts);
+    db::Recordset rs = tallennusjoukko(QStringLiteral("Myyntitilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
     rs["Tunniste"] = tunniste;
@@ -209,7 +213,7 @@ void myyntirivit(frmMyyntitilaus& w, const QString& tunniste) {
         laheterivit(w, tunniste);
         return;
     }
-    tilausrivit(tallennusjoukko(w.datSaveRivit), w.datTuoterivit.Recordset(), tunniste,
+    tilausrivit(tallennusjoukko(QStringLiteral("Myyntitilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Asiakasnumero"), laatikko(w.txtAsno), myyntitila(w),
                  QStringLiteral("lähetetty myyntitilaus"), QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"),
                  &gMyOts1});
@@ -224,7 +228,7 @@ void laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutuksee
     }
     const bool laskutettava = !solu(gLaskOs, 0).trimmed().isEmpty();
     const Otsikkotaulu& osapuoli = laskutettava ? gLaskOs : gTilOs;
-    db::Recordset rs = tallennusjoukko(w.datSaveLaheteOts);
+    db::Recordset rs = tallennusjoukko(QStringLiteral("Läheteotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
     rs["Laskuntunniste"] = tunniste;
@@ -260,7 +264,7 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
         db::Recordset tarkistus = rivit.Clone();
         if (tarkistus.Bof() && tarkistus.Eof()) return;
     }
-    db::Recordset kohde = tallennusjoukko(w.datSaveLaheterivit);
+    db::Recordset kohde = tallennusjoukko(QStringLiteral("Läheterivit"));
     db::Database kanta = db::OpenDatabase(gdbkvx);
     int jarjestys = 0;
     int muistettu = 0;
@@ -297,7 +301,7 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
 }
 
 void ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
-    db::Recordset rs = tallennusjoukko(w.datSaveOts);
+    db::Recordset rs = tallennusjoukko(QStringLiteral("Ostotilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
     rs["Tunniste"] = tunniste;
@@ -338,7 +342,7 @@ void ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<
 }
 
 void ostorivit(frmOstotilaus& w, const QString& tunniste) {
-    tilausrivit(tallennusjoukko(w.datSaveRivit), w.datTuoterivit.Recordset(), tunniste,
+    tilausrivit(tallennusjoukko(QStringLiteral("Ostotilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Toimittajanumero"), laatikko(w.txtTavToimNo), ostotila(w),
                  QStringLiteral("saapunut ostotilaus"), QStringLiteral("Saapuneen ostotilauksen tallentaminen"),
                  &gOsOts1});
@@ -349,34 +353,34 @@ void ostorivit(frmOstotilaus& w, const QString& tunniste) {
 void TallennaMyyntitilausotsikot(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
                                  bool kateismyynti, bool laskutukseen) {
     const bool lahete = w.optLahete.Value();
-    yksikkona(5022, kMyIkkuna,
+    yksikkona(5022, kKirjoittajaMyIkkuna,
               lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
               [&] { sisainen::myyntiotsikko(w, tunniste, tila, kateismyynti, laskutukseen); });
 }
 
 void TallennaMyyntitilausrivit(frmMyyntitilaus& w, const QString& tunniste) {
     const bool lahete = w.optLahete.Value();
-    yksikkona(5024, kMyIkkuna,
+    yksikkona(5024, kKirjoittajaMyIkkuna,
               lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
               [&] { sisainen::myyntirivit(w, tunniste); });
 }
 
 void TallennaLaheteotsikot(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
-    yksikkona(5022, kMyIkkuna, QStringLiteral("TallennaLaheteotsikot"),
+    yksikkona(5022, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheteotsikot"),
               [&] { sisainen::laheteotsikko(w, tunniste, laskutukseen); });
 }
 
 void TallennaLaheterivit(frmMyyntitilaus& w, const QString& tunniste) {
-    yksikkona(5024, kMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
+    yksikkona(5024, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
 }
 
 void TallennaOstotilausotsikot(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
-    yksikkona(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
+    yksikkona(5022, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
               [&] { sisainen::ostootsikko(w, tunniste, tila); });
 }
 
 void TallennaOstotilausrivit(frmOstotilaus& w, const QString& tunniste) {
-    yksikkona(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
+    yksikkona(5024, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
 }
 
 } // namespace Tallennus

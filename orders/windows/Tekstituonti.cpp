@@ -111,6 +111,7 @@ Tiedosto jasenna(const QString& teksti) {
             break;
         }
         Tilaus o;
+        o.rivinumero = i + 1;
         o.numero = rivit[i];
         o.paiva = rivit[i + 1];
         for (int b = 0; b < 3; ++b)
@@ -132,7 +133,7 @@ Tiedosto jasenna(const QString& teksti) {
                 kesken = true;
                 break;
             }
-            o.rivit.append(Tuoterivi{rivit.mid(i, kRivi)});
+            o.rivit.append(Tuoterivi{rivit.mid(i, kRivi), i + 1});
             i += kRivi;
         }
         if (kesken) {
@@ -261,16 +262,24 @@ void syotaNumero(forms::TextBox& laatikko, const QString& numero, bool* lippu) {
     if (lippu) *lippu = false;
 }
 
+int rivimaara(forms::DataControl& dat) {
+    db::Recordset rs = dat.Recordset().Clone();
+    if (rs.Bof() && rs.Eof()) return 0;
+    rs.MoveLast();
+    return rs.RecordCount();
+}
+
 // The row into the working rows: the short form typed as its product number, the full form
 // written whole; either is then computed again from quantity, price, discount and VAT.
 void lisaaRivi(frmMyyntitilaus& w, const Tuoterivi& r, int& jarjestys) {
     forms::DataControl& dat = w.datTuoterivit;
     if (r.lyhyt()) {
+        const int ennen = rivimaara(dat);
         w.liitos.lisaaTuoterivit({Tilausikkunat::Tulorivi{r.rivit[0], std::nullopt, QString()}});
         forms::DataRecordset rs = dat.Recordset();
-        if (rs.Bof() && rs.Eof()) return;
-        // The lookup leaves the row current; an unknown product leaves no row to fill.
-        if (rs.Eof() || rs["Tuotenumero"].text() != r.rivit[0]) return;
+        // The lookup leaves the new row current; an unknown product leaves no row to fill. A
+        // barcode has become the product's own number, so the new row is told by the count.
+        if (rivimaara(dat) == ennen || rs.Bof() || rs.Eof()) return;
         rs.Edit();
         rs["Määrä"] = EuroBasYht2::fe_yleisval(r.rivit[3]);
         rs.Update();
@@ -298,7 +307,15 @@ void lisaaRivi(frmMyyntitilaus& w, const Tuoterivi& r, int& jarjestys) {
     w.grdTuoterivit.Refresh();
 }
 
-void tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri) {
+void hylkaaTilaus(frmMyyntitilaus& w, const QString& polku, const QString& missa) {
+    forms::MsgBox(QStringLiteral("Tiedoston ") + polku + QStringLiteral(" tilauksen luvut eivät ole laskettavissa (") +
+                      missa + QStringLiteral("). Tilausta ei tallennettu."),
+                  forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+    Asiakirjalajit::UusiLaskuSilmukassa(w);
+}
+
+// Types one order into the window and saves it; false when it was not saved.
+bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
     syotaNumero(w.txtAsno, rekisteri.kasittele(o.osapuolet[0], true), &Tilaussyotto::gHaetaanLaskOs);
     syotaNumero(w.txtToimAsno, rekisteri.kasittele(o.osapuolet[1], false), &Tilaussyotto::gHaetaanToimOs);
@@ -308,12 +325,25 @@ void tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri)
     for (int i = 0; i < 13; ++i)
         gMyOts1(2 + i, 1) = o.otsikot[i];
     w.grdMyOts1.Refresh();
+    // A row whose figures cannot be computed (the computation reports its failure and carries
+    // on) stops this order: it is not saved with wrong totals, and the message names the line.
     int jarjestys = 0;
-    for (const Tuoterivi& r : o.rivit)
+    int virheet = EuroBasYht2::fe_PulmiaRaportoitu();
+    for (const Tuoterivi& r : o.rivit) {
         lisaaRivi(w, r, jarjestys);
+        if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
+            hylkaaTilaus(w, polku, QStringLiteral("rivillä %1").arg(r.rivinumero));
+            return false;
+        }
+    }
     Syotto::LaskeSummat();
-    w.TallennaMyyntitilaus(true);
+    if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
+        hylkaaTilaus(w, polku, QStringLiteral("alkaen riviltä %1").arg(o.rivinumero));
+        return false;
+    }
+    const bool tallennettu = Tallennus::TallennaMyyntitilaus(w, true);
     Asiakirjalajit::UusiLaskuSilmukassa(w);
+    return tallennettu;
 }
 
 } // namespace
@@ -346,14 +376,11 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
         db::Database kanta = db::OpenDatabase(gdbkvx);
         Asiakasrekisteri rekisteri(kanta);
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaMyyntitilausTunniste().toInt();
         LsGlobaalit::gSilmukkaOtsikot =
             kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
         Asiakirjalajit::UusiLaskuSilmukassa(w);
         for (const Tilaus& o : tiedosto.tilaukset) {
-            const int ennen = LsGlobaalit::gSilmukkaTunniste;
-            tuoTilaus(w, o, rekisteri);
-            if (LsGlobaalit::gSilmukkaTunniste != ennen) ++tallennettu;
+            if (tuoTilaus(w, o, rekisteri, polku)) ++tallennettu;
         }
     } catch (...) {
         Aloitus::gSilmukassa = false;

@@ -30,12 +30,14 @@ struct Osapuoli {
 // A product row: 28 lines in the working-row columns of the table below.
 struct Tuoterivi {
     QStringList rivit;
+    int rivinumero = 0; // the row's first line in the file, from 1
     // Only the product number is used when the name is empty and the unit price gives 0:
     // the product register fills the rest.
     bool lyhyt() const;
 };
 
 struct Tilaus {
+    int rivinumero = 0;    // the order's first line in the file, from 1
     QString numero;        // line 1
     QString paiva;         // line 2
     Osapuoli osapuolet[3]; // billing, delivery, orderer

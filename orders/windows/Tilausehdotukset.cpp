@@ -25,6 +25,7 @@
 #include "shell/frmPerustiedot.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QVector>
@@ -387,7 +388,6 @@ void LuoOstotilaukset(frmOstotilaus& w) {
             kanta.OpenRecordset(QStringLiteral("Ostotilausotsikot"), db::dbOpenDynaset);
         LsGlobaalit::gSilmukkaRivit =
             kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
-        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaOstotilausTunniste().toInt();
         kirjoitetaan = true;
         Asiakirjalajit::UusiOstotilaus(w);
 
@@ -445,7 +445,12 @@ void LuoOstotilaukset(frmOstotilaus& w) {
     if (kirjoitetaan) {
         EuroBasYht2::suojattu(8308, kIkkuna, QStringLiteral("LuoOstotilaukset"), [&] {
             rt::writeLines(yhteenveto(), teksti, rt::CodePage::Utf8);
-            os::openInTextEditor(yhteenveto());
+            // A desktop without a program for text files opens nothing: the user is told
+            // where the summary is instead.
+            if (!os::openInTextEditor(yhteenveto()))
+                forms::MsgBox(QStringLiteral("Tilausehdotusten yhteenvetoa ei voitu avata. Se on tiedostossa\n") +
+                                  QDir::toNativeSeparators(yhteenveto()),
+                              forms::vbInformation);
         });
         Aloitus::gSilmukassa = false;
         LsGlobaalit::gSilmukkaOtsikot = {};

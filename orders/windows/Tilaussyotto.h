@@ -37,7 +37,8 @@ void VarmistaGriditiedot(frmOstotilaus& w);
 
 // The numeric check of a typed cell: "." and "," both become the decimal comma, doubled
 // or later commas dropped; blank becomes "0". False (with the text as it stands) when a
-// character other than a digit, "," or "-" remains.
+// character other than a digit, "," or a leading "-" remains, when no digit is left, or
+// when the number is past what a number column holds.
 bool normalisoiLuku(QString& teksti);
 
 // Lookup by number in a party box, as Enter in it does (the box's text is the number).

@@ -15,6 +15,7 @@
 #include "orders/calc/Hinnat.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/RekisteriinTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/SyottoGridit.h"
 #include "orders/calc/SyottoRivilaskenta.h"
 #include "orders/calc/SyottoSummat.h"
@@ -34,6 +35,8 @@
 #include "registers/frmTuote.h"
 #include "shell/Kaynnistys.h"
 
+#include <cmath>
+
 namespace Tilaussyotto {
 
 bool normalisoiLuku(QString& t) {
@@ -46,9 +49,20 @@ bool normalisoiLuku(QString& t) {
         t = QStringLiteral("0");
         return true;
     }
-    for (const QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('-')) return false;
-    return true;
+    // A minus sign only leads the number: "1-2" is no number.
+    bool numeroita = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit())
+            numeroita = true;
+        else if (c != QLatin1Char(',') && !(c == QLatin1Char('-') && i == 0))
+            return false;
+    }
+    if (!numeroita) return false;
+    // Hundreds of digits overflow a number column: refused here rather than failing later.
+    bool ok = false;
+    const double arvo = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(arvo);
 }
 
 namespace {
@@ -67,7 +81,13 @@ struct Rivipuoli {
     int viimeinen() const { return osto ? 54 : 28; }
     int viikko() const { return osto ? 34 : 22; }
     int paiva() const { return osto ? 33 : 21; }
+    // The amount columns, whose blank cell means 0.
     bool numeerinen(int c) const { return c == 3 || (c >= 5 && c <= 12) || (osto && c >= 43 && c <= 54); }
+    // Every number column of the working rows (delivered and ordered quantities, prices, ...).
+    bool lukusarake(int c) const {
+        const QVector<Syotto::Rivisarake> s = Syotto::tyoriviSarakkeet(osto);
+        return c >= 0 && c < s.size() && s[c].tyyppi == db::dbDouble;
+    }
 };
 
 // The old values of the edited cell, taken when the edit began to commit.
@@ -319,11 +339,17 @@ void ditto(const Rivipuoli& p, int c) {
         forms::displayText(rs[g.Columns(c).DataField()].Value(), g.Columns(c).NumberFormat()));
 }
 
-// The check before a typed value is accepted.
+// The check before a typed value is accepted. Every number column refuses what is not a
+// number, so that no typed text reaches the row as a runtime error; in a number column
+// outside the amounts (the delivered quantity, say) a blank cell stays blank.
 void tarkista(const Rivipuoli& p, int c, int& cancel) {
     ditto(p, c);
-    if (!p.numeerinen(c)) return;
+    if (!p.numeerinen(c) && !p.lukusarake(c)) return;
     QString t = p.grid->Columns(c).Text();
+    if (!p.numeerinen(c) && t.trimmed().isEmpty()) {
+        p.grid->Columns(c).setText(QString());
+        return;
+    }
     const bool kelpaa = normalisoiLuku(t);
     p.grid->Columns(c).setText(t);
     if (!kelpaa) {
@@ -335,7 +361,13 @@ void tarkista(const Rivipuoli& p, int c, int& cancel) {
 void rivinOtsikko(const Rivipuoli& p, forms::Label& lblRivi, forms::Label* lblTuoteNoJaNimike) {
     try {
         db::Recordset rs = p.dat->Recordset();
-        if (rs.Bof() || rs.Eof()) return;
+        // Without a current row (an emptied grid, the new-row line) the label shows none,
+        // never the row it showed last.
+        if (rs.isNothing() || !rs.isOpen() || rs.Bof() || rs.Eof()) {
+            lblRivi.setCaption(QString());
+            if (lblTuoteNoJaNimike) lblTuoteNoJaNimike->setCaption(QString());
+            return;
+        }
         lblRivi.setCaption(
             QStringLiteral(" rivi: %1 / %2 ").arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         if (lblTuoteNoJaNimike)

@@ -180,6 +180,7 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
 
 Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit)
     : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti), m_alennus(gAlennusPros),
+      m_alennusSummana(Tilausikkunat::gAlennusSummana), m_alennusSumma(Tilausikkunat::gAlennusSumma),
       m_tunniste(gAvattuTunniste), m_rivit(lueTyorivit(p.osto)) {
     for (forms::Panel3D* pnl : paneelit)
         m_paneelit.append({pnl, pnl->Caption()});
@@ -190,6 +191,8 @@ void Ikkunatila::palauta() {
     *m_p.summat = m_summat;
     Tilausikkunat::gRahti = m_rahti;
     gAlennusPros = m_alennus;
+    Tilausikkunat::gAlennusSummana = m_alennusSummana;
+    Tilausikkunat::gAlennusSumma = m_alennusSumma;
     gAvattuTunniste = m_tunniste;
     for (const auto& [pnl, teksti] : m_paneelit)
         pnl->setCaption(teksti);
@@ -210,6 +213,9 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
 bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
     bool ok = false;
+    Varastokirjaus::unohdaOdottavatViestit();
+    // The parts of the split document share its discount by its percent.
+    Syotto::AlennusProsentteina();
     try {
         kirjoitaTyorivit(p, rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
@@ -227,6 +233,8 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Rap
         }
     }
     if (!ok) {
+        // Nothing was posted: what the postings had to say is gone with them.
+        Varastokirjaus::unohdaOdottavatViestit();
         forms::setMousePointer(forms::vbDefault);
         try {
             tila.palauta();
@@ -236,6 +244,9 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Rap
     }
     // The product window shows the stock as the run left it, or as it was again.
     EuroBasYht2::suojattu(ajo.koodi, p.ikkuna, ajo.rutiini, [] { Varastokirjaus::paivitaTuoteikkuna(); });
+    // Once committed, the postings' messages (a product missing from the register) are
+    // shown: no other workstation waits on them.
+    Varastokirjaus::naytaOdottavatViestit();
     return ok;
 }
 
@@ -311,9 +322,9 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     try {
         ots(0, 1) = numero;
         Tilausikkunat::Otsikkotaulu& summat = *p.summat;
-        const Syotto::Loppusummat l =
-            Syotto::laskeLoppusummat(brutto, true, LsGlobaalit::yleisVal(Tallennusapu::teksti(summat(1, 1))),
-                                     0, LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+        // The document's discount percent at full precision, never its one-decimal text.
+        const Syotto::Loppusummat l = Syotto::laskeLoppusummat(
+            brutto, true, gAlennusPros, 0, LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
         const QString raha = QStringLiteral("###########0.00");
         gAlennusPros = l.prosentti;
         summat(0, 1) = rt::Format(l.summa, raha);
@@ -511,7 +522,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
     if (!ok) return false;
     gTallennettuAuki = true;
     gMuutoksiaTallentamatta = false;
+    // The window holds the note, or the receipt among the orders.
     if (!kateinen) gAvattuTunniste = laheteNumero;
+    gAvattuLahete = !kateinen;
     if (kateinen) {
         Tilausikkunat::gAsetetaanLahetetty = true;
         w.optLahetettyMyyntitilaus.setValue(true);

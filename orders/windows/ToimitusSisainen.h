@@ -68,8 +68,8 @@ bool jotainToimitettu(const Rivit& rivit);
 // run ends there, the click counter back to 0 so that the user can type and try again.
 bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri);
 
-// The header blocks, totals, discount percent, the identifier and the sum panels as they
-// stand, put back by palauta() after a failed run.
+// The header blocks, totals, discount, the identifier and the sum panels as they stand,
+// put back by palauta() after a failed run.
 class Ikkunatila {
   public:
     explicit Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit);
@@ -79,6 +79,8 @@ class Ikkunatila {
     Puoli m_p;
     Tilausikkunat::Otsikkotaulu m_ots, m_summat, m_rahti;
     double m_alennus;
+    bool m_alennusSummana;
+    double m_alennusSumma;
     QString m_tunniste;
     Rivit m_rivit;
     QVector<std::pair<forms::Panel3D*, QString>> m_paneelit;

@@ -107,7 +107,9 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     liitos.optLahete = &optLahete;
     liitos.cmdKirjaaLahetetyksi = &cmdKirjaaLahetetyksi;
     liitos.tallennettuTunniste = [this] {
-        return LsGlobaalit::gTallennettuAuki && !optLahete.Value() ? LsGlobaalit::gAvattuTunniste : QString();
+        // A stored delivery note is no stored order, whatever kind the window shows now.
+        return LsGlobaalit::gTallennettuAuki && !LsGlobaalit::gAvattuLahete ? LsGlobaalit::gAvattuTunniste
+                                                                              : QString();
     };
 
 

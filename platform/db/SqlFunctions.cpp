@@ -374,7 +374,11 @@ qint64 wholeNumber(sqlite3_value* v)
 {
     if (sqlite3_value_type(v) == SQLITE_INTEGER)
         return sqlite3_value_int64(v);
-    return qint64(rt::Round(fn::number(v), 0));
+    // Beyond the 64-bit range the classic operators raised Overflow; a cast would wrap.
+    const double r = rt::Round(fn::number(v), 0);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        korvio::raise(korvio::err::Overflow);
+    return qint64(r);
 }
 
 // \ and Mod share all but the operation: Null in gives Null, and a zero divisor gives Null as

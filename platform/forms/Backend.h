@@ -98,6 +98,10 @@ class Backend {
     virtual bool printerDialog(PrinterDialogRequest& request) = 0;
     virtual std::optional<QString> folderDialog(const QString& title, const QString& startDir) = 0;
     virtual void popupMenu(Form& form, Menu& menu) = 0;
+    // Opens a menu of the form's menu bar, as its access key does. The menu's Click runs as
+    // the menu opens (the Qt backend opens the bar's menu; a backend without a display only
+    // raises the Click).
+    virtual void openMenu(Form& form, Menu& menu);
 
     // Lets pending window-system work and posted work run.
     virtual void doEvents() = 0;
@@ -109,6 +113,9 @@ class Backend {
     virtual Geometry screenArea() const { return {0, 0, 1920 * 15, 1040 * 15}; }
     // Twips in one screen pixel (15 at 96 dpi).
     virtual int twipsPerPixel() const { return 15; }
+    // How wide the text is in the font, in twips. Without a display an even estimate: a
+    // character of an 8-point font 90 twips (6 pixels), in proportion to the size.
+    virtual int textWidth(const Font& font, const QString& text) const;
 };
 
 // The backend in use. Without one set, the headless backend is installed on first use.
@@ -131,6 +138,9 @@ enum class KeyDownResult {
 // Default and Cancel buttons, Alt+mnemonics; with modelEdits also the control's own
 // editing). Returns true when the key was used, so the backend must not act on it too.
 KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits);
+// Alt with a letter that has no key code of its own (the backend's key names the letter):
+// the same access-key handling as Alt+letter in dispatchKeyDown. True when it was used.
+bool accessKey(Form& form, QChar letter);
 // The same, true unless the result is Pass.
 bool keyDown(Form& form, int keyCode, int shift, bool modelEdits);
 // A character typed. Runs Form_KeyPress (KeyPreview) and the control's KeyPress; returns

@@ -6,6 +6,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace forms {
 
@@ -185,6 +186,8 @@ void Form::Move(int left, int top, int width, int height) {
 void Form::setGeometryInternal(const Geometry& g, bool fromUser) {
     if (g == m_geo) return;
     const bool resized = g.Width != m_geo.Width || g.Height != m_geo.Height;
+    if (!fromUser && (m_loading || m_loaded) && (g.Left != m_geo.Left || g.Top != m_geo.Top))
+        m_placeOfItsOwn = true;
     m_geo = g;
     if (m_windowState == vbNormal) m_restoreGeo = g;
     if (!fromUser) notify(Prop::Geometry);
@@ -265,6 +268,9 @@ void Form::Load() {
 void Form::becomeVisible(bool modal, Form* owner) {
     m_visible = true;
     m_modal = modal;
+    // Without an owner given, the window that was active when this one was shown opened it.
+    if (!owner && FormsState::alive(FormsState::get().active) && FormsState::get().active != this)
+        owner = FormsState::get().active;
     m_owner = owner;
     Form_Resize();
     if (!m_loaded || !m_visible) return;
@@ -364,11 +370,17 @@ void Form::finishUnload() {
     m_loaded = false;
     m_visible = false;
     m_wasUnloaded = true;
+    m_placeOfItsOwn = false;
     m_activeControl = nullptr;
+    m_owner = nullptr;
     eraseValue(s.loaded, this);
     backend().formUnloaded(*this);
     if (wasVisible || s.active == this) FocusOps::activateNextAfter(*this);
     eraseValue(s.activation, this);
+}
+
+Form* Form::opener() const {
+    return FormsState::alive(m_owner) && m_owner->isLoaded() && m_owner != this ? m_owner : nullptr;
 }
 
 void Form::SetFocus() {
@@ -383,6 +395,10 @@ void Form::Refresh() {
 void Form::ZOrder(int position) {
     (void)position;
     notify(Prop::ZOrder);
+}
+
+int Form::TextWidth(const QString& text) const {
+    return backend().textWidth(m_font, text);
 }
 
 void Form::PopupMenu(Menu& menu) {
@@ -429,20 +445,95 @@ void MDIForm::Arrange(int arrangement) {
     const int w = ScaleWidth();
     const int h = ScaleHeight();
     const int n = static_cast<int>(kids.size());
+    // A window may lay its controls out by its size (a card view puts its boxes in as many
+    // columns as its height needs): the side that every tile shares is set first, so that
+    // what the controls then need along the other side is known.
+    for (Form* f : kids) {
+        if (f->WindowState() == vbMaximized) f->setWindowState(vbNormal);
+        if (arrangement == vbTileVertical)
+            f->Move(f->Left(), 0, f->Width(), h);
+        else if (arrangement == vbTileHorizontal)
+            f->Move(0, f->Top(), w, f->Height());
+    }
+    std::vector<int> minW, minH;
+    for (Form* f : kids) {
+        const Geometry need = f->controlsExtent();
+        minW.push_back(need.Width);
+        minH.push_back(need.Height);
+    }
+    const std::vector<int> widths = tileShares(w, minW);
+    const std::vector<int> heights = tileShares(h, minH);
+    int x = 0, y = 0;
     for (int i = 0; i < n; ++i) {
         Form* f = kids[i];
         if (f->WindowState() == vbMaximized) f->setWindowState(vbNormal);
         Geometry g;
         if (arrangement == vbCascade) {
             const int step = 375;
-            g = Geometry{i * step, i * step, std::max(1500, w * 3 / 4), std::max(1000, h * 3 / 4)};
+            g = Geometry{i * step, i * step, std::max({1500, w * 3 / 4, minW[i]}), std::max({1000, h * 3 / 4, minH[i]})};
         } else if (arrangement == vbTileHorizontal) {
-            g = Geometry{0, i * h / n, w, (i + 1) * h / n - i * h / n};
+            g = Geometry{0, y, w, heights[i]};
+            y += heights[i];
         } else {
-            g = Geometry{i * w / n, 0, (i + 1) * w / n - i * w / n, h};
+            g = Geometry{x, 0, widths[i], h};
+            x += widths[i];
         }
         f->Move(g.Left, g.Top, g.Width, g.Height);
     }
+}
+
+Geometry Form::controlsExtent() const {
+    // The window's own shown controls, as far right and down as they reach, with the room
+    // its leftmost and topmost ones keep from the edges, and the window's frame.
+    int right = 0, bottom = 0, left = INT_MAX, top = INT_MAX;
+    for (const Control* c : m_controls) {
+        if (c->Container() || !c->Visible() || !takesTabIndex(c->kind())) continue;
+        const Geometry& g = c->geometry();
+        if (g.Width <= 0 || g.Height <= 0) continue;
+        right = std::max(right, g.Left + g.Width);
+        bottom = std::max(bottom, g.Top + g.Height);
+        left = std::min(left, g.Left);
+        top = std::min(top, g.Top);
+    }
+    if (right <= 0 || bottom <= 0) return {};
+    const int menu = hasVisibleMenu() && !m_mdiChild ? 300 : 0;
+    return Geometry{0, 0, right + std::clamp(left, 30, 180) + m_frameW,
+                    bottom + std::clamp(top, 30, 180) + m_frameH + menu};
+}
+
+std::vector<int> MDIForm::tileShares(int total, const std::vector<int>& minimum) {
+    // Even shares of the inner area, except that a window whose controls need more than its
+    // share gets what they need, as far as the others keep at least half a share each; they
+    // share the rest evenly. When every window needs more, the shares stay even.
+    const int n = static_cast<int>(minimum.size());
+    std::vector<int> out(static_cast<size_t>(n), 0);
+    if (n == 0) return out;
+    const int share = total / n;
+    long long needed = 0;
+    int others = 0;
+    for (int m : minimum) {
+        if (m > share)
+            needed += m;
+        else
+            ++others;
+    }
+    const bool even = needed == 0 || others == 0;
+    const long long forNeeding = even ? 0 : std::min<long long>(needed, total - others * (share / 2));
+    int used = 0;
+    for (int i = 0; i < n; ++i)
+        if (!even && minimum[i] > share) {
+            out[i] = static_cast<int>(forNeeding * minimum[i] / needed);
+            used += out[i];
+        }
+    const int rest = total - used;
+    const int count = even ? n : others;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!even && minimum[i] > share) continue;
+        out[i] = (k + 1) * rest / count - k * rest / count;
+        ++k;
+    }
+    return out;
 }
 
 } // namespace forms

@@ -74,6 +74,12 @@ class Form {
     // 0 manual, 1 centre on owner, 2 centre on screen, 3 desktop default.
     int StartUpPosition() const { return m_startUpPosition; }
     void setStartUpPosition(int v) { m_startUpPosition = v; }
+    // True when the window's code has put it in a place of its own since it began to load
+    // (a stored place read back, say); a window without one opens where StartUpPosition says.
+    bool hasPlaceOfItsOwn() const { return m_placeOfItsOwn; }
+    // The window that opened this one (the active window when it was shown, or the owner
+    // given to Show), or nullptr.
+    Form* opener() const;
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int v);
 
@@ -116,6 +122,10 @@ class Form {
     void Refresh();
     void ZOrder(int position = 0);
     void PopupMenu(Menu& menu);
+    // How wide the text is in twips in the window's font, as it is drawn.
+    int TextWidth(const QString& text) const;
+    // The size the window needs for its shown controls (Width and Height, frame included).
+    Geometry controlsExtent() const;
 
     // --- Controls ---
     // Every control in creation order; members added at run time come last.
@@ -214,6 +224,7 @@ class Form {
     bool m_maxButton = true;
     int m_borderStyle = vbSizable;
     int m_startUpPosition = 3;
+    bool m_placeOfItsOwn = false;
     int m_mousePointer = vbDefault;
     int m_windowState = vbNormal;
     int m_frameW = 120;
@@ -238,8 +249,11 @@ class MDIForm : public Form {
     bool isMDIForm() const override { return true; }
     // The active child window, or nullptr.
     Form* ActiveForm() const;
-    // Cascade or tile the child windows that are shown and not minimized.
+    // Cascade or tile the child windows that are shown and not minimized. Tiles are even,
+    // except that a window gets at least the size its controls need where the area allows.
     void Arrange(int arrangement);
+    // The tiles' sizes along `total` for windows needing `minimum` each.
+    static std::vector<int> tileShares(int total, const std::vector<int>& minimum);
     // The loaded child windows in load order.
     std::vector<Form*> children() const;
 };

@@ -61,8 +61,15 @@ Form* defaultInstance(std::type_index type, FormFactory make) {
     auto it = s.defaults.find(type);
     if (it != s.defaults.end() && !it->second->wasUnloaded()) return it->second.get();
     if (it != s.defaults.end()) {
-        // Code may still hold the old window (its own Unload is on the stack): keep it alive.
+        // Code may still hold the old window (its own Unload is on the stack): keep it alive
+        // until the next time the class is made afresh. Copies older than that are freed, so
+        // a window opened and closed again and again takes no more memory.
         if (!it->second->isLoaded()) {
+            std::erase_if(s.kept, [type](const std::unique_ptr<Form>& k) {
+                if (!k || !k->wasUnloaded() || k->isLoaded()) return false;
+                const Form& old = *k;
+                return std::type_index(typeid(old)) == type;
+            });
             s.kept.push_back(std::move(it->second));
             s.defaults.erase(it);
         } else {

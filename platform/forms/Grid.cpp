@@ -705,6 +705,9 @@ void Grid::reportError(int number, const QString& description) {
 bool Grid::wantsKey(int keyCode, int shift) const {
     switch (keyCode) {
     case vbKeyReturn:
+        // Enter commits a cell or row being edited, or moves the cursor where the grid is set
+        // to; a grid with nothing of the kind to do leaves it to the window's default button.
+        return m_editActive || m_rowDirty || m_adding || m_directionAfterEnter != dbgMoveNone;
     case vbKeyUp:
     case vbKeyDown:
     case vbKeyLeft:

@@ -142,60 +142,106 @@ Menu* findShortcut(const std::vector<Menu*>& menus, int keyCode, int shift) {
 }
 
 bool sameLetter(QChar a, QChar b) {
-    return !a.isNull() && a.toUpper() == b.toUpper();
+    return !a.isNull() && !b.isNull() && a.toUpper() == b.toUpper();
 }
 
-// The control of the form whose caption has the access key, as an index into its tab order.
-int mnemonicControl(Form& form, QChar letter) {
-    const auto& order = form.tabOrder();
-    for (size_t i = 0; i < order.size(); ++i) {
-        Control* c = order[i];
-        if (sameLetter(mnemonicOf(c->mnemonicCaption()), letter) && c->isShownInForm() &&
-            c->isEnabledInForm())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
+// One thing of a window that an access key reaches: a control of the window, or a menu of
+// the menu bar that serves the window.
+struct KeyHolder {
+    Control* control = nullptr;
+    Menu* menu = nullptr;
+};
 
-Menu* mnemonicMenu(Form& form, QChar letter) {
+// Everything in the form that answers Alt+letter: its shown and enabled controls in tab
+// order, then the visible and enabled menus of its menu bar. Hidden or disabled ones never
+// take an access key.
+std::vector<KeyHolder> keyHolders(Form& form, QChar letter) {
+    std::vector<KeyHolder> out;
+    for (Control* c : form.tabOrder())
+        if (sameLetter(mnemonicOf(c->mnemonicCaption()), letter) && c->isShownInForm() && c->isEnabledInForm())
+            out.push_back({c, nullptr});
     for (Menu* m : menuOwner(form)->menus())
-        if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) return m;
+        if (m->Visible() && m->Enabled() && sameLetter(mnemonicOf(m->Caption()), letter)) out.push_back({nullptr, m});
+    return out;
+}
+
+// The control that a label's or frame's access key moves to: the next one in tab order that
+// can take the focus.
+Control* focusTarget(Form& form, Control* c) {
+    if (c->kind() != ControlKind::Label && c->kind() != ControlKind::Frame) return c;
+    const auto& order = form.tabOrder();
+    auto it = std::find(order.begin(), order.end(), c);
+    for (; it != order.end(); ++it)
+        if ((*it)->isFocusable()) return *it;
     return nullptr;
 }
 
-// Alt+letter: a control of the form whose caption has that mnemonic, else a menu of the
-// menu bar, else for a child window a button of the main window.
+// The last access key that several holders share, so that the next press of it goes on to
+// the next holder even when the one reached was a menu (which leaves the focus where it was).
+struct SharedKeyTurn {
+    const Form* form = nullptr;
+    QChar letter;
+    size_t index = 0;
+    const Control* focused = nullptr; // the form's focused control right after that turn
+};
+SharedKeyTurn s_sharedKeyTurn;
+
+// Alt+letter. A letter held by one thing acts on it: a button is pressed, a check box or
+// option button chosen, a label sends the focus on, a menu opens. A letter that several
+// share only moves among them, one press at a time and round again, as Qt and the classic
+// desktop do: a control gets the focus, a menu opens. A letter the child window does not
+// use presses the main window's own button with it, such as one on a bar above the child
+// windows, which Tab never reaches.
 bool handleMnemonic(Form& form, QChar letter) {
-    if (Menu* m = accessKeyMenu(form, letter)) {
-        m->userClick();
-        return true;
-    }
-    const auto& order = form.tabOrder();
-    if (int i = mnemonicControl(form, letter); i >= 0) {
-        Control* c = order[static_cast<size_t>(i)];
+    const std::vector<KeyHolder> holders = keyHolders(form, letter);
+    if (holders.size() == 1) {
+        s_sharedKeyTurn = {};
+        if (Menu* m = holders[0].menu) {
+            backend().openMenu(*menuOwner(form), *m);
+            return true;
+        }
+        Control* c = holders[0].control;
         if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
-            // A label's access key moves to the next control that can take the focus.
-            for (size_t j = static_cast<size_t>(i) + 1; j < order.size(); ++j)
-                if (order[j]->isFocusable()) {
-                    FocusOps::moveFocus(*order[j]);
-                    return true;
-                }
+            if (Control* next = focusTarget(form, c)) FocusOps::moveFocus(*next);
             return true;
         }
         input::click(*c);
         return true;
     }
-    // A letter the child window does not use presses the main window's own button with it,
-    // such as one on a bar above the child windows, which Tab never reaches.
+    if (holders.size() > 1) {
+        // The turn goes on from the last press of the letter while the focus has stayed where
+        // that press left it (a menu opened and closed leaves it so), else from the holder
+        // that has the focus, else from the start.
+        const size_t n = holders.size();
+        Control* focused = form.ActiveControl();
+        size_t next = 0;
+        const SharedKeyTurn& last = s_sharedKeyTurn;
+        if (last.form == &form && sameLetter(last.letter, letter) && last.focused == focused) {
+            next = (last.index + 1) % n;
+        } else if (focused) {
+            for (size_t i = 0; i < n; ++i)
+                if (holders[i].control && focusTarget(form, holders[i].control) == focused) {
+                    next = (i + 1) % n;
+                    break;
+                }
+        }
+        s_sharedKeyTurn = {&form, letter, next, focused};
+        if (Menu* m = holders[next].menu) {
+            backend().openMenu(*menuOwner(form), *m);
+        } else if (Control* target = focusTarget(form, holders[next].control)) {
+            if (FormsState::get().active != &form && form.Visible()) FocusOps::activate(form);
+            FocusOps::moveFocus(*target);
+            s_sharedKeyTurn.focused = form.ActiveControl();
+        }
+        return true;
+    }
     if (form.MDIChild())
         if (MDIForm* main = MainWindow(); main && main != &form && main->Enabled())
-            if (int i = mnemonicControl(*main, letter); i >= 0) {
-                Control* c = main->tabOrder()[static_cast<size_t>(i)];
-                if (c->kind() == ControlKind::CommandButton) {
-                    input::click(*c);
+            for (const KeyHolder& h : keyHolders(*main, letter))
+                if (h.control && h.control->kind() == ControlKind::CommandButton) {
+                    input::click(*h.control);
                     return true;
                 }
-            }
     return false;
 }
 
@@ -230,10 +276,14 @@ Control* keyTarget(Form& form) {
 
 } // namespace
 
-Menu* accessKeyMenu(Form& form, QChar letter) {
-    Menu* m = mnemonicMenu(form, letter);
-    if (m && mnemonicControl(form, letter) >= 0) return nullptr;
-    return m;
+int Backend::textWidth(const Font& font, const QString& text) const {
+    const double size = font.Size > 0 ? font.Size : 8.25;
+    return static_cast<int>(text.size() * 90 * size / 8.25 + 0.5);
+}
+
+void Backend::openMenu(Form& form, Menu& menu) {
+    (void)form;
+    menu.userClick();
 }
 
 namespace input {
@@ -287,8 +337,9 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
             }
         }
     }
-    if ((shift & vbAltMask) && !(shift & vbCtrlMask) && keyCode >= vbKey0 && keyCode <= vbKeyZ) {
-        if (handleMnemonic(form, QChar(keyCode))) return KeyDownResult::Used;
+    if ((shift & vbAltMask) && !(shift & vbCtrlMask)) {
+        if (const QChar letter = accessKeyLetter(keyCode); !letter.isNull() && handleMnemonic(form, letter))
+            return KeyDownResult::Used;
     }
     int kc = keyCode;
     if (form.KeyPreview()) {
@@ -308,6 +359,11 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
     if (modelEdits && ctl && ctl == keyTarget(form) && ctl->defaultKeyDown(kc, shift))
         return KeyDownResult::Swallowed;
     return KeyDownResult::Pass;
+}
+
+bool accessKey(Form& form, QChar letter) {
+    if (!form.isLoaded() || !form.Enabled() || !letter.isLetterOrNumber()) return false;
+    return handleMnemonic(form, letter);
 }
 
 bool keyDown(Form& form, int keyCode, int shift, bool modelEdits) {

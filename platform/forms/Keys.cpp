@@ -267,6 +267,21 @@ QString shortcutDisplayText(int keyCode, int shift) {
     }
 }
 
+QChar accessKeyLetter(int keyCode) {
+    if ((keyCode >= vbKeyA && keyCode <= vbKeyZ) || (keyCode >= vbKey0 && keyCode <= vbKey9))
+        return QChar(keyCode);
+    switch (keyCode) {
+    case 222:
+        return QChar(0xC4); // Ä
+    case 192:
+        return QChar(0xD6); // Ö
+    case 221:
+        return QChar(0xC5); // Å
+    default:
+        return {};
+    }
+}
+
 QChar mnemonicOf(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;

@@ -34,11 +34,8 @@ QString shortcutDisplayText(int keyCode, int shift);
 // is a literal ampersand.
 QChar mnemonicOf(const QString& caption);
 
-class Form;
-class Menu;
-// The menu of the menu bar that Alt+letter opens in the form, or nullptr. Where one of the
-// form's own controls has the letter too, the control wins and no menu opens, whether the
-// menu bar is the form's own or the main window's that a child window borrows.
-Menu* accessKeyMenu(Form& form, QChar letter);
+// The letter that Alt with this key code reaches as an access key: A to Z and 0 to 9, and Ä,
+// Ö and Å by their key codes on a Finnish keyboard; a null QChar for other keys.
+QChar accessKeyLetter(int keyCode);
 
 } // namespace forms

@@ -31,6 +31,21 @@ bool openWithDesktop(const QUrl& url)
     return QProcess::startDetached(xdgOpen, {arg});
 }
 
+// False when the desktop's own database says that no program opens files of the type;
+// true when it names one, and when there is no way to ask (xdg-mime missing or failing).
+bool desktopNamesProgramFor(const QString& mimeType)
+{
+    const QString xdgMime = findProgram(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    RunOptions options;
+    options.timeoutMs = 5000;
+    const RunResult r = runProgram(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType}, options);
+    if (!r.succeeded())
+        return true;
+    return !r.standardOutput.trimmed().isEmpty();
+}
+
 bool recordOpen(EffectKind kind, const QString& target)
 {
     FakeOs* fake = FakeOs::active();
@@ -134,6 +149,10 @@ bool openInTextEditor(const QString& path)
         if (startProgram(program, command + QStringList{QFileInfo(path).absoluteFilePath()}))
             return true;
     }
+    // xdg-open on a desktop that names no program for text files opens nothing (or runs a
+    // terminal program without a terminal) and still seems to succeed: ask first.
+    if (!desktopNamesProgramFor(QStringLiteral("text/plain")))
+        return false;
     return openWithDesktop(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

@@ -58,11 +58,16 @@ class DeviceProvider {
     virtual std::shared_ptr<Backend> open(const QString& deviceName) = 0;
 };
 
-// The system's printers through Qt's print support (CUPS), and after them "PDF file",
+// The system's printers through Qt's print support (CUPS), and after them "PDF-tiedosto",
 // which writes each job into a new file of the PDF folder.
 std::shared_ptr<DeviceProvider> systemPrinters();
-inline const QString kPdfFilePrinter = QStringLiteral("PDF file");
-// Where "PDF file" writes: set by the program, else Korvio-PDF in the documents folder.
+inline const QString kPdfFilePrinter = QStringLiteral("PDF-tiedosto");
+// The name it had before: settings and layout files that name it so still reach it.
+inline const QString kPdfFilePrinterFormerName = QStringLiteral("PDF file");
+// True when `asked` names the listed printer: the same name without regard to case, or the
+// PDF printer by its former name.
+bool namesPrinter(const QString& listed, const QString& asked);
+// Where "PDF-tiedosto" writes: set by the program, else Korvio-PDF in the documents folder.
 QString pdfFolder();
 void setPdfFolder(const QString& folder);
 

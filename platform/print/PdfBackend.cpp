@@ -4,20 +4,55 @@
 #include "platform/print/Painter.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace print {
+
+namespace {
+
+// Paths that a background job will write: taken, though no file is there yet.
+std::mutex g_pathsMutex;
+QSet<QString> g_pendingPaths;
+
+void reservePath(const QString& path) {
+    std::lock_guard lock(g_pathsMutex);
+    g_pendingPaths.insert(path);
+}
+
+void releasePath(const QString& path) {
+    std::lock_guard lock(g_pathsMutex);
+    g_pendingPaths.remove(path);
+}
+
+// The innermost background scope of the printing thread.
+thread_local PdfInBackground* t_background = nullptr;
+
+} // namespace
+
+bool pdfPathTaken(const QString& path) {
+    {
+        std::lock_guard lock(g_pathsMutex);
+        if (g_pendingPaths.contains(path)) return true;
+    }
+    return QFileInfo::exists(path);
+}
 
 PdfBackend::PdfBackend(QString path, int dpi, QString deviceName, QMarginsF marginsTwips)
     : m_path(std::move(path)), m_dpi(dpi), m_name(std::move(deviceName)), m_margins(marginsTwips) {}
 
 PdfBackend::~PdfBackend() {
     // A job still open when the backend goes away did not end: nothing is kept.
-    if (m_painter) abortJob();
+    if (m_painter || m_deferred) abortJob();
 }
 
 static QPageLayout layoutFor(const PageSetup& s) {
@@ -30,7 +65,19 @@ static QPageLayout layoutFor(const PageSetup& s) {
 }
 
 void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
-    if (m_painter) abortJob();
+    if (m_painter || m_deferred) abortJob();
+    if (PdfInBackground::active()) {
+        // Kept as recorded; a worker draws it when the job ends.
+        reservePath(m_path);
+        m_deferred.emplace();
+        m_deferred->deviceName = m_name;
+        m_deferred->docName = docName;
+        m_deferred->setup = setup;
+        m_deferred->pages.push_back(RecordedPage{setup, {}});
+        m_setup = setup;
+        m_pages = 1;
+        return;
+    }
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
@@ -52,6 +99,12 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
 }
 
 void PdfBackend::beginPage(const PageSetup& setup) {
+    if (m_deferred) {
+        m_deferred->pages.push_back(RecordedPage{setup, {}});
+        m_setup = setup;
+        ++m_pages;
+        return;
+    }
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_writer->setPageLayout(layoutFor(setup));
     m_writer->newPage();
@@ -60,6 +113,10 @@ void PdfBackend::beginPage(const PageSetup& setup) {
 }
 
 void PdfBackend::draw(const Item& item) {
+    if (m_deferred) {
+        m_deferred->pages.back().items.push_back(item);
+        return;
+    }
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_painter->save();
     m_painter->translate(std::round(m_setup.marginsTwips.left() / m_setup.twipsPerPixelX()),
@@ -69,10 +126,35 @@ void PdfBackend::draw(const Item& item) {
 }
 
 void PdfBackend::endJob() {
+    if (m_deferred) {
+        Recording job = std::move(*m_deferred);
+        m_deferred.reset();
+        job.ended = true;
+        if (!PdfInBackground::active()) {
+            // The background scope ended while this job was open: it is drawn here.
+            releasePath(m_path);
+            PdfBackend direct(m_path, m_dpi, m_name, m_margins);
+            replay(job, direct);
+            return;
+        }
+        // The path stays reserved until the worker has put the file there.
+        PdfInBackground::submit(std::move(job), m_path, m_dpi, m_name, m_margins);
+        return;
+    }
+    if (!m_painter) return;
+    endPainting();
+    commitFile();
+}
+
+void PdfBackend::endPainting() {
     if (!m_painter) return;
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
+}
+
+void PdfBackend::commitFile() {
+    if (!m_file) return;
     const bool ok = m_file->commit();
     m_file.reset();
     if (!ok) korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
@@ -83,12 +165,108 @@ void PdfBackend::abortJob() {
 }
 
 void PdfBackend::close() {
+    if (m_deferred) {
+        m_deferred.reset();
+        releasePath(m_path);
+    }
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
     if (m_file) m_file->cancelWriting();
     m_file.reset();
     m_pages = 0;
+}
+
+struct PdfInBackground::State {
+    QThreadPool pool;
+    std::mutex mutex;
+    std::condition_variable changed;
+    quint64 handedOver = 0; // tickets given, one per job
+    quint64 finished = 0;   // jobs done (file in place or failed), in ticket order
+    quint64 limit = 1;      // jobs recorded but not yet written, at most
+    std::optional<korvio::RuntimeError> failure;
+
+    void write(const Recording& job, const QString& path, int dpi, const QString& deviceName,
+               const QMarginsF& margins, quint64 ticket);
+};
+
+void PdfInBackground::State::write(const Recording& job, const QString& path, int dpi,
+                                   const QString& deviceName, const QMarginsF& margins, quint64 ticket) {
+    std::optional<korvio::RuntimeError> error;
+    // Drawn here, on the worker: no background scope lives on this thread.
+    PdfBackend pdf(path, dpi, deviceName, margins);
+    try {
+        pdf.beginJob(job.pages.front().setup, job.docName);
+        for (size_t i = 0; i < job.pages.size(); ++i) {
+            if (i > 0) pdf.beginPage(job.pages[i].setup);
+            for (const Item& it : job.pages[i].items)
+                pdf.draw(it);
+        }
+        pdf.endPainting();
+    } catch (const korvio::RuntimeError& e) {
+        error = e;
+    } catch (...) {
+        error = korvio::RuntimeError(korvio::err::PrinterError, korvio::errorText(korvio::err::PrinterError));
+    }
+    std::unique_lock lock(mutex);
+    // The file is put in place only after those of the jobs that ended before it.
+    changed.wait(lock, [&] { return finished == ticket; });
+    if (!error) {
+        try {
+            pdf.commitFile();
+        } catch (const korvio::RuntimeError& e) {
+            error = e;
+        }
+    } else {
+        pdf.abortJob();
+    }
+    releasePath(path);
+    if (error && !failure) failure = error;
+    ++finished;
+    changed.notify_all();
+}
+
+PdfInBackground::PdfInBackground(int threads) : m_state(std::make_unique<State>()), m_outer(t_background) {
+    if (threads <= 0) threads = std::max(1, QThread::idealThreadCount() - 1);
+    m_state->pool.setMaxThreadCount(threads);
+    // A few jobs waiting per writer keep them busy without holding a whole batch in memory.
+    m_state->limit = quint64(threads) * 4;
+    t_background = this;
+}
+
+PdfInBackground::~PdfInBackground() {
+    if (t_background == this) t_background = m_outer;
+    m_state->pool.waitForDone();
+}
+
+void PdfInBackground::finish() {
+    if (t_background == this) t_background = m_outer;
+    m_state->pool.waitForDone();
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->failure) {
+        const korvio::RuntimeError e = *m_state->failure;
+        m_state->failure.reset();
+        throw e;
+    }
+}
+
+bool PdfInBackground::active() {
+    return t_background != nullptr;
+}
+
+void PdfInBackground::submit(Recording job, const QString& path, int dpi, const QString& deviceName,
+                             const QMarginsF& margins) {
+    State& st = *t_background->m_state;
+    quint64 ticket = 0;
+    {
+        std::unique_lock lock(st.mutex);
+        st.changed.wait(lock, [&] { return st.handedOver - st.finished < st.limit; });
+        ticket = st.handedOver++;
+    }
+    auto shared = std::make_shared<Recording>(std::move(job));
+    st.pool.start([&st, shared, path, dpi, deviceName, margins, ticket] {
+        st.write(*shared, path, dpi, deviceName, margins, ticket);
+    });
 }
 
 } // namespace print

@@ -4,6 +4,7 @@
 #include "platform/print/Backend.h"
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPdfWriter;
@@ -36,7 +37,14 @@ class PdfBackend : public Backend {
     int pagesWritten() const { return m_pages; }
 
   private:
+    friend class PdfInBackground;
     void close();
+    // endJob in two steps: the drawing ended, then the file put in place.
+    void endPainting();
+    void commitFile();
+
+    // Set while the job is kept for a background writer instead of drawn here.
+    std::optional<Recording> m_deferred;
 
     QString m_path;
     int m_dpi;
@@ -48,5 +56,39 @@ class PdfBackend : public Backend {
     PageSetup m_setup;
     int m_pages = 0;
 };
+
+// While one lives on the thread that prints, each PDF job that ends is drawn into its file
+// by a worker thread, so that the next document can be laid out meanwhile (a batch of
+// independent documents). The files are the same, and they are put in place in the order
+// their jobs ended: when a run stops, the files before that point are there, as with
+// printing one by one. A job's write failure comes out of finish(), which waits for every
+// job; the destructor waits too but keeps quiet (the run has already failed).
+class PdfInBackground {
+  public:
+    // threads: the writers; 0 is one less than the machine's cores, at least one.
+    explicit PdfInBackground(int threads = 0);
+    ~PdfInBackground();
+    PdfInBackground(const PdfInBackground&) = delete;
+    PdfInBackground& operator=(const PdfInBackground&) = delete;
+
+    // Waits for every job handed over; throws the first write failure.
+    void finish();
+
+    // Whether a PDF job ending now on this thread goes to a background writer.
+    static bool active();
+    // Hands a recorded job over; blocks while too many are waiting to be written.
+    static void submit(Recording job, const QString& path, int dpi, const QString& deviceName,
+                       const QMarginsF& margins);
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> m_state;
+    PdfInBackground* m_outer = nullptr;
+};
+
+// Whether a file of that path exists or a background job is about to write one there: the
+// PDF file printer picks its file names with this.
+bool pdfPathTaken(const QString& path);
 
 } // namespace print

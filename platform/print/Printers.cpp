@@ -49,10 +49,15 @@ QString DefaultPrinterName() {
     return list.isEmpty() ? QString() : list.first().DeviceName;
 }
 
+bool namesPrinter(const QString& listed, const QString& asked) {
+    if (listed.compare(asked, Qt::CaseInsensitive) == 0) return true;
+    return listed == kPdfFilePrinter && asked.compare(kPdfFilePrinterFormerName, Qt::CaseInsensitive) == 0;
+}
+
 bool SetPrinter(const QString& deviceName) {
     auto prov = currentProvider();
     for (const PrinterInfo& info : prov->printers()) {
-        if (info.DeviceName.compare(deviceName, Qt::CaseInsensitive) != 0) continue;
+        if (!namesPrinter(info.DeviceName, deviceName)) continue;
         auto backend = prov->open(info.DeviceName);
         if (!backend) return false;
         printer().setDevice(std::move(backend));

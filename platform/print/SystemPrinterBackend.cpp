@@ -124,7 +124,7 @@ QString& pdfFolderSetting() {
     return folder;
 }
 
-// "PDF file": each job becomes a file of its own in the PDF folder, named after the
+// "PDF-tiedosto": each job becomes a file of its own in the PDF folder, named after the
 // document and the time it was printed.
 class PdfFilePrinter : public PdfBackend {
   public:
@@ -136,7 +136,7 @@ class PdfFilePrinter : public PdfBackend {
         dir.mkpath(QStringLiteral("."));
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString path = dir.filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
-        for (int n = 2; QFileInfo::exists(path); ++n)
+        for (int n = 2; pdfPathTaken(path); ++n)
             path = dir.filePath(name + QLatin1Char('_') + stamp + QLatin1Char('_') + QString::number(n) +
                                 QStringLiteral(".pdf"));
         setPath(path);

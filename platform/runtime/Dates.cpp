@@ -117,7 +117,8 @@ bool parseTime(Cursor& c, Parsed& p) {
         if (c.peek() == u'.' || c.peek() == u',') {
             ++c.i;
             int digits = 0;
-            while (!c.atEnd() && c.peek().isDigit()) {
+            // ASCII digits only: another script's digit is no digit of a time.
+            while (!c.atEnd() && c.peek() >= u'0' && c.peek() <= u'9') {
                 if (digits < 3) ms = ms * 10 + (c.peek().unicode() - u'0');
                 ++digits;
                 ++c.i;

@@ -10,11 +10,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <time.h>
 #include <sys/stat.h>
 
 namespace rt {
@@ -278,13 +281,20 @@ thread_local ReadCache* t_reads = nullptr;
 namespace {
 
 // The names of a folder as last listed, kept while the folder's change time stays the
-// same: a missing file that is asked for again and again (a layout's optional settings,
-// read per element) then costs a stat of the file and of its folder instead of a stat
-// per folder on the way and a listing.
+// same. A listing made well after the folder last changed is settled: any later change of
+// its names moves the folder's change time on, so the listing answers for every name of the
+// folder, present or missing, and a lookup costs one stat of the folder. (Right after a
+// change the file system clock may not have moved on yet; such a listing only answers for
+// names spelt otherwise, after the file itself was looked for.)
 struct Listing {
     qint64 changedNs = -1;
+    bool settled = false;
+    QSet<QString> names;              // as stored
     QHash<QString, QString> byFolded; // case-folded name -> the name as stored
 };
+
+// How long after its last change a folder's listing is trusted for missing names.
+constexpr qint64 kSettledNs = 2'000'000'000;
 
 QMutex& listingLock() {
     static QMutex m;
@@ -302,29 +312,56 @@ qint64 changeTimeNs(const QString& folder) {
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The stored name of `name` in the existing folder, compared without regard to case; ""
-// when there is none. `changedNs` is the folder's change time, just read.
-QString storedName(const QString& folder, qint64 changedNs, const QString& name) {
-    QMutexLocker lock(&listingLock());
+qint64 nowNs() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+Listing& listingOf(const QString& folder, qint64 changedNs, bool relist) {
     Listing& l = listings()[folder];
-    if (l.changedNs != changedNs) {
+    if (l.changedNs != changedNs || relist) {
+        const bool settled = nowNs() - changedNs > kSettledNs;
+        l.names.clear();
         l.byFolded.clear();
         const QStringList entries = QDir(folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         // The first in name order wins, as the walk below takes it.
         for (const QString& e : entries) {
+            l.names.insert(e);
             const QString folded = e.toCaseFolded();
             if (!l.byFolded.contains(folded)) l.byFolded.insert(folded, e);
         }
         l.changedNs = changedNs;
+        l.settled = settled;
         if (listings().size() > 256) {
             const Listing keep = l;
             listings().clear();
-            listings().insert(folder, keep);
-            return keep.byFolded.value(name.toCaseFolded());
+            return listings().insert(folder, keep).value();
         }
     }
+    return l;
+}
+
+// The name as stored of `name` in the existing folder when a settled listing can tell it:
+// the name itself when present, one spelt otherwise, or "" when there is none. Nothing
+// when the folder changed too lately to tell. `changedNs` is the folder's change time,
+// just read.
+std::optional<QString> settledName(const QString& folder, qint64 changedNs, const QString& name) {
+    QMutexLocker lock(&listingLock());
+    auto it = listings().find(folder);
+    const bool known = it != listings().end() && it->changedNs == changedNs && it->settled;
+    if (!known && nowNs() - changedNs <= kSettledNs) return std::nullopt;
+    const Listing& l = known ? *it : listingOf(folder, changedNs, true);
+    if (l.names.contains(name)) return name;
     return l.byFolded.value(name.toCaseFolded());
+}
+
+// The stored name of `name` in the existing folder, compared without regard to case; ""
+// when there is none.
+QString storedName(const QString& folder, qint64 changedNs, const QString& name) {
+    QMutexLocker lock(&listingLock());
+    return listingOf(folder, changedNs, false).byFolded.value(name.toCaseFolded());
 }
 
 } // namespace
@@ -340,9 +377,9 @@ QString findPath(const QString& path) {
 }
 
 static QString findPathUncached(const QString& path) {
-    if (path.isEmpty() || QFileInfo::exists(path)) return path;
-    // The usual case: the folder exists as written and only the file's own name may be
-    // spelt otherwise, or the file is missing.
+    if (path.isEmpty()) return path;
+    // The usual case: the folder exists as written and the file is there, or only its own
+    // name is spelt otherwise, or it is missing.
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash > 0 && slash + 1 < path.size()) {
         const QString folder = path.left(slash);
@@ -350,11 +387,15 @@ static QString findPathUncached(const QString& path) {
         if (name != u"." && name != u"..") {
             const qint64 changed = changeTimeNs(folder);
             if (changed >= 0) {
+                if (const std::optional<QString> known = settledName(folder, changed, name))
+                    return known->isEmpty() ? path : folder + u'/' + *known;
+                if (QFileInfo::exists(path)) return path;
                 const QString stored = storedName(folder, changed, name);
                 return stored.isEmpty() ? path : folder + u'/' + stored;
             }
         }
     }
+    if (QFileInfo::exists(path)) return path;
     const bool absolute = path.startsWith(u'/');
     const QStringList parts = path.split(u'/');
     QString built = absolute ? QStringLiteral("/") : QString();
@@ -468,11 +509,24 @@ QStringList readLines(const QString& path, CodePage cp) {
     return splitLines(readText(path, cp));
 }
 
+bool readsAsUtf8(const QByteArray& bytes) {
+    QByteArray b = bytes;
+    if (b.endsWith('\x1A')) b.chop(1);
+    return b.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(b);
+}
+
+QByteArray readFileBytes(const QString& path) {
+    return readBytes(path);
+}
+
 void writeText(const QString& path, const QString& text, CodePage cp) {
+    writeBytes(path, encode(text, cp));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
-    const QByteArray bytes = encode(text, cp);
     QSaveFile f(resolved);
     if (!f.open(QIODevice::WriteOnly)) raiseWriteFailure(f);
     if (f.write(bytes) != bytes.size()) raiseWriteFailure(f);

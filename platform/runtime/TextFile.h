@@ -39,6 +39,13 @@ QStringList splitLines(const QString& text);
 void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
 void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);
+// The file's bytes as they are (53 when missing), and a file replaced whole by bytes (the
+// old content stays if writing fails).
+QByteArray readFileBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+// True when a Windows-1252 reader takes these bytes as UTF-8 (the mark, or valid UTF-8
+// with letters beyond ASCII; a final Ctrl+Z aside).
+bool readsAsUtf8(const QByteArray& bytes);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job

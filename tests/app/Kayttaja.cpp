@@ -1,6 +1,10 @@
 #include "tests/app/Kayttaja.h"
 
 #include "app/Sovellus.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "platform/os/FakeOs.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +19,7 @@
 #include <QtTest/QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace kayttaja {
@@ -31,9 +36,35 @@ QAction* valikonKohta(QWidget* ikkuna, const QString& valikko, const QString& ko
     return nullptr;
 }
 
+// The way out the script takes: "valikko" (Tiedosto|Lopeta), "pulma" (Lopeta in the problem
+// window of a failed routine) or "paivitys" (Ohje|Päivitä ohjelma netistä).
+QString tapa = QStringLiteral("valikko");
+
+QAbstractButton* painike(QWidget* ikkuna, const QString& teksti) {
+    for (QAbstractButton* b : ikkuna->findChildren<QAbstractButton*>())
+        if (b->text() == teksti && b->isVisible()) return b;
+    return nullptr;
+}
+
 // One look at the screen: true when the script is over.
 bool katso(bool& lopetusValittu) {
     QWidget* modaali = QApplication::activeModalWidget();
+    if (auto* laatikko = qobject_cast<QMessageBox*>(modaali)) {
+        const QString t = laatikko->text();
+        if (t.startsWith(QStringLiteral("Tämä valinta lopettaa ohjelman ajon")) ||
+            t == QStringLiteral("Vahvista vielä lopetus") ||
+            t.startsWith(QStringLiteral("Ohjelma sammutetaan, jotta päivitys"))) {
+            laatikko->button(QMessageBox::Yes)->click();
+            return false;
+        }
+    }
+    if (modaali && !qobject_cast<QMessageBox*>(modaali) && !qobject_cast<QInputDialog*>(modaali)) {
+        // The problem window: its Lopeta.
+        if (QAbstractButton* lopeta = painike(modaali, QStringLiteral("&Lopeta"))) {
+            QTimer::singleShot(0, lopeta, &QAbstractButton::click);
+            return false;
+        }
+    }
     if (auto* kysymys = qobject_cast<QInputDialog*>(modaali)) {
         // The worker's name for the time stamps: left empty.
         QTest::keyClick(kysymys, Qt::Key_Return);
@@ -52,7 +83,19 @@ bool katso(bool& lopetusValittu) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         QWidget* ikkuna = w;
         if (!ikkuna->isVisible() || !ikkuna->windowTitle().endsWith(QStringLiteral(" - Yritykset"))) continue;
-        if (QAction* lopeta = valikonKohta(ikkuna, QStringLiteral("&Tiedosto"), QStringLiteral("&Lopeta"))) {
+        if (tapa == QLatin1String("pulma")) {
+            // A routine fails: the error logger shows the problem window.
+            lopetusValittu = true;
+            QTimer::singleShot(0, [] {
+                EuroBasYht2::suojattu(1, QStringLiteral("testi"), QStringLiteral("kaatuva"),
+                                      [] { korvio::raise(korvio::err::InvalidProcedureCall); });
+            });
+            continue;
+        }
+        const QString valikko = tapa == QLatin1String("paivitys") ? QStringLiteral("&Ohje") : QStringLiteral("&Tiedosto");
+        const QString kohta =
+            tapa == QLatin1String("paivitys") ? QStringLiteral("&Päivitä ohjelma netistä") : QStringLiteral("&Lopeta");
+        if (QAction* lopeta = valikonKohta(ikkuna, valikko, kohta)) {
             lopetusValittu = true;
             // Picked the way the menu does it: the action is triggered from the event loop.
             QTimer::singleShot(0, lopeta, &QAction::trigger);
@@ -66,11 +109,20 @@ bool katso(bool& lopetusValittu) {
 int ajaOhjelma(int argc, char** argv) {
     // The program sees its own name and whatever follows "--ohjelma".
     std::vector<char*> args{argv[0]};
-    for (int i = 2; i < argc; ++i)
+    int i = 2;
+    if (argc > 2 && std::strncmp(argv[2], "--tapa=", 7) == 0) tapa = QString::fromLatin1(argv[i++] + 7);
+    for (; i < argc; ++i)
         args.push_back(argv[i]);
+    // The update path opens the download page in the browser: recorded, never opened.
+    static os::FakeOs* selain = nullptr;
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);
     return Sovellus::aja(n, args.data(), [] {
+        if (tapa == QLatin1String("paivitys")) {
+            selain = new os::FakeOs;
+            // The maker's site, as an installation configures it.
+            Globaalit::gTukisivusto = QStringLiteral("https://tuki.example.fi/");
+        }
         auto* kello = new QElapsedTimer;
         kello->start();
         auto* lopetusValittu = new bool(false);

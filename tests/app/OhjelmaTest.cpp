@@ -6,12 +6,18 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-TEST(Ohjelma, TiedostoLopetaPaattaaOhjelmanTilaan0) {
-    QProcess ohjelma;
-    ohjelma.setProcessChannelMode(QProcess::ForwardedChannels);
-    ohjelma.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ohjelma")});
-    ASSERT_TRUE(ohjelma.waitForStarted());
-    ASSERT_TRUE(ohjelma.waitForFinished(120000));
-    EXPECT_EQ(ohjelma.exitStatus(), QProcess::NormalExit) << "the program crashed";
-    EXPECT_EQ(ohjelma.exitCode(), 0);
+// Every way out of the program takes the orderly path: Tiedosto|Lopeta, Lopeta in the
+// problem window of a failed routine, and the update from the Ohje menu.
+TEST(Ohjelma, JokainenLopetustapaPaattaaOhjelmanTilaan0) {
+    for (const char* tapa : {"valikko", "pulma", "paivitys"}) {
+        SCOPED_TRACE(tapa);
+        QProcess ohjelma;
+        ohjelma.setProcessChannelMode(QProcess::ForwardedChannels);
+        ohjelma.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--ohjelma"), QStringLiteral("--tapa=") + QString::fromLatin1(tapa)});
+        ASSERT_TRUE(ohjelma.waitForStarted());
+        ASSERT_TRUE(ohjelma.waitForFinished(120000));
+        EXPECT_EQ(ohjelma.exitStatus(), QProcess::NormalExit) << "the program crashed";
+        EXPECT_EQ(ohjelma.exitCode(), 0);
+    }
 }

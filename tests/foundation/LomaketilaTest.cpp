@@ -111,6 +111,33 @@ TEST_F(Lomaketila, FormStateIsWrittenInCreationOrderAndReadBack) {
     EXPECT_FALSE(g.optLaji[0].Value());
 }
 
+// Texts that Windows-1252 cannot hold, or whose Windows-1252 bytes would be taken for UTF-8,
+// come back as they were typed; a plain file stays Windows-1252.
+TEST_F(Lomaketila, FormStateKeepsEveryTextItCanHold) {
+    const QString path = company + "valinnat.oma";
+    const struct {
+        const char* nimi;
+        const char* muistio;
+    } cases[] = {{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "x"}, {"\xC3\x83\xC2\xA4", "rivi 1\xC3\x82\r\nrivi 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nimi);
+        auto& f = forms::instance<frmValinnat>();
+        f.txtNimi.setText(QString::fromUtf8(c.nimi));
+        f.txtMuistio.setText(QString::fromUtf8(c.muistio));
+        EuroBasYht2::se_TallennaFormi(path, f);
+        f.Unload();
+        auto& g = forms::instance<frmValinnat>();
+        EuroBasYht2::se_LueFormi(path, g);
+        EXPECT_EQ(g.txtNimi.Text(), QString::fromUtf8(c.nimi));
+        EXPECT_EQ(g.txtMuistio.Text(), QString::fromUtf8(c.muistio));
+        g.Unload();
+    }
+    auto& f = forms::instance<frmValinnat>();
+    f.txtNimi.setText(QString::fromUtf8("\xC3\x84ij\xC3\xA4l\xC3\xA4"));
+    EuroBasYht2::se_TallennaFormi(path, f);
+    EXPECT_TRUE(readBytes(path).startsWith("txtNimi = \xC4ij\xE4l\xE4\r\n"));
+}
+
 TEST_F(Lomaketila, ReadingFollowsTheClassicRules) {
     auto& f = forms::instance<frmValinnat>();
     f.cboLista.setListIndex(0);
@@ -225,6 +252,37 @@ TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows) {
     // A missing file changes nothing for this product.
     EuroBasYhteinen::se_LueIkkunoidenPaikat("osmdikk.oma");
     EXPECT_EQ(asiakas.geometry(), (forms::Geometry{10, 20, 3000, 2000}));
+}
+
+// A stored number past the integer range reads as if it were absent: a shown column gets
+// the default width, a hidden one 0, and a window keeps its place; nothing is wrapped.
+TEST_F(Lomaketila, StoredNumbersOutOfRangeReadAsAbsent) {
+    forms::instance<frmMDI>().Show();
+    auto& f = forms::instance<frmValinnat>();
+    auto& tuote = forms::instance<frmTuote>();
+    for (const char* luku : {"3000000000", "-3000000000", "2147483648", "9E+99"}) {
+        SCOPED_TRACE(luku);
+        const QByteArray l(luku);
+        f.grdEka.setColumnCount(3);
+        for (int n = 0; n < 3; ++n)
+            f.grdEka.Columns(n).setWidth(700);
+        writeBytes(company + "grid.oma", "LEVEYS0 = " + l + "\r\nN\xC4KYY0 = 0\r\nLEVEYS1 = " + l +
+                                             "\r\nN\xC4KYY1 = -1\r\nLEVEYS2 = 2147483647\r\nN\xC4KYY2 = 0\r\n");
+        EuroBasYht2::se_LueGridLeveydet(f, company + "grid.oma");
+        EXPECT_EQ(f.grdEka.Columns(0).Width(), 1500);
+        EXPECT_EQ(f.grdEka.Columns(1).Width(), 0);
+        EXPECT_FALSE(f.grdEka.Columns(1).Visible());
+        EXPECT_EQ(f.grdEka.Columns(2).Width(), 2147483647); // the largest that fits is kept
+
+        tuote.setWindowState(forms::vbNormal);
+        tuote.Move(100, 200, 5000, 4000);
+        writeBytes(company + "mymdikk.oma", "frmTuote.WindowState = 0\r\nfrmTuote.Height = " + l +
+                                                "\r\nfrmTuote.Left = 50\r\nfrmTuote.Top = 60\r\nfrmTuote.Width = 4500\r\n");
+        EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
+        EXPECT_EQ(tuote.geometry(), (forms::Geometry{100, 200, 5000, 4000}));
+    }
+    EXPECT_TRUE(h->shownBoxes().isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(Lomaketila, ControlIndexText) {

@@ -68,7 +68,48 @@ TEST_F(SettingsFile, WriterCreatesReplacesTheFirstOrAppends)
     writeBytes(path, "A = 1\nB = 2\nA = 3");
     se_IniKirjoita(path, "", "A", "uusi");
     se_IniKirjoita(path, "", "C", "4");
-    EXPECT_EQ(readBytes(path), QByteArray("A = uusi\r\nB = 2\r\nA = 3\r\nC = 4\r\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("A = uusi\nB = 2\nA = 3\nC = 4\n"));
+}
+
+TEST_F(SettingsFile, WriterKeepsEveryOtherLineByteForByteAndUtf8AsUtf8)
+{
+    const QString path = company + "koodaus.oma";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    } const cases[] = {
+        // A file saved as UTF-8 stays UTF-8, and a value outside Windows-1252 is kept.
+        {"UTF-8 file", "NIMI = \xC3\x84ij\xC3\xA4\r\nLOGO = vanha.png\r\nLOPPU = \xE2\x82\xAC\r\n", "LOGO",
+         "\xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png",
+         "NIMI = \xC3\x84ij\xC3\xA4\r\nLOGO = \xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png\r\nLOPPU = \xE2\x82\xAC\r\n"},
+        {"UTF-8 mark and a line appended", "\xEF\xBB\xBF" "A = \xC3\xA4\r\n", "B", "\xC3\xB6",
+         "\xEF\xBB\xBF" "A = \xC3\xA4\r\nB = \xC3\xB6\r\n"},
+        // A Windows-1252 file stays Windows-1252 for a value it can hold; its other lines,
+        // their line ends and the final Ctrl+Z are untouched.
+        {"Windows-1252 file", "A = \xC4\nLOGO = x\r\nC = \x80\rD = 1\x1A", "LOGO", "\xC3\xB6",
+         "A = \xC4\nLOGO = \xF6\r\nC = \x80\rD = 1\x1A"},
+        // A value Windows-1252 cannot hold turns the file into UTF-8, every text kept.
+        {"Windows-1252 file, value beyond it", "A = \xC4\r\nLOGO = x\r\n", "LOGO", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+         "A = \xC3\x84\r\nLOGO = \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"},
+        // Windows-1252 bytes that would read back as UTF-8 letters are written as UTF-8.
+        {"ASCII file, value that would read as UTF-8", "A = 1\r\n", "B", "\xC3\x83\xC2\xA4",
+         "A = 1\r\nB = \xC3\x83\xC2\xA4\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.before);
+        se_IniKirjoita(path, "", c.key, QString::fromUtf8(c.value));
+        EXPECT_EQ(readBytes(path), c.after);
+        EXPECT_EQ(fe_LueIni(path, "", c.key), QString::fromUtf8(c.value));
+    }
+    // A new file takes UTF-8 only when the value needs it.
+    QFile::remove(path);
+    se_IniKirjoita(path, "", "LOGO", QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png"));
+    EXPECT_EQ(fe_LueIni(path, "", "LOGO"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA-logo.png"));
+    EXPECT_EQ(loggedReports(), 0);
 }
 
 TEST_F(SettingsFile, WriterNeitherTrimsNorIgnoresCaseSoReadersKeepTheOldValue)

@@ -129,6 +129,18 @@ TEST_F(Leikepoyta, FailingPasteKeepsNoneOfItsRecords) {
     EXPECT_EQ(rs.RecordCount(), 1);
 }
 
+// A number past the double range cannot be stored: the paste stops at its line and keeps
+// nothing, rather than storing 0 in its place.
+TEST_F(Leikepoyta, NumberThatCannotBeReadStopsThePaste) {
+    db::Recordset rs = taulu("A TEXT(10), Luku DOUBLE", {{"vanha", 1.5}});
+    fake.clipboard = "a\t2\r\nb\t2e308\r\nc\t3\r\n";
+    EuroBasYht2::se_RsLeikepoydalta(rs, true);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last().koodi, 2015);
+    EXPECT_EQ(reports.last().rutiini, "Rivillä:2");
+    EXPECT_EQ(rivit("T"), (QList<QStringList>{{"vanha", "1,5"}}));
+}
+
 TEST_F(Leikepoyta, LinesPastedAsProductNames) {
     db::Recordset rs = taulu("Nimike TEXT(8), Kpl LONG", {});
     fake.clipboard = "abc\tdef\r\n\npitkä nimike tässä\r\n";

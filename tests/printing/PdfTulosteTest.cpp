@@ -1,4 +1,5 @@
-// Layouts printed through the own-layout print to real PDF files on the "PDF file" printer:
+// Layouts printed through the own-layout print to real PDF files on the "PDF-tiedosto" printer
+// (the layout below names it by its former name, "PDF file", as older layout files do):
 // pages, embedded fonts and word positions read back with poppler's tools. With the
 // environment variable KORVIO_TULOSTEKANSIO set the files are also copied there.
 #include "tests/printing/TulostusFixture.h"

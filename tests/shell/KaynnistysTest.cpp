@@ -197,6 +197,36 @@ TEST_F(KaynnistysTest, EmptyDataRootOffersOnlyANewCompany) {
     ASSERT_TRUE(Aloitus::Main());
     EXPECT_FALSE(lista().cmdSiirryYritykseen.Visible());
     EXPECT_TRUE(lista().cmdLuoUusiYritys.Default());
+    // Enter on the empty list starts a new company.
+    bool aloitettu = false;
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        aloitettu = true;
+        h->click(d.cmdPeruuta);
+    });
+    EXPECT_EQ(forms::ActiveControl(), &lista().grdYritykset);
+    h->press(forms::vbKeyReturn);
+    EXPECT_TRUE(aloitettu);
+}
+
+// A data root far down a long path reads whole before the folder box: nothing of the dialog
+// lies over another control or beyond its edge.
+TEST_F(KaynnistysTest, NewCompanyDialogShowsALongDataRootWhole) {
+    ASSERT_TRUE(Aloitus::Main());
+    gDataKansio = "/home/kayttaja/Yhteiset tiedostot/Korvio Tilaustenkäsittely/yritysten tiedot/";
+    bool nahty = false;
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        nahty = true;
+        const forms::Label& polku = d.lblAppPath;
+        EXPECT_EQ(polku.Caption(), gDataKansio);
+        EXPECT_GE(polku.Width(), d.TextWidth(gDataKansio));
+        EXPECT_LE(polku.Left() + polku.Width(), d.txtHakemisto.Left());
+        EXPECT_GE(polku.Left(), d.lblHakemisto.Left() + d.TextWidth(d.lblHakemisto.Caption()));
+        for (const forms::Control* c : d.Controls())
+            EXPECT_LE(c->Left() + c->Width(), d.ScaleWidth()) << c->Name().toStdString();
+        h->click(d.cmdPeruuta);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    EXPECT_TRUE(nahty);
 }
 
 TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatabase) {

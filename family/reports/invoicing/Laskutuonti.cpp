@@ -93,7 +93,8 @@ void lisaaRivi(frmOstotilaus& w, const QStringList& r) {
     w.grdTuoterivit.Refresh();
 }
 
-void tuoLasku(frmOstotilaus& w, const Lasku& l, bool versio12, Tekstituonti::Osapuolirekisteri& rekisteri) {
+// True when the invoice was stored.
+bool tuoLasku(frmOstotilaus& w, const Lasku& l, bool versio12, Tekstituonti::Osapuolirekisteri& rekisteri) {
     forms::DoEvents();
     // Of the three header values only a date in the second becomes the document's date; the
     // invoice window's other header values have no place in this window.
@@ -109,8 +110,10 @@ void tuoLasku(frmOstotilaus& w, const Lasku& l, bool versio12, Tekstituonti::Osa
         lisaaRivi(w, r);
     LsTiedosto::TallennaUudetTuotteet(QStringLiteral("silmukassa"));
     Syotto::LaskeSummat();
-    w.TallennaOstotilaus(true);
+    // Every document draws its identifier through the ordinary save, in its own transaction.
+    const bool tallennettu = Tallennus::TallennaOstotilaus(w, true);
     Asiakirjalajit::UusiOstotilausSilmukassa(w);
+    return tallennettu;
 }
 
 // The batch's end, whatever way it ends: the register windows' column layouts back, the end
@@ -241,7 +244,6 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         Tekstituonti::Osapuolirekisteri rekisteri(kanta, Tekstituonti::toimittajapuoli());
         Asiakirjalajit::UusiOstotilaus(w);
         Aloitus::gSilmukassa = true;
-        LsGlobaalit::gSilmukkaTunniste = LsTiedosto::VarmastiVapaaOstotilausTunniste().toInt();
         alkoi = true;
         TmvGlobaalit::TuontiAlkaa();
         // The batch's connections: the documents' headers and rows the numbering reads, and
@@ -250,9 +252,7 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         LsGlobaalit::gSilmukkaRivit = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
         maksuehdot = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
         for (const Lasku& l : tiedosto.laskut) {
-            const int ennen = LsGlobaalit::gSilmukkaTunniste;
-            tuoLasku(w, l, tiedosto.versio12, rekisteri);
-            if (LsGlobaalit::gSilmukkaTunniste != ennen) ++tallennettu;
+            if (tuoLasku(w, l, tiedosto.versio12, rekisteri)) ++tallennettu;
         }
     } catch (...) {
         lopetaTuonti(w, alkoi, maksuehdot);

@@ -2,6 +2,7 @@
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/FormsInternal.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/qt/QtInternal.h"
 #include "platform/forms/qt/QtWindows.h"
@@ -221,6 +222,17 @@ int toShift(Qt::KeyboardModifiers m) {
     return s;
 }
 
+QChar accessLetter(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return {};
+    // Qt names a letter key by its capital letter's code point, whatever the layout.
+    const int k = e->key();
+    if (k > 0 && k <= 0xFFFF && QChar(k).isLetterOrNumber()) return QChar(k).toUpper();
+    const QString t = e->text();
+    if (t.size() == 1 && t[0].isLetterOrNumber()) return t[0].toUpper();
+    return {};
+}
+
 QStringList toQtFilters(const QString& classicFilter) {
     QStringList out;
     static const QRegularExpression tail(QStringLiteral("\\(([^()]*)\\)\\s*$"));
@@ -362,20 +374,51 @@ void QtBackend::formActivated(Form& form) {
                 ~Forward() { WidgetView::s_comingForward = nullptr; }
             } forward(&form);
             sub->mdiArea()->setActiveSubWindow(sub);
-            // The widget focus goes to the window's own focused control.
-            if (Control* own = form.ActiveControl(); own && own->view() && own->isFocusable())
-                own->notify(Prop::Focus);
         }
+        // The child window comes forward with its main window (a dialog over it may just have
+        // closed), and the widget focus goes to the window's own focused control.
+        if (QWidget* top = sub->window(); top && !top->isActiveWindow() && !QApplication::activeModalWidget()) {
+            top->raise();
+            top->activateWindow();
+        }
+        if (Control* own = form.ActiveControl(); own && own->view() && own->isFocusable())
+            own->notify(Prop::Focus);
     } else if (!f->isActiveWindow()) {
         f->raise();
         f->activateWindow();
     }
 }
 
+void QtBackend::restoreFocus() {
+    // After a dialog or box of Qt's own, or a modal window of the program, has closed, the
+    // window the model holds active comes forward again with the focus on its own control,
+    // or on its first one. Without this the window system may hand the activation to a
+    // window with no focused widget, where no key but the menu bar's reaches the model.
+    Form* f = ActiveForm();
+    if (!f || !f->isLoaded() || !f->Visible()) return;
+    auto* v = viewOf(*f);
+    if (!v || !v->frameWidget()) return;
+    QWidget* top = v->frameWidget()->window();
+    // Another modal window still up keeps the focus; the box may have stood over this one.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) return;
+    Control* own = f->ActiveControl();
+    if (!own || !own->isFocusable()) {
+        if (Control* first = FocusOps::firstFocusable(*f)) FocusOps::moveFocus(*first);
+        if (ActiveForm() != f) return;
+        own = f->ActiveControl();
+    }
+    if (top && top->isVisible()) {
+        top->raise();
+        top->activateWindow();
+    }
+    if (own && own->view() && own->isFocusable()) own->notify(Prop::Focus);
+}
+
 void QtBackend::runModal(Form& form) {
     auto* v = viewOf(form);
     if (!v || !form.isLoaded() || !form.Visible()) return;
     v->runModal();
+    restoreFocus();
 }
 
 // The title in a bold title-bar font, with room for the frame's icon and buttons, within the
@@ -454,6 +497,7 @@ int QtBackend::msgBox(const MsgBoxRequest& r) {
     box.setDefaultButton(buttons[def].qt);
     fitTitle(box);
     const int result = box.exec();
+    restoreFocus();
     for (const B& b : buttons)
         if (result == b.qt) return b.answer;
     // Closed with Esc or the title bar: Cancel where there is one, else the only button.
@@ -468,7 +512,9 @@ std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r) {
     dlg.setLabelText(QString(r.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dlg.setTextValue(r.defaultText);
     dlg.setMinimumWidth(titleWidth(dlg.windowTitle()));
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = dlg.exec();
+    restoreFocus();
+    if (result != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }
 
@@ -489,7 +535,9 @@ std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r
     if (dir.isEmpty() && !r.fileName.isEmpty()) dir = QFileInfo(r.fileName).path();
     if (!dir.isEmpty()) dlg.setDirectory(dir);
     if (!r.fileName.isEmpty()) dlg.selectFile(QFileInfo(r.fileName).fileName());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const int result = dlg.exec();
+    restoreFocus();
+    if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return FileDialogResult{dlg.selectedFiles().first(),
                             static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1};
 }
@@ -498,6 +546,7 @@ bool QtBackend::fontDialog(FontDialogRequest& r) {
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, toQFont(r.font), dialogParent(), QString(),
                                          QFontDialog::DontUseNativeDialog);
+    restoreFocus();
     if (!ok) return false;
     r.font = fromQFont(f);
     return true;
@@ -508,6 +557,7 @@ bool QtBackend::colorDialog(int& color, int flags) {
     const QColor initial = toQColor(color);
     const QColor c = QColorDialog::getColor(initial.isValid() ? initial : Qt::black, dialogParent(),
                                             QString(), QColorDialog::DontUseNativeDialog);
+    restoreFocus();
     if (!c.isValid()) return false;
     color = fromQColor(c);
     return true;
@@ -521,7 +571,9 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r) {
     QPrintDialog dlg(&printer, dialogParent());
     if (r.maxPage > 0) dlg.setMinMax(r.minPage, r.maxPage);
     if (r.fromPage > 0) printer.setFromTo(r.fromPage, r.toPage);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    const int result = dlg.exec();
+    restoreFocus();
+    if (result != QDialog::Accepted) return false;
     r.copies = printer.copyCount();
     r.fromPage = printer.fromPage();
     r.toPage = printer.toPage();
@@ -533,6 +585,7 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r) {
 std::optional<QString> QtBackend::folderDialog(const QString& title, const QString& startDir) {
     const QString dir = QFileDialog::getExistingDirectory(
         dialogParent(), title, startDir, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    restoreFocus();
     if (dir.isEmpty()) return std::nullopt;
     return dir;
 }
@@ -551,6 +604,11 @@ void QtBackend::popupMenu(Form& form, Menu& menu) {
         QObject::connect(a, &QAction::triggered, &popup, [m] { input::menuPicked(*m); });
     }
     popup.exec(QCursor::pos());
+}
+
+void QtBackend::openMenu(Form& form, Menu& menu) {
+    auto* v = viewOf(form);
+    if (!v || !v->openTopMenu(menu)) Backend::openMenu(form, menu);
 }
 
 void QtBackend::doEvents() {
@@ -583,6 +641,10 @@ Geometry QtBackend::screenArea() const {
     if (!s) return Backend::screenArea();
     const QRect r = s->availableGeometry();
     return Geometry{toTwips(r.x()), toTwips(r.y()), toTwips(r.width()), toTwips(r.height())};
+}
+
+int QtBackend::textWidth(const Font& font, const QString& text) const {
+    return toTwips(QFontMetrics(toQFont(font)).horizontalAdvance(text));
 }
 
 int QtBackend::twipsPerPixel() const {

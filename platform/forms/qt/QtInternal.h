@@ -22,6 +22,9 @@ QCursor toCursor(int pointer);
 // Key code and shift state of a Qt key event in the classic numbering; 0 for keys that have none.
 int toKeyCode(const QKeyEvent* e);
 int toShift(Qt::KeyboardModifiers m);
+// The letter of an Alt+letter key event (any letter or digit the keyboard types, Ä and Ö
+// of a Finnish keyboard too), upper case; a null QChar for other keys and with Ctrl.
+QChar accessLetter(const QKeyEvent* e);
 // "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" as Qt's name filters.
 QStringList toQtFilters(const QString& classicFilter);
 // How wide (pixels) a dialog must be for the window manager to show its whole title.

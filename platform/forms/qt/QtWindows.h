@@ -42,6 +42,9 @@ class FormView : public QObject, public View {
     void dispose();
     void scheduleMenuRebuild();
     void refreshMainMenu();
+    // Opens the menu of the menu bar that shows this form's menus; false when it is not on
+    // a bar that is drawn.
+    bool openTopMenu(Menu& menu);
 
     void changed(Prop what) override;
     void detached() override;
@@ -57,6 +60,11 @@ class FormView : public QObject, public View {
     void syncAll();
     void applyStyle();
     void applyGeometry();
+    // The size a window's shown controls take, and `inner` grown so that they fit (with the
+    // window's own bars, `around`, beside them), no larger than `room`.
+    QSize controlsExtent() const;
+    QSize fitToControls(QSize inner, QSize around, QSize room) const;
+    void placeOverOpener();
 
     Form& m_form;
     QtBackend& m_backend;
@@ -67,6 +75,7 @@ class FormView : public QObject, public View {
     QPointer<QMdiSubWindow> m_sub;
     QPointer<QMenuBar> m_menuBar;
     std::vector<QMenu*> m_topMenus;
+    std::vector<Menu*> m_topMenuControls; // the Menu of each of m_topMenus
     QEventLoop* m_loop = nullptr;
     bool m_alive = true;
     bool m_updating = false;
@@ -98,12 +107,17 @@ class QtBackend : public Backend {
     bool printerDialog(PrinterDialogRequest& request) override;
     std::optional<QString> folderDialog(const QString& title, const QString& startDir) override;
     void popupMenu(Form& form, Menu& menu) override;
+    void openMenu(Form& form, Menu& menu) override;
     void doEvents() override;
     void post(std::function<void()> work) override;
     void setMousePointer(int pointer) override;
     void beep() override;
     Geometry screenArea() const override;
+    int textWidth(const Font& font, const QString& text) const override;
     int twipsPerPixel() const override;
+
+    // Brings the active window forward with the widget focus on its own focused control.
+    void restoreFocus();
 
   private:
     FormView* viewOf(Form& form) const;

@@ -109,10 +109,11 @@ void WidgetView::changed(Prop what) {
         m_widget->setToolTip(m_control.ToolTipText());
         break;
     case Prop::Focus:
-        if (m_widget->window()->isActiveWindow() || !m_widget->window()->isVisible())
-            m_widget->setFocus(Qt::OtherFocusReason);
-        else
-            m_widget->setFocus(Qt::OtherFocusReason);
+        // The model moves the focus for the keyboard (Tab, access keys, Enter, the windows'
+        // own key commands): the window shows where it is, as Qt does after Tab, so that a
+        // button with the focus has its frame.
+        m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        m_widget->setFocus(Qt::OtherFocusReason);
         break;
     case Prop::ZOrder:
         m_widget->raise();
@@ -144,11 +145,10 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         if (!firstToSee(watched, event)) return false;
-        // Keys come to the model's dispatcher first; it runs the menu shortcuts itself.
+        // Keys come to the model's dispatcher first; it runs the menu shortcuts and the access
+        // keys itself, those of the menu bar too, so that Qt's bar never takes one for itself.
         auto* ke = static_cast<QKeyEvent*>(event);
-        // Alt and a menu's letter opens that menu of the menu bar natively.
-        if ((ke->modifiers() & Qt::AltModifier) && opensMenu(form, toKeyCode(ke))) return false;
-        if (toKeyCode(ke) != 0 || !ke->text().isEmpty()) event->accept();
+        if (toKeyCode(ke) != 0 || !ke->text().isEmpty() || !accessLetter(ke).isNull()) event->accept();
         return false;
     }
     case QEvent::KeyPress: {
@@ -221,18 +221,18 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool WidgetView::opensMenu(Form& form, int keyCode) {
-    if (keyCode < vbKey0 || keyCode > vbKeyZ) return false;
-    return accessKeyMenu(form, QChar(keyCode)) != nullptr;
-}
-
 bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke) {
     const int kc = toKeyCode(ke);
     const int shift = toShift(ke->modifiers());
     const QString text = ke->text();
     const int ascii = text.size() == 1 ? text[0].unicode() : 0;
-    if (kc == 0 && ascii == 0) return false;
     QPointer<WidgetView> self(this);
+    // Alt with a letter that has no classic key code is an access key all the same.
+    if (const QChar letter = accessLetter(ke); !letter.isNull() && accessKeyLetter(kc).isNull()) {
+        if (input::accessKey(form, letter)) return true;
+        if (!self || !m_alive) return true;
+    }
+    if (kc == 0 && ascii == 0) return false;
     // The widget with Qt's focus is where the user types: the model's focus follows it.
     if (m_control.canFocus() && form.ActiveControl() != &m_control) {
         input::focus(m_control);

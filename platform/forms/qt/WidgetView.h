@@ -54,7 +54,6 @@ class WidgetView : public QObject, public View {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool handleKeyPress(Form& form, QKeyEvent* event);
-    static bool opensMenu(Form& form, int keyCode);
     void insertText(const QString& text);
     // Set while the view writes to its widget, so the widget's change signals are not taken
     // for the user's edits.

@@ -3,6 +3,7 @@
 #include "platform/forms/qt/QtWindows.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Keys.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/qt/QtInternal.h"
 #include "platform/forms/qt/WidgetView.h"
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace forms::qt {
 
@@ -255,12 +258,14 @@ void FormView::rebuildMenus() {
     for (QMenu* q : m_topMenus)
         delete q;
     m_topMenus.clear();
+    m_topMenuControls.clear();
     for (Menu* m : m_form.menus()) {
         auto* q = new QMenu(m->Caption());
         q->setToolTipsVisible(true);
         new MenuView(*m, q->menuAction(), q, this);
         addMenuItems(q, *m, this);
         m_topMenus.push_back(q);
+        m_topMenuControls.push_back(m);
     }
     if (m_form.MDIChild()) {
         if (auto* main = m_backend.mainView()) main->refreshMainMenu();
@@ -274,8 +279,27 @@ void FormView::rebuildMenus() {
 
 void FormView::fillMenuBar(QMenuBar* bar, const std::vector<QMenu*>& menus) {
     bar->clear();
+    // A hidden menu is left off the bar: Qt would still give it the access key of its
+    // caption, and a window may hold two menus of one caption, one of them hidden.
     for (QMenu* q : menus)
-        bar->addMenu(q);
+        if (q->menuAction()->isVisible()) bar->addMenu(q);
+}
+
+bool FormView::openTopMenu(Menu& menu) {
+    if (!m_alive) return false;
+    QMenuBar* bar = m_menuBar;
+    if (m_sub)
+        if (auto* main = m_backend.mainView()) bar = main->m_menuBar;
+    if (!bar || !bar->isVisible()) return false;
+    for (size_t i = 0; i < m_topMenuControls.size() && i < m_topMenus.size(); ++i) {
+        if (m_topMenuControls[i] != &menu) continue;
+        QAction* a = m_topMenus[i]->menuAction();
+        if (!bar->actions().contains(a) || !a->isVisible() || !a->isEnabled()) return false;
+        // Opening the menu raises its Click (aboutToShow), as a click on the bar does.
+        bar->setActiveAction(a);
+        return true;
+    }
+    return false;
 }
 
 void FormView::refreshMainMenu() {
@@ -315,6 +339,38 @@ void FormView::applyStyle() {
     m_window->setWindowFlags(flags);
 }
 
+QSize FormView::controlsExtent() const {
+    // As far right and down as a shown control of the window reaches, with as much room
+    // beyond it as the leftmost and topmost controls keep from the edges.
+    int right = 0, bottom = 0, left = INT_MAX, top = INT_MAX;
+    for (QObject* o : m_content->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isHidden() || w->isWindow()) continue;
+        const QRect r = w->geometry();
+        if (r.width() <= 0 || r.height() <= 0) continue;
+        right = std::max(right, r.x() + r.width());
+        bottom = std::max(bottom, r.y() + r.height());
+        left = std::min(left, r.x());
+        top = std::min(top, r.y());
+    }
+    if (right <= 0 || bottom <= 0) return {};
+    return {right + std::clamp(left, 2, 12), bottom + std::clamp(top, 2, 12)};
+}
+
+QSize FormView::fitToControls(QSize inner, QSize around, QSize room) const {
+    // A window is at least as large as its controls need (with `around` them the bars that
+    // share its inside, such as its menu bar), within the room it can have.
+    if (m_main || m_form.WindowState() != vbNormal) return inner;
+    const QSize extent = controlsExtent();
+    if (extent.isEmpty() || room.width() <= 0 || room.height() <= 0) return inner;
+    const QSize need = extent + around;
+    QSize out = inner;
+    if (inner.width() < need.width()) out.setWidth(std::max(inner.width(), std::min(need.width(), room.width())));
+    if (inner.height() < need.height())
+        out.setHeight(std::max(inner.height(), std::min(need.height(), room.height())));
+    return out;
+}
+
 void FormView::applyGeometry() {
     // The model's Width and Height include the frame; Qt sizes the inside.
     const Geometry& g = m_form.geometry();
@@ -326,22 +382,60 @@ void FormView::applyGeometry() {
     if (!m_sub && !m_main && fixed && !m_form.Caption().isEmpty())
         inner.setWidth(std::max(inner.width(), titleWidth(m_form.Caption())));
     QPoint pos(toPixels(g.Left), toPixels(g.Top));
-    if (!m_sub && !m_main && m_form.StartUpPosition() == 2 && !m_placed)
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect r = s->availableGeometry();
-            pos = r.center() - QPoint(inner.width() / 2, inner.height() / 2);
-        }
     QWidget* frame = frameWidget();
     if (m_sub) {
-        // A child window's place and size are those of its frame in the main window.
-        m_sub->setGeometry(
-            QRect(pos, QSize(std::max(1, toPixels(g.Width)), std::max(1, toPixels(g.Height)))));
+        // A child window's place and size are those of its frame in the main window; the
+        // frame holds its title bar and borders around the controls.
+        QSize size(std::max(1, toPixels(g.Width)), std::max(1, toPixels(g.Height)));
+        const QMargins m = m_sub->contentsMargins();
+        QSize chrome(m.left() + m.right(), m.top() + m.bottom());
+        if (chrome.isNull()) chrome = QSize(fw, fh);
+        // A child window opens at least as large as its controls need, within the main
+        // window's inner area from where it stands; afterwards the place and size that the
+        // program gives it (tiling, a stored layout) stand as given.
+        if (!m_placed) {
+            QSize room;
+            if (QMdiArea* area = m_sub->mdiArea())
+                room = area->viewport()->size() - chrome - QSize(std::max(0, pos.x()), std::max(0, pos.y()));
+            size = fitToControls(size - chrome, QSize(), room) + chrome;
+        }
+        m_sub->setGeometry(QRect(pos, size));
     } else {
+        const int menu = m_menuBar && !m_main && m_form.hasVisibleMenu() ? m_menuBar->sizeHint().height() : 0;
+        QSize room;
+        if (QScreen* s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen())
+            room = s->availableGeometry().size() - QSize(fw, fh);
+        inner = fitToControls(inner, QSize(0, menu), room);
         frame->move(pos);
         frame->resize(inner);
         if (fixed) frame->setFixedSize(inner);
     }
     if (!m_main) m_form.setFrameSize(120, 405);
+}
+
+void FormView::placeOverOpener() {
+    // A window without a place of its own opens centred over the window that opened it, or
+    // on the screen when it asks for that or nothing opened it; always within the screen.
+    if (m_sub || m_main || m_form.WindowState() != vbNormal) return;
+    const int start = m_form.StartUpPosition();
+    if (start == 0 || m_form.hasPlaceOfItsOwn()) return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect over;
+    if (start != 2)
+        if (Form* o = m_form.opener())
+            if (auto* ov = dynamic_cast<FormView*>(o->view()); ov && ov->m_alive)
+                if (QWidget* of = ov->frameWidget(); of && of->isVisible()) {
+                    over = QRect(of->mapToGlobal(QPoint(0, 0)), of->size());
+                    if (of->screen()) screen = of->screen();
+                }
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    if (!over.isValid()) over = area;
+    const QSize size = m_window->size();
+    QPoint pos = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    m_window->move(pos);
 }
 
 void FormView::changed(Prop what) {
@@ -405,6 +499,7 @@ void FormView::dispose() {
 }
 
 void FormView::show() {
+    if (!m_placed) placeOverOpener();
     m_placed = true;
     QWidget* f = frameWidget();
     if (!m_sub && !m_main)
@@ -462,16 +557,37 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate:
         if (!m_sub && m_form.isLoaded() && m_form.Visible()) input::activated(m_form);
         return false;
+    case QEvent::ShortcutOverride: {
+        // Access keys are the model's, as they are from a control's widget: Qt's menu bar
+        // must not take Alt+letter for itself.
+        if (!WidgetView::firstToSee(watched, event)) return false;
+        if (!accessLetter(static_cast<QKeyEvent*>(event)).isNull()) event->accept();
+        return false;
+    }
     case QEvent::KeyPress: {
         // Keys that reach the window itself (no control has the focus). A key a control's
         // widget did not use comes here too, and so does one from a child window: those
         // belong to that control and that window, never to this one.
         if (!WidgetView::firstToSee(watched, event)) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
+        // The main window itself never keeps the keys while a child window is active: they
+        // belong to the child's focused control, which takes the widget focus back.
+        if (m_main && watched == m_window)
+            if (Form* child = static_cast<MDIForm&>(m_form).ActiveForm(); child && child->isLoaded())
+                if (Control* own = child->ActiveControl(); own && own->isFocusable())
+                    if (QWidget* w = widgetOf(*own); w && w->isVisible()) {
+                        w->setFocus(Qt::OtherFocusReason);
+                        QKeyEvent again(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                                        ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(),
+                                        ke->isAutoRepeat(), static_cast<quint16>(ke->count()));
+                        QCoreApplication::sendEvent(w, &again);
+                        return true;
+                    }
         const int kc = toKeyCode(ke);
-        if (kc &&
-            input::dispatchKeyDown(m_form, kc, toShift(ke->modifiers()), false) == input::KeyDownResult::Used)
-            return true;
+        const int shift = toShift(ke->modifiers());
+        if (kc && input::dispatchKeyDown(m_form, kc, shift, false) == input::KeyDownResult::Used) return true;
+        if (const QChar letter = accessLetter(ke); !letter.isNull() && accessKeyLetter(kc).isNull())
+            return input::accessKey(m_form, letter);
         return false;
     }
     default:

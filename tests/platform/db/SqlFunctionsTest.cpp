@@ -81,6 +81,21 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
     // The one whole-number quotient that does not fit in 64 bits.
     EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) \\ -1"); }), 0);
     EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) Mod -1"); }), 0);
+    // Whole-number operands beyond the 64-bit range stop the query with Overflow, as any
+    // classic function's error does, not with a wrapped answer.
+    const QString overflow = korvio::errorText(korvio::err::Overflow);
+    for (const char* sql : {"SELECT 1E+20 Mod 7", "SELECT 1E+20 \\ 7", "SELECT -1E+20 Mod 7", "SELECT 7 \\ 9.3E+18",
+                            "SELECT 9.2233720368547758E+18 Mod 2"}) {
+        QString virhe;
+        try {
+            c.run(sql);
+        } catch (const korvio::RuntimeError& e) {
+            virhe = e.description;
+        }
+        EXPECT_TRUE(virhe.startsWith(overflow)) << sql << ": " << virhe.toStdString();
+    }
+    // The largest whole numbers that fit still divide.
+    EXPECT_EQ(errorOf([&] { c.run("SELECT 9.2E+18 \\ 7, -9.2E+18 Mod 7"); }), 0);
 }
 
 TEST(SqlFunctions, AggregatesOfTheClassicEngine)

@@ -302,6 +302,35 @@ TEST_F(FormsTest, MainWindowWithChildWindowsStatesArrangeAndUnload) {
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
+
+// Side by side, a window whose boxes reach further than half the main window gets the width
+// they need and the other window the rest, never less than half its share.
+TEST_F(FormsTest, TilingGivesAWindowTheSizeItsControlsNeed) {
+    frmPaa& main = instance<frmPaa>();
+    main.Show();
+    auto& a = createInstance<frmLapsi>();
+    auto& b = createInstance<frmLapsi>();
+    a.log = b.log = &main.log;
+    a.txtA.setWidth(7000);
+    a.Load();
+    b.Load();
+    main.Arrange(vbTileVertical);
+    EXPECT_GE(a.ScaleWidth(), a.txtA.Left() + a.txtA.Width());
+    EXPECT_EQ(a.Width() + b.Width(), main.ScaleWidth());
+    EXPECT_EQ(b.Left(), a.Width());
+    EXPECT_GT(b.Width(), 2000);
+    main.Arrange(vbTileHorizontal);
+    EXPECT_EQ(a.Height() + b.Height(), main.ScaleHeight());
+    // A need beyond the area leaves the other window half its even share.
+    a.txtA.setWidth(11000);
+    main.Arrange(vbTileVertical);
+    EXPECT_EQ(b.Width(), main.ScaleWidth() / 2 / 2);
+    EXPECT_EQ(a.Width() + b.Width(), main.ScaleWidth());
+    // When both need more than their shares, the shares stay even.
+    b.txtA.setWidth(9000);
+    main.Arrange(vbTileVertical);
+    EXPECT_LE(std::abs(a.Width() - b.Width()), 1);
+}
 TEST_F(FormsTest, DefaultInstanceStartsAfreshAfterUnloadAndInstancesAreSeparate) {
     frmKysymys& q = instance<frmKysymys>();
     EXPECT_TRUE(q.isLoaded());

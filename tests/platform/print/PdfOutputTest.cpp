@@ -192,3 +192,96 @@ TEST_F(PrinterTest, PdfKeepsBoxesOnTheDevicePixelsOfTheJob) {
     EXPECT_TRUE(dark(120, 236));
     EXPECT_FALSE(dark(120, 235));
 }
+
+// Jobs ended in a background scope are drawn by workers; the files are those printing one
+// by one gives: the same names (a name taken by a job still being written is not given
+// twice), each with its own pages, and a killed job leaves none and frees its name.
+TEST_F(PrinterTest, PdfJobsWrittenInTheBackgroundAreTheFilesOfPrintingOneByOne) {
+    const QString folder = dir.file(QStringLiteral("pdf"));
+    struct Back {
+        ~Back() {
+            setPdfFolder(QString());
+            printer().setDocName(QStringLiteral("Korvio"));
+        }
+    } back;
+    setPdfFolder(folder);
+    setDeviceProvider(systemPrinters());
+    ASSERT_TRUE(SetPrinter(kPdfFilePrinter));
+    P().setDocName(QStringLiteral("Tilaus"));
+    const int jobs = 12;
+    {
+        PdfInBackground background(3);
+        for (int i = 1; i <= jobs; ++i) {
+            P().Print(QStringLiteral("Tilaus numero %1").arg(i));
+            if (i % 4 == 0) {
+                P().NewPage();
+                P().Print(QStringLiteral("Jatkosivu %1").arg(i));
+            }
+            P().EndDoc();
+            if (i == 5) {
+                P().Print(QStringLiteral("ei tulostu"));
+                P().KillDoc();
+            }
+        }
+        background.finish();
+    }
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), jobs);
+    // One stamp, or two when the second turned meanwhile: the names run on within each.
+    QMap<QString, QStringList> byStamp;
+    for (const QString& f : files)
+        byStamp[f.section(QLatin1Char('_'), 1, 1).section(QLatin1Char('.'), 0, 0)] << f;
+    int found = 0;
+    for (auto it = byStamp.cbegin(); it != byStamp.cend(); ++it) {
+        for (int n = 1; n <= it->size(); ++n) {
+            const QString name = QStringLiteral("Tilaus_") + it.key() +
+                                 (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".pdf");
+            ASSERT_TRUE(it->contains(name)) << name.toStdString();
+            const QString text =
+                runTool(QStringLiteral("pdftotext"), {QDir(folder).filePath(name), QStringLiteral("-")});
+            ++found;
+            EXPECT_TRUE(text.contains(QStringLiteral("Tilaus numero %1\n").arg(found))) << name.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("Jatkosivu")), found % 4 == 0) << name.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("ei tulostu")));
+        }
+    }
+    EXPECT_EQ(found, jobs);
+}
+
+// A job whose file cannot be written fails the scope's finish(); the jobs after it are
+// still written, as printing one by one goes on after a failed document.
+TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
+    const QString ok1 = dir.file(QStringLiteral("eka.pdf"));
+    const QString bad = dir.file(QStringLiteral("ei/kansiota.pdf"));
+    const QString ok2 = dir.file(QStringLiteral("toka.pdf"));
+    int error = 0;
+    try {
+        PdfInBackground background(2);
+        for (const QString& path : {ok1, bad, ok2}) {
+            Redirect r(std::make_shared<PdfBackend>(path));
+            P().Print(path);
+            P().EndDoc();
+        }
+        background.finish();
+    } catch (const korvio::RuntimeError& e) {
+        error = e.number;
+    }
+    EXPECT_EQ(error, korvio::err::PathFileAccessError);
+    EXPECT_TRUE(QFile::exists(ok1));
+    EXPECT_TRUE(QFile::exists(ok2));
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+// A job begun in a background scope and ended after it is written when it ends.
+TEST_F(PrinterTest, APdfJobStillOpenWhenTheBackgroundEndsIsWrittenAtItsEnd) {
+    const QString path = dir.file(QStringLiteral("myohassa.pdf"));
+    Redirect r(std::make_shared<PdfBackend>(path));
+    {
+        PdfInBackground background(1);
+        P().Print(QStringLiteral("Myöhässä"));
+        background.finish();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    P().EndDoc();
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Myöhässä")));
+}

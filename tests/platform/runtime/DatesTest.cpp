@@ -56,6 +56,7 @@ TEST_F(DatesTest, ParsesFinnishDateTexts) {
         {"1:30 PM", dt(1899, 12, 30, 13, 30)},
         {"29.12.1899 6:00", dt(1899, 12, 29, 6)},
         {"12:15 am", dt(1899, 12, 30, 0, 15)},
+        {"23:59:59.999", dt(1899, 12, 30, 23, 59, 59, 999)},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -70,7 +71,9 @@ TEST_F(DatesTest, RejectsTextsThatAreNoDates) {
                            "",          "   ",        "abc",          "5",           "2020",
                            "1.2.10000", "1.2.2020x",  "1.2-2020",     "2020-13-01",  "2020-02-30",
                            "25:00",     "12:60",      "12:30:60",     "1.2.2020 12", "13:00 PM",
-                           "1.1.99999", "12.30.2020", "1.2.2020 12:", ".1.2020",     "1..2020"};
+                           "1.1.99999", "12.30.2020", "1.2.2020 12:", ".1.2020",     "1..2020",
+                           // digits of other scripts are no digits of a time
+                           "23:59:59.9٣""99", "1.2.2020 12:30:05,٥", "12:30:05.１"};
     for (const char* text : cases) {
         const QString s = QString::fromUtf8(text);
         EXPECT_FALSE(IsDate(s)) << text;

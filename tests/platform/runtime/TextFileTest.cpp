@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 using namespace rt;
 namespace err = korvio::err;
@@ -231,15 +234,31 @@ TEST_F(TextFileTest, PathsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(TextFileTest, AMissingFileSpeltOtherwiseIsFoundOnceItAppears) {
-    // A file asked for again and again while missing, then made with other letter case.
-    const QString kysytty = path("asetus.oma");
-    for (int i = 0; i < 3; ++i)
+    // A file asked for again and again while missing, then made with other letter case or
+    // as asked, in a folder just changed and in one that last changed long ago (whose
+    // listing then answers for missing names too).
+    for (const bool vanha : {false, true}) {
+        SCOPED_TRACE(vanha ? "folder changed long ago" : "folder just changed");
+        const QString kansio = path(vanha ? "vanha" : "uusi");
+        QDir().mkpath(kansio);
+        putBytes(kansio + "/muu.oma", "M = 1\r\n");
+        if (vanha) {
+            const struct timespec tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kansio).constData(), tunti, 0), 0);
+        }
+        const QString kysytty = kansio + "/asetus.oma";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(findPath(kysytty), kysytty);
+        EXPECT_EQ(findPath(kansio + "/MUU.OMA"), kansio + "/muu.oma");
+        putBytes(kansio + "/ASETUS.oma", "A = 1\r\n");
+        EXPECT_EQ(findPath(kysytty), kansio + "/ASETUS.oma");
+        EXPECT_EQ(readLines(kysytty), QStringList{"A = 1"});
+        QFile::remove(kansio + "/ASETUS.oma");
         EXPECT_EQ(findPath(kysytty), kysytty);
-    putBytes(path("ASETUS.oma"), "A = 1\r\n");
-    EXPECT_EQ(findPath(kysytty), path("ASETUS.oma"));
-    EXPECT_EQ(readLines(kysytty), QStringList{"A = 1"});
-    QFile::remove(path("ASETUS.oma"));
-    EXPECT_EQ(findPath(kysytty), kysytty);
+        EXPECT_EQ(errorOf([&] { readLines(kysytty); }), err::FileNotFound);
+        putBytes(kysytty, "A = 2\r\n");
+        EXPECT_EQ(readLines(kysytty), QStringList{"A = 2"});
+    }
 }
 
 TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {

@@ -1,5 +1,5 @@
 // The printing dialogs drawn by the Qt backend over the system's printers: the printer
-// list holds the installed printers and "PDF file". Under Xvfb, KORVIO_SCREENSHOT_DIR keeps
+// list holds the installed printers and "PDF-tiedosto". Under Xvfb, KORVIO_SCREENSHOT_DIR keeps
 // a picture of the screen with each dialog up.
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
@@ -71,11 +71,20 @@ TEST_F(TulostusdialogitQt, PrinterDialogListsTheSystemPrintersAndPdfFile) {
     QStringList odotettu;
     for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
         odotettu << p.printerName();
-    odotettu << "PDF file";
+    odotettu << "PDF-tiedosto";
     QStringList listalla;
     for (int i = 0; i < f.lst.ListCount(); ++i)
         listalla << f.lst.List(i);
     EXPECT_EQ(listalla, odotettu);
+    // The dialog speaks of the system's default printer, never of a Windows one.
+    for (forms::Control* c : f.Controls()) {
+        EXPECT_FALSE(c->mnemonicCaption().contains("Windows")) << c->Name().toStdString();
+        if (c->Name() == "lblOhje") EXPECT_TRUE(c->mnemonicCaption().contains("järjestelmän oletuskirjoitinta"));
+    }
+    // The PDF printer answers to its former name too, as older layout files name it.
+    ASSERT_TRUE(print::SetPrinter("PDF file"));
+    EXPECT_EQ(print::printer().DeviceName(), "PDF-tiedosto");
+    print::UseDefaultPrinter();
     EXPECT_EQ(f.lst.Text(), print::printer().DeviceName());
     nayta(f, "frmTulostin");
     auto* combo = qobject_cast<QComboBox*>(forms::qt::widgetOf(f.lst));

@@ -157,6 +157,31 @@ TEST_F(DosKortisto, ProductCardsFollowTheFieldMap) {
     EXPECT_EQ(sarake("Tuotteet", "Myyty kpl"), (QStringList{"5", "0"}));
 }
 
+// A number typed into the map past the integer range counts as an empty box, never wrapped.
+TEST_F(DosKortisto, ProductMapNumbersOutOfRangeCountAsEmpty) {
+    avaa("Tuotteet", "tk");
+    const QString polku = dataRoot + "/tuotteet.kto";
+    kirjoita(polku, "T-100\r\nkpl243000\r\nRuuvi\r\n5\r\n12,50\r\n1,5\r\n");
+    QVector<KoTiedosto::DOSkentta> kartta;
+    h->onModal<frmTkKentatDOSista>([&](frmTkKentatDOSista& d) {
+        d.txtDOSkentta[2].setText("3000000000");
+        d.txtDOSkentta[6].setText("5");
+        d.txtAlkaen[6].setText("-3000000000");
+        d.txtMerkkia[6].setText("2147483648");
+        kartta = d.Kartta();
+        h->click(d.cmdOK);
+    });
+    KoTiedosto::YhdistaDOStuotekortisto(polku);
+    ASSERT_TRUE(reports.isEmpty());
+    ASSERT_GT(kartta.size(), 6);
+    EXPECT_EQ(kartta[2].rivi, 0);
+    EXPECT_EQ(kartta[6].rivi, 5);
+    EXPECT_EQ(kartta[6].alkaen, 0);
+    EXPECT_EQ(kartta[6].pituus, 0);
+    EXPECT_EQ(sarake("Tuotteet", "Nimike"), QStringList{""});
+    EXPECT_EQ(sarake("Tuotteet", "Myyntihinta"), QStringList{"12,5"}); // line 5 whole
+}
+
 TEST_F(DosKortisto, CancelledProductMapReadsNothing) {
     avaa("Tuotteet", "tk");
     const QString polku = dataRoot + "/tuotteet.kto";

@@ -140,7 +140,8 @@ TEST_P(GridiTest, FirstLoadBindsTheRowsAndWritesTheDefaultLayout) {
             continue;
         }
         EXPECT_EQ(c.Visible(), o.nakyvat.count(i) == 1);
-        EXPECT_EQ(c.Width(), o.leveat.count(i) ? 1200 : 1000);
+        // The name column shows a product name of 30 characters whole.
+        EXPECT_EQ(c.Width(), i == 2 ? 3000 : o.leveat.count(i) ? 1200 : 1000);
         EXPECT_EQ(c.Alignment(), o.oikealle.count(i) ? forms::dbgRight : forms::dbgLeft);
         EXPECT_EQ(c.NumberFormat(), o.muoto.count(i) ? QString("###########0.00###") : QString());
     }

@@ -64,7 +64,10 @@ TEST_F(IkkunanSummat, TyhjatRivitAntavatNollat) {
     EXPECT_EQ(gMySummat(0, 0).toString(), "Tuoterivit yht");
 }
 
-TEST_F(IkkunanSummat, AlennusSummanaPysyyVainSeuraavaanLaskentaan) {
+// The discount stays as it was given, at full precision: an amount stays that amount
+// through every recalculation (the percent follows it), a percent stays that percent (the
+// amount follows it); the one-decimal percent shown is never read back.
+TEST_F(IkkunanSummat, AlennusPysyyAnnetunlaisenaLaskennastaToiseen) {
     TestiMyyntiikkuna& w = myyntiikkuna();
     lisaaRivi(
         w.datTuoterivit,
@@ -76,11 +79,27 @@ TEST_F(IkkunanSummat, AlennusSummanaPysyyVainSeuraavaanLaskentaan) {
     EXPECT_EQ(gMySummat(2, 1).toString(), "10,00");
     EXPECT_EQ(gMySummat(5, 1).toString(), "290,00");
     EXPECT_NEAR(gAlennusPros, 10.0 / 3, 1e-12);
-    // The next run by percent starts from the one-decimal text.
+    struct Tapaus {
+        double rivi; // gross of a row added before the run
+        const char *prosentti, *alennus, *loppusumma;
+    } const summana[] = {{0, "3,3", "10,00", "290,00"}, {100, "2,5", "10,00", "390,00"}};
+    for (const Tapaus& t : summana) {
+        SCOPED_TRACE(t.rivi);
+        if (t.rivi != 0) lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0}, {"brutto e", t.rivi}});
+        Syotto::LaskeSummat();
+        EXPECT_EQ(gMySummat(1, 1).toString(), t.prosentti);
+        EXPECT_EQ(gMySummat(2, 1).toString(), t.alennus);
+        EXPECT_EQ(gMySummat(5, 1).toString(), t.loppusumma);
+    }
+    // A percent given with more decimals than shown is kept as given.
+    gMySummat(1, 1) = "2,54";
+    Syotto::LaskeLoppusummat(true);
+    EXPECT_EQ(gMySummat(1, 1).toString(), "2,5");
+    EXPECT_EQ(gMySummat(2, 1).toString(), "10,16");
+    lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0}, {"brutto e", 100.0}});
     Syotto::LaskeSummat();
-    EXPECT_EQ(gMySummat(2, 1).toString(), "9,90");
-    EXPECT_EQ(gMySummat(3, 1).toString(), "290,10");
-    EXPECT_DOUBLE_EQ(gAlennusPros, 3.3);
+    EXPECT_EQ(gMySummat(2, 1).toString(), "12,70"); // 2,54 % of 500,00
+    EXPECT_DOUBLE_EQ(gAlennusPros, 2.54);
 }
 
 TEST_F(IkkunanSummat, PenninpyoristysPerustiedoista) {
@@ -115,6 +134,8 @@ TEST_F(IkkunanSummat, IlmanIkkunaaRaportoidaan) {
     EXPECT_EQ(reports[0].rutiini, "LaskeSummat");
 }
 
+// A row's own costs follow its gross amount by their percentages, in the currency and in
+// euros alike; an amount typed without a percent stays.
 TEST_F(IkkunanSummat, OstonKulutJaettuna) {
     TestiOstoikkuna& w = ostoikkuna();
     lisaaRivi(w.datTuoterivit, {{"Määrä", 1.0},
@@ -139,15 +160,15 @@ TEST_F(IkkunanSummat, OstonKulutJaettuna) {
          {"7,50", "1,88", "0,75", "85,13"},
          2.5,
          1.25,
-         105.25,
-         52.63},
+         108.75,
+         54.38},
         {"",
          {"15,00", "3,75", "1,50", "170,25"},
          {"15,00", "3,75", "1,50", "170,25"},
          5,
          2.5,
-         105.25,
-         105.25},
+         108.75,
+         108.75},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.kurssi);
@@ -165,6 +186,9 @@ TEST_F(IkkunanSummat, OstonKulutJaettuna) {
         EXPECT_DOUBLE_EQ(rs["RahtiEur"].asDouble(), t.rahtiEur);
         EXPECT_DOUBLE_EQ(rs["TulliEur"].asDouble(), t.tulliEur);
         EXPECT_DOUBLE_EQ(rs["MuutKulutEur"].asDouble(), 0);
+        EXPECT_DOUBLE_EQ(rs["RahtiVal"].asDouble(), 5);
+        EXPECT_DOUBLE_EQ(rs["TulliVal"].asDouble(), 2.5);
+        EXPECT_DOUBLE_EQ(rs["MuutKulutVal"].asDouble(), 1.25);
         EXPECT_DOUBLE_EQ(rs["YhteensäVal"].asDouble(), t.yhteensaVal);
         EXPECT_DOUBLE_EQ(rs["YhteensäEur"].asDouble(), t.yhteensaEur);
         rs.MoveNext();

@@ -193,33 +193,15 @@ TEST_F(NumerointiTest, InUseCheckComparesTextsAndSkipsTheOwnLock) {
     gMyOts1.uudelleen(2, 15);
     for (const Tapaus& t : tapaukset) {
         gMyOts1(0, 1) = t.numero;
-        EXPECT_EQ(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma), t.kaytossa)
+        EXPECT_EQ(Myyntitilaus::MyyntitilausnumeroJoKaytossa(oma), t.kaytossa)
             << t.numero.toStdString();
     }
     // Another workstation's lock of 20 is seen; our own is not.
     const QString toinen = Tilausnumerot::luoTallennuslukko(Puoli::Myynti, "20");
     gMyOts1(0, 1) = "20";
-    EXPECT_TRUE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
+    EXPECT_TRUE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(oma));
     Tilausnumerot::poistaTallennuslukko(toinen);
-    EXPECT_FALSE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma));
-    EXPECT_TRUE(reports.isEmpty()) << raportit();
-}
-
-TEST_F(NumerointiTest, InUseCheckOfABatchLooksOnlyAtTheBatchHeaders) {
-    db::Database eraajo = db::CreateDatabase(scratch.path() + "/eraajo.tmp");
-    eraajo.Execute("CREATE TABLE Otsikot (Tilausnumero TEXT(255))");
-    eraajo.Execute("INSERT INTO Otsikot VALUES ('501')");
-    LsGlobaalit::gSilmukkaOtsikot = eraajo.OpenRecordset("Otsikot", db::dbOpenDynaset);
-    myynti("600");
-    lukko("kesken_mytitallennus_1.tmp", "700");
-    gOsOts1.uudelleen(2, 14);
-    gMyOts1.uudelleen(2, 15);
-    for (auto [numero, kaytossa] : {std::pair{"501", true}, {"600", false}, {"700", false}}) {
-        gMyOts1(0, 1) = QString(numero);
-        EXPECT_EQ(Myyntitilaus::MyyntitilausnumeroJoKaytossa(true, {}), kaytossa) << numero;
-    }
-    LsGlobaalit::gSilmukkaOtsikot = {};
-    eraajo.Close();
+    EXPECT_FALSE(Myyntitilaus::MyyntitilausnumeroJoKaytossa(oma));
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
@@ -241,7 +223,7 @@ TEST_F(NumerointiTest, FailuresGoToTheLoggerWithTheirResults) {
     EXPECT_EQ(Ostotilaus::VerkossakinVapaaOstotilausnumero("5"), 0);
     gOsOts1.uudelleen(2, 14);
     gOsOts1(0, 1) = "5";
-    EXPECT_FALSE(Ostotilaus::OstotilausnumeroJoKaytossa(false, {}));
+    EXPECT_FALSE(Ostotilaus::OstotilausnumeroJoKaytossa({}));
     ASSERT_EQ(reports.size(), 4);
     const std::tuple<int, QString, QString> odotetut[] = {
         {5009, "LsTiedosto", "SuurinMyyntitilausnumero"},
@@ -270,7 +252,7 @@ TEST_F(NumerointiTest, TwoWorkstationsSavingOneNumberAtOnceSeeEachOther) {
             ::usleep(100000); // both locks are in place before either checks
             gMyOts1.uudelleen(2, 15);
             gMyOts1(0, 1) = "15";
-            const bool kaytossa = Myyntitilaus::MyyntitilausnumeroJoKaytossa(false, oma);
+            const bool kaytossa = Myyntitilaus::MyyntitilausnumeroJoKaytossa(oma);
             const QByteArray viesti = (kaytossa ? "1 " : "0 ") + oma.toUtf8() + "\n";
             [[maybe_unused]] auto n = ::write(putki[1], viesti.constData(), viesti.size());
             ::_exit(reports.isEmpty() ? 0 : 1);

@@ -338,9 +338,11 @@ TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuant
         SCOPED_TRACE(t.nimi);
         tuote(t.nimi, 10);
         if (t.lahete)
-            lisaa("Läheterivit", {{"Laskuntunniste", "9"}, {"Tuotenumero", t.nimi}, {"Toimitettu kpl", 5.0}});
+            lisaa("Läheterivit",
+                  {{"Laskuntunniste", "9"}, {"Tuotenumero", t.nimi}, {"Määrä", 5.0}, {"Toimitettu kpl", 5.0}});
         else
-            lisaa("Myyntitilausrivit", {{"Tunniste", "9"}, {"Tuotenumero", t.nimi}, {"Toimitettu kpl", 5.0}});
+            lisaa("Myyntitilausrivit",
+                  {{"Tunniste", "9"}, {"Tuotenumero", t.nimi}, {"Määrä", 5.0}, {"Toimitettu kpl", 5.0}});
         luoTyorivit(false);
         tyorivi(false, {{"Tuotenumero", t.nimi}, {"Määrä", 4.0}, {"Toimitettu kpl", 5.0}});
         frmTestiMyynti ikkuna;
@@ -348,6 +350,7 @@ TEST_F(VarastokirjausTest, ResavedDispatchedDocumentGivesBackOldAndPostsNewQuant
         (t.lahete ? ikkuna.optLahete : ikkuna.optLahetettyMyyntitilaus).setValue(true);
         gMyOts1(0, 1) = "300";
         LsGlobaalit::gAvattuTunniste = "9";
+        LsGlobaalit::gAvattuLahete = t.lahete; // the stored document is a note
         Tilasto::KasvataVarastomaaraa();
         EXPECT_DOUBLE_EQ(tila(t.nimi).varastossa, 15);
         Tilasto::PienennaVarastomaaraa();
@@ -385,14 +388,15 @@ TEST_F(VarastokirjausTest, CashSaleOfManyRowsPostsInOneCommit) {
 
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
     lisaa("Läheteotsikot", {{"Laskuntunniste", "4"}, {"Laskunnumero", "1235"}, {"Päivämäärä", "6.3.2026"}});
-    lisaa("Läheterivit", {{"Laskuntunniste", "4"}, {"Tuotenumero", "A"}, {"Toimitettu kpl", 2.0}});
+    lisaa("Läheterivit", {{"Laskuntunniste", "4"}, {"Tuotenumero", "A"}, {"Määrä", 2.0}, {"Toimitettu kpl", 2.0}});
     lisaa("Myyntitilausotsikot", {{"Tunniste", "7"},
                                   {"Tila", "lähetetty myyntitilaus"},
                                   {"Tilausnumero", "1236"},
                                   {"Tilauspäivä", "7.3.2026"}});
     lisaa("Myyntitilausotsikot", {{"Tunniste", "8"}, {"Tila", "myyntitilaus"}, {"Tilausnumero", "1237"}});
-    lisaa("Myyntitilausrivit", {{"Tunniste", "7"}, {"Tuotenumero", "A"}, {"Toimitettu kpl", 3.0}});
-    lisaa("Myyntitilausrivit", {{"Tunniste", "8"}, {"Tuotenumero", "A"}, {"Toimitettu kpl", 100.0}});
+    lisaa("Myyntitilausrivit", {{"Tunniste", "7"}, {"Tuotenumero", "A"}, {"Määrä", 3.0}, {"Toimitettu kpl", 3.0}});
+    lisaa("Myyntitilausrivit",
+          {{"Tunniste", "8"}, {"Tuotenumero", "A"}, {"Määrä", 100.0}, {"Toimitettu kpl", 100.0}});
     tuote("A", 10);
     struct Tapaus {
         const char* nimi;

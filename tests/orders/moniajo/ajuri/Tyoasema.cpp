@@ -1,13 +1,22 @@
 // One workstation of the multi-process tests, run as its own process: opens the sales
 // window of a shared company on the headless backend and saves dispatched sales orders
-// in a loop, answering the boxes as a user would. One line per event on stdout:
-//   ALKU <order>        the save of order <order> starts
+// in a loop, answering the boxes as a user would; or, given an import file, imports the
+// sales orders of that file from the File menu. One line per event on stdout:
+//   ALKU <order>        the save of order <order> starts (the import: ALKU 0)
 //   OK <order>          stored without a problem window
 //   PULMA <order> <report>   a problem window; the save is tried again
 //   LAATIKKO <text>     a box nobody expected (answered with its first button)
+//   TOISTO              the number question answered No: the save is tried again
+//   TUONTI              the import has ended
+//   VALMIS              the window is open (KORVIO_TYOASEMA_ODOTA)
+//   NUMERO <number>     a batch save has its number and waits (KORVIO_TYOASEMA_PYSAHDY)
 // Usage: korvio-tyoasema <program folder> <company folder> <worker> <first order> <last order> <seed>
+//                        [<import file>]
 // The caller gives each workstation a HOME of its own; TMPDIR may be shared, as it is
-// between two programs of one user.
+// between two programs of one user. Two settings in the environment let a test order the
+// steps of two workstations: KORVIO_TYOASEMA_ODOTA=1 waits for a line on stdin before each
+// order is saved, KORVIO_TYOASEMA_PYSAHDY=1 stops every batch save once its number is
+// chosen and written to the number file, until a line comes on stdin.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -15,6 +24,7 @@
 #include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
+#include "orders/windows/Tallennus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
@@ -31,7 +41,9 @@
 #include <QDate>
 
 #include <cstdio>
+#include <iostream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -46,22 +58,30 @@ class Kayttaja : public forms::HeadlessBackend {
         if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"))) return forms::vbYes;
         // Another workstation took the number a moment ago: not under this number; the
         // save is tried again and the free-number search moves on.
-        if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) return forms::vbNo;
+        if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) {
+            rivi(QStringLiteral("TOISTO"));
+            return forms::vbNo;
+        }
         rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
                                                                                         : forms::vbOK;
     }
 };
 
+// Waits for the test's line on stdin.
+void odotaLupaa() {
+    std::string r;
+    std::getline(std::cin, r);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 7) {
-        std::fprintf(
-            stderr,
-            "usage: korvio-tyoasema <program folder> <company folder> <worker> <first> <last> <seed>\n");
+    if (a.size() != 7 && a.size() != 8) {
+        std::fprintf(stderr, "usage: korvio-tyoasema <program folder> <company folder> <worker> <first> <last> "
+                             "<seed> [<import file>]\n");
         return 2;
     }
     const QString tyoasema = a[3];
@@ -73,8 +93,42 @@ int main(int argc, char** argv) {
     QString pulma;
     frmMyyntitilaus* w = tyoasemaohjelma::avaaMyyntiikkuna(a[1], a[2], pulma);
     if (!w) return 3;
+    if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA 0 %1").arg(pulma));
+    pulma.clear();
+    const bool odota = qEnvironmentVariableIntValue("KORVIO_TYOASEMA_ODOTA") == 1;
+    if (odota) rivi(QStringLiteral("VALMIS"));
+    if (qEnvironmentVariableIntValue("KORVIO_TYOASEMA_PYSAHDY") == 1) {
+        // The save commits the header grids after it has chosen the number and written it
+        // to the number file (before that only for the mandatory fields): there it stops,
+        // once per number.
+        auto kirjaa = Tallennus::koukut().varmistaGriditiedotMyTi;
+        Tallennus::koukut().varmistaGriditiedotMyTi = [kirjaa](frmMyyntitilaus& ikkuna) {
+            static QString pysahdytty;
+            const QString numero = Tilausikkunat::gMyOts1(0, 1).toString();
+            if (Aloitus::gSilmukassa && numero != pysahdytty &&
+                EuroBasYht2::fe_LueEnsimmainenRivi(Globaalit::gFirmanPolku + QStringLiteral("mytino.oma")) ==
+                    numero) {
+                pysahdytty = numero;
+                rivi(QStringLiteral("NUMERO ") + numero);
+                odotaLupaa();
+            }
+            if (kirjaa) kirjaa(ikkuna);
+        };
+    }
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
+
+    if (a.size() == 8) {
+        // The import, picked from the File menu with the file chosen in its dialog.
+        rivi(QStringLiteral("ALKU 0"));
+        kayttaja->expectFileDialog(a[7]);
+        kayttaja->pick(w->mnuTuoMyyntitilauksetTekstitiedostosta);
+        if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA 0 %1").arg(pulma));
+        rivi(QStringLiteral("TUONTI"));
+        Varastonmuutosloki::vml_Sulje();
+        forms::resetAll();
+        return 0;
+    }
 
     for (int tilaus = ensimmainen; tilaus <= viimeinen; ++tilaus) {
         // The order as typed: a dispatched sales order of three rows, everything delivered.
@@ -98,6 +152,7 @@ int main(int argc, char** argv) {
             rs.Update();
         }
         // Saved from the menu; a save that did not go through is tried again, as a user would.
+        if (odota) odotaLupaa();
         rivi(QStringLiteral("ALKU %1").arg(tilaus));
         for (int kerta = 1;; ++kerta) {
             pulma.clear();

@@ -56,8 +56,10 @@ class AvaaminenTest : public tilausikkunatesti::Yritys {
             (vahvistettu.isEmpty() ? QString("Null") : "'" + vahvistettu + "'") + ", '10', '" + nimi + "')");
     }
     void myyntirivi(const QString& tunniste, const QString& tuote, double toimitettu) {
-        sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, [Toimitettu kpl]) VALUES ('" + tunniste +
-            "', '" + tuote + "', " + QString::number(toimitettu) + ")");
+        // A stored delivered row holds its delivered quantity as its quantity too.
+        sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Määrä, [Toimitettu kpl]) VALUES ('" +
+            tunniste + "', '" + tuote + "', " + QString::number(toimitettu) + ", " + QString::number(toimitettu) +
+            ")");
     }
     int maara(const QString& kysely) {
         db::Database kanta = db::OpenDatabase(gdbkvx);

@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 using namespace Globaalit;
 
@@ -205,6 +206,33 @@ TEST(Tilausikkunayhteiset, SellerStatisticsMenusAreTheOnesSpeakingOfSellers) {
                      Tapaus{"mnu2tilastoX", "Myyjät", false}, Tapaus{"mnuKateTILASTO", "MYYJITTÄIN", true},
                      Tapaus{"mnuTiedosto", "Myyjä", false}})
         EXPECT_EQ(Tilausikkunayhteiset::myyjatilastoValikko(t.nimi, t.otsikko), t.piiloon) << t.nimi;
+}
+
+} // namespace
+
+namespace {
+
+// The resident memory of this process in kB.
+long resident() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> osat = f.readAll().split(' ');
+    return osat.size() > 1 ? osat[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+class Avaukset : public tilausikkunatesti::Yritys {};
+
+// A window closed and opened again is a new window: the closed one is freed, not kept for
+// the life of the program.
+TEST_F(Avaukset, SalesWindowOpenedAndClosedTwoHundredTimesKeepsMemoryFlat) {
+    for (int i = 0; i < 20; ++i)
+        h->close(myynti());
+    const long ennen = resident();
+    ASSERT_GT(ennen, 0);
+    for (int i = 0; i < 200; ++i)
+        h->close(myynti());
+    const long kasvu = resident() - ennen;
+    EXPECT_LT(kasvu, 5 * 1024) << "kB grown over 200 openings";
 }
 
 } // namespace

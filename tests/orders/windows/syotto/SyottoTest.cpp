@@ -8,6 +8,7 @@
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/Hakutulos.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/frmLsHakutulos.h"
 #include "orders/windows/Asiakirjalajit.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -161,7 +162,9 @@ TEST(NumeroTarkistus, DecimalMarksAreNormalisedAndLettersRefused) {
         bool kelpaa;
     } const tapaukset[] = {{"2.5", "2,5", true},    {"2,5", "2,5", true},   {"2,,5", "2,5", true},
                            {"2.5.1", "2,51", true}, {"", "0", true},        {"  ", "0", true},
-                           {"-3", "-3", true},      {"2kpl", "2kpl", false}};
+                           {"-3", "-3", true},      {"2kpl", "2kpl", false},
+                           {"1-2", "1-2", false},   {"3-", "3-", false},    {"-", "-", false},
+                           {"-,", "-,", false}};
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.sisaan);
         QString s = t.sisaan;
@@ -651,6 +654,79 @@ TEST_F(SyottoTest, PurchaseRowOfAnUnknownProductStillGetsThePurchaseVat) {
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "a-hinta valuutassa").toDouble(), 30);
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 1, "alv % valuutassa").toDouble(), 14);
     EXPECT_EQ(w.lblTuoteNoJaNimike.Caption(), "Ö1  Äyskäri Öljy Å");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Every number column of both row grids refuses what is no number (letters, a minus inside
+// the number, hundreds of digits) with the window's own message, and the row stays as it
+// was: no runtime text in English reaches the user.
+TEST_F(SyottoTest, EveryNumberColumnRefusesWhatIsNoNumber) {
+    tuotteet();
+    const QStringList huonot{"kaksi", "1-2", QString(400, QLatin1Char('9')), "-"};
+    for (const bool ostossa : {false, true}) {
+        SCOPED_TRACE(ostossa ? "purchase" : "sales");
+        forms::DataControl& dat = ostossa ? osto().datTuoterivit : myynti().datTuoterivit;
+        auto* ikkuna = ostossa ? static_cast<forms::Form*>(forms::loadedInstance<frmOstotilaus>())
+                               : static_cast<forms::Form*>(forms::loadedInstance<frmMyyntitilaus>());
+        forms::TDBGrid& g = ostossa ? static_cast<frmOstotilaus*>(ikkuna)->grdTuoterivit
+                                    : static_cast<frmMyyntitilaus*>(ikkuna)->grdTuoterivit;
+        uusiRivi(g, "A'1");
+        auto rivi = [&dat] {
+            QStringList l;
+            db::Recordset rs = dat.Recordset().Clone();
+            rs.MoveFirst();
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                l << rs[i].text();
+            return l;
+        };
+        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(ostossa);
+        int lukuja = 0;
+        for (int c = 0; c < sarakkeet.size(); ++c) {
+            // The computed totals of a purchase row are locked: nothing is typed there.
+            if (sarakkeet[c].tyyppi != db::dbDouble || g.Columns(c).Locked()) continue;
+            ++lukuja;
+            SCOPED_TRACE(sarakkeet[c].nimi.toStdString());
+            const QStringList ennen = rivi();
+            for (const QString& huono : huonot) {
+                SCOPED_TRACE(huono.left(10).toStdString());
+                dat.Recordset().MoveFirst();
+                h->expectMsgBox("Syötä vain numeroita ja , tai .");
+                solu(g, c, huono);
+                h->press(forms::vbKeyEscape);
+                EXPECT_EQ(rivi(), ennen);
+            }
+        }
+        EXPECT_GE(lukuja, ostossa ? 30 : 13);
+        // A number typed into the delivered quantity is taken as before.
+        dat.Recordset().MoveFirst();
+        solu(g, Syotto::tyoriviSarakenimet(ostossa).indexOf("Toimitettu kpl"), "2,5");
+        EXPECT_DOUBLE_EQ(arvo(dat, 0, "Toimitettu kpl").toDouble(), 2.5);
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    }
+}
+
+// A purchase row gets the account of its VAT rate as a sales row does, when its product
+// is typed and when its rate is changed.
+TEST_F(SyottoTest, PurchaseRowGetsTheAccountOfItsVatRate) {
+    tuotteet();
+    frmOstotilaus& w = osto();
+    auto tili = [](const char* prosentti) {
+        db::Database alv = db::OpenDatabase(gFirmanPolku + "perusalv.oma");
+        db::Recordset rs =
+            alv.OpenRecordset(QStringLiteral("SELECT Oletustili FROM AlvTilit WHERE Prosentti = ") + prosentti);
+        QString t;
+        for (; !rs.Eof(); rs.MoveNext())
+            t = rs[0].text(); // the last matching row counts
+        return t;
+    };
+    ASSERT_FALSE(tili("25.5").isEmpty());
+    ASSERT_NE(tili("25.5"), tili("13.5"));
+    lisaa("Tuotteet", {{"Tuotenumero", "V1"}, {"Nimike", "Vasara"}, {"Ostohinta", 8.0}, {"ALVkoodi", 25.5}});
+    uusiRivi(w.grdTuoterivit, "V1");
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("25.5"));
+    solu(w.grdTuoterivit, 10, "13,5");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 13.5);
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("13.5"));
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 

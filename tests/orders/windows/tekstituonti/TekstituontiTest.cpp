@@ -233,4 +233,54 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
     EXPECT_EQ(kyselynRivit("SELECT Tunniste FROM Myyntitilausotsikot").size(), 2);
 }
 
+TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLineIsNamed) {
+    frmMyyntitilaus& w = myynti();
+    // The first order's second row (lines 86 to 113) holds absurd figures; the second order is fine.
+    const QStringList eka = tilaus("", "3.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "",
+                                   {lyhytRivi("A1", "1"), taysiRivi("", "Liikaa", "1e308", "-1e308", "24")});
+    const QStringList toka =
+        tilaus("", "4.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
+    const QString polku = scratch.path() + "/tilaukset.txt";
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rt::encode((eka + toka).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
+    f.close();
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox("rivillä 86");
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    EXPECT_FALSE(raportit.isEmpty()); // the computation's own failure was reported
+    EXPECT_FALSE(Aloitus::gSilmukassa);
+    // Only the second order was saved, with its own total.
+    EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä, Loppusumma FROM Myyntitilausotsikot"),
+              QStringList({"4.2.2026|24,8"}));
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Määrä FROM Myyntitilausrivit"), QStringList({"A1|2"}));
+}
+
+// A short row may name its product by barcode: the row gets the product's own number and
+// keeps the file's quantity (3 x 10,00 and 3 x 20,00 at 24 % make 111,60).
+TEST_F(TekstituontiTest, ShortRowGivenByBarcodeKeepsItsQuantity) {
+    lisaa("Tuotteet", {{"Tuotenumero", "B1"},
+                       {"Viivakoodi", "6400099"},
+                       {"Nimike", "Mutteri"},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 20.0},
+                       {"ALVkoodi", 24.0}});
+    frmMyyntitilaus& w = myynti();
+    const QStringList t = tilaus("", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "",
+                                 {lyhytRivi("A1", "3"), lyhytRivi("6400099", "3")});
+    const QString polku = scratch.path() + "/viivakoodit.txt";
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rt::encode(t.join("\r\n") + "\r\n", rt::CodePage::Windows1252));
+    f.close();
+    h->expectFileDialog(polku);
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Nimike, Määrä, [yhteensä e] FROM Myyntitilausrivit "
+                           "ORDER BY Val(Järjestys)"),
+              QStringList({"A1|Ruuvi|3|30", "B1|Mutteri|3|60"}));
+    EXPECT_EQ(kyselynRivit("SELECT Loppusumma FROM Myyntitilausotsikot"), QStringList{"111,6"});
+}
+
 } // namespace

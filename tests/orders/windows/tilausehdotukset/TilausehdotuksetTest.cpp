@@ -190,6 +190,9 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     EXPECT_FALSE(Aloitus::gSilmukassa);
     EXPECT_EQ(w.txtTavToimNo.Text(), "");
     EXPECT_FALSE(w.datTuoterivit.Recordset().RecordCount() > 0 && !w.datTuoterivit.Recordset().Eof());
+    // The row label follows the emptied grid: it names no row of the orders made.
+    EXPECT_EQ(w.lblRivi.Caption(), "");
+    EXPECT_EQ(w.lblTuoteNoJaNimike.Caption(), "");
 
     // The summary: UTF-8, the supplier's block, and the product without a supplier listed.
     QFile f(Tilausehdotukset::yhteenveto());
@@ -207,6 +210,20 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     const QList<os::Effect> avatut = fake.effects(os::EffectKind::EditorOpened);
     ASSERT_EQ(avatut.size(), 1);
     EXPECT_EQ(avatut[0].target, Tilausehdotukset::yhteenveto());
+}
+
+// On a desktop with no program for text files the summary cannot open: the user is told the
+// file it is in, and the orders are made all the same.
+TEST_F(TilausehdotuksetTest, ASummaryTheDesktopCannotOpenIsToldWhereItIs) {
+    fake.openSucceeds = false;
+    frmOstotilaus& w = osto();
+    h->onModal<frmTilataan>([&](frmTilataan& f) { h->click(f.cmdTilaa); });
+    h->expectMsgBox(Tilausehdotukset::yhteenveto());
+    h->pick(w.mnuTilaaTilauspiste);
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("\n").toStdString();
+    EXPECT_TRUE(QFile::exists(Tilausehdotukset::yhteenveto()));
+    EXPECT_EQ(kyselynRivit("SELECT Toimittajanumero FROM Ostotilausotsikot"), QStringList({"501"}));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 } // namespace

@@ -106,10 +106,14 @@ class ToimitusTest : public tilausikkunatesti::Yritys {
     }
     // Toimitettu kpl typed on row `rivi` (from 0) of the grid.
     template <class W> void toimitettu(W& w, int rivi, const QString& maara) {
+        rivinSolu(w, rivi, "Toimitettu kpl", maara);
+    }
+    // A cell of the column named `sarake` typed on row `rivi` (from 0) of the grid.
+    template <class W> void rivinSolu(W& w, int rivi, const QString& sarake, const QString& teksti) {
         db::Recordset rs = w.datTuoterivit.Recordset();
         rs.MoveFirst();
         rs.Move(rivi);
-        solu(w.grdTuoterivit, Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf("Toimitettu kpl"), maara);
+        solu(w.grdTuoterivit, Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(sarake), teksti);
     }
 
     // ---- Reading what is stored ----------------------------------------------------------
@@ -491,6 +495,217 @@ TEST_F(ToimitusTest, ArrivedKindClickedByHandShowsTheWay) {
     h->click(w.optSaapunutOstotilaus);
     EXPECT_TRUE(w.optOstotilaus.Value());
     EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
+}
+
+// A delivery note saved as a sales order again becomes an order of its own: it is numbered
+// among the orders, its stored copy among the notes goes, and no other document is touched,
+// not even the order whose identifier happens to be the note's number.
+TEST_F(ToimitusTest, NoteSavedAsAnOrderTouchesNoOtherDocument) {
+    frmMyyntitilaus& w = myynti();
+    const QString eka = kirjoitaJaTallenna(w, {{"A", "1"}});
+    const QString toka = kirjoitaJaTallenna(w, {{"B", "2"}});
+    ASSERT_EQ(haku("SELECT Tunniste FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"), (QStringList{"1", "2"}));
+    avaaMyynti(w, toka);
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(gAvattuTunniste, "1"); // the note's number is the first order's identifier
+    const QString ekanRivit = "SELECT o.Tunniste, o.Tilausnumero, o.Tila, r.Tuotenumero, r.Määrä FROM "
+                              "Myyntitilausotsikot o, Myyntitilausrivit r WHERE r.Tunniste = o.Tunniste "
+                              "ORDER BY Val(o.Tunniste), Val(r.Järjestys)";
+    const QStringList ennen = haku(ekanRivit);
+    ASSERT_EQ(ennen, (QStringList{"1|" + eka + "|myyntitilaus|A|1", "2|" + toka + "|lähetetty myyntitilaus|B|2"}));
+
+    const QStringList muutettu =
+        ennen + QStringList{"3|" + toka + "|myyntitilaus||0", "3|" + toka + "|myyntitilaus|B|2"};
+    h->expectMsgBox("Haluatko varmasti muuttaa tämän lähetteen myyntitilaukseksi?", forms::vbYes);
+    h->click(w.optMyyntitilaus);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    // Both orders as they were, and the note an order of its own under a new identifier.
+    EXPECT_EQ(haku(ekanRivit), muutettu);
+    EXPECT_TRUE(haku("SELECT * FROM Läheteotsikot").isEmpty());
+    EXPECT_TRUE(haku("SELECT * FROM Läheterivit").isEmpty());
+    // The note's stock came back with it (the option corrects notes).
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "100");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "50");
+    EXPECT_EQ(gAvattuTunniste, "3");
+
+    // Saved again, it replaces itself only.
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(haku(ekanRivit), muutettu);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A note saved "as it stands" (Cancel to the quantity question) took from stock what its rows
+// say; the next save gives back that same quantity before taking it again, so unchanged
+// saves leave the stock alone.
+TEST_F(ToimitusTest, NoteSavedAsItStandsKeepsTheStockAtUnchangedSaves) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "3"}});
+    avaaMyynti(w, n);
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(varasto("A").section('|', 0, 0), "97");
+    ASSERT_EQ(ikkunanRivit(w), (QStringList{"|0|0|0", "A|3|3|30"}));
+    rivinSolu(w, 1, "Määrä", "4"); // the note's quantity raised, 3 still delivered
+    for (int kerta = 1; kerta <= 3; ++kerta) {
+        SCOPED_TRACE(kerta);
+        h->expectMsgBox("Määrä ja Toimitettu kpl ovat erilaiset", forms::vbCancel);
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+        h->click(w.cmdTallenna);
+        EXPECT_EQ(varasto("A").section('|', 0, 0), "96");
+    }
+    EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Läheterivit WHERE Tuotenumero = 'A'"),
+              QStringList{"4|3"});
+    // Deleting the note gives back what it took.
+    h->onModal<frmPoistaLahete>([&](frmPoistaLahete& d) { h->click(d.cmdPoistaLahete); });
+    h->expectMsgBox("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?", forms::vbYes);
+    h->pick(w.mnuTiedostoPoistaLahete);
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "100");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A cash receipt has no delivery note: whatever documents the stock option corrects, deleting
+// the receipt asks and gives its rows back to stock in the delete's transaction.
+TEST_F(ToimitusTest, DeletingACashReceiptGivesItsStockBack) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    frmMyyntitilaus& w = myynti();
+    uusiRivi(w.grdTuoterivit, "A", "2");
+    uusiRivi(w.grdTuoterivit, "B", "1");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdKateiskuitti);
+    ASSERT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot"), QStringList{"1K"});
+    ASSERT_EQ(varasto("A").section('|', 0, 0), "98");
+    h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) { h->click(d.cmdPoistaMyyntitilaus); });
+    h->expectMsgBox("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?", forms::vbYes);
+    h->pick(w.mnuTiedostoPoista);
+    EXPECT_TRUE(haku("SELECT * FROM Myyntitilausotsikot").isEmpty());
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "100");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "50");
+    EXPECT_EQ(loki(), (QStringList{"A|-2|M1K|lähetetty myyntitilaus", "B|-1|M1K|lähetetty myyntitilaus",
+                                   "A|2|M1K|myyntitilauksen poistaminen", "B|1|M1K|myyntitilauksen poistaminen"}));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A row's own freight is a percent of the row: when half of it arrives, the arrived half
+// carries half the freight into its stock price and the back order keeps the other half.
+// 10 x 10,00 + 24 % with 10 % freight, 5 arriving: 5 x 12,40 + 6,20 = 68,20, that is 11,00 a
+// piece without VAT.
+TEST_F(ToimitusTest, PartialArrivalCarriesItsOwnShareOfTheRowFreight) {
+    tuote("R", 0, 0, 30, 10);
+    frmOstotilaus& w = osto();
+    uusiRivi(w.grdTuoterivit, "R", "10");
+    h->click(w.cmdHinnoitaRiveittain);
+    rivinSolu(w, 0, "RahtiPros", "10");
+    h->click(w.cmdHinnoitaRiveittain);
+    const QString n = kirjoitaJaTallenna(w, {});
+    avaaOsto(w, n);
+    toimitettu(w, 0, "5");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(varasto("R"), "5|11|11");
+    const QString kulut = "SELECT r.Määrä, r.RahtiVal, r.RahtiEur, r.YhteensäVal, r.YhteensäEur FROM "
+                          "Ostotilausrivit r, Ostotilausotsikot o WHERE r.Tunniste = o.Tunniste AND "
+                          "o.Tilausnumero = '";
+    EXPECT_EQ(haku(kulut + n + "'"), QStringList{"5|6,2|6,2|68,2|68,2"});
+    EXPECT_EQ(haku(kulut + n + "/2'"), QStringList{"5|6,2|6,2|68,2|68,2"});
+}
+
+// A discount given in euros stays that amount: 10,00 off 111,60 is 101,60 on the order, on
+// its delivery note after a dispatch and after any row edit; a split dispatch shares it by
+// the exact percent (3,33 + 6,67), and an arrival prices its rows by the same discount.
+TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
+    tuote("Q", 0, 0, 30, 10);
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "3"}, {"B", "3"}}, {});
+    avaaMyynti(w, n);
+    otsikkosolu(w.grdSummat, 2, 1, "10");
+    ASSERT_EQ(gMySummat(5, 1).toString(), "101,60");
+    // Row edits keep the amount.
+    for (auto [maara, loppusumma] : {std::pair{"4", "114,00"}, {"3", "101,60"}}) {
+        rivinSolu(w, 0, "Määrä", maara);
+        EXPECT_EQ(gMySummat(2, 1).toString(), "10,00");
+        EXPECT_EQ(gMySummat(5, 1).toString(), loppusumma);
+    }
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(haku("SELECT [Ale e], Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"10|101,6"});
+
+    // Everything delivered: the note says what the order said.
+    avaaMyynti(w, n);
+    EXPECT_EQ(gMySummat(5, 1).toString(), "101,60");
+    toimitettu(w, 0, "3");
+    toimitettu(w, 1, "3");
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT [Ale e], Loppusumma FROM Läheteotsikot"), QStringList{"10|101,6"});
+    EXPECT_EQ(haku("SELECT Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"101,6"});
+    EXPECT_EQ(gMySummat(5, 1).toString(), "101,60");
+
+    // Part delivered: the note and the back order share the ten euros.
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    const QString m = kirjoitaJaTallenna(w, {{"A", "3"}, {"B", "3"}}, {});
+    avaaMyynti(w, m);
+    otsikkosolu(w.grdSummat, 2, 1, "10");
+    toimitettu(w, 0, "3");
+    toimitettu(w, 1, "0");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(haku("SELECT [Ale e], Loppusumma FROM Läheteotsikot WHERE Laskunnumero = '" + m + "'"),
+              QStringList{"3,33|33,87"});
+    EXPECT_EQ(haku("SELECT [Ale e], Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '" + m + "/2'"),
+              QStringList{"6,67|67,73"});
+
+    // Arrival: 10 x 10,00 + 24 % = 124,00, less 10,00 is 114,00, so a piece enters at
+    // 114 / 124 x 10,00 = 9,1935.
+    frmOstotilaus& o = osto();
+    const QString p = kirjoitaJaTallenna(o, {{"Q", "10"}}, {});
+    avaaOsto(o, p);
+    otsikkosolu(o.grdSummat, 2, 1, "10");
+    toimitettu(o, 0, "10");
+    h->click(o.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(haku("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit WHERE Tilausnumero = '" + p + "'"),
+              QStringList{"9,1935"});
+    EXPECT_EQ(haku("SELECT Ale, Loppusumma FROM Ostotilausotsikot WHERE Tilausnumero = '" + p + "'"),
+              QStringList{"10|114"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A backend that notes every box shown while the company file was locked for writing, as
+// another workstation would find it: that workstation would wait on the box.
+class Lukkotarkkailija : public forms::HeadlessBackend {
+  public:
+    QStringList lukitut;
+    int msgBox(const forms::MsgBoxRequest& r) override {
+        QProcess p;
+        p.start("sqlite3", {"-cmd", ".timeout 0", gdbkvx, "BEGIN IMMEDIATE; ROLLBACK;"});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) lukitut << r.prompt;
+        return HeadlessBackend::msgBox(r);
+    }
+};
+
+// A product missing from the register at a dispatch is told after the dispatch has been
+// committed, never while its transaction holds the company file.
+TEST_F(ToimitusTest, MissingProductIsToldOnceTheDispatchIsCommitted) {
+    auto oma = std::make_unique<Lukkotarkkailija>();
+    Lukkotarkkailija& tarkkailija = *oma;
+    forms::setBackend(std::move(oma));
+    h = &tarkkailija;
+    h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    lisaa("Reseptituotteet", {{"Tuotenumero", "A"}, {"Osa", "Z"}, {"Kpl", 2.0}});
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "1");
+    h->expectMsgBox("Tuotetta 'Z' ei ole tuotekortistossa. En pienentänyt varastomäärää.");
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "99");
+    EXPECT_EQ(tarkkailija.lukitut, QStringList{});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 // ---- Transactions and syncs ------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Keys typed into real widgets reach only the control and the window that have the focus:
 // what a text box does not use is not taken by a frame, tab control or the main window
-// around it, and a child window's access keys win over the main window's menu bar.
+// around it, and access keys reach the child window's controls and the menu bar it uses.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menu.h"
@@ -166,13 +166,26 @@ TEST_F(KeyRoutingTest, EnterInAChildWindowsBoxNeverPressesTheMainWindowsButton) 
     EXPECT_EQ(kortti->txtAsno.Text(), "1001");
 }
 
-TEST_F(KeyRoutingTest, AChildWindowsAccessKeyWinsOverTheMainMenusSameLetter) {
+// "Päi&vitä" of a child window and "Työ&vaihe" of the main window's menu bar, which the child
+// borrows, share V: the first press goes to the button without pressing it, the next opens
+// the menu, and neither ever presses the main window's button.
+TEST_F(KeyRoutingTest, AChildWindowsButtonAndTheMainMenuSharingALetterTakeTurns) {
     QLineEdit* e = focusBox(kortti->txtNimi);
     QTest::keyClicks(e, QStringLiteral("Uusi nimi"));
     QTest::keyClick(e, Qt::Key_V, Qt::AltModifier);
     settle();
-    EXPECT_EQ(kortti->paivitykset, 1);
-    EXPECT_EQ(runko->vaiheet, 0);
+    EXPECT_EQ(ActiveControl(), &kortti->cmdPaivita);
+    EXPECT_EQ(kortti->paivitykset, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(runko->vaiheet, 1);
+    popup->close();
+    settle();
+    EXPECT_EQ(kortti->paivitykset, 0);
+    EXPECT_EQ(kortti->txtNimi.Text(), "Uusi nimi");
 }
 
 TEST_F(KeyRoutingTest, AMainWindowButtonsAccessKeyIsPressedFromAChildWindowsBox) {
@@ -196,7 +209,7 @@ TEST_F(KeyRoutingTest, AMainWindowButtonsAccessKeyIsPressedFromAChildWindowsBox)
     EXPECT_EQ(kortti->paivitykset, 1);
 }
 
-TEST_F(KeyRoutingTest, AButtonsAccessKeyWinsOverItsOwnMenuBarsSameLetterAndIsPressed) {
+TEST_F(KeyRoutingTest, AButtonAndItsOwnMenuBarsMenuSharingALetterTakeTurnsAndEnterPressesTheButton) {
     auto& tilaus = instance<frmTilaus>();
     tilaus.Show();
     settle();
@@ -204,14 +217,24 @@ TEST_F(KeyRoutingTest, AButtonsAccessKeyWinsOverItsOwnMenuBarsSameLetterAndIsPre
     QTest::keyClicks(e, QStringLiteral("1001"));
     QTest::keyClick(e, Qt::Key_V, Qt::AltModifier);
     settle();
-    EXPECT_EQ(tilaus.paivitykset, 1);
-    EXPECT_EQ(tilaus.vaiheet, 0);
-    EXPECT_EQ(runko->vaiheet, 0);
+    EXPECT_EQ(ActiveControl(), &tilaus.cmdPaivita);
+    EXPECT_EQ(tilaus.paivitykset, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    // A menu letter that no control shares still opens that menu of the window's bar.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
     settle();
     QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(tilaus.vaiheet, 1);
+    EXPECT_EQ(runko->vaiheet, 0);
+    popup->close();
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(tilaus.paivitykset, 1);
+    // A menu letter that no control shares opens that menu of the window's bar at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    settle();
+    popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
     popup->close();
     settle();

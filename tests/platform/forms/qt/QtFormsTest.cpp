@@ -289,6 +289,89 @@ TEST_F(QtFormsTest, ChildWindowsLiveInTheMainWindowAndTheirMenuReplacesTheMainMe
     EXPECT_FALSE(plain.isLoaded());
 }
 
+// The window that opens a dialog, somewhere away from the screen's middle.
+class frmAvaaja : public Form {
+  public:
+    frmAvaaja() : Form("frmAvaaja") {
+        setCaption("Avaaja");
+        Move(2400, 1800, 7200, 5400);
+        setStartUpPosition(0);
+    }
+    TextBox txtA{this, "txtA", {120, 120, 2400, 315}};
+};
+
+// A dialog that puts itself where it was last, as a window does that keeps its place.
+class frmOmallaPaikalla : public Form {
+  public:
+    frmOmallaPaikalla() : Form("frmOmallaPaikalla") { Move(0, 0, 3000, 2000); }
+    void Form_Load() override { Move(450, 600); }
+    TextBox txtA{this, "txtA", {120, 120, 2400, 315}};
+};
+
+TEST_F(QtFormsTest, ADialogWithoutAPlaceOfItsOwnOpensCentredOverItsOpener) {
+    frmAvaaja avaaja;
+    avaaja.Show();
+    QApplication::processEvents();
+    QWidget* a = qt::widgetOf(avaaja);
+    ASSERT_NE(a, nullptr);
+    const QPoint keski = a->geometry().center();
+    for (const int alku : {1, 3}) {
+        SCOPED_TRACE(alku);
+        frmKapea f;
+        f.setStartUpPosition(alku);
+        f.Show();
+        QApplication::processEvents();
+        QWidget* w = qt::widgetOf(f);
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE((w->geometry().center() - keski).manhattanLength(), 4)
+            << w->geometry().center().x() << "," << w->geometry().center().y() << " / " << keski.x() << ","
+            << keski.y();
+        f.Unload();
+        QApplication::processEvents();
+        avaaja.SetFocus();
+    }
+    // A window that placed itself keeps that place.
+    frmOmallaPaikalla oma;
+    oma.Show();
+    QApplication::processEvents();
+    ASSERT_NE(qt::widgetOf(oma), nullptr);
+    EXPECT_EQ(qt::widgetOf(oma)->pos(), QPoint(qt::toPixels(450), qt::toPixels(600)));
+}
+
+// Controls that reach beyond the size the window was given, as a longer text at today's font
+// or a second column of boxes does.
+class frmAhdas : public Form {
+  public:
+    explicit frmAhdas(bool lapsi) : Form("frmAhdas") {
+        setMDIChild(lapsi);
+        Move(0, 0, 3000, 1500);
+    }
+    TextBox txtLevea{this, "txtLevea", {120, 120, 5000, 315}};
+    CommandButton cmdAlhaalla{this, "cmdAlhaalla", {120, 2400, 1200, 375}};
+};
+
+TEST_F(QtFormsTest, AWindowIsAtLeastAsLargeAsItsControlsNeed) {
+    frmPaa main;
+    main.Move(0, 0, 15000, 11000);
+    main.Show();
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "dialog");
+        frmAhdas f(lapsi);
+        f.Show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QWidget* levea = qt::widgetOf(f.txtLevea);
+        QWidget* alhaalla = qt::widgetOf(f.cmdAlhaalla);
+        ASSERT_NE(levea, nullptr);
+        ASSERT_NE(alhaalla, nullptr);
+        QWidget* sisus = levea->parentWidget();
+        EXPECT_GE(sisus->width(), levea->geometry().right() + 1);
+        EXPECT_GE(sisus->height(), alhaalla->geometry().bottom() + 1);
+        f.Unload();
+        QApplication::processEvents();
+    }
+}
+
 TEST(QtFilters, ClassicFiltersBecomeQtNameFilters) {
     EXPECT_EQ(qt::toQtFilters("Teksti (*.txt)|*.txt|Taulukot|*.csv;*.xls|Kaikki (*.*)|*.*"),
               QStringList({"Teksti (*.txt)", "Taulukot (*.csv *.xls)", "Kaikki (*.*)"}));

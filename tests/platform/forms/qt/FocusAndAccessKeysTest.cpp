@@ -1,0 +1,381 @@
+// The keyboard alone through the real widgets: the focus comes back after a modal window and
+// a message box, access keys on every letter (Ä and Ö too) and on the visible menus only,
+// letters shared by several things, and Enter on a list that leaves it to the default button.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/UnboundGrid.h"
+#include "platform/forms/qt/GridView.h"
+#include "platform/forms/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace forms;
+
+namespace {
+
+// A fixed little list for the grids of the test windows.
+class Lista : public GridRowProvider {
+  public:
+    explicit Lista(int rows) : m_rows(rows) {}
+    int rowCount() const override { return m_rows; }
+    int columnCount() const override { return 2; }
+    QVariant cell(int row, int col) const override {
+        if (row < 0 || row >= m_rows || col < 0 || col > 1) return {};
+        return col == 0 ? QVariant(QString::number(1001 + row)) : QVariant(QStringLiteral("Tilaus"));
+    }
+    bool setCell(int, int, const QVariant&) override { return false; }
+
+  private:
+    int m_rows;
+};
+
+class frmPaaikkuna : public MDIForm {
+  public:
+    frmPaaikkuna() : MDIForm("frmPaaikkuna") { setCaption("Korvio"); }
+    Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
+    Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
+};
+
+// A list of stored documents: its grid has the focus, "&Avaa korjattavaksi" is the default
+// button, and opening unloads the list before the loader asks its question.
+class frmValitsin : public Form {
+  public:
+    frmValitsin() : Form("frmValitsin") {
+        setCaption("Avaa vanha myyntitilaus");
+        setBorderStyle(vbSizable);
+        Move(0, 0, 6000, 3600);
+        grdLista.setRowProvider(&lista);
+        cmdAvaa.setCaption("&Avaa korjattavaksi");
+        cmdAvaa.setDefault(true);
+        cmdPeruuta.setCaption("&Peruuta");
+        cmdPeruuta.setCancel(true);
+        cmdAvaa.Click = [this] {
+            Unload();
+            DoEvents();
+            if (lataa) lataa();
+        };
+        cmdPeruuta.Click = [this] { Unload(); };
+    }
+    UnboundGrid grdLista{this, "grdLista", {120, 120, 5600, 2200}};
+    CommandButton cmdAvaa{this, "cmdAvaa", {120, 2500, 2000, 375}};
+    CommandButton cmdPeruuta{this, "cmdPeruuta", {2300, 2500, 1200, 375}};
+    Lista lista{3};
+    std::function<void()> lataa;
+};
+
+// An order window: boxes, its own buttons and its own menu bar, with a hidden menu of the
+// same caption as a visible one, and a button sharing its letter with a menu.
+class frmMyyntiikkuna : public Form {
+  public:
+    frmMyyntiikkuna() : Form("frmMyyntiikkuna") {
+        setMDIChild(true);
+        setCaption("Myyntitilaus");
+        Move(0, 0, 9000, 3600);
+        mnu2tilasto.setVisible(false);
+        mnuPiilo.setVisible(false);
+        mnuHarmaa.setEnabled(false);
+        cmdAvaa.setCaption("&Avaa...");
+        cmdKateis.setCaption("K&äteiskuitti");
+        cmdOljy.setCaption("&Öljy");
+        cmdKahvila.setCaption("Caf&é");
+        cmdPiilossa.setCaption("&Piilossa");
+        cmdPiilossa.setVisible(false);
+        cmdPois.setCaption("&Harmaa");
+        cmdPois.setEnabled(false);
+        cmdAvaa.Click = [this] { ++avaukset; };
+        cmdKateis.Click = [this] { ++kateiskuitit; };
+        cmdOljy.Click = [this] { ++oljyt; };
+        cmdKahvila.Click = [this] { ++kahvilat; };
+        cmdPiilossa.Click = [this] { ++piilot; };
+        cmdPois.Click = [this] { ++piilot; };
+        mnu2tilasto.Click = [this] { ++tilastot2; };
+        mnuTilasto.Click = [this] { ++tilastot; };
+        mnuTilaa.Click = [this] { ++tilaukset; };
+        mnuPiilo.Click = [this] { ++piilot; };
+        mnuHarmaa.Click = [this] { ++piilot; };
+    }
+    Menu mnuTiedosto{this, "mnuTiedosto", "&Tiedosto"};
+    Menu mnuLopeta{&mnuTiedosto, "mnuLopeta", "&Lopeta"};
+    Menu mnuTilaa{this, "mnuTilaa", "Til&aa"};
+    Menu mnuTilauspiste{&mnuTilaa, "mnuTilauspiste", "Tilaus&pistemenetelmällä..."};
+    Menu mnu2tilasto{this, "mnu2tilasto", "Ti&lasto"};
+    Menu mnu2myynti{&mnu2tilasto, "mnu2myynti", "Myynti &asiakkaittain..."};
+    Menu mnuTilasto{this, "mnuTilasto", "Ti&lasto"};
+    Menu mnuMyynti{&mnuTilasto, "mnuMyynti", "&Myynti"};
+    Menu mnuPiilo{this, "mnuPiilo", "&Piilovalikko"};
+    Menu mnuPiiloRivi{&mnuPiilo, "mnuPiiloRivi", "&Rivi"};
+    Menu mnuHarmaa{this, "mnuHarmaa", "&Harmaa valikko"};
+    Menu mnuHarmaaRivi{&mnuHarmaa, "mnuHarmaaRivi", "&Rivi"};
+    TextBox txtAsno{this, "txtAsno", {120, 120, 2400, 315}};
+    TextBox txtNumero{this, "txtNumero", {2640, 120, 1200, 315}};
+    CommandButton cmdAvaa{this, "cmdAvaa", {120, 600, 1200, 375}};
+    CommandButton cmdKateis{this, "cmdKateis", {1440, 600, 1500, 375}};
+    CommandButton cmdOljy{this, "cmdOljy", {4560, 600, 1200, 375}};
+    CommandButton cmdKahvila{this, "cmdKahvila", {5820, 600, 1200, 375}};
+    CommandButton cmdPiilossa{this, "cmdPiilossa", {120, 1100, 1200, 375}};
+    CommandButton cmdPois{this, "cmdPois", {1440, 1100, 1200, 375}};
+    int avaukset = 0, kateiskuitit = 0, oljyt = 0, kahvilat = 0, piilot = 0;
+    int tilastot = 0, tilastot2 = 0, tilaukset = 0;
+};
+
+class FocusAndAccessKeysTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetAll();
+        qt::install();
+        qt::registerDataWidgets();
+        paa = &instance<frmPaaikkuna>();
+        paa->Show();
+        tilaus = &instance<frmMyyntiikkuna>();
+        tilaus->Show();
+        settle();
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        resetAll();
+        QApplication::processEvents();
+        setBackend(nullptr);
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // Where the user's next key goes: the focused widget, else the active window.
+    static QWidget* keyTarget() {
+        if (QWidget* w = QApplication::focusWidget()) return w;
+        return QApplication::activeWindow();
+    }
+    static std::string nameOf(QWidget* w) { return w ? w->objectName().toStdString() : std::string("(ei mitään)"); }
+    static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = keyTarget();
+        ASSERT_NE(w, nullptr) << "no window takes the keys";
+        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+        settle();
+    }
+    // A letter key beyond A to Z, with the text a keyboard gives it.
+    static void pressLetter(int key, const QString& text, Qt::KeyboardModifiers mods) {
+        QWidget* w = keyTarget();
+        ASSERT_NE(w, nullptr) << "no window takes the keys";
+        QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(key), text, mods);
+        settle();
+    }
+    // Gives the box the focus the way a click does.
+    static void focusBox(TextBox& box) {
+        QWidget* e = qt::widgetOf(box);
+        e->setFocus(Qt::MouseFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        ASSERT_EQ(ActiveControl(), &box);
+    }
+    // The menu that is open, by its title; empty when none is.
+    static QString openMenu() {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m ? m->title() : QString();
+    }
+    static void closeMenu() {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        settle();
+    }
+    frmPaaikkuna* paa = nullptr;
+    frmMyyntiikkuna* tilaus = nullptr;
+};
+
+// The reopening of a document by keyboard: Alt+A opens the list over the order window, Enter
+// on the list's grid presses its default button, which unloads the list and asks a question;
+// Enter answers it. Then the keys are the order window's again, at the box the user left.
+TEST_F(FocusAndAccessKeysTest, AfterAModalListAndAMessageBoxTheKeysReachTheControlThatHadTheFocus) {
+    tilaus->cmdAvaa.Click = [this] { instance<frmValitsin>().Show(vbModal); };
+    tilaus->mnuTilaa.setVisible(false); // so that A is the button's alone
+    auto& valitsin = instance<frmValitsin>();
+    QString kysymys;
+    bool listaSaiEnterin = false;
+    int vastaus = 0;
+    valitsin.lataa = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            kysymys = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        vastaus = MsgBox("Palautetaanko vanha päivämäärä?", vbYesNo + vbQuestion, "Avaa vanha myyntitilaus");
+        tilaus->txtAsno.setText("1001");
+    };
+    focusBox(tilaus->txtNumero);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(valitsin.Visible());
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == qt::widgetOf(valitsin); }, 2000);
+        // The list's grid has the focus and does not use Enter for itself.
+        listaSaiEnterin = QApplication::focusWidget() == qt::widgetOf(valitsin.grdLista);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // A list that Enter did not close is closed here, so the test goes on to tell.
+        if (valitsin.isLoaded() && !QApplication::activeModalWidget()->inherits("QMessageBox")) valitsin.Unload();
+    });
+    press(Qt::Key_A, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(listaSaiEnterin);
+    EXPECT_EQ(kysymys, "Palautetaanko vanha päivämäärä?");
+    EXPECT_EQ(vastaus, vbYes);
+    ASSERT_FALSE(valitsin.isLoaded());
+    EXPECT_EQ(ActiveForm(), tilaus);
+    // The access key took the focus to the button it pressed; it is there again.
+    EXPECT_EQ(ActiveControl(), &tilaus->cmdAvaa);
+    EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->cmdAvaa)) << nameOf(QApplication::focusWidget());
+    // ... and shows it: the window draws its keyboard focus frame.
+    EXPECT_TRUE(qt::widgetOf(tilaus->cmdAvaa)->window()->testAttribute(Qt::WA_KeyboardFocusChange));
+    // Shift+Tab, typing and Tab work from the keyboard alone.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(ActiveControl(), &tilaus->txtNumero);
+    QTest::keyClicks(keyTarget(), QStringLiteral("55"));
+    EXPECT_EQ(tilaus->txtNumero.Text(), "55");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(ActiveControl(), &tilaus->txtAsno);
+    EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->txtAsno)) << nameOf(QApplication::focusWidget());
+}
+
+// The window system may leave the main window active with no focused widget once a box is
+// gone; the keys it then gets belong to the active child window's focused control.
+TEST_F(FocusAndAccessKeysTest, KeysThatReachTheMainWindowItselfGoToTheActiveChildsControl) {
+    focusBox(tilaus->txtAsno);
+    QWidget* main = qt::widgetOf(*paa);
+    ASSERT_NE(main, nullptr);
+    QApplication::focusWidget()->clearFocus();
+    settle();
+    QTest::keyClicks(main, QStringLiteral("Oy"));
+    settle();
+    EXPECT_EQ(tilaus->txtAsno.Text(), "Oy");
+    EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->txtAsno)) << nameOf(QApplication::focusWidget());
+    QTest::keyClick(main, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(ActiveControl(), &tilaus->txtNumero);
+}
+
+TEST_F(FocusAndAccessKeysTest, EveryLetterACaptionCanHoldIsAnAccessKeyMatchedWithoutRegardToCase) {
+    focusBox(tilaus->txtAsno);
+    QTest::keyClicks(keyTarget(), QStringLiteral("Puutarha"));
+    pressLetter(Qt::Key_Adiaeresis, QStringLiteral("ä"), Qt::AltModifier); // "K&äteiskuitti"
+    EXPECT_EQ(tilaus->kateiskuitit, 1);
+    pressLetter(Qt::Key_Odiaeresis, QStringLiteral("ö"), Qt::AltModifier); // "&Öljy"
+    EXPECT_EQ(tilaus->oljyt, 1);
+    pressLetter(Qt::Key_Eacute, QStringLiteral("é"), Qt::AltModifier); // "Caf&é": no key code of its own
+    EXPECT_EQ(tilaus->kahvilat, 1);
+    EXPECT_EQ(tilaus->txtAsno.Text(), "Puutarha");
+    EXPECT_EQ(openMenu(), QString());
+}
+
+TEST_F(FocusAndAccessKeysTest, HiddenOrDisabledMenusAndControlsNeverTakeAnAccessKey) {
+    focusBox(tilaus->txtAsno);
+    // Two menus "Ti&lasto", the first hidden: Alt+L opens the visible one.
+    press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), "Ti&lasto");
+    EXPECT_EQ(tilaus->tilastot, 1);
+    EXPECT_EQ(tilaus->tilastot2, 0);
+    closeMenu();
+    // A hidden button and a hidden menu on P, a disabled button and a disabled menu on H.
+    press(Qt::Key_P, Qt::AltModifier);
+    press(Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), QString());
+    EXPECT_EQ(tilaus->piilot, 0);
+    EXPECT_EQ(ActiveControl(), &tilaus->txtAsno);
+}
+
+// "&Avaa..." and the menu "Til&aa" share A: each press goes on to the next of them, a button
+// getting the focus without being pressed, a menu opening; Enter then presses the button.
+TEST_F(FocusAndAccessKeysTest, ALetterSharedByAButtonAndAMenuGoesRoundThemOnePressAtATime) {
+    focusBox(tilaus->txtAsno);
+    press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(ActiveControl(), &tilaus->cmdAvaa);
+    EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->cmdAvaa));
+    EXPECT_EQ(openMenu(), QString());
+    press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), "Til&aa");
+    EXPECT_EQ(tilaus->tilaukset, 1);
+    press(Qt::Key_Escape);
+    closeMenu();
+    press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), QString());
+    EXPECT_EQ(ActiveControl(), &tilaus->cmdAvaa);
+    press(Qt::Key_Return);
+    EXPECT_EQ(tilaus->avaukset, 1);
+}
+
+// The first window of a new data root: an empty list whose window made "&Luo uusi yritys"
+// its default button; Enter on the list starts a company. In a grid being edited Enter still
+// commits the cell and does not press the button.
+class frmLuettelo : public Form {
+  public:
+    frmLuettelo() : Form("frmLuettelo") {
+        setCaption("Yritykset");
+        Move(0, 0, 6000, 3600);
+        grdYritykset.setRowProvider(&lista);
+        cmdSiirry.setCaption("&Siirry yritykseen");
+        cmdSiirry.setDefault(true);
+        cmdLuo.setCaption("&Luo uusi yritys");
+        cmdLuo.Click = [this] { ++luonnit; };
+        cmdSiirry.Click = [this] { ++siirrot; };
+    }
+    void Form_Load() override {
+        if (lista.rowCount() == 0) {
+            cmdSiirry.setVisible(false);
+            cmdLuo.setDefault(true);
+        }
+    }
+    UnboundGrid grdYritykset{this, "grdYritykset", {120, 120, 5600, 2200}};
+    CommandButton cmdSiirry{this, "cmdSiirry", {120, 2500, 2000, 375}};
+    CommandButton cmdLuo{this, "cmdLuo", {2300, 2500, 2000, 375}};
+    Lista lista{0};
+    int luonnit = 0, siirrot = 0;
+};
+
+TEST_F(FocusAndAccessKeysTest, EnterOnAListThatDoesNotUseItPressesTheDefaultButton) {
+    frmLuettelo luettelo;
+    luettelo.Show();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), qt::widgetOf(luettelo.grdYritykset))
+        << nameOf(QApplication::focusWidget());
+    press(Qt::Key_Return);
+    EXPECT_EQ(luettelo.luonnit, 1);
+    EXPECT_EQ(luettelo.siirrot, 0);
+}
+
+class Muokattava : public GridRowProvider {
+  public:
+    int rowCount() const override { return 1; }
+    int columnCount() const override { return 1; }
+    QVariant cell(int row, int col) const override { return row == 0 && col == 0 ? QVariant(arvo) : QVariant(); }
+    bool setCell(int row, int col, const QVariant& value) override {
+        if (row != 0 || col != 0) return false;
+        arvo = value.toString();
+        return true;
+    }
+    QString arvo = QStringLiteral("5");
+};
+
+TEST_F(FocusAndAccessKeysTest, EnterInACellBeingEditedCommitsItAndDoesNotPressTheDefaultButton) {
+    frmLuettelo luettelo;
+    Muokattava rivit;
+    luettelo.grdYritykset.setColumnCount(0);
+    luettelo.grdYritykset.setRowProvider(&rivit);
+    luettelo.Show();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), qt::widgetOf(luettelo.grdYritykset));
+    QTest::keyClicks(keyTarget(), QStringLiteral("7"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rivit.arvo, "7");
+    EXPECT_EQ(luettelo.luonnit, 0);
+    // With nothing left to commit, the next Enter is the default button's.
+    press(Qt::Key_Return);
+    EXPECT_EQ(luettelo.luonnit, 1);
+}
+
+} // namespace
