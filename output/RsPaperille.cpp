@@ -21,6 +21,7 @@ double gAlamarginaali = 2.5;
 double gSarakevali = 0.1;
 double gRivivali = 1.1;
 int gTestitulosteSivut = 0;
+int gRsSivuraja = 0;
 
 namespace {
 
@@ -31,6 +32,7 @@ const bool kNollaus = [] {
         gSarakevali = 0.1;
         gRivivali = 1.1;
         gTestitulosteSivut = 0;
+        gRsSivuraja = 0;
     });
     return true;
 }();
@@ -225,6 +227,12 @@ class Raportti {
             if (enintaan > 0 && tietueita >= enintaan) break;
             if (m_tapa.vaihtoVainJosRivejaJaa && m_rs.Eof()) break;
             if (sivuTaynna(1)) {
+                if (!oma() && gRsSivuraja > 0 && P().Page() >= gRsSivuraja) {
+                    // The page limit of a report: nothing follows the last allowed page.
+                    se_RsPaperilleFooter();
+                    m_katkaistu = true;
+                    return;
+                }
                 if (testirajalla()) {
                     se_RsPaperilleFooter();
                     rajalla = true;
@@ -258,6 +266,8 @@ class Raportti {
         P().setCurrentY(P().CurrentY() + m_tapa.riviaLopuksi * askel());
     }
 
+    bool katkaistu() const { return m_katkaistu; }
+
     void lisaaSummaan(size_t c, const QVariant& arvo, const QString& teksti) {
         const RsSarake& s = m_s[c];
         if (rt::IsNull(arvo) || !summattava(s)) return;
@@ -290,6 +300,7 @@ class Raportti {
     std::vector<RsSarake> m_s;
     const RsTulostus& m_tapa;
     std::vector<double> m_summat;
+    bool m_katkaistu = false;
 };
 
 QString kohta(const QString& lista, int k) {
@@ -396,9 +407,10 @@ void se_RsOtsikkorivi(const std::vector<RsSarake>& sarakkeet, const RsOtsikkoriv
     }
 }
 
-void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa) {
+bool se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa) {
     Raportti r(rs, std::move(sarakkeet), tapa);
     r.tulosta(0);
+    return !r.katkaistu();
 }
 
 void se_RsLoppurivit(const QString& loppu1, const QString& loppu2, const QString& loppu3) {
@@ -715,7 +727,11 @@ void se_RsPaperille(db::Recordset& rs, const QString& otsikko, const QString& ot
             QString o = otsikot, l = leveydet, f = muodot;
             EuroBasYhteinen::se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, o, l, f);
         };
-        EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot), tapa);
+        if (!EuroBasYhteinen::se_RsTulosta(rs, EuroBasYhteinen::fe_RsSarakkeet(rs, otsikot, leveydet, muodot),
+                                           tapa)) {
+            p.EndDoc(); // stopped on the page limit, whose footer is printed
+            return;
+        }
         EuroBasYhteinen::se_RsLoppurivit(loppu1, loppu2, loppu3);
         EuroBasYhteinen::se_RsPaperilleFooter();
         p.EndDoc();

@@ -120,7 +120,8 @@ struct RsTulostus {
     // Replaces the whole ending after the last row (rule, new page, sums row).
     std::function<void()> loppu;
 };
-void se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
+// False when the printout stopped on the page limit gRsSivuraja (the last page has its footer).
+bool se_RsTulosta(db::Recordset& rs, std::vector<RsSarake> sarakkeet, const RsTulostus& tapa);
 // The closing lines of a whole report: when any is given, an empty line and then each one
 // that is not empty, with se_Print.
 void se_RsLoppurivit(const QString& loppu1, const QString& loppu2, const QString& loppu3);
@@ -142,6 +143,10 @@ extern double gRivivali;
 // Page limit of the next own printout (1 for a test print, 0 none); every own printout
 // puts it back to 0 on its way out.
 extern int gTestitulosteSivut;
+// Page limit of the whole recordset reports (se_RsPaperille and its short form): a report
+// that fills this page stops there, without further rows, sums or closing lines (0 none).
+// The caller sets it around one report.
+extern int gRsSivuraja;
 
 // The print helpers. Each raises its failure to the caller (a report aborts its job once
 // and reports once); they never end a job themselves.

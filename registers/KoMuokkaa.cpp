@@ -289,4 +289,42 @@ void NaytaMuutaTietoa(const db::Recordset& klooni) {
     forms::instance<frmMuutaRsTietoa>().Show();
 }
 
+void NollaaMyyntitilasto() {
+    try {
+        if (forms::MsgBox(QStringLiteral("Nollataanko myyntitilasto?"), forms::vbYesNo | forms::vbInformation,
+                          QStringLiteral("Myyntitilaston nollaus")) == forms::vbNo)
+            return;
+        QString kpl;
+        QString mk;
+        if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote")) {
+            kpl = QStringLiteral("Myyty kpl");
+            mk = QStringLiteral("Myyty mk");
+        } else if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas")) {
+            kpl = QStringLiteral("Ostanut kpl");
+            mk = QStringLiteral("Ostanut mk");
+        } else {
+            forms::MsgBox(QStringLiteral("Tällä kortistolla ei ole myyntitilastoa."), forms::vbInformation,
+                          QStringLiteral("Myyntitilaston nollaus"));
+            return;
+        }
+        db::Database kanta = db::OpenDatabase(KoGlobaalit::gdbKortisto);
+        const QString taulu = QStringLiteral("UPDATE [") + KoGlobaalit::gKortistoTaulu;
+        // Both counters or neither: a failure of the second keeps the quantities too.
+        kanta.BeginTrans();
+        try {
+            kanta.Execute(taulu + QStringLiteral("] SET [") + kpl + QStringLiteral("] = 0"));
+            kanta.Execute(taulu + QStringLiteral("] SET [") + mk + QStringLiteral("] = 0"));
+            kanta.CommitTrans();
+        } catch (...) {
+            kanta.Rollback();
+            throw;
+        }
+        for (const char* ikkuna : {"frmSelaustila", "frmRivitila"})
+            if (forms::Form* f = ladattu(QString::fromLatin1(ikkuna)))
+                if (forms::DataControl* d = dataohjain(*f, QStringLiteral("datKortisto"))) d->Refresh();
+    } catch (...) {
+        EuroBasYht2::se_Pulma(4044, QStringLiteral("KoMuokkaa"), QStringLiteral("NollaaMyyntitilasto"));
+    }
+}
+
 } // namespace KoMuokkaa

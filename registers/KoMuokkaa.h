@@ -49,6 +49,12 @@ void NaytaKorvaa();
 // shown without waiting.
 void NaytaMuutaTietoa(const db::Recordset& klooni);
 
+// Resets the kept sales counters of the open register after the question "Nollataanko
+// myyntitilasto?": Myyty kpl and Myyty mk of a product register, Ostanut kpl and Ostanut mk
+// of a customer register, both in one transaction; any other register keeps no counters and
+// is refused with a message. Errors: 4044, "KoMuokkaa", "NollaaMyyntitilasto".
+void NollaaMyyntitilasto();
+
 // The bulk change's run modes of frmMuutaRsTietoa::muokkaa.
 constexpr int kMuuta = 0;
 constexpr int kTestaa = 2;

@@ -294,6 +294,12 @@ class frmMyyntitilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmMyynti
     void mnPostitustarrat2(int tila);
     // The free ledger identifier: always the empty text; reads no database.
     QString VapaaReskontratunniste() const { return QString(); }
+    // The customer's kept sales counters: this document's totals added to the customer of
+    // txtAsno (with an argument, of any value, through the customer window's data control),
+    // and the stored invoice gAvattuTunniste subtracted again.
+    void KasvataAsiakastilastoa();
+    void KasvataAsiakastilastoa(const QVariant& kortistosta);
+    void PienennaAsiakastilastoa();
 
   protected:
     void Form_Load() override;

@@ -293,6 +293,13 @@ class frmOstotilaus : public Tilausikkunayhteiset::Tilausikkunapohja<frmOstotila
     // One purchase order per supplier from the open proposals.
     void LuoOstotilaukset();
 
+    // The purchase window's twins of the counter members. A purchase document belongs to a
+    // goods supplier, whose register keeps no sales counters: adding changes nothing.
+    // Subtracting a stored invoice is the sales window's routine.
+    void KasvataAsiakastilastoa();
+    void KasvataAsiakastilastoa(const QVariant& kortistosta);
+    void PienennaAsiakastilastoa();
+
   protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;

@@ -507,10 +507,10 @@ void Database::immediateTransaction(const std::function<void()>& work)
     c.commitTrans();
 }
 
-QString Database::attach(const QString& path)
+QString Database::attach(const QString& path, bool readOnly)
 {
     auto d = impl();
-    const QString alias = d->conn->attachFile(path, QString(), d->readOnly);
+    const QString alias = d->conn->attachFile(path, QString(), d->readOnly || readOnly);
     d->conn->persistentAttachments.insert(Connection::canonical(path));
     return alias;
 }

@@ -222,7 +222,8 @@ public:
 
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.
-    QString attach(const QString& path);
+    // readOnly attaches the file so that no statement of this connection can change it.
+    QString attach(const QString& path, bool readOnly = false);
     void detach(const QString& path);
 
     // Copies the live database into a new file with SQLite's online backup.

@@ -158,6 +158,28 @@ QString Translator::resolveTable(const QString& name, const QString& path, QStri
     QString actual;
     if (findTable(*schema, name, &actual))
         return actual;
+    if (path.isEmpty()) {
+        // As SQLite itself resolves a plain name: main first, then the files the connection
+        // keeps attached, in the order they were attached.
+        QList<std::pair<QString, QString>> liitetyt;
+        {
+            Query q(m_conn, QStringLiteral("PRAGMA database_list"));
+            while (q.next())
+                if (q.text(1) != QLatin1String("main") && q.text(1) != QLatin1String("temp"))
+                    liitetyt.append({q.text(1), q.text(2)});
+        }
+        for (const auto& [alias, file] : std::as_const(liitetyt)) {
+            if (!findTable(alias, name, &actual))
+                continue;
+            *schema = alias;
+            bool tunnettu = false;
+            for (const Attachment& a : std::as_const(m_attachments))
+                tunnettu = tunnettu || a.alias == alias;
+            if (!tunnettu)
+                m_attachments.append({alias, file});
+            return actual;
+        }
+    }
     if (mustExist)
         tableNotFound(name);
     return name;

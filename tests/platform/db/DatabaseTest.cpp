@@ -321,6 +321,30 @@ TEST(DbStatements, UserQueriesRunReadOnlyOrNotAtAll)
     EXPECT_EQ(storageClass(s.d, "SELECT count(*) FROM pragma_database_list"), "1");
 }
 
+TEST(DbTransactions, AFileAttachedReadOnlyIsReadByPlainNamesAndNeverChanged)
+{
+    // A work database with a company file attached read-only: the work database's own tables
+    // are written, the attached file's tables are read by their plain names and refuse change.
+    ScratchDb yritys;
+    yritys.d.Execute("CREATE TABLE [Tuoterivit] ([Tuotenumero] TEXT (255), [Määrä] DOUBLE)");
+    yritys.d.Execute("INSERT INTO Tuoterivit VALUES ('A', 2)");
+    yritys.d.Close();
+    testsupport::ScratchDir kansio;
+    Database tyo = CreateDatabase(kansio.file("tyo.tmp"));
+    tyo.attach(yritys.path, true);
+    tyo.Execute("SELECT Tuotenumero, Sum([Määrä]) AS m INTO zzTilasto FROM Tuoterivit GROUP BY Tuotenumero");
+    EXPECT_TRUE(tyo.hasTable("zzTilasto"));
+    EXPECT_EQ(tyo.OpenRecordset("zzTilasto").Fields("m").asDouble(), 2.0);
+    for (const char* muutos : {"DELETE * FROM Tuoterivit", "DROP TABLE Asiakkaat",
+                               "INSERT INTO Tuoterivit VALUES ('B', 1)"})
+        EXPECT_THROW(tyo.Execute(muutos), korvio::RuntimeError) << muutos;
+    tyo.Close();
+    Database tarkistus = OpenDatabase(yritys.path);
+    EXPECT_EQ(tarkistus.OpenRecordset("Tuoterivit").RecordCount(), 1);
+    EXPECT_EQ(tarkistus.OpenRecordset("Asiakkaat").RecordCount(), 3);
+    EXPECT_FALSE(tarkistus.hasTable("zzTilasto"));
+}
+
 // A watched query: WITH queries are queries; the watch is asked while an endless one runs and
 // stops it; meanwhile nothing else may run on the file (SQLite allows it not), and what the
 // watch throws comes out whole; a result past its memory limit is refused. The file serves

@@ -1,0 +1,267 @@
+#include "family/reports/statistics/Tilastokehys.h"
+
+#include "family/reports/output/RsLevylle.h"
+#include "family/reports/statistics/frmTilastokysely.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/Pyoristys.h"
+#include "output/RsLeikepoyta.h"
+#include "output/RsPaperille.h"
+#include "output/frmRuudulle.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/TempFolder.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "shell/frmPerustiedot.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace Tilasto {
+
+namespace {
+
+// The scratch database of this instance and the company file attached to it. Held by
+// pointer, so nothing of the database layer is left for static destruction.
+struct TilastokannanTila {
+    db::Database kanta;
+    QString liitetty;
+};
+TilastokannanTila& tilastokannanTila() {
+    static TilastokannanTila* tila = new TilastokannanTila;
+    return *tila;
+}
+
+QString tilastokannanPolku() {
+    return os::instanceTempFolder() + QStringLiteral("/~tilasto.tmp");
+}
+
+QVariant tilastoPaiva(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+double tilastoLuku(const db::Field& f) {
+    return f.isNull() ? 0.0 : EuroBasYhteinen::fe_yleisvalNull(f.Value());
+}
+
+} // namespace
+
+frmTilastokysely& kysely() {
+    return forms::instance<frmTilastokysely>();
+}
+
+bool fe_Aloita(const QString& otsikko) {
+    frmTilastokysely& w = kysely();
+    if (!otsikko.isEmpty()) w.setCaption(otsikko);
+    Perusasetukset::gPeruttu = true; // closing the window by its frame counts as Peruuta
+    w.Show(forms::vbModal);
+    if (Perusasetukset::gPeruttu) return false;
+    forms::setMousePointer(forms::vbHourglass);
+    if (forms::Form* ruutu = forms::loadedInstance<frmRuudulle>()) ruutu->Unload();
+    return true;
+}
+
+QString Jakso::rivi() const {
+    return QStringLiteral("Jakso: ") + rt::CStr(QVariant(alku)) + QStringLiteral(" - ") + rt::CStr(QVariant(loppu));
+}
+
+Jakso fe_Jakso() {
+    frmTilastokysely& w = kysely();
+    return Jakso{rt::CDate(w.txtAlkaen.Text()).date(), rt::CDate(w.txtPaattyen.Text()).date()};
+}
+
+db::Database& tilastokanta() {
+    TilastokannanTila& t = tilastokannanTila();
+    if (t.kanta.isNothing() || !t.kanta.isOpen()) {
+        const QString polku = tilastokannanPolku();
+        db::addWorkFile(polku);
+        t.kanta = QFile::exists(polku)
+                      ? db::OpenDatabase(polku)
+                      : db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+        t.liitetty.clear();
+    }
+    if (t.liitetty != Globaalit::gdbkvx) {
+        if (!t.liitetty.isEmpty()) t.kanta.detach(t.liitetty);
+        t.liitetty.clear();
+        t.kanta.attach(Globaalit::gdbkvx, true);
+        t.liitetty = Globaalit::gdbkvx;
+    }
+    return t.kanta;
+}
+
+void se_PoistaTaulut(const QStringList& taulut) {
+    db::Database& kanta = tilastokanta();
+    for (const QString& taulu : taulut) {
+        // Only the scratch database's own table: the company file is attached read-only,
+        // and a name it shares is never dropped there.
+        if (kanta.hasTable(taulu)) kanta.Execute(QStringLiteral("DROP TABLE [") + taulu + QStringLiteral("]"));
+    }
+}
+
+void se_SuljeTilastokanta() {
+    if (forms::Form* ruutu = forms::loadedInstance<frmRuudulle>()) ruutu->Unload();
+    TilastokannanTila& t = tilastokannanTila();
+    if (!t.kanta.isNothing()) t.kanta.Close();
+    t.kanta = db::Database();
+    t.liitetty.clear();
+}
+
+QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& parametrit) {
+    parametrit << tilastoPaiva(jakso.alku) << tilastoPaiva(jakso.loppu);
+    return QStringLiteral("(CDate(") + sarake + QStringLiteral(") Between ? And ?)");
+}
+
+QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantList& parametrit) {
+    parametrit << teksti.toLower();
+    const bool kuvio = teksti.contains(QLatin1Char('*')) || teksti.contains(QLatin1Char('?'));
+    return QStringLiteral("(LCase(") + sarake + (kuvio ? QStringLiteral(") Like ?)") : QStringLiteral(") = ?)"));
+}
+
+void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, const QStringList& sarakkeet,
+                              bool vainAlennetut) {
+    db::Database& kanta = tilastokanta();
+    // One pass over the headers and one over the rows' totals builds the factors.
+    QHash<QString, double> kertoimet;
+    QHash<QString, double> brutot;
+    {
+        db::Recordset s = kanta.OpenRecordset(QStringLiteral("SELECT Laskuntunniste, Sum([brutto mk]) AS b FROM [") +
+                                                  rivit + QStringLiteral("] GROUP BY Laskuntunniste"),
+                                              db::dbOpenSnapshot);
+        while (!s.Eof()) {
+            brutot.insert(s.Fields(0).text().toCaseFolded(), tilastoLuku(s.Fields(1)));
+            s.MoveNext();
+        }
+    }
+    {
+        db::Recordset o = kanta.OpenRecordset(QStringLiteral("SELECT Laskuntunniste, [Ale mk], Loppusumma FROM [") +
+                                                  otsikot + QStringLiteral("] ORDER BY Laskuntunniste"),
+                                              db::dbOpenSnapshot);
+        while (!o.Eof()) {
+            const QString avain = o.Fields(0).text().toCaseFolded();
+            if (!kertoimet.contains(avain) && (!vainAlennetut || tilastoLuku(o.Fields(1)) != 0)) {
+                const double brutto = brutot.value(avain, 0.0);
+                const double loppu = tilastoLuku(o.Fields(2));
+                if (brutot.contains(avain) && brutto != 0)
+                    kertoimet.insert(avain, (loppu == 0 || brutto == 0) ? 1.0 : loppu / brutto);
+            }
+            o.MoveNext();
+        }
+    }
+    db::Recordset r = kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + rivit +
+                                              QStringLiteral("] ORDER BY Laskuntunniste"),
+                                          db::dbOpenDynaset);
+    kanta.BeginTrans();
+    try {
+        while (!r.Eof()) {
+            const auto k = kertoimet.constFind(r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded());
+            if (k != kertoimet.constEnd()) {
+                r.Edit();
+                for (const QString& sarake : sarakkeet)
+                    r.Fields(sarake) = Syotto::KaksDes(tilastoLuku(r.Fields(sarake)) * k.value());
+                r.Update();
+            }
+            r.MoveNext();
+        }
+        kanta.CommitTrans();
+    } catch (...) {
+        kanta.Rollback();
+        throw;
+    }
+}
+
+void se_Katelaskenta(const QString& taulu, bool kustannuksesta) {
+    db::Database& kanta = tilastokanta();
+    const QString alku = QStringLiteral("UPDATE [") + taulu + QStringLiteral("] ");
+    kanta.Execute(alku + QStringLiteral("SET [kate yht] = [veroton yht] - Ostohinta*[m kpl]"));
+    kanta.Execute(alku + QStringLiteral("SET [kate yht] = Int([kate yht]*100+0.5)/100"));
+    kanta.Execute(alku + QStringLiteral("SET katePerKpl = [kate yht]/[m kpl]"));
+    kanta.Execute(alku + QStringLiteral("SET katePerKpl = Int(katePerKpl*100+0.5)/100"));
+    kanta.Execute(alku + (kustannuksesta ? QStringLiteral("SET [kate%] = 100*[kate yht]/(Ostohinta*[m kpl])")
+                                         : QStringLiteral("SET [kate%] = 100*[kate yht]/[veroton yht]")));
+    kanta.Execute(alku + QStringLiteral("SET [kate%] = Int([kate%]*10+0.5)/10"));
+}
+
+QString fe_Keskikate(const QString& taulu, const QString& veroton, const QString& kate) {
+    db::Recordset s = tilastokanta().OpenRecordset(QStringLiteral("SELECT Sum([") + veroton +
+                                                       QStringLiteral("]) AS [v], Sum([") + kate +
+                                                       QStringLiteral("]) AS [k] FROM [") + taulu + QStringLiteral("]"),
+                                                   db::dbOpenSnapshot);
+    double keskikate = 0;
+    if (!s.Eof() && !s.Fields(0).isNull() && !s.Fields(1).isNull()) {
+        const double v = tilastoLuku(s.Fields(0));
+        if (v != 0) keskikate = Syotto::KaksDes(100 * tilastoLuku(s.Fields(1)) / v);
+    }
+    return QStringLiteral("Keskikate: ") + rt::CStr(keskikate) + QStringLiteral(" %");
+}
+
+bool fe_OstohinnatNolliksi(const QString& taulu) {
+    db::Database& kanta = tilastokanta();
+    db::Recordset puuttuvat = kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu +
+                                                      QStringLiteral("] WHERE ISNULL([Ostohinta])"),
+                                                  db::dbOpenSnapshot);
+    if (puuttuvat.Eof()) return true;
+    puuttuvat.Close();
+    forms::setMousePointer(forms::vbDefault);
+    if (forms::MsgBox(QStringLiteral("Joitakin ostohintoja ei ole määritelty. Jatkanko olettamalla ne nolliksi?"),
+                      forms::vbYesNo, QStringLiteral("Ostohintoja määrittelemättä")) != forms::vbYes)
+        return false;
+    forms::setMousePointer(forms::vbHourglass);
+    kanta.Execute(QStringLiteral("UPDATE [") + taulu + QStringLiteral("] ") +
+                  QStringLiteral("SET [Ostohinta] = 0 WHERE ISNULL([Ostohinta])"));
+    return true;
+}
+
+Kohde fe_Kohde() {
+    frmTilastokysely& w = kysely();
+    if (w.optRuudulle.Value()) return Kohde::Ruutu;
+    if (w.optKirjoittimelle.Value() || w.optEnintaan.Value()) return Kohde::Paperi;
+    if (w.optLevylle.Value()) return Kohde::Levy;
+    if (w.optLeikepoydalle.Value()) return Kohde::Leikepoyta;
+    return Kohde::Ei;
+}
+
+Kohde se_Tulosta(db::Recordset& rs, Tulostus t) {
+    const Kohde kohde = fe_Kohde();
+    switch (kohde) {
+    case Kohde::Ruutu:
+        EuroBasYht2::se_RsRuudulle(rs, t.eiViestiaRuutu, t.ruutuOtsikko);
+        break;
+    case Kohde::Paperi: {
+        EuroBasYhteinen::gRsSivuraja = t.sivuraja;
+        if (t.kate)
+            EuroBasYht2::se_RsPaperille(rs, t.otsikko, t.rivi2, t.rivi3, t.keskikate, QString(), QString(), t.otsikot,
+                                        t.leveydet, t.muodot, QString(), 0, QString(), t.eiViestiaPaperi);
+        else
+            EuroBasYht2::se_RsPaperilleLyhyt(rs, t.otsikko, t.rivi2, t.rivi3, t.otsikot, t.leveydet, t.muodot,
+                                             QString(), 0, QString(), t.eiViestiaPaperi);
+        EuroBasYhteinen::gRsSivuraja = 0;
+        break;
+    }
+    case Kohde::Levy:
+        EuroBasYhteinen::se_RsLevylleTxt(rs, t.otsikko, t.rivi2, t.rivi3, t.otsikot, t.leveydet, t.muodot, QString(),
+                                         0, QString(), t.eiViestiaLevy);
+        break;
+    case Kohde::Leikepoyta:
+        EuroBasYht2::se_RsLeikepoydalle(rs, t.eiViestiaLeikepoyta);
+        break;
+    case Kohde::Ei:
+        break;
+    }
+    return kohde;
+}
+
+void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut) {
+    if (kohde != Kohde::Ruutu) {
+        rs.Close();
+        se_PoistaTaulut(taulut);
+    }
+    forms::setMousePointer(forms::vbDefault);
+}
+
+int fe_Kokonaisluku(const QString& teksti) {
+    return int(rt::Int(EuroBasYht2::fe_yleisval(teksti)));
+}
+
+} // namespace Tilasto

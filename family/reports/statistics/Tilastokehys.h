@@ -1,0 +1,104 @@
+// What every invoice statistic shares: the start through the question window, the period and
+// the typed filters as query parameters, the scratch database, the spreading of invoice
+// discounts over the rows, the average margin, and the output to screen, paper, text file or
+// clipboard with the end of the run.
+//
+// A statistic builds its scratch tables in a database of this workstation's private
+// temporary folder, never in the company database: the company database is attached to it
+// read-only for the run, so the statistics' own query texts read the invoice and register
+// tables by their plain names, and two workstations running statistics on one company at
+// the same moment each get their own tables.
+#pragma once
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+class frmTilastokysely;
+
+namespace Tilasto {
+
+// The question window, loaded (hidden) when it was not.
+frmTilastokysely& kysely();
+
+// Step one of a statistic: the caption (when given), the modal question window, then false
+// when it was cancelled; otherwise the hourglass and the screen window unloaded.
+bool fe_Aloita(const QString& otsikko = QString());
+
+// The period typed in the question window; a text that is not a date raises error 13.
+struct Jakso {
+    QDate alku;
+    QDate loppu;
+    // "Jakso: " with both days as short date text.
+    QString rivi() const;
+};
+Jakso fe_Jakso();
+
+// The scratch database of this program instance ("~tilasto.tmp" in its own temporary
+// folder), made when missing, with the company database (gdbkvx) attached read-only. It
+// stays open, so a result on the screen keeps its tables until the next run.
+db::Database& tilastokanta();
+// Drops the scratch tables, each only when the scratch database has it.
+void se_PoistaTaulut(const QStringList& taulut);
+// Closes the scratch database (the screen window first); for the end of a program or a test.
+void se_SuljeTilastokanta();
+
+// A query condition on the period: "CDate(<column>) Between ? And ?" with its two days
+// appended to the parameters. Both these builders append to the parameters as a side effect:
+// call each in a statement of its own, since the operands of one "+" chain are evaluated in
+// no fixed order and the parameters would then miss their marks.
+QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& parametrit);
+// A typed filter: by pattern when the text holds "*" or "?", by equality otherwise; letter
+// case ignored. The lower-cased text goes in as a parameter.
+QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantList& parametrit);
+
+// Spreads each invoice's final total over the named amount columns of its rows in the
+// scratch table `rivit` (headers in `otsikot`), rounding every product to cents.
+// vainAlennetut: only invoices whose header's "Ale mk" is not 0.
+void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, const QStringList& sarakkeet,
+                              bool vainAlennetut);
+
+// The margin figures of a product line over a scratch table; kustannuksesta: the margin
+// percent of the cost instead of net sales.
+void se_Katelaskenta(const QString& taulu, bool kustannuksesta = false);
+
+// "Keskikate: n %" from the sums of net sales and margin over the table (0 without rows,
+// with an empty sum or with no net sales).
+QString fe_Keskikate(const QString& taulu, const QString& veroton, const QString& kate);
+
+// Step 6 of the margin statistics: asks about missing purchase prices; false when the user
+// answered No, else the missing prices are 0.
+bool fe_OstohinnatNolliksi(const QString& taulu);
+
+// Where the question window sends the result.
+enum class Kohde { Ruutu, Paperi, Levy, Leikepoyta, Ei };
+Kohde fe_Kohde();
+
+struct Tulostus {
+    QString otsikko;
+    QString rivi2;
+    QString rivi3;
+    QString otsikot;
+    QString leveydet;
+    QString muodot;
+    QString keskikate;        // the margin statistics' closing line on paper
+    bool kate = false;        // paper through the report with closing lines
+    bool eiViestiaRuutu = false;
+    bool eiViestiaPaperi = false;
+    bool eiViestiaLevy = false;
+    bool eiViestiaLeikepoyta = false;
+    QString ruutuOtsikko;
+    int sivuraja = 0;          // paper stops after this page (0: no limit)
+};
+// Step 10: the result to the chosen output. Returns the output chosen.
+Kohde se_Tulosta(db::Recordset& rs, Tulostus tapa);
+
+// The end of a run: unless the output went to the screen, the result is closed and the
+// tables dropped. The pointer back to normal.
+void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut);
+
+// Whole part of a typed count.
+int fe_Kokonaisluku(const QString& teksti);
+
+} // namespace Tilasto

@@ -1,0 +1,373 @@
+// Sales by product, a seller's sales by product, and a seller's invoices and payments.
+#include "family/reports/statistics/Tilastokehys.h"
+#include "family/reports/statistics/Tilastot.h"
+#include "family/reports/statistics/frmTilastokysely.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "output/frmRuudulle.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/forms/Forms.h"
+
+#include <QHash>
+
+namespace Tilasto {
+
+namespace {
+
+const QString kMyyntiVeroton = QStringLiteral("SELECT Tuotenumero AS zTuotenumero, "
+                                              "Sum([Määrä]) AS zMääräYht, "
+                                              "Sum([yhteensä mk]) AS zYhteensäYht, "
+                                              "Sum([ale mk]) AS zAleYht, "
+                                              "Sum([netto mk]) AS zNettoYht, "
+                                              "Sum([alv mk]) AS zAlvYht, "
+                                              "Sum([brutto mk]) AS zBruttoYht "
+                                              "INTO zzTilasto ");
+
+double myyntiLuku(const db::Field& f) {
+    return f.isNull() ? 0.0 : EuroBasYhteinen::fe_yleisvalNull(f.Value());
+}
+
+// The period's rows and headers of the company's invoice tables copied into the scratch
+// database under the names given, each ordered by Laskuntunniste.
+void myyntiKopioi(const Jakso& jakso, const QString& rivit, const QString& otsikot) {
+    db::Database& k = tilastokanta();
+    se_PoistaTaulut({rivit, otsikot});
+    const QString yritys = db::sql::quote(Globaalit::gdbkvx);
+    QVariantList p;
+    k.executeWith(QStringLiteral("SELECT * INTO [") + rivit + QStringLiteral("] FROM Tuoterivit IN ") + yritys +
+                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
+                      QStringLiteral(" ORDER BY Laskuntunniste"),
+                  p);
+    p.clear();
+    k.executeWith(QStringLiteral("SELECT * INTO [") + otsikot + QStringLiteral("] FROM Laskuotsikot IN ") + yritys +
+                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
+                      QStringLiteral(" ORDER BY Laskuntunniste"),
+                  p);
+}
+
+enum class MyyntiTapa { Kaikki, Kortilliset, Suoraan };
+
+void myyntiTuotteittain(MyyntiTapa tapa) {
+    try {
+        if (!fe_Aloita(QStringLiteral("Myynti tuotteittain"))) return;
+        frmTilastokysely& w = kysely();
+        const Jakso jakso = fe_Jakso();
+        db::Database& k = tilastokanta();
+        QString lahde = QStringLiteral("Tuoterivit");
+        if (tapa != MyyntiTapa::Suoraan) {
+            myyntiKopioi(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"));
+            se_LevitaLaskualennukset(QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
+                                     {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"), QStringLiteral("netto mk"),
+                                      QStringLiteral("alv mk"), QStringLiteral("brutto mk")},
+                                     true);
+            lahde = QStringLiteral("zzTuoterivit");
+        }
+        se_PoistaTaulut({QStringLiteral("zzTilasto")});
+        QVariantList p;
+        QString sql = kMyyntiVeroton + QStringLiteral("FROM ") + lahde + QStringLiteral(" WHERE ") +
+                      fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        if (!w.optKaikki.Value())
+            sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
+        k.executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
+        const bool kaikki = tapa == MyyntiTapa::Kaikki;
+        db::Recordset rs = k.OpenRecordset(
+            (kaikki ? QStringLiteral("SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")
+                    : QStringLiteral("SELECT Tuotteet.Tuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")) +
+                QStringLiteral("Tuotteet.Nimike, zzTilasto.zMääräYht AS [m kpl], "
+                               "Tuotteet.Yksikkö, Tuotteet.Myyntihinta AS [a-hinta], "
+                               "zzTilasto.zYhteensäYht AS yhteensä, zzTilasto.zAleYht AS ale, "
+                               "zzTilasto.zNettoYht AS [veroton yht], Tuotteet.ALVkoodi AS [alv%], "
+                               "zzTilasto.zAlvYht AS vero, zzTilasto.zBruttoYht AS [veroll yht] "
+                               "FROM zzTilasto ") +
+                (kaikki ? QStringLiteral("LEFT JOIN Tuotteet ") : QStringLiteral("INNER JOIN Tuotteet ")) +
+                QStringLiteral("ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"),
+            db::dbOpenSnapshot);
+        Tulostus t;
+        t.otsikko = QStringLiteral("Myyntitilasto tuotteittain");
+        t.rivi2 = jakso.rivi();
+        if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
+        t.leveydet = QStringLiteral("2;2;6;1.5;0;2;0;0;2;0;0;2");
+        t.muodot = QStringLiteral("v;v;v;.;v;r;0.00;0.00;0.00;o;0.00;0.00");
+        const Kohde kohde = se_Tulosta(rs, t);
+        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4023, QStringLiteral("Tilasto"), QStringLiteral("MyyntiTuotteittain"));
+    }
+}
+
+// Every seller found on any invoice, in the order the database groups them.
+QList<QVariant> myyjat() {
+    QList<QVariant> out;
+    db::Recordset rs = tilastokanta().OpenRecordset(
+        QStringLiteral("SELECT Viitteemme FROM Laskuotsikot GROUP BY Viitteemme"), db::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        out << rs.Fields(0).Value();
+        rs.MoveNext();
+    }
+    return out;
+}
+
+// The seller's statistic by product, spread (in the scratch copies) or as stored.
+void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& merkki, bool suoraan) {
+    if (forms::Form* ruutu = forms::loadedInstance<frmRuudulle>()) ruutu->Unload();
+    const Jakso jakso = fe_Jakso();
+    db::Database& k = tilastokanta();
+    QString rivit = QStringLiteral("Tuoterivit");
+    QString otsikot = QStringLiteral("Laskuotsikot");
+    if (!suoraan) {
+        rivit = QStringLiteral("zzTuoterivit");
+        otsikot = QStringLiteral("zzLaskuotsikot");
+        myyntiKopioi(jakso, rivit, otsikot);
+        se_LevitaLaskualennukset(rivit, otsikot, {QStringLiteral("netto mk")}, false);
+    }
+    se_PoistaTaulut({QStringLiteral("zzTilasto")});
+    QVariantList p;
+    QString sql = QStringLiteral("SELECT %1.*, %2.Viitteemme "
+                                 "INTO zzTilasto "
+                                 "FROM %1 "
+                                 "INNER JOIN %2 "
+                                 "ON %1.Laskuntunniste = %2.Laskuntunniste WHERE ")
+                      .arg(rivit, otsikot);
+    // One condition per statement: the parameters must be appended in the order of their marks.
+    sql += fe_JaksoEhto(rivit + QStringLiteral(".[Päivämäärä]"), jakso, p);
+    sql += QStringLiteral(" AND ") + fe_SuodatinEhto(otsikot + QStringLiteral(".Viitteemme"), myyja, p);
+    if (w.optTuoteryhma.Value())
+        sql += QStringLiteral(" AND ") +
+               fe_SuodatinEhto(rivit + QStringLiteral(".[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
+    k.executeWith(sql, p);
+    se_PoistaTaulut({QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
+    k.Execute(QStringLiteral("SELECT zzTilasto.Tuotenumero AS Tuotenumero, "
+                             "Sum(zzTilasto.[Määrä]) AS [m kpl], "
+                             "Sum(zzTilasto.[netto mk]) AS [veroton yht] "
+                             "INTO zzTilasto2 "
+                             "FROM zzTilasto "
+                             "GROUP BY zzTilasto.Tuotenumero"));
+    k.Execute(QStringLiteral("CREATE TABLE [zzTilasto3] (Koodi TEXT (255), Ryhmä TEXT (255), Nimike TEXT (255), "
+                             "Ostohinta DOUBLE, [m kpl] DOUBLE, [veroton yht] DOUBLE, katePerKpl DOUBLE, "
+                             "[kate yht] DOUBLE, [kate%] DOUBLE)"));
+    // The group and name of each product's first row, and the cards, in one pass each.
+    QHash<QString, std::pair<QVariant, QVariant>> ensimmaiset;
+    {
+        db::Recordset r = k.OpenRecordset(QStringLiteral("SELECT Tuotenumero, Tuoteryhmä, Nimike FROM zzTilasto"),
+                                          db::dbOpenSnapshot);
+        while (!r.Eof()) {
+            if (!r.Fields(0).isNull()) {
+                const QString avain = r.Fields(0).text().toCaseFolded();
+                if (!ensimmaiset.contains(avain)) ensimmaiset.insert(avain, {r.Fields(1).Value(), r.Fields(2).Value()});
+            }
+            r.MoveNext();
+        }
+    }
+    const bool brutto = fe_OstohinnatBrutto();
+    QHash<QString, double> hinnat;
+    {
+        db::Recordset t = k.OpenRecordset(QStringLiteral("SELECT Tuotenumero, Ostohinta, ALVkoodi FROM Tuotteet"),
+                                          db::dbOpenSnapshot);
+        while (!t.Eof()) {
+            const QString avain = t.Fields(0).text().toCaseFolded();
+            if (!hinnat.contains(avain) && !t.Fields(1).isNull()) {
+                double hinta = myyntiLuku(t.Fields(1));
+                if (brutto && !suoraan) hinta = hinta / (1 + myyntiLuku(t.Fields(2)) / 100);
+                hinnat.insert(avain, hinta);
+            } else if (!hinnat.contains(avain)) {
+                hinnat.insert(avain, qQNaN());
+            }
+            t.MoveNext();
+        }
+    }
+    db::Recordset summat = k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
+    db::Recordset tulos = k.OpenRecordset(QStringLiteral("zzTilasto3"), db::dbOpenDynaset);
+    k.BeginTrans();
+    try {
+        while (!summat.Eof()) {
+            const QString avain = summat.Fields(0).text().toCaseFolded();
+            const auto eka = ensimmaiset.constFind(avain);
+            if (!summat.Fields(0).isNull() && eka != ensimmaiset.constEnd()) {
+                tulos.AddNew();
+                tulos.Fields(QStringLiteral("Koodi")) = summat.Fields(0).Value();
+                tulos.Fields(QStringLiteral("Ryhmä")) = eka->first;
+                tulos.Fields(QStringLiteral("Nimike")) = eka->second;
+                tulos.Fields(QStringLiteral("m kpl")) = summat.Fields(1).Value();
+                tulos.Fields(QStringLiteral("veroton yht")) = summat.Fields(2).Value();
+                if (const auto h = hinnat.constFind(avain); h != hinnat.constEnd() && !qIsNaN(h.value()))
+                    tulos.Fields(QStringLiteral("Ostohinta")) = h.value();
+                tulos.Update();
+            }
+            summat.MoveNext();
+        }
+        k.CommitTrans();
+    } catch (...) {
+        k.Rollback();
+        throw;
+    }
+    summat.Close();
+    tulos.Close();
+    se_Katelaskenta(QStringLiteral("zzTilasto3"), suoraan);
+    Tulostus t;
+    t.otsikko = QStringLiteral("Myyjän myynti tuotteittain");
+    t.rivi2 = jakso.rivi();
+    t.rivi3 = QStringLiteral("Myyjä: ") + myyja;
+    if (w.optTuoteryhma.Value()) t.rivi3 += QStringLiteral(" ,Tuoteryhmä: ") + w.txtTuoteryhma.Text();
+    t.muodot = QStringLiteral("v;v;v;r;.;0.00;r;0.00;y");
+    if (!suoraan) {
+        t.ruutuOtsikko = QStringLiteral("Myyjä ") + myyja;
+        t.eiViestiaPaperi = !merkki.isEmpty();
+    }
+    db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto3"), db::dbOpenSnapshot);
+    const Kohde kohde = se_Tulosta(rs, t);
+    se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
+}
+
+} // namespace
+
+void MyyntiTuotteittain() {
+    myyntiTuotteittain(MyyntiTapa::Kaikki);
+}
+void MyyntiTuotteittainKortilliset() {
+    myyntiTuotteittain(MyyntiTapa::Kortilliset);
+}
+void MyyntiTuotteittainSuoraan() {
+    myyntiTuotteittain(MyyntiTapa::Suoraan);
+}
+
+void MyyjanMyyntiTuotteittain() {
+    try {
+        if (!fe_Aloita()) return;
+        frmTilastokysely& w = kysely();
+        if (w.optYksiMyyja.Value()) {
+            MyyjanMyyntiTuotteittain2(w, w.txtMyyja.Text().toLower());
+        } else {
+            for (const QVariant& myyja : myyjat()) {
+                if (myyja.isNull()) continue; // an invoice without a seller has no list of its own
+                MyyjanMyyntiTuotteittain2(w, myyja.toString(), QStringLiteral("kaikki myyjät"));
+            }
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4029, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain"));
+    }
+}
+
+void MyyjanMyyntiTuotteittain2(frmTilastokysely& w, const QString& myyja, const QString& merkki) {
+    try {
+        myyjanTuotteet(w, myyja, merkki, false);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4034, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain2"));
+    }
+}
+
+void MyyjanMyyntiTuotteittainSuoraan(frmTilastokysely& w, const QString& myyja) {
+    try {
+        myyjanTuotteet(w, myyja, QString(), true);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4034, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain2"));
+    }
+}
+
+void MyyjanMyyntiLaskuittain() {
+    try {
+        if (!fe_Aloita()) return;
+        frmTilastokysely& w = kysely();
+        if (w.optYksiMyyja.Value()) {
+            MyyjanMyyntiLaskuittain2(w, w.txtMyyja.Text().toLower());
+        } else {
+            for (const QVariant& myyja : myyjat()) MyyjanMyyntiLaskuittain2(w, myyja.toString());
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4097, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiLaskuittain"));
+    }
+}
+
+void MyyjanMyyntiLaskuittain2(frmTilastokysely&, const QString& myyja) {
+    try {
+        if (forms::Form* ruutu = forms::loadedInstance<frmRuudulle>()) ruutu->Unload();
+        const Jakso jakso = fe_Jakso();
+        db::Database& k = tilastokanta();
+        se_PoistaTaulut({QStringLiteral("zzTilasto")});
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT Laskuotsikot.Laskunnumero, "
+                                     "Laskuotsikot.Päivämäärä, "
+                                     "Laskuotsikot.Asiakasnumero, "
+                                     "Laskuotsikot.Laskutusnimi, "
+                                     "[ALV-erittely].[Yhteensä: peruste] "
+                                     "INTO zzTilasto "
+                                     "FROM Laskuotsikot "
+                                     "INNER JOIN [ALV-erittely] "
+                                     "ON Laskuotsikot.Laskuntunniste = [ALV-erittely].Laskuntunniste WHERE ");
+        // One condition per statement: the parameters must be appended in the order of their marks.
+        sql += fe_JaksoEhto(QStringLiteral("Laskuotsikot.[Päivämäärä]"), jakso, p);
+        sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("Laskuotsikot.Viitteemme"), myyja, p);
+        k.executeWith(sql, p);
+        Tulostus t;
+        t.otsikko = QStringLiteral("Myyjän myynti laskuittain");
+        t.rivi2 = jakso.rivi();
+        t.rivi3 = QStringLiteral("Myyjä: ") + myyja;
+        t.otsikot = QStringLiteral("Lsno;Pvm;Asno;Asiakas;Veroton");
+        t.leveydet = QStringLiteral("2.5;2.5;2;5;3");
+        t.muodot = QStringLiteral("v;v;v;v;0.00");
+        t.eiViestiaRuutu = t.eiViestiaPaperi = t.eiViestiaLevy = t.eiViestiaLeikepoyta = true;
+        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto"), db::dbOpenSnapshot);
+        const Kohde kohde = se_Tulosta(rs, t);
+        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4098, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiLaskuittain2"));
+    }
+}
+
+void SuorituksetMyyjittain() {
+    try {
+        if (!fe_Aloita()) return;
+        frmTilastokysely& w = kysely();
+        // The worker has no handler of its own: a failure ends this loop.
+        if (w.optYksiMyyja.Value()) {
+            SuorituksetMyyjittain2(w, w.txtMyyja.Text().toLower());
+        } else {
+            for (const QVariant& myyja : myyjat()) SuorituksetMyyjittain2(w, myyja.toString());
+        }
+        forms::setMousePointer(forms::vbDefault);
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(4097, QStringLiteral("Tilasto"), QStringLiteral("SuorituksetMyyjittain"));
+    }
+}
+
+void SuorituksetMyyjittain2(frmTilastokysely& w, const QString& myyja) {
+    // The typed texts as they are: the database converts them, and a text that is no date
+    // fails here into the entry routine's handler.
+    const QString alku = w.txtAlkaen.Text();
+    const QString loppu = w.txtPaattyen.Text();
+    db::Database& k = tilastokanta();
+    db::Recordset rs = k.OpenRecordset(
+        QStringLiteral("SELECT Laskuotsikot.Laskuntunniste, Laskuotsikot.Viitteemme, Reskontra.Asiakasnumero, "
+                       "Reskontra.Laskunnumero, Reskontra.[Laskun pvm], Reskontra.Eräpäivä, "
+                       "Reskontra.[Viimeisin suorituspäivä], Reskontra.[Viimeisin suoritus mk] "
+                       "FROM Laskuotsikot INNER JOIN Reskontra "
+                       "ON Laskuotsikot.Laskuntunniste = Reskontra.Laskuntunniste "
+                       "WHERE Not IsNull(Reskontra.[Viimeisin suorituspäivä]) "
+                       "AND Reskontra.[Viimeisin suorituspäivä] <> '' "
+                       "AND CDate(IIf(Reskontra.[Viimeisin suorituspäivä] = '', Null, "
+                       "Reskontra.[Viimeisin suorituspäivä])) Between CDate(") +
+            db::sql::quote(alku) + QStringLiteral(") And CDate(") + db::sql::quote(loppu) +
+            QStringLiteral(") AND Laskuotsikot.Viitteemme = ") + db::sql::quote(myyja),
+        db::dbOpenSnapshot);
+    Tulostus t;
+    t.otsikko = QStringLiteral("Suoritukset myyjän ") + myyja + QStringLiteral(" myynnistä");
+    t.rivi2 = QStringLiteral("Jakso: ") + alku + QStringLiteral(" - ") + loppu;
+    t.rivi3 = QStringLiteral("Myyjä: ") + myyja;
+    t.otsikot = QStringLiteral(";;Asno;Lsno;LsPvm;Eräpäivä;Suorituspäivä;Suoritus");
+    t.leveydet = QStringLiteral("0;0;2;2;2;2;2;3");
+    t.muodot = QStringLiteral("v;v;v;v;v;v;v;0.00");
+    t.eiViestiaRuutu = t.eiViestiaPaperi = t.eiViestiaLevy = t.eiViestiaLeikepoyta = true;
+    if (se_Tulosta(rs, t) != Kohde::Ruutu) rs.Close();
+}
+
+} // namespace Tilasto
