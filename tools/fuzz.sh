@@ -4,9 +4,9 @@
 #   tools/fuzz.sh <name> [seconds]      e.g. tools/fuzz.sh csv 1800   (default 600 seconds)
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
-# tekstituonti, lomake, camt054; "fuzz_" in front is allowed). Installs clang and the
-# libFuzzer runtime from Debian when missing, builds the harness in a tree of its own
-# (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
+# tekstituonti, lomake, camt054, myyjakortisto, rekkortisto, dosavoimet; "fuzz_" in front is
+# allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds the
+# harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
 # runs out of memory or breaks a promise is kept in fuzz-failures/<name>/ (named at the end).
 # Copy such an input into tests/fuzz/corpus/<name>/ once it is mended: the ordinary test
@@ -14,7 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054)
+HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 myyjakortisto rekkortisto
+  dosavoimet)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <functional>
+#include <initializer_list>
 
 namespace KoRsTulosta {
 
@@ -91,6 +92,32 @@ bool tyhja(db::Recordset& rs) {
     if (rs.RecordCount() > 0) return false;
     forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
     return true;
+}
+
+// One shown position of a list: its width in centimetres, right-aligned, summed.
+struct NakyvaPaikka {
+    int paikka;
+    double leveys;
+    bool oikea = false;
+    bool summa = false;
+};
+
+// A customer list of the window's records (the open register's or the subset window's only)
+// on the busy pointer: 46 positions, the shown ones given, titles from the field names.
+void asiakkaidenLista(const QString& ikkuna, const QString& laji, bool rahayksikkoNimeen,
+                      std::initializer_list<NakyvaPaikka> paikat) {
+    forms::setMousePointer(forms::vbHourglass);
+    db::Recordset rs = ikkunanRivit(ikkuna, true);
+    if (tyhja(rs)) {
+        forms::setMousePointer(forms::vbDefault);
+        return;
+    }
+    Sarakkeet s(46);
+    s.nimet(rs, rahayksikkoNimeen);
+    for (const NakyvaPaikka& p : paikat)
+        s.nayta(p.paikka, p.leveys, p.oikea, p.summa);
+    s.tulosta(laji, rs);
+    forms::setMousePointer(forms::vbDefault);
 }
 
 // The records copied as table `taulu` of the work database, which is opened; false when the
@@ -241,21 +268,8 @@ void TkMyyntitilastoPaperille(const QString& ikkuna) {
 
 void AkMyyntitilastoPaperille(const QString& ikkuna) {
     try {
-        forms::setMousePointer(forms::vbHourglass);
-        db::Recordset rs = ikkunanRivit(ikkuna, true);
-        if (tyhja(rs)) {
-            forms::setMousePointer(forms::vbDefault);
-            return;
-        }
-        Sarakkeet s(46);
-        s.nimet(rs, false);
-        s.nayta(0, 4.5);
-        s.nayta(2, 4);
-        s.nayta(3, 4);
-        s.nayta(8, 2, true);
-        s.nayta(9, 3, true, true);
-        s.tulosta(QStringLiteral("as.myyntitilasto"), rs);
-        forms::setMousePointer(forms::vbDefault);
+        asiakkaidenLista(ikkuna, QStringLiteral("as.myyntitilasto"), false,
+                         {{0, 4.5}, {2, 4}, {3, 4}, {8, 2, true}, {9, 3, true, true}});
     } catch (...) {
         raportoi(283, QStringLiteral("AkMyyntitilastoPaperille"));
     }
@@ -263,21 +277,7 @@ void AkMyyntitilastoPaperille(const QString& ikkuna) {
 
 void AkOsoiteluetteloPaperille(const QString& ikkuna) {
     try {
-        forms::setMousePointer(forms::vbHourglass);
-        db::Recordset rs = ikkunanRivit(ikkuna, true);
-        if (tyhja(rs)) {
-            forms::setMousePointer(forms::vbDefault);
-            return;
-        }
-        Sarakkeet s(46);
-        s.nimet(rs, true);
-        s.nayta(0, 4);
-        s.nayta(2, 3.5);
-        s.nayta(3, 4);
-        s.nayta(4, 4.5);
-        s.nayta(5, 2);
-        s.tulosta(QStringLiteral("osoitteet"), rs);
-        forms::setMousePointer(forms::vbDefault);
+        asiakkaidenLista(ikkuna, QStringLiteral("osoitteet"), true, {{0, 4}, {2, 3.5}, {3, 4}, {4, 4.5}, {5, 2}});
     } catch (...) {
         raportoi(284, QStringLiteral("AkOsoiteluetteloPaperille"));
     }

@@ -5,6 +5,11 @@
 
 #include "family/payments/Rekisterituonnit.h"
 #include "family/payments/frmRekKentat.h"
+#include "platform/runtime/RuntimeError.h"
+#include "registers/KoSiirto.h"
+
+#include <functional>
+#include <memory>
 
 using namespace reskontra;
 
@@ -214,6 +219,42 @@ TEST_F(TuontiTesti, SecondEntryOfTheDosCardImportIsTheLiveImport) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Äijälä"}));
     EXPECT_EQ(sarake("Asiakkaat", "Numero"), (QStringList{"1234"}));
+}
+
+// A file dialog that fails on its own (not a cancel), as the platform's dialog can.
+class KaatuvaTiedostodialogi : public forms::HeadlessBackend {
+  public:
+    std::optional<forms::FileDialogResult> fileDialog(const forms::FileDialogRequest& r) override {
+        otsikot << r.title;
+        korvio::raise(20476, QStringLiteral("Tiedostonimen puskuri on liian pieni"));
+    }
+    QStringList otsikot;
+};
+
+TEST_F(TuontiTesti, DosCardImportsReportAFailedFileChoiceUnderTheirOwnNames) {
+    avaa("Asiakkaat", "ak");
+    auto oma = std::make_unique<KaatuvaTiedostodialogi>();
+    KaatuvaTiedostodialogi* dialogi = oma.get();
+    forms::setBackend(std::move(oma));
+    h = dialogi;
+    const struct {
+        std::function<void()> tuonti;
+        const char* rutiini;
+    } tapaukset[] = {{KoTiedosto::YhdistaDOSkortistoVanha, "YhdistaDOSkortistoVanha"},
+                     {KoTiedosto::YhdistaDOSkortisto, "YhdistaDOSkortisto"}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.rutiini);
+        reports.clear();
+        dialogi->otsikot.clear();
+        t.tuonti();
+        EXPECT_EQ(dialogi->otsikot, QStringList{"Yhdistä DOS-kortisto (Korvio 6 tai 12-tietoinen)"});
+        ASSERT_EQ(reports.size(), 1) << raportit();
+        EXPECT_EQ(reports[0].koodi, 18);
+        EXPECT_EQ(reports[0].virhe, 20476);
+        EXPECT_EQ(reports[0].moduuli, "KoTiedosto");
+        EXPECT_EQ(reports[0].rutiini, t.rutiini);
+    }
+    EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
 }
 
 TEST_F(TuontiTesti, SellerNamesGetOneCapitalLetter) {

@@ -1,8 +1,10 @@
 // The ledger's paper output as PDF files to look at (into KORVIO_PDF_KANSIO): the all-items
-// list, the late-payments list and the payment journal over one fixture ledger.
+// list, the late-payments list, the payment journal and the mailing labels on label sheets
+// over one fixture ledger.
 #include "ReskontraTestiapu.h"
 
 #include "family/payments/Reskontraluettelot.h"
+#include "family/payments/Reskontratarrat.h"
 #include "family/payments/Suorituspaivakirja.h"
 #include "family/payments/frmReskontra.h"
 #include "output/frmRuudulle.h"
@@ -94,6 +96,25 @@ TEST_F(ReskontraPdfTesti, LedgerListsAndJournal) {
     {
         print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-suorituspaivakirja.pdf"));
         KoRsTulosta::Suorituspaivakirja();
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(ReskontraPdfTesti, MailingLabelsOnLabelSheets) {
+    // Every item reminded on one day; every third customer has an additional name, the others
+    // leave that line empty (it still takes its place on the label).
+    db::Database d = db::OpenDatabase(laskut);
+    d.Execute("UPDATE Reskontra SET Karhupäivä = '5.4.2024', [Asiakkaan osoite] = 'Härkätie ' || Laskunnumero, "
+              "[Asiakkaan paikka] = '00' || (Asiakasnumero - 900) || ' HÄMEENLINNA'");
+    d.Execute("UPDATE Reskontra SET [Asiakkaan lisänimi] = 'Åke Öhman / myynti' WHERE Asiakasnumero IN (1000, 1003)");
+    d.Close();
+    h->onModal<frmTarratulostus>([&](frmTarratulostus& t) {
+        h->choose(t.cboPrinter, "Laser");
+        h->click(t.cmdOK);
+    });
+    {
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-tarrat.pdf"));
+        KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("5.4.2024");
     }
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }

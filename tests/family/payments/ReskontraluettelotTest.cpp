@@ -109,8 +109,9 @@ std::vector<std::pair<int, double>> tasan(std::vector<std::pair<int, double>> a,
 const std::vector<std::pair<int, double>> kKaikki = {{1, 0.5}, {2, 0.5},  {3, 0.5},  {4, 1},  {6, 1}, {7, 3},
                                                     {8, 2},   {12, 2},   {13, 2},   {14, 2}, {30, 5}};
 
-TEST_F(ReskontralistaTesti, NineListsOfTheLedgerWindow) {
-    const std::vector<Lista> listat = {
+// The nine lists of the ledger window with what each prints.
+const std::vector<Lista>& yhdeksanListaa() {
+    static const std::vector<Lista> listat = {
         {"kaikki", KoRsTulosta::ReskontratapahtumienLuetteloPaperille, "Reskontratapahtumien luettelo", "datKaikki",
          nullptr, 0, 39, {}, kKaikki, {13, 14}, {13, 14}, false, 297},
         {"as.kaikki", KoRsTulosta::AsReskontratapahtumienLuetteloPaperille, "Reskontra: testi", "datKaikki", nullptr,
@@ -143,6 +144,11 @@ TEST_F(ReskontralistaTesti, NineListsOfTheLedgerWindow) {
                12, 12, 1.5),
          {6, 8, 9, 10, 11, 12}, {6, 8, 9, 10, 12}, true, 290},
     };
+    return listat;
+}
+
+TEST_F(ReskontralistaTesti, NineListsOfTheLedgerWindow) {
+    const std::vector<Lista>& listat = yhdeksanListaa();
     tayta("Reskontra");
     {
         frmReskontra& w = ikkuna();
@@ -241,14 +247,20 @@ TEST_F(ReskontralistaTesti, NineListsOfTheLedgerWindow) {
 
 TEST_F(ReskontralistaTesti, EmptyWindowPrintsNothing) {
     frmReskontra& w = ikkuna();
-    w.datKaikki.setDatabaseName(laskut);
-    w.datKaikki.setRecordSource("Reskontra");
-    w.datKaikki.Refresh();
-    const size_t tyot = laser->jobs().size();
-    h->expectMsgBox("Ei tulostettavaa.");
-    KoRsTulosta::ReskontratapahtumienLuetteloPaperille();
-    EXPECT_EQ(laser->jobs().size(), tyot);
-    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    for (const Lista& l : yhdeksanListaa()) {
+        SCOPED_TRACE(l.nimi);
+        auto* dat = dynamic_cast<forms::DataControl*>(w.findControl(l.data));
+        ASSERT_TRUE(dat);
+        dat->setDatabaseName(laskut);
+        dat->setRecordSource("Reskontra");
+        dat->Refresh();
+        const size_t tyot = laser->jobs().size();
+        h->expectMsgBox("Ei tulostettavaa.");
+        l.rutiini();
+        EXPECT_EQ(laser->jobs().size(), tyot);
+        EXPECT_TRUE(reports.isEmpty()) << raportit();
+        EXPECT_TRUE(h->pendingExpectations().isEmpty());
+    }
 }
 
 // The ledger rows of the period list: invoice numbers by date and status.
