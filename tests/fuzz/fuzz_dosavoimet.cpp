@@ -10,7 +10,6 @@
 
 #include "family/payments/Rekisterituonnit.h"
 #include "foundation/EuroBasYht2.h"
-#include "platform/runtime/CodePages.h"
 #include "platform/runtime/Strings.h"
 
 #include <cmath>
@@ -43,17 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QStringList jalkeen = fuzz::taulunRivit(kanta, QStringLiteral("Ostolaskut"));
     VAATII(jalkeen.mid(0, ennen.size()) == ennen, "the import changed the invoices before it");
-    const qsizetype rivit = fuzz::dosRiveja(tiedosto);
+    const QStringList tekstiRivit = fuzz::dosRivit(tiedosto);
+    const qsizetype rivit = tekstiRivit.size();
     const qsizetype laskut = jalkeen.size() - ennen.size();
     VAATII(laskut == rivit / 24, QStringLiteral("%1 invoices from %2 lines").arg(laskut).arg(rivit));
     if (rivit % 24 != 0) VAATII(!fuzz::raportit().isEmpty(), "a file ending inside an invoice was not reported");
 
-    QByteArray teksti = tiedosto;
-    if (teksti.endsWith('\x1A')) teksti.chop(1);
-    const QStringList tekstiRivit = rt::decode(teksti, rt::CodePage::Oem850)
-                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                        .split(QLatin1Char('\n'));
     db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Ostolaskut"), db::dbOpenSnapshot);
     for (qsizetype i = 0; i < ennen.size(); ++i)
         rs.MoveNext();

@@ -8,7 +8,6 @@
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "family/payments/Rekisterituonnit.h"
-#include "platform/runtime/CodePages.h"
 #include "platform/runtime/Strings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -35,19 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QStringList jalkeen = fuzz::taulunRivit(kanta, taulu);
     VAATII(jalkeen.mid(0, ennen.size()) == ennen, "the import changed the sellers before it");
-    const qsizetype rivit = fuzz::dosRiveja(tiedosto);
+    const QStringList tekstiRivit = fuzz::dosRivit(tiedosto);
+    const qsizetype rivit = tekstiRivit.size();
     const qsizetype kortit = jalkeen.size() - ennen.size();
     VAATII(kortit == rivit / 12, QStringLiteral("%1 sellers from %2 lines").arg(kortit).arg(rivit));
     VAATII((rivit % 12 != 0) == !fuzz::raportit().isEmpty(),
            QStringLiteral("%1 lines, %2 reports").arg(rivit).arg(fuzz::raportit().size()));
 
     // Each card's first line is its seller's name, right-trimmed and cut to the field.
-    QByteArray teksti = tiedosto;
-    if (teksti.endsWith('\x1A')) teksti.chop(1);
-    const QStringList tekstiRivit = rt::decode(teksti, rt::CodePage::Oem850)
-                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                        .split(QLatin1Char('\n'));
     db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot);
     for (qsizetype i = 0; i < ennen.size(); ++i)
         rs.MoveNext();
