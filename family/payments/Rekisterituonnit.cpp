@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
 
 namespace KoTiedosto {
@@ -298,7 +299,12 @@ void YhdistaDOSavoimet() {
                     const double summa = EuroBasYht2::fe_yleisval(lasku[10]);
                     rs["Summa"] = summa;
                     rs["Eräpäivä"] = paivamaara(lasku[11]);
-                    rs["Kassasumma"] = summa * (100 - EuroBasYht2::fe_yleisval(lasku[12])) / 100;
+                    // A percentage far out of range gives no number at all: the invoice is
+                    // not stored and the import ends through its report.
+                    const double kassasumma = summa * (100 - EuroBasYht2::fe_yleisval(lasku[12])) / 100;
+                    if (!std::isfinite(kassasumma))
+                        korvio::raise(korvio::err::Overflow, QStringLiteral("Kassasumma: ") + rt::RTrim(lasku[12]));
+                    rs["Kassasumma"] = kassasumma;
                     rs["Kassapäivä"] = paivamaara(lasku[13]);
                     rs["Avoinna"] = EuroBasYht2::fe_yleisval(lasku[22]);
                 });

@@ -1,9 +1,9 @@
 // The DOS open-items import of the purchase ledger: the input is the open-items file (24
 // lines an invoice, code page 850) imported into Ostolaskut of the company's purchase-ledger
-// database. Promises checked: every complete invoice of the file is stored and nothing more,
-// each open (tila "1") with its seller's name line, finite sums and a cash sum that is the
-// sum less its percentage; a file ending inside an invoice is reported; the invoices already
-// in the ledger stay as they were.
+// database. Promises checked: no more invoices are stored than the file holds whole, all of
+// them when nothing is reported (so a file ending inside an invoice is reported); each is open
+// (tila "1") with its seller's name line, finite sums and a cash sum that is the sum less its
+// percentage; the invoices already in the ledger stay as they were.
 #include "tests/fuzz/FuzzRekisteri.h"
 #include "tests/fuzz/FuzzRivit.h"
 #include "tests/fuzz/FuzzYritys.h"
@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList tekstiRivit = fuzz::dosRivit(tiedosto);
     const qsizetype rivit = tekstiRivit.size();
     const qsizetype laskut = jalkeen.size() - ennen.size();
-    VAATII(laskut == rivit / 24, QStringLiteral("%1 invoices from %2 lines").arg(laskut).arg(rivit));
-    if (rivit % 24 != 0) VAATII(!fuzz::raportit().isEmpty(), "a file ending inside an invoice was not reported");
+    VAATII(laskut <= rivit / 24, QStringLiteral("%1 invoices from %2 lines").arg(laskut).arg(rivit));
+    if (fuzz::raportit().isEmpty())
+        VAATII(laskut == rivit / 24 && rivit % 24 == 0,
+               QStringLiteral("%1 invoices from %2 lines, nothing reported").arg(laskut).arg(rivit));
 
     db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Ostolaskut"), db::dbOpenSnapshot);
     for (qsizetype i = 0; i < ennen.size(); ++i)
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList lasku = tekstiRivit.mid(k * 24, 24);
         VAATII(rs[QStringLiteral("tila")].text() == QLatin1String("1"), QStringLiteral("invoice %1 not open").arg(k));
         const QString nimi = rs[QStringLiteral("Myyjän nimi")].text();
-        VAATII(nimi == rt::RTrim(lasku.value(0)).left(50),
+        VAATII(nimi == rt::RTrim(lasku.value(0)).left(50).remove(QChar(0)),
                QStringLiteral("invoice %1: seller '%2' from the line '%3'").arg(k).arg(nimi, lasku.value(0)));
         const double summa = rs[QStringLiteral("Summa")].Value().toDouble();
         const double kassa = rs[QStringLiteral("Kassasumma")].Value().toDouble();

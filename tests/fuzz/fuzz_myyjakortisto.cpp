@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qsizetype i = 0; i < ennen.size(); ++i)
         rs.MoveNext();
     for (qsizetype k = 0; !rs.Eof(); rs.MoveNext(), ++k) {
-        const QString odotettu = rt::RTrim(tekstiRivit.value(k * 12)).left(nimenKoko > 0 ? nimenKoko : -1);
+        // Cut to the field, then stored without NUL characters as every stored text is.
+        const QString odotettu =
+            rt::RTrim(tekstiRivit.value(k * 12)).left(nimenKoko > 0 ? nimenKoko : -1).remove(QChar(0));
         const QString nimi = rs[QStringLiteral("Nimi")].text();
         VAATII(nimi == odotettu, QStringLiteral("card %1 is named '%2', its line says '%3'").arg(k).arg(nimi, odotettu));
     }

@@ -185,6 +185,22 @@ TEST_F(DosAvoimetTesti, InvoicesWithCashDiscountAndDates) {
         EXPECT_FALSE(rivi.join('|').contains("ROSKA"));
 }
 
+TEST_F(DosAvoimetTesti, CashSumOutOfRangeEndsTheImportAfterTheCompleteInvoices) {
+    luoOstolaskut();
+    kirjoita(tiedosto, oemRivit(lasku("Eka", "1000", "2", "") + lasku("Iso", "1e308", "-1e308", "") +
+                                lasku("Kolmas", "10", "", "")));
+    h->expectFileDialog(tiedosto);
+    KoTiedosto::YhdistaDOSavoimet();
+    ASSERT_EQ(reports.size(), 1) << raportit();
+    EXPECT_EQ(reports[0].koodi, 148);
+    EXPECT_EQ(reports[0].virhe, 6);
+    reports.clear();
+    const QList<QStringList> r = taulunRivit(qex, "Ostolaskut");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][1], "Eka");
+    EXPECT_EQ(r[0][11], "980");
+}
+
 TEST_F(DosAvoimetTesti, MissingLedgerOrTableWritesNothingAndCancelEndsSilently) {
     kirjoita(tiedosto, oemRivit(lasku("Myyjä", "10", "", "")));
     h->expectFileDialog(tiedosto);

@@ -104,8 +104,8 @@ TEST_F(ReskontraPdfTesti, MailingLabelsOnLabelSheets) {
     // Every item reminded on one day; every third customer has an additional name, the others
     // leave that line empty (it still takes its place on the label).
     db::Database d = db::OpenDatabase(laskut);
-    d.Execute("UPDATE Reskontra SET Karhupäivä = '5.4.2024', [Asiakkaan osoite] = 'Härkätie ' || Laskunnumero, "
-              "[Asiakkaan paikka] = '00' || (Asiakasnumero - 900) || ' HÄMEENLINNA'");
+    d.Execute("UPDATE Reskontra SET Karhupäivä = '5.4.2024', [Asiakkaan osoite] = 'Härkätie ' & Laskunnumero, "
+              "[Asiakkaan paikka] = '00' & (Asiakasnumero - 900) & ' HÄMEENLINNA'");
     d.Execute("UPDATE Reskontra SET [Asiakkaan lisänimi] = 'Åke Öhman / myynti' WHERE Asiakasnumero IN (1000, 1003)");
     d.Close();
     h->onModal<frmTarratulostus>([&](frmTarratulostus& t) {
