@@ -104,6 +104,15 @@ void lueRyhmittain(const QString& polku, int rivit, const std::function<void(con
     rt::Close(n);
 }
 
+// A count or width of a definition file: the other program keeps them as 16-bit integers, so
+// a number outside that range is no definition of its (error 6), never a wrapped or cut one.
+int rekMaarittelynLuku(const QString& rivi) {
+    const double luku = rt::Val(rivi);
+    if (luku < -32768 || luku > 32767)
+        korvio::raise(korvio::err::Overflow, QStringLiteral("Määrittelyn luku ei kelpaa: ") + rt::Trim(rivi));
+    return int(luku);
+}
+
 template <class F> void uusiRivi(db::Recordset& rs, F&& tayta) {
     rs.AddNew();
     try {
@@ -156,13 +165,13 @@ RekMaarittely fe_LueRekMaarittely(const QString& polku) {
     RekMaarittely m;
     try {
         lueRyhma(n, 21);
-        const int kenttia = int(rt::Val(lueRyhma(n, 1).first()));
+        const int kenttia = rekMaarittelynLuku(lueRyhma(n, 1).first());
         lueRyhma(n, 1);
         for (const QString& nimi : lueRyhma(n, qMax(0, kenttia)))
             m.nimet << rt::Trim(nimi);
         lueRyhma(n, 1);
         for (const QString& leveys : lueRyhma(n, qMax(0, kenttia)))
-            m.leveydet << qMax(0, int(rt::Val(leveys)));
+            m.leveydet << qMax(0, rekMaarittelynLuku(leveys));
     } catch (...) {
         rt::Close(n);
         throw;
@@ -191,10 +200,13 @@ int se_LueRekKortit(db::Recordset& rs, const QString& data, const RekMaarittely&
     f.seek(5);
     int tietueita = 0;
     while (!f.atEnd()) {
-        const QByteArray tavut = f.read(pituus);
+        // A record longer than what is left of the file is cut short: said before reading it,
+        // so that a wide definition never makes the read ask for more than the file holds.
+        const qint64 jaljella = f.size() - f.pos();
+        const QByteArray tavut = jaljella < pituus ? QByteArray() : f.read(pituus);
         if (tavut.size() < pituus)
             korvio::raise(kEiLuettavissa, QStringLiteral("Viimeinen tietue on vajaa: %1 / %2 tavua")
-                                              .arg(tavut.size())
+                                              .arg(qMin<qint64>(jaljella, pituus))
                                               .arg(pituus));
         const QString tietue = rt::decode(tavut.mid(4, kRekTietueenEnimmais), rt::CodePage::Oem850)
                                    .leftJustified(kRekTietueenEnimmais, QLatin1Char(' '), true);

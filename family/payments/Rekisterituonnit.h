@@ -56,7 +56,8 @@ struct RekMaarittely {
     QList<int> leveydet;
     int tietueenPituus() const; // the widths summed plus the 4 leading bytes
 };
-// Reads a definition file; raises on a file shorter than its field count asks.
+// Reads a definition file; raises on a file shorter than its field count asks, and with 6 on a
+// count or width outside the 16-bit range the other program keeps them in.
 RekMaarittely fe_LueRekMaarittely(const QString& polku);
 // The data file beside a definition file: the three characters that begin seven characters
 // before the end of the path become "rek".

@@ -141,6 +141,45 @@ TEST_F(RekTuontiTesti, CancelledMapOrFileChoiceImportsNothing) {
     EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
 }
 
+TEST_F(RekTuontiTesti, DefinitionNumbersOutOfRangeOrRecordsWiderThanTheFile) {
+    // The count (line 22) or a width given as a number the other program cannot hold ends the
+    // import with error 6; widths that fit but make one record wider than the whole data file
+    // leave nothing to store and report the short record.
+    const struct {
+        const char* nimi;
+        QByteArray kenttia;
+        QList<QByteArray> leveydet;
+        int virhe;
+    } tapaukset[] = {
+        {"count 1e30", "1e30", {"10", "20", "5"}, 6},
+        {"width 99999", "3", {"10", "99999", "5"}, 6},
+        {"wide records", "3", {"30000", "30000", "30000"}, 62},
+    };
+    kirjoita(dataRoot + "/aska$rek.rek", "HEAD!" + tietue("Nimi", "Osoite", "1"));
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QList<QByteArray> m;
+        for (int i = 1; i <= 21; ++i)
+            m << "x";
+        m << t.kenttia << "x" << "NIMI" << "OSOITE" << "SALDO" << "x" << t.leveydet;
+        kirjoita(maarittely, oemRivit(m));
+        reports.clear();
+        h->expectFileDialog(maarittely);
+        if (t.virhe != 6)
+            h->onModal<frmRekKentat>([&](frmRekKentat& d) {
+                valitse(d, "Nimi", 1);
+                h->click(d.cmdOK);
+            });
+        KoTiedosto::YhdistaRekKortisto();
+        h->clearModalHandlers();
+        ASSERT_EQ(reports.size(), 1) << raportit();
+        EXPECT_EQ(reports[0].koodi, 2);
+        EXPECT_EQ(reports[0].virhe, t.virhe);
+        EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
+    }
+    reports.clear();
+}
+
 class DosAvoimetTesti : public TuontiTesti {
   protected:
     void SetUp() override {
