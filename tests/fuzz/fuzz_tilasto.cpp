@@ -2,7 +2,8 @@
 // window (the period, the due-date reference, the customer range, the page or customer cut
 // and the party filter), the options clicked there, and the company folder's settings files
 // that they read (the counting mode "tilatapa.oma" and the pricing method "hinnoittelu.oma").
-// Input: two bytes choosing the statistic and the options, then lines: start, end, due-date
+// Input: two bytes choosing the statistic, the options and whether one receivable's due date
+// is no date, then lines: start, end, due-date
 // reference, range from, range to, cut count, filter; then the counting-mode file, a line
 // "----", and the pricing file.
 // Promises checked: a statistic never changes the company database (its invoice and
@@ -30,7 +31,8 @@ namespace {
 
 const char* const kTaulut[] = {"Laskuotsikot", "Tuoterivit", "Reskontra", "Asiakkaat", "Tuotteet"};
 
-void tilastoAineisto(db::Database& k) {
+// eraPaivaton: one receivable has a due date that is no date.
+void tilastoAineisto(db::Database& k, bool eraPaivaton) {
     for (const Syotto::Laskutaulu& t : Syotto::laskutietokannanTaulut())
         if (!k.hasTable(t.nimi)) k.Execute(Syotto::luontilause(t));
     k.Execute(QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Tuoteryhmä, Ostohinta, ALVkoodi) "
@@ -49,9 +51,10 @@ void tilastoAineisto(db::Database& k) {
                              "('L2', '123K', '10.1.2024', '150ab', 'A1', '10A', 5, 16, 80, 25, 100), "
                              "('L2', '123K', '10.1.2024', '150ab', 'D4', NULL, 2, 20, 40, 25, 50), "
                              "('L3', '3', '15.1.2024', '150ab', NULL, NULL, 1, 4, 4, 25, 5)"));
-    k.Execute(QStringLiteral("INSERT INTO Reskontra (Laskuntunniste, Tila, Asiakasnumero, Laskunnumero, Eräpäivä, "
-                             "[Avoinna mk]) VALUES ('L1', '1', '100', '1', '14.1.2024', 100), "
-                             "('L2', '7', '150ab', '123K', '', 135), ('L3', '2', '150ab', '3', 'x', 5)"));
+    k.executeWith(QStringLiteral("INSERT INTO Reskontra (Laskuntunniste, Tila, Asiakasnumero, Laskunnumero, Eräpäivä, "
+                                 "[Avoinna mk]) VALUES ('L1', '1', '100', '1', '14.1.2024', 100), "
+                                 "('L2', '7', '150ab', '123K', '', 135), ('L3', '2', '150ab', '3', ?, 5)"),
+                  {eraPaivaton ? QStringLiteral("x") : QStringLiteral("20.1.2024")});
 }
 
 QStringList kaikkiRivit(db::Database& k) {
@@ -103,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::kirjoita(Globaalit::gFirmanPolku + QStringLiteral("hinnoittelu.oma"), hinnoittelu.toUtf8());
 
     db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
-    tilastoAineisto(kanta);
+    tilastoAineisto(kanta, asetukset & 128);
     const QStringList ennen = kaikkiRivit(kanta);
 
     auto kirjoitaLaatikkoon = [](forms::TextBox& laatikko, QString teksti) {
