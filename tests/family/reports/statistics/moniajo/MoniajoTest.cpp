@@ -75,8 +75,8 @@ TEST_F(TilastoMoniajo, TwoWorkstationsEachGetTheirOwnSummaryWhileAThirdWrites) {
         a->waitForFinished(5);
         b->waitForFinished(5);
     }
-    ASSERT_TRUE(a->waitForFinished(5000));
-    ASSERT_TRUE(b->waitForFinished(5000));
+    ASSERT_EQ(a->state(), QProcess::NotRunning);
+    ASSERT_EQ(b->state(), QProcess::NotRunning);
     EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
     EXPECT_EQ(b->exitCode(), 0) << b->readAllStandardError().toStdString();
     EXPECT_GT(kirjoituksia, kKierroksia);
