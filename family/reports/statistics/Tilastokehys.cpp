@@ -55,7 +55,9 @@ frmTilastokysely& kysely() {
 
 bool fe_Aloita(const QString& otsikko) {
     frmTilastokysely& w = kysely();
-    if (!otsikko.isEmpty()) w.setCaption(otsikko);
+    // One window serves every statistic: one without a caption of its own shows the plain
+    // one, not the caption of the statistic run before it.
+    w.setCaption(otsikko.isEmpty() ? frmTilastokysely::kOletusotsikko : otsikko);
     Perusasetukset::gPeruttu = true; // closing the window by its frame counts as Peruuta
     w.Show(forms::vbModal);
     if (Perusasetukset::gPeruttu) return false;

@@ -25,7 +25,8 @@ namespace Tilasto {
 // The question window, loaded (hidden) when it was not.
 frmTilastokysely& kysely();
 
-// Step one of a statistic: the caption (when given), the modal question window, then false
+// Step one of a statistic: the caption (the statistic's own, else the window's plain one),
+// the modal question window, then false
 // when it was cancelled; otherwise the hourglass and the screen window unloaded.
 bool fe_Aloita(const QString& otsikko = QString());
 

@@ -229,4 +229,15 @@ TEST_F(Asiakastilastot, RecentPurchasesPrintAtMostTheTypedNumberOfPages) {
     EXPECT_NE(summa(), nullptr);
 }
 
+// One question window serves every statistic: one without a caption of its own shows the
+// plain caption, not the one of the statistic before it.
+TEST_F(Asiakastilastot, QuestionWindowShowsTheStatisticsOwnCaptionOrThePlainOne) {
+    h->onModal<frmTilastokysely>([this](frmTilastokysely& w) { h->click(w.cmdPeruuta); });
+    Tilasto::KatelaskelmaTuotteittain();
+    Tilasto::Asiakasyhteenveto();
+    EXPECT_EQ(h->shownBoxes(), (QStringList{"Katelaskelma tuotteittain | frmTilastokysely",
+                                            "Tilasto | frmTilastokysely"}));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 } // namespace

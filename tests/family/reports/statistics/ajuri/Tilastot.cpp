@@ -15,6 +15,7 @@
 #include "shell/frmMDI.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -70,11 +71,11 @@ void aineisto(db::Database& k) {
         k.executeWith(QStringLiteral("INSERT INTO Laskuotsikot (Laskuntunniste, Laskunnumero, Päivämäärä, "
                                      "Asiakasnumero, Viitteemme, [Ale mk], Loppusumma) VALUES (?, ?, ?, ?, 'Matti', 0, ?)"),
                       {tunniste, nro, pvm, asno, brutto});
-        // Every third invoice is still open; of those, the older ones are overdue.
+        // Every third invoice is still open, due in two weeks.
         if (i % 3 == 0)
             k.executeWith(QStringLiteral("INSERT INTO Reskontra (Laskuntunniste, Tila, Asiakasnumero, Laskunnumero, "
                                          "[Laskun pvm], Eräpäivä, [Avoinna mk]) VALUES (?, '1', ?, ?, ?, ?, ?)"),
-                          {tunniste, asno, nro, pvm, QStringLiteral("%1.2.2024").arg(1 + i % 28), brutto});
+                          {tunniste, asno, nro, pvm, QDate(2024, 1, 1 + i).addDays(14).toString("d.M.yyyy"), brutto});
     }
     k.CommitTrans();
 }
