@@ -73,7 +73,7 @@ void (*const kTilastot[])() = {
 };
 constexpr int kTilastoja = int(sizeof(kTilastot) / sizeof(kTilastot[0]));
 
-double luku(db::Database& k, const QString& sql) {
+double laskuriArvo(db::Database& k, const QString& sql) {
     db::Recordset rs = k.OpenRecordset(sql, db::dbOpenSnapshot);
     return rs.Eof() ? 0.0 : EuroBasYhteinen::fe_yleisvalNull(rs.Fields(0).Value());
 }
@@ -149,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool netto = Tilasto::fe_LaskuritVerottomina();
     Tilasto::PienennaAsiakastilastoa2(Globaalit::gdbkvx, QStringLiteral("L1"));
     VAATII(fuzz::raportit().isEmpty(), "subtracting an invoice failed: " + fuzz::raportit().join(QLatin1Char('\n')));
-    const double kpl = luku(kanta, QStringLiteral("SELECT [Ostanut kpl] FROM Asiakkaat WHERE Numero = '100'"));
-    const double mk = luku(kanta, QStringLiteral("SELECT [Ostanut mk] FROM Asiakkaat WHERE Numero = '100'"));
+    const double kpl = laskuriArvo(kanta, QStringLiteral("SELECT [Ostanut kpl] FROM Asiakkaat WHERE Numero = '100'"));
+    const double mk = laskuriArvo(kanta, QStringLiteral("SELECT [Ostanut mk] FROM Asiakkaat WHERE Numero = '100'"));
     VAATII(kpl == 0, QStringLiteral("quantity left %1").arg(kpl));
     VAATII(std::abs(mk - (netto ? 29.1 : 0.0)) < 0.005,
            QStringLiteral("amount left %1 in %2 mode").arg(mk).arg(netto ? "net" : "gross"));
