@@ -100,6 +100,8 @@ TEST_F(IkkunalaskuritTest, StoredInvoiceOfTheReopenedDocumentIsSubtractedBackToW
     EXPECT_EQ(laskurit(), (QStringList{"090|1,1|10", "100|3,3|34,55", "110|1,1|10"}));
     h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
     h->click(w.cmdTallenna);
+    // Saving is no count of its own: only the members move the counters.
+    EXPECT_EQ(laskurit(), (QStringList{"090|1,1|10", "100|3,3|34,55", "110|1,1|10"}));
 
     // The invoicing program keeps the document as an invoice under the same identifier.
     {
