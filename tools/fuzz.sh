@@ -4,8 +4,8 @@
 #   tools/fuzz.sh <name> [seconds]      e.g. tools/fuzz.sh csv 1800   (default 600 seconds)
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
-# tekstituonti, lomake, camt054, myyjakortisto, rekkortisto, dosavoimet; "fuzz_" in front is
-# allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds the
+# tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet; "fuzz_" in
+# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds the
 # harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
 # runs out of memory or breaks a promise is kept in fuzz-failures/<name>/ (named at the end).
@@ -14,8 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 myyjakortisto rekkortisto
-  dosavoimet)
+HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 tilasto myyjakortisto
+  rekkortisto dosavoimet)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2
