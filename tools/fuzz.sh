@@ -5,8 +5,9 @@
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
 # tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet; "fuzz_" in
-# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds the
-# harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
+# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
+# the harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed
+# corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
 # runs out of memory or breaks a promise is kept in fuzz-failures/<name>/ (named at the end).
 # Copy such an input into tests/fuzz/corpus/<name>/ once it is mended: the ordinary test
