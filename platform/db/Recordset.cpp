@@ -671,6 +671,7 @@ void RecordsetImpl::fetchBlock(int p, bool every)
         const int end = qMin(n, start + kBlock);
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
+        block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
         Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(blockSelect, quoteIdentifier(table)));
         st.bindInt64(1, ids[size_t(start)]);
         st.bindInt64(2, ids[size_t(end - 1)]);
@@ -693,6 +694,7 @@ void RecordsetImpl::fetchBlock(int p, bool every)
         const int end = qMin(n, start + size);
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
+        block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
         QString params;
         for (int i = 1; i <= size; ++i)
             params += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
