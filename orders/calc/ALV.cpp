@@ -13,8 +13,12 @@
 #include "shell/Kaynnistys.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace ALV {
 
@@ -30,12 +34,21 @@ const QString kLokaali = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 db::Database gErittelyDb;
 db::Database gYhteissummaDb;
 
+// Open batch scopes: while one lives, a breakdown empties the kept database of its file and
+// fills it again instead of making the file anew, and keeps the working row database
+// attached to it.
+int gErakerrat = 0;
+// The working row databases attached to a kept database while the scope lives.
+std::vector<std::pair<db::Database, QString>>* gLiitetyt = new std::vector<std::pair<db::Database, QString>>;
+
 const bool kNollaus = [] {
     Globaalit::addSharedStateReset([] {
         gAlvErittely = {};
         gAlvYhteissummat = {};
         gErittelyDb = {};
         gYhteissummaDb = {};
+        gErakerrat = 0;
+        gLiitetyt->clear();
         gPaikka.clear();
     });
     return true;
@@ -78,6 +91,23 @@ void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
 }
 
 } // namespace
+
+Erakerta::Erakerta() {
+    ++gErakerrat;
+}
+
+Erakerta::~Erakerta() {
+    if (--gErakerrat > 0) return;
+    // What the last document's breakdown keeps open stays as it is; only the working row
+    // databases are let go, so that they can be made anew.
+    for (auto& [kanta, polku] : *gLiitetyt) {
+        try {
+            if (kanta && kanta.isOpen()) kanta.detach(polku);
+        } catch (...) {
+        }
+    }
+    gLiitetyt->clear();
+}
 
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki) {
@@ -179,18 +209,46 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     // reading a file that no longer exists.
     if (kept && kept.isOpen())
         jalki(yhteissummat ? QStringLiteral("artls_errY") : QStringLiteral("artls_errT"));
-    suljeKeratty(kept, keptDb);
-    jalki(QStringLiteral("artls_13"));
-    if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
+    // In a batch the database of the previous document is kept and emptied: the same
+    // table, its statements already prepared. It is kept only while it is still the file of
+    // this folder.
+    const bool jatketaan = gErakerrat > 0 && keptDb && keptDb.isOpen() && keptDb.Name() == polku &&
+                           QFileInfo::exists(polku);
+    db::Database tilapainen;
+    if (jatketaan) {
+        if (kept && kept.isOpen()) kept.Close();
+        kept = {};
+        jalki(QStringLiteral("artls_13"));
+        jalki(QStringLiteral("artls_14"));
+        tilapainen = keptDb;
+        jalki(QStringLiteral("artls_15"));
+        // Nothing of the previous document stays behind.
+        tilapainen.Execute(QStringLiteral("DELETE * FROM [ALVerittely]"));
+        jalki(QStringLiteral("artls_16"));
+    } else {
+        suljeKeratty(kept, keptDb);
+        jalki(QStringLiteral("artls_13"));
+        if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
 
-    jalki(QStringLiteral("artls_14"));
-    db::addWorkFile(polku); // the breakdown is made again for every document
-    db::Database tilapainen = db::CreateDatabase(polku, kLokaali);
-    jalki(QStringLiteral("artls_15"));
-    tilapainen.Execute(
-        QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
-                       "Verollinen DOUBLE)"));
-    jalki(QStringLiteral("artls_16"));
+        jalki(QStringLiteral("artls_14"));
+        db::addWorkFile(polku); // the breakdown is made again for every document
+        tilapainen = db::CreateDatabase(polku, kLokaali);
+        jalki(QStringLiteral("artls_15"));
+        tilapainen.Execute(
+            QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
+                           "Verollinen DOUBLE)"));
+        jalki(QStringLiteral("artls_16"));
+    }
+    if (gErakerrat > 0) {
+        // Attached for the rest of the batch rather than once per statement.
+        const bool liitetty = std::any_of(gLiitetyt->begin(), gLiitetyt->end(), [&](const auto& l) {
+            return l.first && l.first.isOpen() && l.first.Name() == polku && l.second == tyotiedosto;
+        });
+        if (!liitetty) {
+            tilapainen.attach(tyotiedosto, true);
+            gLiitetyt->emplace_back(tilapainen, tyotiedosto);
+        }
+    }
 
     const QString alv = osto ? QStringLiteral("[alv % valuutassa]") : QStringLiteral("[alv %]");
     const QString netto = osto ? QStringLiteral("[netto valuutassa]") : QStringLiteral("[netto e]");
