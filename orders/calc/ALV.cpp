@@ -55,7 +55,9 @@ const bool kNollaus = [] {
 }();
 
 // The step trace of one breakdown ("~err_tls.tmp" in the worker folder): each step mark is
-// written as a line and kept in gPaikka, so a failure can be placed afterwards.
+// written as a line and kept in gPaikka, so a failure can be placed afterwards. The lines go
+// to the file as the breakdown ends, failed or not (a batch makes two breakdowns a
+// document: a write per step would cost more than the breakdown).
 class Jalki {
   public:
     explicit Jalki(const QString& polku) : m_tiedosto(polku) {
@@ -64,10 +66,7 @@ class Jalki {
     }
     void operator()(const QString& merkki) {
         gPaikka = merkki;
-        if (m_tiedosto.isOpen()) {
-            m_tiedosto.write(merkki.toUtf8() + "\r\n");
-            m_tiedosto.flush();
-        }
+        if (m_tiedosto.isOpen()) m_tiedosto.write(merkki.toUtf8() + "\r\n");
     }
 
   private:
