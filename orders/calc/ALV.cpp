@@ -82,6 +82,34 @@ double arvo(const db::Recordset& rs, const QString& kentta) {
     return EuroBasYhteinen::fe_yleisvalNull(rs[kentta].Value());
 }
 
+// The breakdown's own statements in one transaction of its work database, rather than
+// one each; rolled back when the breakdown fails.
+class Kauppa {
+  public:
+    explicit Kauppa(db::Database& kanta) : m_kanta(kanta) {}
+    ~Kauppa() {
+        if (!m_auki) return;
+        try {
+            m_kanta.Rollback();
+        } catch (...) {
+        }
+    }
+    void alku() {
+        if (m_auki) return;
+        m_kanta.BeginTrans();
+        m_auki = true;
+    }
+    void loppu() {
+        if (!m_auki) return;
+        m_auki = false;
+        m_kanta.CommitTrans();
+    }
+
+  private:
+    db::Database& m_kanta;
+    bool m_auki = false;
+};
+
 void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
     if (rs && rs.isOpen()) rs.Close();
     rs = {};
@@ -214,12 +242,27 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     const bool jatketaan = gErakerrat > 0 && keptDb && keptDb.isOpen() && keptDb.Name() == polku &&
                            QFileInfo::exists(polku);
     db::Database tilapainen;
+    Kauppa kauppa(tilapainen);
+    // In a batch the working rows stay attached to the work database until the batch ends,
+    // rather than being attached for the one statement that reads them.
+    const auto liita = [&] {
+        if (gErakerrat == 0) return;
+        const bool liitetty = std::any_of(gLiitetyt->begin(), gLiitetyt->end(), [&](const auto& l) {
+            return l.first && l.first.isOpen() && l.first.Name() == polku && l.second == tyotiedosto;
+        });
+        if (liitetty) return;
+        tilapainen.attach(tyotiedosto, true);
+        gLiitetyt->emplace_back(tilapainen, tyotiedosto);
+    };
     if (jatketaan) {
         if (kept && kept.isOpen()) kept.Close();
         kept = {};
         jalki(QStringLiteral("artls_13"));
         jalki(QStringLiteral("artls_14"));
         tilapainen = keptDb;
+        liita();
+        // The working rows are attached: the transaction can start here.
+        kauppa.alku();
         jalki(QStringLiteral("artls_15"));
         // Nothing of the previous document stays behind.
         tilapainen.Execute(QStringLiteral("DELETE * FROM [ALVerittely]"));
@@ -237,16 +280,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
             QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
                            "Verollinen DOUBLE)"));
         jalki(QStringLiteral("artls_16"));
-    }
-    if (gErakerrat > 0) {
-        // Attached for the rest of the batch rather than once per statement.
-        const bool liitetty = std::any_of(gLiitetyt->begin(), gLiitetyt->end(), [&](const auto& l) {
-            return l.first && l.first.isOpen() && l.first.Name() == polku && l.second == tyotiedosto;
-        });
-        if (!liitetty) {
-            tilapainen.attach(tyotiedosto, true);
-            gLiitetyt->emplace_back(tilapainen, tyotiedosto);
-        }
+        liita();
     }
 
     const QString alv = osto ? QStringLiteral("[alv % valuutassa]") : QStringLiteral("[alv %]");
@@ -264,6 +298,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     jalki(osto ? QStringLiteral("artls_20") : QStringLiteral("artls_18"));
     jalki(QStringLiteral("artls_21"));
     tilapainen.Execute(lisays);
+    kauppa.alku();
     jalki(QStringLiteral("artls_22"));
     db::Recordset rs = tilapainen.OpenRecordset(QStringLiteral("ALVerittely"), db::dbOpenDynaset);
     jalki(QStringLiteral("artls_23"));
@@ -303,6 +338,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
         jalki(QStringLiteral("artls_47"));
     }
     jalki(QStringLiteral("artls_48"));
+    kauppa.loppu();
     keptDb = tilapainen;
     jalki(QStringLiteral("artls_49"));
     return rs;
