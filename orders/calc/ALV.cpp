@@ -61,6 +61,9 @@ const bool kNollaus = [] {
 class Jalki {
   public:
     explicit Jalki(const QString& polku) : m_tiedosto(polku) {
+        // The file of the previous breakdown is written over; made anew only when it
+        // cannot be opened as it is.
+        if (m_tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
         QFile::remove(polku);
         (void)m_tiedosto.open(QIODevice::WriteOnly);
     }
