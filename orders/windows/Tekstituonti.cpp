@@ -314,8 +314,13 @@ void hylkaaTilaus(frmMyyntitilaus& w, const QString& polku, const QString& missa
     Asiakirjalajit::UusiLaskuSilmukassa(w);
 }
 
-// Types one order into the window and saves it; false when it was not saved.
-bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
+// How one order of the file fared.
+enum class Tuotu { Tallennettu, Hylatty, Tallentamatta };
+
+// Types one order into the window and saves it. Hylatty: its figures could not be computed,
+// and the user has been told; Tallentamatta: the save did not go through (given up at its
+// question, or failed and reported without naming the order).
+Tuotu tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
     syotaNumero(w.txtAsno, rekisteri.kasittele(o.osapuolet[0], true), &Tilaussyotto::gHaetaanLaskOs);
     syotaNumero(w.txtToimAsno, rekisteri.kasittele(o.osapuolet[1], false), &Tilaussyotto::gHaetaanToimOs);
@@ -333,17 +338,17 @@ bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri,
         lisaaRivi(w, r, jarjestys);
         if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
             hylkaaTilaus(w, polku, QStringLiteral("rivillä %1").arg(r.rivinumero));
-            return false;
+            return Tuotu::Hylatty;
         }
     }
     Syotto::LaskeSummat();
     if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
         hylkaaTilaus(w, polku, QStringLiteral("alkaen riviltä %1").arg(o.rivinumero));
-        return false;
+        return Tuotu::Hylatty;
     }
     const bool tallennettu = Tallennus::TallennaMyyntitilaus(w, true);
     Asiakirjalajit::UusiLaskuSilmukassa(w);
-    return tallennettu;
+    return tallennettu ? Tuotu::Tallennettu : Tuotu::Tallentamatta;
 }
 
 } // namespace
@@ -365,6 +370,7 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaMyyntitilaus(w); });
 
     int tallennettu = 0;
+    QStringList tallentamatta; // the first lines of the orders whose save did not go through
     bool katkennut = false;
     try {
         QFile f(polku);
@@ -380,7 +386,16 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
             kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
         Asiakirjalajit::UusiLaskuSilmukassa(w);
         for (const Tilaus& o : tiedosto.tilaukset) {
-            if (tuoTilaus(w, o, rekisteri, polku)) ++tallennettu;
+            switch (tuoTilaus(w, o, rekisteri, polku)) {
+            case Tuotu::Tallennettu:
+                ++tallennettu;
+                break;
+            case Tuotu::Tallentamatta:
+                tallentamatta << QString::number(o.rivinumero);
+                break;
+            case Tuotu::Hylatty:
+                break;
+            }
         }
     } catch (...) {
         Aloitus::gSilmukassa = false;
@@ -398,6 +413,15 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     LsGlobaalit::gSilmukkaOtsikot = {};
     Asiakirjalajit::UusiMyyntitilaus(w);
     forms::setMousePointer(forms::vbDefault);
+    // An order whose save did not go through is never dropped unsaid: the user is told
+    // which ones to import again.
+    if (!tallentamatta.isEmpty())
+        forms::MsgBox(QStringLiteral("Tiedoston ") + polku +
+                          QStringLiteral(" kaikkia tilauksia ei tallennettu. Tallentamatta jäivät tilaukset, jotka "
+                                         "alkavat riveiltä ") +
+                          tallentamatta.join(QStringLiteral(", ")) + QStringLiteral(". Tallennettuja tilauksia on ") +
+                          QString::number(tallennettu) + QStringLiteral(" kpl."),
+                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
     if (katkennut)
         forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                           QStringLiteral(" loppui kesken tilauksen. Sitä ennen olleet tilaukset (") +

@@ -283,11 +283,9 @@ TEST_F(MoniajoTest, FourWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
 
 // An import of sales orders from a text file while another workstation saves orders: every
 // imported order draws its identifier through the ordinary save, so no two documents share
-// one, and none shares or loses rows.
-// Disabled: under load one imported order in about 80 is still lost without any message
-// (79 of 80 stored, 159 documents of 160), a race between the batch save and an ordinary
-// save that is not found yet. Enable it again with the mend.
-TEST_F(MoniajoTest, DISABLED_ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnIdentifier) {
+// one, and none shares or loses rows. The import is never asked about its number: when both
+// choose one number at once, it takes the next free one, and every imported order is stored.
+TEST_F(MoniajoTest, ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnIdentifier) {
     constexpr int kTuotuja = 80;
     constexpr int kTallennettuja = 80;
     const QString tiedosto = tuontitiedosto(kTuotuja);
@@ -303,6 +301,7 @@ TEST_F(MoniajoTest, DISABLED_ImportWhileAnotherWorkstationSavesGivesEveryDocumen
     EXPECT_TRUE(tuonti.tuotu);
     EXPECT_EQ(tuonti.pulmat, QStringList{});
     EXPECT_EQ(tuonti.laatikot, QStringList{});
+    EXPECT_EQ(tuonti.toistot, 0);
     EXPECT_EQ(tallennus.ok.size(), kTallennettuja);
     EXPECT_EQ(tallennus.pulmat, QStringList{});
     EXPECT_EQ(tallennus.laatikot, QStringList{});
