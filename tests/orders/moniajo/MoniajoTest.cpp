@@ -197,6 +197,7 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
     struct Tulos {
         QStringList ok, pulmat, laatikot;
         int toistot = 0; // saves given up at the number question and tried again
+        int uudelleen = 0; // a file held by another workstation, tried again
         bool tuotu = false;
     };
     static Tulos lue(QProcess& p) { return lue(QString::fromUtf8(p.readAllStandardOutput())); }
@@ -207,6 +208,7 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
             if (r.startsWith("PULMA ")) t.pulmat << r;
             if (r.startsWith("LAATIKKO ")) t.laatikot << r;
             if (r == "TOISTO") ++t.toistot;
+            if (r == "UUDELLEEN") ++t.uudelleen;
             if (r == "TUONTI") t.tuotu = true;
         }
         return t;
@@ -363,45 +365,38 @@ TEST_F(MoniajoTest, AnImportAndAnotherWorkstationNeverStoreOneNumberTwice) {
 
 // Workstations opening a fresh company at the same moment: the VAT accounts file gets its
 // table and its rows once, and nobody gets a problem window. Another workstation is making
-// the table as the programs start, and finishes only once they are all looking for it.
-// Disabled until the programs' crash (exit 11) is found: with the file held this long they
-// end before the company is open, so the test cannot tell yet whether the table is made once.
-TEST_F(MoniajoTest, DISABLED_WorkstationsOpeningAFreshCompanyAtOnceMakeTheVatAccountsOnce) {
+// the table as the programs start, and finishes only once they are all looking for it; a
+// program that waits longer than the database does is asked whether to try again, and does.
+TEST_F(MoniajoTest, WorkstationsOpeningAFreshCompanyAtOnceMakeTheVatAccountsOnce) {
     const QString alv = gFirmanPolku + "perusalv.oma";
     ASSERT_FALSE(QFileInfo::exists(alv));
     const quint32 siemen = QRandomGenerator::global()->generate();
     std::vector<std::unique_ptr<QProcess>> prosessit;
-    // True when the program has the file open (it then looks for the table), or has ended.
-    auto avannut = [&alv](QProcess& p) {
-        if (p.state() == QProcess::NotRunning) return true;
-        const QString fd = QStringLiteral("/proc/%1/fd").arg(p.processId());
-        for (const QString& n : QDir(fd).entryList(QDir::System | QDir::NoDotAndDotDot))
-            if (QFileInfo(QFile::symLinkTarget(fd + '/' + n)).fileName() == "perusalv.oma") return true;
-        return false;
-    };
+    std::vector<Seuranta> seurannat;
     {
         db::Database kanta = db::CreateDatabase(alv);
         kanta.immediateTransaction([&] {
             kanta.Execute("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))");
+            // The programs wait half a second for a held file before they ask.
             for (int i = 1; i <= 3; ++i)
-                prosessit.push_back(kaynnista(i, 1, 0, siemen + quint32(i)));
-            EXPECT_TRUE(odotaEhtoa(
-                [&] {
-                    for (auto& p : prosessit)
-                        if (!avannut(*p)) return false;
-                    return true;
-                },
-                30000)); // a program starts slowly on a loaded machine
-            QThread::msleep(300);
+                prosessit.push_back(
+                    kaynnista(i, 1, 0, siemen + quint32(i), {}, {"KORVIO_TYOASEMA_ODOTUSAIKA=500"}));
+            for (auto& p : prosessit)
+                seurannat.push_back(Seuranta{*p});
+            // Held until every program has been told and has chosen to try again (a program
+            // starts slowly on a loaded machine).
+            for (Seuranta& s : seurannat)
+                EXPECT_TRUE(s.odota("UUDELLEEN", nullptr, 60000)) << s.tuloste.toStdString();
         });
         kanta.Close();
     }
-    for (auto& p : prosessit) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        const Tulos t = lue(*p);
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    for (Seuranta& s : seurannat) {
+        const Tulos t = s.loppu();
+        EXPECT_EQ(s.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(s.p.exitCode(), 0) << s.p.readAllStandardError().toStdString();
         EXPECT_EQ(t.pulmat, QStringList{});
         EXPECT_EQ(t.laatikot, QStringList{});
+        EXPECT_GE(t.uudelleen, 1);
     }
     // The rates of perus.oma once each.
     const QStringList n = sqlite3(alv, "SELECT count(*), count(DISTINCT Prosentti) FROM AlvTilit");
