@@ -312,6 +312,41 @@ TEST_F(MoniajoTest, ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnId
               QStringList{QString::number(kTuotuja)});
 }
 
+// A save writes through statements and recordsets of its own transaction, never through
+// what the window read when it opened: another workstation deletes every stored order the
+// window had listed at its start, and this one's saves still go through whole.
+TEST_F(MoniajoTest, OrdersDeletedElsewhereSinceTheWindowOpenedDoNotFailASave) {
+    const quint32 siemen = QRandomGenerator::global()->generate();
+    {
+        auto toinen = kaynnista(2, 1, 5, siemen + 1);
+        ASSERT_TRUE(toinen->waitForFinished(120000));
+        ASSERT_EQ(lue(*toinen).ok.size(), 5);
+    }
+    auto p = kaynnista(1, 101, 102, siemen, {}, {"KORVIO_TYOASEMA_ODOTA=1"});
+    Seuranta s{*p};
+    ASSERT_TRUE(s.odota("VALMIS")) << s.tuloste.toStdString();
+    {
+        // The other workstation deletes the five orders (rows first, as a delete does).
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.immediateTransaction([&] {
+            kanta.Execute("DELETE * FROM Myyntitilausrivit");
+            kanta.Execute("DELETE * FROM Myyntitilausotsikot");
+        });
+        kanta.Close();
+    }
+    for (int tilaus : {101, 102}) {
+        s.jatka();
+        ASSERT_TRUE(s.odota(QStringLiteral("OK %1").arg(tilaus))) << s.tuloste.toStdString();
+    }
+    const Tulos t = s.loppu();
+    EXPECT_EQ(t.pulmat, QStringList{});
+    EXPECT_EQ(t.laatikot, QStringList{});
+    EXPECT_EQ(t.toistot, 0);
+    EXPECT_EQ(sqlite3(gdbkvx, "SELECT o.Viitteemme, count(r.Tunniste) FROM Myyntitilausotsikot o JOIN "
+                              "Myyntitilausrivit r ON r.Tunniste = o.Tunniste GROUP BY o.Tunniste ORDER BY 1"),
+              (QStringList{"101|3", "102|3"}));
+}
+
 // An import saves its orders the way every save takes a number: it holds the number it
 // chose with a lock file from before its in-use check to the end of its write, and checks
 // the company, not only its own batch. The two moments where it met another workstation's
