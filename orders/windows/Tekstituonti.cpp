@@ -95,12 +95,34 @@ bool eiArvoa(const QString& rivi) {
     return rivi.isEmpty() || rivi == QLatin1String(".");
 }
 
-Tiedosto jasenna(const QString& teksti) {
+QStringList tiedostonRivit(const QString& teksti) {
     QStringList rivit = teksti.split(QLatin1Char('\n'));
     for (QString& r : rivit)
         if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
-    // A line end after the last line starts no line of its own.
     if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+    return rivit;
+}
+
+bool lueRivit(const QStringList& rivit, int& i, int pituus, const std::function<void(int alku)>& rivi) {
+    const int n = int(rivit.size());
+    while (i < n) {
+        if (rivit[i] == QLatin1String("*")) {
+            ++i;
+            break;
+        }
+        if (i == n - 1) {
+            ++i;
+            break;
+        }
+        if (n - i < pituus) return false;
+        rivi(i);
+        i += pituus;
+    }
+    return true;
+}
+
+Tiedosto jasenna(const QString& teksti) {
+    const QStringList rivit = tiedostonRivit(teksti);
 
     Tiedosto t;
     int i = 0;
@@ -118,25 +140,8 @@ Tiedosto jasenna(const QString& teksti) {
             o.osapuolet[b].rivit = rivit.mid(i + 2 + b * kLohko, kLohko);
         o.otsikot = rivit.mid(i + 2 + 3 * kLohko, 13);
         i += kOtsikkorivit;
-        bool kesken = false;
-        while (i < n) {
-            if (rivit[i] == QLatin1String("*")) {
-                ++i;
-                break;
-            }
-            // A row whose first line is the file's last one is dropped.
-            if (i == n - 1) {
-                ++i;
-                break;
-            }
-            if (n - i < kRivi) {
-                kesken = true;
-                break;
-            }
-            o.rivit.append(Tuoterivi{rivit.mid(i, kRivi), i + 1});
-            i += kRivi;
-        }
-        if (kesken) {
+        if (!lueRivit(rivit, i, kRivi,
+                      [&](int alku) { o.rivit.append(Tuoterivi{rivit.mid(alku, kRivi), alku + 1}); })) {
             t.katkennut = true;
             break;
         }

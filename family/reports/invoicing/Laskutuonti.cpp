@@ -153,11 +153,7 @@ void lopetaTuonti(frmOstotilaus& w, bool alkoi, db::Recordset& maksuehdot) {
 } // namespace
 
 Laskutiedosto jasenna(const QString& teksti) {
-    QStringList rivit = teksti.split(QLatin1Char('\n'));
-    for (QString& r : rivit)
-        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
-    // A line end after the last line starts no line of its own.
-    if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+    const QStringList rivit = Tekstituonti::tiedostonRivit(teksti);
 
     Laskutiedosto t;
     const int n = int(rivit.size());
@@ -180,25 +176,8 @@ Laskutiedosto jasenna(const QString& teksti) {
         l.nouto.rivit = rivit.mid(i + kOsapuoli, kOsapuoli);
         l.otsikot2 = rivit.mid(i + 2 * kOsapuoli, 3);
         i += 2 * kOsapuoli + 3;
-        bool kesken = false;
-        while (i < n) {
-            if (rivit[i] == QLatin1String("*")) {
-                ++i;
-                break;
-            }
-            // A row whose first line is the file's last one is dropped.
-            if (i == n - 1) {
-                ++i;
-                break;
-            }
-            if (n - i < kLaskurivi) {
-                kesken = true;
-                break;
-            }
-            l.rivit.append(rivit.mid(i, kLaskurivi));
-            i += kLaskurivi;
-        }
-        if (kesken) {
+        if (!Tekstituonti::lueRivit(rivit, i, kLaskurivi,
+                                    [&](int alku) { l.rivit.append(rivit.mid(alku, kLaskurivi)); })) {
             t.katkennut = true;
             break;
         }

@@ -77,6 +77,14 @@ class TekstituontiTest : public tilausikkunatesti::Yritys {
         LsGlobaalit::gMuutoksiaTallentamatta = false;
         Yritys::TearDown();
     }
+    // The lines as an import file in Windows-1252 with CR LF line ends; its path.
+    QString tuontitiedosto(const QString& nimi, const QStringList& rivit) {
+        const QString polku = scratch.path() + "/" + nimi;
+        QFile f(polku);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rt::encode(rivit.join("\r\n") + "\r\n", rt::CodePage::Windows1252));
+        return polku;
+    }
     static QStringList kortit() {
         QStringList l;
         db::Database db = db::OpenDatabase(gdbkvx);
@@ -194,11 +202,7 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
                                     lohko("", ""), "", {lyhytRivi("A1", "1"), lyhytRivi("ZZ9", "5")});
     const QStringList kesken =
         tilaus("", "", lohko("Kesken", ""), lohko("", ""), lohko("", ""), "", {}).mid(0, 40);
-    const QString polku = scratch.path() + "/tilaukset.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode((eka + toka + kesken).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka + kesken);
 
     // A row typed in the window: asked about before the import clears it.
     w.grdTuoterivit.SetFocus();
@@ -241,11 +245,7 @@ TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLine
                                    {lyhytRivi("A1", "1"), taysiRivi("", "Liikaa", "1e308", "-1e308", "24")});
     const QStringList toka =
         tilaus("", "4.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
-    const QString polku = scratch.path() + "/tilaukset.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode((eka + toka).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka);
 
     h->expectFileDialog(polku);
     h->expectMsgBox("rivillä 86");
@@ -269,11 +269,7 @@ TEST_F(TekstituontiTest, AnOrderWhoseSaveDoesNotGoThroughIsNamedAtTheEnd) {
         tilaus("7", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "1")});
     const QStringList toka =
         tilaus("8", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
-    const QString polku = scratch.path() + "/tilaukset.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode((eka + toka).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka);
 
     h->expectFileDialog(polku);
     h->expectMsgBox("Tämännumeroinen myyntitilaus on jo olemassa", forms::vbNo);
@@ -297,11 +293,7 @@ TEST_F(TekstituontiTest, ShortRowGivenByBarcodeKeepsItsQuantity) {
     frmMyyntitilaus& w = myynti();
     const QStringList t = tilaus("", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "",
                                  {lyhytRivi("A1", "3"), lyhytRivi("6400099", "3")});
-    const QString polku = scratch.path() + "/viivakoodit.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode(t.join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("viivakoodit.txt", t);
     h->expectFileDialog(polku);
     h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
