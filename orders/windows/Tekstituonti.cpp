@@ -91,6 +91,17 @@ QString pura(const QByteArray& tavut) {
     return rt::decode(tavut, rt::CodePage::Windows1252);
 }
 
+void kerroTallentamatta(const QString& polku, const QString& otsikko, const QString& monikko,
+                        const QString& partitiivi, const QStringList& alkurivit, int tallennettu) {
+    // A document whose save did not go through is never dropped unsaid.
+    if (alkurivit.isEmpty()) return;
+    forms::MsgBox(QStringLiteral("Tiedoston %1 kaikkia %2 ei tallennettu. Tallentamatta jäivät %3, jotka alkavat "
+                                 "riveiltä %4. Tallennettuja %2 on %5 kpl.")
+                      .arg(polku, partitiivi, monikko, alkurivit.join(QStringLiteral(", ")))
+                      .arg(tallennettu),
+                  forms::vbExclamation, otsikko);
+}
+
 bool eiArvoa(const QString& rivi) {
     return rivi.isEmpty() || rivi == QLatin1String(".");
 }
@@ -418,15 +429,8 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     LsGlobaalit::gSilmukkaOtsikot = {};
     Asiakirjalajit::UusiMyyntitilaus(w);
     forms::setMousePointer(forms::vbDefault);
-    // An order whose save did not go through is never dropped unsaid: the user is told
-    // which ones to import again.
-    if (!tallentamatta.isEmpty())
-        forms::MsgBox(QStringLiteral("Tiedoston ") + polku +
-                          QStringLiteral(" kaikkia tilauksia ei tallennettu. Tallentamatta jäivät tilaukset, jotka "
-                                         "alkavat riveiltä ") +
-                          tallentamatta.join(QStringLiteral(", ")) + QStringLiteral(". Tallennettuja tilauksia on ") +
-                          QString::number(tallennettu) + QStringLiteral(" kpl."),
-                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+    kerroTallentamatta(polku, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"), QStringLiteral("tilaukset"),
+                       QStringLiteral("tilauksia"), tallentamatta, tallennettu);
     if (katkennut)
         forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                           QStringLiteral(" loppui kesken tilauksen. Sitä ennen olleet tilaukset (") +

@@ -64,6 +64,12 @@ QStringList tiedostonRivit(const QString& teksti);
 // dropped. `rivi` gets each row's first line (index from 0). On return `i` is past what
 // was read. False when the file ends inside a row.
 bool lueRivit(const QStringList& rivit, int& i, int pituus, const std::function<void(int alku)>& rivi);
+// The end of an import some of whose documents were not stored (a save given up at its
+// question or failed): the user is told the first line of each, to import them again, and
+// how many were stored. `monikko` names the documents ("tilaukset"), `partitiivi` in the
+// partitive ("tilauksia").
+void kerroTallentamatta(const QString& polku, const QString& otsikko, const QString& monikko,
+                        const QString& partitiivi, const QStringList& alkurivit, int tallennettu);
 // An order or party line that gives no value: empty or exactly ".".
 bool eiArvoa(const QString& rivi);
 // The working-row columns of the 28 row lines, in order.

@@ -170,6 +170,7 @@ Laskutiedosto jasenna(const QString& teksti) {
             break;
         }
         Lasku l;
+        l.rivinumero = i + 1;
         l.otsikot = rivit.mid(i, otsikoita);
         i += otsikoita;
         l.toimittaja.rivit = rivit.mid(i, kOsapuoli);
@@ -209,6 +210,7 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaOstotilaus(w); });
 
     int tallennettu = 0;
+    QStringList tallentamatta; // the first lines of the invoices whose save did not go through
     bool katkennut = false;
     bool alkoi = false;
     db::Recordset maksuehdot;
@@ -231,7 +233,10 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         LsGlobaalit::gSilmukkaRivit = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
         maksuehdot = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
         for (const Lasku& l : tiedosto.laskut) {
-            if (tuoLasku(w, l, tiedosto.versio12, rekisteri)) ++tallennettu;
+            if (tuoLasku(w, l, tiedosto.versio12, rekisteri))
+                ++tallennettu;
+            else
+                tallentamatta << QString::number(l.rivinumero);
         }
     } catch (...) {
         lopetaTuonti(w, alkoi, maksuehdot);
@@ -239,6 +244,8 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         return;
     }
     lopetaTuonti(w, alkoi, maksuehdot);
+    Tekstituonti::kerroTallentamatta(polku, QStringLiteral("Tuo laskut tekstitiedostosta"), QStringLiteral("laskut"),
+                                     QStringLiteral("laskuja"), tallentamatta, tallennettu);
     if (katkennut)
         forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                           QStringLiteral(" loppui kesken laskun. Sitä ennen olleet laskut (") +
