@@ -1,5 +1,6 @@
 #include "family/reports/statistics/Tilastokehys.h"
 
+#include "family/reports/invoicing/Laskutietokanta.h"
 #include "family/reports/output/RsLevylle.h"
 #include "family/reports/statistics/frmTilastokysely.h"
 #include "foundation/EuroBasYht2.h"
@@ -54,7 +55,9 @@ frmTilastokysely& kysely() {
 
 bool fe_Aloita(const QString& otsikko) {
     frmTilastokysely& w = kysely();
-    if (!otsikko.isEmpty()) w.setCaption(otsikko);
+    // One window serves every statistic: one without a caption of its own shows the plain
+    // one, not the caption of the statistic run before it.
+    w.setCaption(otsikko.isEmpty() ? frmTilastokysely::kOletusotsikko : otsikko);
     Perusasetukset::gPeruttu = true; // closing the window by its frame counts as Peruuta
     w.Show(forms::vbModal);
     if (Perusasetukset::gPeruttu) return false;
@@ -152,17 +155,43 @@ void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, cons
     db::Recordset r = kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + rivit +
                                               QStringLiteral("] ORDER BY Laskuntunniste"),
                                           db::dbOpenDynaset);
+    se_JokaRivilla(r, [&] {
+        const auto k = kertoimet.constFind(r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded());
+        if (k == kertoimet.constEnd()) return;
+        r.Edit();
+        for (const QString& sarake : sarakkeet)
+            r.Fields(sarake) = Syotto::KaksDes(tilastoLuku(r.Fields(sarake)) * k.value());
+        r.Update();
+    });
+}
+
+QString fe_RivitaulunLuonti(const QString& nimi, const QString& lisat) {
+    QStringList s;
+    for (const Syotto::Laskusarake& c : Syotto::laskutietokannanTaulut().at(1).sarakkeet)
+        s << QLatin1Char('[') + c.nimi + (c.luku ? QStringLiteral("] DOUBLE") : QStringLiteral("] TEXT (255)"));
+    return QStringLiteral("CREATE TABLE [") + nimi + QStringLiteral("] (") + s.join(QStringLiteral(", ")) +
+           QStringLiteral(", ") + lisat + QLatin1Char(')');
+}
+
+QHash<QString, Tuotekortti> fe_Tuotekortit() {
+    QHash<QString, Tuotekortti> out;
+    db::Recordset t = tilastokanta().OpenRecordset(
+        QStringLiteral("SELECT Tuotenumero, Ostohinta, ALVkoodi FROM Tuotteet"), db::dbOpenSnapshot);
+    while (!t.Eof()) {
+        const QString avain = t.Fields(0).text().toCaseFolded();
+        if (!out.contains(avain)) out.insert(avain, Tuotekortti{t.Fields(1).Value(), t.Fields(2).Value()});
+        t.MoveNext();
+    }
+    return out;
+}
+
+void se_JokaRivilla(db::Recordset& rs, const std::function<void()>& rivilla) {
+    db::Database& kanta = tilastokanta();
     kanta.BeginTrans();
     try {
-        while (!r.Eof()) {
-            const auto k = kertoimet.constFind(r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded());
-            if (k != kertoimet.constEnd()) {
-                r.Edit();
-                for (const QString& sarake : sarakkeet)
-                    r.Fields(sarake) = Syotto::KaksDes(tilastoLuku(r.Fields(sarake)) * k.value());
-                r.Update();
-            }
-            r.MoveNext();
+        while (!rs.Eof()) {
+            rivilla();
+            rs.MoveNext();
         }
         kanta.CommitTrans();
     } catch (...) {
@@ -213,6 +242,37 @@ bool fe_OstohinnatNolliksi(const QString& taulu) {
     return true;
 }
 
+bool fe_KateTuotteittain() {
+    db::Database& kanta = tilastokanta();
+    se_PoistaTaulut({QStringLiteral("zzTilasto2")});
+    kanta.Execute(QStringLiteral("CREATE TABLE [zzTilasto2] (Koodi TEXT (255), Ryhmä TEXT (255), Nimike TEXT (255), "
+                                 "Ostohinta DOUBLE, [alv %] DOUBLE, [m kpl] DOUBLE, [veroton yht] DOUBLE, "
+                                 "katePerKpl DOUBLE, [kate yht] DOUBLE, [kate%] DOUBLE)"));
+    kanta.Execute(QStringLiteral("INSERT INTO [zzTilasto2] "
+                                 "SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, "
+                                 "Tuotteet.Nimike, "
+                                 "Tuotteet.Ostohinta, "
+                                 "Tuotteet.ALVkoodi AS [alv %], "
+                                 "zzTilasto.zMääräYht AS [m kpl], "
+                                 "zzTilasto.zNettoYht AS [veroton yht] "
+                                 "FROM zzTilasto "
+                                 "LEFT JOIN Tuotteet "
+                                 "ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"));
+    if (kanta.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot).RecordCount() == 0) {
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
+        return false;
+    }
+    if (!fe_OstohinnatNolliksi(QStringLiteral("zzTilasto2"))) return false;
+    if (fe_OstohinnatBrutto())
+        // A product without a card has no VAT percent: its cost stays as the question set it
+        // instead of turning empty.
+        kanta.Execute(QStringLiteral("UPDATE [zzTilasto2] "
+                                     "SET [Ostohinta] = [Ostohinta] / (1 + [alv %]/100) WHERE Not IsNull([alv %])"));
+    se_Katelaskenta(QStringLiteral("zzTilasto2"));
+    return true;
+}
+
 Kohde fe_Kohde() {
     frmTilastokysely& w = kysely();
     if (w.optRuudulle.Value()) return Kohde::Ruutu;
@@ -258,6 +318,15 @@ void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut) {
         se_PoistaTaulut(taulut);
     }
     forms::setMousePointer(forms::vbDefault);
+}
+
+void se_TulostaKateTuotteittain(Tulostus tapa) {
+    tapa.keskikate =
+        fe_Keskikate(QStringLiteral("zzTilasto2"), QStringLiteral("veroton yht"), QStringLiteral("kate yht"));
+    tapa.kate = true;
+    db::Recordset rs = tilastokanta().OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
+    const Kohde kohde = se_Tulosta(rs, tapa);
+    se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
 }
 
 int fe_Kokonaisluku(const QString& teksti) {

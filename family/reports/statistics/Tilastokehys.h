@@ -12,8 +12,11 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
+
+#include <functional>
 
 class frmTilastokysely;
 
@@ -22,7 +25,8 @@ namespace Tilasto {
 // The question window, loaded (hidden) when it was not.
 frmTilastokysely& kysely();
 
-// Step one of a statistic: the caption (when given), the modal question window, then false
+// Step one of a statistic: the caption (the statistic's own, else the window's plain one),
+// the modal question window, then false
 // when it was cancelled; otherwise the hourglass and the screen window unloaded.
 bool fe_Aloita(const QString& otsikko = QString());
 
@@ -53,6 +57,21 @@ QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& pa
 // case ignored. The lower-cased text goes in as a parameter.
 QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantList& parametrit);
 
+// "CREATE TABLE [name] (" with the invoice-row columns, then the further columns given.
+QString fe_RivitaulunLuonti(const QString& nimi, const QString& lisat);
+
+// The purchase price and VAT percent of a product card, as stored (either may be empty).
+struct Tuotekortti {
+    QVariant ostohinta;
+    QVariant alv;
+};
+// The product cards by case-folded number (the first card of a number), read in one pass.
+QHash<QString, Tuotekortti> fe_Tuotekortit();
+
+// Walks the recordset from its current row to its end in one transaction of the scratch
+// database, calling `rivilla` on each row: all the rows' changes or none.
+void se_JokaRivilla(db::Recordset& rs, const std::function<void()>& rivilla);
+
 // Spreads each invoice's final total over the named amount columns of its rows in the
 // scratch table `rivit` (headers in `otsikot`), rounding every product to cents.
 // vainAlennetut: only invoices whose header's "Ale mk" is not 0.
@@ -70,6 +89,13 @@ QString fe_Keskikate(const QString& taulu, const QString& veroton, const QString
 // Step 6 of the margin statistics: asks about missing purchase prices; false when the user
 // answered No, else the missing prices are 0.
 bool fe_OstohinnatNolliksi(const QString& taulu);
+
+// The margin by product over the sums in zzTilasto (zTuotenumero, zMääräYht, zNettoYht):
+// zzTilasto2 gets each product's group, name, purchase price and VAT percent from its card,
+// "Ei tulostettavaa." ends a run without rows, the missing purchase prices are asked about,
+// gross purchase prices lose their VAT and the margin figures are computed. False when the
+// run ends there.
+bool fe_KateTuotteittain();
 
 // Where the question window sends the result.
 enum class Kohde { Ruutu, Paperi, Levy, Leikepoyta, Ei };
@@ -93,6 +119,10 @@ struct Tulostus {
 };
 // Step 10: the result to the chosen output. Returns the output chosen.
 Kohde se_Tulosta(db::Recordset& rs, Tulostus tapa);
+
+// The margin by product of zzTilasto2 to the chosen output, paper with "Keskikate: n %" under
+// the sums, then the end of the run.
+void se_TulostaKateTuotteittain(Tulostus tapa);
 
 // The end of a run: unless the output went to the screen, the result is closed and the
 // tables dropped. The pointer back to normal.

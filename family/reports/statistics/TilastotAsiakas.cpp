@@ -37,14 +37,6 @@ QString asiakasNimi(const QString& taulu, const QString& avain, const QString& k
     return rs.Fields(0).text();
 }
 
-QString asiakasRivitaulu(const QString& nimi, const QString& lisat) {
-    QStringList s;
-    for (const Syotto::Laskusarake& c : Syotto::laskutietokannanTaulut().at(1).sarakkeet)
-        s << QLatin1Char('[') + c.nimi + (c.luku ? QStringLiteral("] DOUBLE") : QStringLiteral("] TEXT (255)"));
-    return QStringLiteral("CREATE TABLE [") + nimi + QStringLiteral("] (") + s.join(QStringLiteral(", ")) +
-           QStringLiteral(", ") + lisat + QLatin1Char(')');
-}
-
 // A receivable that is still open: state 1, 2 or 7 with something left to pay.
 const QString kAvoin = QStringLiteral("(Tila = '1' OR Tila = '2' OR Tila = '7') AND [Avoinna mk] <> 0");
 
@@ -58,7 +50,7 @@ void Asiakasyhteenveto() {
         const QDate viite = rt::CDate(w.txtEraantynytPvm.Text()).date();
         db::Database& k = tilastokanta();
         se_PoistaTaulut({QStringLiteral("zzTilasto")});
-        k.Execute(asiakasRivitaulu(QStringLiteral("zzTilasto"), QStringLiteral("Ostohinta DOUBLE, [kate mk] DOUBLE")));
+        k.Execute(fe_RivitaulunLuonti(QStringLiteral("zzTilasto"), QStringLiteral("Ostohinta DOUBLE, [kate mk] DOUBLE")));
         QVariantList p;
         QString sql = QStringLiteral("INSERT INTO zzTilasto "
                                      "SELECT Tuoterivit.* "
@@ -70,34 +62,16 @@ void Asiakasyhteenveto() {
         }
         k.executeWith(sql, p);
 
-        // Purchase prices of the first card of each product, read in one pass.
-        QHash<QString, QVariant> hinnat;
-        {
-            db::Recordset t = k.OpenRecordset(QStringLiteral("SELECT Tuotenumero, Ostohinta FROM Tuotteet"),
-                                              db::dbOpenSnapshot);
-            while (!t.Eof()) {
-                const QString avain = t.Fields(0).text().toCaseFolded();
-                if (!hinnat.contains(avain)) hinnat.insert(avain, t.Fields(1).Value());
-                t.MoveNext();
-            }
-        }
+        // The purchase price of each row's product card.
+        const QHash<QString, Tuotekortti> kortit = fe_Tuotekortit();
         db::Recordset r = k.OpenRecordset(QStringLiteral("zzTilasto"), db::dbOpenDynaset);
-        k.BeginTrans();
-        try {
-            while (!r.Eof()) {
-                const auto h = hinnat.constFind(r.Fields(QStringLiteral("Tuotenumero")).text().toCaseFolded());
-                if (!r.Fields(QStringLiteral("Tuotenumero")).isNull() && h != hinnat.constEnd()) {
-                    r.Edit();
-                    r.Fields(QStringLiteral("Ostohinta")) = h.value();
-                    r.Update();
-                }
-                r.MoveNext();
-            }
-            k.CommitTrans();
-        } catch (...) {
-            k.Rollback();
-            throw;
-        }
+        se_JokaRivilla(r, [&] {
+            const auto h = kortit.constFind(r.Fields(QStringLiteral("Tuotenumero")).text().toCaseFolded());
+            if (r.Fields(QStringLiteral("Tuotenumero")).isNull() || h == kortit.constEnd()) return;
+            r.Edit();
+            r.Fields(QStringLiteral("Ostohinta")) = h->ostohinta;
+            r.Update();
+        });
         r.Close();
         if (fe_OstohinnatBrutto())
             k.Execute(QStringLiteral("UPDATE [zzTilasto] "
@@ -158,23 +132,15 @@ void Asiakasyhteenveto() {
             }
         }
         db::Recordset y = k.OpenRecordset(QStringLiteral("zzTilasto3"), db::dbOpenDynaset);
-        k.BeginTrans();
-        try {
-            while (!y.Eof()) {
-                const QString avain = y.Fields(QStringLiteral("asiakasnumero")).text().toCaseFolded();
-                y.Edit();
-                if (const auto n = nimet.constFind(avain); n != nimet.constEnd())
-                    y.Fields(QStringLiteral("nimi")) = n.value();
-                y.Fields(QStringLiteral("avoinna")) = avoinna.value(avain, 0.0);
-                y.Fields(QStringLiteral("erääntynyt")) = eraantynyt.value(avain, 0.0);
-                y.Update();
-                y.MoveNext();
-            }
-            k.CommitTrans();
-        } catch (...) {
-            k.Rollback();
-            throw;
-        }
+        se_JokaRivilla(y, [&] {
+            const QString avain = y.Fields(QStringLiteral("asiakasnumero")).text().toCaseFolded();
+            y.Edit();
+            if (const auto n = nimet.constFind(avain); n != nimet.constEnd())
+                y.Fields(QStringLiteral("nimi")) = n.value();
+            y.Fields(QStringLiteral("avoinna")) = avoinna.value(avain, 0.0);
+            y.Fields(QStringLiteral("erääntynyt")) = eraantynyt.value(avain, 0.0);
+            y.Update();
+        });
         y.Close();
 
         QString valinta = QStringLiteral("SELECT * ");
@@ -280,33 +246,7 @@ void AsiakkaanKateTuotteittain() {
                                                              "Sum([Määrä]) AS zMääräYht, "
                                                              "Sum([netto mk]) AS zNettoYht "),
                                               asno, nimi);
-        db::Database& k = tilastokanta();
-        se_PoistaTaulut({QStringLiteral("zzTilasto2")});
-        k.Execute(QStringLiteral("CREATE TABLE [zzTilasto2] (Koodi TEXT (255), Ryhmä TEXT (255), Nimike TEXT (255), "
-                                 "Ostohinta DOUBLE, [alv %] DOUBLE, [m kpl] DOUBLE, [veroton yht] DOUBLE, "
-                                 "katePerKpl DOUBLE, [kate yht] DOUBLE, [kate%] DOUBLE)"));
-        k.Execute(QStringLiteral("INSERT INTO [zzTilasto2] "
-                                 "SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, "
-                                 "Tuotteet.Nimike, "
-                                 "Tuotteet.Ostohinta, "
-                                 "Tuotteet.[ALVkoodi] AS [alv %], "
-                                 "zzTilasto.zMääräYht AS [m kpl], "
-                                 "zzTilasto.zNettoYht AS [veroton yht] "
-                                 "FROM zzTilasto "
-                                 "LEFT JOIN Tuotteet "
-                                 "ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"));
-        if (k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot).RecordCount() == 0) {
-            forms::setMousePointer(forms::vbDefault);
-            forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
-            return;
-        }
-        if (!fe_OstohinnatNolliksi(QStringLiteral("zzTilasto2"))) return;
-        if (fe_OstohinnatBrutto())
-            // A product without a card has no VAT percent: its cost stays as the question
-            // set it instead of turning empty.
-            k.Execute(QStringLiteral("UPDATE [zzTilasto2] "
-                                     "SET [Ostohinta] = [Ostohinta] / (1 + [alv %]/100) WHERE Not IsNull([alv %])"));
-        se_Katelaskenta(QStringLiteral("zzTilasto2"));
+        if (!fe_KateTuotteittain()) return;
         Tulostus t;
         t.otsikko = QStringLiteral("Asiakkaan kate tuotteittain");
         t.rivi2 = jakso.rivi();
@@ -315,11 +255,7 @@ void AsiakkaanKateTuotteittain() {
         t.rivi3 = asiakasRivi(w, asno, nimi);
         t.leveydet = QStringLiteral("1.3;1.3;2.4;1.5;0;2;2;2;2;2");
         t.muodot = QStringLiteral("v;v;v;r; ;.;0.00;r;0.00;y");
-        t.keskikate = fe_Keskikate(QStringLiteral("zzTilasto2"), QStringLiteral("veroton yht"), QStringLiteral("kate yht"));
-        t.kate = true;
-        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
+        se_TulostaKateTuotteittain(t);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(4027, QStringLiteral("Tilasto"), QStringLiteral("AsiakkaanKateTuotteittain"));

@@ -19,33 +19,6 @@ double kateLuku(const db::Field& f) {
     return f.isNull() ? 0.0 : EuroBasYhteinen::fe_yleisvalNull(f.Value());
 }
 
-// "CREATE TABLE [name] (" with the nineteen invoice-row columns and the columns given.
-QString kateRivitaulu(const QString& nimi, const QString& lisat) {
-    QStringList s;
-    for (const Syotto::Laskusarake& c : Syotto::laskutietokannanTaulut().at(1).sarakkeet)
-        s << QLatin1Char('[') + c.nimi + (c.luku ? QStringLiteral("] DOUBLE") : QStringLiteral("] TEXT (255)"));
-    return QStringLiteral("CREATE TABLE [") + nimi + QStringLiteral("] (") + s.join(QStringLiteral(", ")) +
-           QStringLiteral(", ") + lisat + QLatin1Char(')');
-}
-
-struct KateTuote {
-    QVariant ostohinta;
-    double alv = 0;
-};
-
-// The product cards by number (the first card of a number), read in one pass.
-QHash<QString, KateTuote> kateTuotteet() {
-    QHash<QString, KateTuote> out;
-    db::Recordset t = tilastokanta().OpenRecordset(
-        QStringLiteral("SELECT Tuotenumero, Ostohinta, ALVkoodi FROM Tuotteet"), db::dbOpenSnapshot);
-    while (!t.Eof()) {
-        const QString avain = t.Fields(0).text().toCaseFolded();
-        if (!out.contains(avain)) out.insert(avain, KateTuote{t.Fields(1).Value(), kateLuku(t.Fields(2))});
-        t.MoveNext();
-    }
-    return out;
-}
-
 } // namespace
 
 void KatelaskelmaTuotteittain() {
@@ -64,42 +37,13 @@ void KatelaskelmaTuotteittain() {
         if (!w.optKaikki.Value())
             sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
         k.executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
-        se_PoistaTaulut({QStringLiteral("zzTilasto2")});
-        k.Execute(QStringLiteral("CREATE TABLE [zzTilasto2] (Koodi TEXT (255), Ryhmä TEXT (255), Nimike TEXT (255), "
-                                 "Ostohinta DOUBLE, [alv %] DOUBLE, [m kpl] DOUBLE, [veroton yht] DOUBLE, "
-                                 "katePerKpl DOUBLE, [kate yht] DOUBLE, [kate%] DOUBLE)"));
-        k.Execute(QStringLiteral("INSERT INTO [zzTilasto2] "
-                                 "SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, "
-                                 "Tuotteet.Nimike, "
-                                 "Tuotteet.Ostohinta, "
-                                 "Tuotteet.ALVkoodi AS [alv %], "
-                                 "zzTilasto.zMääräYht AS [m kpl], "
-                                 "zzTilasto.zNettoYht AS [veroton yht] "
-                                 "FROM zzTilasto "
-                                 "LEFT JOIN Tuotteet "
-                                 "ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"));
-        if (k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot).RecordCount() == 0) {
-            forms::setMousePointer(forms::vbDefault);
-            forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
-            return;
-        }
-        if (!fe_OstohinnatNolliksi(QStringLiteral("zzTilasto2"))) return;
-        if (fe_OstohinnatBrutto())
-            // A product without a card has no VAT percent: its cost stays as the question
-            // set it instead of turning empty.
-            k.Execute(QStringLiteral("UPDATE [zzTilasto2] "
-                                     "SET [Ostohinta] = [Ostohinta] / (1 + [alv %]/100) WHERE Not IsNull([alv %])"));
-        se_Katelaskenta(QStringLiteral("zzTilasto2"));
+        if (!fe_KateTuotteittain()) return;
         Tulostus t;
         t.otsikko = QStringLiteral("Katelaskelma tuotteittain");
         t.rivi2 = jakso.rivi();
         if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
         t.muodot = QStringLiteral("v;v;v;r; ;.;0.00;r;0.00;y");
-        t.keskikate = fe_Keskikate(QStringLiteral("zzTilasto2"), QStringLiteral("veroton yht"), QStringLiteral("kate yht"));
-        t.kate = true;
-        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
+        se_TulostaKateTuotteittain(t);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(4024, QStringLiteral("Tilasto"), QStringLiteral("KatelaskelmaTuotteittain"));
@@ -113,7 +57,7 @@ void KatelaskelmaMyyjittain() {
         const Jakso jakso = fe_Jakso();
         db::Database& k = tilastokanta();
         se_PoistaTaulut({QStringLiteral("zzTilasto")});
-        k.Execute(kateRivitaulu(QStringLiteral("zzTilasto"),
+        k.Execute(fe_RivitaulunLuonti(QStringLiteral("zzTilasto"),
                                 QStringLiteral("Ostohinta DOUBLE, Viitteemme TEXT (255), [kate mk] DOUBLE")));
         QVariantList p;
         QString sql = QStringLiteral("INSERT INTO zzTilasto "
@@ -128,7 +72,7 @@ void KatelaskelmaMyyjittain() {
         k.executeWith(sql, p);
 
         const bool brutto = fe_OstohinnatBrutto();
-        const QHash<QString, KateTuote> tuotteet = kateTuotteet();
+        const QHash<QString, Tuotekortti> tuotteet = fe_Tuotekortit();
         // The whole invoice's gross total (whatever the group filter) and its final total,
         // each read in one pass.
         QHash<QString, double> brutot;
@@ -152,36 +96,27 @@ void KatelaskelmaMyyjittain() {
             }
         }
         db::Recordset r = k.OpenRecordset(QStringLiteral("zzTilasto"), db::dbOpenDynaset);
-        k.BeginTrans();
-        try {
-            while (!r.Eof()) {
-                const auto tuote = tuotteet.constFind(r.Fields(QStringLiteral("Tuotenumero")).text().toCaseFolded());
-                if (tuote != tuotteet.constEnd()) {
-                    const QString lasku = r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded();
-                    double kerroin = 1;
-                    if (const auto l = loppusummat.constFind(lasku); l != loppusummat.constEnd()) {
-                        const double b = brutot.value(lasku, 0.0);
-                        kerroin = l.value() == 0 ? 0.0 : (b == 0 ? 1.0 : l.value() / b);
-                    }
-                    const double bruttoMk = kerroin * kateLuku(r.Fields(QStringLiteral("brutto mk")));
-                    const double nettoMk = kerroin * kateLuku(r.Fields(QStringLiteral("netto mk")));
-                    double hinta = EuroBasYhteinen::fe_yleisvalNull(tuote->ostohinta);
-                    if (brutto) hinta = hinta / (1 + tuote->alv / 100);
-                    const double kate = nettoMk - hinta * kateLuku(r.Fields(QStringLiteral("Määrä")));
-                    r.Edit();
-                    r.Fields(QStringLiteral("brutto mk")) = bruttoMk;
-                    r.Fields(QStringLiteral("netto mk")) = nettoMk;
-                    r.Fields(QStringLiteral("Ostohinta")) = hinta;
-                    r.Fields(QStringLiteral("kate mk")) = kate;
-                    r.Update();
-                }
-                r.MoveNext();
+        se_JokaRivilla(r, [&] {
+            const auto tuote = tuotteet.constFind(r.Fields(QStringLiteral("Tuotenumero")).text().toCaseFolded());
+            if (tuote == tuotteet.constEnd()) return;
+            const QString lasku = r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded();
+            double kerroin = 1;
+            if (const auto l = loppusummat.constFind(lasku); l != loppusummat.constEnd()) {
+                const double b = brutot.value(lasku, 0.0);
+                kerroin = l.value() == 0 ? 0.0 : (b == 0 ? 1.0 : l.value() / b);
             }
-            k.CommitTrans();
-        } catch (...) {
-            k.Rollback();
-            throw;
-        }
+            const double bruttoMk = kerroin * kateLuku(r.Fields(QStringLiteral("brutto mk")));
+            const double nettoMk = kerroin * kateLuku(r.Fields(QStringLiteral("netto mk")));
+            double hinta = EuroBasYhteinen::fe_yleisvalNull(tuote->ostohinta);
+            if (brutto) hinta = hinta / (1 + EuroBasYhteinen::fe_yleisvalNull(tuote->alv) / 100);
+            const double kate = nettoMk - hinta * kateLuku(r.Fields(QStringLiteral("Määrä")));
+            r.Edit();
+            r.Fields(QStringLiteral("brutto mk")) = bruttoMk;
+            r.Fields(QStringLiteral("netto mk")) = nettoMk;
+            r.Fields(QStringLiteral("Ostohinta")) = hinta;
+            r.Fields(QStringLiteral("kate mk")) = kate;
+            r.Update();
+        });
         r.Close();
         k.Execute(QStringLiteral("UPDATE [zzTilasto] "
                                  "SET [kate mk] = Int([kate mk]*100+0.5)/100"));
@@ -196,24 +131,16 @@ void KatelaskelmaMyyjittain() {
         EuroBasYht2::se_KopioiRsTauluksi(summat, k.path(), QStringLiteral("zzKateMyyjittain"));
         summat.Close();
         db::Recordset m = k.OpenRecordset(QStringLiteral("zzKateMyyjittain"), db::dbOpenDynaset);
-        k.BeginTrans();
-        try {
-            while (!m.Eof()) {
-                const db::Field kate = m.Fields(QStringLiteral("Kate"));
-                const db::Field veroton = m.Fields(QStringLiteral("Veroton myynti"));
-                const double prosentti = (kate.isNull() || veroton.isNull() || kateLuku(veroton) == 0)
-                                             ? 0.0
-                                             : Syotto::KaksDes(kateLuku(kate) * 100 / kateLuku(veroton));
-                m.Edit();
-                m.Fields(QStringLiteral("Kate%")) = prosentti;
-                m.Update();
-                m.MoveNext();
-            }
-            k.CommitTrans();
-        } catch (...) {
-            k.Rollback();
-            throw;
-        }
+        se_JokaRivilla(m, [&] {
+            const db::Field kate = m.Fields(QStringLiteral("Kate"));
+            const db::Field veroton = m.Fields(QStringLiteral("Veroton myynti"));
+            const double prosentti = (kate.isNull() || veroton.isNull() || kateLuku(veroton) == 0)
+                                         ? 0.0
+                                         : Syotto::KaksDes(kateLuku(kate) * 100 / kateLuku(veroton));
+            m.Edit();
+            m.Fields(QStringLiteral("Kate%")) = prosentti;
+            m.Update();
+        });
         m.Close();
         Tulostus t;
         t.otsikko = QStringLiteral("Katelaskelma myyjittäin");

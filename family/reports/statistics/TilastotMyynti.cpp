@@ -25,10 +25,6 @@ const QString kMyyntiVeroton = QStringLiteral("SELECT Tuotenumero AS zTuotenumer
                                               "Sum([brutto mk]) AS zBruttoYht "
                                               "INTO zzTilasto ");
 
-double myyntiLuku(const db::Field& f) {
-    return f.isNull() ? 0.0 : EuroBasYhteinen::fe_yleisvalNull(f.Value());
-}
-
 // The period's rows and headers of the company's invoice tables copied into the scratch
 // database under the names given, each ordered by Laskuntunniste.
 void myyntiKopioi(const Jakso& jakso, const QString& rivit, const QString& otsikot) {
@@ -162,47 +158,27 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
         }
     }
     const bool brutto = fe_OstohinnatBrutto();
-    QHash<QString, double> hinnat;
-    {
-        db::Recordset t = k.OpenRecordset(QStringLiteral("SELECT Tuotenumero, Ostohinta, ALVkoodi FROM Tuotteet"),
-                                          db::dbOpenSnapshot);
-        while (!t.Eof()) {
-            const QString avain = t.Fields(0).text().toCaseFolded();
-            if (!hinnat.contains(avain) && !t.Fields(1).isNull()) {
-                double hinta = myyntiLuku(t.Fields(1));
-                if (brutto && !suoraan) hinta = hinta / (1 + myyntiLuku(t.Fields(2)) / 100);
-                hinnat.insert(avain, hinta);
-            } else if (!hinnat.contains(avain)) {
-                hinnat.insert(avain, qQNaN());
-            }
-            t.MoveNext();
-        }
-    }
+    const QHash<QString, Tuotekortti> kortit = fe_Tuotekortit();
     db::Recordset summat = k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
     db::Recordset tulos = k.OpenRecordset(QStringLiteral("zzTilasto3"), db::dbOpenDynaset);
-    k.BeginTrans();
-    try {
-        while (!summat.Eof()) {
-            const QString avain = summat.Fields(0).text().toCaseFolded();
-            const auto eka = ensimmaiset.constFind(avain);
-            if (!summat.Fields(0).isNull() && eka != ensimmaiset.constEnd()) {
-                tulos.AddNew();
-                tulos.Fields(QStringLiteral("Koodi")) = summat.Fields(0).Value();
-                tulos.Fields(QStringLiteral("Ryhmä")) = eka->first;
-                tulos.Fields(QStringLiteral("Nimike")) = eka->second;
-                tulos.Fields(QStringLiteral("m kpl")) = summat.Fields(1).Value();
-                tulos.Fields(QStringLiteral("veroton yht")) = summat.Fields(2).Value();
-                if (const auto h = hinnat.constFind(avain); h != hinnat.constEnd() && !qIsNaN(h.value()))
-                    tulos.Fields(QStringLiteral("Ostohinta")) = h.value();
-                tulos.Update();
-            }
-            summat.MoveNext();
+    se_JokaRivilla(summat, [&] {
+        const QString avain = summat.Fields(0).text().toCaseFolded();
+        const auto eka = ensimmaiset.constFind(avain);
+        if (summat.Fields(0).isNull() || eka == ensimmaiset.constEnd()) return;
+        tulos.AddNew();
+        tulos.Fields(QStringLiteral("Koodi")) = summat.Fields(0).Value();
+        tulos.Fields(QStringLiteral("Ryhmä")) = eka->first;
+        tulos.Fields(QStringLiteral("Nimike")) = eka->second;
+        tulos.Fields(QStringLiteral("m kpl")) = summat.Fields(1).Value();
+        tulos.Fields(QStringLiteral("veroton yht")) = summat.Fields(2).Value();
+        // A card without a purchase price leaves the price empty.
+        if (const auto h = kortit.constFind(avain); h != kortit.constEnd() && !h->ostohinta.isNull()) {
+            double hinta = EuroBasYhteinen::fe_yleisvalNull(h->ostohinta);
+            if (brutto && !suoraan) hinta = hinta / (1 + EuroBasYhteinen::fe_yleisvalNull(h->alv) / 100);
+            tulos.Fields(QStringLiteral("Ostohinta")) = hinta;
         }
-        k.CommitTrans();
-    } catch (...) {
-        k.Rollback();
-        throw;
-    }
+        tulos.Update();
+    });
     summat.Close();
     tulos.Close();
     se_Katelaskenta(QStringLiteral("zzTilasto3"), suoraan);

@@ -11,6 +11,7 @@ frmTilastokysely::frmTilastokysely() : Form(QStringLiteral("frmTilastokysely")) 
     setMaxButton(false);
     setStartUpPosition(2);
     Move(0, 0, 5415, 7455);
+    setCaption(kOletusotsikko);
     lblAlkaen.setCaption(QStringLiteral("Alkaen"));
     lblPaattyen.setCaption(QStringLiteral("Päättyen"));
     fraMyyja.setCaption(QStringLiteral("Myyjä"));

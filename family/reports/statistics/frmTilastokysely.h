@@ -10,6 +10,9 @@ class frmTilastokysely : public forms::Form {
   public:
     frmTilastokysely();
 
+    // The caption of a statistic that gives none of its own.
+    static inline const QString kOletusotsikko = QStringLiteral("Tilasto");
+
     forms::Label lblAlkaen{this, "lblAlkaen", {120, 150, 1200, 255}};
     forms::TextBox txtAlkaen{this, "txtAlkaen", {1380, 120, 1335, 315}};
     forms::Label lblPaattyen{this, "lblPaattyen", {2880, 150, 900, 255}};

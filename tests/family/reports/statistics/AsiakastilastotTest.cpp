@@ -4,6 +4,8 @@
 #include "platform/os/FakeOs.h"
 #include "tests/family/reports/statistics/TilastoFixture.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace tilastotesti;
@@ -181,6 +183,61 @@ TEST_F(Asiakastilastot, ProductsSalesByCustomerAndRecentPurchases) {
     EXPECT_EQ(numerot, (QStringList{"123K", "123K", "10"}));
     EXPECT_EQ(ruutu->grdRuudulle.Columns(17).Caption(), "brutto euro");
     EXPECT_FALSE(ruutu->grdRuudulle.Columns(9).Visible());
+}
+
+// "At most so many pages": the recent purchases stop on the last page allowed, which has its
+// footer, without the sums; the whole part of the typed count counts. Printed without the
+// limit afterwards, the same list runs on to its sums, so the limit did not outlive its run.
+TEST_F(Asiakastilastot, RecentPurchasesPrintAtMostTheTypedNumberOfPages) {
+    kanta.BeginTrans();
+    for (int i = 0; i < 120; ++i) {
+        const QString tunniste = QStringLiteral("M%1").arg(i);
+        lasku(tunniste, QString::number(200 + i), QStringLiteral("%1.1.2024").arg(1 + i % 28), "199", "Matti", 0, 10);
+        rivi(tunniste, "A1", "10A", 1, 8, 25, 10);
+    }
+    kanta.CommitTrans();
+    // The gross column's sum: the 120 rows and the fixture's two rows of customer 199.
+    const auto summa = [this] {
+        for (const print::Item* t : laser->lastJob().texts())
+            if (QString(t->text).remove(QRegularExpression("\\s")) == "1215,00") return t;
+        return static_cast<const print::Item*>(nullptr);
+    };
+    struct Tapaus {
+        const char* sivua;
+        int sivuja;
+    };
+    for (const Tapaus& c : {Tapaus{"2", 2}, Tapaus{"1,7", 1}}) {
+        SCOPED_TRACE(c.sivua);
+        kysy("1.1.2024", "31.1.2024", [this, &c](frmTilastokysely& w) {
+            h->type(w.txtAsno, "199");
+            h->click(w.optEnintaan);
+            h->type(w.txtSivua, c.sivua);
+        });
+        Tilasto::AsiakkaanViimeaikaisetOstot();
+        ASSERT_TRUE(reports.isEmpty());
+        EXPECT_EQ(laser->lastJob().pageCount(), c.sivuja);
+        EXPECT_NE(etsi(QStringLiteral("Sivu %1").arg(c.sivuja), c.sivuja), nullptr);
+        EXPECT_EQ(summa(), nullptr);
+    }
+    kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
+        h->type(w.txtAsno, "199");
+        h->click(w.optKirjoittimelle);
+    });
+    Tilasto::AsiakkaanViimeaikaisetOstot();
+    ASSERT_TRUE(reports.isEmpty());
+    EXPECT_GT(laser->lastJob().pageCount(), 2);
+    EXPECT_NE(summa(), nullptr);
+}
+
+// One question window serves every statistic: one without a caption of its own shows the
+// plain caption, not the one of the statistic before it.
+TEST_F(Asiakastilastot, QuestionWindowShowsTheStatisticsOwnCaptionOrThePlainOne) {
+    h->onModal<frmTilastokysely>([this](frmTilastokysely& w) { h->click(w.cmdPeruuta); });
+    Tilasto::KatelaskelmaTuotteittain();
+    Tilasto::Asiakasyhteenveto();
+    EXPECT_EQ(h->shownBoxes(), (QStringList{"Katelaskelma tuotteittain | frmTilastokysely",
+                                            "Tilasto | frmTilastokysely"}));
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 } // namespace
