@@ -176,22 +176,27 @@ QString copyOrder(bool purchase, const QString& base, int rows) {
     return number;
 }
 
-void openSales(frmMyyntitilaus& w, const QString& number) {
-    h->onModal<frmVanhatMyyntitilaukset>([number](frmVanhatMyyntitilaukset& v) {
-        v.datMyyntitilaukset.Recordset().FindFirst(QStringLiteral("Tilausnumero = '") + number + QLatin1Char('\''));
-        h->click(v.cmdAvaaMyyntitilaus);
+// The stored order `number` opened as the user opens it: its list picked from the File menu,
+// the order found there and opened, its old date kept.
+template <class List>
+void openStored(forms::Menu& item, forms::DataControl List::*orders, forms::CommandButton List::*open,
+                const QString& number) {
+    h->onModal<List>([=](List& v) {
+        (v.*orders).Recordset().FindFirst(QStringLiteral("Tilausnumero = '") + number + QLatin1Char('\''));
+        h->click(v.*open);
     });
     h->expectMsgBox(QStringLiteral("Palautetaanko vanha päivämäärä?"), forms::vbYes);
-    h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+    h->pick(item);
+}
+
+void openSales(frmMyyntitilaus& w, const QString& number) {
+    openStored(w.mnuTiedostoAvaaMyyntitilaus, &frmVanhatMyyntitilaukset::datMyyntitilaukset,
+               &frmVanhatMyyntitilaukset::cmdAvaaMyyntitilaus, number);
 }
 
 void openPurchase(frmOstotilaus& w, const QString& number) {
-    h->onModal<frmVanhatOstotilaukset>([number](frmVanhatOstotilaukset& v) {
-        v.datOstotilaukset.Recordset().FindFirst(QStringLiteral("Tilausnumero = '") + number + QLatin1Char('\''));
-        h->click(v.cmdAvaaOstotilaus);
-    });
-    h->expectMsgBox(QStringLiteral("Palautetaanko vanha päivämäärä?"), forms::vbYes);
-    h->pick(w.mnuAvaaOstotilaus);
+    openStored(w.mnuAvaaOstotilaus, &frmVanhatOstotilaukset::datOstotilaukset,
+               &frmVanhatOstotilaukset::cmdAvaaOstotilaus, number);
 }
 
 frmMyyntitilaus& salesWindow() {
@@ -226,13 +231,15 @@ bool failed(benchmark::State& state) {
 
 // ---- reopen_purchase ----
 
-void reopen_purchase_project(benchmark::State& state) {
-    frmOstotilaus& w = purchaseWindow();
+// A copy of `base` with as many rows as the case's size, opened in the window `w` by `open`.
+template <class W>
+void reopenCase(benchmark::State& state, W& w, bool purchase, const QString& base,
+                void (*open)(W&, const QString&)) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString n = copyOrder(true, g_purchaseBase, int(state.range(0)));
+        const QString n = copyOrder(purchase, base, int(state.range(0)));
         state.ResumeTiming();
-        play([&] { openPurchase(w, n); });
+        play([&] { open(w, n); });
         state.PauseTiming();
         h->clearModalHandlers();
         if (failed(state)) break;
@@ -242,20 +249,12 @@ void reopen_purchase_project(benchmark::State& state) {
     }
 }
 
+void reopen_purchase_project(benchmark::State& state) {
+    reopenCase(state, purchaseWindow(), true, g_purchaseBase, openPurchase);
+}
+
 void reopen_purchase_floor(benchmark::State& state) {
-    frmMyyntitilaus& w = salesWindow();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString n = copyOrder(false, g_salesBase, int(state.range(0)));
-        state.ResumeTiming();
-        play([&] { openSales(w, n); });
-        state.PauseTiming();
-        h->clearModalHandlers();
-        if (failed(state)) break;
-        if (w.datTuoterivit.Recordset().RecordCount() != state.range(0))
-            state.SkipWithError("the window holds another count of rows");
-        state.ResumeTiming();
-    }
+    reopenCase(state, salesWindow(), false, g_salesBase, openSales);
 }
 
 // ---- arrival ----

@@ -29,6 +29,7 @@
 #include "platform/runtime/Strings.h"
 #include "registers/Varastonmuutosloki.h"
 
+#include <algorithm>
 #include <QDate>
 
 using Globaalit::gdbkvx;
@@ -298,6 +299,9 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
         jaljella.arvo(i, QStringLiteral("Toimitettu kpl")) = QVariant();
         jaljella.arvo(i, QStringLiteral("Tila")) = p.avoinTila;
     }
+    // Everything delivered: no back order, and the step that follows rewrites the working
+    // rows, so the rests are neither written there nor computed.
+    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
     kirjoitaTyorivit(p, jaljella);
     jaljella = laskeTyorivit(p);
 

@@ -269,8 +269,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         raiseSqlite(c->h, rc, path);
     }
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
-    // in memory between the finds and walks of the windows.
-    sqlite3_exec(c->h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    // (some 15 MB with its indexes) in memory between the finds and walks of the windows:
+    // a view in another order than the stored one reads its rows by row id, all over the
+    // file. The cache grows only as pages are read.
+    sqlite3_exec(c->h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);

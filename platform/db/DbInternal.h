@@ -53,6 +53,7 @@ struct TableInfo {
         std::shared_ptr<std::vector<RsColumn>> cols;
         std::shared_ptr<QHash<QString, int>> colIndex;
         QString columnList;
+        QStringList quoted; // each column's quoted name
     };
     const Recordsets& recordsets() const;
     // Statements of keyed lookups on a column, by what they look up and how many forms of
@@ -307,7 +308,7 @@ public:
     bool tableBacked = false;
     QString table;   // actual table name
     QString baseSql; // SELECT rowid AS __korvio_rowid, <columns> ... (for filters and finds)
-    QString fetchColumns; // "\"a\", \"b\"" in the order of cols
+    QStringList fetchNames; // each column's quoted name in the table, in the order of cols
     std::shared_ptr<KeySet> keys;
     RowStore block;
     int blockStart = 0;
@@ -376,7 +377,14 @@ public:
 
     // The current row's values. Throws 3021 without a current record, 3167 when deleted.
     QVariant value(int col);
-    void fetchBlock(int p);
+    // Reads the block of rows from position p. A walk that has read only some of the
+    // columns fetches only those (`every`: all of them); reading another column of such a
+    // block reads the block again whole.
+    void fetchBlock(int p, bool every = false);
+    std::vector<char> usedColumns; // per column: read through value() since opening
+    std::vector<int> blockColumns;  // the columns the block holds, in its order; empty: all
+    std::vector<int> blockPlace;    // per column: its place in the block, -1 when not held
+    QString blockSelect;            // the select list of the block's columns
     int currentRowInBlock();
     // Keeping the block across this recordset's own writes and others' writes of a few
     // rows (Recordset.cpp).

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kBlock = 512;   // rows per block fetched by a row-id range
 constexpr int kInBlock = 64;  // rows per block fetched by a list of row ids
+constexpr int kInWalk = 512;  // the same once a walk goes on from one such block to the next
 
 qint64 nowMs()
 {
@@ -116,6 +117,7 @@ const TableInfo::Recordsets& TableInfo::recordsets() const
         }
         r->colIndex = indexColumns(*r->cols);
         r->columnList = quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", "));
+        r->quoted = quoted;
         m_recordsets = r;
     }
     return *m_recordsets;
@@ -173,7 +175,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openTable(std::shared_ptr<Connecti
     rs->readOnly = readOnly;
     rs->tableBacked = true;
     rs->table = t.name;
-    rs->fetchColumns = columnList;
+    rs->fetchNames = shared.quoted;
     rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2").arg(columnList, quoteIdentifier(t.name));
     rs->loadKeys((options & dbAppendOnly) ? QString() : rs->baseSql);
     rs->first();
@@ -270,7 +272,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
                 rs->table = c->table(origin)->name;
                 rs->cols = cols;
                 rs->colIndex = indexColumns(*cols);
-                rs->fetchColumns = fetch.join(QStringLiteral(", "));
+                rs->fetchNames = fetch;
                 rs->baseSql = injected;
                 rs->loadKeys((options & dbAppendOnly) ? QString() : injected);
                 rs->first();
@@ -629,13 +631,38 @@ void RecordsetImpl::gotoBookmark(const Bookmark& b)
 
 // ---- values ----
 
-void RecordsetImpl::fetchBlock(int p)
+void RecordsetImpl::fetchBlock(int p, bool every)
 {
     const int n = count();
     const auto& ids = keys->ids;
     const bool backwards = !blockRow.empty() && p == blockStart - 1;
+    const bool onwards = !blockRow.empty() && p == blockStart + int(blockRow.size());
+    // The columns read so far, or all of them before any is read.
+    std::vector<int> wanted;
+    if (!every && usedColumns.size() == cols->size())
+        for (size_t c = 0; c < usedColumns.size(); ++c)
+            if (usedColumns[c])
+                wanted.push_back(int(c));
+    if (wanted.size() == cols->size())
+        wanted.clear();
+    if (wanted != blockColumns || blockSelect.isEmpty()) {
+        blockColumns = wanted;
+        blockPlace.clear();
+        QStringList names;
+        if (wanted.empty()) {
+            names = fetchNames;
+        } else {
+            blockPlace.assign(cols->size(), -1);
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                blockPlace[size_t(wanted[i])] = int(i);
+                names << fetchNames[wanted[i]];
+            }
+        }
+        blockSelect = names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", "));
+        rowSql.clear();
+    }
     block.clear();
-    block.columns = int(cols->size());
+    block.columns = blockColumns.empty() ? int(cols->size()) : int(blockColumns.size());
     blockRow.clear();
     if (keys->ascending) {
         int start = p;
@@ -644,7 +671,8 @@ void RecordsetImpl::fetchBlock(int p)
         const int end = qMin(n, start + kBlock);
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
-        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(fetchColumns, quoteIdentifier(table)));
+        block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
+        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(blockSelect, quoteIdentifier(table)));
         st.bindInt64(1, ids[size_t(start)]);
         st.bindInt64(2, ids[size_t(end - 1)]);
         int i = start;
@@ -659,20 +687,24 @@ void RecordsetImpl::fetchBlock(int p)
             }
         }
     } else {
+        // Rows in another order (a sorted view) are read by their row ids: a few for a
+        // screen, more at a time once a walk goes on past the first block.
+        const int size = onwards ? kInWalk : kInBlock;
         const int start = p;
-        const int end = qMin(n, start + kInBlock);
+        const int end = qMin(n, start + size);
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
+        block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
         QString params;
-        for (int i = 1; i <= kInBlock; ++i)
+        for (int i = 1; i <= size; ++i)
             params += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
-        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(fetchColumns, quoteIdentifier(table), params));
+        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(blockSelect, quoteIdentifier(table), params));
         QMultiHash<qint64, int> where;
         for (int i = start; i < end; ++i) {
             st.bindInt64(i - start + 1, ids[size_t(i)]);
             where.insert(ids[size_t(i)], i - start);
         }
-        for (int i = end - start; i < kInBlock; ++i)
+        for (int i = end - start; i < size; ++i)
             st.bind(i + 1, QVariant());
         int r = 0;
         while (st.step()) {
@@ -712,7 +744,19 @@ QVariant RecordsetImpl::value(int col)
         return rows->value(pos, col, ft);
     if (keys->dead[size_t(pos)])
         korvio::raise(korvio::err::RecordDeleted);
-    const int r = currentRowInBlock();
+    int r = currentRowInBlock();
+    if (r < 0)
+        korvio::raise(korvio::err::RecordDeleted);
+    if (usedColumns.size() != cols->size())
+        usedColumns.assign(cols->size(), 0);
+    usedColumns[size_t(col)] = 1;
+    if (blockColumns.empty())
+        return block.value(r, col, ft);
+    if (const int place = blockPlace[size_t(col)]; place >= 0)
+        return block.value(r, place, ft);
+    // A column the walk has not read before: this block is read again with every column.
+    fetchBlock(pos, true);
+    r = blockRow[size_t(pos - blockStart)];
     if (r < 0)
         korvio::raise(korvio::err::RecordDeleted);
     return block.value(r, col, ft);
@@ -940,7 +984,7 @@ void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBe
 void RecordsetImpl::rereadRow(int position)
 {
     if (rowSql.isEmpty())
-        rowSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(fetchColumns, quoteIdentifier(table));
+        rowSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(blockSelect, quoteIdentifier(table));
     Stmt st(*conn, rowSql);
     st.bindInt64(1, keys->ids[size_t(position)]);
     if (st.step()) {

@@ -418,7 +418,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openKeyed(std::shared_ptr<Connecti
     rs->table = t.name;
     rs->cols = shared.cols;
     rs->colIndex = shared.colIndex;
-    rs->fetchColumns = shared.columnList;
+    rs->fetchNames = shared.quoted;
     rs->baseSql = QStringLiteral("SELECT rowid AS __korvio_rowid, %1 FROM %2 WHERE %3")
                       .arg(shared.columnList, table, keyConditionText(field, key, forms));
     // The keys from one prepared statement, whatever the key: the text is the same for
@@ -470,7 +470,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::reopen(RecordsetType t, int opts) 
         rs->table = table;
         rs->cols = cols;
         rs->colIndex = colIndex;
-        rs->fetchColumns = fetchColumns;
+        rs->fetchNames = fetchNames;
         rs->baseSql = base;
         rs->loadKeys(base);
         rs->first();
@@ -518,7 +518,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const
     rs->tableBacked = tableBacked;
     rs->table = table;
     rs->baseSql = baseSql;
-    rs->fetchColumns = fetchColumns;
+    rs->fetchNames = fetchNames;
     rs->keys = keys; // shared: records added or deleted through either show in both
     rs->rows = rows;
     rs->querySql = querySql;

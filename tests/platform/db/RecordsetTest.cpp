@@ -394,6 +394,63 @@ TEST(DbRecordset, AWalkThatEditsItsRowsReadsEachAsStored)
     EXPECT_EQ(toinen["Nimi"].text(), "Muutettu");
 }
 
+TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
+{
+    // A long walk that reads one column, in the stored order and in a sorted one: a column
+    // first read half-way, a row another writer changed ahead of the walk and a row edited
+    // on the way all read as the file holds them, and the edit keeps the columns the walk
+    // had not read.
+    ScratchDb s;
+    const int n = 1500;
+    s.d.BeginTrans();
+    for (int i = 0; i < n; ++i)
+        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi, Alennus) VALUES ('n%1', '%1', 'l%1', %2)")
+                        .arg(i, 4, 10, QLatin1Char('0'))
+                        .arg(i));
+    s.d.CommitTrans();
+    const struct {
+        const char* sql;
+        bool descending; // the added rows in the order of their numbers, backwards
+    } tapaukset[] = {{"Asiakkaat", false}, {"SELECT * FROM Asiakkaat WHERE Lisänimi IS NOT NULL ORDER BY Nimi DESC", true}};
+    int kierros = 0;
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.sql);
+        ++kierros;
+        Recordset rs = s.d.OpenRecordset(QString::fromUtf8(t.sql), dbOpenDynaset);
+        auto numero = [&](int p) { return QStringLiteral("%1").arg(t.descending ? n - 1 - p : p, 4, 10, QLatin1Char('0')); };
+        if (!t.descending)
+            for (int i = 0; i < 3; ++i)
+                rs.MoveNext(); // past the three customers of the scratch database
+        for (int p = 0; p < n; ++p, rs.MoveNext()) {
+            ASSERT_FALSE(rs.Eof());
+            ASSERT_EQ(rs["Numero"].text(), numero(p));
+            if (p == 700) {
+                EXPECT_EQ(rs["Nimi"].text(), "n" + numero(p));
+                EXPECT_EQ(rs["Lisänimi"].text(), "l" + numero(p));
+            }
+            if (p == 900)
+                s.d.Execute(QStringLiteral("UPDATE Asiakkaat SET Lisänimi = 'toinen %1' WHERE Numero = '%2'")
+                                .arg(kierros)
+                                .arg(numero(p + 1)));
+            if (p == 901)
+                EXPECT_EQ(rs["Lisänimi"].text(), QStringLiteral("toinen %1").arg(kierros));
+            if (p == 1200) {
+                rs.Edit();
+                rs["Alennus"] = -kierros;
+                rs.Update();
+                EXPECT_EQ(rs["Alennus"].text(), QString::number(-kierros));
+                EXPECT_EQ(rs["Nimi"].text(), "n" + numero(p));
+            }
+        }
+        EXPECT_TRUE(rs.Eof());
+        Recordset muokattu = s.d.OpenRecordset(
+            QStringLiteral("SELECT Nimi, Lisänimi, Alennus FROM Asiakkaat WHERE Alennus = %1").arg(-kierros), dbOpenSnapshot);
+        ASSERT_EQ(muokattu.RecordCount(), 1);
+        EXPECT_EQ(muokattu["Nimi"].text(), "n" + numero(1200));
+        EXPECT_EQ(muokattu["Lisänimi"].text(), "l" + numero(1200));
+    }
+}
+
 TEST(DbWorkFiles, WorkFilesAreWrittenWithoutSyncs)
 {
     // Files of a work folder, or named as work files, skip every sync; the company file
