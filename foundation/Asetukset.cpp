@@ -103,7 +103,10 @@ QString fe_LueIni(const QString& path, const QString&, const QString& key)
 QString fe_IniLue(const QString& path, const QString&, const QString& key)
 {
     try {
-        return findTrimmedValue(rt::readLines(path), trimBlanks(key) + QStringLiteral(" = "));
+        // A missing file is the usual case for many settings: no failure is raised for it.
+        QStringList lines;
+        if (!rt::tryReadLines(path, lines)) return {};
+        return findTrimmedValue(lines, trimBlanks(key) + QStringLiteral(" = "));
     } catch (...) {
         return {};
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/ALV.h"
 #include "orders/calc/Avaaminen.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
@@ -65,6 +66,9 @@ template <class W> void eraajo(W& w) {
         // by a worker while the next document is laid out.
         rt::FileReadScope lukukerta;
         print::PdfInBackground taustalla;
+        // The VAT breakdown's work databases are emptied and filled again for each document
+        // instead of being made anew.
+        ALV::Erakerta erittelyt;
         Aloitus::gSilmukassa = true;
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");

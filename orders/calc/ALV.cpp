@@ -13,8 +13,12 @@
 #include "shell/Kaynnistys.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace ALV {
 
@@ -30,31 +34,42 @@ const QString kLokaali = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 db::Database gErittelyDb;
 db::Database gYhteissummaDb;
 
+// Open batch scopes: while one lives, a breakdown empties the kept database of its file and
+// fills it again instead of making the file anew, and keeps the working row database
+// attached to it.
+int gErakerrat = 0;
+// The working row databases attached to a kept database while the scope lives.
+std::vector<std::pair<db::Database, QString>>* gLiitetyt = new std::vector<std::pair<db::Database, QString>>;
+
 const bool kNollaus = [] {
     Globaalit::addSharedStateReset([] {
         gAlvErittely = {};
         gAlvYhteissummat = {};
         gErittelyDb = {};
         gYhteissummaDb = {};
+        gErakerrat = 0;
+        gLiitetyt->clear();
         gPaikka.clear();
     });
     return true;
 }();
 
 // The step trace of one breakdown ("~err_tls.tmp" in the worker folder): each step mark is
-// written as a line and kept in gPaikka, so a failure can be placed afterwards.
+// written as a line and kept in gPaikka, so a failure can be placed afterwards. The lines go
+// to the file as the breakdown ends, failed or not (a batch makes two breakdowns a
+// document: a write per step would cost more than the breakdown).
 class Jalki {
   public:
     explicit Jalki(const QString& polku) : m_tiedosto(polku) {
+        // The file of the previous breakdown is written over; made anew only when it
+        // cannot be opened as it is.
+        if (m_tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
         QFile::remove(polku);
         (void)m_tiedosto.open(QIODevice::WriteOnly);
     }
     void operator()(const QString& merkki) {
         gPaikka = merkki;
-        if (m_tiedosto.isOpen()) {
-            m_tiedosto.write(merkki.toUtf8() + "\r\n");
-            m_tiedosto.flush();
-        }
+        if (m_tiedosto.isOpen()) m_tiedosto.write(merkki.toUtf8() + "\r\n");
     }
 
   private:
@@ -70,6 +85,34 @@ double arvo(const db::Recordset& rs, const QString& kentta) {
     return EuroBasYhteinen::fe_yleisvalNull(rs[kentta].Value());
 }
 
+// The breakdown's own statements in one transaction of its work database, rather than
+// one each; rolled back when the breakdown fails.
+class Kauppa {
+  public:
+    explicit Kauppa(db::Database& kanta) : m_kanta(kanta) {}
+    ~Kauppa() {
+        if (!m_auki) return;
+        try {
+            m_kanta.Rollback();
+        } catch (...) {
+        }
+    }
+    void alku() {
+        if (m_auki) return;
+        m_kanta.BeginTrans();
+        m_auki = true;
+    }
+    void loppu() {
+        if (!m_auki) return;
+        m_auki = false;
+        m_kanta.CommitTrans();
+    }
+
+  private:
+    db::Database& m_kanta;
+    bool m_auki = false;
+};
+
 void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
     if (rs && rs.isOpen()) rs.Close();
     rs = {};
@@ -78,6 +121,23 @@ void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
 }
 
 } // namespace
+
+Erakerta::Erakerta() {
+    ++gErakerrat;
+}
+
+Erakerta::~Erakerta() {
+    if (--gErakerrat > 0) return;
+    // What the last document's breakdown keeps open stays as it is; only the working row
+    // databases are let go, so that they can be made anew.
+    for (auto& [kanta, polku] : *gLiitetyt) {
+        try {
+            if (kanta && kanta.isOpen()) kanta.detach(polku);
+        } catch (...) {
+        }
+    }
+    gLiitetyt->clear();
+}
 
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki) {
@@ -179,18 +239,52 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     // reading a file that no longer exists.
     if (kept && kept.isOpen())
         jalki(yhteissummat ? QStringLiteral("artls_errY") : QStringLiteral("artls_errT"));
-    suljeKeratty(kept, keptDb);
-    jalki(QStringLiteral("artls_13"));
-    if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
+    // In a batch the database of the previous document is kept and emptied: the same
+    // table, its statements already prepared. It is kept only while it is still the file of
+    // this folder.
+    const bool jatketaan = gErakerrat > 0 && keptDb && keptDb.isOpen() && keptDb.Name() == polku &&
+                           QFileInfo::exists(polku);
+    db::Database tilapainen;
+    Kauppa kauppa(tilapainen);
+    // In a batch the working rows stay attached to the work database until the batch ends,
+    // rather than being attached for the one statement that reads them.
+    const auto liita = [&] {
+        if (gErakerrat == 0) return;
+        const bool liitetty = std::any_of(gLiitetyt->begin(), gLiitetyt->end(), [&](const auto& l) {
+            return l.first && l.first.isOpen() && l.first.Name() == polku && l.second == tyotiedosto;
+        });
+        if (liitetty) return;
+        tilapainen.attach(tyotiedosto, true);
+        gLiitetyt->emplace_back(tilapainen, tyotiedosto);
+    };
+    if (jatketaan) {
+        if (kept && kept.isOpen()) kept.Close();
+        kept = {};
+        jalki(QStringLiteral("artls_13"));
+        jalki(QStringLiteral("artls_14"));
+        tilapainen = keptDb;
+        liita();
+        // The working rows are attached: the transaction can start here.
+        kauppa.alku();
+        jalki(QStringLiteral("artls_15"));
+        // Nothing of the previous document stays behind.
+        tilapainen.Execute(QStringLiteral("DELETE * FROM [ALVerittely]"));
+        jalki(QStringLiteral("artls_16"));
+    } else {
+        suljeKeratty(kept, keptDb);
+        jalki(QStringLiteral("artls_13"));
+        if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
 
-    jalki(QStringLiteral("artls_14"));
-    db::addWorkFile(polku); // the breakdown is made again for every document
-    db::Database tilapainen = db::CreateDatabase(polku, kLokaali);
-    jalki(QStringLiteral("artls_15"));
-    tilapainen.Execute(
-        QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
-                       "Verollinen DOUBLE)"));
-    jalki(QStringLiteral("artls_16"));
+        jalki(QStringLiteral("artls_14"));
+        db::addWorkFile(polku); // the breakdown is made again for every document
+        tilapainen = db::CreateDatabase(polku, kLokaali);
+        jalki(QStringLiteral("artls_15"));
+        tilapainen.Execute(
+            QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
+                           "Verollinen DOUBLE)"));
+        jalki(QStringLiteral("artls_16"));
+        liita();
+    }
 
     const QString alv = osto ? QStringLiteral("[alv % valuutassa]") : QStringLiteral("[alv %]");
     const QString netto = osto ? QStringLiteral("[netto valuutassa]") : QStringLiteral("[netto e]");
@@ -207,6 +301,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     jalki(osto ? QStringLiteral("artls_20") : QStringLiteral("artls_18"));
     jalki(QStringLiteral("artls_21"));
     tilapainen.Execute(lisays);
+    kauppa.alku();
     jalki(QStringLiteral("artls_22"));
     db::Recordset rs = tilapainen.OpenRecordset(QStringLiteral("ALVerittely"), db::dbOpenDynaset);
     jalki(QStringLiteral("artls_23"));
@@ -246,6 +341,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
         jalki(QStringLiteral("artls_47"));
     }
     jalki(QStringLiteral("artls_48"));
+    kauppa.loppu();
     keptDb = tilapainen;
     jalki(QStringLiteral("artls_49"));
     return rs;

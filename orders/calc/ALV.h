@@ -37,6 +37,17 @@ db::Recordset alvErittely(bool osto, double loppusumma, bool yhteissummat);
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki = {});
 
+// While one lives (a batch print), each breakdown empties and fills the work database that
+// the previous document's breakdown made, instead of making its file anew; each document
+// still gets only its own figures.
+class Erakerta {
+  public:
+    Erakerta();
+    ~Erakerta();
+    Erakerta(const Erakerta&) = delete;
+    Erakerta& operator=(const Erakerta&) = delete;
+};
+
 // The value of a column ("Peruste", "Vero", "Verollinen", any case) of the rate's row in
 // gAlvErittely, formatted "###########0.00"; "" when the rate has no row; for the column
 // "alvPros" the rate itself.

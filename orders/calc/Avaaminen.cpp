@@ -157,8 +157,8 @@ void kopioiRivit(Tilausikkuna* w, const QString& tyotiedosto, const QString& tau
     if (!eraajo) Syotto::luoTyorivitietokanta(w && w->osto);
     db::Database tyo = db::OpenDatabase(gTempKansio + tyotiedosto);
     tyo.Execute(QStringLiteral("DELETE * FROM [") + taulu + QLatin1Char(']'));
-    const QVector<KoAstuote::Kentta> yrityksen = KoAstuote::yritystietokannanTaulu(lahdetaulu).kentat;
     if (!eraajo) {
+        const QVector<KoAstuote::Kentta> yrityksen = KoAstuote::yritystietokannanTaulu(lahdetaulu).kentat;
         QStringList nimet;
         for (int i = 0; i < sarakkeita; ++i)
             nimet.append(QLatin1Char('[') + yrityksen[5 + i].nimi + QLatin1Char(']'));

@@ -65,9 +65,21 @@ QString key(const FontSpec& spec) {
            QLatin1Char(spec.bold ? '1' : '0') + QLatin1Char(spec.italic ? '1' : '0');
 }
 
+// A font's metrics and the widths of the texts measured in it: a run of documents
+// measures the same labels, headings and amounts over and over, and shaping a text is
+// what measuring costs.
+struct Measured {
+    explicit Measured(const QFont& font) : fm(font) {}
+    QFontMetricsF fm;
+    QHash<QString, double> widths;
+};
+
+// Widths kept per font before the font's list starts again.
+constexpr qsizetype kMaxWidths = 50000;
+
 struct Cache {
     QMutex mutex;
-    QHash<QString, QFontMetricsF*> metrics;
+    QHash<QString, Measured*> metrics;
     ~Cache() { qDeleteAll(metrics); }
 };
 
@@ -110,17 +122,17 @@ QStringList installed() {
     return list;
 }
 
-static QFontMetricsF& metricsFor(const FontSpec& spec) {
+static Measured& metricsFor(const FontSpec& spec) {
     Cache& c = cache();
     const QString k = key(spec);
     auto it = c.metrics.find(k);
-    if (it == c.metrics.end()) it = c.metrics.insert(k, new QFontMetricsF(referenceFont(spec)));
+    if (it == c.metrics.end()) it = c.metrics.insert(k, new Measured(referenceFont(spec)));
     return **it;
 }
 
 Metrics metrics(const FontSpec& spec) {
     QMutexLocker lock(&cache().mutex);
-    const QFontMetricsF& fm = metricsFor(spec);
+    const QFontMetricsF& fm = metricsFor(spec).fm;
     const double k = refToTwips(spec);
     Metrics m;
     m.ascent = fm.ascent() * k;
@@ -133,7 +145,13 @@ Metrics metrics(const FontSpec& spec) {
 double textWidth(const FontSpec& spec, const QString& text) {
     if (text.isEmpty()) return 0;
     QMutexLocker lock(&cache().mutex);
-    return metricsFor(spec).horizontalAdvance(text) * refToTwips(spec);
+    Measured& m = metricsFor(spec);
+    auto it = m.widths.constFind(text);
+    if (it == m.widths.constEnd()) {
+        if (m.widths.size() >= kMaxWidths) m.widths.clear();
+        it = m.widths.insert(text, m.fm.horizontalAdvance(text));
+    }
+    return *it * refToTwips(spec);
 }
 
 QFont drawingFont(const FontSpec& spec) {

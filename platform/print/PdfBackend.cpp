@@ -211,16 +211,23 @@ void PdfInBackground::State::write(const Recording& job, const QString& path, in
     std::unique_lock lock(mutex);
     // The file is put in place only after those of the jobs that ended before it.
     changed.wait(lock, [&] { return finished == ticket; });
+    // It is this job's turn until it counts itself finished: the file is synced and moved
+    // without the lock, so that the printing thread handing over its next job does not
+    // wait for the disk.
+    lock.unlock();
     if (!error) {
         try {
             pdf.commitFile();
         } catch (const korvio::RuntimeError& e) {
             error = e;
+        } catch (...) {
+            error = korvio::RuntimeError(korvio::err::PrinterError, korvio::errorText(korvio::err::PrinterError));
         }
     } else {
         pdf.abortJob();
     }
     releasePath(path);
+    lock.lock();
     if (error && !failure) failure = error;
     ++finished;
     changed.notify_all();

@@ -268,6 +268,8 @@ struct ReadCache {
         int number = 0;
         QString description;
         QString text;
+        QStringList lines; // the text split, once asked for
+        bool split = false;
     };
     QHash<QString, Entry> texts; // by code page and path
     QHash<QString, QString> found; // findPath
@@ -484,13 +486,12 @@ bool isRegularFile(const QString& path) {
     return regular;
 }
 
-QString readText(const QString& path, CodePage cp) {
-    if (!t_reads) return decodeFile(readBytes(path), cp);
+namespace {
+
+// The scope's entry of a file, read when it is not there yet (a failure kept as well).
+ReadCache::Entry& readEntry(const QString& path, CodePage cp) {
     const QString key = QString::number(int(cp)) + u'|' + path;
-    if (auto it = t_reads->texts.constFind(key); it != t_reads->texts.constEnd()) {
-        if (it->failed) raise(it->number, it->description);
-        return it->text;
-    }
+    if (auto it = t_reads->texts.find(key); it != t_reads->texts.end()) return *it;
     ReadCache::Entry e;
     try {
         e.text = decodeFile(readBytes(path), cp);
@@ -498,15 +499,47 @@ QString readText(const QString& path, CodePage cp) {
         e.failed = true;
         e.number = err.number;
         e.description = err.description;
-        if (t_reads) t_reads->texts.insert(key, e);
-        throw;
     }
-    if (t_reads) t_reads->texts.insert(key, e);
+    return *t_reads->texts.insert(key, e);
+}
+
+const QStringList& entryLines(ReadCache::Entry& e) {
+    if (!e.split) {
+        e.lines = splitLines(e.text);
+        e.split = true;
+    }
+    return e.lines;
+}
+
+} // namespace
+
+QString readText(const QString& path, CodePage cp) {
+    if (!t_reads) return decodeFile(readBytes(path), cp);
+    const ReadCache::Entry& e = readEntry(path, cp);
+    if (e.failed) raise(e.number, e.description);
     return e.text;
 }
 
 QStringList readLines(const QString& path, CodePage cp) {
-    return splitLines(readText(path, cp));
+    if (!t_reads) return splitLines(readText(path, cp));
+    ReadCache::Entry& e = readEntry(path, cp);
+    if (e.failed) raise(e.number, e.description);
+    return entryLines(e);
+}
+
+bool tryReadLines(const QString& path, QStringList& lines, CodePage cp) {
+    if (t_reads) {
+        ReadCache::Entry& e = readEntry(path, cp);
+        if (e.failed) return false;
+        lines = entryLines(e);
+        return true;
+    }
+    try {
+        lines = readLines(path, cp);
+        return true;
+    } catch (const korvio::RuntimeError&) {
+        return false;
+    }
 }
 
 bool readsAsUtf8(const QByteArray& bytes) {

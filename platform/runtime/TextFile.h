@@ -33,6 +33,8 @@ QString findPath(const QString& path);
 QStringList readLines(const QString& path, CodePage cp = CodePage::Windows1252);
 QString readText(const QString& path, CodePage cp = CodePage::Windows1252);
 QStringList splitLines(const QString& text);
+// readLines that says false, instead of failing, when the file cannot be read.
+bool tryReadLines(const QString& path, QStringList& lines, CodePage cp = CodePage::Windows1252);
 // Writers end every line with CR LF. writeLines replaces the file whole (the old content
 // stays if writing fails); appendLines creates the file when it is missing, and adds to a
 // file that reads as UTF-8 (see above) in UTF-8, so that it keeps one encoding.

@@ -431,6 +431,53 @@ TEST_F(Eraajotulostus, TwentyDocumentsSyncNoMoreThanFour) {
     eiEraajoa();
 }
 
+// Each document of a batch prints the VAT breakdown of its own rows, as it prints when
+// printed alone, whatever the document before it had: rates it lacks, more rows, none of
+// the same rate.
+TEST_F(Eraajotulostus, EachDocumentPrintsItsOwnVatBreakdownAsWhenPrintedAlone) {
+    lisaa("Tuotteet", {{"Tuotenumero", "K13"},
+                       {"Nimike", "Kirja"},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 20.0},
+                       {"ALVkoodi", 13.5}});
+    sovitus("mytilaus.lom", QStringList{"@ALV-ERITTELY"} + riveja());
+    const auto alvRivi = [](const print::Recording& job) {
+        for (const QString& t : tekstit(job))
+            if (t.contains(" ALV ")) return t;
+        return QString();
+    };
+    // Printed alone, then saved, as typed: both rates, the lower one only, the higher one.
+    const QVector<QVector<QPair<const char*, const char*>>> tilaukset = {
+        {{"R24", "3"}, {"K13", "1"}}, {{"K13", "2"}}, {{"R24", "1"}}, {{"K13", "7"}, {"R24", "2"}}};
+    frmMyyntitilaus& w = myynti();
+    QStringList yksin;
+    for (const auto& rivit : tilaukset) {
+        numero(w.txtAsno, "1");
+        for (const auto& [tuote, maara] : rivit)
+            rivi(w.grdTuoterivit, tuote, maara);
+        h->expectMsgBox("Tallennetaanko myyntitilaus?", forms::vbYes);
+        h->click(w.cmdTulosta);
+        ASSERT_FALSE(laser->jobs().empty()) << raportit.join(" / ").toStdString();
+        yksin << alvRivi(laser->lastJob());
+    }
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    EXPECT_TRUE(yksin[0].contains("ALV 25,5 %") && yksin[0].contains("ALV 13,5 %")) << yksin[0].toStdString();
+    EXPECT_FALSE(yksin[1].contains("25,5")) << yksin[1].toStdString();
+    EXPECT_FALSE(yksin[2].contains("13,5")) << yksin[2].toStdString();
+    const size_t ennen = laser->jobs().size();
+    rajaa("1", "4");
+    h->pick(w.mnuTulostaEraajona);
+    ASSERT_EQ(laser->jobs().size(), ennen + 4) << raportit.join(" / ").toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(alvRivi(laser->jobs()[ennen + i]), yksin[i]) << i;
+    // A print after the batch makes its breakdown as before.
+    h->expectMsgBox("Tallennetaanko myyntitilaus?", forms::vbNo);
+    h->click(w.cmdTulosta);
+    EXPECT_EQ(alvRivi(laser->lastJob()), yksin[3]);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    eiEraajoa();
+}
+
 TEST_F(Eraajotulostus, CancelInThePrinterQuestionEndsTheBatch) {
     frmMyyntitilaus& w = kolmeTilausta();
     kysyTulostin(true);

@@ -269,6 +269,11 @@ TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
         FileReadScope kerta;
         EXPECT_EQ(readLines(asetus), QStringList{"A = 1"});
         EXPECT_EQ(errorOf([&] { readLines(puuttuva); }), err::FileNotFound);
+        QStringList rivit{"ei luettu"};
+        EXPECT_FALSE(tryReadLines(puuttuva, rivit));
+        EXPECT_TRUE(tryReadLines(asetus, rivit));
+        EXPECT_EQ(rivit, QStringList{"A = 1"});
+        EXPECT_EQ(readText(asetus), "A = 1\r\n"); // the text as read, beside its lines
         EXPECT_TRUE(isRegularFile(asetus));
         EXPECT_FALSE(isRegularFile(puuttuva));
         // Changes made past this runtime are not seen within the scope...
@@ -286,6 +291,8 @@ TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
         writeLines(path("muu.oma"), {"C = 1"});
         EXPECT_EQ(readLines(asetus), QStringList{"A = 2"});
         EXPECT_EQ(readLines(puuttuva), QStringList{"B = 1"});
+        EXPECT_TRUE(tryReadLines(puuttuva, rivit));
+        EXPECT_EQ(rivit, QStringList{"B = 1"});
         EXPECT_TRUE(isRegularFile(puuttuva));
         Kill(puuttuva);
         EXPECT_FALSE(isRegularFile(puuttuva));
@@ -293,6 +300,10 @@ TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {
     }
     putBytes(asetus, "A = 3\r\n");
     EXPECT_EQ(readLines(asetus), QStringList{"A = 3"});
+    QStringList rivit;
+    EXPECT_FALSE(tryReadLines(puuttuva, rivit));
+    EXPECT_TRUE(tryReadLines(asetus, rivit));
+    EXPECT_EQ(rivit, QStringList{"A = 3"});
 }
 
 TEST_F(TextFileTest, DirListsLikeTheClassicStatement) {
