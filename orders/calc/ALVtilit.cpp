@@ -25,6 +25,37 @@ void lisaa(db::Recordset& rs, double kanta, const QString& tili) {
     rs.Update();
 }
 
+// Several workstations may open a fresh company at the same moment: the table is made and
+// seeded in one immediate transaction that looks for it and its rows first, so that it is
+// made once and seeded once.
+void alustaTaulu(db::Database& alv) {
+    alv.immediateTransaction([&] {
+        if (!alv.hasTable(QStringLiteral("AlvTilit")))
+            alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
+        db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenDynaset);
+        // An existing table is the user's: it is never seeded again.
+        const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
+        if (!(rs.Bof() && rs.Eof()) || !EuroBasYht2::fe_OnkoTiedosto(perus)) {
+            rs.Close();
+            return;
+        }
+        bool nollarivi = false;
+        for (int n = 1; n <= 7; ++n) {
+            const double kanta = EuroBasYht2::fe_yleisval(
+                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
+            const QString tili =
+                EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
+            if (kanta != 0)
+                lisaa(rs, kanta, tili);
+            else if (!tili.trimmed().isEmpty() && !nollarivi)
+                lisaa(rs, 0, tili);
+            if (kanta == 0 && !tili.isEmpty()) nollarivi = true;
+        }
+        if (!nollarivi) lisaa(rs, 0, EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI0")));
+        rs.Close();
+    });
+}
+
 } // namespace
 
 void alv_AlustaPerusAlv() {
@@ -42,34 +73,21 @@ void alv_AlustaPerusAlv() {
                 alv = db::OpenDatabase(polku);
             }
         }
-        // Several workstations may open a fresh company at the same moment: the table is made
-        // and seeded in one immediate transaction that looks for it and its rows first, so
-        // that it is made once and seeded once.
-        alv.immediateTransaction([&] {
-            if (!alv.hasTable(QStringLiteral("AlvTilit")))
-                alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
-            db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenDynaset);
-            // An existing table is the user's: it is never seeded again.
-            const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
-            if (!(rs.Bof() && rs.Eof()) || !EuroBasYht2::fe_OnkoTiedosto(perus)) {
-                rs.Close();
-                return;
+        // The file may be held by another workstation longer than the database waits (it is
+        // making the table, or the user's VAT settings are being saved there): the user is
+        // told and chooses to try again, rather than the company opening without the table.
+        for (;;) {
+            try {
+                alustaTaulu(alv);
+                break;
+            } catch (const korvio::RuntimeError& e) {
+                if (e.number != korvio::err::LockedByAnotherUser ||
+                    forms::MsgBox(QStringLiteral("Arvonlisäverotilien tiedosto ") + polku +
+                                      QStringLiteral(" on toisen työaseman käytössä. Yritetäänkö uudelleen?"),
+                                  forms::vbRetryCancel + forms::vbExclamation) != forms::vbRetry)
+                    throw;
             }
-            bool nollarivi = false;
-            for (int n = 1; n <= 7; ++n) {
-                const double kanta = EuroBasYht2::fe_yleisval(
-                    EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("KANTA") + QString::number(n)));
-                const QString tili =
-                    EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI") + QString::number(n));
-                if (kanta != 0)
-                    lisaa(rs, kanta, tili);
-                else if (!tili.trimmed().isEmpty() && !nollarivi)
-                    lisaa(rs, 0, tili);
-                if (kanta == 0 && !tili.isEmpty()) nollarivi = true;
-            }
-            if (!nollarivi) lisaa(rs, 0, EuroBasYht2::fe_IniLue(perus, {}, QStringLiteral("OLETUSTILI0")));
-            rs.Close();
-        });
+        }
         alv.Close();
         forms::DoEvents();
     });

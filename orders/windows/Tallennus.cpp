@@ -111,17 +111,23 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
     // Every save holds its number with a lock from before its check to the end of its write,
     // a batch's too: another workstation's free-number search then passes the number by.
     lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+    // The number is checked once, after the lock is made, and that one verdict holds: of two
+    // workstations that chose one number, the one that checks later sees the other's lock.
+    // Checking again would let the earlier one see the later one's lock too, and then both
+    // would give the number up (a batch document was dropped that way).
+    bool kaytossa = uusi && jokaytossa(lukko);
     // A batch has nobody at hand for every document: when another workstation took the
     // number it searched, it searches again, as a user answering No and saving again would.
-    for (int kerta = 0; uusi && silmukassa && etsiVapaa && kerta < 100 && jokaytossa(lukko); ++kerta) {
+    for (int kerta = 0; kaytossa && silmukassa && etsiVapaa && kerta < 100; ++kerta) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         lukko.clear();
         if (!haeVapaa()) return false;
         numero = Tallennusapu::teksti((*p.ots)(0, 1));
         EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
         lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);
+        kaytossa = jokaytossa(lukko);
     }
-    if (uusi && jokaytossa(lukko)) {
+    if (kaytossa) {
         forms::setMousePointer(forms::vbDefault);
         const int vastaus = forms::MsgBox(p.kaytossa, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
         if (vastaus != forms::vbYes) {

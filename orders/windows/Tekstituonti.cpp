@@ -91,16 +91,49 @@ QString pura(const QByteArray& tavut) {
     return rt::decode(tavut, rt::CodePage::Windows1252);
 }
 
+void kerroTallentamatta(const QString& polku, const QString& otsikko, const QString& monikko,
+                        const QString& partitiivi, const QStringList& alkurivit, int tallennettu) {
+    // A document whose save did not go through is never dropped unsaid.
+    if (alkurivit.isEmpty()) return;
+    forms::MsgBox(QStringLiteral("Tiedoston %1 kaikkia %2 ei tallennettu. Tallentamatta jäivät %3, jotka alkavat "
+                                 "riveiltä %4. Tallennettuja %2 on %5 kpl.")
+                      .arg(polku, partitiivi, monikko, alkurivit.join(QStringLiteral(", ")))
+                      .arg(tallennettu),
+                  forms::vbExclamation, otsikko);
+}
+
 bool eiArvoa(const QString& rivi) {
     return rivi.isEmpty() || rivi == QLatin1String(".");
 }
 
-Tiedosto jasenna(const QString& teksti) {
+QStringList tiedostonRivit(const QString& teksti) {
     QStringList rivit = teksti.split(QLatin1Char('\n'));
     for (QString& r : rivit)
         if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
-    // A line end after the last line starts no line of its own.
     if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+    return rivit;
+}
+
+bool lueRivit(const QStringList& rivit, int& i, int pituus, const std::function<void(int alku)>& rivi) {
+    const int n = int(rivit.size());
+    while (i < n) {
+        if (rivit[i] == QLatin1String("*")) {
+            ++i;
+            break;
+        }
+        if (i == n - 1) {
+            ++i;
+            break;
+        }
+        if (n - i < pituus) return false;
+        rivi(i);
+        i += pituus;
+    }
+    return true;
+}
+
+Tiedosto jasenna(const QString& teksti) {
+    const QStringList rivit = tiedostonRivit(teksti);
 
     Tiedosto t;
     int i = 0;
@@ -118,25 +151,8 @@ Tiedosto jasenna(const QString& teksti) {
             o.osapuolet[b].rivit = rivit.mid(i + 2 + b * kLohko, kLohko);
         o.otsikot = rivit.mid(i + 2 + 3 * kLohko, 13);
         i += kOtsikkorivit;
-        bool kesken = false;
-        while (i < n) {
-            if (rivit[i] == QLatin1String("*")) {
-                ++i;
-                break;
-            }
-            // A row whose first line is the file's last one is dropped.
-            if (i == n - 1) {
-                ++i;
-                break;
-            }
-            if (n - i < kRivi) {
-                kesken = true;
-                break;
-            }
-            o.rivit.append(Tuoterivi{rivit.mid(i, kRivi), i + 1});
-            i += kRivi;
-        }
-        if (kesken) {
+        if (!lueRivit(rivit, i, kRivi,
+                      [&](int alku) { o.rivit.append(Tuoterivi{rivit.mid(alku, kRivi), alku + 1}); })) {
             t.katkennut = true;
             break;
         }
@@ -314,8 +330,13 @@ void hylkaaTilaus(frmMyyntitilaus& w, const QString& polku, const QString& missa
     Asiakirjalajit::UusiLaskuSilmukassa(w);
 }
 
-// Types one order into the window and saves it; false when it was not saved.
-bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
+// How one order of the file fared.
+enum class Tuotu { Tallennettu, Hylatty, Tallentamatta };
+
+// Types one order into the window and saves it. Hylatty: its figures could not be computed,
+// and the user has been told; Tallentamatta: the save did not go through (given up at its
+// question, or failed and reported without naming the order).
+Tuotu tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
     syotaNumero(w.txtAsno, rekisteri.kasittele(o.osapuolet[0], true), &Tilaussyotto::gHaetaanLaskOs);
     syotaNumero(w.txtToimAsno, rekisteri.kasittele(o.osapuolet[1], false), &Tilaussyotto::gHaetaanToimOs);
@@ -333,17 +354,17 @@ bool tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri,
         lisaaRivi(w, r, jarjestys);
         if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
             hylkaaTilaus(w, polku, QStringLiteral("rivillä %1").arg(r.rivinumero));
-            return false;
+            return Tuotu::Hylatty;
         }
     }
     Syotto::LaskeSummat();
     if (EuroBasYht2::fe_PulmiaRaportoitu() != virheet) {
         hylkaaTilaus(w, polku, QStringLiteral("alkaen riviltä %1").arg(o.rivinumero));
-        return false;
+        return Tuotu::Hylatty;
     }
     const bool tallennettu = Tallennus::TallennaMyyntitilaus(w, true);
     Asiakirjalajit::UusiLaskuSilmukassa(w);
-    return tallennettu;
+    return tallennettu ? Tuotu::Tallennettu : Tuotu::Tallentamatta;
 }
 
 } // namespace
@@ -365,6 +386,7 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaMyyntitilaus(w); });
 
     int tallennettu = 0;
+    QStringList tallentamatta; // the first lines of the orders whose save did not go through
     bool katkennut = false;
     try {
         QFile f(polku);
@@ -380,7 +402,16 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
             kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
         Asiakirjalajit::UusiLaskuSilmukassa(w);
         for (const Tilaus& o : tiedosto.tilaukset) {
-            if (tuoTilaus(w, o, rekisteri, polku)) ++tallennettu;
+            switch (tuoTilaus(w, o, rekisteri, polku)) {
+            case Tuotu::Tallennettu:
+                ++tallennettu;
+                break;
+            case Tuotu::Tallentamatta:
+                tallentamatta << QString::number(o.rivinumero);
+                break;
+            case Tuotu::Hylatty:
+                break;
+            }
         }
     } catch (...) {
         Aloitus::gSilmukassa = false;
@@ -398,6 +429,8 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     LsGlobaalit::gSilmukkaOtsikot = {};
     Asiakirjalajit::UusiMyyntitilaus(w);
     forms::setMousePointer(forms::vbDefault);
+    kerroTallentamatta(polku, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"), QStringLiteral("tilaukset"),
+                       QStringLiteral("tilauksia"), tallentamatta, tallennettu);
     if (katkennut)
         forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                           QStringLiteral(" loppui kesken tilauksen. Sitä ennen olleet tilaukset (") +

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <utility>
 
 class frmMyyntitilaus;
@@ -55,6 +56,20 @@ struct Tiedosto {
 QString pura(const QByteArray& tavut);
 // Splits the text (CR LF or LF line ends) into orders.
 Tiedosto jasenna(const QString& teksti);
+// The lines of a file of one value per line: CR LF or LF line ends; a line end after the
+// last line starts no line of its own.
+QStringList tiedostonRivit(const QString& teksti);
+// The rows of one document from line `i` on, `pituus` lines each, up to the "*" that closes
+// the document or the file's end; a row whose first line is the file's last one is
+// dropped. `rivi` gets each row's first line (index from 0). On return `i` is past what
+// was read. False when the file ends inside a row.
+bool lueRivit(const QStringList& rivit, int& i, int pituus, const std::function<void(int alku)>& rivi);
+// The end of an import some of whose documents were not stored (a save given up at its
+// question or failed): the user is told the first line of each, to import them again, and
+// how many were stored. `monikko` names the documents ("tilaukset"), `partitiivi` in the
+// partitive ("tilauksia").
+void kerroTallentamatta(const QString& polku, const QString& otsikko, const QString& monikko,
+                        const QString& partitiivi, const QStringList& alkurivit, int tallennettu);
 // An order or party line that gives no value: empty or exactly ".".
 bool eiArvoa(const QString& rivi);
 // The working-row columns of the 28 row lines, in order.

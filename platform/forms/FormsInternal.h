@@ -22,6 +22,15 @@ struct FormsState {
     QString appTitle;
     int mousePointer = 0;
 
+    // A process that ends without shutting the runtime down (a start that failed, an early
+    // return from main) still has windows here: they go before the backend whose views
+    // they hold, not after it.
+    ~FormsState() {
+        defaults.clear();
+        kept.clear();
+        backend.reset();
+    }
+
     static FormsState& get();
     static bool alive(const Form* f);
 };

@@ -153,11 +153,7 @@ void lopetaTuonti(frmOstotilaus& w, bool alkoi, db::Recordset& maksuehdot) {
 } // namespace
 
 Laskutiedosto jasenna(const QString& teksti) {
-    QStringList rivit = teksti.split(QLatin1Char('\n'));
-    for (QString& r : rivit)
-        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
-    // A line end after the last line starts no line of its own.
-    if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+    const QStringList rivit = Tekstituonti::tiedostonRivit(teksti);
 
     Laskutiedosto t;
     const int n = int(rivit.size());
@@ -174,31 +170,15 @@ Laskutiedosto jasenna(const QString& teksti) {
             break;
         }
         Lasku l;
+        l.rivinumero = i + 1;
         l.otsikot = rivit.mid(i, otsikoita);
         i += otsikoita;
         l.toimittaja.rivit = rivit.mid(i, kOsapuoli);
         l.nouto.rivit = rivit.mid(i + kOsapuoli, kOsapuoli);
         l.otsikot2 = rivit.mid(i + 2 * kOsapuoli, 3);
         i += 2 * kOsapuoli + 3;
-        bool kesken = false;
-        while (i < n) {
-            if (rivit[i] == QLatin1String("*")) {
-                ++i;
-                break;
-            }
-            // A row whose first line is the file's last one is dropped.
-            if (i == n - 1) {
-                ++i;
-                break;
-            }
-            if (n - i < kLaskurivi) {
-                kesken = true;
-                break;
-            }
-            l.rivit.append(rivit.mid(i, kLaskurivi));
-            i += kLaskurivi;
-        }
-        if (kesken) {
+        if (!Tekstituonti::lueRivit(rivit, i, kLaskurivi,
+                                    [&](int alku) { l.rivit.append(rivit.mid(alku, kLaskurivi)); })) {
             t.katkennut = true;
             break;
         }
@@ -230,6 +210,7 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaOstotilaus(w); });
 
     int tallennettu = 0;
+    QStringList tallentamatta; // the first lines of the invoices whose save did not go through
     bool katkennut = false;
     bool alkoi = false;
     db::Recordset maksuehdot;
@@ -252,7 +233,10 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         LsGlobaalit::gSilmukkaRivit = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
         maksuehdot = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
         for (const Lasku& l : tiedosto.laskut) {
-            if (tuoLasku(w, l, tiedosto.versio12, rekisteri)) ++tallennettu;
+            if (tuoLasku(w, l, tiedosto.versio12, rekisteri))
+                ++tallennettu;
+            else
+                tallentamatta << QString::number(l.rivinumero);
         }
     } catch (...) {
         lopetaTuonti(w, alkoi, maksuehdot);
@@ -260,6 +244,8 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         return;
     }
     lopetaTuonti(w, alkoi, maksuehdot);
+    Tekstituonti::kerroTallentamatta(polku, QStringLiteral("Tuo laskut tekstitiedostosta"), QStringLiteral("laskut"),
+                                     QStringLiteral("laskuja"), tallentamatta, tallennettu);
     if (katkennut)
         forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                           QStringLiteral(" loppui kesken laskun. Sitä ennen olleet laskut (") +

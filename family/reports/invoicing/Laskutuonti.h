@@ -14,6 +14,7 @@ namespace Laskutuonti {
 
 // One invoice of the file.
 struct Lasku {
+    int rivinumero = 0;              // the invoice's first line in the file, from 1
     QStringList otsikot;             // version 1.2 only: the three header values
     Tekstituonti::Osapuoli toimittaja; // 13 lines: the goods supplier
     Tekstituonti::Osapuoli nouto;      // 13 lines: the pick-up point

@@ -197,6 +197,7 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
     struct Tulos {
         QStringList ok, pulmat, laatikot;
         int toistot = 0; // saves given up at the number question and tried again
+        int uudelleen = 0; // a file held by another workstation, tried again
         bool tuotu = false;
     };
     static Tulos lue(QProcess& p) { return lue(QString::fromUtf8(p.readAllStandardOutput())); }
@@ -207,6 +208,7 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
             if (r.startsWith("PULMA ")) t.pulmat << r;
             if (r.startsWith("LAATIKKO ")) t.laatikot << r;
             if (r == "TOISTO") ++t.toistot;
+            if (r == "UUDELLEEN") ++t.uudelleen;
             if (r == "TUONTI") t.tuotu = true;
         }
         return t;
@@ -283,11 +285,9 @@ TEST_F(MoniajoTest, FourWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
 
 // An import of sales orders from a text file while another workstation saves orders: every
 // imported order draws its identifier through the ordinary save, so no two documents share
-// one, and none shares or loses rows.
-// Disabled: under load one imported order in about 80 is still lost without any message
-// (79 of 80 stored, 159 documents of 160), a race between the batch save and an ordinary
-// save that is not found yet. Enable it again with the mend.
-TEST_F(MoniajoTest, DISABLED_ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnIdentifier) {
+// one, and none shares or loses rows. The import is never asked about its number: when both
+// choose one number at once, it takes the next free one, and every imported order is stored.
+TEST_F(MoniajoTest, ImportWhileAnotherWorkstationSavesGivesEveryDocumentItsOwnIdentifier) {
     constexpr int kTuotuja = 80;
     constexpr int kTallennettuja = 80;
     const QString tiedosto = tuontitiedosto(kTuotuja);
@@ -303,12 +303,48 @@ TEST_F(MoniajoTest, DISABLED_ImportWhileAnotherWorkstationSavesGivesEveryDocumen
     EXPECT_TRUE(tuonti.tuotu);
     EXPECT_EQ(tuonti.pulmat, QStringList{});
     EXPECT_EQ(tuonti.laatikot, QStringList{});
+    EXPECT_EQ(tuonti.toistot, 0);
     EXPECT_EQ(tallennus.ok.size(), kTallennettuja);
     EXPECT_EQ(tallennus.pulmat, QStringList{});
     EXPECT_EQ(tallennus.laatikot, QStringList{});
     EXPECT_EQ(tarkistaYritys(), kTuotuja + kTallennettuja);
     EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Myyntitilausotsikot WHERE Laskutusnimi LIKE 'Tuonti %'"),
               QStringList{QString::number(kTuotuja)});
+}
+
+// A save writes through statements and recordsets of its own transaction, never through
+// what the window read when it opened: another workstation deletes every stored order the
+// window had listed at its start, and this one's saves still go through whole.
+TEST_F(MoniajoTest, OrdersDeletedElsewhereSinceTheWindowOpenedDoNotFailASave) {
+    const quint32 siemen = QRandomGenerator::global()->generate();
+    {
+        auto toinen = kaynnista(2, 1, 5, siemen + 1);
+        ASSERT_TRUE(toinen->waitForFinished(120000));
+        ASSERT_EQ(lue(*toinen).ok.size(), 5);
+    }
+    auto p = kaynnista(1, 101, 102, siemen, {}, {"KORVIO_TYOASEMA_ODOTA=1"});
+    Seuranta s{*p};
+    ASSERT_TRUE(s.odota("VALMIS")) << s.tuloste.toStdString();
+    {
+        // The other workstation deletes the five orders (rows first, as a delete does).
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        kanta.immediateTransaction([&] {
+            kanta.Execute("DELETE * FROM Myyntitilausrivit");
+            kanta.Execute("DELETE * FROM Myyntitilausotsikot");
+        });
+        kanta.Close();
+    }
+    for (int tilaus : {101, 102}) {
+        s.jatka();
+        ASSERT_TRUE(s.odota(QStringLiteral("OK %1").arg(tilaus))) << s.tuloste.toStdString();
+    }
+    const Tulos t = s.loppu();
+    EXPECT_EQ(t.pulmat, QStringList{});
+    EXPECT_EQ(t.laatikot, QStringList{});
+    EXPECT_EQ(t.toistot, 0);
+    EXPECT_EQ(sqlite3(gdbkvx, "SELECT o.Viitteemme, count(r.Tunniste) FROM Myyntitilausotsikot o JOIN "
+                              "Myyntitilausrivit r ON r.Tunniste = o.Tunniste GROUP BY o.Tunniste ORDER BY 1"),
+              (QStringList{"101|3", "102|3"}));
 }
 
 // An import saves its orders the way every save takes a number: it holds the number it
@@ -364,45 +400,42 @@ TEST_F(MoniajoTest, AnImportAndAnotherWorkstationNeverStoreOneNumberTwice) {
 
 // Workstations opening a fresh company at the same moment: the VAT accounts file gets its
 // table and its rows once, and nobody gets a problem window. Another workstation is making
-// the table as the programs start, and finishes only once they are all looking for it.
-// Disabled until the programs' crash (exit 11) is found: with the file held this long they
-// end before the company is open, so the test cannot tell yet whether the table is made once.
+// the table as the programs start, and finishes only once they are all looking for it; a
+// program that waits longer than the database does is asked whether to try again, and does.
+// Disabled: about one run in eight one program shows "Virhe:13 Type mismatch" while the
+// three open the window at once, most likely one reading a window-state file of the company
+// folder while another writes it (foundation/Lomaketila.cpp, se_LueFormi). The crash and the
+// VAT table's set-up pass every run. Enable it again with that mend.
 TEST_F(MoniajoTest, DISABLED_WorkstationsOpeningAFreshCompanyAtOnceMakeTheVatAccountsOnce) {
     const QString alv = gFirmanPolku + "perusalv.oma";
     ASSERT_FALSE(QFileInfo::exists(alv));
     const quint32 siemen = QRandomGenerator::global()->generate();
     std::vector<std::unique_ptr<QProcess>> prosessit;
-    // True when the program has the file open (it then looks for the table), or has ended.
-    auto avannut = [&alv](QProcess& p) {
-        if (p.state() == QProcess::NotRunning) return true;
-        const QString fd = QStringLiteral("/proc/%1/fd").arg(p.processId());
-        for (const QString& n : QDir(fd).entryList(QDir::System | QDir::NoDotAndDotDot))
-            if (QFileInfo(QFile::symLinkTarget(fd + '/' + n)).fileName() == "perusalv.oma") return true;
-        return false;
-    };
+    std::vector<Seuranta> seurannat;
     {
         db::Database kanta = db::CreateDatabase(alv);
         kanta.immediateTransaction([&] {
             kanta.Execute("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))");
+            // The programs wait half a second for a held file before they ask.
             for (int i = 1; i <= 3; ++i)
-                prosessit.push_back(kaynnista(i, 1, 0, siemen + quint32(i)));
-            EXPECT_TRUE(odotaEhtoa(
-                [&] {
-                    for (auto& p : prosessit)
-                        if (!avannut(*p)) return false;
-                    return true;
-                },
-                30000)); // a program starts slowly on a loaded machine
-            QThread::msleep(300);
+                prosessit.push_back(
+                    kaynnista(i, 1, 0, siemen + quint32(i), {}, {"KORVIO_TYOASEMA_ODOTUSAIKA=500"}));
+            for (auto& p : prosessit)
+                seurannat.push_back(Seuranta{*p});
+            // Held until every program has been told and has chosen to try again (a program
+            // starts slowly on a loaded machine).
+            for (Seuranta& s : seurannat)
+                EXPECT_TRUE(s.odota("UUDELLEEN", nullptr, 60000)) << s.tuloste.toStdString();
         });
         kanta.Close();
     }
-    for (auto& p : prosessit) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        const Tulos t = lue(*p);
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    for (Seuranta& s : seurannat) {
+        const Tulos t = s.loppu();
+        EXPECT_EQ(s.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(s.p.exitCode(), 0) << s.p.readAllStandardError().toStdString();
         EXPECT_EQ(t.pulmat, QStringList{});
         EXPECT_EQ(t.laatikot, QStringList{});
+        EXPECT_GE(t.uudelleen, 1);
     }
     // The rates of perus.oma once each.
     const QStringList n = sqlite3(alv, "SELECT count(*), count(DISTINCT Prosentti) FROM AlvTilit");

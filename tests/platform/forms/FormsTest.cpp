@@ -397,4 +397,18 @@ TEST_F(FormsTest, MousePointerAndDoEventsRunPostedKeys) {
     EXPECT_EQ(f.txtNimi.Text(), "ab");
 }
 
+// A program that ends with its windows still loaded, never shutting the window runtime
+// down (a start that failed and returned from main), ends cleanly: the windows go before
+// the backend that shows them.
+TEST_F(FormsTest, AProgramEndingWithWindowsStillLoadedEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            frmPaa& main = instance<frmPaa>();
+            main.Show();
+            instance<frmKysymys>().Show();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include "family/reports/invoicing/Laskutuonti.h"
 
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/windows/Optiodialogit.h"
 #include "orders/windows/TmvGlobaalit.h"
+#include "platform/runtime/TextFile.h"
 #include "platform/runtime/CodePages.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
@@ -152,6 +154,24 @@ TEST_F(Laskutuonti, InvoicesBecomePurchaseDocumentsWithTheirSuppliers) {
               (QStringList{"A1|Ruuvi|3|4|12|24|", "X9|Asennus|2|50|100|24|4000", "RAHTI|Rahti|1|12,5|12,5|0|4000"}));
     // The window holds a new document.
     EXPECT_EQ(w.txtTavToimNo.Text(), "");
+}
+
+// An invoice whose save does not go through (its number is taken, the free-number search is
+// off and the user answers No to saving under it) is named at the end; the others are stored.
+TEST_F(Laskutuonti, AnInvoiceWhoseSaveDoesNotGoThroughIsNamedAtTheEnd) {
+    lisaa("Ostotilausotsikot", {{"Tunniste", "1"}, {"Tilausnumero", "5"}, {"Toimittajan nimi", "Vanha"}});
+    rt::writeText(gFirmanPolku + "ostino.oma", QStringLiteral("4\r\n"));
+    forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiOstotilausnumero.setValue(0);
+    frmOstotilaus& w = osto();
+    const QString polku = tiedosto(lasku({}, lohko("Eka Oy", ""), lohko("", ""), {lyhyt("A1", "1")}) +
+                                   lasku({}, lohko("Toka Oy", ""), lohko("", ""), {lyhyt("A1", "2")}));
+    h->expectFileDialog(polku);
+    h->expectMsgBox("Tämännumeroinen ostotilaus on jo olemassa", forms::vbNo);
+    h->expectMsgBox("Tallentamatta jäivät laskut, jotka alkavat riveiltä 1. Tallennettuja laskuja on 1 kpl.");
+    w.mnuTuoLaskutTekstitiedostosta();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, [Toimittajan nimi] FROM Ostotilausotsikot ORDER BY Val(Tunniste)"),
+              (QStringList{"5|Vanha", "6|Toka Oy"}));
 }
 
 TEST_F(Laskutuonti, AFailingInvoiceLeavesTheWindowOutOfBatchMode) {

@@ -7,6 +7,7 @@
 //   PULMA <order> <report>   a problem window; the save is tried again
 //   LAATIKKO <text>     a box nobody expected (answered with its first button)
 //   TOISTO              the number question answered No: the save is tried again
+//   UUDELLEEN           a file held by another workstation: Retry chosen
 //   TUONTI              the import has ended
 //   VALMIS              the window is open (KORVIO_TYOASEMA_ODOTA)
 //   NUMERO <number>     a batch save has its number and waits (KORVIO_TYOASEMA_PYSAHDY)
@@ -17,6 +18,7 @@
 // steps of two workstations: KORVIO_TYOASEMA_ODOTA=1 waits for a line on stdin before each
 // order is saved, KORVIO_TYOASEMA_PYSAHDY=1 stops every batch save once its number is
 // chosen and written to the number file, until a line comes on stdin.
+// KORVIO_TYOASEMA_ODOTUSAIKA=<ms> sets how long the database waits for another's lock.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -26,6 +28,7 @@
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/frmMyyntitilaus.h"
+#include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
@@ -62,6 +65,11 @@ class Kayttaja : public forms::HeadlessBackend {
             rivi(QStringLiteral("TOISTO"));
             return forms::vbNo;
         }
+        // Another workstation holds a file longer than the database waits: try again.
+        if (t.contains(QStringLiteral("toisen työaseman käytössä. Yritetäänkö uudelleen?"))) {
+            rivi(QStringLiteral("UUDELLEEN"));
+            return forms::vbRetry;
+        }
         rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
                                                                                         : forms::vbOK;
@@ -89,6 +97,9 @@ int main(int argc, char** argv) {
     const int viimeinen = a[5].toInt();
     std::mt19937 satunnainen(a[6].toUInt());
 
+    // How long the database waits for another workstation's lock before it gives up.
+    if (const int odotus = qEnvironmentVariableIntValue("KORVIO_TYOASEMA_ODOTUSAIKA"); odotus > 0)
+        db::setBusyTimeout(odotus);
     forms::setBackend(std::make_unique<Kayttaja>());
     QString pulma;
     frmMyyntitilaus* w = tyoasemaohjelma::avaaMyyntiikkuna(a[1], a[2], pulma);

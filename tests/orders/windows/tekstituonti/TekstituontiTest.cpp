@@ -3,6 +3,7 @@
 // and an import picked from the sales window's File menu into the real company file.
 #include "orders/windows/Tekstituonti.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/windows/Optiodialogit.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
@@ -75,6 +76,14 @@ class TekstituontiTest : public tilausikkunatesti::Yritys {
     void TearDown() override {
         LsGlobaalit::gMuutoksiaTallentamatta = false;
         Yritys::TearDown();
+    }
+    // The lines as an import file in Windows-1252 with CR LF line ends; its path.
+    QString tuontitiedosto(const QString& nimi, const QStringList& rivit) {
+        const QString polku = scratch.path() + "/" + nimi;
+        QFile f(polku);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rt::encode(rivit.join("\r\n") + "\r\n", rt::CodePage::Windows1252));
+        return polku;
     }
     static QStringList kortit() {
         QStringList l;
@@ -193,11 +202,7 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
                                     lohko("", ""), "", {lyhytRivi("A1", "1"), lyhytRivi("ZZ9", "5")});
     const QStringList kesken =
         tilaus("", "", lohko("Kesken", ""), lohko("", ""), lohko("", ""), "", {}).mid(0, 40);
-    const QString polku = scratch.path() + "/tilaukset.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode((eka + toka + kesken).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka + kesken);
 
     // A row typed in the window: asked about before the import clears it.
     w.grdTuoterivit.SetFocus();
@@ -240,11 +245,7 @@ TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLine
                                    {lyhytRivi("A1", "1"), taysiRivi("", "Liikaa", "1e308", "-1e308", "24")});
     const QStringList toka =
         tilaus("", "4.2.2026", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
-    const QString polku = scratch.path() + "/tilaukset.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode((eka + toka).join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka);
 
     h->expectFileDialog(polku);
     h->expectMsgBox("rivillä 86");
@@ -255,6 +256,29 @@ TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLine
     EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä, Loppusumma FROM Myyntitilausotsikot"),
               QStringList({"4.2.2026|24,8"}));
     EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Määrä FROM Myyntitilausrivit"), QStringList({"A1|2"}));
+}
+
+// An order whose save does not go through (here: its number is taken, the free-number
+// search is off and the user answers No to saving under it) is not dropped unsaid: the end
+// of the import names the line it starts on, and the other orders are stored.
+TEST_F(TekstituontiTest, AnOrderWhoseSaveDoesNotGoThroughIsNamedAtTheEnd) {
+    lisaa("Myyntitilausotsikot", {{"Tunniste", "1"}, {"Tilausnumero", "7"}, {"Laskutusnimi", "Vanha"}});
+    forms::instance<frmMaaritaNumerointiVerkkokaytossa>().chkEtsiMyyntitilausnumero.setValue(0);
+    frmMyyntitilaus& w = myynti();
+    const QStringList eka =
+        tilaus("7", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "1")});
+    const QStringList toka =
+        tilaus("8", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka);
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox("Tämännumeroinen myyntitilaus on jo olemassa", forms::vbNo);
+    h->expectMsgBox("Tallentamatta jäivät tilaukset, jotka alkavat riveiltä 1. Tallennettuja tilauksia on 1 kpl.");
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Laskutusnimi FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"),
+              QStringList({"7|Vanha", "8|Asiakas Oy"}));
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Määrä FROM Myyntitilausrivit"), QStringList({"8|2"}));
 }
 
 // A short row may name its product by barcode: the row gets the product's own number and
@@ -269,11 +293,7 @@ TEST_F(TekstituontiTest, ShortRowGivenByBarcodeKeepsItsQuantity) {
     frmMyyntitilaus& w = myynti();
     const QStringList t = tilaus("", "", lohko("Asiakas Oy", ""), lohko("", ""), lohko("", ""), "",
                                  {lyhytRivi("A1", "3"), lyhytRivi("6400099", "3")});
-    const QString polku = scratch.path() + "/viivakoodit.txt";
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rt::encode(t.join("\r\n") + "\r\n", rt::CodePage::Windows1252));
-    f.close();
+    const QString polku = tuontitiedosto("viivakoodit.txt", t);
     h->expectFileDialog(polku);
     h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
