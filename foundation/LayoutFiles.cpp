@@ -151,6 +151,10 @@ QStringList windowPlaceLines(const QString& formName, const WindowPlace& place)
 
 std::optional<WindowPlace> readWindowPlace(const QString& path, const QString& formName)
 {
+    // The five values come from one reading of the file: another workstation may write it
+    // between two reads, and a place half from one file and half from the next (or a
+    // value missing from the newer file) must not be read as one.
+    const rt::FileReadScope yksiLuku;
     const auto value = [&](const char* property) {
         return EuroBasYht2::fe_LueIni(path, {}, formName + QLatin1Char('.') + QLatin1String(property));
     };

@@ -307,6 +307,8 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
     forms::Form* active = forms::ActiveForm();
     QString placing;
     try {
+        // Every window's place from one reading of the file (see readWindowPlace).
+        const rt::FileReadScope yksiLuku;
         if (EuroBasYht2::fe_OnkoTiedosto(path)) {
             for (forms::Form* f : childWindows()) {
                 placing = f->Name();

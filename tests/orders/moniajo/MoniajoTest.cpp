@@ -402,11 +402,9 @@ TEST_F(MoniajoTest, AnImportAndAnotherWorkstationNeverStoreOneNumberTwice) {
 // table and its rows once, and nobody gets a problem window. Another workstation is making
 // the table as the programs start, and finishes only once they are all looking for it; a
 // program that waits longer than the database does is asked whether to try again, and does.
-// Disabled: about one run in eight one program shows "Virhe:13 Type mismatch" while the
-// three open the window at once, most likely one reading a window-state file of the company
-// folder while another writes it (foundation/Lomaketila.cpp, se_LueFormi). The crash and the
-// VAT table's set-up pass every run. Enable it again with that mend.
-TEST_F(MoniajoTest, DISABLED_WorkstationsOpeningAFreshCompanyAtOnceMakeTheVatAccountsOnce) {
+// The programs also read the window-place file that the others write as they end: a
+// place is read from one reading of the file, never half from the next one.
+TEST_F(MoniajoTest, WorkstationsOpeningAFreshCompanyAtOnceMakeTheVatAccountsOnce) {
     const QString alv = gFirmanPolku + "perusalv.oma";
     ASSERT_FALSE(QFileInfo::exists(alv));
     const quint32 siemen = QRandomGenerator::global()->generate();

@@ -70,7 +70,10 @@ class Kayttaja : public forms::HeadlessBackend {
             rivi(QStringLiteral("UUDELLEEN"));
             return forms::vbRetry;
         }
-        rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        // The title names the routine that failed, which the text alone often does not.
+        rivi(QStringLiteral("LAATIKKO ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+             QStringLiteral(" [") + QString(r.title).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+             QLatin1Char(']'));
         return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
                                                                                         : forms::vbOK;
     }
