@@ -3,8 +3,8 @@
 // (SepaTiedosto, the block and each payment, every payment drawing its identifier), next
 // to the floor: the same work done directly. The floor reads the business identifier from
 // the company's settings file, draws the same identifiers from the same series files
-// through the SQLite C API in one transaction per series and file (the largest number read
-// once, as the lock is held), builds the same lines (values escaped, letters made plain,
+// through the SQLite C API, each series file opened for the file and written in one
+// transaction (the largest number read once, as the lock is held), builds the same lines (values escaped, letters made plain,
 // texts cut to the format's lengths) and writes them to a file beside the name, renamed
 // into place as the program does. It checks that it drew as many identifiers and wrote as
 // many bytes as the program.
@@ -149,12 +149,23 @@ QString businessIdDigits(const QString& company) {
     return digits;
 }
 
-// One series held for the file: its largest number read once, then each number stored.
+// One series held for the file, opened as the file begins: its largest number read once,
+// then each number stored.
 struct Series {
-    sqlite3_stmt* max;
-    sqlite3_stmt* insert;
-    qint64 start;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* max = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    qint64 start = 0;
     qint64 last = -1;
+    void open(const QString& file, const char* table, qint64 first) {
+        h = bench::rawOpen(file);
+        max = bench::prepare(h, QStringLiteral("SELECT max(%1) FROM %1").arg(QLatin1String(table)).toUtf8().constData());
+        insert = bench::prepare(
+            h, QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(QLatin1String(table)).toUtf8().constData());
+        start = first;
+        last = -1;
+        bench::exec(h, "BEGIN IMMEDIATE");
+    }
     qint64 draw() {
         if (last < 0) {
             sqlite3_step(max);
@@ -169,28 +180,32 @@ struct Series {
         sqlite3_reset(insert);
         return last;
     }
+    void commit() {
+        bench::exec(h, "COMMIT");
+        sqlite3_finalize(max);
+        sqlite3_finalize(insert);
+        sqlite3_close(h);
+    }
 };
 
 void payment_file_floor(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString company = folder("pohja");
-    sqlite3* msg = bench::rawOpen(company + QStringLiteral("sepamsg.oma"));
-    sqlite3* pmt = bench::rawOpen(company + QStringLiteral("sepapmt.oma"));
-    bench::exec(msg, "CREATE TABLE IF NOT EXISTS MsgId (MsgId LONG)");
-    bench::exec(msg, "CREATE UNIQUE INDEX IF NOT EXISTS MsgIdAvain ON MsgId (MsgId)");
-    bench::exec(pmt, "CREATE TABLE IF NOT EXISTS PmtInfId (PmtInfId LONG)");
-    bench::exec(pmt, "CREATE UNIQUE INDEX IF NOT EXISTS PmtInfIdAvain ON PmtInfId (PmtInfId)");
-    Series msgSeries{bench::prepare(msg, "SELECT max(MsgId) FROM MsgId"),
-                     bench::prepare(msg, "INSERT INTO MsgId (MsgId) VALUES (?)"), 10000000};
-    Series pmtSeries{bench::prepare(pmt, "SELECT max(PmtInfId) FROM PmtInfId"),
-                     bench::prepare(pmt, "INSERT INTO PmtInfId (PmtInfId) VALUES (?)"), 11000000};
+    const QString msgFile = company + QStringLiteral("sepamsg.oma");
+    const QString pmtFile = company + QStringLiteral("sepapmt.oma");
+    for (const auto& [file, table] : {std::pair{msgFile, "MsgId"}, std::pair{pmtFile, "PmtInfId"}}) {
+        sqlite3* h = bench::rawOpen(file);
+        bench::exec(h, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%1 LONG)").arg(QLatin1String(table)));
+        bench::exec(h, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1Avain ON %1 (%1)").arg(QLatin1String(table)));
+        sqlite3_close(h);
+    }
+    Series msgSeries, pmtSeries;
     const QString target = company + QStringLiteral("maksut.xml");
     const QString partial = company + QStringLiteral(".maksut.xml.kesken");
     qint64 drawn = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         drawn = 0;
-        msgSeries.last = pmtSeries.last = -1;
         const QString digits = businessIdDigits(company);
         const QString prefix =
             QStringLiteral("1-") + digits + u'-' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + u'-';
@@ -219,8 +234,8 @@ void payment_file_floor(benchmark::State& state) {
             text += u'>';
             line(text);
         };
-        bench::exec(msg, "BEGIN IMMEDIATE");
-        bench::exec(pmt, "BEGIN IMMEDIATE");
+        msgSeries.open(msgFile, "MsgId", 10000000);
+        pmtSeries.open(pmtFile, "PmtInfId", 11000000);
         lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
                "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -269,8 +284,8 @@ void payment_file_floor(benchmark::State& state) {
             lines({"</RmtInf>", "</CdtTrfTxInf>"});
         }
         lines({"</PmtInf>", "</pain.001.001.02>", "</Document>"});
-        bench::exec(pmt, "COMMIT");
-        bench::exec(msg, "COMMIT");
+        pmtSeries.commit();
+        msgSeries.commit();
         QFile file(partial);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size()) {
             std::fprintf(stderr, "%s not written\n", qPrintable(partial));
@@ -280,12 +295,6 @@ void payment_file_floor(benchmark::State& state) {
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData());
         bytes = out.size();
     }
-    sqlite3_finalize(msgSeries.max);
-    sqlite3_finalize(msgSeries.insert);
-    sqlite3_finalize(pmtSeries.max);
-    sqlite3_finalize(pmtSeries.insert);
-    sqlite3_close(pmt);
-    sqlite3_close(msg);
     if (g_projectDrawn.count(n) && g_projectDrawn[n] != drawn)
         state.SkipWithError("the floor drew another count of identifiers than the program");
     if (g_projectBytes.count(n) && g_projectBytes[n] != bytes)
