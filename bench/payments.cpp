@@ -5,8 +5,8 @@
 // the company's settings file, draws the same identifiers from the same series files
 // through the SQLite C API, each series file opened for the file and written in one
 // transaction (the largest number read once, as the lock is held), builds the same lines (values escaped, letters made plain,
-// texts cut to the format's lengths) and writes them to a file beside the name, renamed
-// into place as the program does. It checks that it drew as many identifiers and wrote as
+// texts cut to the format's lengths) and writes them as they are built to a file beside
+// the name, renamed into place as the program does. It checks that it drew as many identifiers and wrote as
 // many bytes as the program.
 //
 // Run by hand on a Release build: build-rel/bench/payments [--benchmark_filter=...]
@@ -210,17 +210,35 @@ void payment_file_floor(benchmark::State& state) {
         const QString prefix =
             QStringLiteral("1-") + digits + u'-' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + u'-';
         const QString date = QDate::fromString(kPvm, QStringLiteral("d.M.yyyy")).toString(QStringLiteral("yyyy-MM-dd"));
+        // The file is written as it is built, through a buffer of 64 kB.
+        QFile file(partial);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "%s not made\n", qPrintable(partial));
+            std::exit(1);
+        }
+        bytes = 0;
         QByteArray out;
+        out.reserve(65536 + 4096);
+        auto spill = [&] {
+            if (file.write(out) != out.size()) {
+                std::fprintf(stderr, "%s not written\n", qPrintable(partial));
+                std::exit(1);
+            }
+            bytes += out.size();
+            out.resize(0);
+        };
         QString text;
         auto line = [&](const QString& s) {
             out += s.toUtf8();
             out += "\r\n";
+            if (out.size() >= 65536) spill();
         };
         auto lines = [&](std::initializer_list<const char*> tags) {
             for (const char* t : tags) {
                 out += t;
                 out += "\r\n";
             }
+            if (out.size() >= 65536) spill();
         };
         // "<tag>" + the value as the file holds it + "</tag>".
         auto element = [&](const char* tag, const QString& value, int most = -1, bool plain = false) {
@@ -286,14 +304,9 @@ void payment_file_floor(benchmark::State& state) {
         lines({"</PmtInf>", "</pain.001.001.02>", "</Document>"});
         pmtSeries.commit();
         msgSeries.commit();
-        QFile file(partial);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size()) {
-            std::fprintf(stderr, "%s not written\n", qPrintable(partial));
-            std::exit(1);
-        }
+        spill();
         file.close();
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData());
-        bytes = out.size();
     }
     if (g_projectDrawn.count(n) && g_projectDrawn[n] != drawn)
         state.SkipWithError("the floor drew another count of identifiers than the program");
