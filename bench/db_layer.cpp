@@ -185,7 +185,9 @@ void order_by_nordic_raw(benchmark::State& state)
     sqlite3* h = rawOpen();
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike", -1, &st, nullptr);
+        // In the Finnish order, as the layer sorts texts: the raw connection has the same
+        // NORDIC collation registered (bench::rawOpen).
+        sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike COLLATE NORDIC", -1, &st, nullptr);
         qsizetype chars = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0)).size();
