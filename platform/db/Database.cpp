@@ -503,6 +503,23 @@ bool Database::hasIndex(const QString& name) const
     return st.step();
 }
 
+bool Database::hasIndex(const QString& table, const QString& name) const
+{
+    // CREATE INDEX of the classic dialect keeps the index as "table.name" (index names
+    // belong to their table there, to the file in SQLite); another tool keeps "name". The
+    // file's few indexes in one statement, names compared as the layer compares them.
+    Stmt st(*impl()->conn, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
+    while (st.step()) {
+        const QString owner = st.text(0);
+        if (owner.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString index = st.text(1);
+        if (index.compare(name, Qt::CaseInsensitive) == 0 || index.compare(owner + QLatin1Char('.') + name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // `work` in one transaction of the connection, rolled back when it throws.

@@ -213,6 +213,9 @@ public:
 
     // True when the file has an index of that name (compared without regard to case).
     bool hasIndex(const QString& name) const;
+    // True when the table has an index of that name, as CREATE INDEX name ON table made it
+    // (names compared without regard to case).
+    bool hasIndex(const QString& table, const QString& name) const;
 
     // True when the table has a record whose field equals `key` as the criterion
     // "field = 'key'" of a find compares (Finnish order, case ignored), looked up through

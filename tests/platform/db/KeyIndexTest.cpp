@@ -171,6 +171,19 @@ TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
     EXPECT_EQ(walk(suodatettu.OpenRecordset(), "Numero"), QStringList({"1003", "1002"}));
 }
 
+TEST(DbKeyIndex, AnIndexIsFoundByItsTableAndTheNameItWasMadeWith) {
+    ScratchDb s;
+    s.d.Execute("CREATE INDEX Nro ON Asiakkaat (Numero)");
+    ASSERT_EQ(sqlite3_exec(s.d.handle(), "CREATE INDEX Toinen ON Asiakkaat (Nimi)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    s.d.Execute("CREATE TABLE Muut (Numero TEXT(10))");
+    EXPECT_TRUE(s.d.hasIndex("asiakkaat", "NRO"));
+    EXPECT_TRUE(s.d.hasIndex("Asiakkaat", "Toinen"));
+    EXPECT_FALSE(s.d.hasIndex("Muut", "Nro"));
+    EXPECT_FALSE(s.d.hasIndex("Asiakkaat", "Numero"));
+    EXPECT_FALSE(s.d.hasIndex("Puuttuu", "Nro"));
+}
+
 TEST(DbKeyIndex, RecordsOfOneKeyAreAnUpdatableDynasetOfThatKeyAlone) {
     ScratchDb s;
     ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
