@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <array>
+
 namespace SEPA {
 namespace {
 
@@ -209,16 +211,26 @@ QString sepa_IlmanSkandeja(const QString& teksti) {
         {u"ñ", u"n"},    {u"ÁÀÂ", u"A"},  {u"ÉÈËÊ", u"E"}, {u"ÏÍÌÎ", u"I"},       {u"ÓÒÕÔ", u"O"},
         {u"ÜÚÙÛ", u"U"}, {u"ÝŸ", u"Y"},   {u"Ñ", u"N"},    {u"´`¨~^", u"&apos;"},
     };
+    // The first row that holds a character gives its replacement.
+    const auto rivista = [](char16_t c) -> const char16_t* {
+        for (const auto& rivi : taulu)
+            if (QStringView(rivi.kirjaimet).contains(QChar(c))) return rivi.korvaus;
+        return nullptr;
+    };
+    // The same for the Latin letters, looked up once: payment files pass every name and
+    // message through here, character by character.
+    constexpr char16_t kLatinalaiset = 0x180;
+    static const auto korvaukset = [&] {
+        std::array<const char16_t*, kLatinalaiset> k{};
+        for (char16_t c = 0; c < kLatinalaiset; ++c)
+            k[c] = rivista(c);
+        return k;
+    }();
     QString tulos;
     tulos.reserve(teksti.size());
     for (const QChar c : teksti) {
-        const char16_t* korvaus = nullptr;
-        for (const auto& rivi : taulu) {
-            if (QStringView(rivi.kirjaimet).contains(c)) {
-                korvaus = rivi.korvaus;
-                break;
-            }
-        }
+        const char16_t u = c.unicode();
+        const char16_t* korvaus = u < kLatinalaiset ? korvaukset[u] : rivista(u);
         if (korvaus)
             tulos += QStringView(korvaus);
         else

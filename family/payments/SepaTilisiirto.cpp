@@ -54,10 +54,19 @@ void rivi(rt::FileNum f, const QString& teksti) {
     rt::Print(f, teksti);
 }
 
-// "<Tag>" + value + "</Tag>" on one line.
+// "<Tag>" + value + "</Tag>" on one line, built in one piece.
 void elementti(rt::FileNum f, const char* tagi, const QString& arvo) {
-    const QString t = QString::fromLatin1(tagi);
-    rivi(f, QLatin1Char('<') + t + QLatin1Char('>') + arvo + QStringLiteral("</") + t + QLatin1Char('>'));
+    const QLatin1String t(tagi);
+    QString r;
+    r.reserve(2 * t.size() + arvo.size() + 5);
+    r += QLatin1Char('<');
+    r += t;
+    r += QLatin1Char('>');
+    r += arvo;
+    r += QLatin1String("</");
+    r += t;
+    r += QLatin1Char('>');
+    rivi(f, r);
 }
 
 void rivit(rt::FileNum f, std::initializer_list<const char*> tagit) {

@@ -38,9 +38,14 @@ db::Database avaaTaiLuo(const QString& polku) {
 // one transaction (BEGIN IMMEDIATE) until the file is done.
 struct Istunto {
     QList<std::pair<QString, db::Database>> kannat;
-    // The last number drawn of each series (file and table): while the session holds the
-    // series' write lock no one else can draw, so the next one follows from memory.
-    QHash<QString, qint64> viimeiset;
+    // Each series drawn from (file and table): while the session holds the series' write
+    // lock no one else can draw, so the next number follows from the last one drawn.
+    struct Sarja {
+        db::Database kanta;
+        QString lisays; // the statement that stores a number
+        qint64 viimeinen = 0;
+    };
+    QHash<QString, Sarja> sarjat;
     db::Database& kanta(const QString& polku) {
         for (auto& [p, d] : kannat)
             if (p == polku) return d;
@@ -60,14 +65,18 @@ Istunto* g_istunto = nullptr;
 // transaction.
 qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
     const bool pidetty = g_istunto != nullptr;
-    db::Database d = pidetty ? g_istunto->kanta(polku) : avaaTaiLuo(polku);
-    const QString sarja = polku + QLatin1Char('|') + taulu;
-    if (pidetty && g_istunto->viimeiset.contains(sarja)) {
-        const qint64 seuraava = g_istunto->viimeiset.value(sarja) + 1;
-        d.executeWith(QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu), {seuraava});
-        g_istunto->viimeiset.insert(sarja, seuraava);
-        return seuraava;
+    const QString sarja = pidetty ? polku + QLatin1Char('|') + taulu : QString();
+    if (pidetty) {
+        const auto s = g_istunto->sarjat.find(sarja);
+        if (s != g_istunto->sarjat.end()) {
+            const qint64 seuraava = s->viimeinen + 1;
+            s->kanta.executeWith(s->lisays, {seuraava});
+            s->viimeinen = seuraava;
+            return seuraava;
+        }
     }
+    db::Database d = pidetty ? g_istunto->kanta(polku) : avaaTaiLuo(polku);
+    const QString lisays = QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu);
     qint64 n = 0;
     try {
         d.immediateTransaction([&] {
@@ -81,14 +90,14 @@ qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
             const QVariant suurin = rs.Fields(0).Value();
             rs.Close();
             n = suurin.isNull() ? alku : std::llround(EuroBasYhteinen::fe_yleisvalNull(suurin));
-            d.executeWith(QStringLiteral("INSERT INTO [%1] (%1) VALUES (?)").arg(taulu), {n + 1});
+            d.executeWith(lisays, {n + 1});
         });
     } catch (...) {
         if (!pidetty) d.Close();
         throw;
     }
     if (pidetty)
-        g_istunto->viimeiset.insert(sarja, n + 1);
+        g_istunto->sarjat.insert(sarja, {d, lisays, n + 1});
     else
         d.Close();
     return n + 1;
@@ -109,8 +118,18 @@ QString ytunnuksenNumerot() {
     return numerot;
 }
 
+// Today as yyyymmdd. A payment file draws an identifier per payment: the local date comes
+// from the runtime's clock, which works out the local time once a second (each working
+// out reads the time zone file), and its text is made once a day.
 QString paiva() {
-    return rt::Date().toString(QStringLiteral("yyyyMMdd"));
+    thread_local QDate tehty;
+    thread_local QString teksti;
+    const QDate tanaan = rt::Now().date();
+    if (tanaan != tehty) {
+        teksti = tanaan.toString(QStringLiteral("yyyyMMdd"));
+        tehty = tanaan;
+    }
+    return teksti;
 }
 
 QString maksutiedostonTunniste(const QString& tiedosto, const QString& taulu, qint64 alkuXE, qint64 alkuXD,

@@ -723,7 +723,12 @@ qint64 Seek(FileNum n) {
 }
 
 void Print(FileNum n, const QString& text) {
-    put(writer(n), text + QStringLiteral("\r\n"));
+    OpenFile& f = writer(n);
+    // CR LF are the same two bytes in every code page: added to the encoded line instead
+    // of to a copy of the text.
+    QByteArray bytes = encode(text, f.cp);
+    bytes.append("\r\n", 2);
+    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
 }
 
 void PrintPart(FileNum n, const QString& text) {
