@@ -212,13 +212,17 @@ Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit) {
                     luku(rivit, QStringLiteral("TulliEur")) != 0 ||
                     luku(rivit, QStringLiteral("MuutKulutEur")) != 0;
     }
+    return hintaperusteetIkkunasta(kulut);
+}
+
+Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut) {
     auto solu = [](const Otsikkotaulu& t, int r, int s) {
         return t.riveja() > r && t.sarakkeita() > s ? EuroBasYht2::fe_yleisval(teksti(t(r, s))) : 0.0;
     };
     auto* w = Tilausikkunat::ostotilaus();
     const double kurssi =
         w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
-    return hintaperusteet(kulut, solu(gOsSummat, 0, 1), solu(gRahti, 3, 2), kurssi);
+    return hintaperusteet(rivikohtaisetKulut, solu(gOsSummat, 0, 1), solu(gRahti, 3, 2), kurssi);
 }
 
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,

@@ -112,7 +112,7 @@ void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
     });
 }
 
-Rivit laskeTyorivit(const Puoli& p) {
+void laskeTyorivit(const Puoli& p) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
@@ -127,7 +127,6 @@ Rivit laskeTyorivit(const Puoli& p) {
         }
         rs.Close();
     });
-    return lueTyorivit(p.osto);
 }
 
 bool tyhjiaMaaria(const Rivit& rivit) {
@@ -179,10 +178,10 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
     return false;
 }
 
-Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit)
+Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit, Rivit rivit)
     : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti), m_alennus(gAlennusPros),
       m_alennusSummana(Tilausikkunat::gAlennusSummana), m_alennusSumma(Tilausikkunat::gAlennusSumma),
-      m_tunniste(gAvattuTunniste), m_rivit(lueTyorivit(p.osto)) {
+      m_tunniste(gAvattuTunniste), m_rivit(std::move(rivit)) {
     for (forms::Panel3D* pnl : paneelit)
         m_paneelit.append({pnl, pnl->Caption()});
 }
@@ -303,7 +302,8 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     // rows, so the rests are neither written there nor computed.
     if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
     kirjoitaTyorivit(p, jaljella);
-    jaljella = laskeTyorivit(p);
+    laskeTyorivit(p);
+    jaljella = lueTyorivit(p.osto);
 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
@@ -415,7 +415,8 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
     kirjoitaTyorivit(p, lahete);
-    lahete = laskeTyorivit(p);
+    laskeTyorivit(p);
+    lahete = lueTyorivit(p.osto);
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -486,15 +487,18 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
 
 // One run of the dispatch or the cash sale after its question: stock, back order and the
 // rewrite as one transaction; on success the window shows the result, on failure the
-// document as it was. True when it went through.
-bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
+// document as it was (`alku`: the working rows as they were read). True when it went
+// through.
+bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
     const Puoli p = myyntipuoli(w);
     // The dispatch keeps a timing trace of its steps; the cash sale does not.
     auto jalki = [kateinen](const QString& paikka) {
         if (!kateinen) EuroBasYht2::fe_DebugAjastin(1, paikka);
     };
-    Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
-                        &w.pnlLoppusumma});
+    Ikkunatila tila(p,
+                    {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
+                     &w.pnlLoppusumma},
+                    std::move(alku));
     QString laheteNumero;
     const bool ok = ajaKokonaan(
         p, tila, toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
@@ -573,11 +577,12 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta alkaa"));
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat alkaa"));
         Rivit rivit = lueTyorivit(false);
+        const Rivit alku = rivit;
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat päättyi"));
         if (!maaratKunnossa(false, rivit, gLahetetyksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         // A failed run puts the document back and lets the user try again.
-        if (!aja(w, rivit, false)) gLahetetyksiPainettu = 0;
+        if (!aja(w, rivit, false, alku)) gLahetetyksiPainettu = 0;
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::fe_DebugAjastin(4, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta päättyi"));
     } catch (...) {
@@ -600,6 +605,7 @@ void KirjaaKateismyyntiLahetetyksiVarastosta(frmMyyntitilaus& w) {
         if (w.optMyyntitilaus.Value()) {
             Kirjataan kirjataan;
             Rivit rivit = lueTyorivit(false);
+            const Rivit alku = rivit;
             for (int i = 0; i < rivit.rivit.size(); ++i)
                 rivit.arvo(i, QStringLiteral("Toimitettu kpl")) = rivit.arvo(i, QStringLiteral("Määrä"));
             if (!jotainToimitettu(rivit)) {
@@ -609,7 +615,7 @@ void KirjaaKateismyyntiLahetetyksiVarastosta(frmMyyntitilaus& w) {
                 return;
             }
             forms::setMousePointer(forms::vbHourglass);
-            if (!aja(w, rivit, true)) {
+            if (!aja(w, rivit, true, alku)) {
                 forms::setMousePointer(forms::vbDefault);
                 return;
             }

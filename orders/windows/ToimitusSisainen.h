@@ -54,8 +54,8 @@ Rivit lueTyorivit(bool osto);
 // rebinds the window's data control.
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit);
 // Every working row's amounts recomputed for its quantity (without the totals); the
-// purchase rows also get their euro costs. Returns the rows as recomputed.
-Rivit laskeTyorivit(const Puoli& p);
+// purchase rows also get their euro costs.
+void laskeTyorivit(const Puoli& p);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
@@ -72,7 +72,8 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri);
 // put back by palauta() after a failed run.
 class Ikkunatila {
   public:
-    explicit Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit);
+    // `rivit`: the working rows as they stand, read by the caller.
+    Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit, Rivit rivit);
     void palauta();
 
   private:
