@@ -45,6 +45,7 @@
 #include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -155,6 +156,8 @@ template <class W> QString typeAndSave(W& w, const QString& a, const QString& b)
 }
 
 QString g_purchaseBase, g_salesBase;
+// The delivery note begins with a text row naming the order (an option of the sales window).
+bool g_noteNamesOrder = false;
 
 // A copy of the stored order `base` with its rows repeated to `rows`, under a new number.
 QString copyOrder(bool purchase, const QString& base, int rows) {
@@ -287,7 +290,7 @@ int count(const QString& file, const char* sql, const QString& key = QString()) 
 // What the program wrote for the order `number`, counted as the floor counts its own: the
 // window's working rows, the stored rows, the delivery note's rows and the log rows posted
 // (the log held `logged` rows before).
-void checkPosted(benchmark::State& state, bool purchase, const QString& number, int workingRows, int logged) {
+bool checkPosted(benchmark::State& state, bool purchase, const QString& number, int workingRows, int logged) {
     const int rows = int(state.range(0));
     const int stored = count(Globaalit::gdbkvx,
                              purchase ? "SELECT count(*) FROM Ostotilausrivit WHERE Tunniste = ?1"
@@ -295,8 +298,14 @@ void checkPosted(benchmark::State& state, bool purchase, const QString& number, 
                              number);
     const int noted = purchase ? 0 : count(Globaalit::gdbkvx, "SELECT count(*) FROM \"Läheterivit\" WHERE Laskunnumero = ?1", number);
     const int posted = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset") - logged;
-    if (workingRows != rows || stored != rows || noted != (purchase ? 0 : rows) || posted != rows)
-        state.SkipWithError("the program wrote or posted another count of rows than the order has");
+    const int textRow = purchase || !g_noteNamesOrder ? 0 : 1;
+    if (workingRows == rows + textRow && stored == rows && noted == (purchase ? 0 : rows + textRow) && posted == rows)
+        return true;
+    const std::string why = QStringLiteral("the program wrote or posted another count of rows than the order's %1: "
+                                           "%2 working, %3 stored, %4 on the note, %5 posted")
+                                .arg(rows).arg(workingRows).arg(stored).arg(noted).arg(posted).toStdString();
+    state.SkipWithError(why.c_str());
+    return false;
 }
 
 void arrival_project(benchmark::State& state) {
@@ -312,8 +321,11 @@ void arrival_project(benchmark::State& state) {
         play([&] { h->click(w.cmdKirjaaSaapuneeksi); });
         state.PauseTiming();
         if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) state.SkipWithError("nothing arrived");
-        checkPosted(state, true, n, w.datTuoterivit.Recordset().RecordCount(), logged);
+        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) {
+            state.SkipWithError("nothing arrived");
+            break;
+        }
+        if (!checkPosted(state, true, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
         state.ResumeTiming();
     }
 }
@@ -678,6 +690,16 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
         sqlite3_reset(st);
         return muutos;
     };
+    // The note's text row naming the order, before every other row: quantity 0, every
+    // number 0, no product.
+    std::vector<Arvo> teksti;
+    if (!purchase && g_noteNamesOrder) {
+        teksti.resize(rivit.empty() ? size_t(nimet.size()) : rivit.front().size());
+        for (size_t w = 0; w < teksti.size(); ++w)
+            if (s[int(w) + Syotto::kOhitetutSarakkeet].second.contains("DOUBLE")) teksti[w] = Arvo::of(0.0);
+        teksti[sarake("Nimike")] = Arvo::of("Tilausnumero " + number);
+        k.lahetteella += kirjoita(lahete, int(ls.size()), laheteNumero, teksti, today, 0);
+    }
     for (size_t i = 0; i < rivit.size(); ++i) {
         std::vector<Arvo> r = rivit[i];
         if (cKeski >= 0) r[size_t(cKeski)] = Arvo::of(keskihinnat[i]);
@@ -752,6 +774,24 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
+        if (!teksti.empty()) {
+            // The text row first: a row id below the others'.
+            QByteArray arvot;
+            for (int j = 0; j < nimet.size(); ++j)
+                arvot += ", ?" + QByteArray::number(j + 2);
+            st = bench::prepare(c, ("INSERT INTO " + kTyo + " (rowid, " + [&] {
+                                       QByteArray l;
+                                       for (int j = 0; j < nimet.size(); ++j)
+                                           l += (j ? ", " : "") + lainaa(nimet[j]);
+                                       return l;
+                                   }() + ") VALUES (?1" + arvot + ")").constData());
+            sqlite3_bind_int64(st, 1, (rowids.empty() ? 1 : rowids.front()) - 1);
+            for (int j = 0; j < nimet.size(); ++j)
+                sido(st, j + 2, teksti[size_t(j)]);
+            sqlite3_step(st);
+            k.tyoriveja += sqlite3_changes(c);
+            sqlite3_finalize(st);
+        }
         bench::exec(c, "COMMIT");
     }
     sqlite3_close(c);
@@ -768,9 +808,12 @@ void postingFloor(benchmark::State& state, bool purchase) {
         state.ResumeTiming();
         const Laskuri k = postingFloorRun(tyo, purchase, n);
         state.PauseTiming();
-        if (k.luettu != rows || k.tyoriveja != rows || k.tallennettu != rows || k.kirjattu != rows ||
-            k.lahetteella != (purchase ? 0 : rows))
+        const int textRow = purchase || !g_noteNamesOrder ? 0 : 1;
+        if (k.luettu != rows || k.tyoriveja != rows + textRow || k.tallennettu != rows || k.kirjattu != rows ||
+            k.lahetteella != (purchase ? 0 : rows + textRow)) {
             state.SkipWithError("the floor read, wrote or posted another count of rows than the order has");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -794,8 +837,11 @@ void dispatch_project(benchmark::State& state) {
         play([&] { h->click(w.cmdKirjaaLahetetyksi); });
         state.PauseTiming();
         if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) state.SkipWithError("nothing was dispatched");
-        checkPosted(state, false, n, w.datTuoterivit.Recordset().RecordCount(), logged);
+        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) {
+            state.SkipWithError("nothing was dispatched");
+            break;
+        }
+        if (!checkPosted(state, false, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
         play([&] { h->pick(w.mnuTiedostoTyhjennaLasku); });
         h->clearModalHandlers();
         state.ResumeTiming();
@@ -978,6 +1024,7 @@ int main(int argc, char** argv) {
         g_salesBase = typeAndSave(w, QStringLiteral("A"), QStringLiteral("B"));
     }
     preparePrinting(1000);
+    g_noteNamesOrder = Tilausoptiot::lahetteeseenTilausnumero();
     if (!g_failure.isEmpty() || g_printed.empty() || g_batch.empty()) {
         std::fprintf(stderr, "setting up failed: %s\n", qPrintable(g_failure));
         return 1;
