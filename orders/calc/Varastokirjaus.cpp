@@ -21,7 +21,9 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Tallennusapu;
 
@@ -500,9 +502,12 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
         const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
         const auto [numero, paivays] = ikkunanViite(true);
         Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
-        QVector<std::pair<db::Bookmark, double>> hinnat;
+        // Per row in the stored order, the price it entered stock at (none: not posted).
+        QVector<std::optional<double>> hinnat;
         k.aja([&] {
+            hinnat.clear();
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+                hinnat.append(std::nullopt);
                 const QString tuote = rivit["Tuotenumero"].text();
                 if (tuote.isEmpty()) continue;
                 const double T = luku(rivit, QStringLiteral("Toimitettu kpl"));
@@ -520,20 +525,24 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
                         T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
                     t[kVarastossa] = summa(S, T);
                 });
-                if (loytyi && T != 0) hinnat.append({rivit.getBookmark(), P});
+                if (loytyi && T != 0) hinnat.back() = P;
             }
         });
         // Once the stock is posted: the price at which each row entered stock, saved with
-        // the rows right after, all in one transaction.
-        if (!hinnat.isEmpty()) {
+        // the rows right after, all in one transaction. The price column alone is walked in
+        // the same stored order, so that an edit carries that one field and no other.
+        if (std::any_of(hinnat.cbegin(), hinnat.cend(), [](const auto& P) { return P.has_value(); })) {
             rivikanta.BeginTrans();
             try {
-                for (const auto& [kirjanmerkki, P] : hinnat) {
-                    rivit.setBookmark(kirjanmerkki);
-                    rivit.Edit();
-                    rivit["todellinen netto-a-hinta"] = P;
-                    rivit.Update();
+                db::Recordset hinta = rivikanta.OpenRecordset(
+                    QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"), db::dbOpenDynaset);
+                for (int i = 0; !hinta.Eof() && i < hinnat.size(); hinta.MoveNext(), ++i) {
+                    if (!hinnat[i]) continue;
+                    hinta.Edit();
+                    hinta[0] = *hinnat[i];
+                    hinta.Update();
                 }
+                hinta.Close();
             } catch (...) {
                 rivikanta.Rollback();
                 throw;

@@ -64,7 +64,8 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
     }
     kirjoitaTyorivit(p, rivit);
-    laskeTyorivit(p);
+    // The costs of every row are allocated by the totals right after.
+    laskeTyorivit(p, false);
     Syotto::LaskeSummatOsTi();
     (*p.ots)(0, 1) = alkuperainen;
 

@@ -112,13 +112,13 @@ void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
     });
 }
 
-void laskeTyorivit(const Puoli& p) {
+void laskeTyorivit(const Puoli& p, bool kulut) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext())
             Syotto::laskeRiviEteenpain(rs, 0, asetukset);
-        if (p.osto) {
+        if (p.osto && kulut) {
             auto* w = Tilausikkunat::ostotilaus();
             const double kurssi =
                 w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;

@@ -54,8 +54,9 @@ Rivit lueTyorivit(bool osto);
 // rebinds the window's data control.
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit);
 // Every working row's amounts recomputed for its quantity (without the totals); the
-// purchase rows also get their euro costs.
-void laskeTyorivit(const Puoli& p);
+// purchase rows also get their euro costs unless `kulut` is false (the caller allocates
+// them right after, with the totals).
+void laskeTyorivit(const Puoli& p, bool kulut = true);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
