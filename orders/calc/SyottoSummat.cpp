@@ -259,8 +259,8 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
             const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
             const double yhteensaEur = KaksDes(yhteensaVal * k);
             const std::pair<const char*, double> kulut[] = {
-                {"RahtiVal", rahtiVal}, {"TulliVal", tulliVal},       {"MuutKulutVal", muutVal},
-                {"RahtiEur", rahti},    {"TulliEur", tulli},          {"MuutKulutEur", muut},
+                {"RahtiVal", rahtiVal},       {"TulliVal", tulliVal},      {"MuutKulutVal", muutVal},
+                {"RahtiEur", rahti},          {"TulliEur", tulli},         {"MuutKulutEur", muut},
                 {"YhteensäVal", yhteensaVal}, {"YhteensäEur", yhteensaEur}};
             // A row that already holds these very amounts (a stored order opened again, the
             // costs computed a second time) is left as it is.

@@ -535,7 +535,8 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
             rivikanta.BeginTrans();
             try {
                 db::Recordset hinta = rivikanta.OpenRecordset(
-                    QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"), db::dbOpenDynaset);
+                    QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"),
+                    db::dbOpenDynaset);
                 for (int i = 0; !hinta.Eof() && i < hinnat.size(); hinta.MoveNext(), ++i) {
                     if (!hinnat[i]) continue;
                     hinta.Edit();
@@ -561,7 +562,8 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
 void KeskihintaanLisaaUudetRivit() {
     auto* w = Tilausikkunat::ostotilaus();
     if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
-    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"), QStringLiteral("KeskihintaanLisaaUudetRivit"));
+    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"),
+                    QStringLiteral("KeskihintaanLisaaUudetRivit"));
 }
 
 void KirjaaSaapuneetVarastoon() {

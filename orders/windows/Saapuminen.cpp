@@ -73,13 +73,15 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         rivit = lueTyorivit(true);
         bool kulut = false;
         for (int i = 0; i < rivit.rivit.size() && !kulut; ++i)
-            kulut = rivit.luku(i, QStringLiteral("RahtiEur")) != 0 || rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
+            kulut = rivit.luku(i, QStringLiteral("RahtiEur")) != 0 ||
+                    rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("MuutKulutEur")) != 0;
         const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(kulut);
         Ostotilaus::KirjaaSaapuneetVarastoon();
 
         const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
-        db::Recordset kohde = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
+        db::Recordset kohde =
+            kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset, db::dbAppendOnly);
         const QVariant alku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
                                   p.puolue};
         for (int i = 0; i < rivit.rivit.size(); ++i) {

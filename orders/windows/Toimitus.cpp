@@ -29,8 +29,8 @@
 #include "platform/runtime/Strings.h"
 #include "registers/Varastonmuutosloki.h"
 
-#include <algorithm>
 #include <QDate>
+#include <algorithm>
 
 using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
@@ -101,7 +101,7 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
-        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
         for (const QVector<QVariant>& rivi : rivit.rivit) {
             rs.AddNew();
             for (int i = 0; i < rivi.size(); ++i)
@@ -305,7 +305,7 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     laskeTyorivit(p);
     jaljella = lueTyorivit(p.osto);
 
-    db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+    db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
     int jarjestys = 0;
     double brutto = 0;
@@ -383,7 +383,8 @@ double keskihinta(db::Database& kanta, const QString& tuote) {
     if (tuote.trimmed().isEmpty()) return 0;
     // Found through the product number's key index with one prepared statement per run.
     db::Recordset rs = kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuote);
-    const double k = rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
+    const double k =
+        rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
     rs.Close();
     return k;
 }
@@ -439,8 +440,11 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     }
 
     const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
-    db::Recordset myynti = kanta.OpenRecordset(QStringLiteral("Myyntitilausrivit"), db::dbOpenDynaset);
-    db::Recordset noot = kanta.OpenRecordset(QStringLiteral("Läheterivit"), db::dbOpenDynaset);
+    // Rows are only added to both: neither reads the tables' row ids.
+    db::Recordset myynti =
+        kanta.OpenRecordset(QStringLiteral("Myyntitilausrivit"), db::dbOpenDynaset, db::dbAppendOnly);
+    db::Recordset noot =
+        kanta.OpenRecordset(QStringLiteral("Läheterivit"), db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant tilausAlku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
                                     p.puolue};
     const QVariant noottiAlku[5] = {Myyntitilaus::gIstunto, laheteNumero, alkuperainen, tanaan(), p.puolue};
@@ -495,10 +499,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
     auto jalki = [kateinen](const QString& paikka) {
         if (!kateinen) EuroBasYht2::fe_DebugAjastin(1, paikka);
     };
-    Ikkunatila tila(p,
-                    {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
-                     &w.pnlLoppusumma},
-                    std::move(alku));
+    Ikkunatila tila(
+        p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
+        std::move(alku));
     QString laheteNumero;
     const bool ok = ajaKokonaan(
         p, tila, toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
