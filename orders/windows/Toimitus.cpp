@@ -280,9 +280,6 @@ QString tanaan() {
 
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
                               QString& alkuperainen, const std::function<void(const QString&)>& otsikko) {
-    const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
-                                    : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
-    if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
     Tilausikkunat::Otsikkotaulu& ots = *p.ots;
     alkuperainen = rt::RTrim(Tallennusapu::teksti(ots(0, 1)));
     const QString numero = jalkitoimitusnumero(alkuperainen);
@@ -301,6 +298,11 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     // Everything delivered: no back order, and the step that follows rewrites the working
     // rows, so the rests are neither written there nor computed.
     if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
+    // The back order's identifier, drawn only when there is a back order: the draw reads
+    // the largest identifier of every stored document.
+    const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
+                                    : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+    if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
     kirjoitaTyorivit(p, jaljella);
     laskeTyorivit(p);
     jaljella = lueTyorivit(p.osto);
