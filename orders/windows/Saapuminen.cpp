@@ -63,7 +63,7 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         rivi[rivit.sarake(QStringLiteral("Määrä"))] = rivi[rivit.sarake(QStringLiteral("Toimitettu kpl"))];
         if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
     }
-    kirjoitaTyorivit(p, rivit);
+    kirjoitaTyorivit(p, rivit, false);
     // The costs of every row are allocated by the totals right after.
     laskeTyorivit(p, false);
     Syotto::LaskeSummatOsTi();
@@ -121,8 +121,10 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
                         {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
                          &w.pnlLoppusumma},
                         alku);
+        // The run writes the working rows itself (the back order's rests, then the arrived
+        // rows) before anything reads them.
         const bool ok = ajaKokonaan(
-            p, tila, rivit, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
+            p, tila, nullptr, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
             {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
                 QString alkuperainen;
                 vaihe(1007, kOs, QStringLiteral("TallennaJalkitoimitus"), [&] {

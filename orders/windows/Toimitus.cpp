@@ -82,8 +82,8 @@ Rivit lueTyorivit(bool osto) {
 
 namespace {
 // `teko` on the side's working table inside one transaction of the working database; the
-// window's data control is rebound afterwards.
-void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko) {
+// window's data control is rebound afterwards when `paivita`.
+void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko, bool paivita = true) {
     db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(p.osto));
     kanta.BeginTrans();
     try {
@@ -94,22 +94,25 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
         throw;
     }
     kanta.Close();
-    if (p.rivitData) p.rivitData->Refresh();
+    if (paivita && p.rivitData) p.rivitData->Refresh();
 }
 } // namespace
 
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
-    tyorivitapahtuma(p, [&](db::Database& kanta) {
-        kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
-        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
-        for (const QVector<QVariant>& rivi : rivit.rivit) {
-            rs.AddNew();
-            for (int i = 0; i < rivi.size(); ++i)
-                rs.Fields(i) = rivi[i];
-            rs.Update();
-        }
-        rs.Close();
-    });
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+    tyorivitapahtuma(
+        p,
+        [&](db::Database& kanta) {
+            kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
+            db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
+            for (const QVector<QVariant>& rivi : rivit.rivit) {
+                rs.AddNew();
+                for (int i = 0; i < rivi.size(); ++i)
+                    rs.Fields(i) = rivi[i];
+                rs.Update();
+            }
+            rs.Close();
+        },
+        paivita);
 }
 
 void laskeTyorivit(const Puoli& p, bool kulut) {
@@ -210,14 +213,14 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
     }
 }
 
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
     bool ok = false;
     Varastokirjaus::unohdaOdottavatViestit();
     // The parts of the split document share its discount by its percent.
     Syotto::AlennusProsentteina();
     try {
-        kirjoitaTyorivit(p, rivit);
+        if (rivit) kirjoitaTyorivit(p, *rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
         vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
         db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -303,7 +306,7 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
                                     : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
     if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
-    kirjoitaTyorivit(p, jaljella);
+    kirjoitaTyorivit(p, jaljella, false);
     laskeTyorivit(p);
     jaljella = lueTyorivit(p.osto);
 
@@ -417,7 +420,7 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
-    kirjoitaTyorivit(p, lahete);
+    kirjoitaTyorivit(p, lahete, false);
     laskeTyorivit(p);
     lahete = lueTyorivit(p.osto);
     Syotto::LaskeSummat();
@@ -505,8 +508,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
         p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
         std::move(alku));
     QString laheteNumero;
+    // The stock posting reads the delivered quantities from the working rows.
     const bool ok = ajaKokonaan(
-        p, tila, toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
+        p, tila, &toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
         {7350, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta")}, [&](db::Database& kanta) {
             if (kateinen) {
                 vaihe(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"), [&] {
