@@ -24,8 +24,10 @@
 //                    products (floor: the names alone in the Finnish order)
 //   open_company     the database part of opening a company: its tables brought up to date,
 //                    the key indexes made sure of, the stock-change log and the VAT accounts
-//                    file opened (floor: each table's columns counted, the indexes made if
-//                    missing, the two files opened and read, through the SQLite C API)
+//                    file opened (floor: under one read lock the columns of the tables the
+//                    opening checks counted and the key indexes looked up as the program
+//                    makes them, the log's index made if missing, the VAT accounts read,
+//                    through the SQLite C API)
 //
 // Every floor counts the rows it read; a count other than the program's ends the case.
 //
@@ -730,10 +732,24 @@ void open_company_project(benchmark::State& state) {
     }
 }
 
+// What the opening checks in the company file: the field counts of the tables with
+// upgrade steps (and of those whose key fields it resolves), and the key indexes by the
+// names and in the form the program makes them.
+const char* const kOpeningTables[] = {"Asiakkaat", "Tuotteet", "Myyjät", "Ostotilausrivit",
+                                      "Myyntitilausotsikot", "Myyntitilausrivit", "Ostotilausotsikot"};
+const char* const kOpeningKeys[][2] = {
+    {"Tuotteet", "Tuotenumero"},           {"Tuotteet", "Viivakoodi"},
+    {"Asiakkaat", "Numero"},               {"Myyjät", "Numero"},
+    {"Myyntitilausotsikot", "Tunniste"},   {"Myyntitilausrivit", "Tunniste"},
+    {"Ostotilausotsikot", "Tunniste"},     {"Ostotilausrivit", "Tunniste"},
+};
+
 void open_company_floor(benchmark::State& state) {
     const QString folder = openFolder() + QLatin1Char('/');
     for (auto _ : state) {
         sqlite3* h = rawOpen(folder + QStringLiteral("avaus.kvx"));
+        // The checks are reads, under one read lock.
+        exec(h, "BEGIN");
         QStringList tables;
         sqlite3_stmt* st = bench::prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'");
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -741,27 +757,46 @@ void open_company_floor(benchmark::State& state) {
         sqlite3_finalize(st);
         int columns = 0;
         sqlite3_stmt* info = bench::prepare(h, "SELECT count(*) FROM pragma_table_info(?1)");
-        for (const QString& t : tables) {
-            const QByteArray name = t.toUtf8();
-            sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        for (const char* t : kOpeningTables) {
+            sqlite3_bind_text(info, 1, t, -1, SQLITE_STATIC);
             sqlite3_step(info);
             columns += sqlite3_column_int(info, 0);
             sqlite3_reset(info);
         }
         sqlite3_finalize(info);
-        for (const char* sql : {"CREATE INDEX IF NOT EXISTS \"Tuotteet.Tuotenumero\" ON Tuotteet (Tuotenumero COLLATE NOCASE)",
-                                "CREATE INDEX IF NOT EXISTS \"Asiakkaat.Numero\" ON Asiakkaat (Numero COLLATE NOCASE)"})
-            exec(h, sql);
+        QStringList missing;
+        sqlite3_stmt* idx = bench::prepare(h, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1");
+        for (const auto& key : kOpeningKeys) {
+            const QString table = QString::fromUtf8(key[0]), field = QString::fromUtf8(key[1]);
+            const QByteArray name = QStringLiteral("korvio_key_%1_%2").arg(table, field).toUtf8();
+            const QString create = QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\" COLLATE NOCASE)")
+                                       .arg(QString::fromUtf8(name), table, field);
+            sqlite3_bind_text(idx, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(idx) != SQLITE_ROW ||
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(idx, 0))) != create)
+                missing << create;
+            sqlite3_reset(idx);
+        }
+        sqlite3_finalize(idx);
+        exec(h, "COMMIT");
         sqlite3_close(h);
         sqlite3* log = rawOpen(folder + QStringLiteral("vamuutos.log"));
         exec(log, "CREATE INDEX IF NOT EXISTS ID ON Varastonmuutokset (ID)");
         sqlite3_close(log);
         sqlite3* alv = rawOpen(folder + QStringLiteral("perusalv.oma"));
         st = bench::prepare(alv, "SELECT * FROM AlvTilit");
+        int accounts = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
-            ++columns;
+            ++accounts;
         sqlite3_finalize(st);
         sqlite3_close(alv);
+        // The company as made for the case has all its key indexes (the program would make
+        // a missing one) and its VAT accounts: a floor that found otherwise would not be
+        // checking what the program checks.
+        if (!missing.isEmpty() || accounts == 0) {
+            state.SkipWithError("the company file is not as the program left it");
+            break;
+        }
         benchmark::DoNotOptimize(columns);
     }
 }
@@ -792,6 +827,10 @@ int main(int argc, char** argv) {
     Globaalit::gFirmanPolku = openFolder() + QLatin1Char('/');
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
     Varastonmuutosloki::vml_Sulje();
+    // A company's basic settings hold its VAT rates, from which the accounts file is seeded.
+    for (const auto& [avain, kanta] : {std::pair{"KANTA1", "25,5"}, {"KANTA2", "14"}, {"KANTA3", "10"}})
+        EuroBasYht2::se_IniKirjoita(openFolder() + QStringLiteral("/perus.oma"), {}, QString::fromLatin1(avain),
+                                    QString::fromLatin1(kanta));
     ALV::alv_AlustaPerusAlv();
 
     const std::vector<bench::Case> cases = {

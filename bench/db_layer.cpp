@@ -185,7 +185,9 @@ void order_by_nordic_raw(benchmark::State& state)
     sqlite3* h = rawOpen();
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike", -1, &st, nullptr);
+        // In the Finnish order, as the layer sorts texts: the raw connection has the same
+        // NORDIC collation registered (bench::rawOpen).
+        sqlite3_prepare_v2(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike COLLATE NORDIC", -1, &st, nullptr);
         qsizetype chars = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0)).size();
@@ -193,6 +195,29 @@ void order_by_nordic_raw(benchmark::State& state)
         benchmark::DoNotOptimize(chars);
     }
     sqlite3_close(h);
+}
+
+// The floor must sort as the layer does: the two orders are compared name by name once,
+// before anything is timed.
+void checkNordicOrder()
+{
+    QStringList layer, raw;
+    {
+        db::Database d = db::OpenDatabase(g_path);
+        db::Recordset rs = d.OpenRecordset("SELECT Nimike FROM Tuotteet ORDER BY Nimike", db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            layer << rs["Nimike"].Value().toString();
+    }
+    sqlite3* h = rawOpen();
+    sqlite3_stmt* st = bench::prepare(h, "SELECT Nimike FROM Tuotteet ORDER BY Nimike COLLATE NORDIC");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        raw << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    if (layer != raw) {
+        std::fprintf(stderr, "order_by_nordic: the floor sorts otherwise than the layer\n");
+        std::exit(1);
+    }
 }
 
 // ---- GROUP BY statistic ----
@@ -303,6 +328,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     makeData();
+    checkNordicOrder();
     const std::vector<bench::Case> cases = {
         {"dynaset_walk", dynaset_walk_layer, dynaset_walk_raw, {}, 0, "2"},
         {"find_first", find_first_layer, find_first_raw, {}, 0, "2"},

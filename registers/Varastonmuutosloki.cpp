@@ -65,7 +65,7 @@ db::Database avaaTaiLuo(const QString& polku) {
     }
     try {
         // Every opening but the first finds the index there.
-        if (!kanta.hasIndex(QStringLiteral("ID")))
+        if (!kanta.hasIndex(kTaulu, QStringLiteral("ID")))
             kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
     } catch (const korvio::RuntimeError& e) {
         // Another workstation may make it at the same moment.

@@ -50,10 +50,13 @@ const Avain kAvaimet[] = {
     {u"Ostotilausrivit", u"Tunniste"},
 };
 
+QString taulunNimi(const char16_t* taulu) {
+    return taulu ? QString::fromUtf16(taulu) : Aloitus::gToimittajaTaulu;
+}
+
 void lisaaAvaimet(db::Database& kanta) {
     for (const Avain& a : kAvaimet)
-        kanta.ensureKeyIndex(a.taulu ? QString::fromUtf16(a.taulu) : Aloitus::gToimittajaTaulu,
-                             QString::fromUtf16(a.kentta));
+        kanta.ensureKeyIndex(taulunNimi(a.taulu), QString::fromUtf16(a.kentta));
 }
 
 int kenttienMaara(db::Database& kanta, const QString& taulu) {
@@ -62,6 +65,30 @@ int kenttienMaara(db::Database& kanta, const QString& taulu) {
     if (kanta.hasTable(taulu)) return kanta.getTableDefs()[taulu].Fields().Count();
     db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot, db::dbReadOnly);
     return rs.FieldCount();
+}
+
+// The usual opening: every table past its upgrade steps and every key index in place
+// (of a file that may be written). Found by reads alone under one read lock, instead of a
+// lock taken and released by each of some forty small statements; anything else goes
+// through the steps, which read again and write.
+bool ajanTasalla(db::Database& kanta) {
+    bool tasalla = true;
+    kanta.readTransaction([&] {
+        for (const Askel& askel : kAskeleet) {
+            const QString nimi = taulunNimi(askel.taulu);
+            if (!kanta.hasTable(nimi) || kenttienMaara(kanta, nimi) == askel.laukaisija) {
+                tasalla = false;
+                return;
+            }
+        }
+        if (!kanta.Updatable()) return;
+        for (const Avain& a : kAvaimet)
+            if (kanta.needsKeyIndex(taulunNimi(a.taulu), QString::fromUtf16(a.kentta))) {
+                tasalla = false;
+                return;
+            }
+    });
+    return tasalla;
 }
 
 void lisaaKentat(db::Database& kanta, const Taulu& malli, int alku, int loppu) {
@@ -109,14 +136,16 @@ void LisaaKentatTietokantaan() {
     db::Database kanta;
     try {
         kanta = db::OpenDatabase(gdbkvx);
-        for (const Askel& askel : kAskeleet) {
-            const QString nimi = askel.taulu ? QString::fromUtf16(askel.taulu) : Aloitus::gToimittajaTaulu;
-            if (kenttienMaara(kanta, nimi) != askel.laukaisija) continue;
-            lisaaKentat(kanta, yritystietokannanTaulu(nimi), askel.laukaisija, askel.jalkeen);
+        if (!ajanTasalla(kanta)) {
+            for (const Askel& askel : kAskeleet) {
+                const QString nimi = taulunNimi(askel.taulu);
+                if (kenttienMaara(kanta, nimi) != askel.laukaisija) continue;
+                lisaaKentat(kanta, yritystietokannanTaulu(nimi), askel.laukaisija, askel.jalkeen);
+            }
+            // Files made before the key indexes gain them here, once; a file opened
+            // read-only is searched without them.
+            if (kanta.Updatable()) lisaaAvaimet(kanta);
         }
-        // Files made before the key indexes gain them here, once; a file opened read-only
-        // is searched without them.
-        if (kanta.Updatable()) lisaaAvaimet(kanta);
         kanta.Close();
     } catch (...) {
         EuroBasYht2::se_Pulma(7701, QStringLiteral("KoAsTuote"), QStringLiteral("LisaaKentatTietokantaan"));

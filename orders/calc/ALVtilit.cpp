@@ -29,12 +29,21 @@ void lisaa(db::Recordset& rs, double kanta, const QString& tili) {
 // seeded in one immediate transaction that looks for it and its rows first, so that it is
 // made once and seeded once.
 void alustaTaulu(db::Database& alv) {
+    const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
+    // The usual opening finds the table with its rows (or nothing to seed it from) under a
+    // read lock, without waiting for the write lock that making or seeding it takes.
+    bool valmis = false;
+    alv.readTransaction([&] {
+        valmis = alv.hasTable(QStringLiteral("AlvTilit")) &&
+                 (alv.getTableDefs()[QStringLiteral("AlvTilit")].RecordCount() > 0 ||
+                  !EuroBasYht2::fe_OnkoTiedosto(perus));
+    });
+    if (valmis) return;
     alv.immediateTransaction([&] {
         if (!alv.hasTable(QStringLiteral("AlvTilit")))
             alv.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
         db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenDynaset);
         // An existing table is the user's: it is never seeded again.
-        const QString perus = gFirmanPolku + QStringLiteral("perus.oma");
         if (!(rs.Bof() && rs.Eof()) || !EuroBasYht2::fe_OnkoTiedosto(perus)) {
             rs.Close();
             return;

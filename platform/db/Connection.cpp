@@ -256,11 +256,16 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
             c->exclusiveHolders = 1;
     }
 
-    // Is it a database at all? Reading the schema fails with SQLITE_NOTADB if not.
+    // Is it a database at all? Reading the schema fails with SQLITE_NOTADB if not. The same
+    // read tells whether an earlier version stored the Finnish collation in the schema
+    // (most files never had it), so opening takes the file's read lock once.
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(c->h, "PRAGMA schema_version", -1, &st, nullptr);
+    bool storedCollation = false;
+    rc = sqlite3_prepare_v2(c->h, "SELECT count(*) FROM sqlite_master WHERE instr(upper(sql), 'NORDIC') > 0", -1, &st, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        storedCollation = sqlite3_column_int64(st, 0) > 0;
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW) {
         const int ext = sqlite3_extended_errcode(c->h);
@@ -271,7 +276,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
     // (some 15 MB with its indexes) in memory between the finds and walks of the windows:
     // a view in another order than the stored one reads its rows by row id, all over the
-    // file. The cache grows only as pages are read.
+    // file. The cache grows only as pages are read. (The schema is read by now, so this
+    // reads nothing of the file.)
     sqlite3_exec(c->h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
@@ -282,7 +288,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         c->workFile = true;
     }
     sql::registerFunctions(c->h);
-    if (!create && !c->readOnlyFile)
+    if (storedCollation && !create && !c->readOnlyFile)
         c->dropStoredCollation();
     registry().insert(c->path, c);
     return c;
@@ -800,11 +806,16 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& actualName)
     const bool hasChecks = createSql.contains(QLatin1String("CHECK ("));
     Stmt st(*this, QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)"));
     st.bindText(1, actualName);
+    // A table declares a handful of types over its many columns: each is read once.
+    QHash<QString, ColumnType> types;
     while (st.step()) {
         ColumnInfo c;
         c.name = st.text(0);
         c.declared = st.text(1);
-        c.type = columnTypeFromDeclared(c.declared);
+        auto known = types.constFind(c.declared);
+        if (known == types.constEnd())
+            known = types.insert(c.declared, columnTypeFromDeclared(c.declared));
+        c.type = *known;
         c.required = st.int64(2) != 0;
         const QVariant dflt = st.value(3);
         if (dflt.isValid()) {
@@ -836,7 +847,8 @@ const QRegularExpression& storedNordic()
 void Connection::dropStoredCollation()
 {
     // The Finnish order is applied by the statements the layer runs; a collation stored in
-    // the schema would keep the file from opening in any tool without it.
+    // the schema would keep the file from opening in any tool without it. Called when the
+    // schema's text names NORDIC somewhere (acquire asks SQLite); the text is checked here.
     auto objects = [this] {
         QVector<std::array<QString, 4>> out; // type, name, table, sql
         Stmt st(*this, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"), false);
@@ -844,13 +856,6 @@ void Connection::dropStoredCollation()
             out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
         return out;
     };
-    {
-        // Most files never had it: asked of SQLite before their schema is read and scanned.
-        Stmt any(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE instr(upper(sql), 'NORDIC') > 0"), false);
-        any.step();
-        if (any.int64(0) == 0)
-            return;
-    }
     auto needed = [](const QVector<std::array<QString, 4>>& all) {
         for (const auto& o : all)
             if (o[3].contains(storedNordic()))

@@ -435,28 +435,46 @@ int Database::transactionDepth() const
     return impl()->conn->depth;
 }
 
+namespace {
+
+// The key index that ensureKeyIndex makes on a field: its name, its statement and the
+// statement the file now holds under that name ("" when none).
+struct KeyIndexState {
+    QString name;
+    QString create;
+    QString stored;
+};
+
+// False when the table or the field is missing.
+bool readKeyIndex(Connection& c, const QString& tableName, const QString& field, KeyIndexState* k)
+{
+    QString table, column;
+    if (!c.columnName(tableName, field, &table, &column))
+        return false;
+    k->name = QStringLiteral("korvio_key_%1_%2").arg(table, column);
+    // With NOCASE, the collation that a lookup of a text with the case ignored compares
+    // with, so such a lookup seeks in it; NOCASE is built into SQLite, so any SQLite tool
+    // still reads and writes the file.
+    k->create = QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE NOCASE)")
+                    .arg(quoteIdentifier(k->name), quoteIdentifier(table), quoteIdentifier(column));
+    Stmt chk(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+    chk.bindText(1, k->name);
+    if (chk.step())
+        k->stored = chk.text(0);
+    return true;
+}
+
+} // namespace
+
 bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
 {
     auto d = impl();
     d->checkOpen();
     Connection& c = *d->conn;
-    QString table, column;
-    if (!c.columnName(tableName, field, &table, &column))
+    KeyIndexState k;
+    if (!readKeyIndex(c, tableName, field, &k))
         return false;
-    const QString index = QStringLiteral("korvio_key_%1_%2").arg(table, column);
-    // With NOCASE, the collation that a lookup of a text with the case ignored compares
-    // with, so such a lookup seeks in it; NOCASE is built into SQLite, so any SQLite tool
-    // still reads and writes the file.
-    const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE NOCASE)")
-                               .arg(quoteIdentifier(index), quoteIdentifier(table), quoteIdentifier(column));
-    QString existing;
-    {
-        Stmt chk(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
-        chk.bindText(1, index);
-        if (chk.step())
-            existing = chk.text(0);
-    }
-    if (existing == create)
+    if (k.stored == k.create)
         return true;
     if (d->readOnly)
         korvio::raise(korvio::err::ReadOnlyDatabase);
@@ -464,11 +482,18 @@ bool Database::ensureKeyIndex(const QString& tableName, const QString& field)
     // Files of earlier versions keyed the field on lower(field), which no lookup seeks in:
     // that index gives way to this one.
     // (SQLite keeps the statement without IF NOT EXISTS, so the stored text compares.)
-    if (!existing.isEmpty())
-        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(index));
-    c.exec(QString(create).replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS ")));
+    if (!k.stored.isEmpty())
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(k.name));
+    c.exec(QString(k.create).replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS ")));
     c.indexChanged();
     return true;
+}
+
+bool Database::needsKeyIndex(const QString& tableName, const QString& field) const
+{
+    auto d = impl();
+    KeyIndexState k;
+    return readKeyIndex(*d->conn, tableName, field, &k) && k.stored != k.create;
 }
 
 bool Database::hasIndex(const QString& name) const
@@ -477,6 +502,41 @@ bool Database::hasIndex(const QString& name) const
     st.bindText(1, name);
     return st.step();
 }
+
+bool Database::hasIndex(const QString& table, const QString& name) const
+{
+    // CREATE INDEX of the classic dialect keeps the index as "table.name" (index names
+    // belong to their table there, to the file in SQLite); another tool keeps "name". The
+    // file's few indexes in one statement, names compared as the layer compares them.
+    Stmt st(*impl()->conn, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
+    while (st.step()) {
+        const QString owner = st.text(0);
+        if (owner.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString index = st.text(1);
+        if (index.compare(name, Qt::CaseInsensitive) == 0 || index.compare(owner + QLatin1Char('.') + name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// `work` in one transaction of the connection, rolled back when it throws.
+void runTransaction(Connection& c, bool immediate, const std::function<void()>& work)
+{
+    c.beginTrans(immediate);
+    try {
+        c.ensureBegun();
+        work();
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+    c.commitTrans();
+}
+
+} // namespace
 
 void Database::immediateTransaction(const std::function<void()>& work)
 {
@@ -496,15 +556,27 @@ void Database::immediateTransaction(const std::function<void()>& work)
         CommitTrans();
         return;
     }
-    c.beginTrans(true);
-    try {
-        c.ensureBegun();
+    runTransaction(c, true, work);
+}
+
+void Database::readTransaction(const std::function<void()>& work)
+{
+    auto d = impl();
+    Connection& c = *d->conn;
+    // Inside a running transaction the statements share its lock already; a new file
+    // writes its header with its first transaction, which must not be a read.
+    if (c.depth > 0 || c.inSqliteTransaction() || c.headerPending) {
         work();
-    } catch (...) {
-        c.rollbackTrans();
-        throw;
+        return;
     }
-    c.commitTrans();
+    // A write would have to turn the read lock into a write lock while other workstations
+    // hold theirs: refused instead, for the whole transaction.
+    struct QueryOnly {
+        sqlite3* h;
+        explicit QueryOnly(sqlite3* handle) : h(handle) { sqlite3_exec(h, "PRAGMA query_only = 1", nullptr, nullptr, nullptr); }
+        ~QueryOnly() { sqlite3_exec(h, "PRAGMA query_only = 0", nullptr, nullptr, nullptr); }
+    } queryOnly(c.h);
+    runTransaction(c, false, work);
 }
 
 QString Database::attach(const QString& path, bool readOnly)

@@ -195,6 +195,11 @@ public:
     // Runs `work` inside BEGIN IMMEDIATE ... COMMIT (rolled back when it throws): for
     // counters that several workstations draw from.
     void immediateTransaction(const std::function<void()>& work);
+    // Runs `work`, which only reads, in one read transaction: its statements take the
+    // file's read lock once instead of one by one, and see the file as it was when the
+    // first of them ran (another workstation's change waits until it ends). A write inside
+    // it is refused (3027). Inside a running transaction it just runs `work`.
+    void readTransaction(const std::function<void()>& work);
 
     // Makes sure the field has an index for keyed finds (FindFirst "Field = 'key'", a query
     // of one key and the like): on the field with SQLite's built-in NOCASE, so that any
@@ -202,9 +207,15 @@ public:
     // or the field is missing; an index in place is kept, so this is cheap on every opening,
     // and one an earlier version made in another form is made anew.
     bool ensureKeyIndex(const QString& table, const QString& field);
+    // True when ensureKeyIndex would write: the table and the field are there but the
+    // field's key index is not, or is in another form. Only reads.
+    bool needsKeyIndex(const QString& table, const QString& field) const;
 
     // True when the file has an index of that name (compared without regard to case).
     bool hasIndex(const QString& name) const;
+    // True when the table has an index of that name, as CREATE INDEX name ON table made it
+    // (names compared without regard to case).
+    bool hasIndex(const QString& table, const QString& name) const;
 
     // True when the table has a record whose field equals `key` as the criterion
     // "field = 'key'" of a find compares (Finnish order, case ignored), looked up through

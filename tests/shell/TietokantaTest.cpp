@@ -254,6 +254,27 @@ TEST_F(Tietokanta, OlderDatabaseGainsTheKeyIndexesOnOpeningOnce) {
     EXPECT_EQ(db::commitCount(polku()), ennen);
 }
 
+TEST_F(Tietokanta, AnotherWorkstationsChangeBetweenOpeningsIsSeenByTheNext) {
+    LuoUusiTietokanta(polku());
+    // A window keeps the file open, and with it what this program knows of its tables.
+    db::Database ikkuna = db::OpenDatabase(polku());
+    paivita();
+    // Another workstation's older program leaves the supplier register at 34 fields
+    // and a key index gone.
+    QProcess toinen;
+    toinen.start("sqlite3", {polku(), "DROP INDEX korvio_key_Tuotteet_Viivakoodi;"
+                                      "ALTER TABLE Myyjät DROP COLUMN BIC; ALTER TABLE Myyjät DROP COLUMN IBAN;"
+                                      "ALTER TABLE Myyjät DROP COLUMN Maakoodi;"});
+    ASSERT_TRUE(toinen.waitForFinished(30000));
+    ASSERT_EQ(toinen.exitCode(), 0) << toinen.readAllStandardError().toStdString();
+    ASSERT_EQ(kenttia("Myyjät"), 34);
+    paivita();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(kenttia("Myyjät"), 37);
+    EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), kAvainindeksit);
+    ikkuna.Close();
+}
+
 TEST_F(Tietokanta, NewDatabaseKeepsTextsAsTyped) {
     LuoUusiTietokanta(polku());
     db::Database kanta = db::OpenDatabase(polku());

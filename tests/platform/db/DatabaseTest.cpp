@@ -439,6 +439,37 @@ TEST(DbTransactions, ImmediateTransactionRollsBackWhenTheWorkThrows)
     EXPECT_EQ(s.d.transactionDepth(), 0);
 }
 
+TEST(DbTransactions, ReadTransactionSeesOneStateOfTheFileAndRefusesWrites)
+{
+    ScratchDb s;
+    sqlite3* toinen = nullptr;
+    ASSERT_EQ(sqlite3_open(s.path.toUtf8().constData(), &toinen), SQLITE_OK);
+    const char* lisays = "INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Uusi', '1004')";
+    const qint64 commits = commitCount(s.path);
+    int ensin = -1, sitten = -1, toisenTulos = -1;
+    s.d.readTransaction([&] {
+        ensin = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenSnapshot).RecordCount();
+        // Another workstation's write waits for the transaction to end (here it gives up).
+        toisenTulos = sqlite3_exec(toinen, lisays, nullptr, nullptr, nullptr);
+        sitten = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenSnapshot).RecordCount();
+        EXPECT_EQ(errorOf([&] { s.d.Execute("DELETE FROM Asiakkaat"); }), korvio::err::ReadOnlyDatabase);
+        EXPECT_EQ(errorOf([&] { s.d.immediateTransaction([&] { s.d.Execute("DELETE FROM Asiakkaat"); }); }),
+                  korvio::err::ReadOnlyDatabase);
+    });
+    EXPECT_EQ(ensin, 3);
+    EXPECT_EQ(sitten, 3);
+    EXPECT_EQ(toisenTulos, SQLITE_BUSY);
+    EXPECT_EQ(commitCount(s.path), commits);
+    EXPECT_EQ(s.d.transactionDepth(), 0);
+    // After it, both write again; work that throws ends it as well.
+    EXPECT_EQ(sqlite3_exec(toinen, lisays, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(toinen);
+    EXPECT_THROW(s.d.readTransaction([] { korvio::raise(korvio::err::Overflow); }), korvio::RuntimeError);
+    EXPECT_EQ(s.d.transactionDepth(), 0);
+    s.d.Execute("DELETE FROM Asiakkaat WHERE Numero = '1004'");
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+}
+
 TEST(DbMaintenance, CompactAndBackupMakeCompleteCopies)
 {
     ScratchDb s;

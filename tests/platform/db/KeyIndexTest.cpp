@@ -135,12 +135,18 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
 
 TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
     ScratchDb s;
+    EXPECT_TRUE(s.d.needsKeyIndex("Asiakkaat", "Numero"));
     // An earlier version keyed the field on lower(), where no lookup seeks.
     ASSERT_EQ(sqlite3_exec(s.d.handle(),
                            "CREATE INDEX korvio_key_Asiakkaat_Numero ON Asiakkaat (lower(Numero))", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
+    EXPECT_TRUE(s.d.needsKeyIndex("Asiakkaat", "Numero"));
     ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    EXPECT_FALSE(s.d.needsKeyIndex("asiakkaat", "NUMERO"));
+    // Nothing to make where the table or the field is missing.
+    EXPECT_FALSE(s.d.needsKeyIndex("Asiakkaat", "Puuttuu"));
+    EXPECT_FALSE(s.d.needsKeyIndex("Puuttuu", "Numero"));
     EXPECT_TRUE(indexSql(s.d).contains("\"Numero\" COLLATE NOCASE")) << indexSql(s.d).toStdString();
     EXPECT_FALSE(indexSql(s.d).contains("lower"));
     const qint64 commits = commitCount(s.path);
@@ -163,6 +169,19 @@ TEST(DbKeyIndex, EarlierIndexIsMadeAnewOnceAndRowsKeepTheirStoredOrder) {
     Recordset suodatettu = s.d.OpenRecordset("SELECT Numero FROM Asiakkaat", dbOpenDynaset);
     suodatettu.setFilter("Numero <> '1001'");
     EXPECT_EQ(walk(suodatettu.OpenRecordset(), "Numero"), QStringList({"1003", "1002"}));
+}
+
+TEST(DbKeyIndex, AnIndexIsFoundByItsTableAndTheNameItWasMadeWith) {
+    ScratchDb s;
+    s.d.Execute("CREATE INDEX Nro ON Asiakkaat (Numero)");
+    ASSERT_EQ(sqlite3_exec(s.d.handle(), "CREATE INDEX Toinen ON Asiakkaat (Nimi)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    s.d.Execute("CREATE TABLE Muut (Numero TEXT(10))");
+    EXPECT_TRUE(s.d.hasIndex("asiakkaat", "NRO"));
+    EXPECT_TRUE(s.d.hasIndex("Asiakkaat", "Toinen"));
+    EXPECT_FALSE(s.d.hasIndex("Muut", "Nro"));
+    EXPECT_FALSE(s.d.hasIndex("Asiakkaat", "Numero"));
+    EXPECT_FALSE(s.d.hasIndex("Puuttuu", "Nro"));
 }
 
 TEST(DbKeyIndex, RecordsOfOneKeyAreAnUpdatableDynasetOfThatKeyAlone) {

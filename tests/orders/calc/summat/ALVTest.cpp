@@ -244,6 +244,19 @@ TEST_F(PerusAlvTest, OlemassaOlevaaTauluaEiKosketa) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(PerusAlvTest, TyhjaTauluSaaKannatKunPerustiedotIlmestyvat) {
+    // Opened before the company had its basic settings: the table is made empty...
+    QFile::remove(company + "perusalv.oma");
+    QFile::remove(company + "perus.oma");
+    ALV::alv_AlustaPerusAlv();
+    EXPECT_TRUE(tilit().isEmpty());
+    // ...and seeded at the first opening that finds them.
+    LsPerustiedot::LuoOletusPerustiedot();
+    ALV::alv_AlustaPerusAlv();
+    EXPECT_EQ(tilit().size(), 4);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(PerusAlvTest, YrityksenAvausAsentaaJaPerustiedotLukevat) {
     ALV::asenna();
     ASSERT_TRUE(static_cast<bool>(Aloitus::liitokset().alustaPerusAlv));
