@@ -6,12 +6,22 @@
 //                    the floor is the same for a sales order of as many rows, which the
 //                    purchase order should match
 //   arrival          "Kirjaa saapuneeksi varastoon" of an opened purchase order, 500 and
-//                    1,000 rows (floor: each row's product found by key, its stock, average
-//                    and last price written and a stock-log row added, the stored order
-//                    rewritten as arrived, all in one transaction through the SQLite C API;
-//                    the working rows' prices in one more)
+//                    1,000 rows
 //   dispatch         "Kirjaa lähetetyksi varastosta" of an opened sales order, 500 and 1,000
-//                    rows (floor: the same with the stock lowered and a delivery note written)
+//                    rows
+//                    (the floor of both does the program's work through the SQLite C API:
+//                    the working rows read once, each row's amounts recomputed for its
+//                    delivered quantity with the program's formulas and, on the purchase
+//                    side, its costs allocated from their percentages; the order's sums,
+//                    discount and cost block; in one transaction of the company file with
+//                    the stock-change log attached, each product found by key (the sales
+//                    side also its recipe rows), its stock, average and last price written
+//                    and a log row added, the stored rows written anew one prepared INSERT
+//                    each, beside them the delivery note's rows, the header's state and
+//                    sums; then each working row's computed values written once by its row
+//                    id in one transaction of the working rows. The floor's counts of rows
+//                    read and written and of products posted, and the program's of its
+//                    working, stored, note and log rows, must equal the order's rows.)
 //   print_order      an opened sales order of 70 rows printed from the Print menu to the "PDF
 //                    file" printer through the program's own layout (3 pages); floor: the
 //                    same pages, recorded once, drawn straight with QPainter on QPdfWriter
@@ -29,9 +39,13 @@
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Rivitietokannat.h"
+#include "orders/calc/SyottoSummat.h"
+#include "orders/calc/Varastokirjaus.h"
+#include "foundation/Pyoristys.h"
 #include "orders/calc/Tilauslaskenta.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -50,6 +64,7 @@
 #include "shell/KoAstuote.h"
 #include "shell/Roolit.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
@@ -141,6 +156,8 @@ template <class W> QString typeAndSave(W& w, const QString& a, const QString& b)
 }
 
 QString g_purchaseBase, g_salesBase;
+// The delivery note begins with a text row naming the order (an option of the sales window).
+bool g_noteNamesOrder = false;
 
 // A copy of the stored order `base` with its rows repeated to `rows`, under a new number.
 QString copyOrder(bool purchase, const QString& base, int rows) {
@@ -259,6 +276,38 @@ void reopen_purchase_floor(benchmark::State& state) {
 
 // ---- arrival ----
 
+// One count of a file, `key` bound to ?1.
+int count(const QString& file, const char* sql, const QString& key = QString()) {
+    sqlite3* c = bench::rawOpen(file);
+    sqlite3_stmt* st = bench::prepare(c, sql);
+    if (!key.isNull()) sqlite3_bind_text(st, 1, key.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(c);
+    return n;
+}
+
+// What the program wrote for the order `number`, counted as the floor counts its own: the
+// window's working rows, the stored rows, the delivery note's rows and the log rows posted
+// (the log held `logged` rows before).
+bool checkPosted(benchmark::State& state, bool purchase, const QString& number, int workingRows, int logged) {
+    const int rows = int(state.range(0));
+    const int stored = count(Globaalit::gdbkvx,
+                             purchase ? "SELECT count(*) FROM Ostotilausrivit WHERE Tunniste = ?1"
+                                      : "SELECT count(*) FROM Myyntitilausrivit WHERE Tunniste = ?1",
+                             number);
+    const int noted = purchase ? 0 : count(Globaalit::gdbkvx, "SELECT count(*) FROM \"Läheterivit\" WHERE Laskunnumero = ?1", number);
+    const int posted = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset") - logged;
+    const int textRow = purchase || !g_noteNamesOrder ? 0 : 1;
+    if (workingRows == rows + textRow && stored == rows && noted == (purchase ? 0 : rows + textRow) && posted == rows)
+        return true;
+    const std::string why = QStringLiteral("the program wrote or posted another count of rows than the order's %1: "
+                                           "%2 working, %3 stored, %4 on the note, %5 posted")
+                                .arg(rows).arg(workingRows).arg(stored).arg(noted).arg(posted).toStdString();
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
 void arrival_project(benchmark::State& state) {
     frmOstotilaus& w = purchaseWindow();
     for (auto _ : state) {
@@ -267,106 +316,505 @@ void arrival_project(benchmark::State& state) {
         play([&] { openPurchase(w, n); });
         h->clearModalHandlers();
         h->expectMsgBox(QStringLiteral("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?"), forms::vbYes);
+        const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
         state.ResumeTiming();
         play([&] { h->click(w.cmdKirjaaSaapuneeksi); });
         state.PauseTiming();
         if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) state.SkipWithError("nothing arrived");
+        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) {
+            state.SkipWithError("nothing arrived");
+            break;
+        }
+        if (!checkPosted(state, true, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
         state.ResumeTiming();
     }
 }
 
-// The floor of a posting: the stored order's rows read, each product found by key, its
-// stock changed and logged, the order rewritten in the new state, in one transaction;
-// then the working rows' prices in one transaction of the row database.
+// ---- the floor of arrival and dispatch ----
+//
+// The program's work done the direct way (see the head of the file). Its working rows are
+// filled before the timing starts, as opening the order fills the window's.
+
+// One value of a row as read.
+struct Arvo {
+    int kind = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    QByteArray t;
+    double luku() const { return kind == SQLITE_FLOAT ? d : kind == SQLITE_INTEGER ? double(i) : 0; }
+    bool tyhja() const { return kind == SQLITE_NULL; }
+    static Arvo of(double x) { Arvo a; a.kind = SQLITE_FLOAT; a.d = x; return a; }
+    static Arvo of(const QByteArray& s) { Arvo a; a.kind = SQLITE_TEXT; a.t = s; return a; }
+};
+
+Arvo lue(sqlite3_stmt* st, int c) {
+    Arvo a;
+    a.kind = sqlite3_column_type(st, c);
+    if (a.kind == SQLITE_INTEGER) a.i = sqlite3_column_int64(st, c);
+    else if (a.kind == SQLITE_FLOAT) a.d = sqlite3_column_double(st, c);
+    else if (a.kind != SQLITE_NULL)
+        a.t = QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    return a;
+}
+
+void sido(sqlite3_stmt* st, int i, const Arvo& a) {
+    switch (a.kind) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(st, i, a.i); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(st, i, a.d); break;
+    case SQLITE_TEXT: sqlite3_bind_text(st, i, a.t.constData(), int(a.t.size()), SQLITE_TRANSIENT); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(st, i, a.t.constData(), int(a.t.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_null(st, i);
+    }
+}
+
+void askel(sqlite3_stmt* st) {
+    sqlite3_step(st);
+    sqlite3_reset(st);
+}
+
+// The columns of a table of the company file, as declared.
+QList<std::pair<QByteArray, QByteArray>> sarakkeet(sqlite3* c, const QByteArray& taulu) {
+    QList<std::pair<QByteArray, QByteArray>> l;
+    sqlite3_stmt* st = bench::prepare(c, "SELECT name, type FROM pragma_table_info(?1, 'main') ORDER BY cid");
+    sqlite3_bind_text(st, 1, taulu.constData(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        l.append(std::pair<QByteArray, QByteArray>(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                                   reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+    return l;
+}
+
+QByteArray lainaa(const QByteArray& nimi) {
+    return '"' + nimi + '"';
+}
+
+// "INSERT INTO t (a, b, ...) VALUES (?1, ?2, ...)" over the first `n` columns.
+QByteArray lisays(const QByteArray& taulu, const QList<std::pair<QByteArray, QByteArray>>& s, int n) {
+    QByteArray nimet, arvot;
+    for (int i = 0; i < n; ++i) {
+        nimet += (i ? ", " : "") + lainaa(s[i].first);
+        arvot += (i ? ", ?" : "?") + QByteArray::number(i + 1);
+    }
+    return "INSERT INTO " + taulu + " (" + nimet + ") VALUES (" + arvot + ")";
+}
+
+const QByteArray kTyo = "rivit.tyo";
+
+// The floor's working rows made the order's rows, untimed: what opening the order does.
+void taytaTyorivit(const QString& tyo, bool purchase, const QString& number) {
+    sqlite3* c = bench::rawOpen(Globaalit::gdbkvx);
+    bench::exec(c, QStringLiteral("ATTACH '%1' AS rivit").arg(tyo));
+    bench::exec(c, "PRAGMA rivit.synchronous = OFF");
+    bench::exec(c, "PRAGMA rivit.journal_mode = MEMORY");
+    const QByteArray lines = purchase ? "Ostotilausrivit" : "Myyntitilausrivit";
+    const auto s = sarakkeet(c, lines);
+    QByteArray maaritys, nimet;
+    for (int i = Syotto::kOhitetutSarakkeet; i < s.size(); ++i) {
+        maaritys += (i > Syotto::kOhitetutSarakkeet ? ", " : "") + lainaa(s[i].first) + ' ' + s[i].second;
+        nimet += (i > Syotto::kOhitetutSarakkeet ? ", " : "") + lainaa(s[i].first);
+    }
+    bench::exec(c, "CREATE TABLE IF NOT EXISTS " + kTyo + " (" + maaritys + ")");
+    bench::exec(c, "DELETE FROM " + kTyo);
+    bench::exec(c, "INSERT INTO " + kTyo + " SELECT " + nimet + " FROM main." + lines + " WHERE Tunniste = '" +
+                       number.toUtf8() + "' ORDER BY rowid");
+    sqlite3_close(c);
+}
+
+struct Laskuri {
+    int luettu = 0, tyoriveja = 0, tallennettu = 0, lahetteella = 0, kirjattu = 0;
+};
+
+// The row arithmetic of a working row for its quantity (the columns 3 to 12 of either
+// side), as the window computes it with netto or gross pricing.
+void laskeRivi(std::vector<Arvo>& r, bool netto, double oletusAlv) {
+    enum { cMaara = 3, cAHinta = 5, cYhteensa = 6, cAlePros = 7, cAleE = 8, cNetto = 9, cAlvPros = 10, cAlvE = 11, cBrutto = 12 };
+    const double q = r[cMaara].luku();
+    const double p = r[cAHinta].luku();
+    const double t = Syotto::KaksDes(q * p);
+    const double d = r[cAlePros].luku();
+    const double a = Syotto::KaksDes(t * d / 100);
+    const double rs = Syotto::KaksDes(t - a);
+    const double v = r[cAlvPros].tyhja() ? oletusAlv : r[cAlvPros].luku();
+    double n = 0, x = 0, g = 0;
+    if (netto) {
+        n = rs;
+        x = Syotto::KaksDes(n * v / 100);
+        g = Syotto::KaksDes(n + x);
+    } else {
+        g = rs;
+        x = Syotto::KaksDes(g * v / (100 + v));
+        n = Syotto::KaksDes(g - x);
+    }
+    r[cMaara] = Arvo::of(q);
+    r[cAHinta] = Arvo::of(p);
+    r[cYhteensa] = Arvo::of(t);
+    r[cAlePros] = Arvo::of(d);
+    r[cAleE] = Arvo::of(a);
+    r[cNetto] = Arvo::of(n);
+    r[cAlvPros] = Arvo::of(v);
+    r[cAlvE] = Arvo::of(x);
+    r[cBrutto] = Arvo::of(g);
+}
+
+Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
+    Laskuri k;
+    const QByteArray lines = purchase ? "Ostotilausrivit" : "Myyntitilausrivit";
+    const QByteArray headers = purchase ? "Ostotilausotsikot" : "Myyntitilausotsikot";
+    const QByteArray number = n.toUtf8();
+    const bool netto = LsPerustiedot::Perustieto_ex(QStringLiteral("HINNOITTELUTAPA")) == QLatin1String("netto");
+    const double oletusAlv = EuroBasYht2::fe_yleisval(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
+    const QString pyoristys = LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS"));
+    const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
+    const QByteArray tila = purchase ? "saapunut ostotilaus" : "lähetetty myyntitilaus";
+
+    sqlite3* c = bench::rawOpen(Globaalit::gdbkvx);
+    bench::exec(c, QStringLiteral("ATTACH '%1' AS loki").arg(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log")));
+    bench::exec(c, QStringLiteral("ATTACH '%1' AS rivit").arg(tyo));
+    bench::exec(c, "PRAGMA rivit.synchronous = OFF");
+    bench::exec(c, "PRAGMA rivit.journal_mode = MEMORY");
+
+    // The working rows, read once.
+    QList<QByteArray> nimet;
+    std::vector<qint64> rowids;
+    std::vector<std::vector<Arvo>> rivit;
+    {
+        sqlite3_stmt* st = bench::prepare(c, "SELECT rowid, * FROM " + kTyo + " ORDER BY rowid");
+        for (int i = 1; i < sqlite3_column_count(st); ++i)
+            nimet << sqlite3_column_name(st, i);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            rowids.push_back(sqlite3_column_int64(st, 0));
+            std::vector<Arvo> r(size_t(nimet.size()));
+            for (int i = 0; i < nimet.size(); ++i)
+                r[size_t(i)] = lue(st, i + 1);
+            rivit.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+        k.luettu = int(rivit.size());
+    }
+    auto sarake = [&](const char* nimi) {
+        const int i = int(nimet.indexOf(QByteArray(nimi)));
+        if (i < 0) {
+            std::fprintf(stderr, "no column %s\n", nimi);
+            std::exit(1);
+        }
+        return size_t(i);
+    };
+    const size_t cTuote = sarake("Tuotenumero"), cMaara = sarake("Määrä"),
+                 cTila = sarake("Tila"), cTilattu = sarake("Tilattu kpl"), cToimitettu = sarake("Toimitettu kpl"),
+                 cToimittamatta = sarake("Toimittamatta kpl"), cTodellinen = sarake("todellinen netto-a-hinta"),
+                 cPvm = sarake("Toimitettu pvm"), cJarjestys = sarake("Järjestys"), cNetto = 9, cAlvPros = 10,
+                 cBrutto = 12, cAHinta = 5;
+
+    // The header's discount, cost percents and rate, as the opened window holds them.
+    double alennusPros = 0, kurssi = 1;
+    double kulupros[3] = {0, 0, 0};
+    {
+        sqlite3_stmt* st = bench::prepare(
+            c, purchase ? "SELECT \"Ale %\", \"Rahti pros\", \"Tulli pros\", \"Muut kustannukset pros\", Valuuttakurssi "
+                          "FROM main.Ostotilausotsikot WHERE Tunniste = ?1"
+                        : "SELECT \"Ale %\" FROM main.Myyntitilausotsikot WHERE Tunniste = ?1");
+        sqlite3_bind_text(st, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            alennusPros = sqlite3_column_double(st, 0);
+            if (purchase) {
+                for (int i = 0; i < 3; ++i)
+                    kulupros[i] = sqlite3_column_double(st, 1 + i);
+                kurssi = sqlite3_column_double(st, 4);
+            }
+        }
+        sqlite3_finalize(st);
+        if (kurssi == 0) kurssi = 1;
+    }
+
+    // Each row at its delivered quantity (an empty one is the ordered quantity, the
+    // question's Yes), its amounts and, on the purchase side, its costs; then the sums.
+    std::vector<double> toimitettu(rivit.size());
+    double summa = 0;
+    for (size_t i = 0; i < rivit.size(); ++i) {
+        std::vector<Arvo>& r = rivit[i];
+        const double maara = r[cMaara].luku();
+        const double T = r[cToimitettu].tyhja() ? maara : r[cToimitettu].luku();
+        toimitettu[i] = T;
+        r[cTila] = Arvo::of(tila);
+        r[cTilattu] = Arvo::of(maara);
+        if (!purchase) r[cToimittamatta] = Arvo::of(EuroBasYhteinen::fe_LiukulukuYhteenlasku(maara, -T));
+        r[cMaara] = Arvo::of(T);
+        laskeRivi(r, netto, oletusAlv);
+        summa += r[cBrutto].luku();
+    }
+    const Syotto::Loppusummat l = Syotto::laskeLoppusummat(summa, true, alennusPros, 0, pyoristys);
+    double kustannukset[3] = {0, 0, 0};
+    bool rivikohtaisetKulut = false;
+    if (purchase) {
+        const size_t cPros[3] = {sarake("RahtiPros"), sarake("TulliPros"), sarake("MuutKulutPros")};
+        const size_t cVal[3] = {sarake("RahtiVal"), sarake("TulliVal"), sarake("MuutKulutVal")};
+        const size_t cEur[3] = {sarake("RahtiEur"), sarake("TulliEur"), sarake("MuutKulutEur")};
+        const size_t cYhtVal = sarake("YhteensäVal"), cYhtEur = sarake("YhteensäEur");
+        for (int j = 0; j < 3; ++j)
+            kustannukset[j] = Syotto::KaksDes(kulupros[j] * l.loppusumma / 100);
+        for (std::vector<Arvo>& r : rivit) {
+            const double brutto = r[cBrutto].luku();
+            double yhteensa = brutto;
+            for (int j = 0; j < 3; ++j) {
+                const double p = r[cPros[j]].luku();
+                const double val = p != 0 ? Syotto::KaksDes(p * brutto / 100) : r[cVal[j]].luku();
+                const double eur = Syotto::KaksDes(kurssi * p * brutto / 100);
+                r[cVal[j]] = Arvo::of(val);
+                r[cEur[j]] = Arvo::of(eur);
+                yhteensa += val;
+                rivikohtaisetKulut = rivikohtaisetKulut || eur != 0;
+            }
+            r[cYhtVal] = Arvo::of(yhteensa);
+            r[cYhtEur] = Arvo::of(Syotto::KaksDes(yhteensa * kurssi));
+        }
+    }
+    // The price each row enters stock at (purchase) or leaves it at (sales, its net share
+    // of the discounted sum).
+    const double loppusummaKuluineen =
+        Syotto::KaksDes(l.loppusumma + kustannukset[0] + kustannukset[1] + kustannukset[2]);
+    const double kerroin = purchase ? (l.summa != 0 ? kurssi * loppusummaKuluineen / l.summa : 1)
+                                    : (l.summa == 0 ? 1.0 : l.loppusumma / l.summa);
+    for (size_t i = 0; i < rivit.size(); ++i) {
+        std::vector<Arvo>& r = rivit[i];
+        const double q = r[cMaara].luku();
+        double hinta = 0;
+        if (purchase) {
+            if (q != 0)
+                hinta = rivikohtaisetKulut
+                            ? Syotto::NeljaDes(r[sarake("YhteensäEur")].luku() / (q * (1 + r[cAlvPros].luku() / 100)))
+                            : Syotto::NeljaDes(kerroin * r[cNetto].luku() / q);
+        } else {
+            hinta = q == 0 ? r[cAHinta].luku() : Syotto::NeljaDes(kerroin * r[cNetto].luku() / q);
+        }
+        r[cTodellinen] = Arvo::of(hinta);
+    }
+
+    // The company file: stock, log, stored rows, header; one transaction.
+    bench::exec(c, "BEGIN IMMEDIATE");
+    sqlite3_stmt* find = bench::prepare(c, "SELECT rowid, Nimike, \"Varastossa kpl\", \"Keskihinta varastossa\" FROM "
+                                           "Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC");
+    sqlite3_stmt* resepti = bench::prepare(c, "SELECT Osa, Kpl FROM \"Reseptituotteet\" WHERE Tuotenumero = ?1 COLLATE "
+                                              "NOCASE AND Tuotenumero = ?1 COLLATE NORDIC");
+    sqlite3_stmt* update = bench::prepare(c, purchase ? "UPDATE Tuotteet SET \"Varastossa kpl\" = ?1, \"Keskihinta varastossa\" = ?2, "
+                                                        "\"Viimeisin ostohinta\" = ?3 WHERE rowid = ?4"
+                                                      : "UPDATE Tuotteet SET \"Varastossa kpl\" = ?1 WHERE rowid = ?4");
+    sqlite3_stmt* maxId = bench::prepare(c, "SELECT max(ID) FROM loki.Varastonmuutokset");
+    sqlite3_stmt* log = bench::prepare(
+        c, "INSERT INTO loki.Varastonmuutokset (ID, Tuotenumero, Nimike, Ennen, Muutos, \"Jälkeen\", Ohjelma, Numero, "
+           "\"Leimapäiväys\", Leimakellonaika, \"Työvaihe\", Aliohjelma) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+           "'Korvio Tilaustenkäsittely', ?7, '1.1.2026', '12:00:00', ?8, 'Kirjaus')");
+    std::vector<double> keskihinnat(rivit.size());
+    for (size_t i = 0; i < rivit.size(); ++i) {
+        const std::vector<Arvo>& r = rivit[i];
+        const double T = toimitettu[i] * (purchase ? 1 : -1);
+        if (T == 0 || r[cTuote].tyhja()) continue;
+        if (!purchase) {
+            sido(resepti, 1, r[cTuote]);
+            while (sqlite3_step(resepti) == SQLITE_ROW) {
+            }
+            sqlite3_reset(resepti);
+        }
+        sido(find, 1, r[cTuote]);
+        if (sqlite3_step(find) == SQLITE_ROW) {
+            const double before = sqlite3_column_double(find, 2);
+            const double avg = sqlite3_column_double(find, 3);
+            keskihinnat[i] = avg;
+            const double P = r[cTodellinen].luku();
+            sqlite3_bind_double(update, 1, EuroBasYhteinen::fe_LiukulukuYhteenlasku(before, T));
+            if (purchase) {
+                sqlite3_bind_double(update, 2, Varastokirjaus::keskihintaSisaan(avg, before, T, P));
+                sqlite3_bind_double(update, 3, P);
+            }
+            sqlite3_bind_int64(update, 4, sqlite3_column_int64(find, 0));
+            askel(update);
+            sqlite3_step(maxId);
+            sqlite3_bind_int64(log, 1, sqlite3_column_int64(maxId, 0) + 1);
+            sqlite3_reset(maxId);
+            sido(log, 2, r[cTuote]);
+            sqlite3_bind_text(log, 3, reinterpret_cast<const char*>(sqlite3_column_text(find, 1)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(log, 4, before);
+            sqlite3_bind_double(log, 5, T);
+            sqlite3_bind_double(log, 6, before + T);
+            sqlite3_bind_text(log, 7, number.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(log, 8, tila.constData(), -1, SQLITE_TRANSIENT);
+            askel(log);
+            ++k.kirjattu;
+        }
+        sqlite3_reset(find);
+    }
+    for (sqlite3_stmt* st : {find, resepti, update, maxId, log})
+        sqlite3_finalize(st);
+
+    // The stored rows deleted and written anew from the working rows, one INSERT a row;
+    // on the sales side the delivery note's rows beside them.
+    const auto s = sarakkeet(c, lines);
+    const QByteArray poisto = "DELETE FROM main." + lines + " WHERE Tunniste = ?1";
+    {
+        sqlite3_stmt* st = bench::prepare(c, poisto.constData());
+        sqlite3_bind_text(st, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        askel(st);
+        sqlite3_finalize(st);
+    }
+    QByteArray laheteNumero;
+    if (!purchase) {
+        // The next delivery-note identifier, as the program draws it.
+        sqlite3_stmt* st = bench::prepare(c, "SELECT max(CAST(Laskuntunniste AS INTEGER)) FROM (SELECT Laskuntunniste FROM "
+                                             "\"Läheteotsikot\" UNION ALL SELECT Laskuntunniste FROM \"Läheterivit\")");
+        sqlite3_step(st);
+        laheteNumero = QByteArray::number(sqlite3_column_int64(st, 0) + 1);
+        sqlite3_finalize(st);
+    }
+    const auto ls = purchase ? QList<std::pair<QByteArray, QByteArray>>() : sarakkeet(c, "Läheterivit");
+    sqlite3_stmt* tallennus = bench::prepare(c, lisays("main." + lines, s, int(s.size())).constData());
+    sqlite3_stmt* lahete = purchase ? nullptr : bench::prepare(c, lisays("main.\"Läheterivit\"", ls, int(ls.size())).constData());
+    const QByteArray keskihintaSarake = "Keskihinta varastosta otettaessa";
+    const int cKeski = purchase ? -1 : int(nimet.indexOf(keskihintaSarake));
+    auto kirjoita = [&](sqlite3_stmt* st, int sarakkeita, const QByteArray& tunniste, const std::vector<Arvo>& r,
+                        const QByteArray& pvm, int jarjestys) {
+        sqlite3_bind_text(st, 1, "istunto", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, tunniste.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, pvm.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, "1", -1, SQLITE_STATIC);
+        for (int i = Syotto::kOhitetutSarakkeet; i < sarakkeita; ++i) {
+            const size_t w = size_t(i - Syotto::kOhitetutSarakkeet);
+            if (w == cPvm)
+                sqlite3_bind_text(st, i + 1, today.constData(), -1, SQLITE_TRANSIENT);
+            else if (w == cJarjestys)
+                sqlite3_bind_text(st, i + 1, QByteArray::number(jarjestys).constData(), -1, SQLITE_TRANSIENT);
+            else
+                sido(st, i + 1, r[w]);
+        }
+        sqlite3_step(st);
+        const int muutos = sqlite3_changes(c);
+        sqlite3_reset(st);
+        return muutos;
+    };
+    // The note's text row naming the order, before every other row: quantity 0, every
+    // number 0, no product.
+    std::vector<Arvo> teksti;
+    if (!purchase && g_noteNamesOrder) {
+        teksti.resize(rivit.empty() ? size_t(nimet.size()) : rivit.front().size());
+        for (size_t w = 0; w < teksti.size(); ++w)
+            if (s[int(w) + Syotto::kOhitetutSarakkeet].second.contains("DOUBLE")) teksti[w] = Arvo::of(0.0);
+        teksti[sarake("Nimike")] = Arvo::of("Tilausnumero " + number);
+        k.lahetteella += kirjoita(lahete, int(ls.size()), laheteNumero, teksti, today, 0);
+    }
+    for (size_t i = 0; i < rivit.size(); ++i) {
+        std::vector<Arvo> r = rivit[i];
+        if (cKeski >= 0) r[size_t(cKeski)] = Arvo::of(keskihinnat[i]);
+        k.tallennettu += kirjoita(tallennus, int(s.size()), number, r, "1.1.2026", int(i) + 1);
+        if (lahete) k.lahetteella += kirjoita(lahete, int(ls.size()), laheteNumero, r, today, int(i) + 1);
+    }
+    sqlite3_finalize(tallennus);
+    if (lahete) sqlite3_finalize(lahete);
+
+    // The header in its new state with its sums; the delivery note's header.
+    {
+        sqlite3_stmt* st = bench::prepare(
+            c, purchase ? "UPDATE main.Ostotilausotsikot SET Tila = ?1, \"Ale %\" = ?2, Ale = ?3, Loppusumma = ?4, "
+                          "\"Rahti valuutassa\" = ?5, \"Tulli valuutassa\" = ?6, \"Muut kustannukset valuutassa\" = ?7, "
+                          "\"Lopullinen kokonaishinta valuutassa\" = ?8, \"Lopullinen kokonaishinta e\" = ?9 "
+                          "WHERE Tunniste = ?10"
+                        : "UPDATE main.Myyntitilausotsikot SET Tila = ?1, \"Ale %\" = ?2, \"Ale e\" = ?3, "
+                          "Loppusumma = ?4 WHERE Tunniste = ?10");
+        sqlite3_bind_text(st, 1, tila.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 2, l.prosentti);
+        sqlite3_bind_double(st, 3, l.alennus);
+        sqlite3_bind_double(st, 4, l.loppusumma);
+        if (purchase) {
+            for (int j = 0; j < 3; ++j)
+                sqlite3_bind_double(st, 5 + j, kustannukset[j]);
+            sqlite3_bind_double(st, 8, loppusummaKuluineen);
+            sqlite3_bind_double(st, 9, Syotto::KaksDes(loppusummaKuluineen * kurssi));
+        }
+        sqlite3_bind_text(st, 10, number.constData(), -1, SQLITE_TRANSIENT);
+        askel(st);
+        sqlite3_finalize(st);
+    }
+    if (!purchase) {
+        sqlite3_stmt* st = bench::prepare(c, "INSERT INTO \"Läheteotsikot\" (Istunto, Laskuntunniste, Laskunnumero, "
+                                             "\"Päivämäärä\", Asiakasnumero, \"Ale %\", \"Ale e\", Loppusumma) "
+                                             "VALUES ('istunto', ?1, ?2, ?3, '1', ?4, ?5, ?6)");
+        sqlite3_bind_text(st, 1, laheteNumero.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, today.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, l.prosentti);
+        sqlite3_bind_double(st, 5, l.alennus);
+        sqlite3_bind_double(st, 6, l.loppusumma);
+        askel(st);
+        sqlite3_finalize(st);
+    }
+    bench::exec(c, "COMMIT");
+
+    // The working rows: each row's computed values written once, by its row id.
+    {
+        std::vector<size_t> kirjoitettavat = {cTila, cTilattu, cMaara};
+        if (!purchase) kirjoitettavat.push_back(cToimittamatta);
+        for (size_t j = 5; j <= 12; ++j)
+            kirjoitettavat.push_back(j);
+        if (purchase) {
+            for (const char* nimi : {"RahtiVal", "TulliVal", "MuutKulutVal", "RahtiEur", "TulliEur", "MuutKulutEur",
+                                     "YhteensäVal", "YhteensäEur", "todellinen netto-a-hinta"})
+                kirjoitettavat.push_back(sarake(nimi));
+        }
+        QByteArray sets;
+        for (size_t j = 0; j < kirjoitettavat.size(); ++j)
+            sets += (j ? ", " : "") + lainaa(nimet[int(kirjoitettavat[j])]) + " = ?" + QByteArray::number(int(j) + 1);
+        const int idParam = int(kirjoitettavat.size()) + 1;
+        bench::exec(c, "BEGIN");
+        sqlite3_stmt* st = bench::prepare(c, ("UPDATE " + kTyo + " SET " + sets + " WHERE rowid = ?" +
+                                              QByteArray::number(idParam)).constData());
+        for (size_t i = 0; i < rivit.size(); ++i) {
+            for (size_t j = 0; j < kirjoitettavat.size(); ++j)
+                sido(st, int(j) + 1, rivit[i][kirjoitettavat[j]]);
+            sqlite3_bind_int64(st, idParam, rowids[i]);
+            sqlite3_step(st);
+            k.tyoriveja += sqlite3_changes(c);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        if (!teksti.empty()) {
+            // The text row first: a row id below the others'.
+            QByteArray arvot;
+            for (int j = 0; j < nimet.size(); ++j)
+                arvot += ", ?" + QByteArray::number(j + 2);
+            st = bench::prepare(c, ("INSERT INTO " + kTyo + " (rowid, " + [&] {
+                                       QByteArray l;
+                                       for (int j = 0; j < nimet.size(); ++j)
+                                           l += (j ? ", " : "") + lainaa(nimet[j]);
+                                       return l;
+                                   }() + ") VALUES (?1" + arvot + ")").constData());
+            sqlite3_bind_int64(st, 1, (rowids.empty() ? 1 : rowids.front()) - 1);
+            for (int j = 0; j < nimet.size(); ++j)
+                sido(st, j + 2, teksti[size_t(j)]);
+            sqlite3_step(st);
+            k.tyoriveja += sqlite3_changes(c);
+            sqlite3_finalize(st);
+        }
+        bench::exec(c, "COMMIT");
+    }
+    sqlite3_close(c);
+    return k;
+}
+
 void postingFloor(benchmark::State& state, bool purchase) {
     const QString tyo = g_dir->filePath(purchase ? QStringLiteral("pohja_os.tmp") : QStringLiteral("pohja_my.tmp"));
+    const int rows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const QString n = copyOrder(purchase, purchase ? g_purchaseBase : g_salesBase, int(state.range(0)));
-        QFile::remove(tyo);
+        const QString n = copyOrder(purchase, purchase ? g_purchaseBase : g_salesBase, rows);
+        taytaTyorivit(tyo, purchase, n);
         state.ResumeTiming();
-        sqlite3* c = bench::rawOpen(Globaalit::gdbkvx);
-        bench::exec(c, QStringLiteral("ATTACH '%1' AS loki").arg(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log")));
-        bench::exec(c, QStringLiteral("ATTACH '%1' AS rivit").arg(tyo));
-        bench::exec(c, "PRAGMA rivit.synchronous = OFF");
-        bench::exec(c, "PRAGMA rivit.journal_mode = MEMORY");
-        const QByteArray lines = purchase ? "Ostotilausrivit" : "Myyntitilausrivit";
-        const QByteArray headers = purchase ? "Ostotilausotsikot" : "Myyntitilausotsikot";
-        bench::exec(c, "CREATE TABLE IF NOT EXISTS rivit.tyo AS SELECT * FROM main." + lines + " WHERE 0");
-        bench::exec(c, "BEGIN IMMEDIATE");
-        sqlite3_stmt* read = bench::prepare(c, "SELECT Tuotenumero, \"Määrä\" FROM main." + lines +
-                                                   " WHERE Tunniste = ?1 ORDER BY rowid");
-        sqlite3_stmt* find = bench::prepare(c, "SELECT rowid, Nimike, \"Varastossa kpl\", \"Keskihinta varastossa\" FROM "
-                                               "Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC");
-        sqlite3_stmt* update = bench::prepare(c, "UPDATE Tuotteet SET \"Varastossa kpl\" = ?1, \"Keskihinta varastossa\" = ?2, "
-                                                 "\"Viimeisin ostohinta\" = ?3 WHERE rowid = ?4");
-        sqlite3_stmt* maxId = bench::prepare(c, "SELECT max(ID) FROM loki.Varastonmuutokset");
-        sqlite3_stmt* log = bench::prepare(
-            c, "INSERT INTO loki.Varastonmuutokset (ID, Tuotenumero, Nimike, Ennen, Muutos, \"Jälkeen\", Ohjelma, Numero, "
-               "\"Leimapäiväys\", Leimakellonaika, \"Työvaihe\", Aliohjelma) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-               "'Korvio Tilaustenkäsittely', ?7, '1.1.2026', '12:00:00', 'saapunut ostotilaus', 'Kirjaus')");
-        const QByteArray number = n.toUtf8();
-        sqlite3_bind_text(read, 1, number.constData(), -1, SQLITE_TRANSIENT);
-        int posted = 0;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            sqlite3_bind_value(find, 1, sqlite3_column_value(read, 0));
-            if (sqlite3_step(find) == SQLITE_ROW) {
-                const double q = sqlite3_column_double(read, 1) * (purchase ? 1 : -1);
-                const double before = sqlite3_column_double(find, 2);
-                const double avg = sqlite3_column_double(find, 3);
-                sqlite3_bind_double(update, 1, before + q);
-                sqlite3_bind_double(update, 2, before + q != 0 ? (avg * before + 5 * q) / (before + q) : avg);
-                sqlite3_bind_double(update, 3, 5);
-                sqlite3_bind_int64(update, 4, sqlite3_column_int64(find, 0));
-                sqlite3_step(update);
-                sqlite3_reset(update);
-                sqlite3_step(maxId);
-                sqlite3_bind_int64(log, 1, sqlite3_column_int64(maxId, 0) + 1);
-                sqlite3_reset(maxId);
-                sqlite3_bind_value(log, 2, sqlite3_column_value(read, 0));
-                sqlite3_bind_text(log, 3, reinterpret_cast<const char*>(sqlite3_column_text(find, 1)), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(log, 4, before);
-                sqlite3_bind_double(log, 5, q);
-                sqlite3_bind_double(log, 6, before + q);
-                sqlite3_bind_text(log, 7, number.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(log);
-                sqlite3_reset(log);
-                ++posted;
-            }
-            sqlite3_reset(find);
+        const Laskuri k = postingFloorRun(tyo, purchase, n);
+        state.PauseTiming();
+        const int textRow = purchase || !g_noteNamesOrder ? 0 : 1;
+        if (k.luettu != rows || k.tyoriveja != rows + textRow || k.tallennettu != rows || k.kirjattu != rows ||
+            k.lahetteella != (purchase ? 0 : rows + textRow)) {
+            state.SkipWithError("the floor read, wrote or posted another count of rows than the order has");
+            break;
         }
-        for (sqlite3_stmt* st : {read, find, update, maxId, log})
-            sqlite3_finalize(st);
-        // The order rewritten in its new state: the stored copy deleted and written anew.
-        const QByteArray state_ = purchase ? "saapunut ostotilaus" : "lähetetty myyntitilaus";
-        bench::exec(c, "CREATE TEMP TABLE IF NOT EXISTS uusi_" + lines + " AS SELECT * FROM main." + lines + " WHERE 0");
-        bench::exec(c, "CREATE TEMP TABLE IF NOT EXISTS uusi_" + headers + " AS SELECT * FROM main." + headers + " WHERE 0");
-        bench::exec(c, "DELETE FROM temp.uusi_" + lines);
-        bench::exec(c, "DELETE FROM temp.uusi_" + headers);
-        bench::exec(c, "INSERT INTO temp.uusi_" + lines + " SELECT * FROM main." + lines + " WHERE Tunniste = '" + number + "'");
-        bench::exec(c, "INSERT INTO temp.uusi_" + headers + " SELECT * FROM main." + headers + " WHERE Tunniste = '" + number + "'");
-        bench::exec(c, "UPDATE temp.uusi_" + lines + " SET Tila = '" + state_ + "', \"Toimitettu kpl\" = \"Määrä\"");
-        bench::exec(c, "UPDATE temp.uusi_" + headers + " SET Tila = '" + state_ + "'");
-        bench::exec(c, "DELETE FROM main." + lines + " WHERE Tunniste = '" + number + "'");
-        bench::exec(c, "DELETE FROM main." + headers + " WHERE Tunniste = '" + number + "'");
-        bench::exec(c, "INSERT INTO main." + headers + " SELECT * FROM temp.uusi_" + headers);
-        bench::exec(c, "INSERT INTO main." + lines + " SELECT * FROM temp.uusi_" + lines);
-        if (!purchase) {
-            // The delivery note with the same rows.
-            bench::exec(c, "INSERT INTO \"Läheteotsikot\" (Laskuntunniste, Laskunnumero) VALUES ('" + number + "', '" + number + "')");
-            bench::exec(c, "INSERT INTO \"Läheterivit\" (Laskuntunniste, Tuotenumero, Nimike, \"Määrä\") SELECT '" + number +
-                               "', Tuotenumero, Nimike, \"Määrä\" FROM temp.uusi_" + lines);
-        }
-        bench::exec(c, "COMMIT");
-        // The working rows: the order's rows with their prices, in one transaction.
-        bench::exec(c, "BEGIN");
-        bench::exec(c, "DELETE FROM rivit.tyo");
-        bench::exec(c, "INSERT INTO rivit.tyo SELECT * FROM temp.uusi_" + lines);
-        bench::exec(c, "UPDATE rivit.tyo SET \"todellinen netto-a-hinta\" = 5");
-        bench::exec(c, "COMMIT");
-        sqlite3_close(c);
-        if (posted != state.range(0)) state.SkipWithError("the floor posted another count of rows");
+        state.ResumeTiming();
     }
 }
 
@@ -384,11 +832,16 @@ void dispatch_project(benchmark::State& state) {
         play([&] { openSales(w, n); });
         h->clearModalHandlers();
         h->expectMsgBox(QStringLiteral("Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä."), forms::vbYes);
+        const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
         state.ResumeTiming();
         play([&] { h->click(w.cmdKirjaaLahetetyksi); });
         state.PauseTiming();
         if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) state.SkipWithError("nothing was dispatched");
+        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) {
+            state.SkipWithError("nothing was dispatched");
+            break;
+        }
+        if (!checkPosted(state, false, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
         play([&] { h->pick(w.mnuTiedostoTyhjennaLasku); });
         h->clearModalHandlers();
         state.ResumeTiming();
@@ -571,6 +1024,7 @@ int main(int argc, char** argv) {
         g_salesBase = typeAndSave(w, QStringLiteral("A"), QStringLiteral("B"));
     }
     preparePrinting(1000);
+    g_noteNamesOrder = Tilausoptiot::lahetteeseenTilausnumero();
     if (!g_failure.isEmpty() || g_printed.empty() || g_batch.empty()) {
         std::fprintf(stderr, "setting up failed: %s\n", qPrintable(g_failure));
         return 1;

@@ -14,7 +14,10 @@
 #include "registers/Tilausikkunat.h"
 #include "shell/Kaynnistys.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace Syotto {
 namespace {
@@ -255,16 +258,22 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
             const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
             const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
             const double yhteensaEur = KaksDes(yhteensaVal * k);
-            rivit.Edit();
-            rivit["RahtiVal"] = rahtiVal;
-            rivit["TulliVal"] = tulliVal;
-            rivit["MuutKulutVal"] = muutVal;
-            rivit["RahtiEur"] = rahti;
-            rivit["TulliEur"] = tulli;
-            rivit["MuutKulutEur"] = muut;
-            rivit["YhteensäVal"] = yhteensaVal;
-            rivit["YhteensäEur"] = yhteensaEur;
-            rivit.Update();
+            const std::pair<const char*, double> kulut[] = {
+                {"RahtiVal", rahtiVal},       {"TulliVal", tulliVal},      {"MuutKulutVal", muutVal},
+                {"RahtiEur", rahti},          {"TulliEur", tulli},         {"MuutKulutEur", muut},
+                {"YhteensäVal", yhteensaVal}, {"YhteensäEur", yhteensaEur}};
+            // A row that already holds these very amounts (a stored order opened again, the
+            // costs computed a second time) is left as it is.
+            const bool ennallaan = std::all_of(std::begin(kulut), std::end(kulut), [&](const auto& kulu) {
+                const QVariant nyt = rivit[kulu.first].Value();
+                return nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulu.second;
+            });
+            if (!ennallaan) {
+                rivit.Edit();
+                for (const auto& [kentta, arvo] : kulut)
+                    rivit[kentta] = arvo;
+                rivit.Update();
+            }
             rivit.MoveNext();
         }
     } catch (...) {

@@ -21,7 +21,9 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Tallennusapu;
 
@@ -212,13 +214,17 @@ Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit) {
                     luku(rivit, QStringLiteral("TulliEur")) != 0 ||
                     luku(rivit, QStringLiteral("MuutKulutEur")) != 0;
     }
+    return hintaperusteetIkkunasta(kulut);
+}
+
+Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut) {
     auto solu = [](const Otsikkotaulu& t, int r, int s) {
         return t.riveja() > r && t.sarakkeita() > s ? EuroBasYht2::fe_yleisval(teksti(t(r, s))) : 0.0;
     };
     auto* w = Tilausikkunat::ostotilaus();
     const double kurssi =
         w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
-    return hintaperusteet(kulut, solu(gOsSummat, 0, 1), solu(gRahti, 3, 2), kurssi);
+    return hintaperusteet(rivikohtaisetKulut, solu(gOsSummat, 0, 1), solu(gRahti, 3, 2), kurssi);
 }
 
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
@@ -496,9 +502,12 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
         const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
         const auto [numero, paivays] = ikkunanViite(true);
         Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
-        QVector<std::pair<db::Bookmark, double>> hinnat;
+        // Per row in the stored order, the price it entered stock at (none: not posted).
+        QVector<std::optional<double>> hinnat;
         k.aja([&] {
+            hinnat.clear();
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+                hinnat.append(std::nullopt);
                 const QString tuote = rivit["Tuotenumero"].text();
                 if (tuote.isEmpty()) continue;
                 const double T = luku(rivit, QStringLiteral("Toimitettu kpl"));
@@ -516,20 +525,25 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
                         T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
                     t[kVarastossa] = summa(S, T);
                 });
-                if (loytyi && T != 0) hinnat.append({rivit.getBookmark(), P});
+                if (loytyi && T != 0) hinnat.back() = P;
             }
         });
         // Once the stock is posted: the price at which each row entered stock, saved with
-        // the rows right after, all in one transaction.
-        if (!hinnat.isEmpty()) {
+        // the rows right after, all in one transaction. The price column alone is walked in
+        // the same stored order, so that an edit carries that one field and no other.
+        if (std::any_of(hinnat.cbegin(), hinnat.cend(), [](const auto& P) { return P.has_value(); })) {
             rivikanta.BeginTrans();
             try {
-                for (const auto& [kirjanmerkki, P] : hinnat) {
-                    rivit.setBookmark(kirjanmerkki);
-                    rivit.Edit();
-                    rivit["todellinen netto-a-hinta"] = P;
-                    rivit.Update();
+                db::Recordset hinta = rivikanta.OpenRecordset(
+                    QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"),
+                    db::dbOpenDynaset);
+                for (int i = 0; !hinta.Eof() && i < hinnat.size(); hinta.MoveNext(), ++i) {
+                    if (!hinnat[i]) continue;
+                    hinta.Edit();
+                    hinta[0] = *hinnat[i];
+                    hinta.Update();
                 }
+                hinta.Close();
             } catch (...) {
                 rivikanta.Rollback();
                 throw;
@@ -548,7 +562,8 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
 void KeskihintaanLisaaUudetRivit() {
     auto* w = Tilausikkunat::ostotilaus();
     if (!w || !w->optSaapunutOstotilaus || !w->optSaapunutOstotilaus->Value()) return;
-    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"), QStringLiteral("KeskihintaanLisaaUudetRivit"));
+    lisaaUudetRivit(QStringLiteral("ostotilauksen korjaaminen"),
+                    QStringLiteral("KeskihintaanLisaaUudetRivit"));
 }
 
 void KirjaaSaapuneetVarastoon() {

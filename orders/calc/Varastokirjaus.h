@@ -29,6 +29,9 @@ Hintaperusteet hintaperusteet(bool rivikohtaisetKulut, double riviSumma, double 
 // From the purchase window: any working row with RahtiEur, TulliEur or MuutKulutEur not 0,
 // row 0 of gOsSummat, row 3 column 2 of gRahti and txtValuuttakurssi.
 Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit);
+// The same when the caller has read the working rows and knows whether some row carries
+// costs of its own.
+Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut);
 // The net euro unit price P of one purchase row (4 decimals; 0 when Määrä is 0).
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
                     double yhteensaEur, double nettoValuutassa);

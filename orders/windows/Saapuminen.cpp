@@ -8,7 +8,6 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
-#include "orders/calc/Rivitietokannat.h"
 #include "orders/calc/SyottoSummat.h"
 #include "orders/calc/Tallennusapu.h"
 #include "orders/calc/Varastokirjaus.h"
@@ -64,22 +63,25 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         rivi[rivit.sarake(QStringLiteral("Määrä"))] = rivi[rivit.sarake(QStringLiteral("Toimitettu kpl"))];
         if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
     }
-    kirjoitaTyorivit(p, rivit);
-    laskeTyorivit(p);
+    kirjoitaTyorivit(p, rivit, false);
+    // The costs of every row are allocated by the totals right after.
+    laskeTyorivit(p, false);
     Syotto::LaskeSummatOsTi();
     (*p.ots)(0, 1) = alkuperainen;
 
     {
-        db::Database tyo = db::OpenDatabase(Syotto::tyorivitietokanta(true));
-        db::Recordset rs = tyo.OpenRecordset(p.rivitaulu, db::dbOpenSnapshot);
-        const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(rs);
-        rs.Close();
-        tyo.Close();
         rivit = lueTyorivit(true);
+        bool kulut = false;
+        for (int i = 0; i < rivit.rivit.size() && !kulut; ++i)
+            kulut = rivit.luku(i, QStringLiteral("RahtiEur")) != 0 ||
+                    rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
+                    rivit.luku(i, QStringLiteral("MuutKulutEur")) != 0;
+        const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(kulut);
         Ostotilaus::KirjaaSaapuneetVarastoon();
 
         const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
-        db::Recordset kohde = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
+        db::Recordset kohde =
+            kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset, db::dbAppendOnly);
         const QVariant alku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
                                   p.puolue};
         for (int i = 0; i < rivit.rivit.size(); ++i) {
@@ -111,13 +113,18 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
     try {
         if (Tallennus::koukut().varmistaGriditiedotOsTi) Tallennus::koukut().varmistaGriditiedotOsTi(w);
         Rivit rivit = lueTyorivit(true);
+        const Rivit alku = rivit;
         if (!maaratKunnossa(true, rivit, gSaapuneeksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         const Puoli p = ostopuoli(w);
-        Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
-                            &w.pnlLoppusumma});
+        Ikkunatila tila(p,
+                        {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
+                         &w.pnlLoppusumma},
+                        alku);
+        // The run writes the working rows itself (the back order's rests, then the arrived
+        // rows) before anything reads them.
         const bool ok = ajaKokonaan(
-            p, tila, rivit, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
+            p, tila, nullptr, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
             {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
                 QString alkuperainen;
                 vaihe(1007, kOs, QStringLiteral("TallennaJalkitoimitus"), [&] {

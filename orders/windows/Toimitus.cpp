@@ -29,8 +29,8 @@
 #include "platform/runtime/Strings.h"
 #include "registers/Varastonmuutosloki.h"
 
-#include <algorithm>
 #include <QDate>
+#include <algorithm>
 
 using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
@@ -82,8 +82,8 @@ Rivit lueTyorivit(bool osto) {
 
 namespace {
 // `teko` on the side's working table inside one transaction of the working database; the
-// window's data control is rebound afterwards.
-void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko) {
+// window's data control is rebound afterwards when `paivita`.
+void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& teko, bool paivita = true) {
     db::Database kanta = db::OpenDatabase(Syotto::tyorivitietokanta(p.osto));
     kanta.BeginTrans();
     try {
@@ -94,31 +94,34 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
         throw;
     }
     kanta.Close();
-    if (p.rivitData) p.rivitData->Refresh();
+    if (paivita && p.rivitData) p.rivitData->Refresh();
 }
 } // namespace
 
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit) {
-    tyorivitapahtuma(p, [&](db::Database& kanta) {
-        kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
-        db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
-        for (const QVector<QVariant>& rivi : rivit.rivit) {
-            rs.AddNew();
-            for (int i = 0; i < rivi.size(); ++i)
-                rs.Fields(i) = rivi[i];
-            rs.Update();
-        }
-        rs.Close();
-    });
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+    tyorivitapahtuma(
+        p,
+        [&](db::Database& kanta) {
+            kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
+            db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
+            for (const QVector<QVariant>& rivi : rivit.rivit) {
+                rs.AddNew();
+                for (int i = 0; i < rivi.size(); ++i)
+                    rs.Fields(i) = rivi[i];
+                rs.Update();
+            }
+            rs.Close();
+        },
+        paivita);
 }
 
-Rivit laskeTyorivit(const Puoli& p) {
+void laskeTyorivit(const Puoli& p, bool kulut) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext())
             Syotto::laskeRiviEteenpain(rs, 0, asetukset);
-        if (p.osto) {
+        if (p.osto && kulut) {
             auto* w = Tilausikkunat::ostotilaus();
             const double kurssi =
                 w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
@@ -127,7 +130,6 @@ Rivit laskeTyorivit(const Puoli& p) {
         }
         rs.Close();
     });
-    return lueTyorivit(p.osto);
 }
 
 bool tyhjiaMaaria(const Rivit& rivit) {
@@ -179,10 +181,10 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
     return false;
 }
 
-Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit)
+Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit, Rivit rivit)
     : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti), m_alennus(gAlennusPros),
       m_alennusSummana(Tilausikkunat::gAlennusSummana), m_alennusSumma(Tilausikkunat::gAlennusSumma),
-      m_tunniste(gAvattuTunniste), m_rivit(lueTyorivit(p.osto)) {
+      m_tunniste(gAvattuTunniste), m_rivit(std::move(rivit)) {
     for (forms::Panel3D* pnl : paneelit)
         m_paneelit.append({pnl, pnl->Caption()});
 }
@@ -211,14 +213,14 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
     }
 }
 
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
     bool ok = false;
     Varastokirjaus::unohdaOdottavatViestit();
     // The parts of the split document share its discount by its percent.
     Syotto::AlennusProsentteina();
     try {
-        kirjoitaTyorivit(p, rivit);
+        if (rivit) kirjoitaTyorivit(p, *rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
         vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
         db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -281,9 +283,6 @@ QString tanaan() {
 
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
                               QString& alkuperainen, const std::function<void(const QString&)>& otsikko) {
-    const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
-                                    : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
-    if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
     Tilausikkunat::Otsikkotaulu& ots = *p.ots;
     alkuperainen = rt::RTrim(Tallennusapu::teksti(ots(0, 1)));
     const QString numero = jalkitoimitusnumero(alkuperainen);
@@ -302,10 +301,16 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     // Everything delivered: no back order, and the step that follows rewrites the working
     // rows, so the rests are neither written there nor computed.
     if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
-    kirjoitaTyorivit(p, jaljella);
-    jaljella = laskeTyorivit(p);
+    // The back order's identifier, drawn only when there is a back order: the draw reads
+    // the largest identifier of every stored document.
+    const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
+                                    : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
+    if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
+    kirjoitaTyorivit(p, jaljella, false);
+    laskeTyorivit(p);
+    jaljella = lueTyorivit(p.osto);
 
-    db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
+    db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
     int jarjestys = 0;
     double brutto = 0;
@@ -383,7 +388,8 @@ double keskihinta(db::Database& kanta, const QString& tuote) {
     if (tuote.trimmed().isEmpty()) return 0;
     // Found through the product number's key index with one prepared statement per run.
     db::Recordset rs = kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuote);
-    const double k = rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
+    const double k =
+        rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
     rs.Close();
     return k;
 }
@@ -414,8 +420,9 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
-    kirjoitaTyorivit(p, lahete);
-    lahete = laskeTyorivit(p);
+    kirjoitaTyorivit(p, lahete, false);
+    laskeTyorivit(p);
+    lahete = lueTyorivit(p.osto);
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -438,8 +445,11 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     }
 
     const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
-    db::Recordset myynti = kanta.OpenRecordset(QStringLiteral("Myyntitilausrivit"), db::dbOpenDynaset);
-    db::Recordset noot = kanta.OpenRecordset(QStringLiteral("Läheterivit"), db::dbOpenDynaset);
+    // Rows are only added to both: neither reads the tables' row ids.
+    db::Recordset myynti =
+        kanta.OpenRecordset(QStringLiteral("Myyntitilausrivit"), db::dbOpenDynaset, db::dbAppendOnly);
+    db::Recordset noot =
+        kanta.OpenRecordset(QStringLiteral("Läheterivit"), db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant tilausAlku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
                                     p.puolue};
     const QVariant noottiAlku[5] = {Myyntitilaus::gIstunto, laheteNumero, alkuperainen, tanaan(), p.puolue};
@@ -486,18 +496,21 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
 
 // One run of the dispatch or the cash sale after its question: stock, back order and the
 // rewrite as one transaction; on success the window shows the result, on failure the
-// document as it was. True when it went through.
-bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen) {
+// document as it was (`alku`: the working rows as they were read). True when it went
+// through.
+bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
     const Puoli p = myyntipuoli(w);
     // The dispatch keeps a timing trace of its steps; the cash sale does not.
     auto jalki = [kateinen](const QString& paikka) {
         if (!kateinen) EuroBasYht2::fe_DebugAjastin(1, paikka);
     };
-    Ikkunatila tila(p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht,
-                        &w.pnlLoppusumma});
+    Ikkunatila tila(
+        p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
+        std::move(alku));
     QString laheteNumero;
+    // The stock posting reads the delivered quantities from the working rows.
     const bool ok = ajaKokonaan(
-        p, tila, toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
+        p, tila, &toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
         {7350, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta")}, [&](db::Database& kanta) {
             if (kateinen) {
                 vaihe(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"), [&] {
@@ -573,11 +586,12 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta alkaa"));
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat alkaa"));
         Rivit rivit = lueTyorivit(false);
+        const Rivit alku = rivit;
         EuroBasYht2::fe_DebugAjastin(1, QStringLiteral("OnkoMerkittyLahetetytMaarat päättyi"));
         if (!maaratKunnossa(false, rivit, gLahetetyksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         // A failed run puts the document back and lets the user try again.
-        if (!aja(w, rivit, false)) gLahetetyksiPainettu = 0;
+        if (!aja(w, rivit, false, alku)) gLahetetyksiPainettu = 0;
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::fe_DebugAjastin(4, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta päättyi"));
     } catch (...) {
@@ -600,6 +614,7 @@ void KirjaaKateismyyntiLahetetyksiVarastosta(frmMyyntitilaus& w) {
         if (w.optMyyntitilaus.Value()) {
             Kirjataan kirjataan;
             Rivit rivit = lueTyorivit(false);
+            const Rivit alku = rivit;
             for (int i = 0; i < rivit.rivit.size(); ++i)
                 rivit.arvo(i, QStringLiteral("Toimitettu kpl")) = rivit.arvo(i, QStringLiteral("Määrä"));
             if (!jotainToimitettu(rivit)) {
@@ -609,7 +624,7 @@ void KirjaaKateismyyntiLahetetyksiVarastosta(frmMyyntitilaus& w) {
                 return;
             }
             forms::setMousePointer(forms::vbHourglass);
-            if (!aja(w, rivit, true)) {
+            if (!aja(w, rivit, true, alku)) {
                 forms::setMousePointer(forms::vbDefault);
                 return;
             }

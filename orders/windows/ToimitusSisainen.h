@@ -51,11 +51,13 @@ struct Rivit {
 
 Rivit lueTyorivit(bool osto);
 // Replaces the working rows with `rivit` in one transaction of the working database and
-// rebinds the window's data control.
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit);
+// rebinds the window's data control (unless `paivita` is false: the caller's next step
+// rewrites the rows and rebinds it).
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita = true);
 // Every working row's amounts recomputed for its quantity (without the totals); the
-// purchase rows also get their euro costs. Returns the rows as recomputed.
-Rivit laskeTyorivit(const Puoli& p);
+// purchase rows also get their euro costs unless `kulut` is false (the caller allocates
+// them right after, with the totals).
+void laskeTyorivit(const Puoli& p, bool kulut = true);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
@@ -72,7 +74,8 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri);
 // put back by palauta() after a failed run.
 class Ikkunatila {
   public:
-    explicit Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit);
+    // `rivit`: the working rows as they stand, read by the caller.
+    Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit, Rivit rivit);
     void palauta();
 
   private:
@@ -101,7 +104,8 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
                               QString& alkuperainen, const std::function<void(const QString&)>& otsikko);
 
 // The run of a dispatch or an arrival once its rows are settled: `rivit` into the working
-// rows, the stock-change log attached (a failure reported as `liitos`), then `teko` in one
+// rows (none: `teko` writes them itself before anything reads them), the stock-change log
+// attached (a failure reported as `liitos`), then `teko` in one
 // immediate transaction of the company database. A failure is reported once (by the
 // failing step, else as `ajo`), everything is rolled back and the window state put back.
 // True when it went through.
@@ -109,7 +113,7 @@ struct Raportti {
     int koodi;
     QString rutiini;
 };
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit& rivit, const Raportti& liitos,
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
                  const Raportti& ajo, const std::function<void(db::Database&)>& teko);
 
 // The stored copy of the open document (gAvattuTunniste) deleted, header and rows, inside

@@ -39,6 +39,10 @@ struct RsColumn {
     bool required = false;
     bool allowZeroLength = true;
     int ordinal = 0;
+    // SQLite's affinity of the column as its declared type gives it ('A' none, 'B' text,
+    // 'C' numeric, 'D' integer, 'E' real; 0 unknown), so that a written row's stored form
+    // can be told without reading it back.
+    char affinity = 0;
 };
 
 struct TableInfo {
@@ -391,7 +395,13 @@ public:
     bool blockIsCurrent() const;
     bool refreshWrittenRows();
     void rereadRow(int position);
-    void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos);
+    // The row at the position as this recordset has just written it (`values` of the
+    // columns marked in `written`), kept in the block without reading it back; false when
+    // the stored form of some value cannot be told here, and nothing is changed.
+    bool keepWrittenRow(int position, const std::vector<QVariant>& values, const std::vector<char>& written);
+    void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos,
+                                const std::vector<QVariant>* values = nullptr,
+                                const std::vector<char>* written = nullptr);
     QString rowSql; // SELECT of one row by its row id
 
     int fieldIndex(const QString& name) const; // 3265 when missing

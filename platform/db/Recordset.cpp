@@ -17,6 +17,8 @@
 #include <ctime>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -65,9 +67,25 @@ std::shared_ptr<QHash<QString, int>> indexColumns(const std::vector<RsColumn>& c
     return h;
 }
 
+// SQLite's rules for the affinity of a declared type, in their order.
+char affinityOf(const QString& declared)
+{
+    const QString d = declared.toUpper();
+    if (d.contains(QLatin1String("INT")))
+        return 'D';
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
+        return 'B';
+    if (d.contains(QLatin1String("BLOB")) || d.trimmed().isEmpty())
+        return 'A';
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return 'E';
+    return 'C';
+}
+
 RsColumn columnFromTable(const TableInfo& t, const ColumnInfo& c, int ordinal)
 {
     RsColumn r;
+    r.affinity = affinityOf(c.declared);
     r.name = c.name;
     r.sourceTable = t.name;
     r.sourceField = c.name;
@@ -926,9 +944,12 @@ void RecordsetImpl::update()
     }
     const bool edited = mode == dbEditInProgress;
     mode = dbEditNone;
+    // What was written, so that the block keeps the row without reading it back.
+    const std::vector<QVariant> writtenValues = std::move(buffer);
+    const std::vector<char> writtenMask = std::move(dirty);
     buffer.clear();
     dirty.clear();
-    keepBlockAfterOwnWrite(blockCurrent, serialBefore, edited ? pos : -1);
+    keepBlockAfterOwnWrite(blockCurrent, serialBefore, edited ? pos : -1, &writtenValues, &writtenMask);
 }
 
 void RecordsetImpl::remove()
@@ -962,12 +983,14 @@ bool RecordsetImpl::blockIsCurrent() const
     return !blockRow.empty() && !tableKey.isEmpty() && !conn->changedSince(tableKey, blockStamp);
 }
 
-void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos)
+void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos,
+                                           const std::vector<QVariant>* values, const std::vector<char>* written)
 {
     // A loop that edits the rows it walks would otherwise read its whole block again after
     // every Update. When the block was current and the write touched only the one row (no
-    // other writer and no trigger came between), that row is read again and the rest of the
-    // block stays; anything else drops the block as before.
+    // other writer and no trigger came between), that row is taken as written, in the form
+    // the column's affinity stores it (or read again where that form is not plain), and the
+    // rest of the block stays; anything else drops the block as before.
     const qint64 writes = conn->writeSerial - serialBefore;
     const bool onlyOwnRow = writes == 0 || (writes == 1 && conn->changedSince(tableKey, serialBefore) &&
                                             conn->allTablesSerial <= serialBefore);
@@ -976,9 +999,151 @@ void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBe
         return;
     }
     if (changedPos >= blockStart && changedPos < blockStart + int(blockRow.size()) &&
-        blockRow[size_t(changedPos - blockStart)] >= 0)
+        blockRow[size_t(changedPos - blockStart)] >= 0 &&
+        !(values && written && keepWrittenRow(changedPos, *values, *written)))
         rereadRow(changedPos);
     blockStamp = conn->writeSerial;
+}
+
+namespace {
+
+// The stored form of a value that update() bound for a column of the affinity, as SQLite
+// keeps it and gives it back: false when it is not plain (a text into a numeric column,
+// which SQLite reads as a number if it can; a number into a text column; anything rare).
+bool storedCell(const QVariant& v, char affinity, RowStore::Cell& cell, QByteArray& text)
+{
+    cell.i = 0;
+    int kind = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    // What bindValue binds, in its order of cases.
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.contains(QChar(0)) || !QStringView(s).isValidUtf16())
+            return false;
+        text = s.toUtf8();
+        kind = SQLITE_TEXT;
+    } else if (v.typeId() == QMetaType::Double) {
+        d = *static_cast<const double*>(v.constData());
+        if (!std::isfinite(d))
+            return false;
+        kind = SQLITE_FLOAT;
+    } else if (!v.isValid() || v.isNull()) {
+        kind = SQLITE_NULL;
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            text = storedDateText(v.toDate()).toUtf8();
+            kind = SQLITE_TEXT;
+            break;
+        case QMetaType::QDateTime:
+            text = storedDateText(v.toDateTime()).toUtf8();
+            kind = SQLITE_TEXT;
+            break;
+        case QMetaType::Float:
+            d = v.toDouble();
+            if (!std::isfinite(d))
+                return false;
+            kind = SQLITE_FLOAT;
+            break;
+        case QMetaType::Bool:
+            i = v.toBool() ? -1 : 0;
+            kind = SQLITE_INTEGER;
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+            i = v.toLongLong();
+            kind = SQLITE_INTEGER;
+            break;
+        default:
+            return false;
+        }
+    }
+    // What the column's affinity makes of it.
+    constexpr double kExact = 9007199254740992.0; // 2^53: every whole number below is exact
+    switch (affinity) {
+    case 'A': // none: kept as bound
+        break;
+    case 'B': // text
+        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT)
+            return false;
+        break;
+    case 'C': // numeric and integer: a whole real number is kept as an integer
+    case 'D':
+        if (kind == SQLITE_TEXT)
+            return false;
+        if (kind == SQLITE_FLOAT && d == std::trunc(d)) {
+            if (std::fabs(d) >= kExact)
+                return false;
+            i = qint64(d);
+            kind = SQLITE_INTEGER;
+        }
+        break;
+    case 'E': // real: an integer reads back as a real number
+        if (kind == SQLITE_TEXT)
+            return false;
+        if (kind == SQLITE_INTEGER) {
+            if (std::fabs(double(i)) >= kExact)
+                return false;
+            d = double(i);
+            kind = SQLITE_FLOAT;
+        }
+        break;
+    default:
+        return false;
+    }
+    cell.kind = quint8(kind);
+    if (kind == SQLITE_INTEGER)
+        cell.i = i;
+    else if (kind == SQLITE_FLOAT)
+        cell.d = d;
+    return true;
+}
+
+} // namespace
+
+bool RecordsetImpl::keepWrittenRow(int position, const std::vector<QVariant>& values, const std::vector<char>& written)
+{
+    const int old = blockRow[size_t(position - blockStart)];
+    const int width = block.columns;
+    // The block's columns: all of them, or those of blockColumns in its order.
+    const bool all = blockColumns.empty();
+    const size_t n = static_cast<size_t>(width);
+    std::vector<RowStore::Cell> cells(n);
+    std::vector<QByteArray> texts(n);
+    std::vector<char> fresh(n, 0);
+    for (int place = 0; place < width; ++place) {
+        const int col = all ? place : blockColumns[size_t(place)];
+        if (size_t(col) >= written.size() || !written[size_t(col)]) {
+            cells[size_t(place)] = block.cells[size_t(old) * size_t(width) + size_t(place)];
+            continue;
+        }
+        if (!storedCell(values[size_t(col)], (*cols)[size_t(col)].affinity, cells[size_t(place)], texts[size_t(place)]))
+            return false;
+        fresh[size_t(place)] = 1;
+    }
+    if (block.rows() == std::numeric_limits<int>::max())
+        return false;
+    for (int place = 0; place < width; ++place) {
+        RowStore::Cell& c = cells[size_t(place)];
+        if (!fresh[size_t(place)] || c.kind != SQLITE_TEXT)
+            continue;
+        const QByteArray& t = texts[size_t(place)];
+        if (block.arena.size() + size_t(t.size()) > std::numeric_limits<quint32>::max())
+            return false;
+        c.s.off = quint32(block.arena.size());
+        c.s.len = quint32(t.size());
+        block.arena.append(t.constData(), size_t(t.size()));
+    }
+    block.cells.insert(block.cells.end(), cells.begin(), cells.end());
+    blockRow[size_t(position - blockStart)] = block.rows() - 1;
+    return true;
 }
 
 void RecordsetImpl::rereadRow(int position)

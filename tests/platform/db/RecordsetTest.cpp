@@ -394,6 +394,51 @@ TEST(DbRecordset, AWalkThatEditsItsRowsReadsEachAsStored)
     EXPECT_EQ(toinen["Nimi"].text(), "Muutettu");
 }
 
+TEST(DbRecordset, AWrittenRowReadsAsStoredWhateverItsColumnsDeclare)
+{
+    // A row the recordset has just written reads back as the file keeps it, also where
+    // another program declared the columns with types whose SQLite affinity is not their
+    // classic type's (a MEMO or a DATETIME alone is numeric to SQLite, no type at all keeps
+    // whatever is written).
+    ScratchDb s;
+    ASSERT_EQ(sqlite3_exec(s.d.handle(),
+                           "CREATE TABLE Vieras (Muistio MEMO, Teksti TEXT, Vapaa, Luku NUMBER, Kokonainen INTEGER, "
+                           "Liuku DOUBLE, Reaali REAL, Totuus BOOLEAN, Aika DATETIME, Pvm DATETIME TEXT, Raha CURRENCY); "
+                           "INSERT INTO Vieras (Teksti) VALUES ('a'), ('b')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char* kentta;
+        QVariant arvo;
+    } tapaukset[] = {
+        {"Muistio", "00100"}, {"Muistio", "1,5"}, {"Muistio", "abc"}, {"Muistio", 2.5},
+        {"Teksti", "00100"}, {"Teksti", 2.5}, {"Teksti", QDate(2026, 1, 5)},
+        {"Vapaa", "00100"}, {"Vapaa", 7}, {"Vapaa", 2.0},
+        {"Luku", 2.0}, {"Luku", 2.5}, {"Luku", "3"}, {"Luku", -0.0},
+        {"Kokonainen", 4.0}, {"Kokonainen", 12}, {"Kokonainen", "13"},
+        {"Liuku", 3}, {"Liuku", 0.1}, {"Liuku", 1e300},
+        {"Reaali", 5}, {"Reaali", 4.0}, {"Totuus", true}, {"Totuus", false},
+        {"Aika", QDate(2026, 1, 5)}, {"Aika", "5.1.2026 12:30"}, {"Pvm", QDateTime(QDate(2026, 1, 5), QTime(8, 0))},
+        {"Raha", 1.23456}, {"Raha", 10.0}, {"Muistio", QVariant()},
+    };
+    Recordset rs = s.d.OpenRecordset("Vieras", dbOpenDynaset);
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.kentta) + " = " + t.arvo.toString().toStdString());
+        rs.MoveFirst();
+        rs.Edit();
+        rs[t.kentta] = t.arvo;
+        rs["Teksti"] = rs["Teksti"].Value(); // an unchanged value written again
+        rs.Update();
+        const QVariant luettu = rs[t.kentta].Value();
+        Recordset tuore = s.d.OpenRecordset("SELECT * FROM Vieras", dbOpenSnapshot);
+        const QVariant tallennettu = tuore[t.kentta].Value();
+        EXPECT_EQ(luettu.typeId(), tallennettu.typeId());
+        EXPECT_EQ(luettu, tallennettu);
+        rs.MoveNext(); // the other row as it was
+        EXPECT_EQ(rs["Teksti"].text(), "b");
+    }
+}
+
 TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
 {
     // A long walk that reads one column, in the stored order and in a sorted one: a column
