@@ -104,8 +104,8 @@ void lisaaRivit(db::Database& kanta, const QString& taulu, const QVector<Rivi>& 
                                    ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
                                    // Texts, not dates: they read as the workstation showed them
                                    // when written.
-                                   rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())),
-                                   r.tyovaihe, r.aliohjelma});
+                                   rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe,
+                                   r.aliohjelma});
     }
 }
 
@@ -151,8 +151,9 @@ void vml_KirjaaTapahtuma(const QString& tuotenumero, const QString& nimike, doub
         // The largest ID and the new row in one immediate transaction: another
         // workstation appending at the same moment waits, so IDs stay unique.
         gVmlDb.immediateTransaction([&] {
-            lisaaRivit(gVmlDb, kTaulu,
-                       {{tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma}});
+            lisaaRivit(
+                gVmlDb, kTaulu,
+                {{tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma}});
         });
     });
 }

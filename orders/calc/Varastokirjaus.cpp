@@ -234,8 +234,9 @@ Saapuva saapuva(const Hintaperusteet& perusteet, const std::function<QVariant(co
     auto luvuksi = [&](const QString& nimi) { return lukuarvo(kentta(nimi)); };
     Saapuva s{teksti(kentta(QStringLiteral("Tuotenumero"))), luvuksi(QStringLiteral("Toimitettu kpl")), 0};
     if (!s.tuotenumero.isEmpty() && s.toimitettu != 0)
-        s.hinta = yksikkohinta(perusteet, luvuksi(QStringLiteral("Määrä")), luvuksi(QStringLiteral("alv % valuutassa")),
-                               luvuksi(QStringLiteral("YhteensäEur")), luvuksi(QStringLiteral("netto valuutassa")));
+        s.hinta = yksikkohinta(
+            perusteet, luvuksi(QStringLiteral("Määrä")), luvuksi(QStringLiteral("alv % valuutassa")),
+            luvuksi(QStringLiteral("YhteensäEur")), luvuksi(QStringLiteral("netto valuutassa")));
     return s;
 }
 
@@ -337,11 +338,13 @@ void PienennaTuotetilastoaLahetetyilla() {
                 if (D == 0 || tuote.isEmpty()) return;
                 k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
                 if (!reseptit)
-                    reseptit = k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
+                    reseptit =
+                        k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
                 if (reseptit->contains(tuote))
-                    kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
-                                                tuote),
-                            [&](db::Recordset& resepti) {
+                    kayLapi(
+                        k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
+                                            tuote),
+                        [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
                             const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;
                             if (!k.muutaTuotetta(osa, muutos, [&](db::Recordset& t) {
@@ -562,7 +565,8 @@ void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
         if (!rivit.Eof()) {
             const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
             for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
-                const Saapuva s = saapuva(perusteet, [&](const QString& nimi) { return rivit[nimi].Value(); });
+                const Saapuva s =
+                    saapuva(perusteet, [&](const QString& nimi) { return rivit[nimi].Value(); });
                 saapuvat.append(s);
             }
         }
@@ -585,7 +589,8 @@ void KeskihintaanLisaaUudetRivit() {
 }
 
 void KirjaaSaapuneetVarastoon(const QVector<Saapuva>& rivit) {
-    kirjaaSaapuvat(rivit, QStringLiteral("saapunut ostotilaus"), QStringLiteral("MuutaOstotilausSaapuneeksi"));
+    kirjaaSaapuvat(rivit, QStringLiteral("saapunut ostotilaus"),
+                   QStringLiteral("MuutaOstotilausSaapuneeksi"));
 }
 
 bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste) {

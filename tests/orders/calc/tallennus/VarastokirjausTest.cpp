@@ -470,13 +470,14 @@ TEST_F(VarastokirjausTest, LogIdsFollowOnFromRowsOthersAddedMeanwhile) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 
     db::Database kanta = db::OpenDatabase(company + "vamuutos.log");
-    db::Recordset rs = kanta.OpenRecordset("SELECT ID, Tuotenumero FROM Varastonmuutokset ORDER BY ID, Tuotenumero",
-                                           db::dbOpenSnapshot);
+    db::Recordset rs = kanta.OpenRecordset(
+        "SELECT ID, Tuotenumero FROM Varastonmuutokset ORDER BY ID, Tuotenumero", db::dbOpenSnapshot);
     QStringList rivit;
     for (; !rs.Eof(); rs.MoveNext())
         rivit << rs["ID"].text() + " " + rs["Tuotenumero"].text();
     kanta.Close();
-    EXPECT_EQ(rivit, (QStringList{"1 Z", "7 X", "41 Y", "42 A", "43 B", "44 C", "60 W", "61 A", "62 B", "63 C"}));
+    EXPECT_EQ(rivit,
+              (QStringList{"1 Z", "7 X", "41 Y", "42 A", "43 B", "44 C", "60 W", "61 A", "62 B", "63 C"}));
 }
 
 TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
