@@ -77,16 +77,13 @@ db::Database avaaTaiLuo(const QString& polku) {
     return kanta;
 }
 
-struct Rivi {
-    QString tuotenumero, nimike;
-    double ennen, muutos, jalkeen;
-    QString numero, paivays, tyovaihe, aliohjelma;
-};
-
-// One row into `taulu` (the table, with IN 'file' when attached) of the database's
-// running transaction, its ID the largest ID + 1. The statements keep their text from row
-// to row, the values bound, so a posting of many rows translates and prepares them once.
-void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
+// The rows into `taulu` (the table, with IN 'file' when attached) of the database's
+// running transaction, numbered on from the largest ID. That ID is read once: after the
+// first row the transaction holds the log's write lock, so the largest ID is always the
+// row just written. The insert keeps its text from row to row, the values bound, so a
+// posting of many rows translates and prepares it once.
+void lisaaRivit(db::Database& kanta, const QString& taulu, const QVector<Rivi>& rivit) {
+    if (rivit.isEmpty()) return;
     db::Recordset suurin =
         kanta.OpenRecordset(QStringLiteral("SELECT Max([ID]) FROM ") + taulu, db::dbOpenSnapshot);
     qint64 id = 0;
@@ -96,16 +93,20 @@ void lisaaRivi(db::Database& kanta, const QString& taulu, const Rivi& r) {
     }
     suurin.Close();
     const QString ohjelma = ohjelmanNimi();
-    const QDateTime nyt = rt::Now();
-    kanta.executeWith(
+    const QString lisays =
         QStringLiteral("INSERT INTO ") + taulu +
-            QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
-                           "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id + 1, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
-         ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
-         // Texts, not dates: they read as the workstation showed them when written.
-         rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe, r.aliohjelma});
+        QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
+                       "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Rivi& r : rivit) {
+        const QDateTime nyt = rt::Now();
+        kanta.executeWith(lisays, {++id, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
+                                   ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
+                                   // Texts, not dates: they read as the workstation showed them
+                                   // when written.
+                                   rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe,
+                                   r.aliohjelma});
+    }
 }
 
 } // namespace
@@ -150,8 +151,9 @@ void vml_KirjaaTapahtuma(const QString& tuotenumero, const QString& nimike, doub
         // The largest ID and the new row in one immediate transaction: another
         // workstation appending at the same moment waits, so IDs stay unique.
         gVmlDb.immediateTransaction([&] {
-            lisaaRivi(gVmlDb, kTaulu,
-                      {tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma});
+            lisaaRivit(
+                gVmlDb, kTaulu,
+                {{tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma}});
         });
     });
 }
@@ -182,13 +184,10 @@ Liitos::~Liitos() {
     }
 }
 
-void Liitos::kirjaa(const QString& tuotenumero, const QString& nimike, double ennen, double muutos,
-                    double jalkeen, const QString& numero, const QString& paivays, const QString& tyovaihe,
-                    const QString& aliohjelma) {
-    // Without the caller's transaction the row and its ID would stand alone.
+void Liitos::kirjaa(const QVector<Rivi>& rivit) {
+    // Without the caller's transaction the rows and their IDs would stand alone.
     if (m_kanta.transactionDepth() == 0) korvio::raise(korvio::err::InvalidOperation);
-    lisaaRivi(m_kanta, kTaulu + QStringLiteral(" IN ") + db::sql::quote(m_tiedosto),
-              {tuotenumero, nimike, ennen, muutos, jalkeen, numero, paivays, tyovaihe, aliohjelma});
+    lisaaRivit(m_kanta, kTaulu + QStringLiteral(" IN ") + db::sql::quote(m_tiedosto), rivit);
 }
 
 void asennaVarastonmuutosloki() {

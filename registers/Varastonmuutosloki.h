@@ -6,8 +6,16 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QVector>
 
 namespace Varastonmuutosloki {
+
+// One change of one product's stock, as a log row keeps it.
+struct Rivi {
+    QString tuotenumero, nimike;
+    double ennen, muutos, jalkeen;
+    QString numero, paivays, tyovaihe, aliohjelma;
+};
 
 // The open log; it stays open while the company is open and is replaced when the log is
 // opened again.
@@ -43,12 +51,12 @@ class Liitos {
     Liitos(const Liitos&) = delete;
     Liitos& operator=(const Liitos&) = delete;
 
-    // Appends one row through the company database, inside its running transaction: the
-    // ID is the largest ID + 1 read through the ID index, and the row commits or rolls
-    // back with the caller's work. Raises on failure.
-    void kirjaa(const QString& tuotenumero, const QString& nimike, double ennen, double muutos,
-                double jalkeen, const QString& numero, const QString& paivays, const QString& tyovaihe,
-                const QString& aliohjelma);
+    // Appends the rows, in order, through the company database inside its running
+    // transaction, so that they commit or roll back with the caller's work. The largest ID
+    // is read once through the ID index and the rows take the IDs after it: once the first
+    // row is written the transaction holds the log's write lock, so no other workstation
+    // can add a row in between. Raises on failure.
+    void kirjaa(const QVector<Rivi>& rivit);
 
   private:
     db::Database m_kanta;

@@ -33,10 +33,13 @@ namespace {
 const QString kVarastossa = QStringLiteral("Varastossa kpl");
 const QString kKeskihinta = QStringLiteral("Keskihinta varastossa");
 
-// A number field read as 0 when Null.
+// A number read as 0 when Null.
+double lukuarvo(const QVariant& arvo) {
+    return rt::IsNull(arvo) ? 0.0 : rt::CDbl(arvo);
+}
+
 double luku(const db::Recordset& rs, const QString& kentta) {
-    const QVariant v = rs[kentta].Value();
-    return rt::IsNull(v) ? 0.0 : rt::CDbl(v);
+    return lukuarvo(rs[kentta].Value());
 }
 
 double summa(double a, double b) {
@@ -47,12 +50,6 @@ QStringList& odottavat() {
     static QStringList viestit;
     return viestit;
 }
-
-struct Lokirivi {
-    QString tuotenumero, nimike;
-    double ennen, muutos, jalkeen;
-    QString numero, paivays, tyovaihe, aliohjelma;
-};
 
 // One posting run: the product changes and their log rows in one immediate transaction
 // of the company database, the log attached, so that a failure part-way leaves every
@@ -101,9 +98,7 @@ class Kirjaus {
         try {
             m_kanta.immediateTransaction([&] {
                 tyo();
-                for (const Lokirivi& r : m_loki)
-                    loki.kirjaa(r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen, r.numero, r.paivays,
-                                r.tyovaihe, r.aliohjelma);
+                loki.kirjaa(m_loki);
             });
         } catch (...) {
             m_kanta.Close();
@@ -121,7 +116,7 @@ class Kirjaus {
   private:
     db::Database m_kanta;
     QString m_numero, m_paivays, m_tyovaihe, m_aliohjelma;
-    QVector<Lokirivi> m_loki;
+    QVector<Varastonmuutosloki::Rivi> m_loki;
     QStringList m_viestit;
 };
 
@@ -235,6 +230,16 @@ double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvPro
     return Syotto::NeljaDes(perusteet.kerroin * nettoValuutassa / maara);
 }
 
+Saapuva saapuva(const Hintaperusteet& perusteet, const std::function<QVariant(const QString&)>& kentta) {
+    auto luvuksi = [&](const QString& nimi) { return lukuarvo(kentta(nimi)); };
+    Saapuva s{teksti(kentta(QStringLiteral("Tuotenumero"))), luvuksi(QStringLiteral("Toimitettu kpl")), 0};
+    if (!s.tuotenumero.isEmpty() && s.toimitettu != 0)
+        s.hinta = yksikkohinta(
+            perusteet, luvuksi(QStringLiteral("Määrä")), luvuksi(QStringLiteral("alv % valuutassa")),
+            luvuksi(QStringLiteral("YhteensäEur")), luvuksi(QStringLiteral("netto valuutassa")));
+    return s;
+}
+
 bool lahetettyaMyyntitilaustaKorjattaessa() {
     // The dialog's form-state file: "True" (older files "Tosi") for the chosen option.
     const QString arvo = EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("maarvkor.oma"), QString(),
@@ -323,13 +328,21 @@ void PienennaTuotetilastoaLahetetyilla() {
     db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
     try {
         k.aja([&] {
+            // Most products are no recipe: a keyed test of one prepared statement tells
+            // which are, before their parts are opened.
+            std::optional<db::KeyLookup> reseptit;
             kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
                 const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
                 const QString tuote = rivi["Tuotenumero"].text();
                 // A free-text row has no product to lower.
                 if (D == 0 || tuote.isEmpty()) return;
                 k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
-                kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
+                if (!reseptit)
+                    reseptit =
+                        k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
+                if (reseptit->contains(tuote))
+                    kayLapi(
+                        k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
                                             tuote),
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
@@ -489,72 +502,81 @@ void KeskihinnastaPoisVanhatRivit() {
 
 namespace {
 
-// The working rows of the purchase window into stock and average, logged with the phase
-// and routine of the caller.
-void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
+// The working rows of the purchase window, in their stored order, into stock and average,
+// logged with the phase and routine of the caller.
+void kirjaaSaapuvat(const QVector<Saapuva>& rivit, const QString& tyovaihe, const QString& aliohjelma) {
+    if (rivit.isEmpty()) return;
+    const auto [numero, paivays] = ikkunanViite(true);
+    Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
+    // Per row in the stored order, the price it entered stock at (none: not posted).
+    QVector<std::optional<double>> hinnat;
+    k.aja([&] {
+        hinnat.clear();
+        for (const Saapuva& rivi : rivit) {
+            hinnat.append(std::nullopt);
+            if (rivi.tuotenumero.isEmpty()) continue;
+            const double T = rivi.toimitettu;
+            const double P = T != 0 ? rivi.hinta : 0;
+            const bool loytyi = k.muutaTuotetta(rivi.tuotenumero, T, [&](db::Recordset& t) {
+                const double S = luku(t, kVarastossa);
+                const double K = luku(t, kKeskihinta);
+                if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
+                t[kKeskihinta] = T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
+                t[kVarastossa] = summa(S, T);
+            });
+            if (loytyi && T != 0) hinnat.back() = P;
+        }
+    });
+    // Once the stock is posted: the price at which each row entered stock, saved with the
+    // rows right after, all in one transaction. The price column alone is walked in the
+    // same stored order, so that an edit carries that one field and no other.
+    if (std::none_of(hinnat.cbegin(), hinnat.cend(), [](const auto& P) { return P.has_value(); })) return;
     db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
     try {
-        db::Recordset rivit = rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
-        if (rivit.Eof()) {
-            rivikanta.Close();
-            return;
-        }
-        const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
-        const auto [numero, paivays] = ikkunanViite(true);
-        Kirjaus k(numero, paivays, tyovaihe, aliohjelma);
-        // Per row in the stored order, the price it entered stock at (none: not posted).
-        QVector<std::optional<double>> hinnat;
-        k.aja([&] {
-            hinnat.clear();
-            for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
-                hinnat.append(std::nullopt);
-                const QString tuote = rivit["Tuotenumero"].text();
-                if (tuote.isEmpty()) continue;
-                const double T = luku(rivit, QStringLiteral("Toimitettu kpl"));
-                double P = 0;
-                if (T != 0)
-                    P = yksikkohinta(perusteet, luku(rivit, QStringLiteral("Määrä")),
-                                     luku(rivit, QStringLiteral("alv % valuutassa")),
-                                     luku(rivit, QStringLiteral("YhteensäEur")),
-                                     luku(rivit, QStringLiteral("netto valuutassa")));
-                const bool loytyi = k.muutaTuotetta(tuote, T, [&](db::Recordset& t) {
-                    const double S = luku(t, kVarastossa);
-                    const double K = luku(t, kKeskihinta);
-                    if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
-                    t[kKeskihinta] =
-                        T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
-                    t[kVarastossa] = summa(S, T);
-                });
-                if (loytyi && T != 0) hinnat.back() = P;
+        rivikanta.BeginTrans();
+        try {
+            db::Recordset hinta = rivikanta.OpenRecordset(
+                QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"), db::dbOpenDynaset);
+            for (int i = 0; !hinta.Eof() && i < hinnat.size(); hinta.MoveNext(), ++i) {
+                if (!hinnat[i]) continue;
+                hinta.Edit();
+                hinta[0] = *hinnat[i];
+                hinta.Update();
             }
-        });
-        // Once the stock is posted: the price at which each row entered stock, saved with
-        // the rows right after, all in one transaction. The price column alone is walked in
-        // the same stored order, so that an edit carries that one field and no other.
-        if (std::any_of(hinnat.cbegin(), hinnat.cend(), [](const auto& P) { return P.has_value(); })) {
-            rivikanta.BeginTrans();
-            try {
-                db::Recordset hinta = rivikanta.OpenRecordset(
-                    QStringLiteral("SELECT [todellinen netto-a-hinta] FROM Ostotilausrivit"),
-                    db::dbOpenDynaset);
-                for (int i = 0; !hinta.Eof() && i < hinnat.size(); hinta.MoveNext(), ++i) {
-                    if (!hinnat[i]) continue;
-                    hinta.Edit();
-                    hinta[0] = *hinnat[i];
-                    hinta.Update();
-                }
-                hinta.Close();
-            } catch (...) {
-                rivikanta.Rollback();
-                throw;
-            }
-            rivikanta.CommitTrans();
+            hinta.Close();
+        } catch (...) {
+            rivikanta.Rollback();
+            throw;
         }
+        rivikanta.CommitTrans();
     } catch (...) {
         rivikanta.Close();
         throw;
     }
     rivikanta.Close();
+}
+
+// The same for the working rows as they stand in the purchase window's row file.
+void lisaaUudetRivit(const QString& tyovaihe, const QString& aliohjelma) {
+    QVector<Saapuva> saapuvat;
+    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(true));
+    try {
+        db::Recordset rivit = rivikanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
+        if (!rivit.Eof()) {
+            const Hintaperusteet perusteet = hintaperusteetIkkunasta(rivit.Clone());
+            for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+                const Saapuva s =
+                    saapuva(perusteet, [&](const QString& nimi) { return rivit[nimi].Value(); });
+                saapuvat.append(s);
+            }
+        }
+        rivit.Close();
+    } catch (...) {
+        rivikanta.Close();
+        throw;
+    }
+    rivikanta.Close();
+    kirjaaSaapuvat(saapuvat, tyovaihe, aliohjelma);
 }
 
 } // namespace
@@ -566,8 +588,9 @@ void KeskihintaanLisaaUudetRivit() {
                     QStringLiteral("KeskihintaanLisaaUudetRivit"));
 }
 
-void KirjaaSaapuneetVarastoon() {
-    lisaaUudetRivit(QStringLiteral("saapunut ostotilaus"), QStringLiteral("MuutaOstotilausSaapuneeksi"));
+void KirjaaSaapuneetVarastoon(const QVector<Saapuva>& rivit) {
+    kirjaaSaapuvat(rivit, QStringLiteral("saapunut ostotilaus"),
+                   QStringLiteral("MuutaOstotilausSaapuneeksi"));
 }
 
 bool KeskihinnastaPoistetaankoPoistettavat(const QString& tunniste) {

@@ -5,6 +5,10 @@
 // the stock-change log, in the same transaction as the stock.
 #pragma once
 #include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 namespace db {
 class Recordset;
@@ -35,6 +39,18 @@ Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut);
 // The net euro unit price P of one purchase row (4 decimals; 0 when Määrä is 0).
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
                     double yhteensaEur, double nettoValuutassa);
+
+// One working row of an arriving purchase order as its posting needs it: the product, the
+// arrived quantity (Toimitettu kpl) and the unit price it enters stock at (yksikkohinta,
+// not used when the quantity is 0).
+struct Saapuva {
+    QString tuotenumero;
+    double toimitettu = 0;
+    double hinta = 0;
+};
+// One working row as its posting reads it, its fields given by name by `kentta` (numbers:
+// Null as 0, else CDbl), priced by `perusteet`.
+Saapuva saapuva(const Hintaperusteet& perusteet, const std::function<QVariant(const QString&)>& kentta);
 
 // Which documents correct stock when edited or deleted (maarvkor.oma of the company
 // folder): delivery notes (the default) or dispatched sales orders.
@@ -93,9 +109,10 @@ void KeskihinnastaPoisVanhatRivit();
 // netto-a-hinta and the product's Viimeisin ostohinta. Failures: 4393.
 void KeskihintaanLisaaUudetRivit();
 // The first posting of an arrival, when the purchase window turns an order into an arrived
-// one: the working rows enter stock and average as above, whatever kind the window shows,
-// logged with the phase "saapunut ostotilaus". Failures: 1006.
-void KirjaaSaapuneetVarastoon();
+// one: the working rows, as the caller has just read them in their stored order, enter
+// stock and average as above, whatever kind the window shows, logged with the phase
+// "saapunut ostotilaus". Failures: 1006.
+void KirjaaSaapuneetVarastoon(const QVector<Varastokirjaus::Saapuva>& rivit);
 // Before a stored arrived purchase order is deleted: asks, then its rows leave stock and
 // average; split for a delete as the sales twin above. Failures: 4394.
 void KeskihinnastaPoisPoistettavatRivit(const QString& tunniste);

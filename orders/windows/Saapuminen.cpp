@@ -77,7 +77,13 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
                     rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("MuutKulutEur")) != 0;
         const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(kulut);
-        Ostotilaus::KirjaaSaapuneetVarastoon();
+        // The posting takes the rows just read, its numbers read as it reads stored ones.
+        QVector<Varastokirjaus::Saapuva> saapuvat;
+        saapuvat.reserve(rivit.rivit.size());
+        for (int i = 0; i < rivit.rivit.size(); ++i)
+            saapuvat << Varastokirjaus::saapuva(perusteet,
+                                                [&](const QString& nimi) { return rivit.arvo(i, nimi); });
+        Ostotilaus::KirjaaSaapuneetVarastoon(saapuvat);
 
         const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
         db::Recordset kohde =

@@ -446,6 +446,40 @@ TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOp
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+// A posting numbers its log rows on from the largest ID the log holds when it runs, rows
+// another workstation added after this one opened the log included, and the next posting
+// goes on from there.
+TEST_F(VarastokirjausTest, LogIdsFollowOnFromRowsOthersAddedMeanwhile) {
+    for (const QString& t : {"A", "B", "C"})
+        tuote(t, 10);
+    Varastonmuutosloki::vml_KirjaaTapahtuma("Z", "", 0, 1, 1, "M1", "", "x", "y");
+    auto muuTyoasema = [&](int id, const QString& tuote) {
+        db::Database muu = db::OpenDatabase(company + "vamuutos.log");
+        muu.Execute("INSERT INTO Varastonmuutokset (ID, Tuotenumero) VALUES (" + QString::number(id) + ", '" +
+                    tuote + "')");
+        muu.Close();
+    };
+    muuTyoasema(41, "Y");
+    muuTyoasema(7, "X");
+    luoTyorivit(false);
+    for (const QString& t : {"A", "B", "C"})
+        tyorivi(false, {{"Tuotenumero", t}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
+    Tilasto::PienennaVarastomaaraa();
+    muuTyoasema(60, "W");
+    Tilasto::PienennaVarastomaaraa();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    db::Database kanta = db::OpenDatabase(company + "vamuutos.log");
+    db::Recordset rs = kanta.OpenRecordset(
+        "SELECT ID, Tuotenumero FROM Varastonmuutokset ORDER BY ID, Tuotenumero", db::dbOpenSnapshot);
+    QStringList rivit;
+    for (; !rs.Eof(); rs.MoveNext())
+        rivit << rs["ID"].text() + " " + rs["Tuotenumero"].text();
+    kanta.Close();
+    EXPECT_EQ(rivit,
+              (QStringList{"1 Z", "7 X", "41 Y", "42 A", "43 B", "44 C", "60 W", "61 A", "62 B", "63 C"}));
+}
+
 TEST_F(VarastokirjausTest, TwoWorkstationsPostingToOneProductLoseNoChange) {
     tuote("A", 100);
     luoTyorivit(false);
