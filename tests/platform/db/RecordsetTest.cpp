@@ -23,6 +23,18 @@ QStringList column(Recordset rs, const QString& field)
     return out;
 }
 
+// Customers n0000 ... with their numbers, the other name l0000 ... and a discount of
+// their number, added in one transaction.
+void lisaaAsiakkaat(Database& d, int n)
+{
+    d.BeginTrans();
+    for (int i = 0; i < n; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi, Alennus) VALUES ('n%1', '%1', 'l%1', %2)")
+                      .arg(i, 4, 10, QLatin1Char('0'))
+                      .arg(i));
+    d.CommitTrans();
+}
+
 } // namespace
 
 TEST(DbRecordset, MovesBofEofPositionsAndCounts)
@@ -448,12 +460,7 @@ TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
     // had not read.
     ScratchDb s;
     const int n = 1500;
-    s.d.BeginTrans();
-    for (int i = 0; i < n; ++i)
-        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi, Alennus) VALUES ('n%1', '%1', 'l%1', %2)")
-                        .arg(i, 4, 10, QLatin1Char('0'))
-                        .arg(i));
-    s.d.CommitTrans();
+    lisaaAsiakkaat(s.d, n);
     const struct {
         const char* sql;
         bool descending; // the added rows in the order of their numbers, backwards
@@ -505,11 +512,7 @@ TEST(DbRecordset, AWalkInASortedOrderShowsAnotherConnectionsCommitsAsItReachesTh
     // there, and the rest of the walk reads on in order.
     ScratchDb s;
     const int n = 3000;
-    s.d.BeginTrans();
-    for (int i = 0; i < n; ++i)
-        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi) VALUES ('n%1', '%1', 'l')")
-                        .arg(i, 4, 10, QLatin1Char('0')));
-    s.d.CommitTrans();
+    lisaaAsiakkaat(s.d, n);
     sqlite3* toinen = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s.path).constData(), &toinen, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_busy_timeout(toinen, 5000);
