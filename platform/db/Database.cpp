@@ -506,9 +506,26 @@ bool Database::hasIndex(const QString& name) const
 bool Database::hasIndex(const QString& table, const QString& name) const
 {
     // CREATE INDEX of the classic dialect keeps the index as "table.name" (index names
-    // belong to their table there, to the file in SQLite); another tool keeps "name". The
-    // file's few indexes in one statement, names compared as the layer compares them.
-    Stmt st(*impl()->conn, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
+    // belong to their table there, to the file in SQLite); another tool keeps "name".
+    Connection& c = *impl()->conn;
+    if (c.insideWatch)
+        Connection::refuseWhileWatched();
+    // The schema SQLite holds, as the opening or the last statement read it, answers an
+    // index it names without a read of the file: a statement that asks for the index by
+    // name compiles only when the table has it.
+    for (const QString& held : {name, table + QLatin1Char('.') + name}) {
+        const QByteArray probe = (QStringLiteral("SELECT 1 FROM main.") + quoteIdentifier(table) +
+                                  QStringLiteral(" INDEXED BY ") + quoteIdentifier(held))
+                                     .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(c.h, probe.constData(), int(probe.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK)
+            return true;
+    }
+    // Not there: the file's few indexes in one statement, names compared as the layer
+    // compares them.
+    Stmt st(c, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
     while (st.step()) {
         const QString owner = st.text(0);
         if (owner.compare(table, Qt::CaseInsensitive) != 0)

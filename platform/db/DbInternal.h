@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,8 @@ public:
     std::shared_ptr<std::vector<RsColumn>> cols;
     std::shared_ptr<QHash<QString, int>> colIndex; // lower-case name -> index
     mutable QHash<QString, int> exactIndex;        // names as callers spell them, found before
+    mutable QString lastFieldName;                 // the last of them, and its index
+    mutable int lastFieldIndex = -1;
 
     // Over one table (updatable unless read-only): keys plus rows fetched in blocks.
     bool tableBacked = false;
@@ -320,6 +323,14 @@ public:
     QByteArray tableKey;       // Connection::tableKey(table)
     qint64 blockStamp = -1;    // the connection's write serial when the block was read
     qint64 blockTime = 0;      // and the time, so other workstations' changes show
+    // A walk in another order than the stored one reads the rest of its rows in one pass
+    // over the table (fetchBlock). Such a block is kept only while no other connection has
+    // committed to the file: that is asked every kInWalk rows and after kStaleMs.
+    bool blockScanned = false;
+    int nextCheck = std::numeric_limits<int>::max(); // the position at which a scanned block is checked next
+    qint64 blockDataVersion = 0;  // the file's data version read before the pass
+    bool othersWriting = false;   // a scanned block was dropped for another's commit
+    bool scannedBlockStillCurrent();
 
     // Over any other SQL: every row read when the recordset opens.
     std::shared_ptr<RowStore> rows;

@@ -27,6 +27,11 @@ namespace {
 constexpr int kBlock = 512;   // rows per block fetched by a row-id range
 constexpr int kInBlock = 64;  // rows per block fetched by a list of row ids
 constexpr int kInWalk = 512;  // the same once a walk goes on from one such block to the next
+// A walk that goes on past such a block of kInWalk rows reads the rest of its rows in one
+// pass over their row-id range, when the rest holds at most this many values and fills at
+// least a quarter of that range: a pass reads a row for a fraction of what a lookup by row
+// id costs.
+constexpr qint64 kScanCells = qint64(1) << 19;
 
 qint64 nowMs()
 {
@@ -244,6 +249,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
                                             QStringLiteral("OVER")};
         if (!sqltext::hasWord(t.sql, folding) && !sqltext::hasAggregate(t.sql)) {
             QString origin;
+            const TableInfo* info = nullptr; // of the origin, looked up once
             bool ok = true;
             auto cols = std::make_shared<std::vector<RsColumn>>();
             QStringList fetch;
@@ -259,13 +265,15 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
                         break;
                     }
                     const QString table = QString::fromUtf8(tab);
-                    if (origin.isEmpty())
+                    if (origin.isEmpty()) {
                         origin = table;
-                    else if (origin != table)
+                        // Each lookup asks the file for its schema version: once is enough.
+                        info = c->table(table);
+                    } else if (origin != table) {
                         ok = false;
+                    }
                     if (!ok)
                         break;
-                    const TableInfo* info = c->table(table);
                     const int ci = info ? info->indexOf(QString::fromUtf8(org)) : -1;
                     if (ci < 0) {
                         ok = false;
@@ -287,7 +295,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSql(std::shared_ptr<Connection
                 rs->name = classicSql;
                 rs->readOnly = readOnly;
                 rs->tableBacked = true;
-                rs->table = c->table(origin)->name;
+                rs->table = info->name;
                 rs->cols = cols;
                 rs->colIndex = indexColumns(*cols);
                 rs->fetchNames = fetch;
@@ -329,6 +337,9 @@ void RecordsetImpl::loadKeys(const QString& keySql)
     block.columns = cols ? int(cols->size()) : 0;
     blockRow.clear();
     blockStart = 0;
+    blockScanned = false;
+    nextCheck = std::numeric_limits<int>::max();
+    othersWriting = false;
     if (!keySql.isEmpty()) {
         QString sql = keySql.trimmed();
         while (sql.endsWith(QLatin1Char(';')))
@@ -476,6 +487,7 @@ void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool
         cols = c;
         colIndex = indexColumns(*cols);
         exactIndex.clear();
+        lastFieldName.clear();
     }
     auto store = std::make_shared<RowStore>();
     store->columns = n - first;
@@ -649,12 +661,38 @@ void RecordsetImpl::gotoBookmark(const Bookmark& b)
 
 // ---- values ----
 
+namespace {
+
+// "?1,?2,...,?n", made once per size.
+const QString& inParameters(int size)
+{
+    static const QString walk = [] {
+        QString t;
+        for (int i = 1; i <= kInWalk; ++i)
+            t += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
+        return t;
+    }();
+    static const QString screen = walk.left(walk.indexOf(QStringLiteral(",?%1").arg(kInBlock + 1)));
+    return size == kInWalk ? walk : screen;
+}
+
+// The count of commits that other connections have made to the file, as SQLite keeps it.
+qint64 dataVersion(Connection& c)
+{
+    Stmt st(c, QStringLiteral("PRAGMA data_version"));
+    return st.step() ? st.int64(0) : 0;
+}
+
+} // namespace
+
 void RecordsetImpl::fetchBlock(int p, bool every)
 {
     const int n = count();
     const auto& ids = keys->ids;
     const bool backwards = !blockRow.empty() && p == blockStart - 1;
     const bool onwards = !blockRow.empty() && p == blockStart + int(blockRow.size());
+    // Past a block of kInWalk rows read by their row ids the walk is a walk, not a screen.
+    const bool walking = onwards && !blockScanned && int(blockRow.size()) >= kInWalk;
     // The columns read so far, or all of them before any is read.
     std::vector<int> wanted;
     if (!every && usedColumns.size() == cols->size())
@@ -682,6 +720,9 @@ void RecordsetImpl::fetchBlock(int p, bool every)
     block.clear();
     block.columns = blockColumns.empty() ? int(cols->size()) : int(blockColumns.size());
     blockRow.clear();
+    blockScanned = false;
+    nextCheck = std::numeric_limits<int>::max();
+    const QString rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
     if (keys->ascending) {
         int start = p;
         if (backwards)
@@ -690,7 +731,7 @@ void RecordsetImpl::fetchBlock(int p, bool every)
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
         block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
-        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(blockSelect, quoteIdentifier(table)));
+        Stmt st(*conn, rangeSql.arg(blockSelect, quoteIdentifier(table)));
         st.bindInt64(1, ids[size_t(start)]);
         st.bindInt64(2, ids[size_t(end - 1)]);
         int i = start;
@@ -704,7 +745,48 @@ void RecordsetImpl::fetchBlock(int p, bool every)
                 blockRow[size_t(i - start)] = r++;
             }
         }
-    } else {
+    } else if (walking && !othersWriting && n - p > kInWalk && qint64(n - p) * block.columns <= kScanCells) {
+        // The rest of the walk in one pass over its row-id range, each row put at its
+        // position through a table indexed by row id.
+        qint64 lo = ids[size_t(p)], hi = lo;
+        for (int i = p; i < n; ++i) {
+            lo = qMin(lo, ids[size_t(i)]);
+            hi = qMax(hi, ids[size_t(i)]);
+        }
+        std::vector<int> place;
+        if (hi - lo < 4 * qint64(n - p)) {
+            place.assign(size_t(hi - lo + 1), -1);
+            for (int i = p; i < n; ++i) {
+                int& at = place[size_t(ids[size_t(i)] - lo)];
+                if (at >= 0) { // a row twice: read by row ids below
+                    place.clear();
+                    break;
+                }
+                at = i - p;
+            }
+        }
+        if (!place.empty()) {
+            // Read before the pass: a commit in between is taken for one after it.
+            blockDataVersion = dataVersion(*conn);
+            blockStart = p;
+            blockRow.assign(size_t(n - p), -1);
+            block.cells.reserve(size_t(n - p) * size_t(block.columns));
+            Stmt st(*conn, rangeSql.arg(blockSelect, quoteIdentifier(table)));
+            st.bindInt64(1, lo);
+            st.bindInt64(2, hi);
+            int r = 0;
+            while (st.step()) {
+                const int at = place[size_t(st.int64(0) - lo)];
+                if (at >= 0) {
+                    block.append(st.st, 1);
+                    blockRow[size_t(at)] = r++;
+                }
+            }
+            blockScanned = true;
+            nextCheck = p + kInWalk;
+        }
+    }
+    if (!keys->ascending && blockRow.empty()) {
         // Rows in another order (a sorted view) are read by their row ids: a few for a
         // screen, more at a time once a walk goes on past the first block.
         const int size = onwards ? kInWalk : kInBlock;
@@ -713,23 +795,25 @@ void RecordsetImpl::fetchBlock(int p, bool every)
         blockStart = start;
         blockRow.assign(size_t(end - start), -1);
         block.cells.reserve(size_t(end - start) * size_t(block.columns)); // one allocation a block
-        QString params;
-        for (int i = 1; i <= size; ++i)
-            params += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
-        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(blockSelect, quoteIdentifier(table), params));
-        QMultiHash<qint64, int> where;
+        Stmt st(*conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(blockSelect, quoteIdentifier(table), inParameters(size)));
+        // The positions by row id, so the rows found (in row-id order) are put in place by
+        // one merge.
+        std::vector<std::pair<qint64, int>> where;
+        where.reserve(size_t(end - start));
         for (int i = start; i < end; ++i) {
             st.bindInt64(i - start + 1, ids[size_t(i)]);
-            where.insert(ids[size_t(i)], i - start);
+            where.emplace_back(ids[size_t(i)], i - start);
         }
+        std::sort(where.begin(), where.end());
         for (int i = end - start; i < size; ++i)
             st.bind(i + 1, QVariant());
         int r = 0;
         while (st.step()) {
             const qint64 id = st.int64(0);
             block.append(st.st, 1);
-            for (auto it = where.find(id); it != where.end() && it.key() == id; ++it)
-                blockRow[size_t(it.value())] = r;
+            auto w = std::lower_bound(where.begin(), where.end(), std::pair<qint64, int>(id, std::numeric_limits<int>::min()));
+            for (auto it = w; it != where.end() && it->first == id; ++it)
+                blockRow[size_t(it->second)] = r;
             ++r;
         }
     }
@@ -739,13 +823,33 @@ void RecordsetImpl::fetchBlock(int p, bool every)
     blockTime = nowMs();
 }
 
+bool RecordsetImpl::scannedBlockStillCurrent()
+{
+    if (!blockScanned)
+        return false;
+    if (dataVersion(*conn) != blockDataVersion) {
+        // Another connection has committed: from here on the walk reads its rows as it
+        // reaches them, as a walk beside a busy writer should.
+        othersWriting = true;
+        return false;
+    }
+    blockTime = nowMs();
+    nextCheck = pos + kInWalk;
+    return true;
+}
+
 int RecordsetImpl::currentRowInBlock()
 {
     const bool inBlock = pos >= blockStart && pos < blockStart + int(blockRow.size());
+    // Rows read in one pass for a walk are kept while no other connection commits, which is
+    // asked as often as a walk by row ids would read them again.
+    bool read = !inBlock ||
+                ((nowMs() - blockTime > kStaleMs || pos >= nextCheck) && !scannedBlockStillCurrent());
     // Writes to other tables of the file leave the rows read here as they are; writes of a
     // few rows of this table are read again row by row.
-    if (!inBlock || nowMs() - blockTime > kStaleMs ||
-        (conn->changedSince(tableKey, blockStamp) && !refreshWrittenRows()))
+    if (!read && conn->changedSince(tableKey, blockStamp) && !refreshWrittenRows())
+        read = true;
+    if (read)
         fetchBlock(pos);
     return blockRow[size_t(pos - blockStart)];
 }
@@ -783,12 +887,17 @@ QVariant RecordsetImpl::value(int col)
 int RecordsetImpl::fieldIndex(const QString& name) const
 {
     checkOpen();
+    // A walk that reads one field row after row passes the same shared text each time:
+    // known without hashing it again (the kept copy keeps that text from being freed).
+    if (!lastFieldName.isNull() && name.constData() == lastFieldName.constData() && name.size() == lastFieldName.size())
+        return lastFieldIndex;
     // Routines name the same fields over and over in loops: remember their spelling.
     auto known = exactIndex.constFind(name);
-    if (known != exactIndex.constEnd())
-        return known.value();
-    const int i = lookupField(name);
-    exactIndex.insert(name, i);
+    const int i = known != exactIndex.constEnd() ? known.value() : lookupField(name);
+    if (known == exactIndex.constEnd())
+        exactIndex.insert(name, i);
+    lastFieldName = name;
+    lastFieldIndex = i;
     return i;
 }
 
@@ -994,7 +1103,7 @@ void RecordsetImpl::keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBe
     const qint64 writes = conn->writeSerial - serialBefore;
     const bool onlyOwnRow = writes == 0 || (writes == 1 && conn->changedSince(tableKey, serialBefore) &&
                                             conn->allTablesSerial <= serialBefore);
-    if (!blockWasCurrent || !onlyOwnRow || block.rows() > 4 * kBlock) {
+    if (!blockWasCurrent || !onlyOwnRow || block.rows() > 4 * qMax(int(blockRow.size()), kBlock)) {
         blockRow.clear();
         return;
     }
@@ -1165,7 +1274,7 @@ bool RecordsetImpl::refreshWrittenRows()
     // Another recordset (a clone, the window's grid, a statement) wrote a few rows of this
     // table: those rows are read again if the block holds them, the rest stays.
     constexpr size_t kMost = 32;
-    if (blockRow.empty() || block.rows() > 4 * kBlock)
+    if (blockRow.empty() || block.rows() > 4 * qMax(int(blockRow.size()), kBlock))
         return false;
     std::vector<qint64> written;
     if (!conn->rowsWrittenSince(tableKey, blockStamp, &written, kMost))
@@ -1177,10 +1286,15 @@ bool RecordsetImpl::refreshWrittenRows()
             auto it = std::lower_bound(first, last, id);
             if (it != last && *it == id)
                 rereadRow(int(it - keys->ids.begin()));
-        } else {
+        } else if (int(blockRow.size()) <= kInWalk) {
             for (int p = blockStart; p < end; ++p)
                 if (keys->ids[size_t(p)] == id)
                     rereadRow(p);
+        } else {
+            // A block of a whole walk: the row's position by the key list's own index.
+            const int p = keys->positionOf(id);
+            if (p >= blockStart && p < end)
+                rereadRow(p);
         }
     }
     blockStamp = conn->writeSerial;

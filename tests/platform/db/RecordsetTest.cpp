@@ -4,6 +4,7 @@
 #include "platform/db/SqlDialect.h"
 
 #include <QDir>
+#include <QFile>
 #include <sqlite3.h>
 
 using namespace db;
@@ -20,6 +21,18 @@ QStringList column(Recordset rs, const QString& field)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         out << rs[field].text();
     return out;
+}
+
+// Customers n0000 ... with their numbers, the other name l0000 ... and a discount of
+// their number, added in one transaction.
+void lisaaAsiakkaat(Database& d, int n)
+{
+    d.BeginTrans();
+    for (int i = 0; i < n; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi, Alennus) VALUES ('n%1', '%1', 'l%1', %2)")
+                      .arg(i, 4, 10, QLatin1Char('0'))
+                      .arg(i));
+    d.CommitTrans();
 }
 
 } // namespace
@@ -447,12 +460,7 @@ TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
     // had not read.
     ScratchDb s;
     const int n = 1500;
-    s.d.BeginTrans();
-    for (int i = 0; i < n; ++i)
-        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero, Lisänimi, Alennus) VALUES ('n%1', '%1', 'l%1', %2)")
-                        .arg(i, 4, 10, QLatin1Char('0'))
-                        .arg(i));
-    s.d.CommitTrans();
+    lisaaAsiakkaat(s.d, n);
     const struct {
         const char* sql;
         bool descending; // the added rows in the order of their numbers, backwards
@@ -494,6 +502,56 @@ TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
         EXPECT_EQ(muokattu["Nimi"].text(), "n" + numero(1200));
         EXPECT_EQ(muokattu["Lisänimi"].text(), "l" + numero(1200));
     }
+}
+
+TEST(DbRecordset, AWalkInASortedOrderShowsAnotherConnectionsCommitsAsItReachesThem)
+{
+    // A long walk through a register in another order than the stored one, reading one
+    // column: rows that another connection (another workstation) changes or deletes ahead
+    // of the walk, once and again later, read as the file holds them when the walk gets
+    // there, and the rest of the walk reads on in order.
+    ScratchDb s;
+    const int n = 3000;
+    lisaaAsiakkaat(s.d, n);
+    sqlite3* toinen = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s.path).constData(), &toinen, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(toinen, 5000);
+    auto numero = [&](int p) { return QStringLiteral("%1").arg(n - 1 - p, 4, 10, QLatin1Char('0')); };
+    // At a position of the walk, what the other connection commits, by the position of the
+    // row it changes.
+    const struct {
+        int kohta;
+        const char* sql;
+        int rivi; // the position the change shows at
+        bool poistettu;
+    } muutokset[] = {
+        {700, "UPDATE Asiakkaat SET Numero = 'toinen' WHERE Numero = '%1'", 1500, false},
+        {700, "DELETE FROM Asiakkaat WHERE Numero = '%1'", 2000, true},
+        {1600, "UPDATE Asiakkaat SET Numero = 'kolmas' WHERE Numero = '%1'", 2600, false},
+    };
+    Recordset rs =
+        s.d.OpenRecordset("SELECT * FROM Asiakkaat WHERE Lisänimi IS NOT NULL ORDER BY Nimi DESC", dbOpenDynaset);
+    for (int p = 0; p < n; ++p, rs.MoveNext()) {
+        ASSERT_FALSE(rs.Eof());
+        QString odotettu = numero(p);
+        bool poistettu = false;
+        for (const auto& m : muutokset) {
+            if (m.kohta == p)
+                ASSERT_EQ(sqlite3_exec(toinen, QString::fromUtf8(m.sql).arg(numero(m.rivi)).toUtf8().constData(),
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+            if (m.rivi == p) {
+                odotettu = QString::fromUtf8(m.sql).section(QLatin1Char('\''), 1, 1);
+                poistettu = m.poistettu;
+            }
+        }
+        if (poistettu)
+            ASSERT_EQ(errorOf([&] { rs["Numero"].Value(); }), korvio::err::RecordDeleted) << p;
+        else
+            ASSERT_EQ(rs["Numero"].text(), odotettu) << p;
+    }
+    EXPECT_TRUE(rs.Eof());
+    sqlite3_close(toinen);
 }
 
 TEST(DbWorkFiles, WorkFilesAreWrittenWithoutSyncs)

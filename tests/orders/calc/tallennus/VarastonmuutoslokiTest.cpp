@@ -7,6 +7,7 @@
 #include "shell/Kaynnistys.h"
 
 #include <QSet>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,51 @@ TEST_F(VarastonmuutoslokiTest, ExistingLogIsKeptAsItIsAndIdsGoOnAfterReopening) 
     EXPECT_EQ(arvo("SELECT ID FROM Varastonmuutokset WHERE Tuotenumero = 'D'", loki()).toInt(), 43);
     // The extra column of the old layout is still there, untouched.
     EXPECT_EQ(arvo("SELECT Vanha FROM Varastonmuutokset WHERE ID = 41", loki()).toString(), "x");
+}
+
+TEST_F(VarastonmuutoslokiTest, AnOlderLogGainsTheIndexOnIdOnceWhateverItsOwnIsCalled) {
+    // An older log without the index on ID gains it when opened; one whose index another
+    // tool or the classic dialect made keeps that one and gains no second.
+    const struct {
+        const char* kuvaus;
+        const char* indeksi; // SQLite's own statement, nullptr: none
+        bool murre;          // made through the classic dialect instead
+    } tapaukset[] = {
+        {"none", nullptr, false},
+        {"another tool's", "CREATE INDEX ID ON Varastonmuutokset (ID)", false},
+        {"the classic dialect's", nullptr, true},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kuvaus);
+        QFile::remove(loki());
+        {
+            db::Database kanta = db::CreateDatabase(loki());
+            kanta.Execute("CREATE TABLE Varastonmuutokset (ID LONG, Tuotenumero TEXT(255))");
+            kanta.Execute("INSERT INTO Varastonmuutokset (ID, Tuotenumero) VALUES (7, 'A')");
+            if (t.indeksi)
+                ASSERT_EQ(sqlite3_exec(kanta.handle(), t.indeksi, nullptr, nullptr, nullptr), SQLITE_OK);
+            if (t.murre)
+                kanta.Execute("CREATE INDEX ID ON Varastonmuutokset (ID)");
+            kanta.Close();
+        }
+        for (int avaus = 0; avaus < 2; ++avaus) {
+            Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+            ASSERT_FALSE(Varastonmuutosloki::gVmlDb.isNothing());
+        }
+        sqlite3* h = Varastonmuutosloki::gVmlDb.handle();
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h,
+                                     "SELECT count(*), group_concat(i.name) FROM pragma_index_list('Varastonmuutokset') l, "
+                                     "pragma_index_info(l.name) i",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "ID");
+        sqlite3_finalize(st);
+        Varastonmuutosloki::vml_Sulje();
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 TEST_F(VarastonmuutoslokiTest, FailuresAreReportedWithTheirCodes) {
