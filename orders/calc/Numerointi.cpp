@@ -63,13 +63,37 @@ QVariant koostearvo(db::Database& kanta, const QString& sql) {
     return arvo;
 }
 
+// The largest Val of a text field over a table, as Max(Val(field)) reads it; Null when no
+// record has a value. The program writes identifiers as whole numbers in text, and for such
+// a text SQLite's own reading of the number (field - 0) gives back the very same text and
+// the same number that Val reads. So the walk reads those with SQLite's arithmetic and runs
+// Val only on the other texts (leading zeros or blanks, other forms of decimals, letters),
+// which old or imported files may hold: the same largest value at a fraction of the work.
+QVariant suurinVal(db::Database& kanta, const QString& taulu, const QString& kentta) {
+    const QString arvo = QLatin1Char('[') + kentta + QLatin1Char(']');
+    const QString luku = QLatin1Char('(') + arvo + QStringLiteral(" - 0)");
+    const QString tavallinen = luku + QStringLiteral(" = ") + arvo;
+    db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT Max(IIf(") + tavallinen + QStringLiteral(", ") + luku +
+                                               QStringLiteral(", Null)), Max(IIf(") + tavallinen +
+                                               QStringLiteral(", Null, Val(") + arvo + QStringLiteral("))) FROM [") +
+                                               taulu + QLatin1Char(']'),
+                                           db::dbOpenSnapshot);
+    QVariant suurin;
+    if (!rs.Eof())
+        for (int i = 0; i < 2; ++i) {
+            const QVariant v = rs.Fields(i).Value();
+            if (!rt::IsNull(v) && (rt::IsNull(suurin) || rt::CDbl(v) > rt::CDbl(suurin))) suurin = rt::CDbl(v);
+        }
+    rs.Close();
+    return suurin;
+}
+
 // Largest numeric identifier (Tunniste, for delivery notes Laskuntunniste) of header and
 // row table, each 0 when empty.
 double suurinTunniste(db::Database& kanta, const Tiedot& t, const QString& kentta = QStringLiteral("Tunniste")) {
     double suurin = 0;
     for (const QString& taulu : {t.otsikot, t.rivit}) {
-        const QVariant arvo = koostearvo(kanta, QStringLiteral("SELECT Max(Val([") + kentta +
-                                                    QStringLiteral("])) FROM [") + taulu + QLatin1Char(']'));
+        const QVariant arvo = suurinVal(kanta, taulu, kentta);
         suurin = std::max(suurin, rt::IsNull(arvo) ? 0.0 : rt::CDbl(arvo));
     }
     return suurin;

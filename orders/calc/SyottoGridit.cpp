@@ -20,6 +20,15 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
+namespace LsPerustiedot {
+// The side's layout file as lines (made from the default layout when missing); the lookup
+// of one key in them. A failure to read is reported as the side's reading of one key.
+static QStringList ruutuSaratiedonRivit(bool osto);
+static double ruutuSaratieto(bool osto, const QStringList& rivit, const QString& avain);
+} // namespace LsPerustiedot
+
 namespace Syotto {
 namespace {
 
@@ -215,7 +224,10 @@ void alustaTuoteriviGridi(bool osto) {
             else
                 AsetaSaratMyTiTuoterivit();
             forms::Grid& grid = *w.grdTuoterivit;
-            const auto lue = osto ? &LsPerustiedot::RuutuSaratietoOsTi : &LsPerustiedot::RuutuSaratietoMyTi;
+            // The layout file read once for every column's width and visibility, not twice
+            // per column.
+            const QStringList asettelu = LsPerustiedot::ruutuSaratiedonRivit(osto);
+            auto lue = [&](const QString& avain) { return LsPerustiedot::ruutuSaratieto(osto, asettelu, avain); };
             for (int i = 0; i < grid.ColumnCount(); ++i) {
                 const double leveys = lue(QStringLiteral("LEVEYS") + QString::number(i));
                 grid.Columns(i).setWidth(static_cast<int>(rt::CLng(leveys)));
@@ -348,25 +360,40 @@ void AlustaOsOts1Gridi(db::Recordset* silmukanMaksuehdot) {
 
 namespace LsPerustiedot {
 
+static double ruutuSaratiedoista(bool osto, const std::function<double()>& lue) {
+    return EuroBasYht2::suojattu(osto ? 3298 : 5005, QStringLiteral("LsPerustiedot"),
+                                 osto ? QStringLiteral("RuutuSaratietoOsTi") : QStringLiteral("RuutuSaratietoMyTi"),
+                                 lue, 0.0);
+}
+
+static QStringList ruutuSaratiedonRivit(bool osto) {
+    QStringList rivit;
+    ruutuSaratiedoista(osto, [&] {
+        const QString polku = Syotto::sarakeasetelmaTiedosto(osto);
+        if (!QFileInfo::exists(rt::findPath(polku))) {
+            if (osto)
+                Syotto::LuoOletusRuutuSaratiedotOsTi();
+            else
+                Syotto::LuoOletusRuutuSaratiedotMyTi();
+        }
+        rivit = rt::readLines(polku);
+        return 0.0;
+    });
+    return rivit;
+}
+
+static double ruutuSaratieto(bool osto, const QStringList& rivit, const QString& avain) {
+    return ruutuSaratiedoista(osto, [&] {
+        // The key is compared as a prefix: the file lists the columns in increasing order,
+        // so the exact key's line, when present, comes first.
+        for (const QString& rivi : rivit)
+            if (rivi.startsWith(avain)) return LsGlobaalit::yleisVal(rivi.mid(avain.size() + 3));
+        return 0.0;
+    });
+}
+
 static double ruutuSaratieto(bool osto, const QString& avain) {
-    return EuroBasYht2::suojattu(
-        osto ? 3298 : 5005, QStringLiteral("LsPerustiedot"),
-        osto ? QStringLiteral("RuutuSaratietoOsTi") : QStringLiteral("RuutuSaratietoMyTi"),
-        [&]() -> double {
-            const QString polku = Syotto::sarakeasetelmaTiedosto(osto);
-            if (!QFileInfo::exists(rt::findPath(polku))) {
-                if (osto)
-                    Syotto::LuoOletusRuutuSaratiedotOsTi();
-                else
-                    Syotto::LuoOletusRuutuSaratiedotMyTi();
-            }
-            // The key is compared as a prefix: the file lists the columns in increasing
-            // order, so the exact key's line, when present, comes first.
-            for (const QString& rivi : rt::readLines(polku))
-                if (rivi.startsWith(avain)) return LsGlobaalit::yleisVal(rivi.mid(avain.size() + 3));
-            return 0.0;
-        },
-        0.0);
+    return ruutuSaratieto(osto, ruutuSaratiedonRivit(osto), avain);
 }
 
 double RuutuSaratietoMyTi(const QString& avain) {

@@ -14,10 +14,12 @@
 #include "registers/Tilausikkunat.h"
 #include "shell/Kaynnistys.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <utility>
+#include <cmath>
+#include <cstring>
 
 namespace Syotto {
 namespace {
@@ -234,7 +236,37 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
 void laskeRivienKulut(db::Recordset rivit, double kurssi) {
     const double k = kurssi == 0 ? 1 : kurssi;
     if (rivit.Bof() && rivit.Eof()) return;
-    auto arvo = [&](const char* kentta) { return EuroBasYhteinen::fe_yleisvalNull(rivit[kentta].Value()); };
+    // The fields found by name once, not on every row (a missing one fails as reading it by
+    // name does).
+    const db::FieldList kentat = rivit.getFields();
+    auto paikka = [&](const char* nimi) {
+        const int i = kentat.indexOf(QString::fromUtf8(nimi));
+        if (i < 0) (void)rivit[nimi].Value();
+        return i;
+    };
+    const int bruttoKentta = paikka("brutto valuutassa");
+    const int prosKentat[3] = {paikka("RahtiPros"), paikka("TulliPros"), paikka("MuutKulutPros")};
+    const int valKentat[3] = {paikka("RahtiVal"), paikka("TulliVal"), paikka("MuutKulutVal")};
+    const char* const kulukentat[8] = {"RahtiVal", "TulliVal",    "MuutKulutVal", "RahtiEur",
+                                       "TulliEur", "MuutKulutEur", "YhteensäVal", "YhteensäEur"};
+    int kulupaikat[8];
+    for (int i = 0; i < 8; ++i)
+        kulupaikat[i] = paikka(kulukentat[i]);
+    // A stored amount is read as the program reads a typed one (its text, decimal comma or
+    // point); the rows of an order mostly share their percentages and amounts, so each
+    // distinct value is read once per pass.
+    QHash<quint64, double> luetut;
+    auto arvo = [&](int kentta) {
+        const QVariant v = rivit.Fields(kentta).Value();
+        if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble()))
+            return EuroBasYhteinen::fe_yleisvalNull(v);
+        const double d = v.toDouble();
+        quint64 bitit;
+        std::memcpy(&bitit, &d, sizeof bitit);
+        const auto luettu = luetut.constFind(bitit);
+        if (luettu != luetut.constEnd()) return *luettu;
+        return *luetut.insert(bitit, EuroBasYhteinen::fe_yleisvalNull(v));
+    };
     // Every row's costs written in one transaction of the row database.
     db::Database kanta = db::OpenDatabase(rivit.databasePath());
     kanta.BeginTrans();
@@ -245,33 +277,28 @@ void laskeRivienKulut(db::Recordset rivit, double kurssi) {
             // euro amounts follow the row as it now stands, so that a row whose quantity
             // changed (a partial arrival, its back order, an edit) carries the costs of its
             // own quantity. An amount without a percent has nothing to follow and stays.
-            const double brutto = arvo("brutto valuutassa");
-            auto valuutassa = [&](const char* pros, const char* val) {
-                const double p = arvo(pros);
-                return p != 0 ? KaksDes(p * brutto / 100) : arvo(val);
-            };
-            const double rahtiVal = valuutassa("RahtiPros", "RahtiVal");
-            const double tulliVal = valuutassa("TulliPros", "TulliVal");
-            const double muutVal = valuutassa("MuutKulutPros", "MuutKulutVal");
-            const double rahti = KaksDes(k * arvo("RahtiPros") * brutto / 100);
-            const double tulli = KaksDes(k * arvo("TulliPros") * brutto / 100);
-            const double muut = KaksDes(k * arvo("MuutKulutPros") * brutto / 100);
-            const double yhteensaVal = brutto + rahtiVal + tulliVal + muutVal;
+            const double brutto = arvo(bruttoKentta);
+            double valuutassa[3], euroina[3];
+            for (int i = 0; i < 3; ++i) {
+                const double p = arvo(prosKentat[i]);
+                valuutassa[i] = p != 0 ? KaksDes(p * brutto / 100) : arvo(valKentat[i]);
+                euroina[i] = KaksDes(k * p * brutto / 100);
+            }
+            const double yhteensaVal = brutto + valuutassa[0] + valuutassa[1] + valuutassa[2];
             const double yhteensaEur = KaksDes(yhteensaVal * k);
-            const std::pair<const char*, double> kulut[] = {
-                {"RahtiVal", rahtiVal},       {"TulliVal", tulliVal},      {"MuutKulutVal", muutVal},
-                {"RahtiEur", rahti},          {"TulliEur", tulli},         {"MuutKulutEur", muut},
-                {"YhteensäVal", yhteensaVal}, {"YhteensäEur", yhteensaEur}};
+            const double kulut[8] = {valuutassa[0], valuutassa[1], valuutassa[2], euroina[0],
+                                     euroina[1],    euroina[2],    yhteensaVal,   yhteensaEur};
             // A row that already holds these very amounts (a stored order opened again, the
             // costs computed a second time) is left as it is.
-            const bool ennallaan = std::all_of(std::begin(kulut), std::end(kulut), [&](const auto& kulu) {
-                const QVariant nyt = rivit[kulu.first].Value();
-                return nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulu.second;
-            });
+            bool ennallaan = true;
+            for (int i = 0; i < 8 && ennallaan; ++i) {
+                const QVariant nyt = rivit.Fields(kulupaikat[i]).Value();
+                ennallaan = nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulut[i];
+            }
             if (!ennallaan) {
                 rivit.Edit();
-                for (const auto& [kentta, arvo] : kulut)
-                    rivit[kentta] = arvo;
+                for (int i = 0; i < 8; ++i)
+                    rivit.Fields(kulupaikat[i]) = kulut[i];
                 rivit.Update();
             }
             rivit.MoveNext();

@@ -197,4 +197,45 @@ TEST_F(IkkunanSummat, OstonKulutJaettuna) {
     }
 }
 
+
+// Rows that share their percentages each get the costs of their own gross amount; a row
+// whose stored amounts are out of date is written anew, and a second pass changes nothing.
+TEST_F(IkkunanSummat, OstonKulutRiveittainYhteisillaProsenteilla) {
+    TestiOstoikkuna& w = ostoikkuna();
+    lisaaRivi(w.datTuoterivit, {{"brutto valuutassa", 100.0}, {"RahtiPros", 5.0}, {"TulliPros", 1.5}});
+    lisaaRivi(w.datTuoterivit,
+              {{"brutto valuutassa", 40.0}, {"RahtiPros", 5.0}, {"TulliPros", 1.5}, {"RahtiEur", 99.0}});
+    lisaaRivi(w.datTuoterivit, {{"brutto valuutassa", 40.0}, {"RahtiPros", 2.5}, {"MuutKulutVal", 3.0}});
+    lisaaRivi(w.datTuoterivit, {{"brutto valuutassa", 33.4}, {"RahtiPros", 5.0}, {"TulliPros", 1.5}});
+    struct Rivi {
+        double rahtiVal, tulliVal, muutVal, rahtiEur, tulliEur, muutEur, yhteensaVal, yhteensaEur;
+    };
+    const Rivi odotetut[] = {
+        {5, 1.5, 0, 10, 3, 0, 106.5, 213},
+        {2, 0.6, 0, 4, 1.2, 0, 42.6, 85.2},
+        {1, 0, 3, 2, 0, 0, 44, 88},
+        {1.67, 0.5, 0, 3.34, 1, 0, 35.57, 71.14},
+    };
+    w.txtValuuttakurssi.setText("2");
+    for (int kierros = 0; kierros < 2; ++kierros) {
+        SCOPED_TRACE(kierros);
+        Syotto::LaskeSummat();
+        EXPECT_TRUE(reports.isEmpty());
+        db::Recordset rs = w.datTuoterivit.Recordset().Clone();
+        rs.MoveFirst();
+        for (const Rivi& r : odotetut) {
+            EXPECT_DOUBLE_EQ(rs["RahtiVal"].asDouble(), r.rahtiVal);
+            EXPECT_DOUBLE_EQ(rs["TulliVal"].asDouble(), r.tulliVal);
+            EXPECT_DOUBLE_EQ(rs["MuutKulutVal"].asDouble(), r.muutVal);
+            EXPECT_DOUBLE_EQ(rs["RahtiEur"].asDouble(), r.rahtiEur);
+            EXPECT_DOUBLE_EQ(rs["TulliEur"].asDouble(), r.tulliEur);
+            EXPECT_DOUBLE_EQ(rs["MuutKulutEur"].asDouble(), r.muutEur);
+            EXPECT_DOUBLE_EQ(rs["YhteensäVal"].asDouble(), r.yhteensaVal);
+            EXPECT_DOUBLE_EQ(rs["YhteensäEur"].asDouble(), r.yhteensaEur);
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
 } // namespace

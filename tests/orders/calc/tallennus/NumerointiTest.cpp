@@ -5,9 +5,12 @@
 
 #include "TallennusFixture.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 #include "registers/Tilausikkunat.h"
 
 #include <QSet>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +216,83 @@ TEST_F(NumerointiTest, TunnisteIsLargestOfHeadersAndRowsPlusOne) {
     lisaa("Ostotilausrivit", {{"Tunniste", "900"}});
     EXPECT_EQ(LsTiedosto::VarmastiVapaaMyyntitilausTunniste(), "43");
     EXPECT_EQ(LsTiedosto::VarmastiVapaaOstotilausTunniste(), "901");
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// The free identifier of notes and of orders, drawn over every kind of stored text: each
+// answer is the one the plain Max(Val(...)) of header and row table gives, plus one, and a
+// value past the 32-bit range is an overflow (6).
+TEST_F(NumerointiTest, FreeIdentifierIsOnePastTheLargestValOfHeadersAndRows) {
+    struct Tapaus {
+        const char* nimi;
+        QVariantList otsikot;
+        QVariantList rivit;
+        QString odotettu; // "" for an overflow
+    };
+    const QVariant tyhja;
+    const Tapaus tapaukset[] = {
+        {"empty tables", {}, {}, "1"},
+        {"only rows", {}, {"5", "2"}, "6"},
+        {"only headers", {"7", "3"}, {}, "8"},
+        {"largest only in the rows", {"10", "9"}, {"10", "12", "11"}, "13"},
+        {"numeric, not text order", {"9", "10", "100", "99"}, {"9"}, "101"},
+        {"no value", {tyhja, tyhja}, {tyhja, "3"}, "4"},
+        {"text without a number", {"abc", "K12", "", "-"}, {"Ä5", "\xef\xbc\x91\xef\xbc\x92"}, "1"},
+        {"leading zeros beside whole numbers", {"20", "0021"}, {"019"}, "22"},
+        {"blanks", {" 12", "1 3", "\t7\n"}, {"8 "}, "14"},
+        {"number then text", {"11", "12abc", "57K"}, {"56/2"}, "58"},
+        {"decimals", {"4.6", "4.50"}, {"3"}, "6"},
+        {"a half rounds to even", {"2.5"}, {}, "4"},
+        {"decimal comma ends the number", {"7,9"}, {"6"}, "8"},
+        {"exponents and radix prefixes", {"1e2", "&H20"}, {"1D1", "1E"}, "101"},
+        {"negative values count as none", {"-5", "-0"}, {"-7"}, "1"},
+        {"the last identifier that fits", {"2147483646"}, {"5"}, "2147483647"},
+        {"past the range in the headers", {"2147483647"}, {"5"}, ""},
+        {"past the range only in the rows", {"5"}, {"2147483647"}, ""},
+        {"past the range with leading zeros", {"5"}, {"0002147483647"}, ""},
+        {"far past the range", {"99999999999999999999"}, {}, ""},
+    };
+    struct Taulut {
+        const char* otsikot;
+        const char* rivit;
+        const char* kentta;
+    } const taulut[] = {{"Läheteotsikot", "Läheterivit", "Laskuntunniste"},
+                        {"Ostotilausotsikot", "Ostotilausrivit", "Tunniste"}};
+    db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
+    for (const Taulut& t : taulut)
+        for (const Tapaus& tapaus : tapaukset) {
+            SCOPED_TRACE(std::string(t.otsikot) + ": " + tapaus.nimi);
+            kanta.Execute(QStringLiteral("DELETE * FROM [%1]").arg(t.otsikot));
+            kanta.Execute(QStringLiteral("DELETE * FROM [%1]").arg(t.rivit));
+            for (const QVariant& v : tapaus.otsikot)
+                lisaa(t.otsikot, {{t.kentta, v}});
+            for (const QVariant& v : tapaus.rivit)
+                lisaa(t.rivit, {{t.kentta, v}});
+            // What the whole-table reading of the values gives.
+            double vanha = 0;
+            for (const char* taulu : {t.otsikot, t.rivit}) {
+                const QVariant v = arvo(QStringLiteral("SELECT Max(Val([%1])) FROM [%2]").arg(t.kentta, taulu));
+                if (!rt::IsNull(v)) vanha = std::max(vanha, rt::CDbl(v));
+            }
+            const bool ylivuoto = !(vanha + 1 < 2147483647.5);
+            ASSERT_EQ(ylivuoto, tapaus.odotettu.isEmpty()) << vanha;
+            if (!ylivuoto) EXPECT_EQ(QString::number(rt::CLng(vanha + 1)), tapaus.odotettu);
+
+            QString saatu;
+            int virhe = 0;
+            try {
+                saatu = QString(t.kentta) == QLatin1String("Tunniste")
+                            ? (Tilausnumerot::tallennaVapaallaTunnisteella(
+                                   Puoli::Osto, [&](const QString& tunniste) { saatu = tunniste; }),
+                               saatu)
+                            : Tilausnumerot::vapaaLaskuntunniste(kanta);
+            } catch (const korvio::RuntimeError& e) {
+                virhe = e.number;
+            }
+            EXPECT_EQ(saatu, tapaus.odotettu);
+            EXPECT_EQ(virhe, tapaus.odotettu.isEmpty() ? int(korvio::err::Overflow) : 0);
+        }
+    kanta.Close();
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
