@@ -30,8 +30,16 @@ using namespace Tallennusapu;
 namespace Varastokirjaus {
 namespace {
 
-const QString kVarastossa = QStringLiteral("Varastossa kpl");
-const QString kKeskihinta = QStringLiteral("Keskihinta varastossa");
+// The fields of a product that a posting reads and writes, by their place in the keyed
+// lookup of Tuotteet (tuotekentat).
+enum Tuotekentta { kTuotenumero, kNimike, kVarastossa, kKeskihinta, kViimeisinOstohinta };
+
+const QStringList& tuotekentat() {
+    static const QStringList kentat = {
+        QStringLiteral("Tuotenumero"), QStringLiteral("Nimike"), QStringLiteral("Varastossa kpl"),
+        QStringLiteral("Keskihinta varastossa"), QStringLiteral("Viimeisin ostohinta")};
+    return kentat;
+}
 
 // A number read as 0 when Null.
 double lukuarvo(const QVariant& arvo) {
@@ -40,6 +48,10 @@ double lukuarvo(const QVariant& arvo) {
 
 double luku(const db::Recordset& rs, const QString& kentta) {
     return lukuarvo(rs[kentta].Value());
+}
+
+double luku(const db::KeyedFields& tuote, Tuotekentta kentta) {
+    return lukuarvo(tuote.value(kentta));
 }
 
 double summa(double a, double b) {
@@ -70,24 +82,22 @@ class Kirjaus {
     void asetaTyovaihe(const QString& tyovaihe) { m_tyovaihe = tyovaihe; }
     void viesti(const QString& teksti) { m_viestit.append(teksti); }
 
-    // The first product with the number, edited in place: `muuta` gets the open record
-    // (stock and average read there) and sets the new values. False when it is missing.
+    // The first product with the number, changed in place: `muuta` gets its fields (stock
+    // and average read there) and sets the new values. False when it is missing.
     bool muutaTuotetta(const QString& tuotenumero, double muutos,
-                       const std::function<void(db::Recordset&)>& muuta) {
-        // Through the product number's key index, one prepared statement for every row.
-        db::Recordset rs =
-            m_kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuotenumero);
-        if (rs.Eof()) {
-            rs.Close();
-            return false;
-        }
-        rs.Edit();
-        const double ennen = luku(rs, kVarastossa);
-        muuta(rs);
-        rs.Update();
-        m_loki.append({rs["Tuotenumero"].text(), rs["Nimike"].text(), ennen, muutos, luku(rs, kVarastossa),
-                       m_numero, m_paivays, m_tyovaihe, m_aliohjelma});
-        rs.Close();
+                       const std::function<void(db::KeyedFields&)>& muuta) {
+        // Through the product number's key index: the few fields a posting needs, read and
+        // written with one prepared statement each for every row.
+        if (!m_tuotteet)
+            m_tuotteet =
+                m_kanta.keyedFields(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuotekentat());
+        db::KeyedFields& t = *m_tuotteet;
+        if (!t.find(tuotenumero)) return false;
+        const double ennen = luku(t, kVarastossa);
+        muuta(t);
+        t.update();
+        m_loki.append({t.text(kTuotenumero), t.text(kNimike), ennen, muutos, luku(t, kVarastossa), m_numero,
+                       m_paivays, m_tyovaihe, m_aliohjelma});
         return true;
     }
 
@@ -101,9 +111,11 @@ class Kirjaus {
                 loki.kirjaa(m_loki);
             });
         } catch (...) {
+            m_tuotteet.reset();
             m_kanta.Close();
             throw;
         }
+        m_tuotteet.reset();
         m_kanta.Close();
         if (sisalla) {
             odottavat().append(m_viestit);
@@ -115,6 +127,7 @@ class Kirjaus {
 
   private:
     db::Database m_kanta;
+    std::optional<db::KeyedFields> m_tuotteet;
     QString m_numero, m_paivays, m_tyovaihe, m_aliohjelma;
     QVector<Varastonmuutosloki::Rivi> m_loki;
     QStringList m_viestit;
@@ -286,7 +299,7 @@ void KasvataVarastomaaraa() {
             if (tuote.isEmpty()) return;
             const double D = otettu(rivi);
             k.muutaTuotetta(tuote, D,
-                            [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
+                            [&](db::KeyedFields& t) { t.set(kVarastossa, summa(luku(t, kVarastossa), D)); });
         });
     });
 }
@@ -302,8 +315,9 @@ void PienennaVarastomaaraa() {
                 const QString tuote = rivi["Tuotenumero"].text();
                 if (tuote.isEmpty()) return;
                 const double D = otettu(rivi);
-                k.muutaTuotetta(tuote, -D,
-                                [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), -D); });
+                k.muutaTuotetta(tuote, -D, [&](db::KeyedFields& t) {
+                    t.set(kVarastossa, summa(luku(t, kVarastossa), -D));
+                });
             });
         });
     } catch (...) {
@@ -347,14 +361,14 @@ void PienennaTuotetilastoaLahetetyilla() {
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
                             const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;
-                            if (!k.muutaTuotetta(osa, muutos, [&](db::Recordset& t) {
-                                    t[kVarastossa] = summa(luku(t, kVarastossa), muutos);
+                            if (!k.muutaTuotetta(osa, muutos, [&](db::KeyedFields& t) {
+                                    t.set(kVarastossa, summa(luku(t, kVarastossa), muutos));
                                 }))
                                 puuttuu(osa);
                         });
                 k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
-                if (!k.muutaTuotetta(tuote, -D, [&](db::Recordset& t) {
-                        t[kVarastossa] = summa(luku(t, kVarastossa), -D);
+                if (!k.muutaTuotetta(tuote, -D, [&](db::KeyedFields& t) {
+                        t.set(kVarastossa, summa(luku(t, kVarastossa), -D));
                     }))
                     puuttuu(tuote);
             });
@@ -430,8 +444,9 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
                     const QString tuote = rivi["Tuotenumero"].text();
                     if (tuote.isEmpty()) return;
                     const double D = otettu(rivi);
-                    k.muutaTuotetta(
-                        tuote, D, [&](db::Recordset& t) { t[kVarastossa] = summa(luku(t, kVarastossa), D); });
+                    k.muutaTuotetta(tuote, D, [&](db::KeyedFields& t) {
+                        t.set(kVarastossa, summa(luku(t, kVarastossa), D));
+                    });
                 });
     });
     paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
@@ -455,10 +470,10 @@ void poistaSaapuneet(Kirjaus& k, const QString& tunniste) {
                 if (tuote.isEmpty()) return;
                 const double T = luku(rivi, QStringLiteral("Toimitettu kpl"));
                 const double P = luku(rivi, QStringLiteral("todellinen netto-a-hinta"));
-                k.muutaTuotetta(tuote, -T, [&](db::Recordset& t) {
+                k.muutaTuotetta(tuote, -T, [&](db::KeyedFields& t) {
                     const double S = luku(t, kVarastossa);
-                    t[kKeskihinta] = keskihintaUlos(luku(t, kKeskihinta), S, T, P);
-                    t[kVarastossa] = summa(S, -T);
+                    t.set(kKeskihinta, keskihintaUlos(luku(t, kKeskihinta), S, T, P));
+                    t.set(kVarastossa, summa(S, -T));
                 });
             });
 }
@@ -517,12 +532,13 @@ void kirjaaSaapuvat(const QVector<Saapuva>& rivit, const QString& tyovaihe, cons
             if (rivi.tuotenumero.isEmpty()) continue;
             const double T = rivi.toimitettu;
             const double P = T != 0 ? rivi.hinta : 0;
-            const bool loytyi = k.muutaTuotetta(rivi.tuotenumero, T, [&](db::Recordset& t) {
+            const bool loytyi = k.muutaTuotetta(rivi.tuotenumero, T, [&](db::KeyedFields& t) {
                 const double S = luku(t, kVarastossa);
                 const double K = luku(t, kKeskihinta);
-                if (T != 0) t[QStringLiteral("Viimeisin ostohinta")] = P;
-                t[kKeskihinta] = T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K));
-                t[kVarastossa] = summa(S, T);
+                if (T != 0) t.set(kViimeisinOstohinta, P);
+                t.set(kKeskihinta,
+                      T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K)));
+                t.set(kVarastossa, summa(S, T));
             });
             if (loytyi && T != 0) hinnat.back() = P;
         }

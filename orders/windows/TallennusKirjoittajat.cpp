@@ -35,9 +35,12 @@ QString laatikko(const forms::TextBox& t) {
 double raha(const Otsikkotaulu& taulu, int rivi, int sarake = 1) {
     return LsGlobaalit::yleisVal(Tallennusapu::teksti(taulu(rivi, sarake)));
 }
-double luku(const db::Field& f) {
-    const QString t = f.text().trimmed();
+double luku(const QString& teksti) {
+    const QString t = teksti.trimmed();
     return t.isEmpty() ? 0.0 : LsGlobaalit::yleisVal(t);
+}
+double luku(const db::Field& f) {
+    return luku(f.text());
 }
 bool tyhja(const db::Field& f) {
     return f.text().trimmed().isEmpty();
@@ -266,6 +269,10 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
     }
     db::Recordset kohde = tallennusjoukko(QStringLiteral("Läheterivit"));
     db::Database kanta = db::OpenDatabase(gdbkvx);
+    // Each row's product found by its number through the key index, one prepared statement
+    // for every row.
+    db::KeyedFields tuote = kanta.keyedFields(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
+                                              {QStringLiteral("Keskihinta varastossa")});
     int jarjestys = 0;
     int muistettu = 0;
     rivit.MoveFirst();
@@ -273,11 +280,7 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
         // A product missing from the register has no average price of its own: 0, never
         // the price of an earlier row.
         double keskihinta = 0;
-        db::Recordset tuote = kanta.OpenRecordset(
-            QStringLiteral("SELECT [Keskihinta varastossa] FROM Tuotteet WHERE Tuotenumero = ") +
-            Tallennusapu::sqlTeksti(rivit[QStringLiteral("Tuotenumero")].text()));
-        if (!tuote.Eof()) keskihinta = luku(tuote[0]);
-        tuote.Close();
+        if (tuote.find(rivit[QStringLiteral("Tuotenumero")].text())) keskihinta = luku(tuote.text(0));
         const double maara = luku(rivit[QStringLiteral("Määrä")]);
         const double aHinta =
             maara != 0 ? Syotto::NeljaDes(k * luku(rivit[QStringLiteral("netto e")]) / maara)

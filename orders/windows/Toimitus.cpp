@@ -383,15 +383,17 @@ Puoli myyntipuoli(frmMyyntitilaus& w) {
             rt::RTrim(w.txtAsno.Text())};
 }
 
-// The stored average price of a product, 0 when the register lacks it.
-double keskihinta(db::Database& kanta, const QString& tuote) {
-    if (tuote.trimmed().isEmpty()) return 0;
-    // Found through the product number's key index with one prepared statement per run.
-    db::Recordset rs = kanta.openByKey(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), tuote);
-    const double k =
-        rs.Eof() ? 0 : EuroBasYhteinen::fe_yleisvalNull(rs[QStringLiteral("Keskihinta varastossa")].Value());
-    rs.Close();
-    return k;
+// The stored average price of a product, 0 when the register lacks it; `tuotteet` is the
+// average price of Tuotteet by product number (keskihinnat).
+double keskihinta(db::KeyedFields& tuotteet, const QString& tuote) {
+    if (tuote.trimmed().isEmpty() || !tuotteet.find(tuote)) return 0;
+    return EuroBasYhteinen::fe_yleisvalNull(tuotteet.value(0));
+}
+
+// Found through the product number's key index with one prepared statement for every row.
+db::KeyedFields keskihinnat(db::Database& kanta) {
+    return kanta.keyedFields(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
+                             {QStringLiteral("Keskihinta varastossa")});
 }
 
 // The order rewritten as dispatched (or sold for cash), inside the run's transaction:
@@ -453,10 +455,11 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     const QVariant tilausAlku[5] = {Myyntitilaus::gIstunto, gAvattuTunniste, alkuperainen, tilauspaiva,
                                     p.puolue};
     const QVariant noottiAlku[5] = {Myyntitilaus::gIstunto, laheteNumero, alkuperainen, tanaan(), p.puolue};
+    db::KeyedFields tuotteet = keskihinnat(kanta);
     int laskuri = 0;
     for (int i = 0; i < lahete.rivit.size(); ++i) {
         const QString tuote = Tallennusapu::teksti(lahete.arvo(i, QStringLiteral("Tuotenumero")));
-        const double keski = keskihinta(kanta, tuote);
+        const double keski = keskihinta(tuotteet, tuote);
         const double maara = lahete.luku(i, QStringLiteral("Määrä"));
         const double todellinen =
             maara == 0 ? lahete.luku(i, QStringLiteral("a-hinta"))

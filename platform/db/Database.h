@@ -140,6 +140,43 @@ public: // the layer's own state, not for callers
     std::unique_ptr<Data> d;
 };
 
+// Some fields of one table read and written by a key without a recordset, for loops that
+// change a few fields of one record after another (a stock posting per row). find() reads
+// the named fields of the first record, in the stored order, whose key field equals the
+// key as openByKey compares, through the key field's index; set() and update() write the
+// fields set since into that record by its row id, converted and checked as a recordset's
+// Edit and Update do. Each statement's text is the same for every key, so the connection
+// prepares it once. A write is part of the running transaction, and the recordsets open on
+// the table see it as they see a recordset's own Update. Made by Database::keyedFields; it
+// keeps the database's connection while it lives.
+class KeyedFields {
+public:
+    KeyedFields();
+    ~KeyedFields();
+    KeyedFields(KeyedFields&&) noexcept;
+    KeyedFields& operator=(KeyedFields&&) noexcept;
+    KeyedFields(const KeyedFields&) = delete;
+    KeyedFields& operator=(const KeyedFields&) = delete;
+
+    // Reads the first record with the key: false, and no record, when there is none.
+    bool find(const QString& key);
+    // A field of the record found, by its place in the names the lookup was made with: as a
+    // recordset reads it, or as set since. 3021 when no record was found.
+    QVariant value(int field) const;
+    // The same as text, Null as "" (Field::text).
+    QString text(int field) const;
+    // Sets a field of the record found for update(), converted as a recordset's field is
+    // (13, 6, 3163, 3164, 3315); 3027 when the database is read-only, 3021 without a record.
+    void set(int field, const QVariant& value);
+    // Writes the fields set since find() into the record by its row id: 3314 when a field
+    // that must have a value is Null, 3167 when the record is gone.
+    void update();
+
+public: // the layer's own state, not for callers
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 class Database {
 public:
     Database() = default; // Nothing
@@ -230,6 +267,9 @@ public:
     // A lookup of many keys on the field, with the table and the field resolved once:
     // 3078 / 3265 as hasKey. For loops that would otherwise call hasKey row after row.
     KeyLookup keyLookup(const QString& table, const QString& field);
+    // The fields of the table named in `fields`, read and written by a key of `keyField`
+    // as KeyedFields describes: the table and the fields resolved once (3078 / 3265).
+    KeyedFields keyedFields(const QString& table, const QString& keyField, const QStringList& fields);
 
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.

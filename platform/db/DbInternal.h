@@ -248,11 +248,27 @@ private:
     bool m_cached;
 };
 
+// Keyed lookups of one text key through the field's NOCASE key index, compared as a find's
+// "field = 'key'" compares (RecordsetFind.cpp). The texts that NOCASE must be asked for to
+// find every stored text equal to the key (none: too many, the comparison alone decides);
+// the condition on the quoted column with the key bound as ?1 and the forms from ?2 on;
+// the binding of both; the table and column, 3078 / 3265 when missing, with the waiting
+// transaction begun.
+QStringList nocaseForms(const QString& key);
+QString keyCondition(const QString& column, const QStringList& forms);
+void bindKey(Stmt& st, const QString& key, const QStringList& forms);
+std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& table, const QString& field);
+
 // Converts a value for storing into a column of the type: 13 when it cannot be read as
 // that type, 6 when it does not fit, 3163 when a text is too long.
 QVariant coerceForColumn(const QVariant& value, const ColumnType& type);
 // Reads a stored value as the classic type gives it (dates back to QDate/QDateTime).
 QVariant fromStorage(const QVariant& stored, FieldType type);
+// A value written into a field of a recordset's column: converted for storing, refused
+// where the column takes no writes (3164) or no empty text (3315).
+QVariant fieldValueFor(const RsColumn& column, const QVariant& value);
+// A field's value as text with Null as "" (Field::text).
+QString fieldText(const QVariant& value);
 
 // Rows kept compactly: values are turned into QVariants only when read.
 struct RowStore {

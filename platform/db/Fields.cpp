@@ -80,7 +80,11 @@ bool Field::isNull() const
 
 QString Field::text() const
 {
-    const QVariant v = Value();
+    return fieldText(Value());
+}
+
+QString fieldText(const QVariant& v)
+{
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {

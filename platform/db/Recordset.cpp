@@ -932,13 +932,7 @@ void RecordsetImpl::setField(int col, const QVariant& v)
     checkOpen();
     if (mode == dbEditNone)
         korvio::raise(korvio::err::UpdateWithoutEdit);
-    const RsColumn& c = (*cols)[size_t(col)];
-    if (c.type.autoIncrement)
-        korvio::raise(korvio::err::FieldCannotBeUpdated, korvio::errorText(korvio::err::FieldCannotBeUpdated) + QStringLiteral(" ('%1')").arg(c.name));
-    QVariant stored = coerceForColumn(v, c.type);
-    if (!c.allowZeroLength && stored.typeId() == QMetaType::QString && static_cast<const QString*>(stored.constData())->isEmpty())
-        korvio::raise(korvio::err::FieldCannotBeZeroLength);
-    buffer[size_t(col)] = std::move(stored);
+    buffer[size_t(col)] = fieldValueFor((*cols)[size_t(col)], v);
     dirty[size_t(col)] = 1;
 }
 

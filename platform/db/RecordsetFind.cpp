@@ -110,6 +110,8 @@ const QHash<char16_t, QVector<char16_t>>& textTies()
     return ties;
 }
 
+} // namespace
+
 // The texts that, compared with NOCASE, find every stored text that the Text comparison
 // finds equal to `key`: the key with each character in turn replaced by those it ties with.
 // Empty when there would be too many of them to be worth a lookup each.
@@ -158,6 +160,8 @@ QString keyCondition(const QString& column, const QStringList& forms)
     return QStringLiteral("%1 COLLATE NOCASE IN (%2) AND %1 = ?1 COLLATE NORDIC").arg(column, params.join(QStringLiteral(", ")));
 }
 
+namespace {
+
 // The same condition with the key and its forms written in as texts, for the statements
 // that a keyed recordset builds on its query later (finds, filters, Requery).
 QString keyConditionText(const QString& column, const QString& key, const QStringList& forms)
@@ -193,12 +197,16 @@ const QString& keyStatement(const TableInfo& t, int column, KeyLookupKind kind, 
     return sql;
 }
 
+} // namespace
+
 void bindKey(Stmt& st, const QString& key, const QStringList& forms)
 {
     st.bindText(1, key);
     for (int i = 0; i < forms.size(); ++i)
         st.bindText(i + 2, forms[i]);
 }
+
+namespace {
 
 // "Field = 'text'" (or [Field] = "text"): the field and the text, else false.
 bool equalityCriterion(const QString& criterion, QString* field, QString* text)
@@ -313,8 +321,6 @@ void RecordsetImpl::find(const QString& criterion, int start, int direction)
     }
 }
 
-namespace {
-
 // The table and the column of a keyed lookup: 3078 when the table is missing, 3265 when
 // the field is. The transaction that waits for the first statement begins here.
 std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& tableName, const QString& field)
@@ -328,8 +334,6 @@ std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& tableNa
     c.ensureBegun();
     return {t, ci};
 }
-
-} // namespace
 
 bool Database::hasKey(const QString& tableName, const QString& field, const QString& key)
 {

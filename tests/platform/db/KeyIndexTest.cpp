@@ -93,6 +93,12 @@ TEST(DbKeyIndex, LookupsOfOneKeySeekInTheIndex) {
              return rs.Eof() ? QString() : rs["Nimi"].text();
          },
          "Äes Oy"},
+        {"fields of one key read without a recordset",
+         [&] {
+             KeyedFields k = s.d.keyedFields("asiakkaat", "NUMERO", {"Nimi"});
+             return k.find("äES-1") ? k.text(0) : QString();
+         },
+         "Äes Oy"},
         {"query of one key",
          [&] {
              Recordset rs =
@@ -214,4 +220,75 @@ TEST(DbKeyIndex, RecordsOfOneKeyAreAnUpdatableDynasetOfThatKeyAlone) {
     EXPECT_TRUE(puuttuu.Eof() && puuttuu.Bof());
     EXPECT_EQ(dbtest::errorOf([&] { s.d.openByKey("Ei ole", "Numero", "1"); }), korvio::err::TableNotFound);
     EXPECT_EQ(dbtest::errorOf([&] { s.d.openByKey("Asiakkaat", "Puuttuu", "1"); }), korvio::err::ItemNotInCollection);
+}
+
+TEST(DbKeyIndex, FieldsOfOneKeyAreReadAndWrittenByTheRowTheKeyFinds) {
+    ScratchDb s;
+    ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero, Alennus) VALUES ('Toinen 1002', '1002', 7)");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Pisteetön Oy', 'SıSU')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Äes Oy', 'äes-1')");
+    KeyedFields k = s.d.keyedFields("asiakkaat", "NUMERO", {"Nimi", "alennus", "Toimitettu pvm"});
+    // A key finds what openByKey finds: its first record in the stored order, the case
+    // and the letters the comparison ties ignored, blanks and other texts not.
+    const struct {
+        const char* avain;
+        const char* nimi; // "" when nothing is found
+    } haut[] = {{"1002", "Zeta Ab"}, {"sisu", "Pisteetön Oy"}, {"ÄES-1", "Äes Oy"},
+                {"1002 ", ""},       {" 1002", ""},            {"100", ""}};
+    for (const auto& h : haut) {
+        SCOPED_TRACE(h.avain);
+        const bool loytyi = k.find(QString::fromUtf8(h.avain));
+        EXPECT_EQ(loytyi ? k.text(0) : QString(), QString::fromUtf8(h.nimi));
+        Recordset rs = s.d.openByKey("Asiakkaat", "Numero", QString::fromUtf8(h.avain));
+        EXPECT_EQ(rs.Eof() ? QString() : rs["Nimi"].text(), QString::fromUtf8(h.nimi));
+    }
+    EXPECT_EQ(dbtest::errorOf([&] { k.value(0); }), korvio::err::NoCurrentRecord);
+
+    // A dynaset open on the table, its rows read before the write, shows the written fields
+    // of the one record and keeps the other record of the key as it was.
+    Recordset rekisteri = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    auto alennukset = [&] {
+        QStringList a;
+        for (rekisteri.MoveFirst(); !rekisteri.Eof(); rekisteri.MoveNext())
+            a << rekisteri["Nimi"].text() + "=" + rekisteri["Alennus"].text();
+        return a.join(", ");
+    };
+    EXPECT_EQ(alennukset(), "Öljy Oy=5, Aalto=0, Zeta Ab=2,5, Toinen 1002=7, Pisteetön Oy=, Äes Oy=");
+    ASSERT_TRUE(k.find("1002"));
+    EXPECT_DOUBLE_EQ(k.value(1).toDouble(), 2.5);
+    k.set(1, 9.25);
+    k.set(2, QDate(2026, 1, 2));
+    EXPECT_DOUBLE_EQ(k.value(1).toDouble(), 9.25); // as set, before the write
+    k.update();
+    EXPECT_EQ(alennukset(), "Öljy Oy=5, Aalto=0, Zeta Ab=9,25, Toinen 1002=7, Pisteetön Oy=, Äes Oy=");
+    rekisteri.FindFirst("Nimi = 'Zeta Ab'");
+    EXPECT_EQ(rekisteri["Toimitettu pvm"].Value().toDate(), QDate(2026, 1, 2));
+    ASSERT_TRUE(k.find("1002"));
+    EXPECT_EQ(k.value(2).toDate(), QDate(2026, 1, 2));
+
+    // The write is part of the caller's transaction: a rollback takes it back, and the
+    // dynaset shows the record as it was again.
+    s.d.BeginTrans();
+    ASSERT_TRUE(k.find("1001"));
+    k.set(1, 4.0);
+    k.update();
+    EXPECT_EQ(alennukset(), "Öljy Oy=5, Aalto=4, Zeta Ab=9,25, Toinen 1002=7, Pisteetön Oy=, Äes Oy=");
+    s.d.Rollback();
+    EXPECT_EQ(alennukset(), "Öljy Oy=5, Aalto=0, Zeta Ab=9,25, Toinen 1002=7, Pisteetön Oy=, Äes Oy=");
+
+    // A value is converted and checked as a recordset's field; missing names are refused
+    // when the lookup is made; a read-only database reads but does not write.
+    ASSERT_TRUE(k.find("1003"));
+    EXPECT_EQ(dbtest::errorOf([&] { k.set(1, QStringLiteral("paljon")); }), korvio::err::TypeMismatch);
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.keyedFields("Asiakkaat", "Numero", {"Nimi", "Puuttuu"}); }),
+              korvio::err::ItemNotInCollection);
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.keyedFields("Asiakkaat", "Puuttuu", {"Nimi"}); }),
+              korvio::err::ItemNotInCollection);
+    EXPECT_EQ(dbtest::errorOf([&] { s.d.keyedFields("Ei ole", "Numero", {"Nimi"}); }), korvio::err::TableNotFound);
+    Database luku = OpenDatabase(s.path, false, true);
+    KeyedFields vain = luku.keyedFields("Asiakkaat", "Numero", {"Alennus"});
+    ASSERT_TRUE(vain.find("1003"));
+    EXPECT_DOUBLE_EQ(vain.value(0).toDouble(), 5);
+    EXPECT_EQ(dbtest::errorOf([&] { vain.set(0, 1.0); }), korvio::err::NotUpdatable);
 }
