@@ -98,7 +98,11 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 }
 } // namespace
 
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+namespace {
+// The working rows replaced with `rivit`; `riville`, when given, completes each added row
+// before its Update.
+void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
+              const std::function<void(db::Recordset&)>& riville) {
     tyorivitapahtuma(
         p,
         [&](db::Database& kanta) {
@@ -108,28 +112,73 @@ void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
                 rs.AddNew();
                 for (int i = 0; i < rivi.size(); ++i)
                     rs.Fields(i) = rivi[i];
+                if (riville) riville(rs);
                 rs.Update();
             }
             rs.Close();
         },
         paivita);
 }
+} // namespace
 
-void laskeTyorivit(const Puoli& p, bool kulut) {
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+    kirjoita(p, rivit, paivita, {});
+}
+
+namespace {
+// The purchase window's rate as the row costs take it (0 without a window: counts as 1).
+double ikkunanKurssi() {
+    auto* w = Tilausikkunat::ostotilaus();
+    return w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+}
+
+// Every working row's amounts recomputed for its quantity, the purchase rows' costs too,
+// on the rows as stored.
+void laskeTyorivit(const Puoli& p) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext())
             Syotto::laskeRiviEteenpain(rs, 0, asetukset);
-        if (p.osto && kulut) {
-            auto* w = Tilausikkunat::ostotilaus();
-            const double kurssi =
-                w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+        if (p.osto) {
             rs.Requery();
-            Syotto::laskeRivienKulut(rs, kurssi);
+            Syotto::laskeRivienKulut(rs, ikkunanKurssi());
         }
         rs.Close();
     });
+}
+} // namespace
+
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit) {
+    const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
+    Rivit tulos;
+    tulos.rivit.reserve(rivit.rivit.size());
+    // A value whose stored form only SQLite knows (a column of an unusual declared type):
+    // the rows are then written, computed and read back step by step.
+    bool luettava = false;
+    std::optional<Syotto::Rivikulut> kulut;
+    kirjoita(p, rivit, true, [&](db::Recordset& rs) {
+        Syotto::laskeRiviEteenpainKenttiin(rs, 0, asetukset);
+        if (p.osto) {
+            if (!kulut) kulut.emplace(rs, ikkunanKurssi());
+            kulut->laske(rs);
+            kulut->aseta(rs);
+        }
+        if (luettava) return;
+        const int n = rs.FieldCount();
+        if (tulos.kentat.isEmpty())
+            for (int i = 0; i < n; ++i)
+                tulos.kentat << rs.Fields(i).Name();
+        const db::FieldList kentat = rs.getFields();
+        QVector<QVariant> arvot(n);
+        for (int i = 0; i < n && !luettava; ++i)
+            luettava = !kentat[i].storedValue(arvot[i]);
+        tulos.rivit << std::move(arvot);
+    });
+    if (!luettava && !rivit.rivit.isEmpty()) return tulos;
+    kirjoitaTyorivit(p, rivit, false);
+    laskeTyorivit(p);
+    return lueTyorivit(p.osto);
 }
 
 bool tyhjiaMaaria(const Rivit& rivit) {
@@ -213,14 +262,13 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
     }
 }
 
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
-                 const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const Raportti& ajo,
+                 const std::function<void(db::Database&)>& teko) {
     bool ok = false;
     Varastokirjaus::unohdaOdottavatViestit();
     // The parts of the split document share its discount by its percent.
     Syotto::AlennusProsentteina();
     try {
-        if (rivit) kirjoitaTyorivit(p, *rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
         vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
         db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -306,9 +354,7 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
                                     : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
     if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
-    kirjoitaTyorivit(p, jaljella, false);
-    laskeTyorivit(p);
-    jaljella = lueTyorivit(p.osto);
+    jaljella = kirjoitaJaLaskeTyorivit(p, jaljella);
 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
@@ -422,9 +468,7 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
-    kirjoitaTyorivit(p, lahete, false);
-    laskeTyorivit(p);
-    lahete = lueTyorivit(p.osto);
+    lahete = kirjoitaJaLaskeTyorivit(p, lahete);
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -511,9 +555,10 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
         p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
         std::move(alku));
     QString laheteNumero;
-    // The stock posting reads the delivered quantities from the working rows.
+    // The stock posting takes the delivered quantities from the rows held here; the working
+    // rows are written only with the back order's rests and the delivered rows.
     const bool ok = ajaKokonaan(
-        p, tila, &toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
+        p, tila, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
         {7350, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta")}, [&](db::Database& kanta) {
             if (kateinen) {
                 vaihe(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"), [&] {
@@ -523,8 +568,11 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
                 });
             }
             jalki(QStringLiteral("PienennaTuotetilastoaLahetetyilla alkaa"));
-            vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"),
-                  [] { Myyntitilaus::PienennaTuotetilastoaLahetetyilla(); });
+            vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"), [&] {
+                Myyntitilaus::PienennaTuotetilastoaLahetetyilla(
+                    int(toimitetut.rivit.size()),
+                    [&](int i, const QString& nimi) -> QVariant { return toimitetut.arvo(i, nimi); });
+            });
             QString alkuperainen;
             jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
             vaihe(7352, kMy, QStringLiteral("TallennaJalkitoimitusMyTi"), [&] {
