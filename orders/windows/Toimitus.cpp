@@ -99,22 +99,26 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 } // namespace
 
 namespace {
-// The working rows replaced with `rivit`; `riville`, when given, completes each added row
-// before its Update.
+// The working rows replaced with `alkuun` (when given) and `rivit`; `riville`, when given,
+// gets each added row before its Update, told whether it is one of `rivit`.
 void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
-              const std::function<void(db::Recordset&)>& riville) {
+              const std::function<void(db::Recordset&, bool)>& riville,
+              const QVector<QVariant>* alkuun = nullptr) {
     tyorivitapahtuma(
         p,
         [&](db::Database& kanta) {
             kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
             db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
-            for (const QVector<QVariant>& rivi : rivit.rivit) {
+            auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien) {
                 rs.AddNew();
                 for (int i = 0; i < rivi.size(); ++i)
                     rs.Fields(i) = rivi[i];
-                if (riville) riville(rs);
+                if (riville) riville(rs, rivien);
                 rs.Update();
-            }
+            };
+            if (alkuun) lisaa(*alkuun, false);
+            for (const QVector<QVariant>& rivi : rivit.rivit)
+                lisaa(rivi, true);
             rs.Close();
         },
         paivita);
@@ -149,36 +153,49 @@ void laskeTyorivit(const Puoli& p) {
 }
 } // namespace
 
-Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit) {
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     Rivit tulos;
-    tulos.rivit.reserve(rivit.rivit.size());
+    tulos.rivit.reserve(rivit.rivit.size() + (alkuun ? 1 : 0));
     // A value whose stored form only SQLite knows (a column of an unusual declared type):
     // the rows are then written, computed and read back step by step.
     bool luettava = false;
-    std::optional<Syotto::Rivikulut> kulut;
-    kirjoita(p, rivit, true, [&](db::Recordset& rs) {
-        Syotto::laskeRiviEteenpainKenttiin(rs, 0, asetukset);
-        if (p.osto) {
-            if (!kulut) kulut.emplace(rs, ikkunanKurssi());
-            kulut->laske(rs);
-            kulut->aseta(rs);
-        }
+    auto pida = [&](db::Recordset& rs) {
         if (luettava) return;
-        const int n = rs.FieldCount();
+        const db::FieldList kentat = rs.getFields();
+        const int n = kentat.Count();
         if (tulos.kentat.isEmpty())
             for (int i = 0; i < n; ++i)
-                tulos.kentat << rs.Fields(i).Name();
-        const db::FieldList kentat = rs.getFields();
+                tulos.kentat << kentat[i].Name();
         QVector<QVariant> arvot(n);
         for (int i = 0; i < n && !luettava; ++i)
             luettava = !kentat[i].storedValue(arvot[i]);
         tulos.rivit << std::move(arvot);
-    });
-    if (!luettava && !rivit.rivit.isEmpty()) return tulos;
+    };
+    std::optional<Syotto::Rivikulut> kulut;
+    kirjoita(
+        p, rivit, true,
+        [&](db::Recordset& rs, bool laskettava) {
+            if (laskettava) {
+                Syotto::laskeRiviEteenpainKenttiin(rs, 0, asetukset);
+                if (p.osto) {
+                    if (!kulut) kulut.emplace(rs, ikkunanKurssi());
+                    kulut->laske(rs);
+                    kulut->aseta(rs);
+                }
+            }
+            pida(rs);
+        },
+        alkuun);
+    if (!luettava && !tulos.kentat.isEmpty()) return tulos;
     kirjoitaTyorivit(p, rivit, false);
     laskeTyorivit(p);
-    return lueTyorivit(p.osto);
+    tulos = lueTyorivit(p.osto);
+    if (alkuun) {
+        tulos.rivit.prepend(*alkuun);
+        kirjoitaTyorivit(p, tulos);
+    }
+    return tulos;
 }
 
 bool tyhjiaMaaria(const Rivit& rivit) {
@@ -468,7 +485,18 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
-    lahete = kirjoitaJaLaskeTyorivit(p, lahete);
+    // A text row naming the order goes before every other row, written as it is; its
+    // quantity 0 keeps it out of the sales rows and its zeros out of the sums.
+    std::optional<QVector<QVariant>> tekstirivi;
+    if (Tilausoptiot::lahetteeseenTilausnumero()) {
+        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(false);
+        QVector<QVariant> rivi(lahete.kentat.size());
+        for (int i = 0; i < rivi.size() && i < sarakkeet.size(); ++i)
+            if (sarakkeet[i].tyyppi == db::dbDouble) rivi[i] = 0.0;
+        rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
+        tekstirivi = std::move(rivi);
+    }
+    lahete = kirjoitaJaLaskeTyorivit(p, lahete, tekstirivi ? &*tekstirivi : nullptr);
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -477,18 +505,6 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     const double rivisumma = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(0, 1)));
     const double f =
         rivisumma == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(5, 1))) / rivisumma;
-
-    if (Tilausoptiot::lahetteeseenTilausnumero()) {
-        // A text row naming the order, before every other row; its quantity 0 keeps it
-        // out of the sales rows.
-        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(false);
-        QVector<QVariant> rivi(lahete.kentat.size());
-        for (int i = 0; i < rivi.size() && i < sarakkeet.size(); ++i)
-            if (sarakkeet[i].tyyppi == db::dbDouble) rivi[i] = 0.0;
-        rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
-        lahete.rivit.prepend(rivi);
-        kirjoitaTyorivit(p, lahete);
-    }
 
     const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
     // Rows are only added to both: neither reads the tables' row ids.

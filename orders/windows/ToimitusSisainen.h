@@ -55,9 +55,10 @@ Rivit lueTyorivit(bool osto);
 // rewrites the rows and rebinds it).
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita = true);
 // The working rows replaced with `rivit` in one pass, each row's amounts (and a purchase
-// row's costs at the window's rate) computed as it is added; returns the rows as stored,
-// as reading them back would give them. The data control is rebound.
-Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit);
+// row's costs at the window's rate) computed as it is added, after `alkuun` (when given)
+// written as it is; returns the rows as stored, as reading them back would give them. The
+// data control is rebound.
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun = nullptr);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
