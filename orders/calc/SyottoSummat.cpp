@@ -253,10 +253,10 @@ Rivikulut::Rivikulut(const db::Recordset& rivit, double kurssi) : m_kurssi(kurss
         m_kulut[i] = paikka(kulut[i]);
 }
 
-double Rivikulut::arvo(const db::Recordset& rivi, int kentta) {
+double Rivikulut::arvo(const db::FieldList& rivi, int kentta) {
     // A stored amount is read as the program reads a typed one (its text, decimal comma or
     // point).
-    const QVariant v = rivi.Fields(kentta).Value();
+    const QVariant v = rivi[kentta].Value();
     if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble())) return EuroBasYhteinen::fe_yleisvalNull(v);
     const double d = v.toDouble();
     quint64 bitit;
@@ -266,7 +266,8 @@ double Rivikulut::arvo(const db::Recordset& rivi, int kentta) {
     return *m_luetut.insert(bitit, EuroBasYhteinen::fe_yleisvalNull(v));
 }
 
-bool Rivikulut::laske(const db::Recordset& rivi) {
+bool Rivikulut::laske(const db::Recordset& rs) {
+    const db::FieldList rivi = rs.getFields();
     // A row's costs are percentages of its gross amount: both the currency and the euro
     // amounts follow the row as it now stands, so that a row whose quantity changed (a
     // partial arrival, its back order, an edit) carries the costs of its own quantity. An
@@ -286,16 +287,17 @@ bool Rivikulut::laske(const db::Recordset& rivi) {
     for (int i = 0; i < 8; ++i) {
         m_arvot[i] = kulut[i];
         if (ennallaan) {
-            const QVariant nyt = rivi.Fields(m_kulut[i]).Value();
+            const QVariant nyt = rivi[m_kulut[i]].Value();
             ennallaan = nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulut[i];
         }
     }
     return ennallaan;
 }
 
-void Rivikulut::aseta(db::Recordset& rivi) const {
+void Rivikulut::aseta(db::Recordset& rs) const {
+    const db::FieldList rivi = rs.getFields();
     for (int i = 0; i < 8; ++i)
-        rivi.Fields(m_kulut[i]) = m_arvot[i];
+        rivi[m_kulut[i]].setValue(m_arvot[i]);
 }
 
 void laskeRivienKulut(db::Recordset rivit, double kurssi) {

@@ -6,8 +6,9 @@
 #include <QString>
 
 namespace db {
+class FieldList;
 class Recordset;
-}
+} // namespace db
 namespace Tilausikkunat {
 class Otsikkotaulu;
 }
@@ -63,7 +64,7 @@ class Rivikulut {
     void aseta(db::Recordset& rivi) const;
 
   private:
-    double arvo(const db::Recordset& rivi, int kentta);
+    double arvo(const db::FieldList& rivi, int kentta);
     double m_kurssi;
     int m_brutto;
     int m_pros[3], m_val[3], m_kulut[8];

@@ -353,19 +353,21 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     const QString numero = jalkitoimitusnumero(alkuperainen);
     const QString paivays = rt::RTrim(Tallennusapu::teksti(ots(1, 1)));
 
-    // The rests, with their amounts recomputed by the row arithmetic in the working rows.
+    // The rests of the rows.
+    QVector<double> lepo(toimitetut.rivit.size());
+    for (int i = 0; i < toimitetut.rivit.size(); ++i)
+        lepo[i] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(toimitetut.luku(i, QStringLiteral("Määrä")),
+                                                           -toimitetut.luku(i, QStringLiteral("Toimitettu kpl")));
+    // Everything delivered: no back order, and the step that follows rewrites the working
+    // rows, so the rests are neither written there nor computed.
+    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
+    // The rests as rows, with their amounts recomputed by the row arithmetic in the working rows.
     Rivit jaljella = toimitetut;
-    QVector<double> lepo(jaljella.rivit.size());
     for (int i = 0; i < jaljella.rivit.size(); ++i) {
-        lepo[i] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(
-            jaljella.luku(i, QStringLiteral("Määrä")), -jaljella.luku(i, QStringLiteral("Toimitettu kpl")));
         jaljella.arvo(i, QStringLiteral("Määrä")) = lepo[i];
         jaljella.arvo(i, QStringLiteral("Toimitettu kpl")) = QVariant();
         jaljella.arvo(i, QStringLiteral("Tila")) = p.avoinTila;
     }
-    // Everything delivered: no back order, and the step that follows rewrites the working
-    // rows, so the rests are neither written there nor computed.
-    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
     // The back order's identifier, drawn only when there is a back order: the draw reads
     // the largest identifier of every stored document.
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
