@@ -92,20 +92,29 @@ void lisaaRivit(db::Database& kanta, const QString& taulu, const QVector<Rivi>& 
         id = rt::IsNull(arvo) ? 0 : static_cast<qint64>(rt::Fix(rt::CDbl(arvo)));
     }
     suurin.Close();
-    const QString ohjelma = ohjelmanNimi();
+    const QString nimi = ohjelmanNimi();
+    const QVariant ohjelma = nimi.isEmpty() ? QVariant() : QVariant(nimi);
     const QString lisays =
         QStringLiteral("INSERT INTO ") + taulu +
         QStringLiteral(" (ID, Tuotenumero, Nimike, Ennen, Muutos, [Jälkeen], Ohjelma, Numero, [Päiväys], "
                        "[Leimapäiväys], Leimakellonaika, [Työvaihe], Aliohjelma) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // The stamp of each row is the clock as it writes the row. Texts, not dates: they read
+    // as the workstation showed them when written. The clock moves in whole seconds, so
+    // the texts are made again only when its second has moved on.
+    QDate leimaPvm;
+    QTime leimaAika;
+    QVariant pvmTeksti, aikaTeksti;
     for (const Rivi& r : rivit) {
         const QDateTime nyt = rt::Now();
+        if (nyt.date() != leimaPvm || nyt.time() != leimaAika) {
+            leimaPvm = nyt.date();
+            leimaAika = nyt.time();
+            pvmTeksti = rt::CStr(QVariant(leimaPvm));
+            aikaTeksti = rt::CStr(QVariant(leimaAika));
+        }
         kanta.executeWith(lisays, {++id, r.tuotenumero, r.nimike, r.ennen, r.muutos, r.jalkeen,
-                                   ohjelma.isEmpty() ? QVariant() : QVariant(ohjelma), r.numero, r.paivays,
-                                   // Texts, not dates: they read as the workstation showed them
-                                   // when written.
-                                   rt::CStr(QVariant(nyt.date())), rt::CStr(QVariant(nyt.time())), r.tyovaihe,
-                                   r.aliohjelma});
+                                   ohjelma, r.numero, r.paivays, pvmTeksti, aikaTeksti, r.tyovaihe, r.aliohjelma});
     }
 }
 

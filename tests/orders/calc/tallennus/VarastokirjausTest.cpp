@@ -6,6 +6,7 @@
 #include "TallennusFixture.h"
 #include "TestIkkunat.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
+#include "platform/runtime/Dates.h"
 #include "registers/Varastonmuutosloki.h"
 #include "registers/frmTuote.h"
 
@@ -384,6 +385,52 @@ TEST_F(VarastokirjausTest, CashSaleOfManyRowsPostsInOneCommit) {
     ASSERT_EQ(rivit.size(), 50);
     EXPECT_TRUE(rivit.back().startsWith("K50 | 10>8 | -2")) << rivit.back().toStdString();
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(VarastokirjausTest, LogStampsFollowTheClockRowByRowAcrossSecondsAndMidnight) {
+    // A clock that moves a quarter of a second each time it is read, from just before
+    // midnight: a posting of many rows runs through several seconds and into the next day.
+    qint64 kutsut = 0;
+    const QDateTime alku(QDate(2026, 3, 5), QTime(23, 59, 58, 900));
+    rt::setClockForTests([&] { return alku.addMSecs(250 * kutsut++); });
+    struct Palautus {
+        ~Palautus() { rt::setClockForTests(QDateTime()); }
+    } palautus;
+    luoTyorivit(false);
+    for (int i = 1; i <= 16; ++i) {
+        const QString nro = QStringLiteral("L%1").arg(i);
+        tuote(nro, 10);
+        tyorivi(false, {{"Tuotenumero", nro}, {"Määrä", 1.0}, {"Toimitettu kpl", 1.0}});
+    }
+    Tilasto::PienennaVarastomaaraa();
+    const qint64 luettu = kutsut;
+    rt::setClockForTests(QDateTime());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    db::Database kanta = db::OpenDatabase(company + "vamuutos.log");
+    db::Recordset rs = kanta.OpenRecordset("SELECT * FROM Varastonmuutokset ORDER BY ID", db::dbOpenSnapshot);
+    QStringList leimat;
+    for (; !rs.Eof(); rs.MoveNext())
+        leimat << rs["Leimapäiväys"].text() + " " + rs["Leimakellonaika"].text();
+    kanta.Close();
+    ASSERT_EQ(leimat.size(), 16);
+    // Every stamp is a moment the clock gave, in whole seconds, its date and time together;
+    // row by row they never go back, and the last row shows the clock as it last was.
+    QStringList annetut;
+    for (qint64 k = 0; k < luettu; ++k) {
+        const QDateTime t = alku.addMSecs(250 * k);
+        const QString leima = t.toString("d.M.yyyy H:mm:ss");
+        if (annetut.isEmpty() || annetut.back() != leima) annetut << leima;
+    }
+    int edellinen = 0;
+    for (const QString& leima : leimat) {
+        const int paikka = int(annetut.indexOf(leima));
+        ASSERT_GE(paikka, edellinen) << leima.toStdString() << " in " << annetut.join(", ").toStdString();
+        edellinen = paikka;
+    }
+    EXPECT_EQ(leimat.back(), annetut.back());
+    // Sixteen rows a quarter of a second apart reach past midnight.
+    EXPECT_TRUE(leimat.back().startsWith("6.3.2026 0:00:0")) << leimat.join(", ").toStdString();
 }
 
 TEST_F(VarastokirjausTest, DeletingGivesBackDeliveredQuantitiesByTheCorrectionOption) {
