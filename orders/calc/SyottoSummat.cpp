@@ -247,8 +247,8 @@ Rivikulut::Rivikulut(const db::Recordset& rivit, double kurssi) : m_kurssi(kurss
         m_pros[i] = paikka(pros[i]);
         m_val[i] = paikka(val[i]);
     }
-    const char* const kulut[8] = {"RahtiVal", "TulliVal",    "MuutKulutVal", "RahtiEur",
-                                  "TulliEur", "MuutKulutEur", "YhteensäVal", "YhteensäEur"};
+    const char* const kulut[8] = {"RahtiVal", "TulliVal",     "MuutKulutVal", "RahtiEur",
+                                  "TulliEur", "MuutKulutEur", "YhteensäVal",  "YhteensäEur"};
     for (int i = 0; i < 8; ++i)
         m_kulut[i] = paikka(kulut[i]);
 }
@@ -257,7 +257,8 @@ double Rivikulut::arvo(const db::FieldList& rivi, int kentta) {
     // A stored amount is read as the program reads a typed one (its text, decimal comma or
     // point).
     const QVariant v = rivi[kentta].Value();
-    if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble())) return EuroBasYhteinen::fe_yleisvalNull(v);
+    if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble()))
+        return EuroBasYhteinen::fe_yleisvalNull(v);
     const double d = v.toDouble();
     quint64 bitit;
     std::memcpy(&bitit, &d, sizeof bitit);

@@ -350,7 +350,8 @@ void PienennaTuotetilastoaLahetetyilla() {
     });
 }
 
-void PienennaTuotetilastoaLahetetyilla(int riveja, const std::function<QVariant(int, const QString&)>& kentta) {
+void PienennaTuotetilastoaLahetetyilla(int riveja,
+                                       const std::function<QVariant(int, const QString&)>& kentta) {
     const auto [numero, paivays] = ikkunanViite(false);
     Kirjaus k(numero, paivays, QString(), QStringLiteral("PienennaTuotetilastoaLahetetyilla"));
     auto puuttuu = [&](const QString& tuote) {
@@ -368,9 +369,11 @@ void PienennaTuotetilastoaLahetetyilla(int riveja, const std::function<QVariant(
             if (D == 0 || tuote.isEmpty()) continue;
             k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
             if (!reseptit)
-                reseptit = k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
+                reseptit =
+                    k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
             if (reseptit->contains(tuote))
-                kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"), tuote),
+                kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
+                                            tuote),
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
                             const double muutos = luku(resepti, QStringLiteral("Kpl")) * -D;

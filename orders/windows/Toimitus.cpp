@@ -356,8 +356,9 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     // The rests of the rows.
     QVector<double> lepo(toimitetut.rivit.size());
     for (int i = 0; i < toimitetut.rivit.size(); ++i)
-        lepo[i] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(toimitetut.luku(i, QStringLiteral("Määrä")),
-                                                           -toimitetut.luku(i, QStringLiteral("Toimitettu kpl")));
+        lepo[i] =
+            EuroBasYhteinen::fe_LiukulukuYhteenlasku(toimitetut.luku(i, QStringLiteral("Määrä")),
+                                                     -toimitetut.luku(i, QStringLiteral("Toimitettu kpl")));
     // Everything delivered: no back order, and the step that follows rewrites the working
     // rows, so the rests are neither written there nor computed.
     if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;

@@ -738,7 +738,7 @@ TEST_F(ToimitusTest, RowsARunGoesOnWithAreTheRowsAsStored) {
                 QStringList maaritykset;
                 for (const Syotto::Rivisarake& s : sarakkeet)
                     maaritykset << "[" + s.nimi + "] " +
-                                       (s.nimi == "Määrä"           ? "NUMBER"
+                                       (s.nimi == "Määrä"          ? "NUMBER"
                                         : s.tyyppi == db::dbDouble ? "DOUBLE"
                                         : s.tyyppi == db::dbDate   ? "DATETIME"
                                                                    : "TEXT(255)");
@@ -762,14 +762,19 @@ TEST_F(ToimitusTest, RowsARunGoesOnWithAreTheRowsAsStored) {
             const int tuote = 0, maara = 3, hinta = 5, ale = 7, nimike = rivit.kentat.indexOf("Nimike"),
                       pvm = rivit.kentat.indexOf("Toimitettu pvm");
             const int rahti = osto ? rivit.kentat.indexOf("RahtiPros") : nimike;
-            rivi({{tuote, "A"}, {maara, "2"}, {hinta, "1,5"}, {rahti, osto ? QVariant(10.0) : QVariant("x")}});
+            rivi(
+                {{tuote, "A"}, {maara, "2"}, {hinta, "1,5"}, {rahti, osto ? QVariant(10.0) : QVariant("x")}});
             rivi({{tuote, "B"}, {hinta, 10.0}});
-            rivi({{tuote, 123}, {maara, 0.0}, {hinta, 5.0}, {ale, -10.0},
+            rivi({{tuote, 123},
+                  {maara, 0.0},
+                  {hinta, 5.0},
+                  {ale, -10.0},
                   {pvm, QDateTime(QDate(2026, 12, 16), QTime(0, 0))}});
             rivi({{nimike, "Tekstiä"}});
-            const Puoli p{osto,    taulu, osto ? "Ostotilausotsikot" : "Myyntitilausotsikot",
-                          "",      "",    osto ? "brutto valuutassa" : "brutto e",
-                          &gMyOts1, &gMySummat, nullptr, ""};
+            const Puoli p{osto,     taulu,      osto ? "Ostotilausotsikot" : "Myyntitilausotsikot",
+                          "",       "",         osto ? "brutto valuutassa" : "brutto e",
+                          &gMyOts1, &gMySummat, nullptr,
+                          ""};
             const Rivit pidetyt = kirjoitaJaLaskeTyorivit(p, rivit);
             const Rivit luetut = lueTyorivit(osto);
             EXPECT_EQ(pidetyt.kentat, luetut.kentat);
@@ -783,7 +788,9 @@ TEST_F(ToimitusTest, RowsARunGoesOnWithAreTheRowsAsStored) {
             // The amounts were computed: 2 x 1,50 and the empty quantity as 1.
             EXPECT_EQ(luetut.luku(0, luetut.kentat[6]), 3.0);
             EXPECT_EQ(luetut.luku(1, luetut.kentat[maara]), 1.0);
-            if (osto) EXPECT_EQ(luetut.luku(0, "RahtiEur"), Syotto::KaksDes(10 * luetut.luku(0, "brutto valuutassa") / 100));
+            if (osto)
+                EXPECT_EQ(luetut.luku(0, "RahtiEur"),
+                          Syotto::KaksDes(10 * luetut.luku(0, "brutto valuutassa") / 100));
         }
     }
 }
