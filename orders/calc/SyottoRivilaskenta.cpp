@@ -151,6 +151,11 @@ RiviAsetukset lueRiviAsetukset() {
 }
 
 void laskeRiviEteenpain(db::Recordset& rs, int sarake, const RiviAsetukset& as) {
+    laskeRiviEteenpainKenttiin(rs, sarake, as);
+    rs.Update();
+}
+
+void laskeRiviEteenpainKenttiin(db::Recordset& rs, int sarake, const RiviAsetukset& as) {
     // VAT and unit as they will be stored: a row without a rate gets one here.
     QVariant alv = rs.Fields(cAlvPros).Value();
     QVariant yksikko = rs.Fields(cYksikko).Value();
@@ -219,7 +224,6 @@ void laskeRiviEteenpain(db::Recordset& rs, int sarake, const RiviAsetukset& as) 
     rs.Fields(cAlvPros) = v;
     rs.Fields(cAlvE) = x;
     rs.Fields(cBrutto) = g;
-    rs.Update();
 }
 
 void laskeRiviTaaksepain(db::Recordset& rs, int sarake, bool netto) {

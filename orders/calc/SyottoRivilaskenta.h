@@ -39,6 +39,9 @@ RiviAsetukset lueRiviAsetukset();
 // the record is edited, so a failure (a discount amount on a row whose total is 0) throws
 // and leaves the row as it was. They do not recompute the totals.
 void laskeRiviEteenpain(db::Recordset& rivit, int sarake, const RiviAsetukset& asetukset);
+// The same into the fields of the record being edited or added, without its Update: the
+// caller sets what else the row needs and updates it (rows written and computed in one pass).
+void laskeRiviEteenpainKenttiin(db::Recordset& rivit, int sarake, const RiviAsetukset& asetukset);
 void laskeRiviTaaksepain(db::Recordset& rivit, int sarake, bool netto);
 
 } // namespace Syotto

@@ -233,72 +233,88 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
     rahti(3, 3) = rt::Format(KaksDes(luku(rahti(3, 2)) * k), muoto);
 }
 
-void laskeRivienKulut(db::Recordset rivit, double kurssi) {
-    const double k = kurssi == 0 ? 1 : kurssi;
-    if (rivit.Bof() && rivit.Eof()) return;
-    // The fields found by name once, not on every row (a missing one fails as reading it by
-    // name does).
+Rivikulut::Rivikulut(const db::Recordset& rivit, double kurssi) : m_kurssi(kurssi == 0 ? 1 : kurssi) {
     const db::FieldList kentat = rivit.getFields();
     auto paikka = [&](const char* nimi) {
         const int i = kentat.indexOf(QString::fromUtf8(nimi));
         if (i < 0) (void)rivit[nimi].Value();
         return i;
     };
-    const int bruttoKentta = paikka("brutto valuutassa");
-    const int prosKentat[3] = {paikka("RahtiPros"), paikka("TulliPros"), paikka("MuutKulutPros")};
-    const int valKentat[3] = {paikka("RahtiVal"), paikka("TulliVal"), paikka("MuutKulutVal")};
-    const char* const kulukentat[8] = {"RahtiVal", "TulliVal",    "MuutKulutVal", "RahtiEur",
-                                       "TulliEur", "MuutKulutEur", "YhteensäVal", "YhteensäEur"};
-    int kulupaikat[8];
+    m_brutto = paikka("brutto valuutassa");
+    const char* const pros[3] = {"RahtiPros", "TulliPros", "MuutKulutPros"};
+    const char* const val[3] = {"RahtiVal", "TulliVal", "MuutKulutVal"};
+    for (int i = 0; i < 3; ++i) {
+        m_pros[i] = paikka(pros[i]);
+        m_val[i] = paikka(val[i]);
+    }
+    const char* const kulut[8] = {"RahtiVal", "TulliVal",     "MuutKulutVal", "RahtiEur",
+                                  "TulliEur", "MuutKulutEur", "YhteensäVal",  "YhteensäEur"};
     for (int i = 0; i < 8; ++i)
-        kulupaikat[i] = paikka(kulukentat[i]);
+        m_kulut[i] = paikka(kulut[i]);
+}
+
+double Rivikulut::arvo(const db::FieldList& rivi, int kentta) {
     // A stored amount is read as the program reads a typed one (its text, decimal comma or
-    // point); the rows of an order mostly share their percentages and amounts, so each
-    // distinct value is read once per pass.
-    QHash<quint64, double> luetut;
-    auto arvo = [&](int kentta) {
-        const QVariant v = rivit.Fields(kentta).Value();
-        if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble()))
-            return EuroBasYhteinen::fe_yleisvalNull(v);
-        const double d = v.toDouble();
-        quint64 bitit;
-        std::memcpy(&bitit, &d, sizeof bitit);
-        const auto luettu = luetut.constFind(bitit);
-        if (luettu != luetut.constEnd()) return *luettu;
-        return *luetut.insert(bitit, EuroBasYhteinen::fe_yleisvalNull(v));
-    };
+    // point).
+    const QVariant v = rivi[kentta].Value();
+    if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble()))
+        return EuroBasYhteinen::fe_yleisvalNull(v);
+    const double d = v.toDouble();
+    quint64 bitit;
+    std::memcpy(&bitit, &d, sizeof bitit);
+    const auto luettu = m_luetut.constFind(bitit);
+    if (luettu != m_luetut.constEnd()) return *luettu;
+    return *m_luetut.insert(bitit, EuroBasYhteinen::fe_yleisvalNull(v));
+}
+
+bool Rivikulut::laske(const db::Recordset& rs) {
+    const db::FieldList rivi = rs.getFields();
+    // A row's costs are percentages of its gross amount: both the currency and the euro
+    // amounts follow the row as it now stands, so that a row whose quantity changed (a
+    // partial arrival, its back order, an edit) carries the costs of its own quantity. An
+    // amount without a percent has nothing to follow and stays.
+    const double brutto = arvo(rivi, m_brutto);
+    double valuutassa[3], euroina[3];
+    for (int i = 0; i < 3; ++i) {
+        const double p = arvo(rivi, m_pros[i]);
+        valuutassa[i] = p != 0 ? KaksDes(p * brutto / 100) : arvo(rivi, m_val[i]);
+        euroina[i] = KaksDes(m_kurssi * p * brutto / 100);
+    }
+    const double yhteensaVal = brutto + valuutassa[0] + valuutassa[1] + valuutassa[2];
+    const double yhteensaEur = KaksDes(yhteensaVal * m_kurssi);
+    const double kulut[8] = {valuutassa[0], valuutassa[1], valuutassa[2], euroina[0],
+                             euroina[1],    euroina[2],    yhteensaVal,   yhteensaEur};
+    bool ennallaan = true;
+    for (int i = 0; i < 8; ++i) {
+        m_arvot[i] = kulut[i];
+        if (ennallaan) {
+            const QVariant nyt = rivi[m_kulut[i]].Value();
+            ennallaan = nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulut[i];
+        }
+    }
+    return ennallaan;
+}
+
+void Rivikulut::aseta(db::Recordset& rs) const {
+    const db::FieldList rivi = rs.getFields();
+    for (int i = 0; i < 8; ++i)
+        rivi[m_kulut[i]].setValue(m_arvot[i]);
+}
+
+void laskeRivienKulut(db::Recordset rivit, double kurssi) {
+    if (rivit.Bof() && rivit.Eof()) return;
+    Rivikulut kulut(rivit, kurssi);
     // Every row's costs written in one transaction of the row database.
     db::Database kanta = db::OpenDatabase(rivit.databasePath());
     kanta.BeginTrans();
     try {
         rivit.MoveFirst();
         while (!rivit.Eof()) {
-            // A row's costs are percentages of its gross amount: both the currency and the
-            // euro amounts follow the row as it now stands, so that a row whose quantity
-            // changed (a partial arrival, its back order, an edit) carries the costs of its
-            // own quantity. An amount without a percent has nothing to follow and stays.
-            const double brutto = arvo(bruttoKentta);
-            double valuutassa[3], euroina[3];
-            for (int i = 0; i < 3; ++i) {
-                const double p = arvo(prosKentat[i]);
-                valuutassa[i] = p != 0 ? KaksDes(p * brutto / 100) : arvo(valKentat[i]);
-                euroina[i] = KaksDes(k * p * brutto / 100);
-            }
-            const double yhteensaVal = brutto + valuutassa[0] + valuutassa[1] + valuutassa[2];
-            const double yhteensaEur = KaksDes(yhteensaVal * k);
-            const double kulut[8] = {valuutassa[0], valuutassa[1], valuutassa[2], euroina[0],
-                                     euroina[1],    euroina[2],    yhteensaVal,   yhteensaEur};
             // A row that already holds these very amounts (a stored order opened again, the
             // costs computed a second time) is left as it is.
-            bool ennallaan = true;
-            for (int i = 0; i < 8 && ennallaan; ++i) {
-                const QVariant nyt = rivit.Fields(kulupaikat[i]).Value();
-                ennallaan = nyt.typeId() == QMetaType::Double && nyt.toDouble() == kulut[i];
-            }
-            if (!ennallaan) {
+            if (!kulut.laske(rivit)) {
                 rivit.Edit();
-                for (int i = 0; i < 8; ++i)
-                    rivit.Fields(kulupaikat[i]) = kulut[i];
+                kulut.aseta(rivit);
                 rivit.Update();
             }
             rivit.MoveNext();

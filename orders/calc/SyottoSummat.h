@@ -2,11 +2,13 @@
 // order discount and the company's final-sum rounding in the totals block, and on the
 // purchase side the freight, customs and other costs of the document and of every row.
 #pragma once
+#include <QHash>
 #include <QString>
 
 namespace db {
+class FieldList;
 class Recordset;
-}
+} // namespace db
 namespace Tilausikkunat {
 class Otsikkotaulu;
 }
@@ -48,5 +50,28 @@ Loppusummat laskeLoppusummat(double summa, bool prosentein, double prosentti, do
 void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi);
 // Every purchase working row's euro costs and its totals with costs (from the first row).
 void laskeRivienKulut(db::Recordset rivit, double kurssi);
+
+// The costs of one purchase row at a time, its fields found by name once: the freight,
+// customs and other costs in the currency and in euros, and the totals with them.
+class Rivikulut {
+  public:
+    // A missing field fails as reading it by name does. A rate of 0 counts as 1.
+    Rivikulut(const db::Recordset& rivit, double kurssi);
+    // The costs of the current record (being edited or added, or as stored) computed; true
+    // when the record already holds these very amounts.
+    bool laske(const db::Recordset& rivi);
+    // The costs last computed into the record being edited or added.
+    void aseta(db::Recordset& rivi) const;
+
+  private:
+    double arvo(const db::FieldList& rivi, int kentta);
+    double m_kurssi;
+    int m_brutto;
+    int m_pros[3], m_val[3], m_kulut[8];
+    double m_arvot[8] = {};
+    // The rows of an order mostly share their percentages and amounts: each distinct
+    // stored number is read once.
+    QHash<quint64, double> m_luetut;
+};
 
 } // namespace Syotto

@@ -333,30 +333,46 @@ void PienennaVarastomaaraa() {
 namespace Myyntitilaus {
 
 void PienennaTuotetilastoaLahetetyilla() {
+    // The product and delivered quantity of every working row, then the posting on them.
+    QVector<std::pair<QVariant, QVariant>> rivit;
+    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
+    try {
+        kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
+            rivit.append({rivi["Tuotenumero"].Value(), rivi["Toimitettu kpl"].Value()});
+        });
+    } catch (...) {
+        rivikanta.Close();
+        throw;
+    }
+    rivikanta.Close();
+    PienennaTuotetilastoaLahetetyilla(int(rivit.size()), [&](int i, const QString& nimi) {
+        return nimi == QLatin1String("Tuotenumero") ? rivit[i].first : rivit[i].second;
+    });
+}
+
+void PienennaTuotetilastoaLahetetyilla(int riveja,
+                                       const std::function<QVariant(int, const QString&)>& kentta) {
     const auto [numero, paivays] = ikkunanViite(false);
     Kirjaus k(numero, paivays, QString(), QStringLiteral("PienennaTuotetilastoaLahetetyilla"));
     auto puuttuu = [&](const QString& tuote) {
         k.viesti(QStringLiteral("Tuotetta '") + tuote +
                  QStringLiteral("' ei ole tuotekortistossa. En pienentänyt varastomäärää."));
     };
-    db::Database rivikanta = db::OpenDatabase(tyorivitiedosto(false));
-    try {
-        k.aja([&] {
-            // Most products are no recipe: a keyed test of one prepared statement tells
-            // which are, before their parts are opened.
-            std::optional<db::KeyLookup> reseptit;
-            kayLapi(rivikanta, QStringLiteral("SELECT * FROM Myyntitilausrivit"), [&](db::Recordset& rivi) {
-                const double D = luku(rivi, QStringLiteral("Toimitettu kpl"));
-                const QString tuote = rivi["Tuotenumero"].text();
-                // A free-text row has no product to lower.
-                if (D == 0 || tuote.isEmpty()) return;
-                k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
-                if (!reseptit)
-                    reseptit =
-                        k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
-                if (reseptit->contains(tuote))
-                    kayLapi(
-                        k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
+    k.aja([&] {
+        // Most products are no recipe: a keyed test of one prepared statement tells
+        // which are, before their parts are opened.
+        std::optional<db::KeyLookup> reseptit;
+        for (int i = 0; i < riveja; ++i) {
+            const double D = lukuarvo(kentta(i, QStringLiteral("Toimitettu kpl")));
+            const QString tuote = teksti(kentta(i, QStringLiteral("Tuotenumero")));
+            // A free-text row has no product to lower.
+            if (D == 0 || tuote.isEmpty()) continue;
+            k.asetaTyovaihe(QStringLiteral("lähetetty reseptituotteen osa"));
+            if (!reseptit)
+                reseptit =
+                    k.kanta().keyLookup(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"));
+            if (reseptit->contains(tuote))
+                kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"), QStringLiteral("Tuotenumero"),
                                             tuote),
                         [&](db::Recordset& resepti) {
                             const QString osa = resepti["Osa"].text();
@@ -366,18 +382,13 @@ void PienennaTuotetilastoaLahetetyilla() {
                                 }))
                                 puuttuu(osa);
                         });
-                k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
-                if (!k.muutaTuotetta(tuote, -D, [&](db::KeyedFields& t) {
-                        t.set(kVarastossa, summa(luku(t, kVarastossa), -D));
-                    }))
-                    puuttuu(tuote);
-            });
-        });
-    } catch (...) {
-        rivikanta.Close();
-        throw;
-    }
-    rivikanta.Close();
+            k.asetaTyovaihe(QStringLiteral("lähetetty myyntitilaus"));
+            if (!k.muutaTuotetta(tuote, -D, [&](db::KeyedFields& t) {
+                    t.set(kVarastossa, summa(luku(t, kVarastossa), -D));
+                }))
+                puuttuu(tuote);
+        }
+    });
     paivitaTuoteikkuna(QStringLiteral("levtkmy.oma"), true);
 }
 

@@ -90,6 +90,10 @@ namespace Myyntitilaus {
 // its recipe parts and its own product; a missing product is named in a message after the
 // posting. Failures: 7303.
 void PienennaTuotetilastoaLahetetyilla();
+// The same on rows the caller holds, in their order: `kentta(rivi, nimi)` gives field
+// `nimi` of row `rivi` (0 to riveja - 1) as it is stored in the working rows.
+void PienennaTuotetilastoaLahetetyilla(int riveja,
+                                       const std::function<QVariant(int, const QString&)>& kentta);
 // Before a stored sales document (by Tunniste) or delivery note (by Laskuntunniste, table
 // "Läheteotsikot") is deleted: asks and gives the delivered quantities back. A delete asks
 // first (VarastomaaraanLisataankoPoistettavat, before its transaction, so that no other

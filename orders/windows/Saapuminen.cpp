@@ -63,21 +63,20 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         rivi[rivit.sarake(QStringLiteral("Määrä"))] = rivi[rivit.sarake(QStringLiteral("Toimitettu kpl"))];
         if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
     }
-    kirjoitaTyorivit(p, rivit, false);
-    // The costs of every row are allocated by the totals right after.
-    laskeTyorivit(p, false);
+    // Each row's costs follow its own amounts at the document's rate, so they are computed
+    // with the row: the totals that follow find every row holding them already.
+    rivit = kirjoitaJaLaskeTyorivit(p, rivit);
     Syotto::LaskeSummatOsTi();
     (*p.ots)(0, 1) = alkuperainen;
 
     {
-        rivit = lueTyorivit(true);
         bool kulut = false;
         for (int i = 0; i < rivit.rivit.size() && !kulut; ++i)
             kulut = rivit.luku(i, QStringLiteral("RahtiEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("MuutKulutEur")) != 0;
         const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(kulut);
-        // The posting takes the rows just read, its numbers read as it reads stored ones.
+        // The posting takes the rows as stored, its numbers read as it reads stored ones.
         QVector<Varastokirjaus::Saapuva> saapuvat;
         saapuvat.reserve(rivit.rivit.size());
         for (int i = 0; i < rivit.rivit.size(); ++i)
@@ -130,7 +129,7 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
         // The run writes the working rows itself (the back order's rests, then the arrived
         // rows) before anything reads them.
         const bool ok = ajaKokonaan(
-            p, tila, nullptr, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
+            p, tila, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
             {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
                 QString alkuperainen;
                 vaihe(1007, kOs, QStringLiteral("TallennaJalkitoimitus"), [&] {

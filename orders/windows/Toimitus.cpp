@@ -98,38 +98,104 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 }
 } // namespace
 
-void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+namespace {
+// The working rows replaced with `alkuun` (when given) and `rivit`; `riville`, when given,
+// gets each added row before its Update, told whether it is one of `rivit`.
+void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
+              const std::function<void(db::Recordset&, bool)>& riville,
+              const QVector<QVariant>* alkuun = nullptr) {
     tyorivitapahtuma(
         p,
         [&](db::Database& kanta) {
             kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
             db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
-            for (const QVector<QVariant>& rivi : rivit.rivit) {
+            auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien) {
                 rs.AddNew();
                 for (int i = 0; i < rivi.size(); ++i)
                     rs.Fields(i) = rivi[i];
+                if (riville) riville(rs, rivien);
                 rs.Update();
-            }
+            };
+            if (alkuun) lisaa(*alkuun, false);
+            for (const QVector<QVariant>& rivi : rivit.rivit)
+                lisaa(rivi, true);
             rs.Close();
         },
         paivita);
 }
+} // namespace
 
-void laskeTyorivit(const Puoli& p, bool kulut) {
+void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita) {
+    kirjoita(p, rivit, paivita, {});
+}
+
+namespace {
+// The purchase window's rate as the row costs take it (0 without a window: counts as 1).
+double ikkunanKurssi() {
+    auto* w = Tilausikkunat::ostotilaus();
+    return w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+}
+
+// Every working row's amounts recomputed for its quantity, the purchase rows' costs too,
+// on the rows as stored.
+void laskeTyorivit(const Puoli& p) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     tyorivitapahtuma(p, [&](db::Database& kanta) {
         db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext())
             Syotto::laskeRiviEteenpain(rs, 0, asetukset);
-        if (p.osto && kulut) {
-            auto* w = Tilausikkunat::ostotilaus();
-            const double kurssi =
-                w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+        if (p.osto) {
             rs.Requery();
-            Syotto::laskeRivienKulut(rs, kurssi);
+            Syotto::laskeRivienKulut(rs, ikkunanKurssi());
         }
         rs.Close();
     });
+}
+} // namespace
+
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun) {
+    const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
+    Rivit tulos;
+    tulos.rivit.reserve(rivit.rivit.size() + (alkuun ? 1 : 0));
+    // A value whose stored form only SQLite knows (a column of an unusual declared type):
+    // the rows are then written, computed and read back step by step.
+    bool luettava = false;
+    auto pida = [&](db::Recordset& rs) {
+        if (luettava) return;
+        const db::FieldList kentat = rs.getFields();
+        const int n = kentat.Count();
+        if (tulos.kentat.isEmpty())
+            for (int i = 0; i < n; ++i)
+                tulos.kentat << kentat[i].Name();
+        QVector<QVariant> arvot(n);
+        for (int i = 0; i < n && !luettava; ++i)
+            luettava = !kentat[i].storedValue(arvot[i]);
+        tulos.rivit << std::move(arvot);
+    };
+    std::optional<Syotto::Rivikulut> kulut;
+    kirjoita(
+        p, rivit, true,
+        [&](db::Recordset& rs, bool laskettava) {
+            if (laskettava) {
+                Syotto::laskeRiviEteenpainKenttiin(rs, 0, asetukset);
+                if (p.osto) {
+                    if (!kulut) kulut.emplace(rs, ikkunanKurssi());
+                    kulut->laske(rs);
+                    kulut->aseta(rs);
+                }
+            }
+            pida(rs);
+        },
+        alkuun);
+    if (!luettava && !tulos.kentat.isEmpty()) return tulos;
+    kirjoitaTyorivit(p, rivit, false);
+    laskeTyorivit(p);
+    tulos = lueTyorivit(p.osto);
+    if (alkuun) {
+        tulos.rivit.prepend(*alkuun);
+        kirjoitaTyorivit(p, tulos);
+    }
+    return tulos;
 }
 
 bool tyhjiaMaaria(const Rivit& rivit) {
@@ -213,14 +279,13 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
     }
 }
 
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
-                 const Raportti& ajo, const std::function<void(db::Database&)>& teko) {
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const Raportti& ajo,
+                 const std::function<void(db::Database&)>& teko) {
     bool ok = false;
     Varastokirjaus::unohdaOdottavatViestit();
     // The parts of the split document share its discount by its percent.
     Syotto::AlennusProsentteina();
     try {
-        if (rivit) kirjoitaTyorivit(p, *rivit);
         std::optional<Varastonmuutosloki::Liitos> loki;
         vaihe(liitos.koodi, p.ikkuna, liitos.rutiini, [&] { loki.emplace(); });
         db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -288,27 +353,28 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     const QString numero = jalkitoimitusnumero(alkuperainen);
     const QString paivays = rt::RTrim(Tallennusapu::teksti(ots(1, 1)));
 
-    // The rests, with their amounts recomputed by the row arithmetic in the working rows.
+    // The rests of the rows.
+    QVector<double> lepo(toimitetut.rivit.size());
+    for (int i = 0; i < toimitetut.rivit.size(); ++i)
+        lepo[i] =
+            EuroBasYhteinen::fe_LiukulukuYhteenlasku(toimitetut.luku(i, QStringLiteral("Määrä")),
+                                                     -toimitetut.luku(i, QStringLiteral("Toimitettu kpl")));
+    // Everything delivered: no back order, and the step that follows rewrites the working
+    // rows, so the rests are neither written there nor computed.
+    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
+    // The rests as rows, with their amounts recomputed by the row arithmetic in the working rows.
     Rivit jaljella = toimitetut;
-    QVector<double> lepo(jaljella.rivit.size());
     for (int i = 0; i < jaljella.rivit.size(); ++i) {
-        lepo[i] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(
-            jaljella.luku(i, QStringLiteral("Määrä")), -jaljella.luku(i, QStringLiteral("Toimitettu kpl")));
         jaljella.arvo(i, QStringLiteral("Määrä")) = lepo[i];
         jaljella.arvo(i, QStringLiteral("Toimitettu kpl")) = QVariant();
         jaljella.arvo(i, QStringLiteral("Tila")) = p.avoinTila;
     }
-    // Everything delivered: no back order, and the step that follows rewrites the working
-    // rows, so the rests are neither written there nor computed.
-    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
     // The back order's identifier, drawn only when there is a back order: the draw reads
     // the largest identifier of every stored document.
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
                                     : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
     if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
-    kirjoitaTyorivit(p, jaljella, false);
-    laskeTyorivit(p);
-    jaljella = lueTyorivit(p.osto);
+    jaljella = kirjoitaJaLaskeTyorivit(p, jaljella);
 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
@@ -422,9 +488,18 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
         if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
     }
-    kirjoitaTyorivit(p, lahete, false);
-    laskeTyorivit(p);
-    lahete = lueTyorivit(p.osto);
+    // A text row naming the order goes before every other row, written as it is; its
+    // quantity 0 keeps it out of the sales rows and its zeros out of the sums.
+    std::optional<QVector<QVariant>> tekstirivi;
+    if (Tilausoptiot::lahetteeseenTilausnumero()) {
+        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(false);
+        QVector<QVariant> rivi(lahete.kentat.size());
+        for (int i = 0; i < rivi.size() && i < sarakkeet.size(); ++i)
+            if (sarakkeet[i].tyyppi == db::dbDouble) rivi[i] = 0.0;
+        rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
+        tekstirivi = std::move(rivi);
+    }
+    lahete = kirjoitaJaLaskeTyorivit(p, lahete, tekstirivi ? &*tekstirivi : nullptr);
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -433,18 +508,6 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     const double rivisumma = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(0, 1)));
     const double f =
         rivisumma == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(5, 1))) / rivisumma;
-
-    if (Tilausoptiot::lahetteeseenTilausnumero()) {
-        // A text row naming the order, before every other row; its quantity 0 keeps it
-        // out of the sales rows.
-        const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(false);
-        QVector<QVariant> rivi(lahete.kentat.size());
-        for (int i = 0; i < rivi.size() && i < sarakkeet.size(); ++i)
-            if (sarakkeet[i].tyyppi == db::dbDouble) rivi[i] = 0.0;
-        rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
-        lahete.rivit.prepend(rivi);
-        kirjoitaTyorivit(p, lahete);
-    }
 
     const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
     // Rows are only added to both: neither reads the tables' row ids.
@@ -511,9 +574,10 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
         p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
         std::move(alku));
     QString laheteNumero;
-    // The stock posting reads the delivered quantities from the working rows.
+    // The stock posting takes the delivered quantities from the rows held here; the working
+    // rows are written only with the back order's rests and the delivered rows.
     const bool ok = ajaKokonaan(
-        p, tila, &toimitetut, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
+        p, tila, {7303, QStringLiteral("PienennaTuotetilastoaLahetetyilla")},
         {7350, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta")}, [&](db::Database& kanta) {
             if (kateinen) {
                 vaihe(7305, kMy, QStringLiteral("KirjaaKateismyyntiLahetetyksiVarastosta"), [&] {
@@ -523,8 +587,11 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
                 });
             }
             jalki(QStringLiteral("PienennaTuotetilastoaLahetetyilla alkaa"));
-            vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"),
-                  [] { Myyntitilaus::PienennaTuotetilastoaLahetetyilla(); });
+            vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"), [&] {
+                Myyntitilaus::PienennaTuotetilastoaLahetetyilla(
+                    int(toimitetut.rivit.size()),
+                    [&](int i, const QString& nimi) -> QVariant { return toimitetut.arvo(i, nimi); });
+            });
             QString alkuperainen;
             jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
             vaihe(7352, kMy, QStringLiteral("TallennaJalkitoimitusMyTi"), [&] {

@@ -54,10 +54,11 @@ Rivit lueTyorivit(bool osto);
 // rebinds the window's data control (unless `paivita` is false: the caller's next step
 // rewrites the rows and rebinds it).
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita = true);
-// Every working row's amounts recomputed for its quantity (without the totals); the
-// purchase rows also get their euro costs unless `kulut` is false (the caller allocates
-// them right after, with the totals).
-void laskeTyorivit(const Puoli& p, bool kulut = true);
+// The working rows replaced with `rivit` in one pass, each row's amounts (and a purchase
+// row's costs at the window's rate) computed as it is added, after `alkuun` (when given)
+// written as it is; returns the rows as stored, as reading them back would give them. The
+// data control is rebound.
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun = nullptr);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
@@ -103,18 +104,17 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
                               QString& alkuperainen, const std::function<void(const QString&)>& otsikko);
 
-// The run of a dispatch or an arrival once its rows are settled: `rivit` into the working
-// rows (none: `teko` writes them itself before anything reads them), the stock-change log
-// attached (a failure reported as `liitos`), then `teko` in one
-// immediate transaction of the company database. A failure is reported once (by the
-// failing step, else as `ajo`), everything is rolled back and the window state put back.
-// True when it went through.
+// The run of a dispatch or an arrival once its rows are settled: the stock-change log
+// attached (a failure reported as `liitos`), then `teko` in one immediate transaction of
+// the company database; `teko` takes the settled rows from memory and writes the working
+// rows itself. A failure is reported once (by the failing step, else as `ajo`), everything
+// is rolled back and the window state put back. True when it went through.
 struct Raportti {
     int koodi;
     QString rutiini;
 };
-bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Rivit* rivit, const Raportti& liitos,
-                 const Raportti& ajo, const std::function<void(db::Database&)>& teko);
+bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const Raportti& ajo,
+                 const std::function<void(db::Database&)>& teko);
 
 // The stored copy of the open document (gAvattuTunniste) deleted, header and rows, inside
 // the run's transaction; returns its stored order date ("" when there was none).

@@ -293,6 +293,8 @@ struct RowStore {
     // Appends columns [first, first + columns) of the statement's current row.
     void append(sqlite3_stmt* st, int first);
     QVariant value(int row, int col, FieldType type) const;
+    // A cell's value read as a column of the type reads it; `data` holds its text or bytes.
+    static QVariant cellValue(const Cell& c, const char* data, FieldType type);
     QVariant raw(int row, int col) const;
     bool isNull(int row, int col) const { return cells[size_t(row) * size_t(columns) + size_t(col)].kind == 5; }
 };
@@ -426,6 +428,8 @@ public:
     // columns marked in `written`), kept in the block without reading it back; false when
     // the stored form of some value cannot be told here, and nothing is changed.
     bool keepWrittenRow(int position, const std::vector<QVariant>& values, const std::vector<char>& written);
+    // Field::storedValue of the record being edited or added.
+    bool storedValue(int col, QVariant& out) const;
     void keepBlockAfterOwnWrite(bool blockWasCurrent, qint64 serialBefore, int changedPos,
                                 const std::vector<QVariant>* values = nullptr,
                                 const std::vector<char>* written = nullptr);

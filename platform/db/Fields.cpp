@@ -72,6 +72,11 @@ void Field::setValue(const QVariant& value)
     m_rs->setField(m_index, value);
 }
 
+bool Field::storedValue(QVariant& out) const
+{
+    return m_rs->storedValue(m_index, out);
+}
+
 bool Field::isNull() const
 {
     const QVariant v = Value();

@@ -1188,9 +1188,11 @@ bool storedCell(const QVariant& v, char affinity, RowStore::Cell& cell, QByteArr
             kind = SQLITE_INTEGER;
         }
         break;
-    case 'E': // real: an integer reads back as a real number
+    case 'E': // real: an integer reads back as a real number, and -0 as 0 (stored as the integer 0)
         if (kind == SQLITE_TEXT)
             return false;
+        if (kind == SQLITE_FLOAT && d == 0)
+            d = 0.0;
         if (kind == SQLITE_INTEGER) {
             if (std::fabs(double(i)) >= kExact)
                 return false;
@@ -1210,6 +1212,38 @@ bool storedCell(const QVariant& v, char affinity, RowStore::Cell& cell, QByteArr
 }
 
 } // namespace
+
+bool RecordsetImpl::storedValue(int col, QVariant& out) const
+{
+    if (!open)
+        korvio::raise(korvio::err::ObjectInvalid);
+    if (mode == dbEditNone)
+        korvio::raise(korvio::err::UpdateWithoutEdit);
+    // A field left unassigned in a new record takes what the file gives it (a default, a
+    // counter's next number).
+    if (mode == dbEditAdd && !dirty[size_t(col)])
+        return false;
+    const QVariant& v = buffer[size_t(col)];
+    const RsColumn& c = (*cols)[size_t(col)];
+    // A text in a text column reads back as it is, without a round trip through UTF-8.
+    if (v.typeId() == QMetaType::QString && c.affinity == 'B' && (c.type.type == dbText || c.type.type == dbMemo)) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.contains(QChar(0)) || !QStringView(s).isValidUtf16())
+            return false;
+        out = v;
+        return true;
+    }
+    RowStore::Cell cell;
+    QByteArray text;
+    if (!storedCell(v, c.affinity, cell, text))
+        return false;
+    if (cell.kind == SQLITE_TEXT) {
+        cell.s.off = 0;
+        cell.s.len = quint32(text.size());
+    }
+    out = RowStore::cellValue(cell, text.constData(), c.type.type);
+    return true;
+}
 
 bool RecordsetImpl::keepWrittenRow(int position, const std::vector<QVariant>& values, const std::vector<char>& written)
 {

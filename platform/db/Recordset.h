@@ -72,6 +72,12 @@ public:
     Field& operator=(double value) { setValue(value); return *this; }
     Field& operator=(bool value) { setValue(value); return *this; }
     operator QVariant() const { return Value(); }
+    // While the record is being edited or added: the value assigned as the record reads it
+    // back after Update, in the form its column stores it (a whole number in a real column
+    // as a real one, a date as its stored text gives it). False where that form is SQLite's
+    // own conversion (a text in a number column, a number in a text column) or the file's
+    // (a field of a new record left unassigned), which only reading the stored record tells.
+    bool storedValue(QVariant& out) const;
 
     bool isNull() const;
     // The value as text with Null as "" (the classic `rs!x & ""`).

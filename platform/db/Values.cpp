@@ -302,7 +302,11 @@ QVariant RowStore::raw(int row, int col) const
 
 QVariant RowStore::value(int row, int col, FieldType type) const
 {
-    const Cell& c = cells[size_t(row) * size_t(columns) + size_t(col)];
+    return cellValue(cells[size_t(row) * size_t(columns) + size_t(col)], arena.data(), type);
+}
+
+QVariant RowStore::cellValue(const Cell& c, const char* data, FieldType type)
+{
     switch (c.kind) {
     case SQLITE_NULL:
         return {};
@@ -321,7 +325,7 @@ QVariant RowStore::value(int row, int col, FieldType type) const
             return QString::number(c.d, 'g', 15);
         return c.d;
     case SQLITE_TEXT: {
-        const QString s = QString::fromUtf8(arena.data() + c.s.off, qsizetype(c.s.len));
+        const QString s = QString::fromUtf8(data + c.s.off, qsizetype(c.s.len));
         if (type == dbDate) {
             const QVariant d = dateFromStored(s);
             return d.isValid() ? d : QVariant(s);
@@ -329,7 +333,7 @@ QVariant RowStore::value(int row, int col, FieldType type) const
         return s;
     }
     case SQLITE_BLOB:
-        return QByteArray(arena.data() + c.s.off, qsizetype(c.s.len));
+        return QByteArray(data + c.s.off, qsizetype(c.s.len));
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <sqlite3.h>
 
 using namespace db;
@@ -412,7 +413,9 @@ TEST(DbRecordset, AWrittenRowReadsAsStoredWhateverItsColumnsDeclare)
     // A row the recordset has just written reads back as the file keeps it, also where
     // another program declared the columns with types whose SQLite affinity is not their
     // classic type's (a MEMO or a DATETIME alone is numeric to SQLite, no type at all keeps
-    // whatever is written).
+    // whatever is written). Before the Update, a field tells that stored form of what was
+    // assigned wherever it does not depend on SQLite's own conversion, and always where the
+    // affinity is the classic type's.
     ScratchDb s;
     ASSERT_EQ(sqlite3_exec(s.d.handle(),
                            "CREATE TABLE Vieras (Muistio MEMO, Teksti TEXT, Vapaa, Luku NUMBER, Kokonainen INTEGER, "
@@ -429,10 +432,16 @@ TEST(DbRecordset, AWrittenRowReadsAsStoredWhateverItsColumnsDeclare)
         {"Vapaa", "00100"}, {"Vapaa", 7}, {"Vapaa", 2.0},
         {"Luku", 2.0}, {"Luku", 2.5}, {"Luku", "3"}, {"Luku", -0.0},
         {"Kokonainen", 4.0}, {"Kokonainen", 12}, {"Kokonainen", "13"},
-        {"Liuku", 3}, {"Liuku", 0.1}, {"Liuku", 1e300},
-        {"Reaali", 5}, {"Reaali", 4.0}, {"Totuus", true}, {"Totuus", false},
+        {"Liuku", 3}, {"Liuku", 0.1}, {"Liuku", 1e300}, {"Liuku", -0.0}, {"Liuku", "-0"},
+        {"Reaali", 5}, {"Reaali", 4.0}, {"Reaali", -0.0}, {"Totuus", true}, {"Totuus", false},
         {"Aika", QDate(2026, 1, 5)}, {"Aika", "5.1.2026 12:30"}, {"Pvm", QDateTime(QDate(2026, 1, 5), QTime(8, 0))},
         {"Raha", 1.23456}, {"Raha", 10.0}, {"Muistio", QVariant()},
+    };
+    const QStringList tavalliset = {"Teksti", "Kokonainen", "Liuku", "Reaali", "Totuus", "Pvm"};
+    // Equal to the bit: a -0 that the file keeps as 0 differs.
+    auto sama = [](const QVariant& a, const QVariant& b) {
+        return a.typeId() == b.typeId() && a == b &&
+               (a.typeId() != QMetaType::Double || std::signbit(a.toDouble()) == std::signbit(b.toDouble()));
     };
     Recordset rs = s.d.OpenRecordset("Vieras", dbOpenDynaset);
     for (const auto& t : tapaukset) {
@@ -441,15 +450,28 @@ TEST(DbRecordset, AWrittenRowReadsAsStoredWhateverItsColumnsDeclare)
         rs.Edit();
         rs[t.kentta] = t.arvo;
         rs["Teksti"] = rs["Teksti"].Value(); // an unchanged value written again
+        QVariant ennen;
+        const bool tiedossa = rs[t.kentta].storedValue(ennen);
+        EXPECT_TRUE(tiedossa || !tavalliset.contains(t.kentta));
         rs.Update();
         const QVariant luettu = rs[t.kentta].Value();
         Recordset tuore = s.d.OpenRecordset("SELECT * FROM Vieras", dbOpenSnapshot);
         const QVariant tallennettu = tuore[t.kentta].Value();
         EXPECT_EQ(luettu.typeId(), tallennettu.typeId());
         EXPECT_EQ(luettu, tallennettu);
+        EXPECT_TRUE(sama(luettu, tallennettu)) << luettu.toString().toStdString();
+        if (tiedossa)
+            EXPECT_TRUE(sama(ennen, tallennettu)) << ennen.toString().toStdString();
         rs.MoveNext(); // the other row as it was
         EXPECT_EQ(rs["Teksti"].text(), "b");
     }
+    // A field left unassigned in a new record is what the file makes of it.
+    rs.AddNew();
+    rs["Teksti"] = "c";
+    QVariant arvo;
+    EXPECT_TRUE(rs["Teksti"].storedValue(arvo));
+    EXPECT_FALSE(rs["Liuku"].storedValue(arvo));
+    rs.CancelUpdate();
 }
 
 TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)

@@ -3,8 +3,11 @@
 // into the row grid and the buttons clicked; then what is stored, the stock, the log and
 // the window are checked.
 #include "orders/windows/Toimitus.h"
+#include "orders/windows/ToimitusSisainen.h"
 
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Pyoristys.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -21,6 +24,8 @@
 
 #include <QDate>
 #include <QProcess>
+
+#include <cmath>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -706,6 +711,88 @@ TEST_F(ToimitusTest, MissingProductIsToldOnceTheDispatchIsCommitted) {
     EXPECT_EQ(varasto("A").section('|', 0, 0), "99");
     EXPECT_EQ(tarkkailija.lukitut, QStringList{});
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// ---- The working rows a run goes on with -----------------------------------------------------
+
+// A dispatch or an arrival writes its working rows and computes their amounts in one pass,
+// then goes on with the rows as it wrote them instead of reading them back: they must be the
+// rows as the file stores them, value and type. The rows hold what no typing gives but older
+// windows and picks from registers leave: a text and an empty value in number columns, a
+// number as the product, a discount of -10 % on nothing (-0 computed, 0 stored), a date
+// with its time at midnight; and once more in a working file of another layout (its
+// quantity a NUMBER, its dates a plain DATETIME, whose stored form only SQLite tells).
+TEST_F(ToimitusTest, RowsARunGoesOnWithAreTheRowsAsStored) {
+    using namespace Toimitus::sisainen;
+    gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    auto sama = [](const QVariant& a, const QVariant& b) {
+        return a.typeId() == b.typeId() && a == b &&
+               (a.typeId() != QMetaType::Double || std::signbit(a.toDouble()) == std::signbit(b.toDouble()));
+    };
+    for (const bool osto : {false, true}) {
+        for (const bool vieras : {false, true}) {
+            SCOPED_TRACE(std::string(osto ? "osto" : "myynti") + (vieras ? ", vieras" : ""));
+            const QVector<Syotto::Rivisarake> sarakkeet = Syotto::tyoriviSarakkeet(osto);
+            const QString taulu = osto ? "Ostotilausrivit" : "Myyntitilausrivit";
+            if (vieras) {
+                QStringList maaritykset;
+                for (const Syotto::Rivisarake& s : sarakkeet)
+                    maaritykset << "[" + s.nimi + "] " +
+                                       (s.nimi == "Määrä"          ? "NUMBER"
+                                        : s.tyyppi == db::dbDouble ? "DOUBLE"
+                                        : s.tyyppi == db::dbDate   ? "DATETIME"
+                                                                   : "TEXT(255)");
+                QFile::remove(Syotto::tyorivitietokanta(osto));
+                QProcess p;
+                p.start("sqlite3", {Syotto::tyorivitietokanta(osto),
+                                    "CREATE TABLE [" + taulu + "] (" + maaritykset.join(", ") + ");"});
+                ASSERT_TRUE(p.waitForFinished(30000));
+                ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            }
+            Syotto::luoTyorivitietokanta(osto);
+
+            Rivit rivit;
+            rivit.kentat = Syotto::tyoriviSarakenimet(osto);
+            auto rivi = [&](const QList<std::pair<int, QVariant>>& arvot) {
+                QVector<QVariant> r(rivit.kentat.size());
+                for (const auto& [sarake, arvo] : arvot)
+                    r[sarake] = arvo;
+                rivit.rivit << r;
+            };
+            const int tuote = 0, maara = 3, hinta = 5, ale = 7, nimike = rivit.kentat.indexOf("Nimike"),
+                      pvm = rivit.kentat.indexOf("Toimitettu pvm");
+            const int rahti = osto ? rivit.kentat.indexOf("RahtiPros") : nimike;
+            rivi(
+                {{tuote, "A"}, {maara, "2"}, {hinta, "1,5"}, {rahti, osto ? QVariant(10.0) : QVariant("x")}});
+            rivi({{tuote, "B"}, {hinta, 10.0}});
+            rivi({{tuote, 123},
+                  {maara, 0.0},
+                  {hinta, 5.0},
+                  {ale, -10.0},
+                  {pvm, QDateTime(QDate(2026, 12, 16), QTime(0, 0))}});
+            rivi({{nimike, "Tekstiä"}});
+            const Puoli p{osto,     taulu,      osto ? "Ostotilausotsikot" : "Myyntitilausotsikot",
+                          "",       "",         osto ? "brutto valuutassa" : "brutto e",
+                          &gMyOts1, &gMySummat, nullptr,
+                          ""};
+            const Rivit pidetyt = kirjoitaJaLaskeTyorivit(p, rivit);
+            const Rivit luetut = lueTyorivit(osto);
+            EXPECT_EQ(pidetyt.kentat, luetut.kentat);
+            ASSERT_EQ(pidetyt.rivit.size(), luetut.rivit.size());
+            for (int i = 0; i < luetut.rivit.size(); ++i)
+                for (int j = 0; j < luetut.kentat.size(); ++j)
+                    EXPECT_TRUE(sama(pidetyt.rivit[i][j], luetut.rivit[i][j]))
+                        << i << " " << luetut.kentat[j].toStdString() << ": "
+                        << pidetyt.rivit[i][j].toString().toStdString() << " / "
+                        << luetut.rivit[i][j].toString().toStdString();
+            // The amounts were computed: 2 x 1,50 and the empty quantity as 1.
+            EXPECT_EQ(luetut.luku(0, luetut.kentat[6]), 3.0);
+            EXPECT_EQ(luetut.luku(1, luetut.kentat[maara]), 1.0);
+            if (osto)
+                EXPECT_EQ(luetut.luku(0, "RahtiEur"),
+                          Syotto::KaksDes(10 * luetut.luku(0, "brutto valuutassa") / 100));
+        }
+    }
 }
 
 // ---- Transactions and syncs ------------------------------------------------------------------
