@@ -40,6 +40,18 @@ double viaPattern(double value, const QString& pattern)
     return LsGlobaalit::yleisVal(rt::Format(value, pattern));
 }
 
+// A value that already is the nearest double to a number of `scale`ths (scale 100: whole
+// cents) comes back unchanged from the round trip through the text: its 15-digit form is
+// that number exactly, and reading the text back gives the nearest double again. Below
+// `limit` the number has at most 13 significant digits, so the 15-digit form cannot round
+// it. Zero and everything else take the text round trip.
+bool joPyoristetty(double value, double scale, double limit)
+{
+    if (value == 0 || !(std::fabs(value) < limit))
+        return false;
+    return std::round(value * scale) / scale == value;
+}
+
 QString zeros(int n)
 {
     return n < 1 ? QString() : QString(n, QLatin1Char('0'));
@@ -61,6 +73,8 @@ double significant(double value, int digitsAfterFirst)
 
 double KaksDes(double value)
 {
+    if (joPyoristetty(value, 100, 1e11))
+        return value;
     return EuroBasYht2::suojattu(5012, QStringLiteral("syotto"), QStringLiteral("KaksDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.00")); }, 0.0);
 }
@@ -79,6 +93,8 @@ double YksDes(double value)
 
 double NeljaDes(double value)
 {
+    if (joPyoristetty(value, 10000, 1e9))
+        return value;
     return EuroBasYht2::suojattu(5005, QStringLiteral("syotto"), QStringLiteral("NeljaDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.0000")); }, 0.0);
 }

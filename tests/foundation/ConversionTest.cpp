@@ -5,11 +5,15 @@
 #include "tests/foundation/FoundationFixture.h"
 
 #include "platform/os/FakeOs.h"
+#include "platform/runtime/Format.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 using namespace EuroBasYht2;
 using namespace EuroBasYhteinen;
@@ -75,6 +79,39 @@ TEST_F(Conversion, CentRoundingGoesThroughTheFifteenDigitDecimalForm)
     // The binary values lie below the half, so rounding them as they are would go down.
     EXPECT_TRUE(QString::number(2.675, 'f', 20).startsWith("2.67499"));
     EXPECT_TRUE(QString::number(1.005, 'f', 20).startsWith("1.00499"));
+}
+
+// Cent and four-decimal rounding give bit for bit what the text round trip gives (the
+// classic Format, read back), whatever the value: already rounded amounts, their
+// neighbours one step of the double away, sums and products of amounts, signs, zeros and
+// values about the size where the 15-digit form starts to count.
+TEST_F(Conversion, RoundingEqualsTheTextRoundTripBitForBit)
+{
+    auto tekstina = [](double x, const char* malli) {
+        return LsGlobaalit::yleisVal(rt::Format(x, QString::fromLatin1(malli)));
+    };
+    auto bitit = [](double x) {
+        quint64 b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    std::mt19937_64 satunnainen(20261216);
+    std::vector<double> arvot = {0.0, -0.0, 0.005, -0.005, 0.00005, 1e11, -1e11, 99999999999.99, 1e9, 999999999.9999,
+                                 123456789012.34, 0.1 + 0.2, 3 * 1.1, 2.675, 1.005, 1e-300};
+    for (int n = -20000; n <= 20000; ++n)
+        arvot.push_back(n / 100.0);
+    for (int i = 0; i < 20000; ++i) {
+        const int suuruus = int(satunnainen() % 14);
+        const double n = double(qint64(satunnainen() % 2000000001) - 1000000000) * std::pow(10.0, suuruus - 6);
+        const double senteissa = std::round(n) / 100.0, neljalla = std::round(n) / 10000.0;
+        for (const double x : {senteissa, neljalla, std::nextafter(senteissa, 1e300), std::nextafter(senteissa, -1e300),
+                               senteissa * 3, senteissa + neljalla, senteissa * 0.24, n / 7})
+            arvot.push_back(x);
+    }
+    for (const double x : arvot) {
+        ASSERT_EQ(bitit(Syotto::KaksDes(x)), bitit(tekstina(x, "0.00"))) << QString::number(x, 'g', 17).toStdString();
+        ASSERT_EQ(bitit(Syotto::NeljaDes(x)), bitit(tekstina(x, "0.0000"))) << QString::number(x, 'g', 17).toStdString();
+    }
 }
 
 TEST_F(Conversion, OrderSideRoundingRoutines)
