@@ -2,6 +2,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Pyoristys.h"
 
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/CodePages.h"
@@ -14,6 +15,12 @@ double fe_yleisvalNull(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return 0.0;
+    // A stored amount in whole cents reads back as itself: no text needed.
+    if (value.typeId() == QMetaType::Double) {
+        const double x = *static_cast<const double*>(value.constData());
+        if (Syotto::joPyoristetty(x, 2))
+            return x;
+    }
     const QString text = value.typeId() == QMetaType::QString ? value.toString() : rt::CStr(value);
     return EuroBasYht2::fe_yleisval(text);
 }

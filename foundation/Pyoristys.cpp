@@ -40,18 +40,6 @@ double viaPattern(double value, const QString& pattern)
     return LsGlobaalit::yleisVal(rt::Format(value, pattern));
 }
 
-// A value that already is the nearest double to a number of `scale`ths (scale 100: whole
-// cents) comes back unchanged from the round trip through the text: its 15-digit form is
-// that number exactly, and reading the text back gives the nearest double again. Below
-// `limit` the number has at most 13 significant digits, so the 15-digit form cannot round
-// it. Zero and everything else take the text round trip.
-bool joPyoristetty(double value, double scale, double limit)
-{
-    if (value == 0 || !(std::fabs(value) < limit))
-        return false;
-    return std::round(value * scale) / scale == value;
-}
-
 QString zeros(int n)
 {
     return n < 1 ? QString() : QString(n, QLatin1Char('0'));
@@ -71,9 +59,20 @@ double significant(double value, int digitsAfterFirst)
 
 } // namespace
 
+bool joPyoristetty(double value, int desimaalit)
+{
+    // Below 10^(13 - decimals) the rounded number has at most 13 significant digits, so
+    // the 15-digit form cannot round it.
+    const double scale = desimaalit == 2 ? 100.0 : desimaalit == 4 ? 10000.0 : std::pow(10.0, desimaalit);
+    const double raja = desimaalit == 2 ? 1e11 : desimaalit == 4 ? 1e9 : std::pow(10.0, 13 - desimaalit);
+    if (value == 0 || !(std::fabs(value) < raja))
+        return false;
+    return std::round(value * scale) / scale == value;
+}
+
 double KaksDes(double value)
 {
-    if (joPyoristetty(value, 100, 1e11))
+    if (joPyoristetty(value, 2))
         return value;
     return EuroBasYht2::suojattu(5012, QStringLiteral("syotto"), QStringLiteral("KaksDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.00")); }, 0.0);
@@ -93,7 +92,7 @@ double YksDes(double value)
 
 double NeljaDes(double value)
 {
-    if (joPyoristetty(value, 10000, 1e9))
+    if (joPyoristetty(value, 4))
         return value;
     return EuroBasYht2::suojattu(5005, QStringLiteral("syotto"), QStringLiteral("NeljaDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.0000")); }, 0.0);

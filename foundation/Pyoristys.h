@@ -8,6 +8,11 @@ double yleisVal(const QString& text);
 }
 
 namespace Syotto {
+// True when `value` already is the nearest double to a number of `desimaalit` decimals
+// (2 or 4), small enough that its 15-digit text is that number exactly: the rounding and
+// reading routines that go through the text give it back unchanged. False for zero (its
+// sign may not survive the text) and for everything else.
+bool joPyoristetty(double value, int desimaalit);
 double KaksDes(double value);
 double ViisiDes(double value); // five decimals by the same text round trip
 double YksDes(double value);

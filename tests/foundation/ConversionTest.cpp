@@ -5,6 +5,7 @@
 #include "tests/foundation/FoundationFixture.h"
 
 #include "platform/os/FakeOs.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 
 #include <QElapsedTimer>
@@ -82,7 +83,8 @@ TEST_F(Conversion, CentRoundingGoesThroughTheFifteenDigitDecimalForm)
 }
 
 // Cent and four-decimal rounding give bit for bit what the text round trip gives (the
-// classic Format, read back), whatever the value: already rounded amounts, their
+// classic Format, read back), and a stored number reads as its text reads, whatever the
+// value: already rounded amounts, their
 // neighbours one step of the double away, sums and products of amounts, signs, zeros and
 // values about the size where the 15-digit form starts to count.
 TEST_F(Conversion, RoundingEqualsTheTextRoundTripBitForBit)
@@ -111,6 +113,9 @@ TEST_F(Conversion, RoundingEqualsTheTextRoundTripBitForBit)
     for (const double x : arvot) {
         ASSERT_EQ(bitit(Syotto::KaksDes(x)), bitit(tekstina(x, "0.00"))) << QString::number(x, 'g', 17).toStdString();
         ASSERT_EQ(bitit(Syotto::NeljaDes(x)), bitit(tekstina(x, "0.0000"))) << QString::number(x, 'g', 17).toStdString();
+        // A stored number read as the row arithmetic reads it: through its text.
+        ASSERT_EQ(bitit(fe_yleisvalNull(QVariant(x))), bitit(fe_yleisval(rt::CStr(QVariant(x)))))
+            << QString::number(x, 'g', 17).toStdString();
     }
 }
 
