@@ -108,6 +108,9 @@ class Backend {
     // Runs work after the current event has finished (sent keys without waiting).
     virtual void post(std::function<void()> work) = 0;
     virtual void setMousePointer(int pointer) = 0;
+    // A drag began (the dragged control) or ended (nullptr): the pointer shows it, and the
+    // pointer's moves and release go to the model's drag wherever they happen.
+    virtual void dragChanged(Control* source) { (void)source; }
     virtual void beep() {}
     // The inner area of the screen in twips (for centring and maximizing).
     virtual Geometry screenArea() const { return {0, 0, 1920 * 15, 1040 * 15}; }
@@ -174,7 +177,14 @@ bool closeRequested(Form& form);
 void activated(Form& form);
 // The timer's interval has passed.
 void timerElapsed(Timer& timer);
+// A mouse button went down (what 0) or up (1), or the pointer moved (2), over the control at
+// x, y twips from its top left. While a control is dragged, a move or release is the drag's:
+// DragOver and DragDrop on the control under the pointer instead of its mouse events.
 void mouse(Control& control, int what, int button, int shift, double x, double y);
+// The same over the window's own inner area, outside its controls.
+void formMouse(Form& form, int what, int button, int shift, double x, double y);
+// The control being dragged, or nullptr.
+Control* dragSource();
 
 } // namespace input
 

@@ -106,6 +106,16 @@ constexpr int vbLeftButton = 1;
 constexpr int vbRightButton = 2;
 constexpr int vbMiddleButton = 4;
 
+// Drag action of Control::Drag. Cancelling is 0, which the classic runtime also called
+// vbCancel; that name is the message-box answer here.
+constexpr int vbCancelDrag = 0;
+constexpr int vbBeginDrag = 1;
+constexpr int vbEndDrag = 2;
+// State argument of DragOver: the pointer came over the target, left it, or moved on it.
+constexpr int vbEnter = 0;
+constexpr int vbLeave = 1;
+constexpr int vbOver = 2;
+
 // MsgBox buttons, icons and default button; they are added together.
 constexpr int vbOKOnly = 0;
 constexpr int vbOKCancel = 1;

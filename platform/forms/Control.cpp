@@ -80,6 +80,7 @@ Control::~Control() {
     }
     if (m_dataSource) m_dataSource->unbindControl(*this);
     FocusOps::forget(*this);
+    DragOps::forget(*this);
     m_form->removeControl(this);
 }
 

@@ -199,6 +199,11 @@ class Control {
     bool hasFocus() const;
     void ZOrder(int position = 0);
     void Refresh() { notify(Prop::Data); }
+    // Drags the control (vbBeginDrag), usually from its MouseDown: until the button is let
+    // go, the pointer raises DragOver on what it passes and the release raises DragDrop on
+    // the control or window under it, the dragged control as Source. vbEndDrag drops it
+    // where the pointer last was; vbCancelDrag ends the drag without a drop.
+    void Drag(int action = vbBeginDrag);
 
     // Data binding (the data control fills and reads bound controls).
     const QString& DataField() const { return m_dataField; }
@@ -230,6 +235,10 @@ class Control {
     Event<int, int, double, double> MouseDown; // Button, Shift, X, Y (twips)
     Event<int, int, double, double> MouseUp;
     Event<int, int, double, double> MouseMove;
+    // A dragged control let go over this one: Source, X, Y (twips from the control's top left).
+    Event<Control&, double, double> DragDrop;
+    // A dragged control over this one: Source, X, Y, State (vbEnter, vbLeave, vbOver).
+    Event<Control&, double, double, int> DragOver;
 
     // --- For backends and for control kinds built on this base ---
 

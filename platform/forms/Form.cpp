@@ -373,6 +373,7 @@ void Form::finishUnload() {
     m_placeOfItsOwn = false;
     m_activeControl = nullptr;
     m_owner = nullptr;
+    DragOps::formGone(*this);
     eraseValue(s.loaded, this);
     backend().formUnloaded(*this);
     if (wasVisible || s.active == this) FocusOps::activateNextAfter(*this);

@@ -190,6 +190,11 @@ class Form {
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {
         (void)Button, (void)Shift, (void)X, (void)Y;
     }
+    // A dragged control let go over the window's own area (X, Y from its inner top left).
+    virtual void Form_DragDrop(Control& Source, double X, double Y) { (void)Source, (void)X, (void)Y; }
+    virtual void Form_DragOver(Control& Source, double X, double Y, int State) {
+        (void)Source, (void)X, (void)Y, (void)State;
+    }
 
   private:
     friend class Control;

@@ -21,6 +21,15 @@ struct FormsState {
     std::unique_ptr<Backend> backend;
     QString appTitle;
     int mousePointer = 0;
+    // The drag under way: the dragged control, and the control (or window area, control
+    // null) the pointer was last over, with the point there.
+    struct Drag {
+        Control* source = nullptr;
+        Control* overControl = nullptr;
+        Form* overForm = nullptr;
+        double x = 0;
+        double y = 0;
+    } drag;
 
     // A process that ends without shutting the runtime down (a start that failed, an early
     // return from main) still has windows here: they go before the backend whose views
@@ -52,6 +61,19 @@ class FocusOps {
     static void activateNextAfter(Form& gone);
     // The control is going away or hidden: the form forgets it as the focused control.
     static void forget(Control& c);
+};
+
+// The drag of Control::Drag: the pointer's way while a control is dragged.
+class DragOps {
+  public:
+    // The pointer moved (what 2) or its button was let go (what 1) over a control, or over
+    // the window's own area when control is null, at x, y of that control or area.
+    static void pointer(Form& form, Control* control, int what, double x, double y);
+    // Ends the drag; with drop, raises DragDrop where the pointer last was.
+    static void end(bool drop);
+    // A control being destroyed, or a window being unloaded, leaves the drag.
+    static void forget(Control& control);
+    static void formGone(Form& form);
 };
 
 } // namespace forms

@@ -7,6 +7,7 @@
 #include "platform/forms/Menu.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -328,6 +329,45 @@ void HeadlessBackend::click(Control& control) {
     if (!control.parentForm().isLoaded() || !control.isShownInForm() || !control.isEnabledInForm())
         fail(QStringLiteral("Cannot click %1: it is not shown and enabled").arg(describe(control)));
     input::click(control);
+}
+
+void HeadlessBackend::checkUnderPointer(Control& control, const char* what) {
+    if (!control.parentForm().isLoaded() || !control.parentForm().Visible() || !control.isShownInForm())
+        fail(QStringLiteral("Cannot %1 %2: it is not shown").arg(QString::fromLatin1(what), describe(control)));
+}
+
+void HeadlessBackend::checkUnderPointer(Form& form, const char* what) {
+    if (!form.isLoaded() || !form.Visible())
+        fail(QStringLiteral("Cannot %1 the window %2: it is not shown").arg(QString::fromLatin1(what), form.Name()));
+}
+
+void HeadlessBackend::mouseDown(Control& control, double x, double y, int button, int shift) {
+    checkUnderPointer(control, "press the mouse on");
+    m_buttons |= button;
+    m_shift = shift;
+    // A disabled control takes no mouse (the drag passes it to its holder the same way).
+    if (control.isEnabledInForm()) input::mouse(control, 0, button, shift, x, y);
+}
+
+void HeadlessBackend::mouseMove(Control& control, double x, double y) {
+    checkUnderPointer(control, "move the mouse over");
+    if (control.isEnabledInForm() || input::dragSource()) input::mouse(control, 2, m_buttons, m_shift, x, y);
+}
+
+void HeadlessBackend::mouseMove(Form& form, double x, double y) {
+    checkUnderPointer(form, "move the mouse over");
+    input::formMouse(form, 2, m_buttons, m_shift, x, y);
+}
+
+void HeadlessBackend::mouseUp(Control& control, double x, double y) {
+    checkUnderPointer(control, "let the mouse button go over");
+    const int buttons = std::exchange(m_buttons, 0);
+    if (control.isEnabledInForm() || input::dragSource()) input::mouse(control, 1, buttons, m_shift, x, y);
+}
+
+void HeadlessBackend::mouseUp(Form& form, double x, double y) {
+    checkUnderPointer(form, "let the mouse button go over");
+    input::formMouse(form, 1, std::exchange(m_buttons, 0), m_shift, x, y);
 }
 
 void HeadlessBackend::dblClick(Control& control) {

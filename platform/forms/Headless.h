@@ -77,6 +77,15 @@ class HeadlessBackend : public Backend {
     void choose(ListControl& list, const QString& item);
     void choose(ListControl& list, int index);
     void chooseTab(Control& tabControl, int tab);
+    // The mouse: a button pressed over a control, the pointer moved to a control or to the
+    // window's own area, the button let go there. x and y are twips from the top left of the
+    // control (of the window's inner area). A control dragged from its MouseDown goes where
+    // the button is let go.
+    void mouseDown(Control& control, double x, double y, int button = vbLeftButton, int shift = 0);
+    void mouseMove(Control& control, double x, double y);
+    void mouseMove(Form& form, double x, double y);
+    void mouseUp(Control& control, double x, double y);
+    void mouseUp(Form& form, double x, double y);
     // The user's close button on the window.
     bool close(Form& form);
     // Runs the work posted (sent keys without wait).
@@ -128,7 +137,11 @@ class HeadlessBackend : public Backend {
     QStringList m_failures;
     std::function<void(const QString&)> m_reporter;
     std::deque<std::function<void()>> m_posted;
+    void checkUnderPointer(Control& control, const char* what);
+    void checkUnderPointer(Form& form, const char* what);
     int m_pointer = vbDefault;
+    int m_buttons = 0; // mouse buttons held down
+    int m_shift = 0;
     int m_beeps = 0;
     Menu* m_popup = nullptr;
 };

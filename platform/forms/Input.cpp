@@ -482,6 +482,10 @@ void timerElapsed(Timer& timer) {
 }
 
 void mouse(Control& control, int what, int button, int shift, double x, double y) {
+    if (what != 0 && dragSource()) {
+        DragOps::pointer(control.parentForm(), &control, what, x, y);
+        return;
+    }
     switch (what) {
     case 0:
         control.MouseDown(button, shift, x, y);
@@ -493,6 +497,28 @@ void mouse(Control& control, int what, int button, int shift, double x, double y
         control.MouseMove(button, shift, x, y);
         break;
     }
+}
+
+void formMouse(Form& form, int what, int button, int shift, double x, double y) {
+    if (what != 0 && dragSource()) {
+        DragOps::pointer(form, nullptr, what, x, y);
+        return;
+    }
+    switch (what) {
+    case 0:
+        form.Form_MouseDown(button, shift, x, y);
+        break;
+    case 1:
+        form.Form_MouseUp(button, shift, x, y);
+        break;
+    default:
+        form.Form_MouseMove(button, shift, x, y);
+        break;
+    }
+}
+
+Control* dragSource() {
+    return FormsState::get().drag.source;
 }
 
 } // namespace input

@@ -637,6 +637,18 @@ void QtBackend::setMousePointer(int pointer) {
     m_overrideCursor = true;
 }
 
+void QtBackend::dragChanged(Control* source) {
+    if (m_dragGrab) m_dragGrab->releaseMouse();
+    m_dragGrab = nullptr;
+    if (!source) return;
+    // The dragged control's widget holds the mouse until the drag ends, so that every move and
+    // the release come to the model's drag, also for a drag begun by code with no button down.
+    if (auto* v = dynamic_cast<WidgetView*>(source->view()); v && v->widget() && v->widget()->isVisible()) {
+        m_dragGrab = v->widget();
+        m_dragGrab->grabMouse(Qt::DragMoveCursor);
+    }
+}
+
 void QtBackend::beep() {
     QApplication::beep();
 }

@@ -111,6 +111,7 @@ class QtBackend : public Backend {
     void doEvents() override;
     void post(std::function<void()> work) override;
     void setMousePointer(int pointer) override;
+    void dragChanged(Control* source) override;
     void beep() override;
     Geometry screenArea() const override;
     int textWidth(const Font& font, const QString& text) const override;
@@ -123,6 +124,7 @@ class QtBackend : public Backend {
     FormView* viewOf(Form& form) const;
     QWidget* dialogParent() const;
     bool m_overrideCursor = false;
+    QPointer<QWidget> m_dragGrab; // the dragged control's widget, holding the mouse
 };
 
 void registerStandardWidgets();

@@ -7,6 +7,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "platform/forms/qt/QtInternal.h"
+#include "platform/forms/qt/QtWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,6 +213,12 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
         if (b & Qt::LeftButton) button |= vbLeftButton;
         if (b & Qt::RightButton) button |= vbRightButton;
         if (b & Qt::MiddleButton) button |= vbMiddleButton;
+        if (what != 0 && input::dragSource()) {
+            // The dragged control holds the mouse; the drag is the business of what lies
+            // under the pointer.
+            dragPointer(what, button, toShift(me->modifiers()), me->globalPosition().toPoint());
+            return true;
+        }
         input::mouse(m_control, what, button, toShift(me->modifiers()), toTwips(me->position().x()),
                      toTwips(me->position().y()));
         return false;
@@ -219,6 +226,28 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void WidgetView::dragPointer(int what, int button, int shift, QPoint global) {
+    // The control under the pointer is the nearest widget at that point, or around it, that
+    // draws one; else the window whose inner area is there.
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+        for (QObject* o : w->children()) {
+            auto* v = dynamic_cast<WidgetView*>(o);
+            if (!v || !v->alive() || v->widget() != w) continue;
+            const QPoint p = w->mapFromGlobal(global);
+            input::mouse(v->control(), what, button, shift, toTwips(p.x()), toTwips(p.y()));
+            return;
+        }
+        if (FormView* fv = FormView::ofWindow(w); fv && fv->content()) {
+            const QPoint p = fv->content()->mapFromGlobal(global);
+            input::formMouse(fv->form(), what, button, shift, toTwips(p.x()), toTwips(p.y()));
+            return;
+        }
+    }
+    // Outside the program's windows: a release there drops nothing.
+    if (what == 1)
+        if (Control* source = input::dragSource()) source->Drag(vbCancelDrag);
 }
 
 bool WidgetView::handleKeyPress(Form& form, QKeyEvent* ke) {

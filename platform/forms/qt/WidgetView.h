@@ -54,6 +54,9 @@ class WidgetView : public QObject, public View {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool handleKeyPress(Form& form, QKeyEvent* event);
+    // The pointer moved or let go (what 2 or 1) at a point of the screen while a control is
+    // dragged: the drag goes to the control or window there.
+    static void dragPointer(int what, int button, int shift, QPoint global);
     void insertText(const QString& text);
     // Set while the view writes to its widget, so the widget's change signals are not taken
     // for the user's edits.
