@@ -28,6 +28,8 @@
 #include "shell/frmVapaaReuna.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <QString>
 #include <functional>
@@ -55,6 +57,28 @@ bool myyjatilastoValikko(const QString& nimi, const QString& otsikko);
 
 // ---- Templates over the window class ---------------------------------------------------
 
+// The row grid fills its panel inside the panel's 30-twip border.
+template <class W> void sovitaRivigridi(W& w) {
+    w.grdTuoterivit.setHeight(std::max(0, w.pnlTuoterivit.Height() - 60));
+}
+
+// The drop of the row-area splitter: the dragged row panel's top edge goes to the drop
+// point Y (twips from the top of the window's inner area) and its bottom edge stays. A drop
+// at or below the bottom edge changes nothing: the panel cannot be turned inside out.
+template <class W> void siirraRivialue(W& w, forms::Control& Source, double Y) {
+    if (&Source != &w.pnlTuoterivit) return;
+    const int T = w.pnlTuoterivit.Top();
+    const int Hp = w.pnlTuoterivit.Height();
+    const double N = Hp + T - Y;
+    if (N > 0) {
+        // Twips are whole: the drop point rounds as a classic assignment does (to even).
+        w.pnlTuoterivit.setTop(static_cast<int>(std::nearbyint(Y)));
+        w.pnlTuoterivit.setHeight(static_cast<int>(std::nearbyint(N)));
+        sovitaRivigridi(w);
+    }
+    Source.Drag(forms::vbEndDrag);
+}
+
 // Resize: the row panel fills the width and reaches down to the total strip, which stands
 // at the bottom; a window lower than that shows neither. The party memo widens with the
 // window.
@@ -68,7 +92,7 @@ template <class W> void muutaKoko(W& w) {
                                   &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma};
     if (w.ScaleHeight() > w.pnlTuoterivit.Top() + S) {
         w.pnlTuoterivit.setHeight(w.ScaleHeight() - S - w.pnlTuoterivit.Top());
-        w.grdTuoterivit.setHeight(std::max(0, w.pnlTuoterivit.Height() - 60));
+        sovitaRivigridi(w);
         for (forms::Panel3D* p : paneelit) {
             p->setTop(w.ScaleHeight() - S);
             p->setHeight(S - G);
@@ -179,6 +203,35 @@ template <class W> class Tilausikkunapohja : public forms::Form {
     void LsNappainkomennot(int& KeyCode, int& Shift) { nappainkomento(ikkuna(), KeyCode, Shift); }
 
   protected:
+    // The window's drop: only the row panel's splitter drops here.
+    void Form_DragDrop(forms::Control& Source, double X, double Y) override {
+        (void)X;
+        EuroBasYht2::suojattu(5068, Name(), QStringLiteral("Form_DragDrop"),
+                              [&] { siirraRivialue(ikkuna(), Source, Y); });
+    }
+    // The row-area splitter: any mouse button on the row panel's border starts dragging the
+    // panel, and a drop on one of the given controls (each with its error code) reaches the
+    // window's drop at the window's own Y, the tops of the control and of what holds it added.
+    // Other controls take no drops.
+    void kytkeRivialueenJakaja(std::initializer_list<std::pair<forms::Control*, int>> pudotukset) {
+        W& w = ikkuna();
+        w.pnlTuoterivit.MouseDown = [this](int, int, double, double) {
+            EuroBasYht2::suojattu(5157, Name(), QStringLiteral("pnlTuoterivit_MouseDown"),
+                                  [this] { ikkuna().pnlTuoterivit.Drag(forms::vbBeginDrag); });
+        };
+        for (const auto& [kohde, koodi] : pudotukset) {
+            forms::Control* c = kohde;
+            const int k = koodi;
+            c->DragDrop = [this, c, k](forms::Control& Source, double X, double Y) {
+                EuroBasYht2::suojattu(k, Name(), c->Name() + QStringLiteral("_DragDrop"), [&] {
+                    double y = Y;
+                    for (forms::Control* p = c; p; p = p->Container())
+                        y += p->Top();
+                    Form_DragDrop(Source, X, y);
+                });
+            };
+        }
+    }
     void Form_Resize() override {
         EuroBasYht2::suojattu(5070, Name(), QStringLiteral("Form_Resize"), [this] { muutaKoko(ikkuna()); });
     }

@@ -114,6 +114,13 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
     };
 
 
+    kytkeRivialueenJakaja({{&cmdTulosta, 5063}, {&cmdTyhjennaLaskOs, 5065}, {&cmdTyhjennaToimOs, 5067},
+                           {&txtAsno, 5159}, {&txtTilAsno, 5161}, {&txtToimAsno, 5161}, {&Label1, 5111},
+                           {&Label2, 5112}, {&Label3, 5113}, {&pnlLaskOs, 5152}, {&pnlToimOs, 5156},
+                           {&pnlSummat, 5155}, {&pnlOts3, 9639}, {&pnlOts4, 9640}, {&grdLaskOs, 5071},
+                           {&grdToimOs, 5096}, {&grdTilOs, 5096}, {&grdSummat, 5091}, {&grdTuoterivit, 5106},
+                           {&grdOts3, 9627}, {&grdOts4, 9628}});
+
     yht::kehys(grdLaskOs, pnlLaskOs);
     yht::kehys(grdToimOs, pnlToimOs);
     yht::kehys(grdTilOs, pnlTilOs);
@@ -225,8 +232,9 @@ void frmMyyntitilaus::kytkeValikot() {
                 &mnuMaaritaSiirtosummat, &mnuTulostaMyyntitilaus, &mnuTulostaOmalomake, &cmdTulosta,
                 &cmdPakkauslista, &cmdOmalomake, &cmdOsoitekortit});
 
-    // Commands whose windows and routines are not in the program yet are shown greyed,
-    // so that the menu tree is complete and nothing half-done can be started.
+    // Commands that other parts of the program join to the window (stock lists, statistics,
+    // the party's register buttons) start greyed; each part enables its items as it joins
+    // them, so an item none joined cannot be started.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &mnuTuotteenVarastotilanne, &mnuVarastotilanneIlmanOstohintoja, &mnuVarastotilanneluetteloPaperille,
              &mnuVarastotilanneluetteloRuudulle, &mnuVarastotilanneluetteloLeikepoydalle, &mnuVarastonArvo,

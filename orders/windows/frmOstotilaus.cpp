@@ -100,6 +100,11 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kOstoIkkuna, QStringLiteral("
     liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
 
 
+    kytkeRivialueenJakaja({{&cmdTulosta, 5063}, {&cmdTyhjennaTavToim, 5065}, {&cmdTyhjennaNouto, 5067},
+                           {&txtTavToimNo, 5159}, {&txtNoutoNo, 5161}, {&Label1, 5111}, {&Label2, 5112},
+                           {&Label3, 5113}, {&pnlTavToim, 5152}, {&pnlNouto, 5156}, {&pnlSummat, 5155},
+                           {&grdTavToim, 5071}, {&grdNouto, 5096}, {&grdSummat, 5091}, {&grdTuoterivit, 5106}});
+
     yht::kehys(grdTavToim, pnlTavToim);
     yht::kehys(grdNouto, pnlNouto);
 
@@ -161,8 +166,9 @@ void frmOstotilaus::kytkeValikot() {
         *this, {&mnuTiedostoTulostaLasku, &mnuTulostaEraAjona, &mnuMaaritaOstorivitPaperille, &mnuMaaritaSiirtosummat,
                 &mnuTulostaOstotilaus, &mnuTulostaOmalomake, &cmdTulosta, &cmdOmalomake});
 
-    // Commands whose windows and routines are not in the program yet are shown greyed,
-    // so that the menu tree is complete and nothing half-done can be started. The
+    // Commands that other parts of the program join to the window (stock lists, statistics,
+    // the memo lists, the row pricing, the party's register button) start greyed; each part
+    // enables its items as it joins them, so an item none joined cannot be started. The
     // purchase items "Kaikki sarakkeet näkyviin", "ALV-koodi, yksikkö ja vapaa teksti"
     // and "Kolmen tekijän kertolasku" have no command in this window.
     for (forms::Control* c : std::initializer_list<forms::Control*>{
