@@ -113,13 +113,27 @@ frmMyyntitilaus::frmMyyntitilaus() : Tilausikkunapohja(kIkkuna, QStringLiteral("
                                                                               : QString();
     };
 
-
-    kytkeRivialueenJakaja({{&cmdTulosta, 5063}, {&cmdTyhjennaLaskOs, 5065}, {&cmdTyhjennaToimOs, 5067},
-                           {&txtAsno, 5159}, {&txtTilAsno, 5161}, {&txtToimAsno, 5161}, {&Label1, 5111},
-                           {&Label2, 5112}, {&Label3, 5113}, {&pnlLaskOs, 5152}, {&pnlToimOs, 5156},
-                           {&pnlSummat, 5155}, {&pnlOts3, 9639}, {&pnlOts4, 9640}, {&grdLaskOs, 5071},
-                           {&grdToimOs, 5096}, {&grdTilOs, 5096}, {&grdSummat, 5091}, {&grdTuoterivit, 5106},
-                           {&grdOts3, 9627}, {&grdOts4, 9628}});
+    kytkeRivialueenJakaja({{&cmdTulosta, 5063},
+                           {&cmdTyhjennaLaskOs, 5065},
+                           {&cmdTyhjennaToimOs, 5067},
+                           {&txtAsno, 5159},
+                           {&txtTilAsno, 5161},
+                           {&txtToimAsno, 5161},
+                           {&Label1, 5111},
+                           {&Label2, 5112},
+                           {&Label3, 5113},
+                           {&pnlLaskOs, 5152},
+                           {&pnlToimOs, 5156},
+                           {&pnlSummat, 5155},
+                           {&pnlOts3, 9639},
+                           {&pnlOts4, 9640},
+                           {&grdLaskOs, 5071},
+                           {&grdToimOs, 5096},
+                           {&grdTilOs, 5096},
+                           {&grdSummat, 5091},
+                           {&grdTuoterivit, 5106},
+                           {&grdOts3, 9627},
+                           {&grdOts4, 9628}});
 
     yht::kehys(grdLaskOs, pnlLaskOs);
     yht::kehys(grdToimOs, pnlToimOs);

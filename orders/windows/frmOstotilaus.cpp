@@ -99,11 +99,21 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kOstoIkkuna, QStringLiteral("
     liitos.optSaapunutOstotilaus = &optSaapunutOstotilaus;
     liitos.cmdKirjaaSaapuneeksi = &cmdKirjaaSaapuneeksi;
 
-
-    kytkeRivialueenJakaja({{&cmdTulosta, 5063}, {&cmdTyhjennaTavToim, 5065}, {&cmdTyhjennaNouto, 5067},
-                           {&txtTavToimNo, 5159}, {&txtNoutoNo, 5161}, {&Label1, 5111}, {&Label2, 5112},
-                           {&Label3, 5113}, {&pnlTavToim, 5152}, {&pnlNouto, 5156}, {&pnlSummat, 5155},
-                           {&grdTavToim, 5071}, {&grdNouto, 5096}, {&grdSummat, 5091}, {&grdTuoterivit, 5106}});
+    kytkeRivialueenJakaja({{&cmdTulosta, 5063},
+                           {&cmdTyhjennaTavToim, 5065},
+                           {&cmdTyhjennaNouto, 5067},
+                           {&txtTavToimNo, 5159},
+                           {&txtNoutoNo, 5161},
+                           {&Label1, 5111},
+                           {&Label2, 5112},
+                           {&Label3, 5113},
+                           {&pnlTavToim, 5152},
+                           {&pnlNouto, 5156},
+                           {&pnlSummat, 5155},
+                           {&grdTavToim, 5071},
+                           {&grdNouto, 5096},
+                           {&grdSummat, 5091},
+                           {&grdTuoterivit, 5106}});
 
     yht::kehys(grdTavToim, pnlTavToim);
     yht::kehys(grdNouto, pnlNouto);

@@ -333,12 +333,14 @@ void HeadlessBackend::click(Control& control) {
 
 void HeadlessBackend::checkUnderPointer(Control& control, const char* what) {
     if (!control.parentForm().isLoaded() || !control.parentForm().Visible() || !control.isShownInForm())
-        fail(QStringLiteral("Cannot %1 %2: it is not shown").arg(QString::fromLatin1(what), describe(control)));
+        fail(QStringLiteral("Cannot %1 %2: it is not shown")
+                 .arg(QString::fromLatin1(what), describe(control)));
 }
 
 void HeadlessBackend::checkUnderPointer(Form& form, const char* what) {
     if (!form.isLoaded() || !form.Visible())
-        fail(QStringLiteral("Cannot %1 the window %2: it is not shown").arg(QString::fromLatin1(what), form.Name()));
+        fail(QStringLiteral("Cannot %1 the window %2: it is not shown")
+                 .arg(QString::fromLatin1(what), form.Name()));
 }
 
 void HeadlessBackend::mouseDown(Control& control, double x, double y, int button, int shift) {

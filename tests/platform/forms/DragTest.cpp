@@ -22,13 +22,17 @@ class frmVeto : public forms::Form {
         pnlVedettava.MouseMove = [this](int, int, double, double) { log << "pnlVedettava.MouseMove"; };
         pnlVedettava.MouseUp = [this](int, int, double, double) { log << "pnlVedettava.MouseUp"; };
         cmdNappi.MouseUp = [this](int, int, double, double) { log << "cmdNappi.MouseUp"; };
-        for (forms::Control* c : std::initializer_list<forms::Control*>{&txtTeksti, &lblOtsikko, &cmdNappi, &fraKehys,
-                                                                        &cmdKehyksessa, &pnlVedettava}) {
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 &txtTeksti, &lblOtsikko, &cmdNappi, &fraKehys, &cmdKehyksessa, &pnlVedettava}) {
             c->DragDrop = [this, c](forms::Control& Source, double X, double Y) {
                 log << QStringLiteral("%1.DragDrop %2 %3,%4").arg(c->Name(), Source.Name()).arg(X).arg(Y);
             };
             c->DragOver = [this, c](forms::Control& Source, double X, double Y, int State) {
-                log << QStringLiteral("%1.DragOver %2 %3,%4 %5").arg(c->Name(), Source.Name()).arg(X).arg(Y).arg(State);
+                log << QStringLiteral("%1.DragOver %2 %3,%4 %5")
+                           .arg(c->Name(), Source.Name())
+                           .arg(X)
+                           .arg(Y)
+                           .arg(State);
             };
         }
     }
@@ -38,7 +42,9 @@ class frmVeto : public forms::Form {
     void Form_DragOver(forms::Control& Source, double X, double Y, int State) override {
         log << QStringLiteral("Form_DragOver %1 %2,%3 %4").arg(Source.Name()).arg(X).arg(Y).arg(State);
     }
-    void Form_MouseUp(int, int, double X, double Y) override { log << QStringLiteral("Form_MouseUp %1,%2").arg(X).arg(Y); }
+    void Form_MouseUp(int, int, double X, double Y) override {
+        log << QStringLiteral("Form_MouseUp %1,%2").arg(X).arg(Y);
+    }
 
     forms::TextBox txtTeksti{this, "txtTeksti", {120, 120, 2000, 300}};
     forms::Label lblOtsikko{this, "lblOtsikko", {120, 600, 2000, 255}};
@@ -102,7 +108,8 @@ TEST_F(DragTest, ReleaseDropsOnEachKindOfPlaceUnderThePointer) {
     const Tapaus tapaukset[] = {
         {"window area", nullptr, 4500, 300, "Form_DragDrop pnlVedettava 4500,300"},
         {"label", &f.lblOtsikko, 10, 20, "lblOtsikko.DragDrop pnlVedettava 10,20"},
-        {"the dragged control itself", &f.pnlVedettava, 100, 200, "pnlVedettava.DragDrop pnlVedettava 100,200"},
+        {"the dragged control itself", &f.pnlVedettava, 100, 200,
+         "pnlVedettava.DragDrop pnlVedettava 100,200"},
         // A disabled control takes no pointer: the window under it gets the drop at its point.
         {"disabled button", &f.cmdNappi, 10, 20, "Form_DragDrop pnlVedettava 2410,140"},
         // So does a control in a disabled frame: the frame's holder, with both places added.

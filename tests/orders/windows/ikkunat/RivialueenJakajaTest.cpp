@@ -63,7 +63,8 @@ class RivialueenJakaja : public tilausikkunatesti::Yritys {
     }
     // Drops that must leave the panel where it is: at and below its bottom edge, on controls
     // that take no drops, and a drop of some other dragged control.
-    template <class W> void pudotuksetJotkaEivatSiirra(W& w, std::initializer_list<forms::Control*> eiPudotuksia) {
+    template <class W>
+    void pudotuksetJotkaEivatSiirra(W& w, std::initializer_list<forms::Control*> eiPudotuksia) {
         w.setWindowState(forms::vbNormal);
         w.Move(0, 0, 15000, 9000);
         const forms::Geometry ennen = w.pnlTuoterivit.geometry();
@@ -91,23 +92,42 @@ class RivialueenJakaja : public tilausikkunatesti::Yritys {
 
 TEST_F(RivialueenJakaja, SalesWindowTakesTheDropOnEveryListedControl) {
     frmMyyntitilaus& w = myynti();
-    jokainenPudotusSiirtaaYlareunan(
-        w, {{nullptr, 9000, 4400},     {&w.cmdTulosta, 10, 100},        {&w.cmdTyhjennaLaskOs, 10, 100},
-            {&w.cmdTyhjennaToimOs, 10, 100}, {&w.txtAsno, 10, 100},     {&w.txtTilAsno, 10, 100},
-            {&w.txtToimAsno, 10, 100}, {&w.Label1, 10, 100},            {&w.Label2, 10, 100},
-            {&w.Label3, 10, 100},      {&w.pnlLaskOs, 10, 10},          {&w.pnlToimOs, 10, 10},
-            {&w.pnlSummat, 10, 10},    {&w.grdLaskOs, 100, 200},        {&w.grdToimOs, 100, 200},
-            {&w.grdTilOs, 100, 200},   {&w.grdSummat, 100, 200}});
+    jokainenPudotusSiirtaaYlareunan(w, {{nullptr, 9000, 4400},
+                                        {&w.cmdTulosta, 10, 100},
+                                        {&w.cmdTyhjennaLaskOs, 10, 100},
+                                        {&w.cmdTyhjennaToimOs, 10, 100},
+                                        {&w.txtAsno, 10, 100},
+                                        {&w.txtTilAsno, 10, 100},
+                                        {&w.txtToimAsno, 10, 100},
+                                        {&w.Label1, 10, 100},
+                                        {&w.Label2, 10, 100},
+                                        {&w.Label3, 10, 100},
+                                        {&w.pnlLaskOs, 10, 10},
+                                        {&w.pnlToimOs, 10, 10},
+                                        {&w.pnlSummat, 10, 10},
+                                        {&w.grdLaskOs, 100, 200},
+                                        {&w.grdToimOs, 100, 200},
+                                        {&w.grdTilOs, 100, 200},
+                                        {&w.grdSummat, 100, 200}});
 }
 
 TEST_F(RivialueenJakaja, PurchaseWindowTakesTheDropOnEveryListedControl) {
     frmOstotilaus& w = osto();
-    jokainenPudotusSiirtaaYlareunan(
-        w, {{nullptr, 9000, 4200},       {&w.cmdTulosta, 10, 100},   {&w.cmdTyhjennaTavToim, 10, 100},
-            {&w.cmdTyhjennaNouto, 10, 100}, {&w.txtTavToimNo, 10, 100}, {&w.txtNoutoNo, 10, 100},
-            {&w.Label1, 10, 100},        {&w.Label2, 10, 100},       {&w.Label3, 10, 100},
-            {&w.pnlTavToim, 10, 10},     {&w.pnlNouto, 10, 10},      {&w.pnlSummat, 10, 10},
-            {&w.grdTavToim, 100, 200},   {&w.grdNouto, 100, 200},    {&w.grdSummat, 100, 200}});
+    jokainenPudotusSiirtaaYlareunan(w, {{nullptr, 9000, 4200},
+                                        {&w.cmdTulosta, 10, 100},
+                                        {&w.cmdTyhjennaTavToim, 10, 100},
+                                        {&w.cmdTyhjennaNouto, 10, 100},
+                                        {&w.txtTavToimNo, 10, 100},
+                                        {&w.txtNoutoNo, 10, 100},
+                                        {&w.Label1, 10, 100},
+                                        {&w.Label2, 10, 100},
+                                        {&w.Label3, 10, 100},
+                                        {&w.pnlTavToim, 10, 10},
+                                        {&w.pnlNouto, 10, 10},
+                                        {&w.pnlSummat, 10, 10},
+                                        {&w.grdTavToim, 100, 200},
+                                        {&w.grdNouto, 100, 200},
+                                        {&w.grdSummat, 100, 200}});
 }
 
 TEST_F(RivialueenJakaja, SalesWindowKeepsThePanelWhereNoDropMovesIt) {

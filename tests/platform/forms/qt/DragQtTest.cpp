@@ -57,9 +57,10 @@ TEST_F(DragQtTest, ReleaseOverAnotherControlDropsThereWithItsOwnPoint) {
     hiiri(paneeli, QEvent::MouseButtonRelease, kohta, Qt::NoButton);
     EXPECT_EQ(forms::input::dragSource(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(pudotukset, QStringList{QStringLiteral("txtNimi pnlTila %1,%2")
-                                          .arg(forms::qt::toTwips(10))
-                                          .arg(forms::qt::toTwips(4))});
+    EXPECT_EQ(
+        pudotukset,
+        QStringList{
+            QStringLiteral("txtNimi pnlTila %1,%2").arg(forms::qt::toTwips(10)).arg(forms::qt::toTwips(4))});
 
     // Let go outside the program's windows: no drop, and the drag is over.
     hiiri(paneeli, QEvent::MouseButtonPress, paneeli->mapToGlobal(QPoint(5, 5)), Qt::LeftButton);
