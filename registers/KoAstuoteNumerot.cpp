@@ -20,8 +20,10 @@ QString hakasulkeissa(const QString& nimi) {
     return QLatin1Char('[') + nimi + QLatin1Char(']');
 }
 
+} // namespace
+
 // The largest Val of the field over its non-empty values; Null when there is none.
-QVariant suurinArvo(const QString& tietokanta, const QString& taulu, const QString& kentta) {
+QVariant SuurinArvo(const QString& tietokanta, const QString& taulu, const QString& kentta) {
     db::Database kanta = db::OpenDatabase(tietokanta);
     const QString k = hakasulkeissa(kentta);
     db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT Max(Val(%1)) AS Suurin FROM %2 WHERE %1 Is Not "
@@ -33,10 +35,8 @@ QVariant suurinArvo(const QString& tietokanta, const QString& taulu, const QStri
     return suurin;
 }
 
-} // namespace
-
 QString VapaaNumero(const QString& tietokanta, const QString& taulu, const QString& kentta) {
-    const QVariant suurin = suurinArvo(tietokanta, taulu, kentta);
+    const QVariant suurin = SuurinArvo(tietokanta, taulu, kentta);
     if (rt::IsNull(suurin))
         return kentta.contains(QLatin1String("unniste")) ? QStringLiteral("1") : QStringLiteral("1001");
     return rt::Format(QVariant(rt::CDbl(suurin) + 1), QStringLiteral("General Number"));
@@ -44,7 +44,7 @@ QString VapaaNumero(const QString& tietokanta, const QString& taulu, const QStri
 
 QString VapaaMyyjanumero(const QString& tietokanta, const QString& taulu, const QString& kentta) {
     return EuroBasYht2::suojattu(1010, QStringLiteral("KoAsTuote"), QStringLiteral("VapaaMyyjanumero"), [&] {
-        const QVariant suurin = suurinArvo(tietokanta, taulu, kentta);
+        const QVariant suurin = SuurinArvo(tietokanta, taulu, kentta);
         if (rt::IsNull(suurin)) return QStringLiteral("1001");
         // Str writes a point and a leading blank for positive numbers; the blank goes.
         return rt::Str(rt::CDbl(suurin) + 1).trimmed();

@@ -11,6 +11,9 @@ namespace KoAstuote {
 // korvio::RuntimeError when the database, table or field is missing.
 QString VapaaNumero(const QString& tietokanta, const QString& taulu, const QString& kentta);
 
+// The largest Val of the field over its non-empty values, as a number; Null when there is none.
+QVariant SuurinArvo(const QString& tietokanta, const QString& taulu, const QString& kentta);
+
 // The twin used for new register rows and new suppliers: no "unniste" rule (no numbered
 // row always gives "1001"), a point as the decimal separator, and its own failures go to
 // the error logger (1010, "KoAsTuote", "VapaaMyyjanumero") with an empty result.

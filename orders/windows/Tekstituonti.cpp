@@ -187,13 +187,26 @@ bool Osapuolirekisteri::onNumero(const QString& numero) {
 }
 
 QString Osapuolirekisteri::uusiNumero() {
-    // The larger of the register's next free number and the last given one + 1, so that a
-    // number an earlier block brought is never given twice.
-    double n = std::ceil(rt::Val(KoAstuote::VapaaNumero(gdbkvx, m_puoli.taulu, QStringLiteral("Numero"))));
+    // The larger of the register's largest number + 1 and the last given one + 1, so that a
+    // number an earlier block brought is never given twice; written as a plain whole number.
+    // Past 2^53 a number no longer counts by ones, so no new number can be given.
+    constexpr double kSuurin = 9007199254740992.0;
+    const QVariant suurin = KoAstuote::SuurinArvo(gdbkvx, m_puoli.taulu, QStringLiteral("Numero"));
+    double n = rt::IsNull(suurin) ? 1001 : std::floor(rt::CDbl(suurin)) + 1;
     if (!m_viimeisinUusi.isEmpty()) n = std::max(n, rt::Val(m_viimeisinUusi) + 1);
+    auto liianSuuri = [&](double luku) {
+        if (!(std::abs(luku) <= kSuurin))
+            throw korvio::RuntimeError(korvio::err::Overflow,
+                                       QStringLiteral("Rekisterin %1 suurin numero on liian suuri, eikä uudelle "
+                                                      "kortille voi antaa numeroa.")
+                                           .arg(m_puoli.taulu));
+    };
+    liianSuuri(n);
     QString numero = QString::number(static_cast<qint64>(n));
-    while (onNumero(numero))
+    while (onNumero(numero)) {
+        liianSuuri(double(numero.toLongLong() + 1));
         numero = QString::number(numero.toLongLong() + 1);
+    }
     m_viimeisinUusi = numero;
     return numero;
 }
@@ -330,17 +343,30 @@ void hylkaaTilaus(frmMyyntitilaus& w, const QString& polku, const QString& missa
     Asiakirjalajit::UusiLaskuSilmukassa(w);
 }
 
-// How one order of the file fared.
-enum class Tuotu { Tallennettu, Hylatty, Tallentamatta };
+// How one order of the file fared. Keskeytetty: a new party could not be given a number,
+// the user has been told, and the import stops there.
+enum class Tuotu { Tallennettu, Hylatty, Tallentamatta, Keskeytetty };
 
 // Types one order into the window and saves it. Hylatty: its figures could not be computed,
 // and the user has been told; Tallentamatta: the save did not go through (given up at its
 // question, or failed and reported without naming the order).
 Tuotu tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
-    syotaNumero(w.txtAsno, rekisteri.kasittele(o.osapuolet[0], true), &Tilaussyotto::gHaetaanLaskOs);
-    syotaNumero(w.txtToimAsno, rekisteri.kasittele(o.osapuolet[1], false), &Tilaussyotto::gHaetaanToimOs);
-    syotaNumero(w.txtTilAsno, rekisteri.kasittele(o.osapuolet[2], false), nullptr);
+    QString numerot[3];
+    try {
+        for (int i = 0; i < 3; ++i)
+            numerot[i] = rekisteri.kasittele(o.osapuolet[i], i == 0);
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::Overflow) throw;
+        forms::MsgBox(QStringLiteral("Tiedoston ") + polku + QStringLiteral(" riviltä %1 alkavaa tilausta ei tuotu: ")
+                                                                 .arg(o.rivinumero) +
+                          e.description + QStringLiteral(" Tuonti keskeytettiin tähän."),
+                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+        return Tuotu::Keskeytetty;
+    }
+    syotaNumero(w.txtAsno, numerot[0], &Tilaussyotto::gHaetaanLaskOs);
+    syotaNumero(w.txtToimAsno, numerot[1], &Tilaussyotto::gHaetaanToimOs);
+    syotaNumero(w.txtTilAsno, numerot[2], nullptr);
     if (!eiArvoa(o.numero)) gMyOts1(0, 1) = o.numero;
     if (!eiArvoa(o.paiva) && rt::IsDate(o.paiva)) gMyOts1(1, 1) = o.paiva;
     for (int i = 0; i < 13; ++i)
@@ -402,7 +428,9 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
             kanta.OpenRecordset(QStringLiteral("Myyntitilausotsikot"), db::dbOpenDynaset);
         Asiakirjalajit::UusiLaskuSilmukassa(w);
         for (const Tilaus& o : tiedosto.tilaukset) {
-            switch (tuoTilaus(w, o, rekisteri, polku)) {
+            const Tuotu tulos = tuoTilaus(w, o, rekisteri, polku);
+            if (tulos == Tuotu::Keskeytetty) break;
+            switch (tulos) {
             case Tuotu::Tallennettu:
                 ++tallennettu;
                 break;
@@ -410,6 +438,7 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
                 tallentamatta << QString::number(o.rivinumero);
                 break;
             case Tuotu::Hylatty:
+            case Tuotu::Keskeytetty:
                 break;
             }
         }

@@ -118,10 +118,14 @@ struct Statement {
 // Reads one text of the classic dialect. Nesting is limited: an expression, select or join
 // deeper than kMaxDepth levels (parentheses, operators, subqueries and UNION terms all
 // count) is refused with the ordinary syntax error, so neither reading it nor writing it out
-// can run out of stack. A chain of one AND or OR is one level, however long.
+// can run out of stack. One level of parentheses descends through every operator's rule, a
+// few kilobytes of stack in an optimised build and several times that under the sanitizers:
+// 250 levels stay well inside a thread's usual 8 MB in every build. A thread with a smaller
+// stack is guarded by what is left of it: the same error comes before it runs out. A chain
+// of one AND or OR is one level, however long.
 class Parser {
 public:
-    static constexpr int kMaxDepth = 1000;
+    static constexpr int kMaxDepth = 250;
 
     explicit Parser(const QString& sql);
     Statement statement();

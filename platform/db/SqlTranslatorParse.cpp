@@ -3,9 +3,34 @@
 
 #include "platform/runtime/RuntimeError.h"
 
+#include <pthread.h>
+
 namespace db::sql::detail {
 
 namespace {
+
+// The lowest address of the calling thread's stack, found once per thread. Null when the
+// system cannot say, and then only the level count guards the recursion.
+const char* stackFloor()
+{
+    thread_local const char* floor = [] {
+        const char* low = nullptr;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0)
+                low = static_cast<const char*>(addr);
+            pthread_attr_destroy(&attr);
+        }
+        return low;
+    }();
+    return floor;
+}
+
+// What a level must leave free below it: the rest of one level's descent, the node it
+// builds and the throw of the syntax error all fit in it with room to spare.
+constexpr std::ptrdiff_t kStackReserve = 256 * 1024;
 
 NodeP makeNode(NodeKind kind, const QString& text = QString())
 {
@@ -103,6 +128,12 @@ void Parser::tooDeep() const
 Parser::Nesting::Nesting(Parser& p) : m_p(p)
 {
     if (p.m_depth >= kMaxDepth)
+        p.tooDeep();
+    // A thread with a small stack (or a build whose frames are large) runs out before the
+    // level count does: refuse the text the same way while the stack still has room.
+    const char* floor = stackFloor();
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (floor && here > floor && here - floor < kStackReserve)
         p.tooDeep();
     ++p.m_depth;
 }

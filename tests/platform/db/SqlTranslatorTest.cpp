@@ -5,6 +5,8 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QThread>
+
 using sqltest::Conn;
 using sqltest::errorOf;
 
@@ -465,7 +467,7 @@ QString orChain(int bytes)
 
 } // namespace
 
-// Typed queries nest as deep as the user likes: past 1000 levels they are refused with the
+// Typed queries nest as deep as the user likes: past 250 levels they are refused with the
 // ordinary syntax error instead of running the translator out of stack, and a long chain of
 // one AND or OR is no nesting at all, neither for the translator nor for SQLite.
 TEST_F(Orders, DeepNestingIsRefusedAndLongChainsRun)
@@ -493,15 +495,18 @@ TEST_F(Orders, DeepNestingIsRefusedAndLongChainsRun)
             ADD_FAILURE() << d.name << ": not refused";
         } catch (const korvio::RuntimeError& e) {
             EXPECT_EQ(e.number, korvio::err::SyntaxErrorInQuery) << d.name;
-            EXPECT_TRUE(e.description.contains("1000")) << d.name << ": " << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains("250")) << d.name << ": " << e.description.toStdString();
         }
     }
     EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, nested("(", "Numero = '1'", ")", 5000)); }),
               korvio::err::SyntaxErrorInQuery);
 
     // Below the limit the same shapes work.
-    EXPECT_EQ(c.value("SELECT " + nested("(", "1", ")", 990) + " AS x FROM Asiakkaat WHERE Numero = '100'"), "1");
-    EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, repeated("1", 900, " + ") + " = 900"); }), 0);
+    EXPECT_EQ(c.value("SELECT " + nested("(", "1", ")", 240) + " AS x FROM Asiakkaat WHERE Numero = '100'"), "1");
+    EXPECT_EQ(errorOf([&] { db::sql::translateExpression(c.h, repeated("1", 240, " + ") + " = 240"); }), 0);
+    for (const char* shape : {"(SELECT ", "Abs("})
+        EXPECT_EQ(c.value("SELECT " + nested(shape, "1", ")", 240) + " FROM Asiakkaat WHERE Numero = '100'"), "1")
+            << shape;
 
     // Chains of one operator, of any length: the 1 MB one translates, one of 20 000 terms
     // (past SQLite's own depth of 1000) runs. (SQLite's time to prepare a chain grows with
@@ -525,4 +530,31 @@ TEST_F(Orders, DeepNestingIsRefusedAndLongChainsRun)
               "((\"Numero\" = '1' COLLATE NOCASE) OR (\"Numero\" = '2' COLLATE NOCASE) OR "
               "((\"Nimi\" = 'a' COLLATE NOCASE) AND (\"Paikka\" = 'b' COLLATE NOCASE)))");
     EXPECT_EQ(c.value("SELECT Count(*) FROM Asiakkaat WHERE Numero = '100' Or Numero = '101' And Nimi = 'x'"), "1");
+}
+
+// A thread with a small stack: every deep shape is refused with the same error, never a crash,
+// and an ordinary query still translates there.
+TEST_F(Orders, DeepNestingOnASmallStackIsRefused)
+{
+    const QStringList deep = {
+        nested("(", "Numero = '1'", ")", 240),
+        nested("(", "Numero = '1'", ")", 5000),
+        repeated("Not ", 5000) + "Numero = '1'",
+        nested("Abs(", "1", ")", 240) + " = 1",
+    };
+    QList<int> errors;
+    int shallow = -1;
+    QThread* worker = QThread::create([&] {
+        for (const QString& text : deep)
+            errors << errorOf([&] { db::sql::translateExpression(c.h, text, "Asiakkaat"); });
+        shallow = errorOf([&] { db::sql::translateExpression(c.h, nested("(", "Numero = '1'", ")", 20), "Asiakkaat"); });
+    });
+    worker->setStackSize(512 * 1024);
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    delete worker;
+    ASSERT_EQ(errors.size(), deep.size());
+    for (int i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], korvio::err::SyntaxErrorInQuery) << i;
+    EXPECT_EQ(shallow, 0);
 }

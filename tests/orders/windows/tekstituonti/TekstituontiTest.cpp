@@ -193,6 +193,39 @@ TEST_F(TekstituontiTest, PartyBlocksFindUpdateOrAddCustomerCardsAndNeverReuseANu
                                      "1002|Uusi Kaksi||", "1003|Tuotu|Uusi katu|", "1004|Uusi Kolme||"}));
 }
 
+// A new party's number is the largest number + 1 written as a plain whole number, as long as
+// numbers still count by ones; past that the import stops at the order that needs one, names
+// its line, and stores nothing of it.
+TEST_F(TekstituontiTest, ANewPartyNumberPastWhatNumbersCountStopsTheImportAtThatOrder) {
+    lisaa("Asiakkaat", {{"Numero", "9007199254740991"}, {"Nimi", "Suuri Oy"}});
+    {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        Asiakasrekisteri r(kanta);
+        EXPECT_EQ(r.kasittele(Osapuoli{lohko("Viimeinen Oy", "")}, true), "9007199254740992");
+        EXPECT_THROW(r.kasittele(Osapuoli{lohko("Yksi liikaa Oy", "")}, true), korvio::RuntimeError);
+    }
+    frmMyyntitilaus& w = myynti();
+    // The first order (lines 1 to 86) brings a customer numbered 1e38; the second needs a new one.
+    const QStringList eka = tilaus("", "3.2.2026", lohko("Iso Oy", "1e38"), lohko("", ""), lohko("", ""), "",
+                                   {lyhytRivi("A1", "1")});
+    const QStringList toka =
+        tilaus("", "4.2.2026", lohko("Uusi Oy", ""), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "2")});
+    const QStringList kolmas =
+        tilaus("", "5.2.2026", lohko("Iso Oy", "1e38"), lohko("", ""), lohko("", ""), "", {lyhytRivi("A1", "3")});
+    const QString polku = tuontitiedosto("tilaukset.txt", eka + toka + kolmas);
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox("riviltä 87 alkavaa tilausta ei tuotu");
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(Aloitus::gSilmukassa);
+    EXPECT_EQ(kyselynRivit("SELECT Tilauspäivä, Asiakasnumero FROM Myyntitilausotsikot"),
+              QStringList({"3.2.2026|1e38"}));
+    EXPECT_EQ(kyselynRivit("SELECT Määrä FROM Myyntitilausrivit"), QStringList({"1"}));
+    EXPECT_EQ(kyselynRivit("SELECT Numero FROM Asiakkaat ORDER BY Nimi"),
+              QStringList({"1e38", "9007199254740991", "9007199254740992"}));
+}
+
 TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATruncatedEnd) {
     frmMyyntitilaus& w = myynti();
     const QStringList eka = tilaus("", "3.2.2026", lohko("Asiakas Oy", "", "Tie 1", "Espoo"),
