@@ -13,6 +13,10 @@ namespace tulostus {
 
 namespace {
 
+QString moduuli() {
+    return QStringLiteral("frmMyyntitilaus");
+}
+
 QString arvo(const Tilausikkunat::Otsikkotaulu& taulu, int rivi) {
     if (rivi >= taulu.riveja() || taulu.sarakkeita() < 2) return {};
     const QVariant& v = taulu(rivi, 1);
@@ -56,7 +60,7 @@ QString laskunViivakoodi(int tila) {
 } // namespace
 
 void ViivakoodiLaskuun(int tila) {
-    EuroBasYht2::suojattu(4076, QStringLiteral("frmMyyntitilaus"), QStringLiteral("ViivakoodiLaskuun"), [&] {
+    EuroBasYht2::suojattu(4076, moduuli(), QStringLiteral("ViivakoodiLaskuun"), [&] {
         EuroBasYhteinen::se_PiirraViivakoodi(laskunViivakoodi(tila),
                                              EuroBasYht2::fe_yleisval(asetus("txtViivakoodiX")),
                                              EuroBasYht2::fe_yleisval(asetus("txtViivakoodiY")));
@@ -64,24 +68,22 @@ void ViivakoodiLaskuun(int tila) {
 }
 
 void ViivakoodiLaskuun3ps(int tila, int paikka) {
-    EuroBasYht2::suojattu(4076, QStringLiteral("frmMyyntitilaus"), QStringLiteral("ViivakoodiLaskuun3ps"),
-                          [&] {
-                              const QString bitit = laskunViivakoodi(tila);
-                              if (bitit.isEmpty()) return;
-                              print::Printer& p = print::printer();
-                              // The sheet is measured in millimetres, whatever scale the document printed in.
-                              p.setScaleMode(print::vbMillimeters);
-                              const double kolmannes = p.ScaleHeight() / 3;
-                              double x = EuroBasYht2::fe_yleisval(asetus("txtViivakoodiX"));
-                              double y = (paikka * kolmannes - 15) / 10;
-                              double korkeus = 0, leveys = 0;
-                              // Only the line width is put back; the rest of the sheet goes on in
-                              // millimetres.
-                              const int viiva = p.DrawWidth();
-                              EuroBasYhteinen::piirraModuulitCm(bitit, x, y, korkeus, leveys);
-                              p.setDrawWidth(viiva);
-                              p.setScaleMode(print::vbMillimeters);
-                          });
+    EuroBasYht2::suojattu(4076, moduuli(), QStringLiteral("ViivakoodiLaskuun3ps"), [&] {
+        const QString bitit = laskunViivakoodi(tila);
+        if (bitit.isEmpty()) return;
+        print::Printer& p = print::printer();
+        // The sheet is measured in millimetres, whatever scale the document printed in.
+        p.setScaleMode(print::vbMillimeters);
+        const double kolmannes = p.ScaleHeight() / 3;
+        double x = EuroBasYht2::fe_yleisval(asetus("txtViivakoodiX"));
+        double y = (paikka * kolmannes - 15) / 10;
+        double korkeus = 0, leveys = 0;
+        // Only the line width is put back; the rest of the sheet goes on in millimetres.
+        const int viiva = p.DrawWidth();
+        EuroBasYhteinen::piirraModuulitCm(bitit, x, y, korkeus, leveys);
+        p.setDrawWidth(viiva);
+        p.setScaleMode(print::vbMillimeters);
+    });
 }
 
 } // namespace tulostus
