@@ -182,6 +182,21 @@ int se_PiirraViivakoodi(const QString& bitit, double x, double y) {
     return h;
 }
 
+void piirraModuulitCm(const QString& bitit, double& x, double& y, double& korkeus, double& leveys) {
+    if (bitit.isEmpty()) return;
+    if (x == 0) x = 5;
+    if (y == 0) y = 25;
+    if (korkeus == 0) korkeus = 1.1;
+    if (leveys == 0) leveys = 10;
+    print::Printer& p = print::printer();
+    p.setScaleMode(print::vbCentimeters);
+    p.setFontTransparent(false);
+    p.setDrawWidth(1);
+    const double m = leveys / double(bitit.size());
+    for (const auto& [i, j] : tummatJaksot(bitit))
+        p.Line({x + i * m, y}, {x + j * m, y + korkeus}, print::vbBlack, print::BF);
+}
+
 QString fe_Code39Bitit(const QString& teksti) {
     const QString merkit = QStringView(kCode39Merkit).toString();
     QString bitit;

@@ -43,6 +43,12 @@ QString fe_Pankkiviivakoodi(const QString& tili, const QString& viite, double su
 // device pixels (0 for an empty string). The print job stays open and the printer's
 // scale, pen and fill are as they were.
 int se_PiirraViivakoodi(const QString& bitit, double x, double y);
+// Draws a module string in centimetres: from (x, y), leveys wide and korkeus high, each run
+// of dark modules one filled box on the module edges x + i * leveys / modules. A zero
+// argument gets its default (5, 25, 1.1, 10), written back to the caller. The printer is
+// left in centimetre scale with an opaque font background and a line width of 1; an empty
+// module string draws and changes nothing.
+void piirraModuulitCm(const QString& bitit, double& x, double& y, double& korkeus, double& leveys);
 
 // ---- Code 39 -----------------------------------------------------------------------------
 // The modules of "*" + text + "*": 14 a character (narrow 1, wide 2, a 2-module gap); a
@@ -83,5 +89,10 @@ namespace tulostus {
 // none). An invalid account prints nothing; an unusable reference prints nothing and says
 // why. The print job stays open.
 void ViivakoodiLaskuun(int tila = 0);
+// The same barcode on a sheet that holds three documents one above the other: paikka (1 to
+// 3, from the top) is the document's place on the sheet. The symbol, 10 cm wide and 1.1 cm
+// high, stands at txtViivakoodiX (cm) and 15 mm above the foot of that third of the page.
+// Afterwards the printer is in millimetres with its line width as it was; the job stays open.
+void ViivakoodiLaskuun3ps(int tila = 0, int paikka = 1);
 
 } // namespace tulostus

@@ -63,6 +63,13 @@ QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku) {
     return kanta;
 }
 
+QString fe_ViitekaavanVinkki() {
+    return QStringLiteral("A - Lsno      ") + QStringLiteral("B - Asno     ") +
+           QStringLiteral("C - VV       ") + QStringLiteral("D - KK       ") +
+           QStringLiteral("E - PP       ") + QStringLiteral("F - ToimAsn  ") + QStringLiteral("G - Vnne   ") +
+           QStringLiteral("H - Vmme   ") + QStringLiteral("I - Toimitus ") + QStringLiteral("0..9 vakiot");
+}
+
 } // namespace Perusasetukset
 
 namespace {
@@ -141,6 +148,7 @@ frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot")) {
         {&lblPyoristysVinkki, "e = ei, 5 = viiteen senttiin, 10 = kymmeneen penniin"},
         {&lblOletusALVkoodi, "ALV-koodin oletusarvo"},
         {&lblOletusyksikkokoodi, "Yksikkökoodin oletus"},
+        {&lblViitenumeronMuodostus, "Viitenumeron muodostus"},
     };
     for (const auto& [label, teksti] : otsikot)
         label->setCaption(QString::fromUtf8(teksti));
@@ -157,6 +165,11 @@ frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot")) {
     optToimitusJaaEi.setCaption(QStringLiteral("ei"));
     optToimitusJaaKylla.setCaption(QStringLiteral("kyllä"));
     optToimitusJaaKylla.setValue(true);
+
+    lblVinkki.setWordWrap(true);
+    lblVinkki.setVisible(false);
+    txtViitenumeronMuodostus.GotFocus = [this] { txtViitenumeronMuodostus_GotFocus(); };
+    txtViitenumeronMuodostus.LostFocus = [this] { txtViitenumeronMuodostus_LostFocus(); };
 
     lstLaskuLokerosta.setStyle(forms::vbComboDropdownList);
     lstKopiotLokerosta.setStyle(forms::vbComboDropdownList);
@@ -337,6 +350,8 @@ void frmPerustiedot::Form_Load() {
         txtOletusyksikkokoodi.setText(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSYKSIKKÖKOODI")));
         txtOletusALVkoodi.setText(LsPerustiedot::Perustieto_ex(QStringLiteral("OLETUSALVKOODI")));
         txtPenninpyoristys.setText(LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+        txtViitenumeronMuodostus.setText(
+            LsPerustiedot::Perustieto_ex(QStringLiteral("VIITENUMERONMUODOSTUS")));
 
         AlustaAlvKannat();
 
@@ -425,6 +440,7 @@ void frmPerustiedot::cmdOK_Click() {
         rivi("TOIMITUSJÄÄ", optToimitusJaaEi.Value() ? QStringLiteral("ei") : QStringLiteral("kyllä"));
         rivi("LASKULOKEROSTA", Perusasetukset::fe_LokeronArvo(lstLaskuLokerosta.Text()));
         rivi("KOPIOTLOKEROSTA", Perusasetukset::fe_LokeronArvo(lstKopiotLokerosta.Text()));
+        rivi("VIITENUMERONMUODOSTUS", txtViitenumeronMuodostus.Text());
         gRahayksikko = QStringLiteral("EURO");
         // Written whole into a side file and renamed over the old one, so a failure
         // leaves the earlier settings as they were.
@@ -447,4 +463,22 @@ void frmPerustiedot::cmdPeruuta_Click() {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5003, kPerustiedotModuuli, QStringLiteral("cmdPeruuta_Click"));
     }
+}
+
+void frmPerustiedot::NaytaVinkki() {
+    EuroBasYht2::suojattu(5001, kPerustiedotModuuli, QStringLiteral("NaytaVinkki"), [&] {
+        m_vinkki = Perusasetukset::fe_ViitekaavanVinkki();
+        lblVinkki.setCaption(m_vinkki);
+        lblVinkki.setVisible(true);
+    });
+}
+
+void frmPerustiedot::txtViitenumeronMuodostus_GotFocus() {
+    EuroBasYht2::suojattu(5005, kPerustiedotModuuli, QStringLiteral("txtViitenumeronMuodostus_GotFocus"),
+                          [&] { NaytaVinkki(); });
+}
+
+void frmPerustiedot::txtViitenumeronMuodostus_LostFocus() {
+    EuroBasYht2::suojattu(5006, kPerustiedotModuuli, QStringLiteral("txtViitenumeronMuodostus_LostFocus"),
+                          [&] { lblVinkki.setVisible(false); });
 }

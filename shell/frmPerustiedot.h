@@ -30,6 +30,8 @@ QString fe_PenninpyoristysArvo(const QString& teksti);
 // The first VAT rate that occurs more than once in AlvTilit of the file, as text; "" when
 // none does or the file has no such table.
 QString fe_KahdestiEsiintyvaVerokanta(const QString& perusalvPolku);
+// The letters of a reference-number pattern with what each stands for, in columns.
+QString fe_ViitekaavanVinkki();
 
 } // namespace Perusasetukset
 
@@ -165,6 +167,12 @@ class frmPerustiedot : public forms::Form {
     forms::Frame fraToimitusJaa{SSTab1.page(2), "fraToimitusJaa", {240, 4500, 4560, 735}};
     forms::OptionButton optToimitusJaaEi{&fraToimitusJaa, "optToimitusJaaEi", {240, 330, 1200, 255}};
     forms::OptionButton optToimitusJaaKylla{&fraToimitusJaa, "optToimitusJaaKylla", {1680, 330, 1200, 255}};
+    // The reference-number pattern and the hint to its letters, shown while the field has
+    // the focus.
+    forms::Label lblViitenumeronMuodostus{SSTab1.page(2), "lblViitenumeronMuodostus", {240, 5445, 2280, 255}};
+    forms::TextBox txtViitenumeronMuodostus{
+        SSTab1.page(2), "txtViitenumeronMuodostus", {2520, 5400, 2280, 300}};
+    forms::Label lblVinkki{SSTab1.page(2), "lblVinkki", {240, 5820, 9000, 540}};
 
     // ---- ALV
     forms::DataControl datAlvTilit{SSTab1.page(3), "datAlvTilit", {240, 6120, 4200, 345}};
@@ -182,6 +190,10 @@ class frmPerustiedot : public forms::Form {
 
     void cmdOK_Click();
     void cmdPeruuta_Click();
+    // Puts the letters of the reference-number pattern into the hint label and shows it.
+    void NaytaVinkki();
+    void txtViitenumeronMuodostus_GotFocus();
+    void txtViitenumeronMuodostus_LostFocus();
 
   protected:
     void Form_Load() override;
@@ -199,4 +211,5 @@ class frmPerustiedot : public forms::Form {
     void tilimuunto(int n);
     // Stops OK and Peruuta while a rate occurs twice: true when it showed the message.
     bool verokantaKahdesti();
+    QString m_vinkki;
 };

@@ -8,11 +8,16 @@
 #include "registers/Tilausikkunat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
 using namespace EuroBasYhteinen;
 using namespace EuroBasTuko;
+
+constexpr double kTwipsCm = 1440 / 2.54;
+constexpr double kTwipsMm = kTwipsCm / 10;
 
 class Viivakoodi : public TulostusTest {
   protected:
@@ -225,6 +230,110 @@ TEST_F(Viivakoodi, LayoutWordPrintsTheBankBarcodeOnTheSalesDocumentOnly) {
     tulostus::TulostaLomake(osto, polku);
     EXPECT_EQ(kaikki(laser->lastJob()), QStringList({"ENNEN", "JÄLKEEN"}));
     EXPECT_TRUE(palkit(laser->lastJob()).empty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// A sheet of three documents: each barcode lands 15 mm above the foot of its document's
+// third of the page, 10 cm wide and 1.1 cm high, and the sheet goes on in millimetres.
+TEST_F(Viivakoodi, SheetOfThreePutsEachBarcodeInItsOwnThird) {
+    rt::writeLines(company + "perus.oma", {"PANKKI1 = 123456-785"});
+    rt::writeLines(company + "viivakdi.oma", {"chkViivakoodi = 1", "txtViivakoodiX = 2,5"});
+    using Tilausikkunat::gMyOts1;
+    struct Asiakirja {
+        int paikka; // 0: the place left out
+        const char* viite;
+        const char* summa;
+        const char* erapaiva;
+        const char* toimitustapa;
+    };
+    const Asiakirja asiakirjat[] = {
+        {0, "12344", "10", "", ""},
+        {2, "1234567897", "2345,60", "28.2.2026", ""},
+        {3, "12344", "99,90", "31.3.2026", "Nouto"}, // a delivery method: no amount, no due date
+    };
+    print::Printer& p = print::printer();
+    p.setScaleMode(print::vbCentimeters);
+    p.setDrawWidth(3);
+    p.Print("ensimmäinen");
+    p.setScaleMode(print::vbMillimeters);
+    const double kolmannes = p.ScaleHeight() / 3 * kTwipsMm;
+    p.setScaleMode(print::vbCentimeters);
+    QStringList odotetut;
+    for (const Asiakirja& a : asiakirjat) {
+        gMyOts1(3, 1) = a.erapaiva;
+        gMyOts1(4, 1) = a.viite;
+        gMyOts1(7, 1) = a.toimitustapa;
+        Tilausikkunat::gMySummat(5, 1) = a.summa;
+        if (a.paikka == 0)
+            tulostus::ViivakoodiLaskuun3ps();
+        else
+            tulostus::ViivakoodiLaskuun3ps(0, a.paikka);
+        EXPECT_EQ(p.ScaleMode(), print::vbMillimeters);
+        EXPECT_EQ(p.DrawWidth(), 3);
+        const bool nouto = *a.toimitustapa != 0;
+        odotetut << fe_Code128Bitit(fe_Pankkiviivakoodi(
+            "123456-785", a.viite, nouto ? 0 : EuroBasYht2::fe_yleisval(a.summa), nouto ? "" : a.erapaiva));
+    }
+    ASSERT_TRUE(p.jobOpen());
+    p.EndDoc();
+    EXPECT_EQ(laser->lastJob().pageCount(), 1);
+
+    // The boxes of each symbol by the top edge they share.
+    std::map<long, std::vector<print::Item>> rivit;
+    for (const print::Item& b : palkit(laser->lastJob()))
+        rivit[std::lround(b.at.y())].push_back(b);
+    ASSERT_EQ(rivit.size(), 3u);
+    int n = 0;
+    for (const auto& [yla, boxes] : rivit) {
+        const QString& bitit = odotetut[n];
+        EXPECT_NEAR(yla, (n + 1) * kolmannes - 15 * kTwipsMm, 1) << "document " << n + 1;
+        const double m = 10 * kTwipsCm / bitit.size();
+        QString luettu(bitit.size(), '0');
+        for (const print::Item& b : boxes) {
+            EXPECT_NEAR(b.to.y() - b.at.y(), 1.1 * kTwipsCm, 1e-6);
+            const double alku = (b.at.x() - 2.5 * kTwipsCm) / m, loppu = (b.to.x() - 2.5 * kTwipsCm) / m;
+            EXPECT_NEAR(alku, std::round(alku), 1e-6);
+            EXPECT_NEAR(loppu, std::round(loppu), 1e-6);
+            for (long i = std::lround(alku); i < std::lround(loppu) && i < bitit.size(); ++i)
+                luettu[i] = '1';
+        }
+        EXPECT_EQ(luettu, bitit) << "document " << n + 1;
+        ++n;
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// Switched off in viivakdi.oma, with an invalid account or an unusable reference the sheet
+// gets no barcode and its printer settings stay as they were.
+TEST_F(Viivakoodi, SheetOfThreeWithoutABarcodeLeavesThePrinterAlone) {
+    using Tilausikkunat::gMyOts1;
+    struct Tapaus {
+        const char* tili;
+        const char* kytkin;
+        int tila;
+        const char* viite;
+    };
+    const Tapaus tapaukset[] = {
+        {"123456-785", "0", 0, "12344"},
+        {"123456-784", "1", 1, "12344"},
+        {"123456-785", "1", 1, "8 %"},
+    };
+    print::Printer& p = print::printer();
+    for (const Tapaus& t : tapaukset) {
+        rt::writeLines(company + "perus.oma", {QString("PANKKI1 = ") + t.tili});
+        rt::writeLines(company + "viivakdi.oma", {QString("chkViivakoodi = ") + t.kytkin});
+        gMyOts1(4, 1) = t.viite;
+        Tilausikkunat::gMySummat(5, 1) = "10";
+        if (QString(t.viite) == "8 %") h->expectMsgBox("Viitenumero \"8 %\" ei kelpaa pankkiviivakoodiin");
+        p.setScaleMode(print::vbCentimeters);
+        p.setDrawWidth(2);
+        p.Print("x");
+        tulostus::ViivakoodiLaskuun3ps(t.tila, 2);
+        EXPECT_EQ(p.ScaleMode(), print::vbCentimeters) << t.tili << t.viite;
+        EXPECT_EQ(p.DrawWidth(), 2);
+        p.EndDoc();
+        EXPECT_TRUE(palkit(laser->lastJob()).empty()) << t.tili << t.viite;
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 

@@ -79,7 +79,7 @@ TEST_F(Perustiedot, PaperBinsAndRoundingValues) {
             << p.teksti;
 }
 
-TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines) {
+TEST_F(Perustiedot, OkWritesTheFiftyTwoKeysTrimmedAndDropsOtherLines) {
     kirjoitaPerus({"NIMI = Vanha Oy", "KANTA1 = 24", "OSOITE = Katu 1", "MYYNTITILAUKSIAKPL = 0",
                    "HINNOITTELUTAPA = brutto", "PENNINPYÖRISTYS = 5", "VIITTEEMMEJÄÄ = ei",
                    "LASKULOKEROSTA = 9", "KOPIOTLOKEROSTA = ", "ALVTEKSTI = ALV"});
@@ -109,7 +109,7 @@ TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines) {
     EXPECT_EQ(gYrityksenNimi, "Uusi Oy");
     EXPECT_EQ(gRahayksikko, "EURO");
     const QStringList rivit = rt::readLines(perusOma());
-    ASSERT_EQ(rivit.size(), 51);
+    ASSERT_EQ(rivit.size(), 52);
     const QStringList avaimet = {"NIMI",
                                  "OSOITE",
                                  "PAIKKA",
@@ -160,7 +160,8 @@ TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines) {
                                  "VIITTEEMMEJÄÄ",
                                  "TOIMITUSJÄÄ",
                                  "LASKULOKEROSTA",
-                                 "KOPIOTLOKEROSTA"};
+                                 "KOPIOTLOKEROSTA",
+                                 "VIITENUMERONMUODOSTUS"};
     for (int i = 0; i < avaimet.size(); ++i)
         EXPECT_TRUE(rivit[i].startsWith(avaimet[i] + " = ")) << rivit[i].toStdString();
     EXPECT_EQ(rivit[0], "NIMI = Uusi Oy");
@@ -174,6 +175,37 @@ TEST_F(Perustiedot, OkWritesTheFiftyOneKeysTrimmedAndDropsOtherLines) {
     EXPECT_EQ(rivit[49], "LASKULOKEROSTA = 1");
     EXPECT_EQ(rivit[50], "KOPIOTLOKEROSTA = 7");
     EXPECT_FALSE(rt::readText(perusOma()).contains("KANTA1"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The reference-number pattern: its hint shows while the field has the focus, reached and
+// left by the keyboard, and the pattern is kept in perus.oma.
+TEST_F(Perustiedot, PatternFieldShowsItsHintWhileFocusedAndIsStored) {
+    kirjoitaPerus({"NIMI = Oy", "VIITENUMERONMUODOSTUS = BCD"});
+    auto& f = nayta<frmPerustiedot>();
+    h->chooseTab(f.SSTab1, 2);
+    EXPECT_EQ(f.txtViitenumeronMuodostus.Text(), "BCD");
+    EXPECT_FALSE(f.lblVinkki.Visible());
+
+    h->click(f.optToimitusJaaKylla);
+    h->press(forms::vbKeyTab);
+    ASSERT_TRUE(f.txtViitenumeronMuodostus.hasFocus());
+    EXPECT_TRUE(f.lblVinkki.Visible());
+    EXPECT_EQ(f.lblVinkki.Caption(), "A - Lsno      B - Asno     C - VV       D - KK       E - PP       "
+                                     "F - ToimAsn  G - Vnne   H - Vmme   I - Toimitus 0..9 vakiot");
+
+    h->keys("{END}A00");
+    h->press(forms::vbKeyTab); // on to OK: the hint goes
+    EXPECT_TRUE(f.cmdOK.hasFocus());
+    EXPECT_FALSE(f.lblVinkki.Visible());
+    h->press(forms::vbKeyTab, forms::vbShiftMask); // and comes back with the focus
+    EXPECT_TRUE(f.txtViitenumeronMuodostus.hasFocus());
+    EXPECT_TRUE(f.lblVinkki.Visible());
+
+    h->press(forms::vbKeyReturn);
+    EXPECT_FALSE(f.isLoaded());
+    const QStringList rivit = rt::readLines(perusOma());
+    EXPECT_EQ(rivit.value(51), "VIITENUMERONMUODOSTUS = BCDA00");
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -224,7 +256,7 @@ TEST_F(Perustiedot, TwiceOccurringRateStopsOkAndPeruutaUntilOneRowIsDeleted) {
 
     h->click(f.cmdOK);
     EXPECT_FALSE(f.isLoaded());
-    EXPECT_EQ(rt::readLines(perusOma()).size(), 51);
+    EXPECT_EQ(rt::readLines(perusOma()).size(), 52);
 }
 
 // A main window of an order stage, holding the VAT table in its datALV.
