@@ -146,7 +146,9 @@ void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, cons
             if (!kertoimet.contains(avain) && (!vainAlennetut || tilastoLuku(o.Fields(1)) != 0)) {
                 const double brutto = brutot.value(avain, 0.0);
                 const double loppu = tilastoLuku(o.Fields(2));
-                if (brutot.contains(avain) && brutto != 0)
+                // An invoice whose rows total 0 (or whose final total is 0) keeps its rows'
+                // amounts with the factor 1: they too come out rounded to cents.
+                if (brutot.contains(avain))
                     kertoimet.insert(avain, (loppu == 0 || brutto == 0) ? 1.0 : loppu / brutto);
             }
             o.MoveNext();

@@ -250,9 +250,9 @@ void AsiakkaanKateTuotteittain() {
         Tulostus t;
         t.otsikko = QStringLiteral("Asiakkaan kate tuotteittain");
         t.rivi2 = jakso.rivi();
-        // The customer is named also when a group is chosen, so the printout says whose
-        // margin it is.
-        t.rivi3 = asiakasRivi(w, asno, nimi);
+        // With a product group chosen the party line names the group only.
+        t.rivi3 = w.optTuoteryhma.Value() ? QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text()
+                                          : asiakasRivi(w, asno, nimi);
         t.leveydet = QStringLiteral("1.3;1.3;2.4;1.5;0;2;2;2;2;2");
         t.muodot = QStringLiteral("v;v;v;r; ;.;0.00;r;0.00;y");
         se_TulostaKateTuotteittain(t);
