@@ -23,8 +23,10 @@ QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi
             korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kelvoton nimi: ") + nimi);
     const QString kerroin = euroiksi ? QStringLiteral(" / 5.94573") : QStringLiteral(" * 5.94573");
     const QString arvo = QStringLiteral("[") + sarake + QStringLiteral("]") + kerroin;
+    // An exact half cent lands a hair below the half in binary (13,94273685 mk / 5.94573 gives
+    // 2.3449999...): a millionth of a cent of tolerance lets it go up as it should.
     return QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake + QStringLiteral("] = ") +
-           (pyorista ? QStringLiteral("int((") + arvo + QStringLiteral(")*100+0.5)/100") : arvo);
+           (pyorista ? QStringLiteral("int((") + arvo + QStringLiteral(")*100+0.500001)/100") : arvo);
 }
 
 QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake, bool pyorista) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -175,6 +176,13 @@ void kredit(std::vector<Vienti>& v, const Suoritus& s, const QString& t, double 
         lisaaRivi(v, s, t, kEiTilia, -a, laskulla);
 }
 
+// Money is compared in whole cents, read through the journal's two-decimal text as the
+// difference's test does: 10,10 - 10,00 - 0,10 leaves a binary rest of -3.6e-16, which must
+// count as nothing rather than book a 0,00 entry.
+qint64 sentit(double summa) {
+    return qint64(std::llround(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_RahamaaraLuvusta(summa)) * 100));
+}
+
 QString hakuavain(const QString& istunto, const QString& asiakas) {
     return istunto.toCaseFolded() + QChar(0x1f) + asiakas.toCaseFolded();
 }
@@ -235,13 +243,14 @@ std::vector<Vienti> viennit(Ajo& ajo, const std::vector<Suoritus>& valitut) {
     for (const Suoritus& s : valitut) {
         ajo.vaihe = 12;
         const double d = s.p - (s.s + s.i);
-        const double pyoristetty = EuroBasYht2::fe_yleisval(EuroBasYht2::fe_RahamaaraLuvusta(d));
-        if (s.c == 0 && pyoristetty != 0) {
+        const qint64 kassaAle = sentit(s.c);
+        const bool korkoa = sentit(s.i) != 0;
+        if (kassaAle == 0 && sentit(d) != 0) {
             ajo.vaihe = 13;
             debet(v, s, s.pankkitili, s.p);
             ajo.vaihe = 15;
             kredit(v, s, ajo.saamiset, s.s, true);
-            if (s.i != 0) {
+            if (korkoa) {
                 ajo.vaihe = 18;
                 kredit(v, s, s.korkotili, s.i);
             }
@@ -260,19 +269,19 @@ std::vector<Vienti> viennit(Ajo& ajo, const std::vector<Suoritus>& valitut) {
                 kredit(v, s, ajo.saamiset, d);
                 const double loput = valitut[*loydetty].avoinna + d;
                 ajo.vaihe = 25;
-                if (loput != 0) kredit(v, s, ajo.saamiset, loput);
+                if (sentit(loput) != 0) kredit(v, s, ajo.saamiset, loput);
             }
-        } else if (s.c != 0) {
+        } else if (kassaAle != 0) {
             ajo.vaihe = 27;
             kredit(v, s, ajo.saamiset, s.p + s.c, true);
             ajo.vaihe = 29;
             debet(v, s, s.pankkitili, s.p);
             ajo.vaihe = 31;
-            if (s.c > 0)
+            if (kassaAle > 0)
                 debet(v, s, s.kassaAleTili, s.c);
             else
                 kredit(v, s, s.kassaAleTili, -s.c);
-        } else if (s.i != 0) {
+        } else if (korkoa) {
             ajo.vaihe = 33;
             debet(v, s, s.pankkitili, s.p);
             ajo.vaihe = 35;

@@ -395,18 +395,29 @@ Tuotu tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri
 
 } // namespace
 
-void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
-    forms::CommonDialog& d = w.CommonDialog1;
+QString valitseTiedosto(forms::CommonDialog& d, const QString& otsikko, const QString& suodatin) {
     d.InitDir = EuroBasYht2::fe_apppath();
     d.FileName.clear();
     d.DefaultExt.clear();
-    d.DialogTitle = QStringLiteral("Tuo myyntitilaukset tekstitiedostosta");
-    d.Filter = QStringLiteral("Kaikki tiedostot (*.*)|*.*");
+    d.DialogTitle = otsikko;
+    d.Filter = suodatin;
     d.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
     d.CancelError = false;
     d.ShowOpen();
-    if (d.wasCancelled() || d.FileName.isEmpty()) return;
-    const QString polku = d.FileName;
+    return d.wasCancelled() ? QString() : d.FileName;
+}
+
+QString tiedostonTeksti(const QString& polku) {
+    QFile f(polku);
+    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
+    return pura(f.readAll());
+}
+
+void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
+    const QString polku =
+        valitseTiedosto(w.CommonDialog1, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"),
+                        QStringLiteral("Kaikki tiedostot (*.*)|*.*"));
+    if (polku.isEmpty()) return;
 
     // The import starts from an empty window: the document in it is not lost unasked.
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaMyyntitilaus(w); });
@@ -415,10 +426,7 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     QStringList tallentamatta; // the first lines of the orders whose save did not go through
     bool katkennut = false;
     try {
-        QFile f(polku);
-        if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
-        const Tiedosto tiedosto = jasenna(pura(f.readAll()));
-        f.close();
+        const Tiedosto tiedosto = jasenna(tiedostonTeksti(polku));
         katkennut = tiedosto.katkennut;
 
         db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -461,11 +469,18 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     kerroTallentamatta(polku, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"), QStringLiteral("tilaukset"),
                        QStringLiteral("tilauksia"), tallentamatta, tallennettu);
     if (katkennut)
-        forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
-                          QStringLiteral(" loppui kesken tilauksen. Sitä ennen olleet tilaukset (") +
-                          QString::number(tallennettu) +
-                          QStringLiteral(" kpl) on tallennettu, keskeneräistä tilausta ei tuotu."),
-                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+        kerroKatkenneesta(polku, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"),
+                          QStringLiteral("tilauksen"), QStringLiteral("tilaukset"),
+                          QStringLiteral("tilausta"), tallennettu);
+}
+
+void kerroKatkenneesta(const QString& polku, const QString& otsikko, const QString& genetiivi,
+                       const QString& monikko, const QString& partitiivi, int tallennettu) {
+    forms::MsgBox(QStringLiteral("Tiedosto ") + polku + QStringLiteral(" loppui kesken ") + genetiivi +
+                      QStringLiteral(". Sitä ennen olleet ") + monikko + QStringLiteral(" (") +
+                      QString::number(tallennettu) + QStringLiteral(" kpl) on tallennettu, keskeneräistä ") +
+                      partitiivi + QStringLiteral(" ei tuotu."),
+                  forms::vbExclamation, otsikko);
 }
 
 } // namespace Tekstituonti

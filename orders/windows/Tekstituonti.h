@@ -18,6 +18,9 @@ class frmMyyntitilaus;
 namespace db {
 class Database;
 }
+namespace forms {
+class CommonDialog;
+}
 
 namespace Tekstituonti {
 
@@ -54,6 +57,12 @@ struct Tiedosto {
 
 // The file's text: Windows-1252, or UTF-8 when the file starts with the UTF-8 mark.
 QString pura(const QByteArray& tavut);
+// The import file chosen in the file dialog (opened in the program's folder; the file must
+// exist), or "" when the user cancelled.
+QString valitseTiedosto(forms::CommonDialog& d, const QString& otsikko, const QString& suodatin);
+// The text of the file at the path, decoded as pura does; a file that cannot be opened
+// raises error 53.
+QString tiedostonTeksti(const QString& polku);
 // Splits the text (CR LF or LF line ends) into orders.
 Tiedosto jasenna(const QString& teksti);
 // The lines of a file of one value per line: CR LF or LF line ends; a line end after the
@@ -70,6 +79,11 @@ bool lueRivit(const QStringList& rivit, int& i, int pituus, const std::function<
 // partitive ("tilauksia").
 void kerroTallentamatta(const QString& polku, const QString& otsikko, const QString& monikko,
                         const QString& partitiivi, const QStringList& alkurivit, int tallennettu);
+// The end of an import whose file ended inside a document: the documents before it were
+// stored, the unfinished one not. The document's word in the genitive ("tilauksen"), the
+// plural ("tilaukset") and the partitive ("tilausta").
+void kerroKatkenneesta(const QString& polku, const QString& otsikko, const QString& genetiivi,
+                       const QString& monikko, const QString& partitiivi, int tallennettu);
 // An order or party line that gives no value: empty or exactly ".".
 bool eiArvoa(const QString& rivi);
 // The working-row columns of the 28 row lines, in order.

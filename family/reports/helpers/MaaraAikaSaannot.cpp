@@ -131,7 +131,10 @@ QDate fe_MaaraAikaViikkoSaannosta(const QString& saanto, const QDate& paiva) {
             const int nyt = rt::Weekday(paiva, rt::vbMonday);
             QDate ehdokas = paiva.addDays(haluttu - nyt + (haluttu < nyt ? 7 : 0));
             if (!loppu.isEmpty()) {
-                const bool pariton = viikkonumero(ehdokas) % 2 == 1;
+                // The rules' own week numbers: Monday first, week 1 the first week with four
+                // days of the new year (the older week rule of the date helpers starts weeks on
+                // Sunday and has a week 0, and serves other callers as it is).
+                const bool pariton = ehdokas.weekNumber() % 2 == 1;
                 if (pariton != (loppu == QLatin1String("1"))) ehdokas = ehdokas.addDays(7);
             }
             return ehdokas;

@@ -23,8 +23,6 @@
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 
-#include <QFile>
-
 namespace Laskutuonti {
 namespace {
 
@@ -189,22 +187,15 @@ Laskutiedosto jasenna(const QString& teksti) {
 
 void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     const QString rutiini = QStringLiteral("mnuTuoLaskutTekstitiedostosta");
-    forms::CommonDialog& d = w.CommonDialog1;
-    d.InitDir = EuroBasYht2::fe_apppath();
-    d.FileName.clear();
-    d.DefaultExt.clear();
-    d.DialogTitle = QStringLiteral("Tuo laskut tekstitiedostosta");
-    d.Filter = QStringLiteral("Kaikki tiedostot (*.*)|*.*||");
-    d.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
-    d.CancelError = false;
+    QString polku;
     try {
-        d.ShowOpen();
+        polku = Tekstituonti::valitseTiedosto(w.CommonDialog1, QStringLiteral("Tuo laskut tekstitiedostosta"),
+                                              QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
     } catch (...) {
         EuroBasYht2::se_Pulma(147, QStringLiteral("frmOstotilaus"), rutiini);
         return;
     }
-    if (d.wasCancelled() || d.FileName.isEmpty()) return;
-    const QString polku = d.FileName;
+    if (polku.isEmpty()) return;
 
     // The import starts from an empty window: the document in it is not lost unasked.
     Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaOstotilaus(w); });
@@ -215,10 +206,7 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     bool alkoi = false;
     db::Recordset maksuehdot;
     try {
-        QFile f(polku);
-        if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
-        const Laskutiedosto tiedosto = jasenna(Tekstituonti::pura(f.readAll()));
-        f.close();
+        const Laskutiedosto tiedosto = jasenna(Tekstituonti::tiedostonTeksti(polku));
         katkennut = tiedosto.katkennut;
 
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
@@ -247,11 +235,9 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     Tekstituonti::kerroTallentamatta(polku, QStringLiteral("Tuo laskut tekstitiedostosta"), QStringLiteral("laskut"),
                                      QStringLiteral("laskuja"), tallentamatta, tallennettu);
     if (katkennut)
-        forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
-                          QStringLiteral(" loppui kesken laskun. Sitä ennen olleet laskut (") +
-                          QString::number(tallennettu) +
-                          QStringLiteral(" kpl) on tallennettu, keskeneräistä laskua ei tuotu."),
-                      forms::vbExclamation, QStringLiteral("Tuo laskut tekstitiedostosta"));
+        Tekstituonti::kerroKatkenneesta(polku, QStringLiteral("Tuo laskut tekstitiedostosta"),
+                                        QStringLiteral("laskun"), QStringLiteral("laskut"),
+                                        QStringLiteral("laskua"), tallennettu);
 }
 
 void asenna() {

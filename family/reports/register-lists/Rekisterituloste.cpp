@@ -102,21 +102,24 @@ struct NakyvaPaikka {
     bool summa = false;
 };
 
-// A customer list of the window's records (the open register's or the subset window's only)
-// on the busy pointer: 46 positions, the shown ones given, titles from the field names.
-void asiakkaidenLista(const QString& ikkuna, const QString& laji, bool rahayksikkoNimeen,
-                      std::initializer_list<NakyvaPaikka> paikat) {
-    forms::setMousePointer(forms::vbHourglass);
-    db::Recordset rs = ikkunanRivit(ikkuna, true);
-    if (tyhja(rs)) {
-        forms::setMousePointer(forms::vbDefault);
-        return;
-    }
-    Sarakkeet s(46);
+// A list-engine printout of the records: `paikkoja` positions, the shown ones given, titles
+// from the field names.
+void tulostaLista(db::Recordset& rs, int paikkoja, const QString& laji, bool rahayksikkoNimeen,
+                  std::initializer_list<NakyvaPaikka> paikat) {
+    Sarakkeet s(paikkoja);
     s.nimet(rs, rahayksikkoNimeen);
     for (const NakyvaPaikka& p : paikat)
         s.nayta(p.paikka, p.leveys, p.oikea, p.summa);
     s.tulosta(laji, rs);
+}
+
+// A customer list of the window's records (the open register's or the subset window's only)
+// on the busy pointer, of 46 positions.
+void asiakkaidenLista(const QString& ikkuna, const QString& laji, bool rahayksikkoNimeen,
+                      std::initializer_list<NakyvaPaikka> paikat) {
+    forms::setMousePointer(forms::vbHourglass);
+    db::Recordset rs = ikkunanRivit(ikkuna, true);
+    if (!tyhja(rs)) tulostaLista(rs, 46, laji, rahayksikkoNimeen, paikat);
     forms::setMousePointer(forms::vbDefault);
 }
 
@@ -146,6 +149,30 @@ void joka(db::Database& kanta, db::Recordset& rs, const std::function<void()>& m
     }
 }
 
+// The window's records as work table `taulu`, under the busy pointer: `tyo` gets the work
+// database, and the table is dropped after it. Nothing more when the copy failed.
+void tyotaulussa(const QString& ikkuna, const QString& taulu, const std::function<void(db::Database&)>& tyo) {
+    forms::setMousePointer(forms::vbHourglass);
+    db::Recordset rs = ikkunanRivit(ikkuna);
+    db::Database kanta;
+    if (tyokopioksi(rs, taulu, kanta)) {
+        tyo(kanta);
+        kanta.Execute(QStringLiteral("DROP TABLE [") + taulu + QLatin1Char(']'));
+    }
+    forms::setMousePointer(forms::vbDefault);
+}
+
+// The work table as a dynaset to `tulosta`; "Ei tulostettavaa." when it has no records.
+void tulostettavat(db::Database& kanta, const QString& taulu,
+                   const std::function<void(db::Recordset&)>& tulosta) {
+    db::Recordset v = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
+    if (v.RecordCount() > 0)
+        tulosta(v);
+    else
+        forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
+    v.Close();
+}
+
 void asetaKentta(db::Recordset& rs, const QString& kentta, const QVariant& arvo) {
     rs.Edit();
     rs.Fields(kentta) = arvo;
@@ -172,45 +199,38 @@ const QString kVarastomuodot =
 // The stock value list and its total share the copy and its values; they differ in what a
 // product out of stock gets and in what is shown.
 void varastonArvo(const QString& ikkuna, bool ruudulle) {
-    forms::setMousePointer(forms::vbHourglass);
-    db::Recordset rs = ikkunanRivit(ikkuna);
-    db::Database kanta;
-    if (!tyokopioksi(rs, QStringLiteral("zzVarastonArvo"), kanta)) {
-        forms::setMousePointer(forms::vbDefault);
-        return;
-    }
-    db::Recordset v = kanta.OpenRecordset(QStringLiteral("zzVarastonArvo"), db::dbOpenDynaset);
-    if (v.RecordCount() > 0) {
-        joka(kanta, v, [&] {
-            const QVariant arvo = tuotteenArvo(v);
-            if (arvo.isValid())
-                asetaKentta(v, QStringLiteral("Laskuttamatta kpl"), arvo);
-            else if (ruudulle)
-                asetaKentta(v, QStringLiteral("Laskuttamatta kpl"), 0.0);
-            else
-                v.Delete();
-        });
-        if (ruudulle) {
-            db::Recordset summa =
-                kanta.OpenRecordset(QStringLiteral("SELECT Sum([Laskuttamatta kpl]) FROM [zzVarastonArvo]"),
-                                    db::dbOpenSnapshot);
-            if (!summa.Eof()) {
-                const double s = summa.Fields(0).isNull() ? 0 : summa.Fields(0).asDouble();
-                forms::MsgBox(QStringLiteral("Varaston arvo on ") + rt::Format(s, QStringLiteral("### ### ### ##0.00")) +
-                              QLatin1Char(' ') + EuroBasYht2::fe_RahayksikonSana());
+    const QString taulu = QStringLiteral("zzVarastonArvo");
+    tyotaulussa(ikkuna, taulu, [&](db::Database& kanta) {
+        tulostettavat(kanta, taulu, [&](db::Recordset& v) {
+            joka(kanta, v, [&] {
+                const QVariant arvo = tuotteenArvo(v);
+                if (arvo.isValid())
+                    asetaKentta(v, QStringLiteral("Laskuttamatta kpl"), arvo);
+                else if (ruudulle)
+                    asetaKentta(v, QStringLiteral("Laskuttamatta kpl"), 0.0);
+                else
+                    v.Delete();
+            });
+            if (ruudulle) {
+                db::Recordset summa = kanta.OpenRecordset(
+                    QStringLiteral("SELECT Sum([Laskuttamatta kpl]) FROM [zzVarastonArvo]"),
+                    db::dbOpenSnapshot);
+                if (!summa.Eof()) {
+                    const double s = summa.Fields(0).isNull() ? 0 : summa.Fields(0).asDouble();
+                    forms::MsgBox(QStringLiteral("Varaston arvo on ") +
+                                  rt::Format(s, QStringLiteral("### ### ### ##0.00")) + QLatin1Char(' ') +
+                                  EuroBasYht2::fe_RahayksikonSana());
+                }
+                summa.Close();
+            } else {
+                v.Requery();
+                varastolista(v, QStringLiteral("Varasto arvo "),
+                             QStringLiteral(";;;;;;;;;;;;;;;;;;;;;Varaston arvo;;"),
+                             QStringLiteral("2;2;6;0;2;0;0;0;0;0;0;0;0;0;0;2.5;0;0;0;0;0;2.5;0;0;0"),
+                             kVarastomuodot);
             }
-            summa.Close();
-        } else {
-            v.Requery();
-            varastolista(v, QStringLiteral("Varasto arvo "), QStringLiteral(";;;;;;;;;;;;;;;;;;;;;Varaston arvo;;"),
-                         QStringLiteral("2;2;6;0;2;0;0;0;0;0;0;0;0;0;0;2.5;0;0;0;0;0;2.5;0;0;0"), kVarastomuodot);
-        }
-    } else {
-        forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
-    }
-    v.Close();
-    kanta.Execute(QStringLiteral("DROP TABLE [zzVarastonArvo]"));
-    forms::setMousePointer(forms::vbDefault);
+        });
+    });
 }
 
 } // namespace
@@ -234,14 +254,8 @@ void HinnastoPaperille(const QString& ikkuna) {
                                        : QVariant(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_VastaRahamaara(
                                              rt::CStr(hinta.Value())))));
         });
-        Sarakkeet s(25);
-        s.nimet(h, false);
-        s.nayta(0, 3);
-        s.nayta(1, 3);
-        s.nayta(2, 6);
-        s.nayta(6, 5, true, true);
-        s.nayta(7, 0, true, true);
-        s.tulosta(QStringLiteral("hinnasto"), h);
+        tulostaLista(h, 25, QStringLiteral("hinnasto"), false,
+                     {{0, 3}, {1, 3}, {2, 6}, {6, 5, true, true}, {7, 0, true, true}});
         h.Close();
     } catch (...) {
         raportoi(4007, QStringLiteral("HinnastoPaperille"));
@@ -252,15 +266,8 @@ void TkMyyntitilastoPaperille(const QString& ikkuna) {
     try {
         db::Recordset rs = ikkunanRivit(ikkuna);
         if (tyhja(rs)) return;
-        Sarakkeet s(25);
-        s.nimet(rs, false);
-        s.nayta(0, 2);
-        s.nayta(1, 2);
-        s.nayta(2, 5);
-        s.nayta(6, 3, true, true);
-        s.nayta(11, 2.5, true);
-        s.nayta(12, 3, true, true);
-        s.tulosta(QStringLiteral("tuot.myyntitilasto"), rs);
+        tulostaLista(rs, 25, QStringLiteral("tuot.myyntitilasto"), false,
+                     {{0, 2}, {1, 2}, {2, 5}, {6, 3, true, true}, {11, 2.5, true}, {12, 3, true, true}});
     } catch (...) {
         raportoi(282, QStringLiteral("TkMyyntitilastoPaperille"));
     }
@@ -312,25 +319,19 @@ void VarastonArvoRuudulle(const QString& ikkuna) {
 
 void InventaarioPaperille(const QString& ikkuna) {
     try {
-        forms::setMousePointer(forms::vbHourglass);
-        db::Recordset rs = ikkunanRivit(ikkuna);
-        db::Database kanta;
-        if (!tyokopioksi(rs, QStringLiteral("zzInventaario"), kanta)) {
-            forms::setMousePointer(forms::vbDefault);
-            return;
-        }
-        db::Recordset v = kanta.OpenRecordset(QStringLiteral("zzInventaario"), db::dbOpenDynaset);
-        if (v.RecordCount() > 0) {
-            // The line on which the counted quantity is written.
-            joka(kanta, v, [&] { asetaKentta(v, QStringLiteral("Tiliöintikoodi"), QString(19, QLatin1Char('_'))); });
-            varastolista(v, QStringLiteral("Inventaariotuloste "), QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;;*;Määrä"),
-                         QStringLiteral("2;2;5.5;0;2;0;0;0;0;0;0;0;0;0;0;2.5;0;0;0;0;0;0;0;0.5;2.5"), kVarastomuodot);
-        } else {
-            forms::MsgBox(QStringLiteral("Ei tulostettavaa."));
-        }
-        v.Close();
-        kanta.Execute(QStringLiteral("DROP TABLE [zzInventaario]"));
-        forms::setMousePointer(forms::vbDefault);
+        const QString taulu = QStringLiteral("zzInventaario");
+        tyotaulussa(ikkuna, taulu, [&](db::Database& kanta) {
+            tulostettavat(kanta, taulu, [&](db::Recordset& v) {
+                // The line on which the counted quantity is written.
+                joka(kanta, v, [&] {
+                    asetaKentta(v, QStringLiteral("Tiliöintikoodi"), QString(19, QLatin1Char('_')));
+                });
+                varastolista(v, QStringLiteral("Inventaariotuloste "),
+                             QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;;*;Määrä"),
+                             QStringLiteral("2;2;5.5;0;2;0;0;0;0;0;0;0;0;0;0;2.5;0;0;0;0;0;0;0;0.5;2.5"),
+                             kVarastomuodot);
+            });
+        });
     } catch (...) {
         raportoi(4041, QStringLiteral("InventaarioPaperille"));
     }
@@ -338,25 +339,21 @@ void InventaarioPaperille(const QString& ikkuna) {
 
 void PuutelistaPaperille(const QString& ikkuna) {
     try {
-        forms::setMousePointer(forms::vbHourglass);
-        db::Recordset rs = ikkunanRivit(ikkuna);
-        db::Database kanta;
-        if (!tyokopioksi(rs, QStringLiteral("zzPuutelista"), kanta)) {
-            forms::setMousePointer(forms::vbDefault);
-            return;
-        }
-        kanta.Execute(QStringLiteral("UPDATE zzPuutelista SET [Tilauspiste kpl] = 0 WHERE ISNULL([Tilauspiste kpl])"));
-        kanta.Execute(QStringLiteral("UPDATE zzPuutelista SET [Tulossa kpl] = 0 WHERE ISNULL([Tulossa kpl])"));
-        kanta.Execute(QStringLiteral("UPDATE zzPuutelista SET [Varastossa kpl] = 0 WHERE ISNULL([Varastossa kpl])"));
-        db::Recordset v = kanta.OpenRecordset(QStringLiteral("SELECT * FROM zzPuutelista ") +
-                                                  QStringLiteral("WHERE [Tilauspiste kpl] <> 0 ") +
-                                                  QStringLiteral("AND [Varastossa kpl] + [Tulossa kpl] < [Tilauspiste kpl]"),
-                                              db::dbOpenDynaset);
-        varastolista(v, QStringLiteral("Puutelista "), QStringLiteral(";;;;;;;;;;;;;;;Varastossa;Tilauspiste;;;Tulossa;;;;;"),
-                     QStringLiteral("2;0;3;0;1.5;0;0;0;0;0;0;0;0;0;0;2;2;2;3;1.5;0;0;0;0;0"), kVarastomuodot);
-        v.Close();
-        kanta.Execute(QStringLiteral("DROP TABLE [zzPuutelista]"));
-        forms::setMousePointer(forms::vbDefault);
+        tyotaulussa(ikkuna, QStringLiteral("zzPuutelista"), [](db::Database& kanta) {
+            for (const char* sarake : {"Tilauspiste kpl", "Tulossa kpl", "Varastossa kpl"})
+                kanta.Execute(QStringLiteral("UPDATE zzPuutelista SET [%1] = 0 WHERE ISNULL([%1])")
+                                  .arg(QString::fromUtf8(sarake)));
+            db::Recordset v = kanta.OpenRecordset(
+                QStringLiteral("SELECT * FROM zzPuutelista ") +
+                    QStringLiteral("WHERE [Tilauspiste kpl] <> 0 ") +
+                    QStringLiteral("AND [Varastossa kpl] + [Tulossa kpl] < [Tilauspiste kpl]"),
+                db::dbOpenDynaset);
+            varastolista(v, QStringLiteral("Puutelista "),
+                         QStringLiteral(";;;;;;;;;;;;;;;Varastossa;Tilauspiste;;;Tulossa;;;;;"),
+                         QStringLiteral("2;0;3;0;1.5;0;0;0;0;0;0;0;0;0;0;2;2;2;3;1.5;0;0;0;0;0"),
+                         kVarastomuodot);
+            v.Close();
+        });
     } catch (...) {
         raportoi(4042, QStringLiteral("PuutelistaPaperille"));
     }

@@ -116,6 +116,13 @@ QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& pa
     return QStringLiteral("(CDate(") + sarake + QStringLiteral(") Between ? And ?)");
 }
 
+QString fe_TilastonLuonti(const QString& valinta, const QString& lahde, const QString& sarake,
+                          const Jakso& jakso, QVariantList& parametrit) {
+    se_PoistaTaulut({QStringLiteral("zzTilasto")});
+    return valinta + QStringLiteral(" INTO zzTilasto FROM ") + lahde + QStringLiteral(" WHERE ") +
+           fe_JaksoEhto(sarake, jakso, parametrit);
+}
+
 QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantList& parametrit) {
     parametrit << teksti.toLower();
     const bool kuvio = teksti.contains(QLatin1Char('*')) || teksti.contains(QLatin1Char('?'));
@@ -146,7 +153,9 @@ void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, cons
             if (!kertoimet.contains(avain) && (!vainAlennetut || tilastoLuku(o.Fields(1)) != 0)) {
                 const double brutto = brutot.value(avain, 0.0);
                 const double loppu = tilastoLuku(o.Fields(2));
-                if (brutot.contains(avain) && brutto != 0)
+                // An invoice whose rows total 0 (or whose final total is 0) keeps its rows'
+                // amounts with the factor 1: they too come out rounded to cents.
+                if (brutot.contains(avain))
                     kertoimet.insert(avain, (loppu == 0 || brutto == 0) ? 1.0 : loppu / brutto);
             }
             o.MoveNext();
@@ -324,9 +333,30 @@ void se_TulostaKateTuotteittain(Tulostus tapa) {
     tapa.keskikate =
         fe_Keskikate(QStringLiteral("zzTilasto2"), QStringLiteral("veroton yht"), QStringLiteral("kate yht"));
     tapa.kate = true;
-    db::Recordset rs = tilastokanta().OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
+    se_TulostaJaLopeta(QStringLiteral("zzTilasto2"), tapa,
+                       {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
+}
+
+void se_TulostaJaLopeta(const QString& tulos, const Tulostus& tapa, const QStringList& taulut) {
+    db::Recordset rs = tilastokanta().OpenRecordset(tulos, db::dbOpenSnapshot);
     const Kohde kohde = se_Tulosta(rs, tapa);
-    se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
+    se_Lopeta(kohde, rs, taulut);
+}
+
+void se_AjaKysyen(int koodi, const QString& rutiini, const QString& otsikko,
+                  const std::function<void(frmTilastokysely&)>& runko) {
+    se_Aja(koodi, rutiini, [&] {
+        if (fe_Aloita(otsikko)) runko(kysely());
+    });
+}
+
+void se_Aja(int koodi, const QString& rutiini, const std::function<void()>& runko) {
+    try {
+        runko();
+    } catch (...) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::se_Pulma(koodi, QStringLiteral("Tilasto"), rutiini);
+    }
 }
 
 int fe_Kokonaisluku(const QString& teksti) {

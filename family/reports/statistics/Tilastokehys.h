@@ -57,6 +57,12 @@ QString fe_JaksoEhto(const QString& sarake, const Jakso& jakso, QVariantList& pa
 // case ignored. The lower-cased text goes in as a parameter.
 QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantList& parametrit);
 
+// The start of the statement that builds zzTilasto anew, the old table dropped first:
+// "<valinta> INTO zzTilasto FROM <lahde> WHERE " and the period condition on `sarake`, whose
+// days are appended to the parameters. The caller adds its own conditions and runs it.
+QString fe_TilastonLuonti(const QString& valinta, const QString& lahde, const QString& sarake,
+                          const Jakso& jakso, QVariantList& parametrit);
+
 // "CREATE TABLE [name] (" with the invoice-row columns, then the further columns given.
 QString fe_RivitaulunLuonti(const QString& nimi, const QString& lisat);
 
@@ -123,6 +129,18 @@ Kohde se_Tulosta(db::Recordset& rs, Tulostus tapa);
 // The margin by product of zzTilasto2 to the chosen output, paper with "Keskikate: n %" under
 // the sums, then the end of the run.
 void se_TulostaKateTuotteittain(Tulostus tapa);
+
+// The result (a table or a query of the scratch database) opened as a snapshot, sent to the
+// chosen output, and the run ended as se_Lopeta does with the tables given.
+void se_TulostaJaLopeta(const QString& tulos, const Tulostus& tapa, const QStringList& taulut);
+
+// Runs a statistic: a failure sets the pointer back to normal and goes to the error logger
+// with the statistic's code and name, module "Tilasto".
+void se_Aja(int koodi, const QString& rutiini, const std::function<void()>& runko);
+// The same for a statistic that starts with its question window (fe_Aloita with the
+// caption): the body gets the window, and runs only when the window was answered.
+void se_AjaKysyen(int koodi, const QString& rutiini, const QString& otsikko,
+                  const std::function<void(frmTilastokysely&)>& runko);
 
 // The end of a run: unless the output went to the screen, the result is closed and the
 // tables dropped. The pointer back to normal.

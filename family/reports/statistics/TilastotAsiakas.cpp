@@ -43,9 +43,7 @@ const QString kAvoin = QStringLiteral("(Tila = '1' OR Tila = '2' OR Tila = '7') 
 } // namespace
 
 void Asiakasyhteenveto() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
+    se_AjaKysyen(4031, QStringLiteral("Asiakasyhteenveto"), QString(), [&](frmTilastokysely& w) {
         const Jakso jakso = fe_Jakso();
         const QDate viite = rt::CDate(w.txtEraantynytPvm.Text()).date();
         db::Database& k = tilastokanta();
@@ -154,43 +152,46 @@ void Asiakasyhteenveto() {
         else if (w.optKate.Value()) jarjestys = QStringLiteral("kate DESC");
         else if (w.optAvoinna.Value()) jarjestys = QStringLiteral("avoinna DESC");
         else if (w.optEraantynyt.Value()) jarjestys = QStringLiteral("erääntynyt DESC");
-        db::Recordset rs = k.OpenRecordset(valinta + QStringLiteral("FROM zzTilasto3 ORDER BY ") + jarjestys,
-                                           db::dbOpenSnapshot);
         Tulostus t;
         t.otsikko = QStringLiteral("Asiakasyhteenveto");
         t.rivi2 = jakso.rivi();
         t.rivi3 = QStringLiteral("Erääntymispäivä: ") + rt::CStr(QVariant(viite));
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs,
-                  {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3"),
-                   QStringLiteral("zzTilasto4")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4031, QStringLiteral("Tilasto"), QStringLiteral("Asiakasyhteenveto"));
-    }
+        se_TulostaJaLopeta(valinta + QStringLiteral("FROM zzTilasto3 ORDER BY ") + jarjestys, t,
+                           {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"),
+                            QStringLiteral("zzTilasto3"), QStringLiteral("zzTilasto4")});
+    });
 }
 
 namespace {
 
-// The customer's rows of the period by product into zzTilasto (the given sums).
-Jakso asiakkaanTuotteet(frmTilastokysely& w, const QString& sarakkeet, QString& asno, QString& nimi) {
-    asno = w.txtAsno.Text();
-    nimi = asiakasNimi(QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), QStringLiteral("Nimi"), asno);
-    const Jakso jakso = fe_Jakso();
-    se_PoistaTaulut({QStringLiteral("zzTilasto")});
+// The typed customer and the period of a customer's statistic by product.
+struct AsiakkaanTuotteet {
+    QString asno;
+    QString nimi;
+    Jakso jakso;
+};
+
+// The customer's rows of the period by product into zzTilasto: the product number, the
+// quantity and the further sums given.
+AsiakkaanTuotteet asiakkaanTuotteet(frmTilastokysely& w, const QString& summat) {
+    AsiakkaanTuotteet a;
+    a.asno = w.txtAsno.Text();
+    a.nimi = asiakasNimi(QStringLiteral("Asiakkaat"), QStringLiteral("Numero"), QStringLiteral("Nimi"), a.asno);
+    a.jakso = fe_Jakso();
     QVariantList p;
-    QString sql = sarakkeet + QStringLiteral("INTO zzTilasto FROM Tuoterivit WHERE ") +
-                  fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+    QString sql = fe_TilastonLuonti(
+        QStringLiteral("SELECT Tuotenumero AS zTuotenumero, Sum([Määrä]) AS zMääräYht, ") + summat,
+        QStringLiteral("Tuoterivit"), QStringLiteral("[Päivämäärä]"), a.jakso, p);
     if (!w.optKaikki.Value())
         sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
     sql += QStringLiteral(" AND Asiakasnumero = ?");
-    p << asno;
+    p << a.asno;
     tilastokanta().executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
-    return jakso;
+    return a;
 }
 
-QString asiakasRivi(frmTilastokysely& w, const QString& asno, const QString& nimi) {
-    QString rivi = QStringLiteral("Asiakas: ") + asno + QStringLiteral("  ") + nimi;
+QString asiakasRivi(frmTilastokysely& w, const AsiakkaanTuotteet& a) {
+    QString rivi = QStringLiteral("Asiakas: ") + a.asno + QStringLiteral("  ") + a.nimi;
     if (w.optTuoteryhma.Value()) rivi += QStringLiteral(", Tuoteryhmä: ") + w.txtTuoteryhma.Text();
     return rivi;
 }
@@ -198,20 +199,14 @@ QString asiakasRivi(frmTilastokysely& w, const QString& asno, const QString& nim
 } // namespace
 
 void AsiakkaanOstotTuotteittain() {
-    try {
-        if (!fe_Aloita(QStringLiteral("Asiakkaan ostot tuotteittain"))) return;
-        frmTilastokysely& w = kysely();
-        QString asno, nimi;
-        const Jakso jakso = asiakkaanTuotteet(w,
-                                              QStringLiteral("SELECT Tuotenumero AS zTuotenumero, "
-                                                             "Sum([Määrä]) AS zMääräYht, "
-                                                             "Sum([yhteensä mk]) AS zYhteensäYht, "
-                                                             "Sum([ale mk]) AS zAleYht, "
-                                                             "Sum([netto mk]) AS zNettoYht, "
-                                                             "Sum([alv mk]) AS zAlvYht, "
-                                                             "Sum([brutto mk]) AS zBruttoYht "),
-                                              asno, nimi);
-        db::Recordset rs = tilastokanta().OpenRecordset(
+    const QString otsikko = QStringLiteral("Asiakkaan ostot tuotteittain");
+    se_AjaKysyen(4026, QStringLiteral("AsiakkaanOstotTuotteittain"), otsikko, [&](frmTilastokysely& w) {
+        const AsiakkaanTuotteet a = asiakkaanTuotteet(w, QStringLiteral("Sum([yhteensä mk]) AS zYhteensäYht, "
+                                                                         "Sum([ale mk]) AS zAleYht, "
+                                                                         "Sum([netto mk]) AS zNettoYht, "
+                                                                         "Sum([alv mk]) AS zAlvYht, "
+                                                                         "Sum([brutto mk]) AS zBruttoYht"));
+        const QString tulos =
             QStringLiteral("SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, "
                            "Tuotteet.Nimike, zzTilasto.zMääräYht AS [ost kpl], "
                            "Tuotteet.Yksikkö, Tuotteet.Myyntihinta AS [a-hinta], "
@@ -220,52 +215,36 @@ void AsiakkaanOstotTuotteittain() {
                            "zzTilasto.zAlvYht AS vero, zzTilasto.zBruttoYht AS [veroll yht] "
                            "FROM zzTilasto "
                            "LEFT JOIN Tuotteet "
-                           "ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"),
-            db::dbOpenSnapshot);
+                           "ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero");
         Tulostus t;
         t.otsikko = QStringLiteral("Asiakkaan ostot tuotteittain");
-        t.rivi2 = jakso.rivi();
-        t.rivi3 = asiakasRivi(w, asno, nimi);
+        t.rivi2 = a.jakso.rivi();
+        t.rivi3 = asiakasRivi(w, a);
         t.leveydet = QStringLiteral("2;2;6;1.5;0;2;0;0;2;0;0;2");
         t.muodot = QStringLiteral("v;v;v;.;v;r;0.00;0.00;0.00;o;0.00;0.00");
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4026, QStringLiteral("Tilasto"), QStringLiteral("AsiakkaanOstotTuotteittain"));
-    }
+        se_TulostaJaLopeta(tulos, t, {QStringLiteral("zzTilasto")});
+    });
 }
 
 void AsiakkaanKateTuotteittain() {
-    try {
-        if (!fe_Aloita(QStringLiteral("Asiakkaan kate tuotteittain"))) return;
-        frmTilastokysely& w = kysely();
-        QString asno, nimi;
-        const Jakso jakso = asiakkaanTuotteet(w,
-                                              QStringLiteral("SELECT Tuotenumero AS zTuotenumero, "
-                                                             "Sum([Määrä]) AS zMääräYht, "
-                                                             "Sum([netto mk]) AS zNettoYht "),
-                                              asno, nimi);
+    const QString otsikko = QStringLiteral("Asiakkaan kate tuotteittain");
+    se_AjaKysyen(4027, QStringLiteral("AsiakkaanKateTuotteittain"), otsikko, [&](frmTilastokysely& w) {
+        const AsiakkaanTuotteet a = asiakkaanTuotteet(w, QStringLiteral("Sum([netto mk]) AS zNettoYht"));
         if (!fe_KateTuotteittain()) return;
         Tulostus t;
         t.otsikko = QStringLiteral("Asiakkaan kate tuotteittain");
-        t.rivi2 = jakso.rivi();
-        // The customer is named also when a group is chosen, so the printout says whose
-        // margin it is.
-        t.rivi3 = asiakasRivi(w, asno, nimi);
+        t.rivi2 = a.jakso.rivi();
+        // With a product group chosen the party line names the group only.
+        t.rivi3 = w.optTuoteryhma.Value() ? QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text()
+                                          : asiakasRivi(w, a);
         t.leveydet = QStringLiteral("1.3;1.3;2.4;1.5;0;2;2;2;2;2");
         t.muodot = QStringLiteral("v;v;v;r; ;.;0.00;r;0.00;y");
         se_TulostaKateTuotteittain(t);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4027, QStringLiteral("Tilasto"), QStringLiteral("AsiakkaanKateTuotteittain"));
-    }
+    });
 }
 
 void TuotteenMyyntiAsiakkaittain() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
+    se_AjaKysyen(4028, QStringLiteral("TuotteenMyyntiAsiakkaittain"), QString(), [&](frmTilastokysely& w) {
         const QString tuote = w.txtTuotenumero.Text();
         const QString ryhma = w.txtTuoteryhma.Text();
         QString nimike;
@@ -273,15 +252,14 @@ void TuotteenMyyntiAsiakkaittain() {
             nimike = asiakasNimi(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), QStringLiteral("Nimike"), tuote);
         const Jakso jakso = fe_Jakso();
         db::Database& k = tilastokanta();
-        se_PoistaTaulut({QStringLiteral("zzTilasto")});
         QVariantList p;
-        QString sql = QStringLiteral("SELECT Asiakasnumero AS zAsiakasnumero, "
-                                     "Sum([Määrä]) AS zMääräYht, "
-                                     "Sum([netto mk]) AS zNettoYht, "
-                                     "Sum([brutto mk]) AS zBruttoYht "
-                                     "INTO zzTilasto FROM Tuoterivit WHERE ");
         // One condition per statement: the parameters must be appended in the order of their marks.
-        sql += fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        QString sql =
+            fe_TilastonLuonti(QStringLiteral("SELECT Asiakasnumero AS zAsiakasnumero, "
+                                             "Sum([Määrä]) AS zMääräYht, "
+                                             "Sum([netto mk]) AS zNettoYht, "
+                                             "Sum([brutto mk]) AS zBruttoYht"),
+                              QStringLiteral("Tuoterivit"), QStringLiteral("[Päivämäärä]"), jakso, p);
         sql += QStringLiteral(" AND ") +
                (w.optTuoteryhma.Value() ? fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), ryhma, p)
                                         : fe_SuodatinEhto(QStringLiteral("[Tuotenumero]"), tuote, p));
@@ -300,7 +278,6 @@ void TuotteenMyyntiAsiakkaittain() {
                                  "ON zzTilasto.zAsiakasnumero = Asiakkaat.Numero"));
         k.Execute(QStringLiteral("UPDATE [zzTilasto2] SET [veroton k-hinta] = [veroton yht]/[ost kpl]"));
         k.Execute(QStringLiteral("UPDATE [zzTilasto2] SET [veroton k-hinta] = Int([veroton k-hinta]*100+0.5)/100"));
-        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto2"), db::dbOpenSnapshot);
         Tulostus t;
         t.otsikko = QStringLiteral("Tuotteen myynti asiakkaittain");
         t.rivi2 = jakso.rivi();
@@ -308,18 +285,13 @@ void TuotteenMyyntiAsiakkaittain() {
                                           : QStringLiteral("Tuote: ") + tuote + QStringLiteral("  ") + nimike;
         t.leveydet = QStringLiteral("1.5;5;2.7;2.7;2.7;2.7");
         t.muodot = QStringLiteral("v;v;.;r;0.00;0.00");
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4028, QStringLiteral("Tilasto"), QStringLiteral("TuotteenMyyntiAsiakkaittain"));
-    }
+        se_TulostaJaLopeta(QStringLiteral("zzTilasto2"), t,
+                           {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2")});
+    });
 }
 
 void AsiakkaanViimeaikaisetOstot() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
+    se_AjaKysyen(4025, QStringLiteral("AsiakkaanViimeaikaisetOstot"), QString(), [&](frmTilastokysely& w) {
         const Jakso jakso = fe_Jakso();
         const QString asno = w.txtAsno.Text();
         const QString nimi =
@@ -362,10 +334,7 @@ void AsiakkaanViimeaikaisetOstot() {
             }
         }
         forms::setMousePointer(forms::vbDefault);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4025, QStringLiteral("Tilasto"), QStringLiteral("AsiakkaanViimeaikaisetOstot"));
-    }
+    });
 }
 
 } // namespace Tilasto

@@ -22,21 +22,19 @@ double kateLuku(const db::Field& f) {
 } // namespace
 
 void KatelaskelmaTuotteittain() {
-    try {
-        if (!fe_Aloita(QStringLiteral("Katelaskelma tuotteittain"))) return;
-        frmTilastokysely& w = kysely();
+    const QString otsikko = QStringLiteral("Katelaskelma tuotteittain");
+    se_AjaKysyen(4024, QStringLiteral("KatelaskelmaTuotteittain"), otsikko, [&](frmTilastokysely& w) {
         const Jakso jakso = fe_Jakso();
-        db::Database& k = tilastokanta();
-        se_PoistaTaulut({QStringLiteral("zzTilasto")});
         QVariantList p;
-        QString sql = QStringLiteral("SELECT Tuotenumero AS zTuotenumero, "
-                                     "Sum([Määrä]) AS zMääräYht, "
-                                     "Sum([netto mk]) AS zNettoYht "
-                                     "INTO zzTilasto FROM Tuoterivit WHERE ") +
-                      fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        QString sql =
+            fe_TilastonLuonti(QStringLiteral("SELECT Tuotenumero AS zTuotenumero, "
+                                             "Sum([Määrä]) AS zMääräYht, "
+                                             "Sum([netto mk]) AS zNettoYht"),
+                              QStringLiteral("Tuoterivit"), QStringLiteral("[Päivämäärä]"), jakso, p);
         if (!w.optKaikki.Value())
-            sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
-        k.executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
+            sql += QStringLiteral(" AND ") +
+                   fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
+        tilastokanta().executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
         if (!fe_KateTuotteittain()) return;
         Tulostus t;
         t.otsikko = QStringLiteral("Katelaskelma tuotteittain");
@@ -44,16 +42,12 @@ void KatelaskelmaTuotteittain() {
         if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
         t.muodot = QStringLiteral("v;v;v;r; ;.;0.00;r;0.00;y");
         se_TulostaKateTuotteittain(t);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4024, QStringLiteral("Tilasto"), QStringLiteral("KatelaskelmaTuotteittain"));
-    }
+    });
 }
 
 void KatelaskelmaMyyjittain() {
-    try {
-        if (!fe_Aloita(QStringLiteral("Katelaskelma myyjittäin"))) return;
-        frmTilastokysely& w = kysely();
+    const QString otsikko = QStringLiteral("Katelaskelma myyjittäin");
+    se_AjaKysyen(4030, QStringLiteral("KatelaskelmaMyyjittain"), otsikko, [&](frmTilastokysely& w) {
         const Jakso jakso = fe_Jakso();
         db::Database& k = tilastokanta();
         se_PoistaTaulut({QStringLiteral("zzTilasto")});
@@ -150,13 +144,8 @@ void KatelaskelmaMyyjittain() {
         t.muodot = QStringLiteral("v;0.00;0.00;0.00;r");
         t.keskikate = fe_Keskikate(QStringLiteral("zzKateMyyjittain"), QStringLiteral("Veroton myynti"), QStringLiteral("Kate"));
         t.kate = true;
-        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzKateMyyjittain"), db::dbOpenSnapshot);
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4030, QStringLiteral("Tilasto"), QStringLiteral("KatelaskelmaMyyjittain"));
-    }
+        se_TulostaJaLopeta(QStringLiteral("zzKateMyyjittain"), t, {QStringLiteral("zzTilasto")});
+    });
 }
 
 } // namespace Tilasto

@@ -22,8 +22,7 @@ const QString kMyyntiVeroton = QStringLiteral("SELECT Tuotenumero AS zTuotenumer
                                               "Sum([ale mk]) AS zAleYht, "
                                               "Sum([netto mk]) AS zNettoYht, "
                                               "Sum([alv mk]) AS zAlvYht, "
-                                              "Sum([brutto mk]) AS zBruttoYht "
-                                              "INTO zzTilasto ");
+                                              "Sum([brutto mk]) AS zBruttoYht");
 
 // The period's rows and headers of the company's invoice tables copied into the scratch
 // database under the names given, each ordered by Laskuntunniste.
@@ -46,52 +45,47 @@ void myyntiKopioi(const Jakso& jakso, const QString& rivit, const QString& otsik
 enum class MyyntiTapa { Kaikki, Kortilliset, Suoraan };
 
 void myyntiTuotteittain(MyyntiTapa tapa) {
-    try {
-        if (!fe_Aloita(QStringLiteral("Myynti tuotteittain"))) return;
-        frmTilastokysely& w = kysely();
+    const QString otsikko = QStringLiteral("Myynti tuotteittain");
+    se_AjaKysyen(4023, QStringLiteral("MyyntiTuotteittain"), otsikko, [&](frmTilastokysely& w) {
         const Jakso jakso = fe_Jakso();
         db::Database& k = tilastokanta();
         QString lahde = QStringLiteral("Tuoterivit");
         if (tapa != MyyntiTapa::Suoraan) {
             myyntiKopioi(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"));
             se_LevitaLaskualennukset(QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
-                                     {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"), QStringLiteral("netto mk"),
-                                      QStringLiteral("alv mk"), QStringLiteral("brutto mk")},
+                                     {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"),
+                                      QStringLiteral("netto mk"), QStringLiteral("alv mk"),
+                                      QStringLiteral("brutto mk")},
                                      true);
             lahde = QStringLiteral("zzTuoterivit");
         }
-        se_PoistaTaulut({QStringLiteral("zzTilasto")});
         QVariantList p;
-        QString sql = kMyyntiVeroton + QStringLiteral("FROM ") + lahde + QStringLiteral(" WHERE ") +
-                      fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        QString sql = fe_TilastonLuonti(kMyyntiVeroton, lahde, QStringLiteral("[Päivämäärä]"), jakso, p);
         if (!w.optKaikki.Value())
-            sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
+            sql += QStringLiteral(" AND ") +
+                   fe_SuodatinEhto(QStringLiteral("[Tuoteryhmä]"), w.txtTuoteryhma.Text(), p);
         k.executeWith(sql + QStringLiteral(" GROUP BY Tuotenumero"), p);
         const bool kaikki = tapa == MyyntiTapa::Kaikki;
-        db::Recordset rs = k.OpenRecordset(
-            (kaikki ? QStringLiteral("SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")
-                    : QStringLiteral("SELECT Tuotteet.Tuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")) +
-                QStringLiteral("Tuotteet.Nimike, zzTilasto.zMääräYht AS [m kpl], "
-                               "Tuotteet.Yksikkö, Tuotteet.Myyntihinta AS [a-hinta], "
-                               "zzTilasto.zYhteensäYht AS yhteensä, zzTilasto.zAleYht AS ale, "
-                               "zzTilasto.zNettoYht AS [veroton yht], Tuotteet.ALVkoodi AS [alv%], "
-                               "zzTilasto.zAlvYht AS vero, zzTilasto.zBruttoYht AS [veroll yht] "
-                               "FROM zzTilasto ") +
-                (kaikki ? QStringLiteral("LEFT JOIN Tuotteet ") : QStringLiteral("INNER JOIN Tuotteet ")) +
-                QStringLiteral("ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero"),
-            db::dbOpenSnapshot);
+        const QString tulos =
+            (kaikki
+                 ? QStringLiteral("SELECT zzTilasto.zTuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")
+                 : QStringLiteral("SELECT Tuotteet.Tuotenumero AS Koodi, Tuotteet.Tuoteryhmä AS Ryhmä, ")) +
+            QStringLiteral("Tuotteet.Nimike, zzTilasto.zMääräYht AS [m kpl], "
+                           "Tuotteet.Yksikkö, Tuotteet.Myyntihinta AS [a-hinta], "
+                           "zzTilasto.zYhteensäYht AS yhteensä, zzTilasto.zAleYht AS ale, "
+                           "zzTilasto.zNettoYht AS [veroton yht], Tuotteet.ALVkoodi AS [alv%], "
+                           "zzTilasto.zAlvYht AS vero, zzTilasto.zBruttoYht AS [veroll yht] "
+                           "FROM zzTilasto ") +
+            (kaikki ? QStringLiteral("LEFT JOIN Tuotteet ") : QStringLiteral("INNER JOIN Tuotteet ")) +
+            QStringLiteral("ON zzTilasto.zTuotenumero = Tuotteet.Tuotenumero");
         Tulostus t;
         t.otsikko = QStringLiteral("Myyntitilasto tuotteittain");
         t.rivi2 = jakso.rivi();
         if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
         t.leveydet = QStringLiteral("2;2;6;1.5;0;2;0;0;2;0;0;2");
         t.muodot = QStringLiteral("v;v;v;.;v;r;0.00;0.00;0.00;o;0.00;0.00");
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4023, QStringLiteral("Tilasto"), QStringLiteral("MyyntiTuotteittain"));
-    }
+        se_TulostaJaLopeta(tulos, t, {QStringLiteral("zzTilasto")});
+    });
 }
 
 // Every seller found on any invoice, in the order the database groups them.
@@ -104,6 +98,19 @@ QList<QVariant> myyjat() {
         rs.MoveNext();
     }
     return out;
+}
+
+// A per-seller statistic for the seller typed (in lower case), or for every seller found on
+// the invoices in turn (`kaikille`); the pointer back to normal at the end.
+void myyjittain(frmTilastokysely& w,
+                const std::function<void(const QVariant& myyja, bool kaikille)>& yhdelle) {
+    if (w.optYksiMyyja.Value()) {
+        yhdelle(w.txtMyyja.Text().toLower(), false);
+    } else {
+        for (const QVariant& myyja : myyjat())
+            yhdelle(myyja, true);
+    }
+    forms::setMousePointer(forms::vbDefault);
 }
 
 // The seller's statistic by product, spread (in the scratch copies) or as stored.
@@ -119,16 +126,12 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
         myyntiKopioi(jakso, rivit, otsikot);
         se_LevitaLaskualennukset(rivit, otsikot, {QStringLiteral("netto mk")}, false);
     }
-    se_PoistaTaulut({QStringLiteral("zzTilasto")});
     QVariantList p;
-    QString sql = QStringLiteral("SELECT %1.*, %2.Viitteemme "
-                                 "INTO zzTilasto "
-                                 "FROM %1 "
-                                 "INNER JOIN %2 "
-                                 "ON %1.Laskuntunniste = %2.Laskuntunniste WHERE ")
-                      .arg(rivit, otsikot);
     // One condition per statement: the parameters must be appended in the order of their marks.
-    sql += fe_JaksoEhto(rivit + QStringLiteral(".[Päivämäärä]"), jakso, p);
+    QString sql = fe_TilastonLuonti(
+        QStringLiteral("SELECT %1.*, %2.Viitteemme").arg(rivit, otsikot),
+        QStringLiteral("%1 INNER JOIN %2 ON %1.Laskuntunniste = %2.Laskuntunniste").arg(rivit, otsikot),
+        rivit + QStringLiteral(".[Päivämäärä]"), jakso, p);
     sql += QStringLiteral(" AND ") + fe_SuodatinEhto(otsikot + QStringLiteral(".Viitteemme"), myyja, p);
     if (w.optTuoteryhma.Value())
         sql += QStringLiteral(" AND ") +
@@ -192,9 +195,9 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
         t.ruutuOtsikko = QStringLiteral("Myyjä ") + myyja;
         t.eiViestiaPaperi = !merkki.isEmpty();
     }
-    db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto3"), db::dbOpenSnapshot);
-    const Kohde kohde = se_Tulosta(rs, t);
-    se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
+    se_TulostaJaLopeta(
+        QStringLiteral("zzTilasto3"), t,
+        {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
 }
 
 } // namespace
@@ -210,78 +213,49 @@ void MyyntiTuotteittainSuoraan() {
 }
 
 void MyyjanMyyntiTuotteittain() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
-        if (w.optYksiMyyja.Value()) {
-            MyyjanMyyntiTuotteittain2(w, w.txtMyyja.Text().toLower());
-        } else {
-            for (const QVariant& myyja : myyjat()) {
-                if (myyja.isNull()) continue; // an invoice without a seller has no list of its own
+    se_AjaKysyen(4029, QStringLiteral("MyyjanMyyntiTuotteittain"), QString(), [&](frmTilastokysely& w) {
+        myyjittain(w, [&](const QVariant& myyja, bool kaikille) {
+            if (!kaikille)
+                MyyjanMyyntiTuotteittain2(w, myyja.toString());
+            else if (!myyja.isNull()) // an invoice without a seller has no list of its own
                 MyyjanMyyntiTuotteittain2(w, myyja.toString(), QStringLiteral("kaikki myyjät"));
-            }
-        }
-        forms::setMousePointer(forms::vbDefault);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4029, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain"));
-    }
+        });
+    });
 }
 
 void MyyjanMyyntiTuotteittain2(frmTilastokysely& w, const QString& myyja, const QString& merkki) {
-    try {
-        myyjanTuotteet(w, myyja, merkki, false);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4034, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain2"));
-    }
+    se_Aja(4034, QStringLiteral("MyyjanMyyntiTuotteittain2"),
+           [&] { myyjanTuotteet(w, myyja, merkki, false); });
 }
 
 void MyyjanMyyntiTuotteittainSuoraan(frmTilastokysely& w, const QString& myyja) {
-    try {
-        myyjanTuotteet(w, myyja, QString(), true);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4034, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiTuotteittain2"));
-    }
+    se_Aja(4034, QStringLiteral("MyyjanMyyntiTuotteittain2"),
+           [&] { myyjanTuotteet(w, myyja, QString(), true); });
 }
 
 void MyyjanMyyntiLaskuittain() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
-        if (w.optYksiMyyja.Value()) {
-            MyyjanMyyntiLaskuittain2(w, w.txtMyyja.Text().toLower());
-        } else {
-            for (const QVariant& myyja : myyjat()) MyyjanMyyntiLaskuittain2(w, myyja.toString());
-        }
-        forms::setMousePointer(forms::vbDefault);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4097, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiLaskuittain"));
-    }
+    se_AjaKysyen(4097, QStringLiteral("MyyjanMyyntiLaskuittain"), QString(), [&](frmTilastokysely& w) {
+        myyjittain(w, [&](const QVariant& myyja, bool) { MyyjanMyyntiLaskuittain2(w, myyja.toString()); });
+    });
 }
 
 void MyyjanMyyntiLaskuittain2(frmTilastokysely&, const QString& myyja) {
-    try {
+    se_Aja(4098, QStringLiteral("MyyjanMyyntiLaskuittain2"), [&] {
         if (forms::Form* ruutu = forms::loadedInstance<frmRuudulle>()) ruutu->Unload();
         const Jakso jakso = fe_Jakso();
-        db::Database& k = tilastokanta();
-        se_PoistaTaulut({QStringLiteral("zzTilasto")});
         QVariantList p;
-        QString sql = QStringLiteral("SELECT Laskuotsikot.Laskunnumero, "
-                                     "Laskuotsikot.Päivämäärä, "
-                                     "Laskuotsikot.Asiakasnumero, "
-                                     "Laskuotsikot.Laskutusnimi, "
-                                     "[ALV-erittely].[Yhteensä: peruste] "
-                                     "INTO zzTilasto "
-                                     "FROM Laskuotsikot "
-                                     "INNER JOIN [ALV-erittely] "
-                                     "ON Laskuotsikot.Laskuntunniste = [ALV-erittely].Laskuntunniste WHERE ");
         // One condition per statement: the parameters must be appended in the order of their marks.
-        sql += fe_JaksoEhto(QStringLiteral("Laskuotsikot.[Päivämäärä]"), jakso, p);
+        QString sql = fe_TilastonLuonti(
+            QStringLiteral("SELECT Laskuotsikot.Laskunnumero, "
+                           "Laskuotsikot.Päivämäärä, "
+                           "Laskuotsikot.Asiakasnumero, "
+                           "Laskuotsikot.Laskutusnimi, "
+                           "[ALV-erittely].[Yhteensä: peruste]"),
+            QStringLiteral("Laskuotsikot INNER JOIN [ALV-erittely] "
+                           "ON Laskuotsikot.Laskuntunniste = [ALV-erittely].Laskuntunniste"),
+            QStringLiteral("Laskuotsikot.[Päivämäärä]"), jakso, p);
         sql += QStringLiteral(" AND ") + fe_SuodatinEhto(QStringLiteral("Laskuotsikot.Viitteemme"), myyja, p);
-        k.executeWith(sql, p);
+        tilastokanta().executeWith(sql, p);
         Tulostus t;
         t.otsikko = QStringLiteral("Myyjän myynti laskuittain");
         t.rivi2 = jakso.rivi();
@@ -290,30 +264,15 @@ void MyyjanMyyntiLaskuittain2(frmTilastokysely&, const QString& myyja) {
         t.leveydet = QStringLiteral("2.5;2.5;2;5;3");
         t.muodot = QStringLiteral("v;v;v;v;0.00");
         t.eiViestiaRuutu = t.eiViestiaPaperi = t.eiViestiaLevy = t.eiViestiaLeikepoyta = true;
-        db::Recordset rs = k.OpenRecordset(QStringLiteral("zzTilasto"), db::dbOpenSnapshot);
-        const Kohde kohde = se_Tulosta(rs, t);
-        se_Lopeta(kohde, rs, {QStringLiteral("zzTilasto")});
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4098, QStringLiteral("Tilasto"), QStringLiteral("MyyjanMyyntiLaskuittain2"));
-    }
+        se_TulostaJaLopeta(QStringLiteral("zzTilasto"), t, {QStringLiteral("zzTilasto")});
+    });
 }
 
 void SuorituksetMyyjittain() {
-    try {
-        if (!fe_Aloita()) return;
-        frmTilastokysely& w = kysely();
+    se_AjaKysyen(4097, QStringLiteral("SuorituksetMyyjittain"), QString(), [&](frmTilastokysely& w) {
         // The worker has no handler of its own: a failure ends this loop.
-        if (w.optYksiMyyja.Value()) {
-            SuorituksetMyyjittain2(w, w.txtMyyja.Text().toLower());
-        } else {
-            for (const QVariant& myyja : myyjat()) SuorituksetMyyjittain2(w, myyja.toString());
-        }
-        forms::setMousePointer(forms::vbDefault);
-    } catch (...) {
-        forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(4097, QStringLiteral("Tilasto"), QStringLiteral("SuorituksetMyyjittain"));
-    }
+        myyjittain(w, [&](const QVariant& myyja, bool) { SuorituksetMyyjittain2(w, myyja.toString()); });
+    });
 }
 
 void SuorituksetMyyjittain2(frmTilastokysely& w, const QString& myyja) {

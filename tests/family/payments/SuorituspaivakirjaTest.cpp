@@ -139,6 +139,53 @@ TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
                                               {"8", "L8", "1910", "1700", "20"}}));
 }
 
+TEST_F(SuorPvkTesti, AmountsThatRoundToNoCentBookNoEntry) {
+    // Each case's amounts leave a rest below half a cent (10,10 - 10,00 - 0,10 is -3.6e-16 in
+    // binary): no 0,00 row is written, shown or counted. The difference itself is booked as
+    // computed, unrounded.
+    const struct {
+        const char* nimi;
+        double p, s;
+        QVariantMap muut;
+        QVariantMap loydetty;        // the item the difference matches, when there is one
+        QList<QStringList> odotetut; // voucher, invoice, Debet, Kredit, Summa
+    } tapaukset[] = {
+        {"difference that exactly clears the matched item",
+         10.10,
+         10.00,
+         {{"Suorituksen istunto", "K1"}},
+         {{"Istunto", "K1"}, {"Avoinna mk", -0.10}},
+         {{"5", "", "1910", "****", "10,1"},
+          {"5", "L5", "****", "1700", "10"},
+          {"5", "", "****", "1700", "0,0999999999999996"}}},
+        {"interest below half a cent",
+         100.004,
+         100,
+         {{"Ylikorkoa mk", 0.004}},
+         {},
+         {{"5", "L5", "1910", "1700", "100,004"}}},
+        {"cash discount below half a cent",
+         100,
+         100,
+         {{"Kassa-alea mk", 0.001}},
+         {},
+         {{"5", "L5", "1910", "1700", "100"}}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        db::OpenDatabase(laskut).Execute("DELETE * FROM Reskontra");
+        suoritus("5", t.p, t.s, t.muut);
+        if (!t.loydetty.isEmpty()) suoritus("6", 5, 5, t.loydetty);
+        if (QFile::exists(pvk)) h->expectMsgBox("Korvataanko", forms::vbYes);
+        aja();
+        ASSERT_TRUE(reports.isEmpty()) << raportit();
+        QList<QStringList> rivit = viennit();
+        if (!t.loydetty.isEmpty()) rivit.removeLast(); // item 6's own row
+        EXPECT_EQ(rivit, t.odotetut);
+        EXPECT_EQ(ruudulla, int(rivit.size() + (t.loydetty.isEmpty() ? 0 : 1)));
+    }
+}
+
 TEST_F(SuorPvkTesti, PeriodBoundsAndVoucherOrder) {
     suoritus("10", 1, 1, {{"Viimeisin suorituspäivä", "31.3.2024"}});
     suoritus("9", 2, 2, {{"Viimeisin suorituspäivä", "1.3.2024"}});

@@ -134,6 +134,11 @@ TEST_F(MaaraAikaTest, WeekdayAndDueDateRules) {
         {"ti1", tiistai, {2024, 3, 12}},
         {"su", {2024, 3, 4}, {2024, 3, 10}},
         {"ma", {2024, 12, 31}, {2025, 1, 6}},
+        // Sundays end their Monday-first week: 10.3.2024 is in week 10, 17.3 in week 11.
+        {"su1", tiistai, {2024, 3, 17}},
+        {"su2", tiistai, {2024, 3, 10}},
+        // Friday 1.1.2027 is still in week 53 of 2026 (odd).
+        {"pe1", {2026, 12, 29}, {2027, 1, 1}},
         {"xx", tiistai, tiistai},  // no weekday code
         {"ma3", tiistai, tiistai}, // no such week choice
         {"ma12", tiistai, tiistai},

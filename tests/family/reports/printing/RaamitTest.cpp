@@ -52,7 +52,7 @@ TEST_F(Raamit, PrinterStateDump) {
     const QString polku = scratch.file("tulostin.txt");
     EuroBasYht2::se_TulostimenTiedotTiedostoon(polku);
     const QStringList rivit = rt::readLines(polku);
-    ASSERT_EQ(rivit.size(), 37);
+    ASSERT_EQ(rivit.size(), 40); // every property but the device context, which no printer here has
     EXPECT_EQ(rivit[0].left(20), "Printer.ColorMode = ");
     EXPECT_TRUE(rivit.contains("Printer.Copies = 2"));
     EXPECT_TRUE(rivit.contains("Printer.DeviceName = Laser"));
@@ -60,9 +60,11 @@ TEST_F(Raamit, PrinterStateDump) {
     EXPECT_TRUE(rivit.contains("Printer.FontBold = True"));
     EXPECT_TRUE(rivit.contains("Printer.TwipsPerPixelX = 2,4"));
     EXPECT_EQ(rivit.last(), "Printer.zoom = 0");
-    for (const char* poissa : {"Printer.hdc", "Printer.Port", "Printer.DriverName", "Printer.TrackDefault"})
-        for (const QString& r : rivit)
-            EXPECT_FALSE(r.startsWith(poissa)) << poissa;
+    EXPECT_EQ(rivit[8], "Printer.DriverName = " + p.DriverName());
+    EXPECT_EQ(rivit[27], "Printer.Port = " + p.Port());
+    EXPECT_EQ(rivit[35], "Printer.TrackDefault = " + QString(p.TrackDefault() ? "True" : "False"));
+    for (const QString& r : rivit)
+        EXPECT_FALSE(r.startsWith("Printer.hdc"));
     // Opened in the text editor in the role of Notepad.
     const QList<os::Effect> avattu = fake.effects(os::EffectKind::EditorOpened);
     ASSERT_EQ(avattu.size(), 1);

@@ -136,7 +136,7 @@ TEST_F(Asiakastilastot, CustomersPurchasesAndMarginByProduct) {
         "SELECT zTuotenumero, zMääräYht, zNettoYht, zBruttoYht FROM zzTilasto ORDER BY zTuotenumero");
     EXPECT_EQ(rivit, (QList<QStringList>{{"A1", "0", "0", "0"}, {"B2", "1", "90", "111,6"}}));
 
-    // The margin with a group chosen names the customer as well as the group.
+    // The margin with a group chosen names only the group.
     kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
         h->type(w.txtAsno, "150ab");
         h->click(w.optTuoteryhma);
@@ -145,7 +145,9 @@ TEST_F(Asiakastilastot, CustomersPurchasesAndMarginByProduct) {
     });
     Tilasto::AsiakkaanKateTuotteittain();
     ASSERT_TRUE(reports.isEmpty());
-    EXPECT_NE(etsi("Asiakas: 150ab  Berg, Tuoteryhmä: 10*"), nullptr);
+    EXPECT_NE(etsi("Tuoteryhmä: 10*"), nullptr);
+    for (const print::Item* teksti : laser->lastJob().texts())
+        EXPECT_FALSE(teksti->text.contains("Asiakas:"));
     EXPECT_NE(etsi("Keskikate: 50 %"), nullptr); // 80 net, cost 5 x 8
 }
 

@@ -107,6 +107,22 @@ TEST_F(Myyntitilastot, SellersSalesByProductSpreadsTheInvoiceTotalAndCountsGross
               (QList<QStringList>{{"A1", "8", "5", "72", "32"}, {"B2", "100", "1", "90", "-10"}, {"D4", "-", "2", "36", "-"}}));
 }
 
+TEST_F(Myyntitilastot, AnInvoiceWhoseRowsTotalZeroIsRoundedToCentsToo) {
+    // A sale and its credit on one invoice: the rows total 0, so the factor is 1 and the
+    // amounts only come out rounded to cents.
+    lasku("L8", "8", "12.1.2024", "100", "Zeta", 0, 0);
+    rivi("L8", "A1", "10A", 1, 7.004, 25, 8.755);
+    rivi("L8", "B2", "10b", -1, -7.004, 25, -8.755);
+    kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
+        h->click(w.optYksiMyyja);
+        h->type(w.txtMyyja, "Zeta");
+        h->click(w.optRuudulle);
+    });
+    Tilasto::MyyjanMyyntiTuotteittain();
+    ASSERT_TRUE(reports.isEmpty());
+    EXPECT_EQ(ruudulla({"Koodi", "veroton yht"}), (QList<QStringList>{{"A1", "7"}, {"B2", "-7"}}));
+}
+
 TEST_F(Myyntitilastot, SellersInvoicesAndPayments) {
     kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
         h->click(w.optYksiMyyja);

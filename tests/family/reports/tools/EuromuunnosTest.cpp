@@ -104,9 +104,10 @@ class Euromuunnos : public testsupport::YritysTesti {
 TEST_F(Euromuunnos, RoundedConversionStatements) {
     db::Database d = db::CreateDatabase(company + "m.kvx");
     d.Execute("CREATE TABLE T (Id LONG, Mk DOUBLE)");
-    const double arvot[] = {100, 0.03, -1.235, 16.82};
-    for (int i = 0; i < 4; ++i)
-        d.Execute(QString("INSERT INTO T VALUES (%1, %2)").arg(i).arg(arvot[i]));
+    // 13,94273685 mk is exactly 2,345 euros: the half cent goes up.
+    const double arvot[] = {100, 0.03, -1.235, 16.82, 13.94273685};
+    for (int i = 0; i < 5; ++i)
+        d.Execute(QString("INSERT INTO T VALUES (%1, %2)").arg(i).arg(arvot[i], 0, 'g', 17));
     d.Execute("INSERT INTO T VALUES (9, NULL)");
     const auto arvot_ = [](db::Database& k) {
         QStringList l;
@@ -116,11 +117,11 @@ TEST_F(Euromuunnos, RoundedConversionStatements) {
         return l;
     };
     EXPECT_EQ(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T", "Mk"),
-              "UPDATE [T] SET [Mk] = int(([Mk] / 5.94573)*100+0.5)/100");
-    EXPECT_EQ(arvot_(d), (QStringList{"16,82", "0,01", "-0,21", "2,83", "Null"}));
+              "UPDATE [T] SET [Mk] = int(([Mk] / 5.94573)*100+0.500001)/100");
+    EXPECT_EQ(arvot_(d), (QStringList{"16,82", "0,01", "-0,21", "2,83", "2,35", "Null"}));
     d.Execute("UPDATE T SET Mk = 16.82 WHERE Id = 0");
     EXPECT_EQ(Module2::fe_EurotMarkoiksiSqlPyorista(d, "T", "Mk"),
-              "UPDATE [T] SET [Mk] = int(([Mk] * 5.94573)*100+0.5)/100");
+              "UPDATE [T] SET [Mk] = int(([Mk] * 5.94573)*100+0.500001)/100");
     EXPECT_EQ(arvot_(d).first(), "100,01");
     // The unrounded statement of the other-currency print is the same builder.
     EXPECT_EQ(Module2::fe_MarkatEuroiksiSql(d, "T", "Mk"), "UPDATE [T] SET [Mk] = [Mk] / 5.94573");
