@@ -268,6 +268,23 @@ QString Osapuolirekisteri::kasittele(const Osapuoli& o, bool ensimmainen) {
     return numero;
 }
 
+bool osapuoltenNumerot(Osapuolirekisteri& rekisteri, const QList<const Osapuoli*>& osapuolet,
+                       QStringList& numerot, const QString& polku, int rivinumero, const QString& otsikko,
+                       const QString& partitiivi) {
+    numerot.clear();
+    try {
+        for (const Osapuoli* o : osapuolet)
+            numerot << rekisteri.kasittele(*o, numerot.isEmpty());
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::Overflow) throw;
+        forms::MsgBox(QStringLiteral("Tiedoston %1 riviltä %2 alkavaa %3 ei tuotu: ").arg(polku).arg(rivinumero).arg(partitiivi) +
+                          e.description + QStringLiteral(" Tuonti keskeytettiin tähän."),
+                      forms::vbExclamation, otsikko);
+        return false;
+    }
+    return true;
+}
+
 // ---- The import ------------------------------------------------------------------------------
 
 namespace {
@@ -352,18 +369,11 @@ enum class Tuotu { Tallennettu, Hylatty, Tallentamatta, Keskeytetty };
 // question, or failed and reported without naming the order).
 Tuotu tuoTilaus(frmMyyntitilaus& w, const Tilaus& o, Asiakasrekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
-    QString numerot[3];
-    try {
-        for (int i = 0; i < 3; ++i)
-            numerot[i] = rekisteri.kasittele(o.osapuolet[i], i == 0);
-    } catch (const korvio::RuntimeError& e) {
-        if (e.number != korvio::err::Overflow) throw;
-        forms::MsgBox(QStringLiteral("Tiedoston ") + polku + QStringLiteral(" riviltä %1 alkavaa tilausta ei tuotu: ")
-                                                                 .arg(o.rivinumero) +
-                          e.description + QStringLiteral(" Tuonti keskeytettiin tähän."),
-                      forms::vbExclamation, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"));
+    QStringList numerot;
+    if (!osapuoltenNumerot(rekisteri, {&o.osapuolet[0], &o.osapuolet[1], &o.osapuolet[2]}, numerot, polku,
+                           o.rivinumero, QStringLiteral("Tuo myyntitilaukset tekstitiedostosta"),
+                           QStringLiteral("tilausta")))
         return Tuotu::Keskeytetty;
-    }
     syotaNumero(w.txtAsno, numerot[0], &Tilaussyotto::gHaetaanLaskOs);
     syotaNumero(w.txtToimAsno, numerot[1], &Tilaussyotto::gHaetaanToimOs);
     syotaNumero(w.txtTilAsno, numerot[2], nullptr);

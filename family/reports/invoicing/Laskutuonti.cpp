@@ -23,6 +23,8 @@
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 
+#include <optional>
+
 namespace Laskutuonti {
 namespace {
 
@@ -91,19 +93,23 @@ void lisaaRivi(frmOstotilaus& w, const QStringList& r) {
     w.grdTuoterivit.Refresh();
 }
 
-// True when the invoice was stored.
-bool tuoLasku(frmOstotilaus& w, const Lasku& l, bool versio12, Tekstituonti::Osapuolirekisteri& rekisteri) {
+// True when the invoice was stored; nothing when the import stops here (a new supplier could
+// not be given a number, and the user has been told).
+std::optional<bool> tuoLasku(frmOstotilaus& w, const Lasku& l, bool versio12,
+                             Tekstituonti::Osapuolirekisteri& rekisteri, const QString& polku) {
     forms::DoEvents();
+    QStringList numerot;
+    if (!Tekstituonti::osapuoltenNumerot(rekisteri, {&l.toimittaja, &l.nouto}, numerot, polku, l.rivinumero,
+                                         QStringLiteral("Tuo laskut tekstitiedostosta"), QStringLiteral("laskua")))
+        return std::nullopt;
     // Of the three header values only a date in the second becomes the document's date; the
     // invoice window's other header values have no place in this window.
     if (versio12 && !eiArvoa(l.otsikot[1]) && rt::IsDate(l.otsikot[1])) {
         gOsOts1(1, 1) = l.otsikot[1];
         w.grdOsOts1.Refresh();
     }
-    haeOsapuoli(w.txtTavToimNo, rekisteri.kasittele(l.toimittaja, true), QStringLiteral("tav.toim."),
-                Tilaussyotto::gHaetaanTavToim);
-    haeOsapuoli(w.txtNoutoNo, rekisteri.kasittele(l.nouto, false), QStringLiteral("nouto"),
-                Tilaussyotto::gHaetaanNouto);
+    haeOsapuoli(w.txtTavToimNo, numerot[0], QStringLiteral("tav.toim."), Tilaussyotto::gHaetaanTavToim);
+    haeOsapuoli(w.txtNoutoNo, numerot[1], QStringLiteral("nouto"), Tilaussyotto::gHaetaanNouto);
     for (const QStringList& r : l.rivit)
         lisaaRivi(w, r);
     LsTiedosto::TallennaUudetTuotteet(QStringLiteral("silmukassa"));
@@ -221,7 +227,9 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
         LsGlobaalit::gSilmukkaRivit = kanta.OpenRecordset(QStringLiteral("Ostotilausrivit"), db::dbOpenDynaset);
         maksuehdot = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);
         for (const Lasku& l : tiedosto.laskut) {
-            if (tuoLasku(w, l, tiedosto.versio12, rekisteri))
+            const std::optional<bool> tallentui = tuoLasku(w, l, tiedosto.versio12, rekisteri, polku);
+            if (!tallentui) break;
+            if (*tallentui)
                 ++tallennettu;
             else
                 tallentamatta << QString::number(l.rivinumero);

@@ -174,6 +174,22 @@ TEST_F(Laskutuonti, AnInvoiceWhoseSaveDoesNotGoThroughIsNamedAtTheEnd) {
               (QStringList{"5|Vanha", "6|Toka Oy"}));
 }
 
+// A supplier numbered 1e38 leaves no number that counts by ones for a new one: the import stops
+// at the invoice that needs one (lines 45 on), names its line and stores nothing of it.
+TEST_F(Laskutuonti, ANewSupplierNumberPastWhatNumbersCountStopsTheImport) {
+    frmOstotilaus& w = osto();
+    const QString polku = tiedosto(lasku({}, lohko("Iso Oy", "1e38"), lohko("", ""), {lyhyt("A1", "1")}) +
+                                   lasku({}, lohko("Uusi Oy", ""), lohko("", ""), {lyhyt("A1", "2")}) +
+                                   lasku({}, lohko("Iso Oy", "1e38"), lohko("", ""), {lyhyt("A1", "3")}));
+    h->expectFileDialog(polku);
+    h->expectMsgBox("riviltä 45 alkavaa laskua ei tuotu");
+    w.mnuTuoLaskutTekstitiedostosta();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(Aloitus::gSilmukassa);
+    EXPECT_EQ(kyselynRivit("SELECT Toimittajanumero FROM Ostotilausotsikot"), QStringList{"1e38"});
+    EXPECT_EQ(kyselynRivit("SELECT Numero FROM Myyjät ORDER BY Nimi"), (QStringList{"1e38", "500"}));
+}
+
 TEST_F(Laskutuonti, AFailingInvoiceLeavesTheWindowOutOfBatchMode) {
     frmOstotilaus& w = osto();
     const QString polku = tiedosto(lasku({}, lohko("Eka Oy", ""), lohko("", ""), {taysi("", "Työ", "1", "10", "24")}) +
