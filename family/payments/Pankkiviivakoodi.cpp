@@ -62,25 +62,6 @@ QString ilmanLoppupilkkua(QString t) {
     return t;
 }
 
-void oletukset(double& x, double& y, double& korkeus, double& leveys) {
-    if (x == 0) x = 5;
-    if (y == 0) y = 25;
-    if (korkeus == 0) korkeus = 1.1;
-    if (leveys == 0) leveys = 10;
-}
-
-// Each run of dark modules is one filled box whose edges lie on the module edges
-// x + i * leveys / n, so adjacent modules never leave a hairline between them.
-void piirraModuulit(print::Printer& p, const QString& bitit, double x, double y, double korkeus,
-                    double leveys) {
-    p.setScaleMode(print::vbCentimeters);
-    p.setFontTransparent(false);
-    p.setDrawWidth(1);
-    const double m = leveys / bitit.size();
-    for (const auto& [i, j] : EuroBasYhteinen::tummatJaksot(bitit))
-        p.Line({x + i * m, y}, {x + j * m, y + korkeus}, print::vbBlack, print::BF);
-}
-
 } // namespace
 
 namespace EuroBasYhteinen {
@@ -122,20 +103,17 @@ QString fe_Pankkiviivakoodi5(const QString& iban, const QString& viite, double s
 
 void se_TulostaViivakoodiSivu(const QString& bitit, double& x, double& y, double& korkeus, double& leveys) {
     if (bitit.isEmpty()) return;
-    oletukset(x, y, korkeus, leveys);
-    print::Printer& p = print::printer();
-    piirraModuulit(p, bitit, x, y, korkeus, leveys);
-    p.EndDoc();
+    EuroBasYhteinen::piirraModuulitCm(bitit, x, y, korkeus, leveys);
+    print::printer().EndDoc();
 }
 
 void se_PiirraViivakoodiCm(const QString& bitit, double& x, double& y, double& korkeus, double& leveys) {
     if (bitit.isEmpty()) return;
-    oletukset(x, y, korkeus, leveys);
     print::Printer& p = print::printer();
     const int viiva = p.DrawWidth();
     const int mittakaava = p.ScaleMode();
     const bool lapinakyva = p.FontTransparent();
-    piirraModuulit(p, bitit, x, y, korkeus, leveys);
+    EuroBasYhteinen::piirraModuulitCm(bitit, x, y, korkeus, leveys);
     p.setDrawWidth(viiva);
     p.setScaleMode(mittakaava);
     p.setFontTransparent(lapinakyva);
@@ -179,10 +157,9 @@ namespace raamit {
 
 void se_PiirraViivakoodiCm(const QString& bitit, double& x, double& y, double& korkeus, double& leveys) {
     if (bitit.isEmpty()) return;
-    oletukset(x, y, korkeus, leveys);
     print::Printer& p = print::printer();
     const int viiva = p.DrawWidth();
-    piirraModuulit(p, bitit, x, y, korkeus, leveys);
+    EuroBasYhteinen::piirraModuulitCm(bitit, x, y, korkeus, leveys);
     p.setDrawWidth(viiva);
 }
 

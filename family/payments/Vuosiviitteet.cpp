@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "shell/frmPerustiedot.h"
 
 #include <QFileInfo>
 
@@ -58,8 +59,7 @@ QString fe_ViitenumeroVuodelle(short vuosi, const QString& polku) {
 }
 
 QString fe_ViitekaavanVinkki() {
-    return QString("A - Lsno      ") + "B - Asno     " + "C - VV       " + "D - KK       " + "E - PP       " +
-           "F - ToimAsn  " + "G - Vnne   " + "H - Vmme   " + "I - Toimitus " + "0..9 vakiot";
+    return Perusasetukset::fe_ViitekaavanVinkki();
 }
 
 } // namespace EuroBasYht2
