@@ -84,14 +84,6 @@ void kerroTallentamatta(const QString& polku, const QString& otsikko, const QStr
 // plural ("tilaukset") and the partitive ("tilausta").
 void kerroKatkenneesta(const QString& polku, const QString& otsikko, const QString& genetiivi,
                        const QString& monikko, const QString& partitiivi, int tallennettu);
-// The cards of a document's party blocks found, updated or added in order, and the numbers
-// their boxes get. False when a new party could not be given a number (the register's
-// largest number is past what numbers count by ones): the user has been told that the
-// document starting on line `rivinumero` was not imported and that the import stops there.
-// `partitiivi` names the document in the partitive ("tilausta").
-bool osapuoltenNumerot(Osapuolirekisteri& rekisteri, const QList<const Osapuoli*>& osapuolet,
-                       QStringList& numerot, const QString& polku, int rivinumero, const QString& otsikko,
-                       const QString& partitiivi);
 // An order or party line that gives no value: empty or exactly ".".
 bool eiArvoa(const QString& rivi);
 // The working-row columns of the 28 row lines, in order.
@@ -146,6 +138,14 @@ class Asiakasrekisteri : public Osapuolirekisteri {
     explicit Asiakasrekisteri(db::Database& kanta) : Osapuolirekisteri(kanta, asiakaspuoli()) {}
 };
 
+// The cards of a document's party blocks found, updated or added in order, and the numbers
+// their boxes get. False when a new party could not be given a number (the register's
+// largest number is past what numbers count by ones): the user has been told that the
+// document starting on line `rivinumero` was not imported and that the import stops there.
+// `partitiivi` names the document in the partitive ("tilausta").
+bool osapuoltenNumerot(Osapuolirekisteri& rekisteri, const QList<const Osapuoli*>& osapuolet,
+                       QStringList& numerot, const QString& polku, int rivinumero, const QString& otsikko,
+                       const QString& partitiivi);
 // "Tuo myyntitilaukset tekstitiedostosta...": the file dialog and the whole import.
 // Failures: 147, "frmMyyntitilaus", "mnuTuoMyyntitilauksetTekstitiedostosta"; the orders
 // saved before stay.
