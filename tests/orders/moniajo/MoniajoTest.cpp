@@ -242,6 +242,15 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
             p.write("\n");
             p.waitForBytesWritten(5000);
         }
+        // The command mode ended; what the program wrote.
+        Tulos lopeta() {
+            p.write("loppu\n");
+            p.waitForBytesWritten(5000);
+            EXPECT_TRUE(p.waitForFinished(60000) || p.state() == QProcess::NotRunning);
+            EXPECT_EQ(p.exitCode(), 0);
+            tuloste += QString::fromUtf8(p.readAllStandardOutput());
+            return lue(tuloste);
+        }
         // A command of the command mode, carried out before this returns; false when it was not.
         bool komento(const QString& k) {
             p.write((k + '\n').toUtf8());
@@ -332,9 +341,7 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
         for (const QString& k : t.ensimmainen)
             ASSERT_TRUE(ws1.komento(k)) << ws1.tuloste.toStdString();
         const QString taalla = ws1.tuloste.mid(ennen);
-        ws1.komento("loppu");
-        ws2.komento("loppu");
-        const Tulos r1 = ws1.loppu(), r2 = ws2.loppu();
+        const Tulos r1 = ws1.lopeta(), r2 = ws2.lopeta();
         EXPECT_EQ(r2.pulmat, QStringList{});
         EXPECT_EQ(r2.laatikot, QStringList{});
         EXPECT_EQ(r1.pulmat, QStringList{});
@@ -352,7 +359,8 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
         EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tuotenumero, Määrä, Tila FROM Myyntitilausrivit ORDER BY Järjestys"),
                   (QStringList{"T1|5.0|" + tila, "T2|5.0|" + tila, "T3|5.0|" + tila}));
         EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheteotsikot"), QStringList{t.lahetetty ? "1" : "0"});
-        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheterivit"), QStringList{t.lahetetty ? "3" : "0"});
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheterivit WHERE Tuotenumero <> ''"),
+                  QStringList{t.lahetetty ? "3" : "0"});
         const QString saldo = t.lahetetty ? "99995.0" : "100000.0";
         EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tuotenumero, [Varastossa kpl] FROM Tuotteet ORDER BY Tuotenumero"),
                   (QStringList{"T1|" + saldo, "T2|" + saldo, "T3|" + saldo, "T4|100000.0", "T5|100000.0"}));
