@@ -347,7 +347,7 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
         EXPECT_EQ(r1.pulmat, QStringList{});
         // Workstation 1 is told, once for each command, in Finnish, that the order changed
         // elsewhere and is to be opened again.
-        ASSERT_EQ(r1.laatikot.size(), t.ensimmainen.size()) << taalla.toStdString();
+        EXPECT_EQ(r1.laatikot.size(), t.ensimmainen.size()) << taalla.toStdString();
         for (const QString& l : r1.laatikot) {
             EXPECT_TRUE(l.contains("Toinen työasema on")) << l.toStdString();
             EXPECT_TRUE(l.contains("Avaa asiakirja uudelleen")) << l.toStdString();

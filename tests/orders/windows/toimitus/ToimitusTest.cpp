@@ -1019,4 +1019,40 @@ TEST_F(ToimitusTest, DeleteAndSaveGoByTheDocumentAsTheListAndTheWindowShowedIt) 
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
+// The purchase window's arrival and save of an order that another workstation saved after
+// this window opened it: nothing is posted or written, the window keeps the order, and the
+// user is told to open it again; opened again, it arrives.
+TEST_F(ToimitusTest, ArrivalAndSaveOfAPurchaseOrderChangedElsewhereWriteNothing) {
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
+    avaaOsto(w, n);
+    toimitettu(w, 0, "10");
+    toinenOhjelma("UPDATE Ostotilausotsikot SET Muutosmerkki = 'toinen', Viitteemme = 'toinen';");
+    const auto tallennettu = [] {
+        return haku("SELECT Tilausnumero, Tila, Viitteemme FROM Ostotilausotsikot") +
+               haku("SELECT Tuotenumero, Määrä, [Toimitettu kpl], Tila FROM Ostotilausrivit") + QStringList{varasto("P")} +
+               loki();
+    };
+    const QStringList ennen = tallennettu();
+    h->expectMsgBox("Toinen työasema on tallentanut tähän asiakirjaan muutoksia");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(tallennettu(), ennen);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
+    EXPECT_EQ(gOsOts1(0, 1).toString(), n);
+    EXPECT_EQ(ikkunanRivit(w), QStringList{"P|20|10|"});
+
+    h->expectMsgBox("Toinen työasema on tallentanut tähän asiakirjaan muutoksia");
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(tallennettu(), ennen);
+
+    h->expectMsgBox("Ostotilausta ei ole tallennettu viimeisimpien muutosten jälkeen", forms::vbNo);
+    avaaOsto(w, n);
+    toimitettu(w, 0, "10");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(varasto("P").section('|', 0, 0), "20");
+    EXPECT_EQ(haku("SELECT Tila, Viitteemme FROM Ostotilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"saapunut ostotilaus|toinen"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 } // namespace
