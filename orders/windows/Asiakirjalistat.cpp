@@ -311,14 +311,19 @@ void avaaJalkeen(forms::Form& f, F&& lataa, const QString& taulu = {}, const QSt
         ennen = Muutosvahti::lue(kanta, taulu, tunniste);
     }
     lataa();
-    if (ennen && LsGlobaalit::gTallennettuAuki && LsGlobaalit::gAvattuTunniste == tunniste) Muutosvahti::muista(*ennen);
+    if (ennen && LsGlobaalit::gTallennettuAuki && LsGlobaalit::gAvattuTunniste == tunniste)
+        Muutosvahti::muista(*ennen);
     forms::setMousePointer(forms::vbDefault);
 }
 
 // The header of the list's current row as the list read it: what the delete expects to find.
 Muutosvahti::Versio listanVersio(forms::DataControl& dat, const QString& otsikot, const QString& tunniste) {
     const bool lahete = otsikot == QStringLiteral("Läheteotsikot");
-    return {gdbkvx, otsikot, tunniste, true, lahete ? QString() : nykyinen(dat, QStringLiteral("Tila")),
+    return {gdbkvx,
+            otsikot,
+            tunniste,
+            true,
+            lahete ? QString() : nykyinen(dat, QStringLiteral("Tila")),
             nykyinen(dat, Muutosvahti::sarake())};
 }
 
@@ -352,8 +357,9 @@ bool poistaAsiakirja(const Muutosvahti::Versio& odotettu, const QString& rivit, 
         kanta.Close();
     } catch (const Muutosvahti::Muuttunut& m) {
         Varastokirjaus::unohdaOdottavatViestit();
-        Muutosvahti::kerro(m, QStringLiteral("Mitään ei poistettu eikä varastoa muutettu. Avaa luettelo uudelleen "
-                                             "ja valitse poistettava asiakirja siitä."));
+        Muutosvahti::kerro(
+            m, QStringLiteral("Mitään ei poistettu eikä varastoa muutettu. Avaa luettelo uudelleen "
+                              "ja valitse poistettava asiakirja siitä."));
         return false;
     } catch (...) {
         Varastokirjaus::unohdaOdottavatViestit();

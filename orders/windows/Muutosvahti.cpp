@@ -59,10 +59,10 @@ Versio lue(db::Database& kanta, const QString& taulu, const QString& tunniste) {
     v.tunniste = tunniste;
     // Read by name where the column exists: a file that could not be brought up to date
     // (opened read-only) has no mark, and its documents compare by state alone.
-    db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu + QStringLiteral("] WHERE [") +
-                                               avain(taulu) + QStringLiteral("] = ") +
-                                               Tallennusapu::sqlTeksti(tunniste),
-                                           db::dbOpenSnapshot);
+    db::Recordset rs =
+        kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + taulu + QStringLiteral("] WHERE [") +
+                                avain(taulu) + QStringLiteral("] = ") + Tallennusapu::sqlTeksti(tunniste),
+                            db::dbOpenSnapshot);
     if (!rs.Eof()) {
         v.loytyi = true;
         for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -94,20 +94,23 @@ void tarkista(db::Database& kanta, const Versio& odotettu) {
     const Versio nyt = lue(kanta, odotettu.taulu, odotettu.tunniste);
     if (!odotettu.loytyi) {
         if (nyt.loytyi)
-            throw Muuttunut{QStringLiteral("Toinen työasema on tallentanut samalla tunnisteella uuden asiakirjan "
-                                           "sen jälkeen, kun tämä asiakirja poistettiin.")};
+            throw Muuttunut{
+                QStringLiteral("Toinen työasema on tallentanut samalla tunnisteella uuden asiakirjan "
+                               "sen jälkeen, kun tämä asiakirja poistettiin.")};
         return;
     }
     if (!nyt.loytyi)
         throw Muuttunut{QStringLiteral("Toinen työasema on poistanut tämän asiakirjan sen jälkeen, kun se "
                                        "avattiin tähän ikkunaan.")};
     if (nyt.tila != odotettu.tila)
-        throw Muuttunut{QStringLiteral("Toinen työasema on muuttanut tämän asiakirjan tilaan \"%1\" sen jälkeen, "
-                                       "kun se avattiin tähän ikkunaan.")
-                            .arg(nyt.tila)};
+        throw Muuttunut{
+            QStringLiteral("Toinen työasema on muuttanut tämän asiakirjan tilaan \"%1\" sen jälkeen, "
+                           "kun se avattiin tähän ikkunaan.")
+                .arg(nyt.tila)};
     if (nyt.merkki != odotettu.merkki)
-        throw Muuttunut{QStringLiteral("Toinen työasema on tallentanut tähän asiakirjaan muutoksia sen jälkeen, "
-                                       "kun se avattiin tähän ikkunaan.")};
+        throw Muuttunut{
+            QStringLiteral("Toinen työasema on tallentanut tähän asiakirjaan muutoksia sen jälkeen, "
+                           "kun se avattiin tähän ikkunaan.")};
 }
 
 void tarkistaAvattu(db::Database& kanta, const QString& taulu, const QString& tunniste) {

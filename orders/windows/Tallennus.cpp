@@ -15,12 +15,12 @@
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
-#include "registers/Varastonmuutosloki.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Strings.h"
+#include "registers/Varastonmuutosloki.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -272,9 +272,10 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
             db::Database kanta = db::OpenDatabase(gdbkvx);
             // Nothing is given back or deleted when another workstation has changed,
             // dispatched or deleted the document since this window opened it.
-            Muutosvahti::tarkistaAvattu(
-                kanta, tallennettuLahete ? QStringLiteral("Läheteotsikot") : QStringLiteral("Myyntitilausotsikot"),
-                gAvattuTunniste);
+            Muutosvahti::tarkistaAvattu(kanta,
+                                        tallennettuLahete ? QStringLiteral("Läheteotsikot")
+                                                          : QStringLiteral("Myyntitilausotsikot"),
+                                        gAvattuTunniste);
             if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, tallennettuLahete)))
                 kirjoittaja(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"),
                             [] { Tilasto::KasvataVarastomaaraa(); });
@@ -303,11 +304,13 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
             });
         // A cash receipt saved again keeps its mark.
         QString merkki;
-        kirjoittaja(5022, kMyIkkuna,
-                    lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
-                    [&] { merkki = sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
+        kirjoittaja(
+            5022, kMyIkkuna,
+            lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
+            [&] { merkki = sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
         kirjoittaja(5024, kMyIkkuna,
-                    lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
+                    lahete ? QStringLiteral("TallennaLaheterivit")
+                           : QStringLiteral("TallennaMyyntitilausrivit"),
                     [&] { sisainen::myyntirivit(w, tunniste, vastaukset); });
         if (kirjataan)
             kirjoittaja(5002, QStringLiteral("Tilasto"), QStringLiteral("PienennaVarastomaaraa"),

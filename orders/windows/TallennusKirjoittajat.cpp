@@ -159,11 +159,12 @@ QVector<int> maaravastaukset(db::Recordset tyorivit, const QString& otsikko) {
         const double toimitettu = luku(rivit[QStringLiteral("Toimitettu kpl")]);
         if (maara != toimitettu && muistettu == 0) {
             const int vastaus = forms::MsgBox(
-                QStringLiteral("Määrä ja Toimitettu kpl ovat erilaiset. Muutanko Määrät samaksi kuin Toimitettu "
-                               "kpl?\nKyllä = Muutetaan Määräksi sama kuin Toimitettu kpl\n"
-                               "Ei = Muutetaan Toimitettu kpl:ksi sama kuin Määrä\n"
-                               "Peruuta = Tallennetaan sellaisenaan\n\n"
-                               "HUOM! Käy tarvittaessa erikseen muuttamassa mahdollisen jälkitilauksen määrät."),
+                QStringLiteral(
+                    "Määrä ja Toimitettu kpl ovat erilaiset. Muutanko Määrät samaksi kuin Toimitettu kpl?\n"
+                    "Kyllä = Muutetaan Määräksi sama kuin Toimitettu kpl\n"
+                    "Ei = Muutetaan Toimitettu kpl:ksi sama kuin Määrä\n"
+                    "Peruuta = Tallennetaan sellaisenaan\n\n"
+                    "HUOM! Käy tarvittaessa erikseen muuttamassa mahdollisen jälkitilauksen määrät."),
                 forms::vbYesNoCancel, otsikko);
             if (vastaus == forms::vbYes || vastaus == forms::vbNo) muistettu = vastaus;
         }
@@ -187,7 +188,8 @@ QVector<int> kysyMyyntirivienMaarat(frmMyyntitilaus& w) {
 
 QVector<int> kysyOstorivienMaarat(frmOstotilaus& w) {
     if (ostotila(w) == QStringLiteral("saapunut ostotilaus"))
-        return maaravastaukset(w.datTuoterivit.Recordset(), QStringLiteral("Saapuneen ostotilauksen tallentaminen"));
+        return maaravastaukset(w.datTuoterivit.Recordset(),
+                               QStringLiteral("Saapuneen ostotilauksen tallentaminen"));
     return {};
 }
 
@@ -251,8 +253,8 @@ void myyntirivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>
     }
     tilausrivit(tallennusjoukko(QStringLiteral("Myyntitilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Asiakasnumero"), laatikko(w.txtAsno), myyntitila(w),
-                 QStringLiteral("lähetetty myyntitilaus"), QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"),
-                 &gMyOts1},
+                 QStringLiteral("lähetetty myyntitilaus"),
+                 QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"), &gMyOts1},
                 vastaukset);
 }
 
@@ -386,8 +388,8 @@ QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::option
 void ostorivit(frmOstotilaus& w, const QString& tunniste, const QVector<int>& vastaukset) {
     tilausrivit(tallennusjoukko(QStringLiteral("Ostotilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Toimittajanumero"), laatikko(w.txtTavToimNo), ostotila(w),
-                 QStringLiteral("saapunut ostotilaus"), QStringLiteral("Saapuneen ostotilauksen tallentaminen"),
-                 &gOsOts1},
+                 QStringLiteral("saapunut ostotilaus"),
+                 QStringLiteral("Saapuneen ostotilauksen tallentaminen"), &gOsOts1},
                 vastaukset);
 }
 

@@ -626,10 +626,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
                 });
             });
             jalki(QStringLiteral("MuutaMyyntitilausLahetetyksi alkaa"));
-            vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"),
-                  [&] {
-                      laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen, merkki);
-                  });
+            vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"), [&] {
+                laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen, merkki);
+            });
         });
     w.grdMyOts1.Refresh();
     w.grdSummat.Refresh();

@@ -297,9 +297,9 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
 TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispatchedAgain) {
     struct Tapaus {
         const char* nimi;
-        QStringList toinen; // workstation 2, after both have opened the order
+        QStringList toinen;      // workstation 2, after both have opened the order
         QStringList ensimmainen; // then workstation 1
-        bool lahetetty; // the order is dispatched in the end (by workstation 2)
+        bool lahetetty;          // the order is dispatched in the end (by workstation 2)
     };
     const Tapaus tapaukset[] = {
         {"dispatched elsewhere, then saved and dispatched here", {"laheta"}, {"tallenna", "laheta"}, true},
@@ -320,10 +320,11 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
                 kanta.Execute("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, "
                               "Laskutusnimi) VALUES ('1', '1', 'myyntitilaus', '1.12.2026', 'Asiakas Oy')");
                 for (int r = 1; r <= 3; ++r)
-                    kanta.Execute(QStringLiteral("INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero, "
-                                                 "Tuotenumero, Nimike, Määrä, [a-hinta], Tila, Järjestys) VALUES "
-                                                 "('1', '1', 'T%1', 'Tuote %1', 5, 10, 'myyntitilaus', '%1')")
-                                      .arg(r));
+                    kanta.Execute(
+                        QStringLiteral("INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero, "
+                                       "Tuotenumero, Nimike, Määrä, [a-hinta], Tila, Järjestys) VALUES "
+                                       "('1', '1', 'T%1', 'Tuote %1', 5, 10, 'myyntitilaus', '%1')")
+                            .arg(r));
             });
             kanta.Close();
         }
@@ -355,10 +356,13 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
         }
         // Stored: the order as workstation 2 left it, and (dispatched) its one note.
         const QString tila = t.lahetetty ? "lähetetty myyntitilaus" : "myyntitilaus";
-        EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tunniste, Tila FROM Myyntitilausotsikot"), QStringList{"1|" + tila});
-        EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tuotenumero, Määrä, Tila FROM Myyntitilausrivit ORDER BY Järjestys"),
-                  (QStringList{"T1|5.0|" + tila, "T2|5.0|" + tila, "T3|5.0|" + tila}));
-        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheteotsikot"), QStringList{t.lahetetty ? "1" : "0"});
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tunniste, Tila FROM Myyntitilausotsikot"),
+                  QStringList{"1|" + tila});
+        EXPECT_EQ(
+            sqlite3(gdbkvx, "SELECT Tuotenumero, Määrä, Tila FROM Myyntitilausrivit ORDER BY Järjestys"),
+            (QStringList{"T1|5.0|" + tila, "T2|5.0|" + tila, "T3|5.0|" + tila}));
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheteotsikot"),
+                  QStringList{t.lahetetty ? "1" : "0"});
         EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheterivit WHERE Tuotenumero <> ''"),
                   QStringList{t.lahetetty ? "3" : "0"});
         const QString saldo = t.lahetetty ? "99995.0" : "100000.0";

@@ -65,7 +65,8 @@ class Kayttaja : public forms::HeadlessBackend {
     int msgBox(const forms::MsgBoxRequest& r) override {
         const QString& t = r.prompt;
         if (t.contains(QStringLiteral("Tallennanko asiakkaan kortistoon?"))) return forms::vbNo;
-        if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"))) return komennot ? forms::vbNo : forms::vbYes;
+        if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?")))
+            return komennot ? forms::vbNo : forms::vbYes;
         if (komennot && t.contains(QStringLiteral("Merkitsenkö, että ko. tavaroita on lähetetty")))
             return forms::vbYes;
         if (komennot && t.contains(QStringLiteral("Palautetaanko vanha päivämäärä?"))) return forms::vbYes;

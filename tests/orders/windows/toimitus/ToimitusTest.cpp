@@ -907,7 +907,8 @@ TEST_F(ToimitusTest, BoxesOfDispatchAndSaveAreShownWithTheCompanyFileFree) {
     const QString n = kirjoitaJaTallenna(w, {{"A", "3"}});
     avaaMyynti(w, n);
     toimitettu(w, 0, "3");
-    toinenOhjelma("CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'vika'); END;");
+    toinenOhjelma(
+        "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'vika'); END;");
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_EQ(raportit.size(), 1);
     EXPECT_TRUE(raportit[0].contains("MuutaMyyntitilausLahetetyksi")) << raportit[0].toStdString();
@@ -996,7 +997,8 @@ TEST_F(ToimitusTest, DeleteAndSaveGoByTheDocumentAsTheListAndTheWindowShowedIt) 
     const QStringList ennen = kaikki();
     h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
         // Dispatched on another workstation while the list is open.
-        toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus', Muutosmerkki = 'toinen';");
+        toinenOhjelma(
+            "UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus', Muutosmerkki = 'toinen';");
         h->click(d.cmdPoistaMyyntitilaus);
     });
     h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"lähetetty myyntitilaus\"",
@@ -1030,8 +1032,8 @@ TEST_F(ToimitusTest, ArrivalAndSaveOfAPurchaseOrderChangedElsewhereWriteNothing)
     toinenOhjelma("UPDATE Ostotilausotsikot SET Muutosmerkki = 'toinen', Viitteemme = 'toinen';");
     const auto tallennettu = [] {
         return haku("SELECT Tilausnumero, Tila, Viitteemme FROM Ostotilausotsikot") +
-               haku("SELECT Tuotenumero, Määrä, [Toimitettu kpl], Tila FROM Ostotilausrivit") + QStringList{varasto("P")} +
-               loki();
+               haku("SELECT Tuotenumero, Määrä, [Toimitettu kpl], Tila FROM Ostotilausrivit") +
+               QStringList{varasto("P")} + loki();
     };
     const QStringList ennen = tallennettu();
     h->expectMsgBox("Toinen työasema on tallentanut tähän asiakirjaan muutoksia");
