@@ -50,6 +50,33 @@ const Avain kAvaimet[] = {
     {u"Ostotilausrivit", u"Tunniste"},
 };
 
+// The document headers' change mark (written anew by every write of a header, so that a
+// workstation can tell that the document it opened has been changed elsewhere), added by
+// name to files made before it.
+const char16_t* const kMerkilliset[] = {u"Myyntitilausotsikot", u"Ostotilausotsikot", u"Läheteotsikot"};
+const QString kMerkki = QStringLiteral("Muutosmerkki");
+
+bool merkkiPuuttuu(db::Database& kanta, const QString& taulu) {
+    if (!kanta.hasTable(taulu)) return false;
+    const db::FieldDefs kentat = kanta.getTableDefs()[taulu].Fields();
+    for (int i = 0; i < kentat.Count(); ++i)
+        if (kentat[i].Name().compare(kMerkki, Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+
+void lisaaMerkit(db::Database& kanta) {
+    kanta.immediateTransaction([&] {
+        for (const char16_t* t : kMerkilliset) {
+            const QString taulu = QString::fromUtf16(t);
+            if (!merkkiPuuttuu(kanta, taulu)) continue;
+            db::TableDef td = kanta.getTableDefs()[taulu];
+            db::FieldDef f = td.CreateField(kMerkki, db::dbText, 255);
+            f.setAllowZeroLength(true);
+            td.Fields().Append(f);
+        }
+    });
+}
+
 QString taulunNimi(const char16_t* taulu) {
     return taulu ? QString::fromUtf16(taulu) : Aloitus::gToimittajaTaulu;
 }
@@ -82,6 +109,11 @@ bool ajanTasalla(db::Database& kanta) {
             }
         }
         if (!kanta.Updatable()) return;
+        for (const char16_t* t : kMerkilliset)
+            if (merkkiPuuttuu(kanta, QString::fromUtf16(t))) {
+                tasalla = false;
+                return;
+            }
         for (const Avain& a : kAvaimet)
             if (kanta.needsKeyIndex(taulunNimi(a.taulu), QString::fromUtf16(a.kentta))) {
                 tasalla = false;
@@ -144,7 +176,10 @@ void LisaaKentatTietokantaan() {
             }
             // Files made before the key indexes gain them here, once; a file opened
             // read-only is searched without them.
-            if (kanta.Updatable()) lisaaAvaimet(kanta);
+            if (kanta.Updatable()) {
+                lisaaAvaimet(kanta);
+                lisaaMerkit(kanta);
+            }
         }
         kanta.Close();
     } catch (...) {

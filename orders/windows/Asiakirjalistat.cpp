@@ -3,8 +3,10 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/Avaaminen.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -295,35 +297,78 @@ void perusasetukset(forms::Form& f, forms::DataControl& data, forms::TDBGrid& gr
 void painike(forms::CommandButton& b, const char* teksti) { b.setCaption(QString::fromUtf8(teksti)); }
 
 // Opening runs after the chooser is gone, so the loader's questions sit over the order window.
-template <typename F> void avaaJalkeen(forms::Form& f, F&& lataa) {
+// A document opened for correction (`taulu` given) is remembered as it was stored just before
+// the load, for the check of its later save, dispatch or arrival: a change made elsewhere
+// while it loads then counts as a change.
+template <typename F>
+void avaaJalkeen(forms::Form& f, F&& lataa, const QString& taulu = {}, const QString& tunniste = {}) {
     forms::setMousePointer(forms::vbHourglass);
     f.Unload();
     forms::DoEvents();
+    std::optional<Muutosvahti::Versio> ennen;
+    if (!taulu.isEmpty()) {
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        ennen = Muutosvahti::lue(kanta, taulu, tunniste);
+    }
     lataa();
+    if (ennen && LsGlobaalit::gTallennettuAuki && LsGlobaalit::gAvattuTunniste == tunniste)
+        Muutosvahti::muista(*ennen);
     forms::setMousePointer(forms::vbDefault);
+}
+
+// The header of the list's current row as the list read it: what the delete expects to find.
+Muutosvahti::Versio listanVersio(forms::DataControl& dat, const QString& otsikot, const QString& tunniste) {
+    const bool lahete = otsikot == QStringLiteral("Läheteotsikot");
+    return {gdbkvx,
+            otsikot,
+            tunniste,
+            true,
+            lahete ? QString() : nykyinen(dat, QStringLiteral("Tila")),
+            nykyinen(dat, Muutosvahti::sarake())};
 }
 
 // Deletes one document as one transaction: the stock posting first when there is one (its
 // log rows written through the same transaction), then rows and header by key, the key
 // bound as a literal. A failure anywhere leaves stock, log, rows and header as they were,
-// so the delete can simply be tried again.
-void poistaAsiakirja(const QString& otsikot, const QString& rivit, const QString& avain, const QString& arvo,
+// so the delete can simply be tried again. Nothing is deleted when the stored document is
+// no longer the one the list showed (`odotettu`: changed, dispatched or deleted on another
+// workstation since): the user is told so and false returned.
+bool poistaAsiakirja(const Muutosvahti::Versio& odotettu, const QString& rivit, const QString& avain,
                      const std::function<void()>& varastoon = {}) {
-    std::optional<Varastonmuutosloki::Liitos> loki;
-    if (varastoon) loki.emplace();
-    db::Database kanta = db::OpenDatabase(gdbkvx);
-    const QString ehto = QStringLiteral(" WHERE ") + avain + QStringLiteral(" = ") + literaali(arvo);
+    const QString& otsikot = odotettu.taulu;
+    const QString& arvo = odotettu.tunniste;
+    Varastokirjaus::unohdaOdottavatViestit();
     try {
-        kanta.immediateTransaction([&] {
-            if (varastoon) varastoon();
-            kanta.Execute(QStringLiteral("DELETE * FROM ") + rivit + ehto);
-            kanta.Execute(QStringLiteral("DELETE * FROM ") + otsikot + ehto);
-        });
-    } catch (...) {
+        std::optional<Varastonmuutosloki::Liitos> loki;
+        if (varastoon) loki.emplace();
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        const QString ehto = QStringLiteral(" WHERE ") + avain + QStringLiteral(" = ") + literaali(arvo);
+        try {
+            kanta.immediateTransaction([&] {
+                Muutosvahti::tarkista(kanta, odotettu);
+                if (varastoon) varastoon();
+                kanta.Execute(QStringLiteral("DELETE * FROM ") + rivit + ehto);
+                kanta.Execute(QStringLiteral("DELETE * FROM ") + otsikot + ehto);
+            });
+        } catch (...) {
+            kanta.Close();
+            throw;
+        }
         kanta.Close();
+    } catch (const Muutosvahti::Muuttunut& m) {
+        Varastokirjaus::unohdaOdottavatViestit();
+        Muutosvahti::kerro(
+            m, QStringLiteral("Mitään ei poistettu eikä varastoa muutettu. Avaa luettelo uudelleen "
+                              "ja valitse poistettava asiakirja siitä."));
+        return false;
+    } catch (...) {
+        Varastokirjaus::unohdaOdottavatViestit();
         throw;
     }
-    kanta.Close();
+    // The window that still shows the document may write it again.
+    Muutosvahti::poistettuTaalla(otsikot, arvo);
+    Varastokirjaus::naytaOdottavatViestit();
+    return true;
 }
 
 } // namespace
@@ -346,7 +391,9 @@ void avaaMyyntitilausListasta(forms::Form& lista, forms::DataControl& data, bool
         if (tunniste.isEmpty()) return;
         EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), lista);
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(lista, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
+        avaaJalkeen(
+            lista, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); },
+            sailyta ? QStringLiteral("Myyntitilausotsikot") : QString(), tunniste);
     });
     forms::setMousePointer(forms::vbDefault);
 }
@@ -448,7 +495,9 @@ void frmVanhatOstotilaukset::avaa(bool sailyta) {
         const QString tunniste = nykyinen(datOstotilaukset, QStringLiteral("Tunniste"));
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); });
+        avaaJalkeen(
+            *this, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); },
+            sailyta ? QStringLiteral("Ostotilausotsikot") : QString(), tunniste);
     });
     forms::setMousePointer(forms::vbDefault);
 }
@@ -493,7 +542,9 @@ void frmVanhatLahetteet::avaa(bool sailyta) {
         const QString tunniste = nykyinen(datLahetteet, QStringLiteral("Laskuntunniste"));
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); });
+        avaaJalkeen(
+            *this, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); },
+            sailyta ? QStringLiteral("Läheteotsikot") : QString(), tunniste);
         if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->cmdLaskutukseen.setVisible(true);
     });
     forms::setMousePointer(forms::vbDefault);
@@ -519,8 +570,12 @@ void poistaTilaus(forms::Form& dialogi, forms::DataControl& dat, Tilausnumerot::
     std::function<void()> kirjaus;
     if (varastoon && osto) kirjaus = [&] { Ostotilaus::PoistaPoistettavatKeskihinnasta(tunniste); };
     if (varastoon && !osto) kirjaus = [&] { Myyntitilaus::LisaaPoistettavatVarastoon(tunniste, otsikot); };
-    poistaAsiakirja(otsikot, osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
-                    QStringLiteral("Tunniste"), tunniste, kirjaus);
+    if (!poistaAsiakirja(listanVersio(dat, otsikot, tunniste),
+                         osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit"),
+                         QStringLiteral("Tunniste"), kirjaus)) {
+        dialogi.Unload();
+        return;
+    }
     const QString tiedosto = Tilausnumerot::numerotiedosto(puoli);
     if (!numero.isEmpty() && EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto) == numero) {
         forms::DoEvents();
@@ -626,8 +681,8 @@ frmPoistaLahete::frmPoistaLahete() : Form(QStringLiteral("frmPoistaLahete")) {
             std::function<void()> kirjaus;
             if (Myyntitilaus::VarastomaaraanLisataankoPoistettavat(tunniste, otsikot))
                 kirjaus = [&] { Myyntitilaus::LisaaPoistettavatVarastoon(tunniste, otsikot); };
-            poistaAsiakirja(otsikot, QStringLiteral("Läheterivit"), QStringLiteral("Laskuntunniste"), tunniste,
-                            kirjaus);
+            poistaAsiakirja(listanVersio(datLahetteet, otsikot, tunniste), QStringLiteral("Läheterivit"),
+                            QStringLiteral("Laskuntunniste"), kirjaus);
             Unload();
             forms::setMousePointer(forms::vbDefault);
         });

@@ -11,6 +11,7 @@
 #include "orders/calc/SyottoSummat.h"
 #include "orders/calc/Tallennusapu.h"
 #include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/TallennusSisainen.h"
@@ -49,8 +50,9 @@ Puoli ostopuoli(frmOstotilaus& w) {
 // The order rewritten as arrived, inside the run's transaction: the stored copy replaced
 // by the arrived rows, each priced with its share of discount and costs at the document's
 // rate, and posted into stock.
-void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, const Rivit& saapuneet,
-                      const QString& alkuperainen) {
+// Returns the change mark of the arrived order's header.
+QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, const Rivit& saapuneet,
+                         const QString& alkuperainen) {
     const QString tilauspaiva = poistaTallennettu(p, kanta);
 
     // Only the rows that arrived stay; ordered and arrived quantities as stored.
@@ -102,7 +104,7 @@ void muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, con
         }
         kohde.Close();
     }
-    Tallennus::sisainen::ostootsikko(w, gAvattuTunniste, QStringLiteral("saapunut ostotilaus"));
+    return Tallennus::sisainen::ostootsikko(w, gAvattuTunniste, QStringLiteral("saapunut ostotilaus"));
 }
 
 } // namespace
@@ -128,6 +130,7 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
                         alku);
         // The run writes the working rows itself (the back order's rests, then the arrived
         // rows) before anything reads them.
+        QString merkki;
         const bool ok = ajaKokonaan(
             p, tila, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
             {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
@@ -138,7 +141,7 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
                     });
                 });
                 vaihe(1006, kOs, QStringLiteral("MuutaOstotilausSaapuneeksi"),
-                      [&] { muutaSaapuneeksi(w, p, kanta, rivit, alkuperainen); });
+                      [&] { merkki = muutaSaapuneeksi(w, p, kanta, rivit, alkuperainen); });
             });
         w.grdOsOts1.Refresh();
         w.grdSummat.Refresh();
@@ -149,6 +152,8 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
         }
         gTallennettuAuki = true;
         gMuutoksiaTallentamatta = false;
+        Muutosvahti::muista(QStringLiteral("Ostotilausotsikot"), gAvattuTunniste,
+                            QStringLiteral("saapunut ostotilaus"), merkki);
         w.cmdKirjaaSaapuneeksi.setVisible(false);
         Tilausikkunat::gAsetetaanSaapunut = true;
         w.optSaapunutOstotilaus.setValue(true);

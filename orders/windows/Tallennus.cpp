@@ -9,20 +9,23 @@
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/calc/Tallennusapu.h"
 #include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Otsikkokentat.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
-#include "registers/Varastonmuutosloki.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Strings.h"
+#include "registers/Varastonmuutosloki.h"
 
 #include <QDate>
 #include <QFileInfo>
+
+#include <exception>
 
 using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
@@ -39,17 +42,31 @@ namespace {
 const QString kMyIkkuna = QStringLiteral("frmMyyntitilaus");
 const QString kOsIkkuna = QStringLiteral("frmOstotilaus");
 
-// A writer failed inside the saver: it has been reported, the transaction is taken back.
-struct KirjoitusKeskeytyi {};
+// A writer failed inside the saver: the error with the writer's own code, module and
+// routine, reported once the transaction has been taken back.
+struct KirjoitusKeskeytyi {
+    std::exception_ptr virhe;
+    int koodi;
+    QString moduuli;
+    QString rutiini;
+};
 
-// A writer or a stock posting inside the saver: its own failure is reported with its own
-// code, module and routine, and the whole save is taken back.
+// A writer or a stock posting inside the saver: its failure takes the whole save back and
+// is reported with its own code, module and routine. The problem window is shown only after
+// the rollback, so that no other workstation waits on it for the company file.
 template <class F> void kirjoittaja(int koodi, const QString& moduuli, const QString& rutiini, F&& teko) {
     try {
         teko();
     } catch (...) {
-        EuroBasYht2::se_Pulma(koodi, moduuli, rutiini);
-        throw KirjoitusKeskeytyi{};
+        throw KirjoitusKeskeytyi{std::current_exception(), koodi, moduuli, rutiini};
+    }
+}
+
+void raportoi(const KirjoitusKeskeytyi& k) {
+    try {
+        std::rethrow_exception(k.virhe);
+    } catch (...) {
+        EuroBasYht2::se_Pulma(k.koodi, k.moduuli, k.rutiini);
     }
 }
 
@@ -152,29 +169,43 @@ QString tunnisteTallennukseen(bool pidetaan, const std::function<QString()>& vap
 }
 
 // Runs the replacement in one transaction, the stock-change log attached when the save
-// posts stock; a failure is reported once and leaves the stored copy, the stock and the log
-// as they were. On success the window holds the stored document. True when it was written.
-bool korvaa(const Puoli& p, const QString& lukko, bool varastoa, const std::function<QString()>& kirjoita) {
+// posts stock; `kirjoita` returns the header it wrote. A failure, or a stored document that
+// another workstation changed since this window opened it, leaves the stored copy, the stock
+// and the log as they were and is told once, after the transaction has ended (as are the
+// stock postings' messages of a save that went through). On success the window holds the
+// stored document. True when it was written.
+bool korvaa(const Puoli& p, const QString& lukko, bool varastoa,
+            const std::function<Muutosvahti::Versio()>& kirjoita) {
+    Varastokirjaus::unohdaOdottavatViestit();
+    // A lock left behind would keep the number taken for every other workstation.
+    auto peru = [&] {
+        Tilausnumerot::poistaTallennuslukko(lukko);
+        Varastokirjaus::unohdaOdottavatViestit();
+        forms::setMousePointer(forms::vbDefault);
+    };
     try {
-        QString tunniste;
+        Muutosvahti::Versio kirjoitettu;
         {
             std::optional<Varastonmuutosloki::Liitos> loki;
             if (varastoa) loki.emplace();
             db::Database kanta = db::OpenDatabase(gdbkvx);
-            kanta.immediateTransaction([&] { tunniste = kirjoita(); });
+            kanta.immediateTransaction([&] { kirjoitettu = kirjoita(); });
         }
         gTallennettuAuki = true;
-        gAvattuTunniste = tunniste;
+        gAvattuTunniste = kirjoitettu.tunniste;
         gMuutoksiaTallentamatta = false;
+        Muutosvahti::muista(kirjoitettu);
         Tilausnumerot::poistaTallennuslukko(lukko);
+        Varastokirjaus::naytaOdottavatViestit();
         return true;
-    } catch (const KirjoitusKeskeytyi&) {
-        // A lock left behind would keep the number taken for every other workstation.
-        Tilausnumerot::poistaTallennuslukko(lukko);
-        forms::setMousePointer(forms::vbDefault);
+    } catch (const Muutosvahti::Muuttunut& m) {
+        peru();
+        Muutosvahti::kerro(m, Muutosvahti::avaaUudelleen());
+    } catch (const KirjoitusKeskeytyi& k) {
+        peru();
+        raportoi(k);
     } catch (...) {
-        Tilausnumerot::poistaTallennuslukko(lukko);
-        forms::setMousePointer(forms::vbDefault);
+        peru();
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
     }
     return false;
@@ -208,6 +239,7 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                   QStringLiteral("Myyntitilausrivit"),
                   QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa. Talletetaanko silti?")};
     QString lukko;
+    QVector<int> vastaukset;
     try {
         auto varmista = [&w] {
             if (koukut().varmistaGriditiedotMyTi) koukut().varmistaGriditiedotMyTi(w);
@@ -218,6 +250,8 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                         [](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
+        // Asked before the write begins: nobody else waits on the box.
+        vastaukset = sisainen::kysyMyyntirivienMaarat(w);
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
@@ -231,10 +265,17 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
     const bool tallennettuLahete = tallennettu && gAvattuLahete;
     const bool kirjataan = kateiskuitti || (!laskutukseensiirto && varastoKorjataan(w));
     const bool voiPalauttaa = tallennettu && (kateiskuitti || !laskutukseensiirto);
-    const bool ok = korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> QString {
+    const QString taulu = lahete ? QStringLiteral("Läheteotsikot") : QStringLiteral("Myyntitilausotsikot");
+    const bool ok = korvaa(p, lukko, kirjataan || voiPalauttaa, [&]() -> Muutosvahti::Versio {
         bool laskutukseen = false;
         if (tallennettu) {
             db::Database kanta = db::OpenDatabase(gdbkvx);
+            // Nothing is given back or deleted when another workstation has changed,
+            // dispatched or deleted the document since this window opened it.
+            Muutosvahti::tarkistaAvattu(kanta,
+                                        tallennettuLahete ? QStringLiteral("Läheteotsikot")
+                                                          : QStringLiteral("Myyntitilausotsikot"),
+                                        gAvattuTunniste);
             if (kateiskuitti || (voiPalauttaa && tallennettuKorjataan(kanta, tallennettuLahete)))
                 kirjoittaja(5005, QStringLiteral("Tilasto"), QStringLiteral("KasvataVarastomaaraa"),
                             [] { Tilasto::KasvataVarastomaaraa(); });
@@ -262,16 +303,19 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
                 return Tilausnumerot::vapaaLaskuntunniste(kanta);
             });
         // A cash receipt saved again keeps its mark.
-        kirjoittaja(5022, kMyIkkuna,
-                    lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
-                    [&] { sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
+        QString merkki;
+        kirjoittaja(
+            5022, kMyIkkuna,
+            lahete ? QStringLiteral("TallennaLaheteotsikot") : QStringLiteral("TallennaMyyntitilausotsikot"),
+            [&] { merkki = sisainen::myyntiotsikko(w, tunniste, std::nullopt, kateiskuitti, laskutukseen); });
         kirjoittaja(5024, kMyIkkuna,
-                    lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
-                    [&] { sisainen::myyntirivit(w, tunniste); });
+                    lahete ? QStringLiteral("TallennaLaheterivit")
+                           : QStringLiteral("TallennaMyyntitilausrivit"),
+                    [&] { sisainen::myyntirivit(w, tunniste, vastaukset); });
         if (kirjataan)
             kirjoittaja(5002, QStringLiteral("Tilasto"), QStringLiteral("PienennaVarastomaaraa"),
                         [] { Tilasto::PienennaVarastomaaraa(); });
-        return tunniste;
+        return {gdbkvx, taulu, tunniste, true, lahete ? QString() : sisainen::myyntitila(w), merkki};
     });
     if (ok) gAvattuLahete = lahete;
     return ok;
@@ -283,6 +327,7 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
                   QStringLiteral("Ostotilausrivit"),
                   QStringLiteral("Tämännumeroinen ostotilaus on jo olemassa. Talletetaanko silti?")};
     QString lukko;
+    QVector<int> vastaukset;
     try {
         auto varmista = [&w] {
             if (koukut().varmistaGriditiedotOsTi) koukut().varmistaGriditiedotOsTi(w);
@@ -292,6 +337,7 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
                         [](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(l); },
                         varmista))
             return false;
+        vastaukset = sisainen::kysyOstorivienMaarat(w);
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
@@ -299,8 +345,12 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
         return false;
     }
     const bool saapuu = w.optSaapunutOstotilaus.Value();
-    return korvaa(p, lukko, gTallennettuAuki || saapuu, [&]() -> QString {
+    return korvaa(p, lukko, gTallennettuAuki || saapuu, [&]() -> Muutosvahti::Versio {
         if (gTallennettuAuki) {
+            {
+                db::Database kanta = db::OpenDatabase(gdbkvx);
+                Muutosvahti::tarkistaAvattu(kanta, QStringLiteral("Ostotilausotsikot"), gAvattuTunniste);
+            }
             kirjoittaja(4392, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihinnastaPoisVanhatRivit"),
                         [] { Ostotilaus::KeskihinnastaPoisVanhatRivit(); });
             db::Database kanta = db::OpenDatabase(gdbkvx);
@@ -310,13 +360,14 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
         }
         const QString tunniste = tunnisteTallennukseen(
             gTallennettuAuki, [] { return LsTiedosto::VarmastiVapaaOstotilausTunniste(); });
+        QString merkki;
         kirjoittaja(5022, kOsIkkuna, QStringLiteral("TallennaOstotilausotsikot"),
-                    [&] { sisainen::ostootsikko(w, tunniste, std::nullopt); });
+                    [&] { merkki = sisainen::ostootsikko(w, tunniste, std::nullopt); });
         kirjoittaja(4393, QStringLiteral("Ostotilaus"), QStringLiteral("KeskihintaanLisaaUudetRivit"),
                     [] { Ostotilaus::KeskihintaanLisaaUudetRivit(); });
         kirjoittaja(5024, kOsIkkuna, QStringLiteral("TallennaOstotilausrivit"),
-                    [&] { sisainen::ostorivit(w, tunniste); });
-        return tunniste;
+                    [&] { sisainen::ostorivit(w, tunniste, vastaukset); });
+        return {gdbkvx, QStringLiteral("Ostotilausotsikot"), tunniste, true, sisainen::ostotila(w), merkki};
     });
 }
 

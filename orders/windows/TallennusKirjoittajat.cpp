@@ -7,6 +7,7 @@
 #include "foundation/Globaalit.h"
 #include "foundation/Pyoristys.h"
 #include "orders/calc/Tallennusapu.h"
+#include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Tilausoptiot.h"
 #include "orders/windows/frmMyyntitilaus.h"
@@ -73,22 +74,13 @@ void kopioiRivi(db::Recordset& kohde, db::Recordset& rivi) {
         kohde[i] = rivi[i - 5].Value();
 }
 
-// The quantity question of a delivered or arrived document: the answer (vbYes / vbNo)
-// holds for the rest of the call, Cancel asks again at the next differing row.
-void maarakysymys(db::Recordset& kohde, db::Recordset& rivi, const QString& otsikko, int& muistettu) {
+// The answer of the quantity question for one row (asked before the write, see
+// maaravastaukset) applied to its record and to the working row: vbYes takes Toimitettu kpl
+// as Määrä, vbNo Määrä as Toimitettu kpl, anything else leaves both.
+void maaranMuutos(db::Recordset& kohde, db::Recordset& rivi, int muistettu) {
     const double maara = luku(rivi[QStringLiteral("Määrä")]);
     const double toimitettu = luku(rivi[QStringLiteral("Toimitettu kpl")]);
     if (maara == toimitettu) return;
-    if (muistettu == 0) {
-        const int vastaus = forms::MsgBox(
-            QStringLiteral("Määrä ja Toimitettu kpl ovat erilaiset. Muutanko Määrät samaksi kuin Toimitettu kpl?\n"
-                           "Kyllä = Muutetaan Määräksi sama kuin Toimitettu kpl\n"
-                           "Ei = Muutetaan Toimitettu kpl:ksi sama kuin Määrä\n"
-                           "Peruuta = Tallennetaan sellaisenaan\n\n"
-                           "HUOM! Käy tarvittaessa erikseen muuttamassa mahdollisen jälkitilauksen määrät."),
-            forms::vbYesNoCancel, otsikko);
-        if (vastaus == forms::vbYes || vastaus == forms::vbNo) muistettu = vastaus;
-    }
     if (muistettu == forms::vbYes) {
         kohde[QStringLiteral("Määrä")] = toimitettu;
         rivi.Edit();
@@ -112,11 +104,11 @@ struct Rivitiedot {
     const Otsikkotaulu* ots;
 };
 
-void tilausrivit(db::Recordset kohde, db::Recordset rivit, const QString& tunniste, const Rivitiedot& t) {
+void tilausrivit(db::Recordset kohde, db::Recordset rivit, const QString& tunniste, const Rivitiedot& t,
+                 const QVector<int>& vastaukset) {
     const QString numero = solu(*t.ots, 0);
     const QString pvm = solu(*t.ots, 1);
     int jarjestys = 0;
-    int muistettu = 0;
     // The window's own cursor may still stand before rows just added: a fresh cursor
     // tells whether there are any.
     {
@@ -140,7 +132,7 @@ void tilausrivit(db::Recordset kohde, db::Recordset rivit, const QString& tunnis
         }
         ++jarjestys;
         kohde[QStringLiteral("Järjestys")] = QString::number(jarjestys);
-        if (t.tila == t.kysyttavaTila) maarakysymys(kohde, rivit, t.otsikko, muistettu);
+        if (t.tila == t.kysyttavaTila) maaranMuutos(kohde, rivit, vastaukset.value(jarjestys - 1));
         kohde.Update();
         rivit.MoveNext();
     }
@@ -154,9 +146,52 @@ db::Recordset tallennusjoukko(const QString& taulu) {
     return kanta.OpenRecordset(taulu, db::dbOpenDynaset, db::dbAppendOnly);
 }
 
+// The quantity question over the working rows in their order, as the row writer meets
+// them: asked at the first row whose Määrä and Toimitettu kpl differ; Yes or No holds for
+// every later row, Cancel asks again at the next differing row. One answer per row.
+QVector<int> maaravastaukset(db::Recordset tyorivit, const QString& otsikko) {
+    QVector<int> vastaukset;
+    db::Recordset rivit = tyorivit.Clone();
+    if (rivit.Bof() && rivit.Eof()) return vastaukset;
+    int muistettu = 0;
+    for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+        const double maara = luku(rivit[QStringLiteral("Määrä")]);
+        const double toimitettu = luku(rivit[QStringLiteral("Toimitettu kpl")]);
+        if (maara != toimitettu && muistettu == 0) {
+            const int vastaus = forms::MsgBox(
+                QStringLiteral(
+                    "Määrä ja Toimitettu kpl ovat erilaiset. Muutanko Määrät samaksi kuin Toimitettu kpl?\n"
+                    "Kyllä = Muutetaan Määräksi sama kuin Toimitettu kpl\n"
+                    "Ei = Muutetaan Toimitettu kpl:ksi sama kuin Määrä\n"
+                    "Peruuta = Tallennetaan sellaisenaan\n\n"
+                    "HUOM! Käy tarvittaessa erikseen muuttamassa mahdollisen jälkitilauksen määrät."),
+                forms::vbYesNoCancel, otsikko);
+            if (vastaus == forms::vbYes || vastaus == forms::vbNo) muistettu = vastaus;
+        }
+        vastaukset << (maara != toimitettu ? muistettu : 0);
+    }
+    return vastaukset;
+}
+
 } // namespace
 
 namespace sisainen {
+
+QVector<int> kysyMyyntirivienMaarat(frmMyyntitilaus& w) {
+    if (w.optLahete.Value())
+        return maaravastaukset(w.datTuoterivit.Recordset(), QStringLiteral("Lähetteen tallentaminen"));
+    if (myyntitila(w) == QStringLiteral("lähetetty myyntitilaus"))
+        return maaravastaukset(w.datTuoterivit.Recordset(),
+                               QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"));
+    return {};
+}
+
+QVector<int> kysyOstorivienMaarat(frmOstotilaus& w) {
+    if (ostotila(w) == QStringLiteral("saapunut ostotilaus"))
+        return maaravastaukset(w.datTuoterivit.Recordset(),
+                               QStringLiteral("Saapuneen ostotilauksen tallentaminen"));
+    return {};
+}
 
 QString myyntitila(frmMyyntitilaus& w) {
     if (w.optTarjous.Value()) return QStringLiteral("tarjous");
@@ -173,12 +208,10 @@ QString ostotila(frmOstotilaus& w) {
     return {};
 }
 
-void myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
-                   bool kateismyynti, bool laskutukseen) {
-    if (w.optLahete.Value()) {
-        laheteotsikko(w, tunniste, laskutukseen);
-        return;
-    }
+QString myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
+                      bool kateismyynti, bool laskutukseen) {
+    if (w.optLahete.Value()) return laheteotsikko(w, tunniste, laskutukseen);
+    const QString merkki = Muutosvahti::uusiMerkki();
     db::Recordset rs = tallennusjoukko(QStringLiteral("Myyntitilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
@@ -208,21 +241,25 @@ void myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optio
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (kateismyynti) rs["Käteismyynti"] = QStringLiteral("käteismyynti");
+    rs[Muutosvahti::sarake()] = merkki;
     rs.Update();
+    return merkki;
 }
 
-void myyntirivit(frmMyyntitilaus& w, const QString& tunniste) {
+void myyntirivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>& vastaukset) {
     if (w.optLahete.Value()) {
-        laheterivit(w, tunniste);
+        laheterivit(w, tunniste, vastaukset);
         return;
     }
     tilausrivit(tallennusjoukko(QStringLiteral("Myyntitilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Asiakasnumero"), laatikko(w.txtAsno), myyntitila(w),
-                 QStringLiteral("lähetetty myyntitilaus"), QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"),
-                 &gMyOts1});
+                 QStringLiteral("lähetetty myyntitilaus"),
+                 QStringLiteral("Lähetetyn myyntitilauksen tallentaminen"), &gMyOts1},
+                vastaukset);
 }
 
-void laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
+QString laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
+    const QString merkki = Muutosvahti::uusiMerkki();
     // Myyjämme goes into the note's Viitteemme when the option says so, and the window
     // shows what the note holds.
     if (Tilausoptiot::viitteemmeKenttaanMyyjamme()) {
@@ -252,10 +289,12 @@ void laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutuksee
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (laskutukseen) rs["Ei laskuteta"] = QStringLiteral("viety laskutukseen");
+    rs[Muutosvahti::sarake()] = merkki;
     rs.Update();
+    return merkki;
 }
 
-void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
+void laheterivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>& vastaukset) {
     const QString numero = solu(gMyOts1, 0);
     const QString pvm = solu(gMyOts1, 1);
     const QString asno = laatikko(w.txtAsno);
@@ -274,7 +313,6 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
     db::KeyedFields tuote = kanta.keyedFields(QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"),
                                               {QStringLiteral("Keskihinta varastossa")});
     int jarjestys = 0;
-    int muistettu = 0;
     rivit.MoveFirst();
     while (!rivit.Eof()) {
         // A product missing from the register has no average price of its own: 0, never
@@ -297,13 +335,14 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste) {
         kohde[QStringLiteral("todellinen netto-a-hinta")] = aHinta;
         ++jarjestys;
         kohde[QStringLiteral("Järjestys")] = QString::number(jarjestys);
-        maarakysymys(kohde, rivit, QStringLiteral("Lähetteen tallentaminen"), muistettu);
+        maaranMuutos(kohde, rivit, vastaukset.value(jarjestys - 1));
         kohde.Update();
         rivit.MoveNext();
     }
 }
 
-void ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
+QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
+    const QString merkki = Muutosvahti::uusiMerkki();
     db::Recordset rs = tallennusjoukko(QStringLiteral("Ostotilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
@@ -341,14 +380,17 @@ void ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<
     rs["Valuuttakurssi"] = kurssi == 0 ? 1.0 : kurssi;
     rs["Lopullinen kokonaishinta valuutassa"] = raha(gRahti, 3, 2);
     rs["Lopullinen kokonaishinta e"] = raha(gRahti, 3, 3);
+    rs[Muutosvahti::sarake()] = merkki;
     rs.Update();
+    return merkki;
 }
 
-void ostorivit(frmOstotilaus& w, const QString& tunniste) {
+void ostorivit(frmOstotilaus& w, const QString& tunniste, const QVector<int>& vastaukset) {
     tilausrivit(tallennusjoukko(QStringLiteral("Ostotilausrivit")), w.datTuoterivit.Recordset(), tunniste,
                 {QStringLiteral("Toimittajanumero"), laatikko(w.txtTavToimNo), ostotila(w),
-                 QStringLiteral("saapunut ostotilaus"), QStringLiteral("Saapuneen ostotilauksen tallentaminen"),
-                 &gOsOts1});
+                 QStringLiteral("saapunut ostotilaus"),
+                 QStringLiteral("Saapuneen ostotilauksen tallentaminen"), &gOsOts1},
+                vastaukset);
 }
 
 } // namespace sisainen
@@ -363,9 +405,11 @@ void TallennaMyyntitilausotsikot(frmMyyntitilaus& w, const QString& tunniste, co
 
 void TallennaMyyntitilausrivit(frmMyyntitilaus& w, const QString& tunniste) {
     const bool lahete = w.optLahete.Value();
+    // Asked before the write begins: nobody else waits on the box.
+    const QVector<int> vastaukset = sisainen::kysyMyyntirivienMaarat(w);
     yksikkona(5024, kKirjoittajaMyIkkuna,
               lahete ? QStringLiteral("TallennaLaheterivit") : QStringLiteral("TallennaMyyntitilausrivit"),
-              [&] { sisainen::myyntirivit(w, tunniste); });
+              [&] { sisainen::myyntirivit(w, tunniste, vastaukset); });
 }
 
 void TallennaLaheteotsikot(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
@@ -374,7 +418,10 @@ void TallennaLaheteotsikot(frmMyyntitilaus& w, const QString& tunniste, bool las
 }
 
 void TallennaLaheterivit(frmMyyntitilaus& w, const QString& tunniste) {
-    yksikkona(5024, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheterivit"), [&] { sisainen::laheterivit(w, tunniste); });
+    const QVector<int> vastaukset =
+        maaravastaukset(w.datTuoterivit.Recordset(), QStringLiteral("Lähetteen tallentaminen"));
+    yksikkona(5024, kKirjoittajaMyIkkuna, QStringLiteral("TallennaLaheterivit"),
+              [&] { sisainen::laheterivit(w, tunniste, vastaukset); });
 }
 
 void TallennaOstotilausotsikot(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
@@ -383,7 +430,9 @@ void TallennaOstotilausotsikot(frmOstotilaus& w, const QString& tunniste, const 
 }
 
 void TallennaOstotilausrivit(frmOstotilaus& w, const QString& tunniste) {
-    yksikkona(5024, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausrivit"), [&] { sisainen::ostorivit(w, tunniste); });
+    const QVector<int> vastaukset = sisainen::kysyOstorivienMaarat(w);
+    yksikkona(5024, kKirjoittajaOsIkkuna, QStringLiteral("TallennaOstotilausrivit"),
+              [&] { sisainen::ostorivit(w, tunniste, vastaukset); });
 }
 
 } // namespace Tallennus

@@ -14,6 +14,7 @@
 #include "orders/calc/SyottoSummat.h"
 #include "orders/calc/Tallennusapu.h"
 #include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/TallennusSisainen.h"
@@ -273,15 +274,25 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
         teko();
     } catch (const Keskeytyi&) {
         throw;
+    } catch (const Muutosvahti::Muuttunut&) {
+        throw;
     } catch (...) {
-        EuroBasYht2::se_Pulma(koodi, moduuli, rutiini);
-        throw Keskeytyi{};
+        throw Keskeytyi{std::current_exception(), koodi, moduuli, rutiini};
     }
+}
+
+bool jaaJalkitoimitukseen(double maara, double lepo) {
+    return maara < 0 ? lepo < 0 : lepo > 0;
 }
 
 bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const Raportti& ajo,
                  const std::function<void(db::Database&)>& teko) {
     bool ok = false;
+    // Why the run stopped: a step's failure, the document changed elsewhere, or anything
+    // else (the run's own failure). Told only after the rollback: no other workstation
+    // waits for the company file while a box is open.
+    Keskeytyi keskeytys{nullptr, ajo.koodi, p.ikkuna, ajo.rutiini};
+    std::optional<Muutosvahti::Muuttunut> muuttunut;
     Varastokirjaus::unohdaOdottavatViestit();
     // The parts of the split document share its discount by its percent.
     Syotto::AlennusProsentteina();
@@ -291,14 +302,12 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const
         db::Database kanta = db::OpenDatabase(gdbkvx);
         kanta.immediateTransaction([&] { teko(kanta); });
         ok = true;
+    } catch (const Keskeytyi& k) {
+        keskeytys = k;
+    } catch (const Muutosvahti::Muuttunut& m) {
+        muuttunut = m;
     } catch (...) {
-        // A step's own failure has been reported; anything else is the run's.
-        try {
-            throw;
-        } catch (const Keskeytyi&) {
-        } catch (...) {
-            EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
-        }
+        keskeytys.virhe = std::current_exception();
     }
     if (!ok) {
         // Nothing was posted: what the postings had to say is gone with them.
@@ -308,6 +317,16 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const
             tila.palauta();
         } catch (...) {
             EuroBasYht2::se_Pulma(ajo.koodi, p.ikkuna, ajo.rutiini);
+        }
+        if (muuttunut) {
+            Muutosvahti::kerro(*muuttunut, Muutosvahti::avaaUudelleen());
+        } else {
+            try {
+                if (keskeytys.virhe) std::rethrow_exception(keskeytys.virhe);
+                EuroBasYht2::se_Pulma(keskeytys.koodi, keskeytys.moduuli, keskeytys.rutiini);
+            } catch (...) {
+                EuroBasYht2::se_Pulma(keskeytys.koodi, keskeytys.moduuli, keskeytys.rutiini);
+            }
         }
     }
     // The product window shows the stock as the run left it, or as it was again.
@@ -319,6 +338,7 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const
 }
 
 QString poistaTallennettu(const Puoli& p, db::Database& kanta) {
+    Muutosvahti::tarkistaAvattu(kanta, p.otsikkotaulu, gAvattuTunniste);
     const QString ehto = Tallennusapu::sqlTeksti(gAvattuTunniste);
     db::Recordset ots = kanta.OpenRecordset(QStringLiteral("SELECT Tilauspäivä FROM [") + p.otsikkotaulu +
                                                 QStringLiteral("] WHERE Tunniste = ") + ehto,
@@ -359,9 +379,12 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
         lepo[i] =
             EuroBasYhteinen::fe_LiukulukuYhteenlasku(toimitetut.luku(i, QStringLiteral("Määrä")),
                                                      -toimitetut.luku(i, QStringLiteral("Toimitettu kpl")));
+    QVector<bool> jaa(lepo.size());
+    for (int i = 0; i < lepo.size(); ++i)
+        jaa[i] = jaaJalkitoimitukseen(toimitetut.luku(i, QStringLiteral("Määrä")), lepo[i]);
     // Everything delivered: no back order, and the step that follows rewrites the working
     // rows, so the rests are neither written there nor computed.
-    if (std::none_of(lepo.cbegin(), lepo.cend(), [](double x) { return x > 0; })) return numero;
+    if (!jaa.contains(true)) return numero;
     // The rests as rows, with their amounts recomputed by the row arithmetic in the working rows.
     Rivit jaljella = toimitetut;
     for (int i = 0; i < jaljella.rivit.size(); ++i) {
@@ -381,7 +404,7 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     int jarjestys = 0;
     double brutto = 0;
     for (int i = 0; i < jaljella.rivit.size(); ++i) {
-        if (!(lepo[i] > 0)) continue;
+        if (!jaa[i]) continue;
         lisaaTallennettuRivi(kohde, alku, jaljella, i);
         kohde[QStringLiteral("Järjestys")] = QString::number(++jarjestys);
         kohde.Update();
@@ -465,9 +488,10 @@ db::KeyedFields keskihinnat(db::Database& kanta) {
 // The order rewritten as dispatched (or sold for cash), inside the run's transaction:
 // the stored copy replaced by the delivered rows, each with its average and real net unit
 // price, and, unless it is a cash sale, the delivery note written with the same rows. The
-// working rows then hold the note's rows. Returns the note's number ("" for cash).
+// working rows then hold the note's rows. Returns the note's number ("" for cash); `merkki`
+// gets the change mark of the header the window then holds (the note, or the receipt).
 QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
-                         const QString& alkuperainen, bool kateinen) {
+                         const QString& alkuperainen, bool kateinen, QString& merkki) {
     QString tilauspaiva = poistaTallennettu(p, kanta);
     if (kateinen) tilauspaiva = rt::RTrim(Tallennusapu::teksti((*p.ots)(1, 1)));
 
@@ -551,11 +575,11 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
     noot.Close();
 
     (*p.ots)(0, 1) = alkuperainen;
-    Tallennus::sisainen::myyntiotsikko(w, gAvattuTunniste, QStringLiteral("lähetetty myyntitilaus"), kateinen,
-                                       false);
+    merkki = Tallennus::sisainen::myyntiotsikko(w, gAvattuTunniste, QStringLiteral("lähetetty myyntitilaus"),
+                                                kateinen, false);
     if (!kateinen) {
         (*p.ots)(1, 1) = tanaan();
-        Tallennus::sisainen::laheteotsikko(w, laheteNumero, false);
+        merkki = Tallennus::sisainen::laheteotsikko(w, laheteNumero, false);
     }
     return laheteNumero;
 }
@@ -574,6 +598,7 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
         p, {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma},
         std::move(alku));
     QString laheteNumero;
+    QString merkki;
     // The stock posting takes the delivered quantities from the rows held here; the working
     // rows are written only with the back order's rests and the delivered rows.
     const bool ok = ajaKokonaan(
@@ -601,8 +626,9 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
                 });
             });
             jalki(QStringLiteral("MuutaMyyntitilausLahetetyksi alkaa"));
-            vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"),
-                  [&] { laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen); });
+            vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"), [&] {
+                laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen, merkki);
+            });
         });
     w.grdMyOts1.Refresh();
     w.grdSummat.Refresh();
@@ -612,6 +638,11 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
     // The window holds the note, or the receipt among the orders.
     if (!kateinen) gAvattuTunniste = laheteNumero;
     gAvattuLahete = !kateinen;
+    if (kateinen)
+        Muutosvahti::muista(QStringLiteral("Myyntitilausotsikot"), gAvattuTunniste,
+                            QStringLiteral("lähetetty myyntitilaus"), merkki);
+    else
+        Muutosvahti::muista(QStringLiteral("Läheteotsikot"), laheteNumero, QString(), merkki);
     if (kateinen) {
         Tilausikkunat::gAsetetaanLahetetty = true;
         w.optLahetettyMyyntitilaus.setValue(true);

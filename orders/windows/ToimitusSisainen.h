@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <exception>
 #include <functional>
 
 namespace db {
@@ -90,14 +91,25 @@ class Ikkunatila {
     QVector<std::pair<forms::Panel3D*, QString>> m_paneelit;
 };
 
-// A step of the run failed and has been reported with its own code.
-struct Keskeytyi {};
-// Runs one step; a failure is reported (code, module, routine) and ends the run.
+// A step of the run failed: its error with the step's own code, module and routine, reported
+// once the run's transaction has been taken back.
+struct Keskeytyi {
+    std::exception_ptr virhe;
+    int koodi = 0;
+    QString moduuli;
+    QString rutiini;
+};
+// Runs one step; a failure ends the run and is reported (code, module, routine) after it.
 void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std::function<void()>& teko);
+
+// True when the row's rest (Määrä - Toimitettu kpl) goes into the back order: a rest above
+// 0, and for a credit row (Määrä below 0) a rest below 0. An over-delivery, or an
+// over-return of a credit row, leaves no rest.
+bool jaaJalkitoimitukseen(double maara, double lepo);
 
 // The back-order step inside the run's transaction: the document number N is kept in
 // `alkuperainen`, the back order gets the next number (returned), and each row whose rest
-// (Määrä - Toimitettu kpl) is above 0 becomes a back-order row with the rest as its
+// (Määrä - Toimitettu kpl) is left over (jaaJalkitoimitukseen) becomes a back-order row with the rest as its
 // quantity and amounts recomputed for it; the back order's header, written by
 // `otsikko(tunniste)` while the header block holds the back order's number and totals,
 // is stored only when some row carries a rest. The header block is put back afterwards.
@@ -117,7 +129,9 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const
                  const std::function<void(db::Database&)>& teko);
 
 // The stored copy of the open document (gAvattuTunniste) deleted, header and rows, inside
-// the run's transaction; returns its stored order date ("" when there was none).
+// the run's transaction; returns its stored order date ("" when there was none). Nothing is
+// deleted when another workstation has changed, dispatched, received or deleted the document
+// since this window opened it (Muutosvahti::Muuttunut is thrown).
 QString poistaTallennettu(const Puoli& p, db::Database& kanta);
 
 // Appends one stored row: the five leading columns, then working column i into stored

@@ -88,13 +88,13 @@ struct Odotus {
     int kenttia, doubleja, paivia, muistioita;
 };
 const Odotus kOdotukset[] = {
-    {"Myyntitilausotsikot", 51, 3, 1, 0},
+    {"Myyntitilausotsikot", 52, 3, 1, 0},
     {"Myyntitilausrivit", 34, 14, 1, 0},
     {"Asiakkaat", 52, 3, 0, 5},
     {"Maksuehdot", 2, 0, 0, 0},
     {"Tuotteet", 59, 22, 0, 5},
     {"Myyjät", 37, 0, 0, 5},
-    {"Ostotilausotsikot", 57, 15, 0, 0},
+    {"Ostotilausotsikot", 58, 15, 0, 0},
     {"Ostotilausrivit", 60, 36, 1, 0},
     {"Rinnakkaistuotteet", 2, 0, 0, 0},
     {"Reseptituotteet", 3, 1, 0, 0},
@@ -106,7 +106,7 @@ const Odotus kOdotukset[] = {
     {"Sisäiset siirrot", 3, 1, 0, 0},
     {"Osavarastot", 1, 0, 0, 0},
     {"Osavarastosiirrot", 9, 3, 2, 0},
-    {"Läheteotsikot", 29, 3, 0, 0},
+    {"Läheteotsikot", 30, 3, 0, 0},
     {"Läheterivit", 33, 14, 1, 0},
 };
 
@@ -122,6 +122,7 @@ const Paikka kPaikat[] = {
     {"Myyntitilausotsikot", 34, "Ale %", db::dbDouble},
     {"Myyntitilausotsikot", 46, "Toimitettu pvm", db::dbDate},
     {"Myyntitilausotsikot", 51, "Käteismyynti", db::dbText},
+    {"Myyntitilausotsikot", 52, "Muutosmerkki", db::dbText},
     {"Myyntitilausrivit", 9, "Määrä", db::dbDouble},
     {"Myyntitilausrivit", 33, "Järjestys", db::dbText},
     {"Asiakkaat", 6, "Numero", db::dbText},
@@ -137,12 +138,14 @@ const Paikka kPaikat[] = {
     {"Myyjät", 34, "Kieli", db::dbText},
     {"Myyjät", 37, "BIC", db::dbText},
     {"Ostotilausotsikot", 57, "Lopullinen kokonaishinta e", db::dbDouble},
+    {"Ostotilausotsikot", 58, "Muutosmerkki", db::dbText},
     {"Ostotilausrivit", 30, "Rahti e", db::dbDouble},
     {"Ostotilausrivit", 42, "Toimitettu pvm", db::dbDate},
     {"Ostotilausrivit", 49, "RahtiPros", db::dbDouble},
     {"Ostotilausrivit", 60, "YhteensäEur", db::dbDouble},
     {"Osavarastosiirrot", 9, "Siirretty pvm", db::dbDate},
     {"Läheteotsikot", 2, "Laskuntunniste", db::dbText},
+    {"Läheteotsikot", 30, "Muutosmerkki", db::dbText},
     {"Läheterivit", 3, "Laskunnumero", db::dbText},
 };
 
@@ -249,6 +252,27 @@ TEST_F(Tietokanta, OlderDatabaseGainsTheKeyIndexesOnOpeningOnce) {
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(sqliteCli(polku(), kIndeksikysely), kAvainindeksit);
     // The next opening finds them in place and writes nothing.
+    const qint64 ennen = db::commitCount(polku());
+    paivita();
+    EXPECT_EQ(db::commitCount(polku()), ennen);
+}
+
+// The document headers' change mark, which files made before it lack, is added on opening,
+// once, and the stored documents keep their rows.
+TEST_F(Tietokanta, OlderDocumentHeadersGainTheChangeMarkOnOpeningOnce) {
+    luoVanha({{"Myyntitilausotsikot", 51}, {"Ostotilausotsikot", 57}, {"Läheteotsikot", 29}});
+    {
+        db::Database kanta = db::OpenDatabase(polku());
+        kanta.Execute("INSERT INTO Myyntitilausotsikot (Tunniste, Tila) VALUES ('1', 'myyntitilaus')");
+        kanta.Close();
+    }
+    paivita();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(kenttia("Myyntitilausotsikot"), 52);
+    EXPECT_EQ(kenttia("Ostotilausotsikot"), 58);
+    EXPECT_EQ(kenttia("Läheteotsikot"), 30);
+    EXPECT_EQ(sqliteCli(polku(), "SELECT Tunniste, Tila, Muutosmerkki IS NULL FROM Myyntitilausotsikot"),
+              "1|myyntitilaus|1");
     const qint64 ennen = db::commitCount(polku());
     paivita();
     EXPECT_EQ(db::commitCount(polku()), ennen);

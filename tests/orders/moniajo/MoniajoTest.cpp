@@ -242,6 +242,21 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
             p.write("\n");
             p.waitForBytesWritten(5000);
         }
+        // The command mode ended; what the program wrote.
+        Tulos lopeta() {
+            p.write("loppu\n");
+            p.waitForBytesWritten(5000);
+            EXPECT_TRUE(p.waitForFinished(60000) || p.state() == QProcess::NotRunning);
+            EXPECT_EQ(p.exitCode(), 0);
+            tuloste += QString::fromUtf8(p.readAllStandardOutput());
+            return lue(tuloste);
+        }
+        // A command of the command mode, carried out before this returns; false when it was not.
+        bool komento(const QString& k) {
+            p.write((k + '\n').toUtf8());
+            p.waitForBytesWritten(5000);
+            return odota("KOMENTO " + k);
+        }
         Tulos loppu() {
             EXPECT_TRUE(p.waitForFinished(60000));
             tuloste += QString::fromUtf8(p.readAllStandardOutput());
@@ -274,6 +289,91 @@ class MoniajoTest : public tilausikkunatesti::Yritys {
         EXPECT_EQ(tarkistaYritys(), ennen + tyoasemia * tilauksia);
     }
 };
+
+// Two workstations have one stored sales order open (three rows of 5, nothing marked
+// delivered). Workstation 2 changes it first; then workstation 1, still showing the order as
+// it opened it, saves or dispatches it. Workstation 1 writes nothing and is told why: the
+// order is dispatched once, with one delivery note, and stock, log and rows agree.
+TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispatchedAgain) {
+    struct Tapaus {
+        const char* nimi;
+        QStringList toinen;      // workstation 2, after both have opened the order
+        QStringList ensimmainen; // then workstation 1
+        bool lahetetty;          // the order is dispatched in the end (by workstation 2)
+    };
+    const Tapaus tapaukset[] = {
+        {"dispatched elsewhere, then saved and dispatched here", {"laheta"}, {"tallenna", "laheta"}, true},
+        {"dispatched elsewhere, then dispatched here", {"laheta"}, {"laheta"}, true},
+        {"saved elsewhere, then dispatched here", {"tallenna"}, {"laheta"}, false},
+    };
+    int tyoasema = 0;
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        {
+            db::Database kanta = db::OpenDatabase(gdbkvx);
+            kanta.immediateTransaction([&] {
+                kanta.Execute("DELETE * FROM Myyntitilausotsikot");
+                kanta.Execute("DELETE * FROM Myyntitilausrivit");
+                kanta.Execute("DELETE * FROM Läheteotsikot");
+                kanta.Execute("DELETE * FROM Läheterivit");
+                kanta.Execute("UPDATE Tuotteet SET [Varastossa kpl] = " + QString::number(kAlkusaldo));
+                kanta.Execute("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, "
+                              "Laskutusnimi) VALUES ('1', '1', 'myyntitilaus', '1.12.2026', 'Asiakas Oy')");
+                for (int r = 1; r <= 3; ++r)
+                    kanta.Execute(
+                        QStringLiteral("INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero, "
+                                       "Tuotenumero, Nimike, Määrä, [a-hinta], Tila, Järjestys) VALUES "
+                                       "('1', '1', 'T%1', 'Tuote %1', 5, 10, 'myyntitilaus', '%1')")
+                            .arg(r));
+            });
+            kanta.Close();
+        }
+        sqlite3(gFirmanPolku + "vamuutos.log", "DELETE FROM Varastonmuutokset");
+        auto a = kaynnista(++tyoasema, 0, 0, 0, {}, {"KORVIO_TYOASEMA_KOMENNOT=1"});
+        auto b = kaynnista(++tyoasema, 0, 0, 0, {}, {"KORVIO_TYOASEMA_KOMENNOT=1"});
+        Seuranta ws1{*a}, ws2{*b};
+        ASSERT_TRUE(ws1.odota("VALMIS")) << ws1.tuloste.toStdString();
+        ASSERT_TRUE(ws2.odota("VALMIS")) << ws2.tuloste.toStdString();
+        ASSERT_TRUE(ws1.komento("avaa 1")) << ws1.tuloste.toStdString();
+        ASSERT_TRUE(ws2.komento("avaa 1")) << ws2.tuloste.toStdString();
+        for (const QString& k : t.toinen)
+            ASSERT_TRUE(ws2.komento(k)) << ws2.tuloste.toStdString();
+        const int ennen = int(ws1.tuloste.size());
+        for (const QString& k : t.ensimmainen)
+            ASSERT_TRUE(ws1.komento(k)) << ws1.tuloste.toStdString();
+        const QString taalla = ws1.tuloste.mid(ennen);
+        const Tulos r1 = ws1.lopeta(), r2 = ws2.lopeta();
+        EXPECT_EQ(r2.pulmat, QStringList{});
+        EXPECT_EQ(r2.laatikot, QStringList{});
+        EXPECT_EQ(r1.pulmat, QStringList{});
+        // Workstation 1 is told, once for each command, in Finnish, that the order changed
+        // elsewhere and is to be opened again.
+        EXPECT_EQ(r1.laatikot.size(), t.ensimmainen.size()) << taalla.toStdString();
+        for (const QString& l : r1.laatikot) {
+            EXPECT_TRUE(l.contains("Toinen työasema on")) << l.toStdString();
+            EXPECT_TRUE(l.contains("Avaa asiakirja uudelleen")) << l.toStdString();
+            EXPECT_TRUE(l.endsWith("[Asiakirja on muuttunut]")) << l.toStdString();
+        }
+        // Stored: the order as workstation 2 left it, and (dispatched) its one note.
+        const QString tila = t.lahetetty ? "lähetetty myyntitilaus" : "myyntitilaus";
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tunniste, Tila FROM Myyntitilausotsikot"),
+                  QStringList{"1|" + tila});
+        EXPECT_EQ(
+            sqlite3(gdbkvx, "SELECT Tuotenumero, Määrä, Tila FROM Myyntitilausrivit ORDER BY Järjestys"),
+            (QStringList{"T1|5.0|" + tila, "T2|5.0|" + tila, "T3|5.0|" + tila}));
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheteotsikot"),
+                  QStringList{t.lahetetty ? "1" : "0"});
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT count(*) FROM Läheterivit WHERE Tuotenumero <> ''"),
+                  QStringList{t.lahetetty ? "3" : "0"});
+        const QString saldo = t.lahetetty ? "99995.0" : "100000.0";
+        EXPECT_EQ(sqlite3(gdbkvx, "SELECT Tuotenumero, [Varastossa kpl] FROM Tuotteet ORDER BY Tuotenumero"),
+                  (QStringList{"T1|" + saldo, "T2|" + saldo, "T3|" + saldo, "T4|100000.0", "T5|100000.0"}));
+        EXPECT_EQ(sqlite3(gFirmanPolku + "vamuutos.log",
+                          "SELECT Numero, Tuotenumero, Muutos FROM Varastonmuutokset ORDER BY Tuotenumero"),
+                  (t.lahetetty ? QStringList{"M1|T1|-5.0", "M1|T2|-5.0", "M1|T3|-5.0"} : QStringList{}));
+        tarkistaYritys();
+    }
+}
 
 TEST_F(MoniajoTest, TwoWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
     tallentavatYhtaaikaa(2, 200);

@@ -11,6 +11,7 @@
 //   TUONTI              the import has ended
 //   VALMIS              the window is open (KORVIO_TYOASEMA_ODOTA)
 //   NUMERO <number>     a batch save has its number and waits (KORVIO_TYOASEMA_PYSAHDY)
+//   KOMENTO <command>   a command of the command mode has been carried out
 // Usage: korvio-tyoasema <program folder> <company folder> <worker> <first order> <last order> <seed>
 //                        [<import file>]
 // The caller gives each workstation a HOME of its own; TMPDIR may be shared, as it is
@@ -19,11 +20,17 @@
 // order is saved, KORVIO_TYOASEMA_PYSAHDY=1 stops every batch save once its number is
 // chosen and written to the number file, until a line comes on stdin.
 // KORVIO_TYOASEMA_ODOTUSAIKA=<ms> sets how long the database waits for another's lock.
+// KORVIO_TYOASEMA_KOMENNOT=1 plays one user on commands read from stdin, one a line, each
+// answered by KOMENTO when done: "avaa <number>" opens that stored sales order for
+// correction from the File menu, "tallenna" saves it from the File menu (the window is not
+// cleared), "laheta" clicks "Kirjaa lähetetyksi varastosta" (the empty delivered quantities
+// taken as ordered), "loppu" ends.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/Optiodialogit.h"
 #include "orders/windows/Tallennus.h"
@@ -58,7 +65,11 @@ class Kayttaja : public forms::HeadlessBackend {
     int msgBox(const forms::MsgBoxRequest& r) override {
         const QString& t = r.prompt;
         if (t.contains(QStringLiteral("Tallennanko asiakkaan kortistoon?"))) return forms::vbNo;
-        if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"))) return forms::vbYes;
+        if (t.contains(QStringLiteral("Tyhjennetäänkö syöttöikkuna?")))
+            return komennot ? forms::vbNo : forms::vbYes;
+        if (komennot && t.contains(QStringLiteral("Merkitsenkö, että ko. tavaroita on lähetetty")))
+            return forms::vbYes;
+        if (komennot && t.contains(QStringLiteral("Palautetaanko vanha päivämäärä?"))) return forms::vbYes;
         // Another workstation took the number a moment ago: not under this number; the
         // save is tried again and the free-number search moves on.
         if (t.contains(QStringLiteral("Tämännumeroinen myyntitilaus on jo olemassa"))) {
@@ -77,7 +88,38 @@ class Kayttaja : public forms::HeadlessBackend {
         return r.buttonSet() == forms::vbYesNo || r.buttonSet() == forms::vbYesNoCancel ? forms::vbNo
                                                                                         : forms::vbOK;
     }
+    bool komennot = false;
 };
+
+// The command mode: one user at the sales window, step by step as the test says.
+int komennoilla(Kayttaja& kayttaja, frmMyyntitilaus& w, QString& pulma) {
+    rivi(QStringLiteral("VALMIS"));
+    for (std::string r; std::getline(std::cin, r);) {
+        const QString komento = QString::fromStdString(r).trimmed();
+        pulma.clear();
+        if (komento.startsWith(QStringLiteral("avaa "))) {
+            const QString numero = komento.mid(5);
+            // The order's row picked in the chooser, then "Avaa korjattavaksi".
+            kayttaja.onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
+                v.datMyyntitilaukset.Recordset().FindFirst(QStringLiteral("Tilausnumero = '") + numero +
+                                                           QLatin1Char('\''));
+                kayttaja.click(v.cmdAvaaMyyntitilaus);
+            });
+            kayttaja.pick(w.mnuTiedostoAvaaMyyntitilaus);
+        } else if (komento == QStringLiteral("tallenna")) {
+            kayttaja.pick(w.mnuTiedostoTallennaMyyntitilaus);
+        } else if (komento == QStringLiteral("laheta")) {
+            kayttaja.click(w.cmdKirjaaLahetetyksi);
+        } else if (komento == QStringLiteral("loppu")) {
+            break;
+        }
+        if (!pulma.isEmpty()) rivi(QStringLiteral("PULMA 0 %1").arg(pulma));
+        rivi(QStringLiteral("KOMENTO ") + komento);
+    }
+    Varastonmuutosloki::vml_Sulje();
+    forms::resetAll();
+    return 0;
+}
 
 // Waits for the test's line on stdin.
 void odotaLupaa() {
@@ -131,6 +173,10 @@ int main(int argc, char** argv) {
     }
     forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
     auto* kayttaja = static_cast<Kayttaja*>(&forms::backend());
+    if (qEnvironmentVariableIntValue("KORVIO_TYOASEMA_KOMENNOT") == 1) {
+        kayttaja->komennot = true;
+        return komennoilla(*kayttaja, *w, pulma);
+    }
 
     if (a.size() == 8) {
         // The import, picked from the File menu with the file chosen in its dialog.

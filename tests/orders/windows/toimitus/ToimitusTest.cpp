@@ -11,6 +11,7 @@
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/Optiodialogit.h"
 #include "orders/windows/TilausikkunaYhteiset.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -684,10 +685,14 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
 class Lukkotarkkailija : public forms::HeadlessBackend {
   public:
     QStringList lukitut;
-    int msgBox(const forms::MsgBoxRequest& r) override {
+    // True when another program cannot take the company file for writing now.
+    static bool lukittu() {
         QProcess p;
         p.start("sqlite3", {"-cmd", ".timeout 0", gdbkvx, "BEGIN IMMEDIATE; ROLLBACK;"});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) lukitut << r.prompt;
+        return !p.waitForFinished(30000) || p.exitCode() != 0;
+    }
+    int msgBox(const forms::MsgBoxRequest& r) override {
+        if (lukittu()) lukitut << r.prompt;
         return HeadlessBackend::msgBox(r);
     }
 };
@@ -869,6 +874,186 @@ TEST_F(ToimitusTest, ReopeningAndArrivalCostTheSameWhateverTheRows) {
     EXPECT_EQ(avaus[0], avaus[1]);
     EXPECT_EQ(saapuminen[0], saapuminen[1]);
     EXPECT_EQ(saapuminen[1].yritys, 1);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// ---- Boxes asked outside the write, credit rows, documents changed elsewhere ------------------
+
+// Changes to the company file made by another program (the sqlite3 shell), as another
+// workstation's would be.
+void toinenOhjelma(const QString& lause) {
+    QProcess p;
+    p.start("sqlite3", {gdbkvx, lause});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// Every box of a dispatch and of a save is shown with the company file free, so that no
+// other workstation waits on it: the problem windows of a failed dispatch and of a failed
+// save, and the quantity question of a delivery note saved again.
+TEST_F(ToimitusTest, BoxesOfDispatchAndSaveAreShownWithTheCompanyFileFree) {
+    auto oma = std::make_unique<Lukkotarkkailija>();
+    Lukkotarkkailija& tarkkailija = *oma;
+    forms::setBackend(std::move(oma));
+    h = &tarkkailija;
+    h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    QStringList lukitutPulmat;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& report, const QString&) {
+        if (Lukkotarkkailija::lukittu()) lukitutPulmat << report;
+        raportit << report;
+        return true;
+    };
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "3"}});
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "3");
+    toinenOhjelma(
+        "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'vika'); END;");
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("MuutaMyyntitilausLahetetyksi")) << raportit[0].toStdString();
+    toinenOhjelma("DROP TRIGGER vika;");
+    raportit.clear();
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(w.pnlVaihe.Caption(), "Lähete");
+
+    // The note's quantity raised to 4 with 3 delivered; Yes makes the quantity 3 again.
+    rivinSolu(w, 1, "Määrä", "4");
+    h->expectMsgBox("Määrä ja Toimitettu kpl ovat erilaiset", forms::vbYes);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Läheterivit WHERE Tuotenumero = 'A'"),
+              QStringList{"3|3"});
+    EXPECT_EQ(ikkunanRivit(w), (QStringList{"|0|0|0", "A|3|3|40"})); // no amounts recomputed
+
+    // A save whose rows cannot be written: asked first, then reported after the rollback.
+    rivinSolu(w, 1, "Määrä", "5");
+    toinenOhjelma("CREATE TRIGGER vika BEFORE INSERT ON Läheterivit BEGIN SELECT RAISE(ABORT, 'vika'); END;");
+    h->expectMsgBox("Määrä ja Toimitettu kpl ovat erilaiset", forms::vbCancel);
+    h->click(w.cmdTallenna);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("TallennaLaheterivit")) << raportit[0].toStdString();
+    EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Läheterivit WHERE Tuotenumero = 'A'"),
+              QStringList{"3|3"});
+    toinenOhjelma("DROP TRIGGER vika;");
+    h->expectMsgBox("Määrä ja Toimitettu kpl ovat erilaiset", forms::vbCancel);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(haku("SELECT Määrä, [Toimitettu kpl] FROM Läheterivit WHERE Tuotenumero = 'A'"),
+              QStringList{"5|3"});
+
+    EXPECT_EQ(tarkkailija.lukitut, QStringList{});
+    EXPECT_EQ(lukitutPulmat, QStringList{});
+}
+
+// The undelivered rest of a row goes into the back order, a credit row's negative rest as a
+// positive rest does; an over-delivery, or an over-return of a credit row, leaves none.
+TEST_F(ToimitusTest, TheRestOfACreditRowGoesIntoTheBackOrderAsAnyRest) {
+    const struct {
+        const char* maara;
+        const char* toimitettu;
+        QStringList jalkitoimitus; // the back order's rows: quantity | undelivered
+        const char* varastossa;    // A afterwards, from 100
+    } tapaukset[] = {
+        {"-5", "-2", {"-3|"}, "102"},
+        {"-5", "-7", {}, "107"},
+        {"5", "2", {"3|"}, "98"},
+        {"5", "7", {}, "93"},
+    };
+    frmMyyntitilaus& w = myynti();
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.maara) + " / " + t.toimitettu);
+        toinenOhjelma("UPDATE Tuotteet SET [Varastossa kpl] = 100 WHERE Tuotenumero = 'A';");
+        const QString n = kirjoitaJaTallenna(w, {{"A", t.maara}});
+        avaaMyynti(w, n);
+        toimitettu(w, 0, t.toimitettu);
+        h->click(w.cmdKirjaaLahetetyksi);
+        ASSERT_EQ(w.pnlVaihe.Caption(), "Lähete");
+        EXPECT_EQ(haku("SELECT r.Määrä, r.[Toimitettu kpl] FROM Myyntitilausrivit r, Myyntitilausotsikot o "
+                       "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                       n + "/2'"),
+                  t.jalkitoimitus);
+        EXPECT_EQ(haku("SELECT Tila FROM Myyntitilausotsikot WHERE Tilausnumero = '" + n + "/2'"),
+                  t.jalkitoimitus.isEmpty() ? QStringList{} : QStringList{"myyntitilaus"});
+        // The dispatched row keeps what was ordered and what was left.
+        EXPECT_EQ(haku("SELECT r.Määrä, r.[Tilattu kpl], r.[Toimittamatta kpl] FROM Myyntitilausrivit r, "
+                       "Myyntitilausotsikot o WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
+                       n + "'"),
+                  QStringList{QString(t.toimitettu) + "|" + t.maara + "|" +
+                              QString::number(QString(t.maara).toInt() - QString(t.toimitettu).toInt())});
+        EXPECT_EQ(varasto("A").section('|', 0, 0), t.varastossa);
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A delete goes by the document the list showed: when another workstation has dispatched
+// it since, nothing is deleted and the user is told; a document this workstation deleted
+// while its window shows it is written again by the window's next save.
+TEST_F(ToimitusTest, DeleteAndSaveGoByTheDocumentAsTheListAndTheWindowShowedIt) {
+    forms::instance<frmMaaritaVarastonKorjaaminen>().optLahetettyaMyyntitilaustaKorjattaessa.setValue(true);
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
+    const QStringList ennen = kaikki();
+    h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
+        // Dispatched on another workstation while the list is open.
+        toinenOhjelma(
+            "UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus', Muutosmerkki = 'toinen';");
+        h->click(d.cmdPoistaMyyntitilaus);
+    });
+    h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"lähetetty myyntitilaus\"",
+                    forms::vbOK);
+    h->pick(w.mnuTiedostoPoista);
+    QStringList nyt = ennen;
+    nyt[0].replace("|myyntitilaus|", "|lähetetty myyntitilaus|");
+    EXPECT_EQ(kaikki(), nyt);
+    EXPECT_EQ(h->shownBoxes().filter("Mitään ei poistettu eikä varastoa muutettu").size(), 1);
+
+    // Back as it was; opened here, deleted here from the list, saved again from the window.
+    toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'myyntitilaus';");
+    avaaMyynti(w, n);
+    h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) { h->click(d.cmdPoistaMyyntitilaus); });
+    h->pick(w.mnuTiedostoPoista);
+    ASSERT_EQ(haku("SELECT count(*) FROM Myyntitilausotsikot"), QStringList{"0"});
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(haku("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot"), QStringList{n + "|myyntitilaus"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// The purchase window's arrival and save of an order that another workstation saved after
+// this window opened it: nothing is posted or written, the window keeps the order, and the
+// user is told to open it again; opened again, it arrives.
+TEST_F(ToimitusTest, ArrivalAndSaveOfAPurchaseOrderChangedElsewhereWriteNothing) {
+    frmOstotilaus& w = osto();
+    const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
+    avaaOsto(w, n);
+    toimitettu(w, 0, "10");
+    toinenOhjelma("UPDATE Ostotilausotsikot SET Muutosmerkki = 'toinen', Viitteemme = 'toinen';");
+    const auto tallennettu = [] {
+        return haku("SELECT Tilausnumero, Tila, Viitteemme FROM Ostotilausotsikot") +
+               haku("SELECT Tuotenumero, Määrä, [Toimitettu kpl], Tila FROM Ostotilausrivit") +
+               QStringList{varasto("P")} + loki();
+    };
+    const QStringList ennen = tallennettu();
+    h->expectMsgBox("Toinen työasema on tallentanut tähän asiakirjaan muutoksia");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(tallennettu(), ennen);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Ostotilaus");
+    EXPECT_EQ(gOsOts1(0, 1).toString(), n);
+    EXPECT_EQ(ikkunanRivit(w), QStringList{"P|20|10|"});
+
+    h->expectMsgBox("Toinen työasema on tallentanut tähän asiakirjaan muutoksia");
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(tallennettu(), ennen);
+
+    h->expectMsgBox("Ostotilausta ei ole tallennettu viimeisimpien muutosten jälkeen", forms::vbNo);
+    avaaOsto(w, n);
+    toimitettu(w, 0, "10");
+    h->click(w.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(varasto("P").section('|', 0, 0), "20");
+    EXPECT_EQ(haku("SELECT Tila, Viitteemme FROM Ostotilausotsikot WHERE Tilausnumero = '" + n + "'"),
+              QStringList{"saapunut ostotilaus|toinen"});
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
