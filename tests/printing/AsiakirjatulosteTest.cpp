@@ -197,14 +197,6 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsEveryRowOnceWithCarriedSumsTotalsAndVat
 // VAT table (25,5 / 13,5 / 10 / 0 %), a product at 14 % and a row of each rate, the order
 // confirmation and the receipt each print a VAT line whose parts add up to its total.
 TEST_F(Asiakirjatuloste, EveryRateOfTheRowsIsInTheVatLineSoItAddsUpToTheTotal) {
-    QStringList taulu;
-    {
-        db::Database alv = db::OpenDatabase(Globaalit::gFirmanPolku + "perusalv.oma");
-        for (db::Recordset rs = alv.OpenRecordset("AlvTilit", db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext())
-            taulu << rs["Prosentti"].text();
-        alv.Close();
-    }
-    ASSERT_EQ(taulu, (QStringList{"25,5", "13,5", "10", "0"}));
     const std::pair<const char*, double> tuotteet[] = {
         {"T255", 25.5}, {"T14", 14}, {"T135", 13.5}, {"T10", 10}, {"T0", 0}};
     for (const auto& [nro, kanta] : tuotteet)
@@ -214,6 +206,15 @@ TEST_F(Asiakirjatuloste, EveryRateOfTheRowsIsInTheVatLineSoItAddsUpToTheTotal) {
                            {"Myyntihinta", 19.9},
                            {"ALVkoodi", kanta}});
     frmMyyntitilaus& w = myynti();
+    // The shipped table, as the sales stage makes it for a new company.
+    QStringList taulu;
+    {
+        db::Database alv = db::OpenDatabase(Globaalit::gFirmanPolku + "perusalv.oma");
+        for (db::Recordset rs = alv.OpenRecordset("AlvTilit", db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext())
+            taulu << rs["Prosentti"].text();
+        alv.Close();
+    }
+    ASSERT_EQ(taulu, (QStringList{"25,5", "13,5", "10", "0"}));
     for (const auto& [nro, kanta] : tuotteet)
         rivi(w.grdTuoterivit, nro, "3");
     const double loppusumma = EuroBasYht2::fe_yleisval(gMySummat(5, 1).toString());
