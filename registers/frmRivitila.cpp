@@ -2,6 +2,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "output/RsLeikepoyta.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
 #include "registers/EuroBasYhteinenCsv.h"
@@ -18,7 +19,6 @@
 #include "registers/Poiminta.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
-#include "output/RsLeikepoyta.h"
 #include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"

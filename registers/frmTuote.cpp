@@ -33,7 +33,8 @@ frmTuote::frmTuote() : Kortistoikkuna(QStringLiteral("frmTuote"), Laji::Tuote) {
     // A VAT rate typed outside the company's VAT table is named; the value stays.
     grdTuote.AfterColUpdate = [this](int sarake) {
         if (sarake < 0 || sarake >= grdTuote.ColumnCount()) return;
-        if (grdTuote.Columns(sarake).DataField().compare(QStringLiteral("ALVkoodi"), Qt::CaseInsensitive) != 0)
+        if (grdTuote.Columns(sarake).DataField().compare(QStringLiteral("ALVkoodi"), Qt::CaseInsensitive) !=
+            0)
             return;
         suojaa(5006, QStringLiteral("grdTuote_AfterColUpdate"),
                [&] { Poiminta::se_VaroitaAlvKannanPuuttuessa(grdTuote.Columns(sarake).Text()); });

@@ -367,8 +367,8 @@ void PohjaksiVanhaOstotilaus(const QString& tunniste, bool sailyta, bool eraajo)
             gRahti(r, 3) = o[kulut[r] + QStringLiteral(" e")];
             const double maara = EuroBasYhteinen::fe_yleisvalNull(gRahti(r, 2));
             if (EuroBasYhteinen::fe_yleisvalNull(gRahti(r, 1)) == 0 && maara != 0)
-                gRahti(r, 1) = Syotto::kuluSummana(
-                    r, maara, EuroBasYhteinen::fe_yleisvalNull(gOsSummat(5, 1)));
+                gRahti(r, 1) =
+                    Syotto::kuluSummana(r, maara, EuroBasYhteinen::fe_yleisvalNull(gOsSummat(5, 1)));
         }
         gRahti(3, 2) = o[QStringLiteral("Lopullinen kokonaishinta valuutassa")];
         gRahti(3, 3) = o[QStringLiteral("Lopullinen kokonaishinta e")];

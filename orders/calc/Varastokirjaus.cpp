@@ -36,9 +36,9 @@ enum Tuotekentta { kTuotenumero, kNimike, kVarastossa, kKeskihinta, kViimeisinOs
 
 const QStringList& tuotekentat() {
     static const QStringList kentat = {
-        QStringLiteral("Tuotenumero"), QStringLiteral("Nimike"), QStringLiteral("Varastossa kpl"),
-        QStringLiteral("Keskihinta varastossa"), QStringLiteral("Viimeisin ostohinta"),
-        QStringLiteral("Ostohinta")};
+        QStringLiteral("Tuotenumero"),         QStringLiteral("Nimike"),
+        QStringLiteral("Varastossa kpl"),      QStringLiteral("Keskihinta varastossa"),
+        QStringLiteral("Viimeisin ostohinta"), QStringLiteral("Ostohinta")};
     return kentat;
 }
 
@@ -468,9 +468,10 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
                                                         QStringLiteral("Tuotenumero"), tuote),
                                     [&](db::Recordset& resepti) {
                                         const double muutos = luku(resepti, QStringLiteral("Kpl")) * D;
-                                        k.muutaTuotetta(resepti["Osa"].text(), muutos, [&](db::KeyedFields& t) {
-                                            t.set(kVarastossa, summa(luku(t, kVarastossa), muutos));
-                                        });
+                                        k.muutaTuotetta(
+                                            resepti["Osa"].text(), muutos, [&](db::KeyedFields& t) {
+                                                t.set(kVarastossa, summa(luku(t, kVarastossa), muutos));
+                                            });
                                     });
                     }
                     k.muutaTuotetta(tuote, D, [&](db::KeyedFields& t) {

@@ -260,7 +260,8 @@ TEST_F(RekisteririviTest, AVatRateOutsideTheCompanysTableIsNamedAndKept) {
         const char* kirjoitettu;
         bool varoitus;
         const char* tallessa;
-    } const tapaukset[] = {{"14", true, "14"}, {"13,5", false, "13,5"}, {"0", false, "0"}, {"9,5", true, "9,5"}};
+    } const tapaukset[] = {
+        {"14", true, "14"}, {"13,5", false, "13,5"}, {"0", false, "0"}, {"9,5", true, "9,5"}};
     for (const Tapaus& c : tapaukset) {
         SCOPED_TRACE(c.kirjoitettu);
         const qsizetype ennen = forms::headless().shownBoxes().size();

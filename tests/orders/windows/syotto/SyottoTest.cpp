@@ -734,7 +734,8 @@ TEST_F(SyottoTest, PurchaseRowGetsTheAccountOfItsVatRate) {
 // keeps it; a rate of the table passes without a word. A product at such a rate brings no
 // account, as a rate whose account is empty.
 TEST_F(SyottoTest, VatRateOutsideTheCompanysTableIsNamedAndKept) {
-    lisaa("Tuotteet", {{"Tuotenumero", "K14"}, {"Nimike", "Kirja"}, {"Myyntihinta", 8.0}, {"ALVkoodi", 14.0}});
+    lisaa("Tuotteet",
+          {{"Tuotenumero", "K14"}, {"Nimike", "Kirja"}, {"Myyntihinta", 8.0}, {"ALVkoodi", 14.0}});
     frmMyyntitilaus& w = myynti();
     uusiRivi(w.grdTuoterivit, "K14");
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv %").toDouble(), 14);

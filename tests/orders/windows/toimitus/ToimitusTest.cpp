@@ -715,10 +715,11 @@ TEST_F(ToimitusTest, CostTypedAsAnAmountKeepsItsCentsWhenReopenedAndReceived) {
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(varasto("P1"), "10|5,7016|5,7016");
     EXPECT_EQ(varasto("Q1"), "4|14,254|14,254");
-    EXPECT_EQ(haku("SELECT [Tulli pros], [Tulli valuutassa], [Tulli e], [Lopullinen kokonaishinta valuutassa] "
-                   "FROM Ostotilausotsikot WHERE Tilausnumero = '" +
-                   n + "'"),
-              QStringList{"4,03225806451613|10|5|282,8"});
+    EXPECT_EQ(
+        haku("SELECT [Tulli pros], [Tulli valuutassa], [Tulli e], [Lopullinen kokonaishinta valuutassa] "
+             "FROM Ostotilausotsikot WHERE Tilausnumero = '" +
+             n + "'"),
+        QStringList{"4,03225806451613|10|5|282,8"});
 }
 
 // Stock on hand at an average of 0 has a price not known, not a price of nothing: 14 pieces
@@ -763,7 +764,8 @@ TEST_F(ToimitusTest, DeletingTheNoteOfARecipeProductGivesItsPartsBack) {
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-    ASSERT_EQ(varasto("A").section('|', 0, 0) + varasto("B").section('|', 0, 0) + varasto("R").section('|', 0, 0),
+    ASSERT_EQ(varasto("A").section('|', 0, 0) + varasto("B").section('|', 0, 0) +
+                  varasto("R").section('|', 0, 0),
               "94477");
     h->onModal<frmPoistaLahete>([&](frmPoistaLahete& d) { h->click(d.cmdPoistaLahete); });
     h->expectMsgBox("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?", forms::vbYes);
@@ -774,11 +776,11 @@ TEST_F(ToimitusTest, DeletingTheNoteOfARecipeProductGivesItsPartsBack) {
     EXPECT_EQ(varasto("B").section('|', 0, 0), "50");
     EXPECT_EQ(varasto("R").section('|', 0, 0), "10");
     const QString m = "|M" + n + "|";
-    EXPECT_EQ(loki(), (QStringList{"A|-6" + m + "lähetetty reseptituotteen osa",
-                                   "B|-3" + m + "lähetetty reseptituotteen osa",
-                                   "R|-3" + m + "lähetetty myyntitilaus", "A|6" + m + "myyntitilauksen poistaminen",
-                                   "B|3" + m + "myyntitilauksen poistaminen",
-                                   "R|3" + m + "myyntitilauksen poistaminen"}));
+    EXPECT_EQ(loki(),
+              (QStringList{
+                  "A|-6" + m + "lähetetty reseptituotteen osa", "B|-3" + m + "lähetetty reseptituotteen osa",
+                  "R|-3" + m + "lähetetty myyntitilaus", "A|6" + m + "myyntitilauksen poistaminen",
+                  "B|3" + m + "myyntitilauksen poistaminen", "R|3" + m + "myyntitilauksen poistaminen"}));
 }
 
 // A backend that notes every box shown while the company file was locked for writing, as
