@@ -636,7 +636,21 @@ void TulostaALVerittelyRivi(Tulostustila& t, int laji) {
         };
         const QString nimi = perusteksti(QStringLiteral("ALVTEKSTI"), QStringLiteral("ALV"));
         QString rivi;
-        for (double kanta : alvKannat()) {
+        // The company's rates in their stored order, then every other rate the document's
+        // rows use (a rate typed outside the table), so that the parts always add up to the
+        // total printed after them.
+        QVector<double> kannat = alvKannat();
+        if (ALV::gAlvErittely && ALV::gAlvErittely.isOpen()) {
+            db::Recordset erittely = ALV::gAlvErittely.Clone();
+            if (!(erittely.Bof() && erittely.Eof()))
+                for (erittely.MoveFirst(); !erittely.Eof(); erittely.MoveNext()) {
+                    const QVariant v = erittely[QStringLiteral("alvPros")].Value();
+                    if (tyhja(v)) continue;
+                    const double kanta = luku(v);
+                    if (!kannat.contains(kanta)) kannat << kanta;
+                }
+        }
+        for (double kanta : kannat) {
             const QString brutto = alvKannanArvo(kanta, QStringLiteral("verollinen"));
             if (brutto.isEmpty() || EuroBasYht2::fe_yleisval(brutto) == 0) continue;
             if (!rivi.isEmpty()) rivi += QStringLiteral(" + ");

@@ -95,13 +95,36 @@ QString fe_KpTiliAlvKoodilla(const QString& alvKoodi) {
         if (!alv.NoMatch()) tili = alv["Oletustili"].text();
         return tili;
     }
-    tili = alv["Oletustili"].text();
     const double kanta = EuroBasYht2::fe_yleisval(alvKoodi);
     for (; !alv.Eof(); alv.MoveNext()) {
         if (!alv["Prosentti"].isNull() && alv["Prosentti"].asDouble() == kanta)
             tili = alv["Oletustili"].text();
     }
     return tili;
+}
+
+void se_VaroitaAlvKannanPuuttuessa(const QString& teksti) {
+    const QString t = EuroBasYht2::fe_IlmanProsenttimerkkia(teksti.trimmed()).trimmed();
+    if (t.isEmpty()) return;
+    const QString polku = gFirmanPolku + QStringLiteral("perusalv.oma");
+    if (!QFileInfo::exists(polku)) return;
+    const double kanta = EuroBasYht2::fe_yleisval(t);
+    bool kantoja = false;
+    {
+        db::Database alv = db::OpenDatabase(polku, false, true);
+        if (!alv.hasTable(QStringLiteral("AlvTilit"))) return;
+        db::Recordset rs = alv.OpenRecordset(QStringLiteral("AlvTilit"), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs["Prosentti"].isNull()) continue;
+            kantoja = true;
+            if (rs["Prosentti"].asDouble() == kanta) return;
+        }
+    }
+    if (!kantoja) return;
+    forms::MsgBox(QStringLiteral("ALV-kantaa ") + t +
+                      QStringLiteral(" % ei ole yrityksen ALV-kantojen taulukossa (Perustiedot). Prosentti "
+                                     "jää voimaan, mutta kannalla ei ole kirjanpitotiliä."),
+                  forms::vbExclamation, QStringLiteral("Tuntematon ALV-kanta"));
 }
 
 bool fe_OmaTuotekortisto(const forms::DataControl& datTuote) {

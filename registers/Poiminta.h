@@ -66,9 +66,13 @@ QString fe_OletusAlvKoodi();
 // The booking account of a product without its own: the VAT-account table (the main
 // window's datALV when it is bound, refreshed; else perusalv.oma of the company folder)
 // by the VAT code. Code "0": the Oletustili of the row with Prosentti 0, "" when none.
-// Any other code: the first row's Oletustili, replaced by that of every row whose
-// Prosentti equals the code, so the last match wins.
+// Any other code: the Oletustili of the last row whose Prosentti equals the code; a
+// code that no row holds has no account (""), as a rate whose row has none.
 QString fe_KpTiliAlvKoodilla(const QString& alvKoodi);
+// A VAT rate typed on a product or an order row that the company's VAT table
+// (perusalv.oma) does not hold is named to the user; the value stays as typed. Nothing is
+// said of an empty text or when the table holds no rates at all.
+void se_VaroitaAlvKannanPuuttuessa(const QString& teksti);
 // Whether the product window's data control reads another file than the company database
 // (a customer's own product register).
 bool fe_OmaTuotekortisto(const forms::DataControl& datTuote);

@@ -2,6 +2,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "output/RsLeikepoyta.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
 #include "registers/EuroBasYhteinenCsv.h"
@@ -15,9 +16,9 @@
 #include "registers/KoTiedosto.h"
 #include "registers/Kortistoikkuna.h"
 #include "registers/PiilotetutKomennot.h"
+#include "registers/Poiminta.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
-#include "output/RsLeikepoyta.h"
 #include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
@@ -99,9 +100,15 @@ frmRivitila::frmRivitila() : Form(QStringLiteral("frmRivitila")) {
     grdRivitila.BeforeColUpdate = [this](int sarake, const QVariant&, int& peru) {
         grdRivitila_BeforeColUpdate(sarake, peru);
     };
-    grdRivitila.AfterColUpdate = [](int) {
-        EuroBasYht2::suojattu(4087, kModuuli, QStringLiteral("grdRivitila_AfterColUpdate"),
-                              [] { KoTiedosto::SynkronoiApukortistot(); });
+    grdRivitila.AfterColUpdate = [this](int sarake) {
+        EuroBasYht2::suojattu(4087, kModuuli, QStringLiteral("grdRivitila_AfterColUpdate"), [&] {
+            KoTiedosto::SynkronoiApukortistot();
+            // A product's VAT rate typed outside the company's VAT table is named; it stays.
+            if (KoGlobaalit::gKortistoTyyppi == QLatin1String("tuote") && sarake >= 0 &&
+                sarake < grdRivitila.ColumnCount() &&
+                grdRivitila.Columns(sarake).DataField() == QLatin1String("ALVkoodi"))
+                Poiminta::se_VaroitaAlvKannanPuuttuessa(grdRivitila.Columns(sarake).Text());
+        });
     };
     grdRivitila.AfterInsert = [this] { grdRivitila_AfterInsert(); };
     grdRivitila.SelChange = [this](int&) { grdRivitila_SelChange(); };

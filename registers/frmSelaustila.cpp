@@ -8,6 +8,7 @@
 #include "registers/KoGlobaalit.h"
 #include "registers/KoMuokkaa.h"
 #include "registers/KoTiedosto.h"
+#include "registers/Poiminta.h"
 #include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Roolit.h"
 
@@ -63,6 +64,7 @@ frmSelaustila::frmSelaustila() : Form(QStringLiteral("frmSelaustila")) {
         t.KeyDown = [this, i](int& koodi, int) {
             if (koodi == forms::vbKeyDelete) laatikossaNappain(i, 39, QStringLiteral("Text1_KeyDown"));
         };
+        t.GotFocus = [this, i] { m_tekstiTullessa = Text1[i].Text(); };
         t.LostFocus = [this, i] { Text1_LostFocus(i); };
         t.MouseDown = [this, i](int painike, int, double, double) {
             if (painike == forms::vbRightButton && i == 26 && gTyovaihe == QLatin1String("tk"))
@@ -281,7 +283,13 @@ void frmSelaustila::laatikossaNappain(int i, int koodi, const QString& rutiini) 
 
 void frmSelaustila::Text1_LostFocus(int i) {
     EuroBasYht2::suojattu(1119, kSelaustilaModuuli, QStringLiteral("Text1_LostFocus"), [this, i] {
-        if (!Label1.exists(i) || Label1[i].Caption() != QLatin1String("Tili")) return;
+        if (!Label1.exists(i)) return;
+        // A product's VAT rate typed outside the company's VAT table is named; it stays.
+        if (Label1[i].Caption() == QLatin1String("ALVkoodi")) {
+            if (Text1[i].Text() != m_tekstiTullessa) Poiminta::se_VaroitaAlvKannanPuuttuessa(Text1[i].Text());
+            return;
+        }
+        if (Label1[i].Caption() != QLatin1String("Tili")) return;
         const QString tili = Text1[i].Text().trimmed();
         if (tili.isEmpty() || EuroBasYhteinen::fe_TarkistaTili(tili)) return;
         if (forms::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),

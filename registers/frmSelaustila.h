@@ -52,4 +52,5 @@ class frmSelaustila : public forms::Form {
 
     int m_kenttia = 0;
     QVector<bool> m_muistio;
+    QString m_tekstiTullessa; // the text of the box that last got the focus, as it was then
 };

@@ -30,6 +30,15 @@ void asetaTuotteenOletukset(db::Recordset& rs) {
 frmTuote::frmTuote() : Kortistoikkuna(QStringLiteral("frmTuote"), Laji::Tuote) {
     setCaption(QStringLiteral("Tuotteet"));
     kytke(datTuote, grdTuote);
+    // A VAT rate typed outside the company's VAT table is named; the value stays.
+    grdTuote.AfterColUpdate = [this](int sarake) {
+        if (sarake < 0 || sarake >= grdTuote.ColumnCount()) return;
+        if (grdTuote.Columns(sarake).DataField().compare(QStringLiteral("ALVkoodi"), Qt::CaseInsensitive) !=
+            0)
+            return;
+        suojaa(5006, QStringLiteral("grdTuote_AfterColUpdate"),
+               [&] { Poiminta::se_VaroitaAlvKannanPuuttuessa(grdTuote.Columns(sarake).Text()); });
+    };
     lblVarastossa.setCaption(QStringLiteral("Varastossa:"));
     txtVarastossa.setDataField(QStringLiteral("Varastossa kpl"));
     txtVarastossa.setDataSource(&datTuote);

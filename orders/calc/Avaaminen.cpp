@@ -3,6 +3,7 @@
 #include "orders/calc/Avaaminen.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/RekisteriinTallennus.h"
@@ -359,9 +360,15 @@ void PohjaksiVanhaOstotilaus(const QString& tunniste, bool sailyta, bool eraajo)
         const QStringList kulut{QStringLiteral("Rahti"), QStringLiteral("Tulli"),
                                 QStringLiteral("Muut kustannukset")};
         for (int r = 0; r < 3; ++r) {
+            // The percent is stored at full precision and the costs follow it; a cost stored
+            // with an amount but no percent (given on a final sum of 0) stays that amount.
             gRahti(r, 1) = o[kulut[r] + QStringLiteral(" pros")];
             gRahti(r, 2) = o[kulut[r] + QStringLiteral(" valuutassa")];
             gRahti(r, 3) = o[kulut[r] + QStringLiteral(" e")];
+            const double maara = EuroBasYhteinen::fe_yleisvalNull(gRahti(r, 2));
+            if (EuroBasYhteinen::fe_yleisvalNull(gRahti(r, 1)) == 0 && maara != 0)
+                gRahti(r, 1) =
+                    Syotto::kuluSummana(r, maara, EuroBasYhteinen::fe_yleisvalNull(gOsSummat(5, 1)));
         }
         gRahti(3, 2) = o[QStringLiteral("Lopullinen kokonaishinta valuutassa")];
         gRahti(3, 3) = o[QStringLiteral("Lopullinen kokonaishinta e")];

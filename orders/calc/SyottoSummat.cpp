@@ -215,8 +215,74 @@ void LaskeLoppusummatOsTi(bool prosentein) {
     });
 }
 
+namespace {
+
+// The freight, customs and other costs of the freight block as the user gave them: a
+// percent of the final sum, or an amount in the currency that stays while the final sum
+// changes; each at full precision, the other derived from it. The percent cell shows two
+// decimals, which are never read back: a cell holding anything else than the text last
+// written there was given since (typed, or put there by a stored document being opened).
+struct Kulu {
+    bool summana = false;
+    double summa = 0;     // the amount in the currency, when given as one
+    double prosentti = 0; // percent of the final sum, full precision
+    QString kirjoitettu;  // the text last written into the percent cell
+};
+Kulu s_kulut[3];
+
+const bool kKulujenNollaus = [] {
+    Globaalit::addSharedStateReset([] {
+        for (Kulu& k : s_kulut)
+            k = Kulu();
+    });
+    return true;
+}();
+
+// A percent as the cell shows it: two decimals in the number format, none for 0.
+QString prosenttiteksti(double p) {
+    return p == 0 ? QString() : rt::Format(p, QStringLiteral("0.00"));
+}
+
+double solunLuku(const QVariant& v) {
+    // A number put in by opening a stored document is taken as it is, at full precision.
+    if (v.typeId() == QMetaType::Double) return std::isfinite(v.toDouble()) ? v.toDouble() : 0;
+    return luku(v);
+}
+
+bool omaTeksti(const QVariant& solu, const Kulu& kulu) {
+    return solu.typeId() == QMetaType::QString && solu.toString() == kulu.kirjoitettu;
+}
+
+} // namespace
+
 void AlennusProsentteina() {
     gAlennusSummana = false;
+    for (Kulu& k : s_kulut)
+        k.summana = false;
+}
+
+QString kuluSummana(int rivi, double valuutassa, double loppusumma) {
+    if (rivi < 0 || rivi > 2) return QString();
+    Kulu& k = s_kulut[rivi];
+    k.summana = true;
+    k.summa = valuutassa;
+    k.prosentti = loppusumma != 0 ? 100 * valuutassa / loppusumma : 0;
+    k.kirjoitettu = loppusumma != 0 ? prosenttiteksti(k.prosentti) : QString();
+    return k.kirjoitettu;
+}
+
+void kuluProsenttina(int rivi, const QString& teksti) {
+    if (rivi < 0 || rivi > 2) return;
+    Kulu& k = s_kulut[rivi];
+    k.summana = false;
+    k.prosentti = luku(teksti);
+    k.kirjoitettu = teksti;
+}
+
+double kuluProsentti(const Tilausikkunat::Otsikkotaulu& rahti, int rivi) {
+    if (rivi < 0 || rivi > 2) return 0;
+    const QVariant solu = rahti(rivi, 1);
+    return omaTeksti(solu, s_kulut[rivi]) ? s_kulut[rivi].prosentti : solunLuku(solu);
 }
 
 void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi) {
@@ -224,10 +290,29 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
     const QString muoto = QStringLiteral("0.00");
     double kulut = 0;
     for (int r = 0; r < 3; ++r) {
-        const double maara = KaksDes(luku(rahti(r, 1)) * loppusumma / 100);
+        Kulu& kulu = s_kulut[r];
+        const QVariant solu = rahti(r, 1);
+        if (!omaTeksti(solu, kulu)) {
+            // A percent given since: a typed one stays as typed, one from a stored document
+            // shows with two decimals (an empty or zero one empty).
+            kulu.summana = false;
+            kulu.prosentti = solunLuku(solu);
+            kulu.kirjoitettu =
+                solu.typeId() == QMetaType::QString ? solu.toString() : prosenttiteksti(kulu.prosentti);
+            rahti(r, 1) = kulu.kirjoitettu;
+        }
+        double maara;
+        if (kulu.summana) {
+            maara = kulu.summa;
+            kulu.prosentti = loppusumma != 0 ? 100 * maara / loppusumma : 0;
+            kulu.kirjoitettu = loppusumma != 0 ? prosenttiteksti(kulu.prosentti) : QString();
+            rahti(r, 1) = kulu.kirjoitettu;
+        } else {
+            maara = KaksDes(kulu.prosentti * loppusumma / 100);
+        }
         rahti(r, 2) = rt::Format(maara, muoto);
-        rahti(r, 3) = rt::Format(KaksDes(luku(rahti(r, 2)) * k), muoto);
-        kulut += luku(rahti(r, 2));
+        rahti(r, 3) = rt::Format(KaksDes(maara * k), muoto);
+        kulut += maara;
     }
     rahti(3, 2) = rt::Format(KaksDes(loppusumma + kulut), muoto);
     rahti(3, 3) = rt::Format(KaksDes(luku(rahti(3, 2)) * k), muoto);

@@ -25,8 +25,9 @@ void LaskeSummatOsTi();
 // from row 2), the rounding and the final sum into the totals block and gAlennusPros.
 void LaskeLoppusummat(bool prosentein);
 void LaskeLoppusummatOsTi(bool prosentein);
-// From here on the order discount counts as its percent: a document that a dispatch or an
-// arrival splits shares its discount by value, each part by the same full-precision percent.
+// From here on the order discount and the purchase costs count as their percents: a
+// document that a dispatch or an arrival splits shares them by value, each part by the
+// same full-precision percent.
 void AlennusProsentteina();
 // Purchase costs: the freight block from its percentages of the final sum, and the euro
 // costs and totals of every purchase row.
@@ -45,9 +46,20 @@ struct Loppusummat {
 Loppusummat laskeLoppusummat(double summa, bool prosentein, double prosentti, double alennus,
                              const QString& penninpyoristys);
 
-// The freight block's amounts from its percentages: rows 0 to 2 in currency and euros, row 3
-// the final sum with the costs. A rate of 0 counts as 1.
+// The freight block's amounts from its costs as given (a percent of the final sum, or an
+// amount typed, which stays while the final sum changes): rows 0 to 2 in currency and
+// euros, their percents with two decimals (none when 0), row 3 the final sum with the
+// costs. A rate of 0 counts as 1.
 void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi);
+// Cost row `rivi` (0 freight, 1 customs, 2 other costs) given as an amount in the currency;
+// returns the text of its percent of the final sum for the percent cell ("" when the final
+// sum is 0).
+QString kuluSummana(int rivi, double valuutassa, double loppusumma);
+// Cost row `rivi` given as the percent typed (`teksti`, kept as typed).
+void kuluProsenttina(int rivi, const QString& teksti);
+// The full-precision percent of cost row `rivi` as the freight block now gives it, for
+// storing with the document.
+double kuluProsentti(const Tilausikkunat::Otsikkotaulu& rahti, int rivi);
 // Every purchase working row's euro costs and its totals with costs (from the first row).
 void laskeRivienKulut(db::Recordset rivit, double kurssi);
 

@@ -32,12 +32,13 @@ namespace {
 
 // The fields of a product that a posting reads and writes, by their place in the keyed
 // lookup of Tuotteet (tuotekentat).
-enum Tuotekentta { kTuotenumero, kNimike, kVarastossa, kKeskihinta, kViimeisinOstohinta };
+enum Tuotekentta { kTuotenumero, kNimike, kVarastossa, kKeskihinta, kViimeisinOstohinta, kOstohinta };
 
 const QStringList& tuotekentat() {
     static const QStringList kentat = {
-        QStringLiteral("Tuotenumero"), QStringLiteral("Nimike"), QStringLiteral("Varastossa kpl"),
-        QStringLiteral("Keskihinta varastossa"), QStringLiteral("Viimeisin ostohinta")};
+        QStringLiteral("Tuotenumero"),         QStringLiteral("Nimike"),
+        QStringLiteral("Varastossa kpl"),      QStringLiteral("Keskihinta varastossa"),
+        QStringLiteral("Viimeisin ostohinta"), QStringLiteral("Ostohinta")};
     return kentat;
 }
 
@@ -447,6 +448,7 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
     Kirjaus k(QStringLiteral("M") + p.numero, p.paivays, QStringLiteral("myyntitilauksen poistaminen"),
               QStringLiteral("VarastomaaraanLisaaPoistettavatRivit"));
     k.aja([&] {
+        std::optional<db::KeyLookup> reseptit;
         kayLapi(k.kanta(),
                 (p.lahete ? QStringLiteral("SELECT * FROM Läheterivit WHERE [Laskuntunniste] = ")
                           : QStringLiteral("SELECT * FROM Myyntitilausrivit WHERE [Tunniste] = ")) +
@@ -455,6 +457,23 @@ void LisaaPoistettavatVarastoon(const QString& tunniste, const QString& taulu) {
                     const QString tuote = rivi["Tuotenumero"].text();
                     if (tuote.isEmpty()) return;
                     const double D = otettu(rivi);
+                    // The dispatch or cash sale took a recipe product's parts with it: they
+                    // come back in the same order and amounts, each with its log row.
+                    if (D != 0) {
+                        if (!reseptit)
+                            reseptit = k.kanta().keyLookup(QStringLiteral("Reseptituotteet"),
+                                                           QStringLiteral("Tuotenumero"));
+                        if (reseptit->contains(tuote))
+                            kayLapi(k.kanta().openByKey(QStringLiteral("Reseptituotteet"),
+                                                        QStringLiteral("Tuotenumero"), tuote),
+                                    [&](db::Recordset& resepti) {
+                                        const double muutos = luku(resepti, QStringLiteral("Kpl")) * D;
+                                        k.muutaTuotetta(
+                                            resepti["Osa"].text(), muutos, [&](db::KeyedFields& t) {
+                                                t.set(kVarastossa, summa(luku(t, kVarastossa), muutos));
+                                            });
+                                    });
+                    }
                     k.muutaTuotetta(tuote, D, [&](db::KeyedFields& t) {
                         t.set(kVarastossa, summa(luku(t, kVarastossa), D));
                     });
@@ -545,7 +564,13 @@ void kirjaaSaapuvat(const QVector<Saapuva>& rivit, const QString& tyovaihe, cons
             const double P = T != 0 ? rivi.hinta : 0;
             const bool loytyi = k.muutaTuotetta(rivi.tuotenumero, T, [&](db::KeyedFields& t) {
                 const double S = luku(t, kVarastossa);
-                const double K = luku(t, kKeskihinta);
+                double K = luku(t, kKeskihinta);
+                // An average of 0 over stock on hand is a price never known, not a price of
+                // nothing: the card's purchase price stands for it, else the arrival's own.
+                if (K == 0 && S > 0 && T != 0) {
+                    const double ostohinta = luku(t, kOstohinta);
+                    K = ostohinta != 0 ? ostohinta : P;
+                }
                 if (T != 0) t.set(kViimeisinOstohinta, P);
                 t.set(kKeskihinta,
                       T != 0 ? keskihintaSisaan(K, S, T, P) : (S == 0 ? K : Syotto::NeljaDes(K)));

@@ -6,6 +6,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/Pyoristys.h"
+#include "orders/calc/SyottoSummat.h"
 #include "orders/calc/Tallennusapu.h"
 #include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
@@ -372,7 +373,7 @@ QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::option
     const char* kulut[] = {"Rahti", "Tulli", "Muut kustannukset"};
     for (int i = 0; i < 3; ++i) {
         const QString nimi = QString::fromUtf8(kulut[i]);
-        rs[nimi + QStringLiteral(" pros")] = raha(gRahti, i, 1);
+        rs[nimi + QStringLiteral(" pros")] = Syotto::kuluProsentti(gRahti, i);
         rs[nimi + QStringLiteral(" valuutassa")] = raha(gRahti, i, 2);
         rs[nimi + QStringLiteral(" e")] = raha(gRahti, i, 3);
     }

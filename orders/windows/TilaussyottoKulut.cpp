@@ -83,29 +83,19 @@ bool laskeRahtisolu(int r, int c, double F, double k) {
     if (k == 0) k = 1;
     bool laskettu = true;
     if (c == 1 && r < 3) {
+        Syotto::kuluProsenttina(r, gRahti(r, 1).toString());
         const double p = luku(gRahti(r, 1));
         gRahti(r, 2) = rahaa(p * F / 100);
         gRahti(r, 3) = rahaa(luku(gRahti(r, 2)) * k);
-    } else if (c == 2) {
-        const double v = luku(gRahti(r, 2));
-        gRahti(r, 2) = rahaa(v);
-        gRahti(r, 3) = rahaa(v * k);
-        if (F != 0) {
-            gRahti(r, 1) = rahaa(100 * v / F);
-        } else {
-            gRahti(r, 1) = QString();
-            laskettu = v == 0;
-        }
-    } else if (c == 3) {
-        const double e = luku(gRahti(r, 3));
-        gRahti(r, 2) = rahaa(e / k);
-        gRahti(r, 3) = rahaa(e);
-        if (F != 0) {
-            gRahti(r, 1) = rahaa(100 * luku(gRahti(r, 2)) / F);
-        } else {
-            gRahti(r, 1) = QString();
-            laskettu = e == 0;
-        }
+    } else if (c == 2 || c == 3) {
+        // An amount typed stays that amount (in the currency, to the cent); its percent is
+        // derived from it at full precision and shown with two decimals.
+        const double v = c == 2 ? luku(gRahti(r, 2)) : luku(gRahti(r, 3));
+        const double valuutassa = Syotto::KaksDes(c == 2 ? v : v / k);
+        gRahti(r, 2) = rahaa(valuutassa);
+        gRahti(r, 3) = c == 2 ? rahaa(v * k) : rahaa(v);
+        if (r < 3) gRahti(r, 1) = Syotto::kuluSummana(r, valuutassa, F);
+        if (F == 0) laskettu = v == 0;
     }
     const double yht = F + luku(gRahti(0, 2)) + luku(gRahti(1, 2)) + luku(gRahti(2, 2));
     gRahti(3, 2) = rahaa(yht);

@@ -272,6 +272,7 @@ void sarakePaivitetty(const Rivipuoli& p, const Muisti& m, int c) {
                 Syotto::KpTiliksiKannanOletustiliOsTi();
             else
                 Syotto::KpTiliksiKannanOletustili();
+            Poiminta::se_VaroitaAlvKannanPuuttuessa(g.Columns(c).Text());
         }
         naytaRivi(p);
         if (eteenpain) oikealle(p, c);

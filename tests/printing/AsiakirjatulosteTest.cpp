@@ -193,6 +193,61 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsEveryRowOnceWithCarriedSumsTotalsAndVat
     EXPECT_NEAR(perusteet + verot, loppusumma, 0.005) << alv.toStdString();
 }
 
+// Every rate the rows use is in the VAT line, the company's rates first: with the shipped
+// VAT table (25,5 / 13,5 / 10 / 0 %), a product at 14 % and a row of each rate, the order
+// confirmation and the receipt each print a VAT line whose parts add up to its total.
+TEST_F(Asiakirjatuloste, EveryRateOfTheRowsIsInTheVatLineSoItAddsUpToTheTotal) {
+    const std::pair<const char*, double> tuotteet[] = {
+        {"T255", 25.5}, {"T14", 14}, {"T135", 13.5}, {"T10", 10}, {"T0", 0}};
+    for (const auto& [nro, kanta] : tuotteet)
+        lisaa("Tuotteet", {{"Tuotenumero", nro},
+                           {"Nimike", "Tuote"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 19.9},
+                           {"ALVkoodi", kanta}});
+    frmMyyntitilaus& w = myynti();
+    // The shipped table, as the sales stage makes it for a new company.
+    QStringList taulu;
+    {
+        db::Database alv = db::OpenDatabase(Globaalit::gFirmanPolku + "perusalv.oma");
+        for (db::Recordset rs = alv.OpenRecordset("AlvTilit", db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext())
+            taulu << rs["Prosentti"].text();
+        alv.Close();
+    }
+    ASSERT_EQ(taulu, (QStringList{"25,5", "13,5", "10", "0"}));
+    for (const auto& [nro, kanta] : tuotteet)
+        rivi(w.grdTuoterivit, nro, "3");
+    const double loppusumma = EuroBasYht2::fe_yleisval(gMySummat(5, 1).toString());
+    for (const char* sovitus : {"mytilaus.lom", "kuitti.lom"}) {
+        SCOPED_TRACE(sovitus);
+        const size_t ennen = laser->jobs().size();
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + sovitus, 1);
+        ASSERT_EQ(laser->jobs().size(), ennen + 1) << raportit.join(" / ").toStdString();
+        QString alv;
+        for (const auto& sivu : sivut(laser->lastJob()))
+            for (const QString& t : sivu)
+                if (t.contains(" % ") && t.contains(" = ")) alv = t;
+        ASSERT_FALSE(alv.isEmpty());
+        EXPECT_TRUE(alv.endsWith(" = " + rt::Format(loppusumma, "###########0.00"))) << alv.toStdString();
+        QStringList kannat;
+        double osat = 0;
+        const QRegularExpression osa("([0-9]+,[0-9]{2}) ALV ([0-9,]+) % ([0-9]+,[0-9]{2})");
+        for (auto m = osa.globalMatch(alv); m.hasNext();) {
+            const auto o = m.next();
+            kannat << o.captured(2);
+            osat += EuroBasYht2::fe_yleisval(o.captured(1)) + EuroBasYht2::fe_yleisval(o.captured(3));
+        }
+        EXPECT_EQ(kannat, (QStringList{"25,5", "13,5", "10", "0", "14"})) << alv.toStdString();
+        EXPECT_NEAR(osat, loppusumma, 0.005) << alv.toStdString();
+    }
+    // The same documents on the "PDF file" printer; with KORVIO_TULOSTEKANSIO set the PDFs
+    // are kept there to be looked at.
+    for (const char* sovitus : {"mytilaus.lom", "kuitti.lom"}) {
+        const QString teksti = pdfSivut(QString("alv-erittely-%1.pdf").arg(sovitus), sovitus).join('\f');
+        EXPECT_TRUE(teksti.contains("ALV 14 %")) << sovitus << "\n" << teksti.toStdString();
+    }
+}
+
 TEST_F(Asiakirjatuloste, LayoutsAreInstalledOnceAndCopiedIntoANewCompany) {
     for (const QString& nimi : Tulostus::omatLomakesovitukset()) {
         QFile f(dataRoot + nimi);

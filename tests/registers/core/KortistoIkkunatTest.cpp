@@ -201,6 +201,50 @@ TEST_F(KortistoIkkunatTest, AccountCellIsAcceptedOnlyOnYes) {
     EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "123");
 }
 
+// A VAT rate typed on a product, in the row view or on the card, that the company's VAT table
+// does not hold is named, and the product keeps it; a rate of the table passes without a
+// word, and leaving the card's box untouched says nothing again.
+TEST_F(KortistoIkkunatTest, AVatRateOutsideTheCompanysTableIsNamedAndKept) {
+    {
+        db::Database alv = db::CreateDatabase(company + "perusalv.oma", ";LANGID=0x041D;CP=1252;COUNTRY=0");
+        alv.Execute("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))");
+        for (const char* rivi : {"25.5, '3000'", "13.5, '3010'", "10, '3020'", "0, '3030'"})
+            alv.Execute(QStringLiteral("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (%1)").arg(rivi));
+        alv.Close();
+    }
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, ALVkoodi) VALUES ('T1', 'Kirja', 25.5)");
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    const QString varoitus = QStringLiteral("ALV-kantaa %1 % ei ole yrityksen ALV-kantojen taulukossa");
+    struct Tapaus {
+        const char* kirjoitettu;
+        bool varoitus;
+        double tallessa;
+    } const tapaukset[] = {{"14", true, 14}, {"13,5", false, 13.5}, {"9,5", true, 9.5}};
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        const qsizetype ennen = h->shownBoxes().size();
+        if (t.varoitus) h->expectMsgBox(varoitus.arg(t.kirjoitettu));
+        kirjoita(0, "ALVkoodi", t.kirjoitettu);
+        rivitila().grdRivitila.setEditActive(false);
+        EXPECT_DOUBLE_EQ(arvo("SELECT ALVkoodi FROM Tuotteet").toDouble(), t.tallessa);
+        EXPECT_EQ(h->shownBoxes().size(), ennen + (t.varoitus ? 1 : 0));
+    }
+    // The card: the box typed and left.
+    forms::TextBox& laatikko = selaustila().Text1[gKortistoRs.getFields().indexOf("ALVkoodi")];
+    h->click(laatikko);
+    laatikko.setSelStart(0);
+    laatikko.setSelLength(laatikko.Text().size());
+    h->expectMsgBox(varoitus.arg("12"));
+    h->keys("12{TAB}");
+    EXPECT_EQ(laatikko.Text(), "12");
+    const qsizetype ennen = h->shownBoxes().size();
+    h->click(laatikko);
+    h->keys("{TAB}");
+    EXPECT_EQ(h->shownBoxes().size(), ennen);
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(KortistoIkkunatTest, ColumnWidthsAreKeptPerKindInTheCompanyFolder) {
     const struct {
         void (*kaynnista)(const QString&, bool);

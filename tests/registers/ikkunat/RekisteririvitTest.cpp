@@ -241,3 +241,42 @@ TEST_F(RekisteririviTest, TheProductGoToListFollowsTheRoleAndStillReachesTheRigh
     h->choose(t.lstKelaaKentta, "Varastossa kpl");
     EXPECT_EQ(t.grdTuote.Columns(t.grdTuote.LeftCol()).DataField(), "Varastossa kpl");
 }
+
+// A VAT rate typed on a product that the company's VAT table does not hold is named, and the
+// product keeps it; a rate of the table passes without a word.
+TEST_F(RekisteririviTest, AVatRateOutsideTheCompanysTableIsNamedAndKept) {
+    {
+        db::Database alv = db::CreateDatabase(company + "perusalv.oma", ";LANGID=0x041D;CP=1252;COUNTRY=0");
+        alv.Execute("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))");
+        for (const char* rivi : {"25.5, '3000'", "13.5, '3010'", "10, '3020'", "0, '3030'"})
+            alv.Execute(QStringLiteral("INSERT INTO AlvTilit (Prosentti, Oletustili) VALUES (%1)").arg(rivi));
+        alv.Close();
+    }
+    aja({"INSERT INTO Tuotteet (Tuotenumero, Nimike, ALVkoodi) VALUES ('T1', 'Kirja', 25.5)"});
+    frmTuote& t = forms::instance<frmTuote>();
+    forms::TDBGrid& g = t.grdTuote;
+    g.SetFocus();
+    struct Tapaus {
+        const char* kirjoitettu;
+        bool varoitus;
+        const char* tallessa;
+    } const tapaukset[] = {
+        {"14", true, "14"}, {"13,5", false, "13,5"}, {"0", false, "0"}, {"9,5", true, "9,5"}};
+    for (const Tapaus& c : tapaukset) {
+        SCOPED_TRACE(c.kirjoitettu);
+        const qsizetype ennen = forms::headless().shownBoxes().size();
+        if (c.varoitus)
+            h->expectMsgBox(QStringLiteral("ALV-kantaa %1 % ei ole yrityksen ALV-kantojen taulukossa")
+                                .arg(c.kirjoitettu));
+        g.setCurrentRow(0);
+        g.setCol(g.Columns("ALVkoodi").ColIndex());
+        g.setEditActive(true);
+        g.setText(QString());
+        h->keys(QString::fromUtf8(c.kirjoitettu) + "{ENTER}");
+        EXPECT_EQ(sarake("Tuotteet", "ALVkoodi"), QStringList{c.tallessa});
+        EXPECT_EQ(forms::headless().shownBoxes().size(), ennen + (c.varoitus ? 1 : 0));
+    }
+    EXPECT_TRUE(forms::headless().pendingExpectations().isEmpty())
+        << forms::headless().pendingExpectations().join("; ").toStdString();
+    EXPECT_TRUE(reports.isEmpty());
+}

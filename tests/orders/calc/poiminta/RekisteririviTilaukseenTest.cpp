@@ -186,7 +186,7 @@ TEST_F(RekisteririviTest, ProductRowsTakeAccountByTheVatTable) {
         {"T2", 24.0, "", 24, "3001"},            // the last matching row wins
         {"T3", QVariant(), nullptr, 24, "3001"}, // no VAT code: the default, "%" dropped
         {"T4", 0.0, nullptr, 0, ""},             // rate 0 without a 0 % row
-        {"T5", 12.0, nullptr, 12, "3000"},       // no row for the rate: the first row's account
+        {"T5", 12.0, nullptr, 12, ""},           // no row for the rate: no account, as a rate without one
     };
     for (const Tapaus& t : tapaukset) {
         QVariantMap kortti{

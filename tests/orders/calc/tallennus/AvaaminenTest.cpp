@@ -299,10 +299,10 @@ TEST_F(AvaaminenTest, PurchaseOrderComesBackWithCostsRateAndAllRowColumns) {
     EXPECT_EQ(gOsOts1(1, 1).toString(), "5.3.2026");
     EXPECT_EQ(gOsOts1(2, 1).toString(), "30 pv");
     EXPECT_EQ(gOsOts1(13, 1).toString(), "2");
-    // The percentages come back; the amounts are worked out again from them with the
-    // totals of the loaded rows.
+    // The percentages come back, the amounts worked out again from them with the totals
+    // of the loaded rows; each percent shown with two decimals and the decimal comma.
     for (int r = 0; r < 3; ++r)
-        EXPECT_DOUBLE_EQ(gRahti(r, 1).toDouble(), 1.0 + r);
+        EXPECT_EQ(gRahti(r, 1).toString(), QString("%1,00").arg(r + 1));
     EXPECT_TRUE(ikkuna.optOstotilaus.Value());
     EXPECT_TRUE(ikkuna.cmdKirjaaSaapuneeksi.Visible());
     EXPECT_EQ(ikkuna.pnlVaihe.Caption(), "Ostotilaus");

@@ -601,9 +601,9 @@ TEST_F(SyottoTest, TypedPurchaseOrderWithFreightAndCurrencyIsSavedAndReopened) {
     EXPECT_EQ(w.txtValuuttakurssi.Text(), "0,5");
     EXPECT_EQ(w.txtEurokurssi.Text(), "2");
     EXPECT_EQ(luvut(w.datTuoterivit, kentat, gOsSummat), ennen);
-    // Costs not typed come back as 0 %.
-    EXPECT_EQ(rahti()[0], kulut[0]);
-    EXPECT_EQ(rahti()[1], "0|0,00|0,00");
+    // The typed percent comes back with two decimals; costs not typed come back empty.
+    EXPECT_EQ(rahti()[0], "10,00" + kulut[0].mid(2));
+    EXPECT_EQ(rahti()[1], "|0,00|0,00");
     EXPECT_EQ(rahti()[3], kulut[3]);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
@@ -727,6 +727,35 @@ TEST_F(SyottoTest, PurchaseRowGetsTheAccountOfItsVatRate) {
     solu(w.grdTuoterivit, 10, "13,5");
     EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv % valuutassa").toDouble(), 13.5);
     EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), tili("13.5"));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A VAT rate typed on a row that the company's VAT table does not hold is named, and the row
+// keeps it; a rate of the table passes without a word. A product at such a rate brings no
+// account, as a rate whose account is empty.
+TEST_F(SyottoTest, VatRateOutsideTheCompanysTableIsNamedAndKept) {
+    lisaa("Tuotteet",
+          {{"Tuotenumero", "K14"}, {"Nimike", "Kirja"}, {"Myyntihinta", 8.0}, {"ALVkoodi", 14.0}});
+    frmMyyntitilaus& w = myynti();
+    uusiRivi(w.grdTuoterivit, "K14");
+    EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv %").toDouble(), 14);
+    EXPECT_EQ(teksti(w.datTuoterivit, 0, "kp-tili"), "");
+    struct Tapaus {
+        const char* kirjoitettu;
+        double kanta;
+        bool varoitus;
+    } const tapaukset[] = {{"24", 24, true}, {"13,5", 13.5, false}, {"14", 14, true}, {"25,5", 25.5, false}};
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        const qsizetype ennen = forms::headless().shownBoxes().size();
+        if (t.varoitus)
+            h->expectMsgBox(QStringLiteral("ALV-kantaa %1 % ei ole yrityksen ALV-kantojen taulukossa")
+                                .arg(t.kirjoitettu));
+        w.datTuoterivit.Recordset().MoveFirst();
+        solu(w.grdTuoterivit, 10, t.kirjoitettu);
+        EXPECT_DOUBLE_EQ(arvo(w.datTuoterivit, 0, "alv %").toDouble(), t.kanta);
+        EXPECT_EQ(forms::headless().shownBoxes().size(), ennen + (t.varoitus ? 1 : 0));
+    }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 

@@ -680,6 +680,110 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
+// A cost typed as an amount keeps its cents: at rate 0,5 with 10 % freight, customs typed as
+// 5,00 EUR on a final sum of 248,00 is 10,00 in the currency (4,03 %). Saved and opened
+// again it still is, the total 282,80, and the arrival prices 10 x 10,00 at 5,7016 and
+// 4 x 25,00 at 14,2540 (0,5 x 282,80 / 248,00 of the net unit price).
+TEST_F(ToimitusTest, CostTypedAsAnAmountKeepsItsCentsWhenReopenedAndReceived) {
+    tuote("P1", 0, 0, 30, 10);
+    tuote("Q1", 0, 0, 60, 25);
+    frmOstotilaus& w = osto();
+    uusiRivi(w.grdTuoterivit, "P1", "10");
+    uusiRivi(w.grdTuoterivit, "Q1", "4");
+    w.txtValuuttakurssi.SetFocus();
+    h->type(w.txtValuuttakurssi, "0,5");
+    otsikkosolu(w.grdRahti, 0, 1, "10");
+    otsikkosolu(w.grdRahti, 1, 3, "5");
+    auto rahti = [] {
+        QStringList t;
+        for (int r = 0; r < 4; ++r)
+            t << gRahti(r, 1).toString() + "|" + gRahti(r, 2).toString() + "|" + gRahti(r, 3).toString();
+        return t;
+    };
+    const QStringList kulut = {"10|24,80|12,40", "4,03|10,00|5,00", "|0,00|0,00", "|282,80|141,40"};
+    ASSERT_EQ(rahti(), kulut);
+    // A row edit keeps the amount and its percent follows it: 10,00 of 248,00 + 31,00.
+    rivinSolu(w, 1, "Määrä", "5");
+    EXPECT_EQ(rahti()[1], "3,58|10,00|5,00");
+    rivinSolu(w, 1, "Määrä", "4");
+    ASSERT_EQ(rahti(), kulut);
+    const QString n = kirjoitaJaTallenna(w, {});
+    avaaOsto(w, n);
+    // The percent given comes back with the decimal comma, the one never given empty.
+    EXPECT_EQ(rahti(), (QStringList{"10,00|24,80|12,40", kulut[1], kulut[2], kulut[3]}));
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(varasto("P1"), "10|5,7016|5,7016");
+    EXPECT_EQ(varasto("Q1"), "4|14,254|14,254");
+    EXPECT_EQ(
+        haku("SELECT [Tulli pros], [Tulli valuutassa], [Tulli e], [Lopullinen kokonaishinta valuutassa] "
+             "FROM Ostotilausotsikot WHERE Tilausnumero = '" +
+             n + "'"),
+        QStringList{"4,03225806451613|10|5|282,8"});
+}
+
+// Stock on hand at an average of 0 has a price not known, not a price of nothing: 14 pieces
+// at average 0 and 10 arriving at 12,00 average at the card's purchase price for the 14
+// when it has one (9,00: 10,25), else at the arrival's own price (12,00).
+TEST_F(ToimitusTest, StockAtAnAverageOfZeroTakesTheCardsPurchasePrice) {
+    struct Tapaus {
+        const char* tuote;
+        double varastossa, ostohinta;
+        const char* jalkeen; // stock | average | last purchase price
+    } const tapaukset[] = {
+        {"N1", 14, 0, "24|12|12"},
+        {"N2", 14, 9, "24|10,25|12"},
+        {"N3", 0, 9, "10|12|12"}, // nothing on hand: the arrival's price alone
+    };
+    frmOstotilaus& w = osto();
+    for (const Tapaus& t : tapaukset) {
+        tuote(t.tuote, t.varastossa, 0, 30, t.ostohinta);
+        uusiRivi(w.grdTuoterivit, t.tuote, "10");
+    }
+    for (int i = 0; i < 3; ++i)
+        rivinSolu(w, i, "a-hinta valuutassa", "12");
+    const QString n = kirjoitaJaTallenna(w, {});
+    avaaOsto(w, n);
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
+    h->click(w.cmdKirjaaSaapuneeksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    for (const Tapaus& t : tapaukset)
+        EXPECT_EQ(varasto(t.tuote), t.jalkeen) << t.tuote;
+}
+
+// Deleting the delivery note of a recipe product gives back what its dispatch took: 3 of R
+// (A x 2, B x 1) took A 6, B 3 and R 3, and all of it comes back, each with its log row.
+TEST_F(ToimitusTest, DeletingTheNoteOfARecipeProductGivesItsPartsBack) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    tuote("R", 10, 0, 40);
+    lisaa("Reseptituotteet", {{"Tuotenumero", "R"}, {"Osa", "A"}, {"Kpl", 2.0}});
+    lisaa("Reseptituotteet", {{"Tuotenumero", "R"}, {"Osa", "B"}, {"Kpl", 1.0}});
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"R", "3"}});
+    avaaMyynti(w, n);
+    h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    ASSERT_EQ(varasto("A").section('|', 0, 0) + varasto("B").section('|', 0, 0) +
+                  varasto("R").section('|', 0, 0),
+              "94477");
+    h->onModal<frmPoistaLahete>([&](frmPoistaLahete& d) { h->click(d.cmdPoistaLahete); });
+    h->expectMsgBox("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?", forms::vbYes);
+    h->pick(w.mnuTiedostoPoistaLahete);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(haku("SELECT * FROM Läheterivit").isEmpty());
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "100");
+    EXPECT_EQ(varasto("B").section('|', 0, 0), "50");
+    EXPECT_EQ(varasto("R").section('|', 0, 0), "10");
+    const QString m = "|M" + n + "|";
+    EXPECT_EQ(loki(),
+              (QStringList{
+                  "A|-6" + m + "lähetetty reseptituotteen osa", "B|-3" + m + "lähetetty reseptituotteen osa",
+                  "R|-3" + m + "lähetetty myyntitilaus", "A|6" + m + "myyntitilauksen poistaminen",
+                  "B|3" + m + "myyntitilauksen poistaminen", "R|3" + m + "myyntitilauksen poistaminen"}));
+}
+
 // A backend that notes every box shown while the company file was locked for writing, as
 // another workstation would find it: that workstation would wait on the box.
 class Lukkotarkkailija : public forms::HeadlessBackend {
