@@ -10,6 +10,7 @@
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
+#include "shell/Levykevarmuus.h"
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/Tyovaihe.h"
