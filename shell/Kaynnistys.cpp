@@ -10,6 +10,7 @@
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "shell/Salasanat.h"
+#include "shell/TuoreTiedosto.h"
 #include "shell/Tyovaihe.h"
 #include "shell/frmMDI.h"
 #include "shell/frmTietoja.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Aloitus {
 
@@ -46,8 +50,12 @@ QString otsikko() {
 // a failure leaves the last step on disk.
 class Jalki {
   public:
+    // The data root is shared: the trace is a new file each time, never one or a link that
+    // someone left under its name.
     explicit Jalki(const QString& polku) : m_file(polku) {
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) m_ok = true;
+        const int fd = avaaUutena(polku);
+        if (fd >= 0 && m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) m_ok = true;
+        else if (fd >= 0) ::close(fd);
     }
     void operator()(const QString& rivi) {
         if (!m_ok) return;
@@ -85,7 +93,18 @@ QList<bool> PoistaTyotiedostot() {
     return olivat;
 }
 
+void se_AsetaLuontioikeudet() {
+    const mode_t vanha = ::umask(0);
+    // The group keeps what the user's own mask gives it, except that the usual masks (022,
+    // 002, 027) no longer take the group's write right: several accounts of one group can
+    // share a data root.
+    const mode_t ryhma = (vanha & 070) == 020 ? 0 : (vanha & 070);
+    ::umask(ryhma | 007 | (vanha & 0700));
+}
+
 bool Main(const QString& komentorivi) {
+    // Before anything is made: no file or folder of the program is open to other users.
+    se_AsetaLuontioikeudet();
     // With no window shown a failure ends the program, as a refused password does.
     return EuroBasYht2::suojattu(
         11, QStringLiteral("Aloitus"), QStringLiteral("Main"),

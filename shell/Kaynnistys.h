@@ -34,6 +34,11 @@ struct Liitokset {
 };
 Liitokset& liitokset();
 
+// The file-creation mask of the process: whatever the program creates (the data root,
+// company folders, databases, settings, the error log, backups) gets no rights for other
+// users; the group gets read and write unless the user's own mask withholds more than the
+// group's write right. Folders are then made 0770 and files 0660 under the usual mask 022.
+void se_AsetaLuontioikeudet();
 // The entry point. komentorivi is the whole argument text: "<database path under the data
 // root>*<mode>" opens that company at once. Returns false when the program must end at
 // once (a second copy, a refused password, a failure before any window was shown).

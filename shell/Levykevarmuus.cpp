@@ -6,8 +6,10 @@
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "shell/TuoreTiedosto.h"
 #include "shell/Varmuuskopio.h"
 
 #include <QDateTime>
@@ -17,7 +19,11 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace Aloitus {
 
@@ -52,6 +58,15 @@ QString withoutTrailingSlash(QString path)
 [[noreturn]] void fail(int number, const QString& text)
 {
     korvio::raise(number, text);
+}
+
+// A small text file of the medium (tietoja.txt, sisalto.txt), written as a fresh file.
+void kirjoitaRivit(const QString& polku, const QStringList& rivit, rt::CodePage cp = rt::CodePage::Windows1252)
+{
+    QString teksti;
+    for (const QString& r : rivit)
+        teksti += r + QStringLiteral("\r\n");
+    kirjoitaTuoreena(polku, rt::encode(teksti, cp));
 }
 
 // Writes a byte stream into numbered pieces name.001, name.002, ... of at most `size`
@@ -106,9 +121,18 @@ class PalaKirjoittaja {
     {
         close();
         const QString nimi = m_nimi + QStringLiteral(".%1").arg(m_palat.size() + 1, 3, 10, QLatin1Char('0'));
-        m_file.setFileName(m_kansio + QLatin1Char('/') + nimi);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+        const QString polku = m_kansio + QLatin1Char('/') + nimi;
+        // The medium may be shared: a piece is always a new file, never one (or a link)
+        // that was left under its name.
+        const int fd = avaaUutena(polku);
+        if (fd < 0)
+            fail(errno == ENOSPC ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                 QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(' ') + polku);
+        m_file.setFileName(polku);
+        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + polku);
+        }
         m_palat << nimi;
         m_used = 0;
     }
@@ -124,7 +148,14 @@ class PalaKirjoittaja {
 // Reads the pieces of one file as one stream.
 class PalaLukija {
   public:
-    explicit PalaLukija(QStringList polut) : m_polut(std::move(polut)) {}
+    explicit PalaLukija(QStringList polut) : m_polut(std::move(polut))
+    {
+        for (const QString& p : m_polut)
+            m_jaljella += QFileInfo(p).size();
+    }
+
+    // The bytes of the pieces not read yet.
+    qint64 jaljella() const { return m_jaljella; }
 
     QByteArray read(qint64 count)
     {
@@ -137,10 +168,11 @@ class PalaLukija {
                 if (!m_file.open(QIODevice::ReadOnly))
                     fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
             }
-            const QByteArray part = m_file.read(count - out.size());
+            const QByteArray part = m_file.read(std::min(count - out.size(), std::max<qint64>(m_jaljella, 0)));
             if (part.isEmpty())
                 m_file.close();
             out += part;
+            m_jaljella -= part.size();
         }
         return out;
     }
@@ -149,6 +181,7 @@ class PalaLukija {
     QStringList m_polut;
     int m_next = 0;
     QFile m_file;
+    qint64 m_jaljella = 0;
 };
 
 // The compressed stream: "KVZ1", then blocks of a 4-byte big-endian length and that many
@@ -187,8 +220,11 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
     return out.palat();
 }
 
-// Decompresses the pieces into kohde; with tiiviste, also the SHA-256 of what came out.
-void pura(const QStringList& palaPolut, const QString& kohde, QByteArray* tiiviste = nullptr)
+// Decompresses the pieces into `out` (nothing is written without one); with tiiviste, also
+// the SHA-256 of what came out. A damaged stream raises 75 naming the first piece; a block
+// is never asked for more bytes than the pieces still hold, nor grows past the size of a
+// block that pakkaa writes.
+void pura(const QStringList& palaPolut, QFileDevice* out, QByteArray* tiiviste = nullptr)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const auto broken = [&] {
@@ -198,9 +234,6 @@ void pura(const QStringList& palaPolut, const QString& kohde, QByteArray* tiivis
     PalaLukija in(palaPolut);
     if (in.read(kMagic.size()) != kMagic)
         broken();
-    QFile out(kohde);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(korvio::err::PathFileAccessError, out.errorString() + QLatin1Char(' ') + kohde);
     for (;;) {
         const QByteArray length = in.read(4);
         if (length.size() != 4)
@@ -208,20 +241,22 @@ void pura(const QStringList& palaPolut, const QString& kohde, QByteArray* tiivis
         const quint32 n = qFromBigEndian<quint32>(length.constData());
         if (n == 0)
             break;
+        if (qint64(n) > in.jaljella() || n < 4)
+            broken();
         const QByteArray packed = in.read(n);
         if (packed.size() != qint64(n))
+            broken();
+        // qCompress puts the uncompressed size first.
+        if (qFromBigEndian<quint32>(packed.constData()) > quint32(kLohko))
             broken();
         const QByteArray block = qUncompress(packed);
         if (block.isEmpty())
             broken();
         hash.addData(block);
-        if (out.write(block) != block.size())
-            fail(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
-                 out.errorString() + QLatin1Char(' ') + kohde);
+        if (out && out->write(block) != block.size())
+            fail(out->error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                 out->errorString() + QLatin1Char(' ') + out->fileName());
     }
-    if (!out.flush())
-        fail(korvio::err::DiskFull, out.errorString() + QLatin1Char(' ') + kohde);
-    out.close();
     if (tiiviste)
         *tiiviste = hash.result();
 }
@@ -337,7 +372,7 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
         };
         if (vaihe == 0)
             lines << QStringLiteral("VIIMEINENLEVYKE = TRUE");
-        rt::writeLines(polku, lines);
+        kirjoitaRivit(polku, lines);
     } catch (...) {
         EuroBasYht2::se_Pulma(4010, QStringLiteral("VovAloitus:TallennaVarmuuskopionTiedot"), polku);
     }
@@ -449,10 +484,9 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
             return tulos;
         }
     }
-    rt::writeLines(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
+    kirjoitaRivit(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
     if (tarkista) {
         // Every file is read back from its pieces: what comes out must be what went in.
-        const QString tyo = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~levytark.tmp");
         for (const Kopioitu& k : kopioidut) {
             QStringList polut;
             for (const QString& p : k.palat)
@@ -460,11 +494,10 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
             QByteArray luettu;
             bool ehja = true;
             try {
-                pura(polut, tyo, &luettu);
+                pura(polut, nullptr, &luettu);
             } catch (const korvio::RuntimeError&) {
                 ehja = false;
             }
-            QFile::remove(tyo);
             if (!ehja || luettu != k.tiiviste) {
                 tulos.tila = Varmuuskopiointi::Epaonnistui;
                 tulos.epaonnistunut = k.nimi;
@@ -557,29 +590,22 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
 
     if (!QFileInfo(yritys).isDir() && !QDir().mkpath(yritys))
         fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + yritys);
-    QStringList valmiit;
-    try {
-        for (const Sisalto& s : tiedostot) {
-            QStringList polut;
-            for (const QString& p : s.palat)
-                polut << kansio + QLatin1Char('/') + p;
-            const QString valiaikainen = yritys + QLatin1Char('/') + s.nimi + QStringLiteral(".~palautus");
-            valmiit << valiaikainen;
-            pura(polut, valiaikainen);
-        }
-    } catch (...) {
-        for (const QString& v : valmiit)
-            QFile::remove(v);
-        throw;
-    }
+    // Each file is decompressed into a fresh work file of its own beside the target (the
+    // company folder is shared: a name anyone can guess could hold a planted link); the
+    // work files that are left when anything fails are removed with their objects.
+    std::vector<std::unique_ptr<TuoreTiedosto>> valmiit;
     for (const Sisalto& s : tiedostot) {
-        const QString kohde = yritys + QLatin1Char('/') + s.nimi;
+        QStringList polut;
+        for (const QString& p : s.palat)
+            polut << kansio + QLatin1Char('/') + p;
+        valmiit.push_back(std::make_unique<TuoreTiedosto>(yritys + QLatin1Char('/') + s.nimi, QStringLiteral(".~palautus")));
+        pura(polut, &valmiit.back()->tiedosto());
+        valmiit.back()->kirjoitettu();
+    }
+    for (const auto& v : valmiit) {
         // A journal left beside the old file would be applied to the restored one.
-        QFile::remove(kohde + QStringLiteral("-journal"));
-        if (std::rename(QFile::encodeName(kohde + QStringLiteral(".~palautus")).constData(),
-                        QFile::encodeName(kohde).constData())
-            != 0)
-            fail(korvio::err::PathFileAccessError, korvio::errorText(korvio::err::PathFileAccessError) + QLatin1Char(' ') + kohde);
+        QFile::remove(v->kohde() + QStringLiteral("-journal"));
+        v->siirra();
     }
     return {};
 }

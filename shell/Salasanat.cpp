@@ -9,11 +9,12 @@
 #include "platform/runtime/RuntimeError.h"
 #include "shell/Aloitus.h"
 #include "shell/Roolit.h"
+#include "shell/TuoreTiedosto.h"
+#include "shell/frmYritykset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -89,12 +90,16 @@ QByteArray palautaPaot(const QByteArray& rivi)
     return tulos;
 }
 
+// A fresh file renamed over the old one: a link planted under the name in the shared data
+// root is replaced, never written through.
 void kirjoitaKokonaan(const QString& polku, const QByteArray& sisalto)
 {
-    QSaveFile f(polku);
-    if (!f.open(QIODevice::WriteOnly) || f.write(sisalto) != sisalto.size() || !f.commit())
+    try {
+        kirjoitaTuoreena(polku, sisalto);
+    } catch (const korvio::RuntimeError&) {
         throw korvio::RuntimeError(korvio::err::PathFileAccessError,
                                    QStringLiteral("En voi kirjoittaa tiedostoa %1").arg(polku));
+    }
 }
 
 void alustaSodium()
@@ -353,6 +358,10 @@ bool se_AlustaSalasanatiedosto()
     for (Rooli r : {Rooli::Paakayttaja, Rooli::Varastotyontekija, Rooli::Myyja, Rooli::Katsoja})
         if (QFile::exists(salasanaTiedosto(r)))
             return false;
+    // Only a new data root: where a company is, the password files were deleted, and the
+    // lock then refuses the start instead of letting anyone in as the main user.
+    if (!fe_Yritykset(EuroBasYht2::fe_apppath()).isEmpty())
+        return false;
     const QString polku = salasanaTiedosto(Rooli::Paakayttaja);
     QDir().mkpath(EuroBasYht2::fe_apppath());
     se_KirjoitaSalasana(polku, {});

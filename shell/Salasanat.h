@@ -86,10 +86,11 @@ bool fe_SalasanaTasmaa(const TallennettuSalasana& tallennettu, const QString& ki
 // Overwrites the text's characters with zeros and empties it.
 void se_Pyyhi(QString& teksti);
 
-// For a new installation: when none of the four password files exists, writes
-// "konavok.oma" with the no-password line, so the first run starts as the main user, who
-// then sets the passwords. A data root that has any of them is left alone (a lost
-// "konavok.oma" beside the others is refused by the lock, never replaced by no password).
+// For a new installation: when none of the four password files exists and the data root
+// holds no company yet (no folder the company list would show), writes "konavok.oma" with
+// the no-password line, so the first run starts as the main user, who then sets the
+// passwords. Any other data root is left alone: a lost "konavok.oma" beside the other files
+// or beside a company is refused by the lock, never replaced by no password.
 // True when the file was written.
 bool se_AlustaSalasanatiedosto();
 

@@ -2,6 +2,7 @@
 #include "shell/Varmuuskopio.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LayoutFiles.h"
 #include "platform/db/Database.h"
@@ -9,7 +10,9 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Environment.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/TextFile.h"
+#include "shell/TuoreTiedosto.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace EuroBasYht2 {
 
@@ -24,7 +28,14 @@ int gKopioimattaLkm = 0;
 
 namespace {
 
-const bool g_reset = (Globaalit::addSharedStateReset([] { gKopioimattaLkm = 0; }), true);
+// The lines of the run's list of uncopied files, kept so the list is written whole each time.
+QStringList g_kopioimattomat;
+
+const bool g_reset = (Globaalit::addSharedStateReset([] {
+                          gKopioimattaLkm = 0;
+                          g_kopioimattomat.clear();
+                      }),
+                      true);
 
 QString withoutTrailingSlash(QString path)
 {
@@ -49,19 +60,41 @@ bool isJournal(const QString& name)
         || n.endsWith(QLatin1String("-shm"));
 }
 
+// Copies the bytes of `from` into the open work file (errors as se_KopioiEhjana's).
+void kopioiTavut(const QString& from, Aloitus::TuoreTiedosto& side, const QString& source)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        korvio::raise(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + source);
+    QFile& out = side.tiedosto();
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty()) {
+        if (out.write(buffer) != buffer.size())
+            korvio::raise(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                          out.errorString() + QLatin1Char(' ') + side.polku());
+    }
+    if (in.error() != QFileDevice::NoError)
+        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
+}
+
 void listUncopied(const QString& source, const QString& target)
 {
-    const QString list = fe_KopioimattomatLista();
     if (gKopioimattaLkm == 0) {
-        rt::writeLines(list, {
+        g_kopioimattomat = {
             QStringLiteral("Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska"),
             QStringLiteral("ne olivat käytössä. Voit kopioida ko. tiedostot Korvio-ohjelman"),
             QStringLiteral("sammuttamisen jälkeen; kullakin rivillä on tiedosto ja sen kohde."),
             QString(),
-        });
+        };
     }
-    rt::appendLines(list, {source + QStringLiteral(" -> ") + target});
+    g_kopioimattomat << source + QStringLiteral(" -> ") + target;
     ++gKopioimattaLkm;
+    // The data root is shared: the list is written as a fresh file each time, never
+    // appended to whatever is under its name.
+    QString text;
+    for (const QString& line : g_kopioimattomat)
+        text += line + QStringLiteral("\r\n");
+    Aloitus::kirjoitaTuoreena(fe_KopioimattomatLista(), rt::encode(text));
 }
 
 struct Walk {
@@ -145,39 +178,31 @@ void se_KopioiEhjana(const QString& source, const QString& target)
         korvio::raise(korvio::err::FileNotFound, korvio::errorText(korvio::err::FileNotFound) + QLatin1Char(' ') + source);
     if (!info.isReadable())
         korvio::raise(korvio::err::PermissionDenied, korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + source);
-    const QString side = target + QStringLiteral(".~kopio");
-    QFile::remove(side);
-    try {
-        if (fe_OnkoSQLiteTiedosto(source)) {
-            db::backupDatabase(source, side);
-        } else {
-            QFile in(source);
-            if (!in.open(QIODevice::ReadOnly))
-                korvio::raise(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + source);
-            QFile out(side);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                korvio::raise(korvio::err::PathFileAccessError, out.errorString() + QLatin1Char(' ') + side);
-            QByteArray buffer;
-            while (!(buffer = in.read(1 << 20)).isEmpty()) {
-                if (out.write(buffer) != buffer.size())
-                    korvio::raise(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull
-                                                                            : korvio::err::PathFileAccessError,
-                                  out.errorString() + QLatin1Char(' ') + side);
-            }
-            if (in.error() != QFileDevice::NoError)
-                korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
-            if (!out.flush())
-                korvio::raise(korvio::err::DiskFull, out.errorString() + QLatin1Char(' ') + side);
-            out.close();
-            QFile::setPermissions(side, info.permissions());
+    // The backup folder may be shared: the copy goes into a fresh work file beside the
+    // target (never a file or link already there), renamed over the target when whole.
+    Aloitus::TuoreTiedosto side(target, QStringLiteral(".~kopio"));
+    if (fe_OnkoSQLiteTiedosto(source)) {
+        // The online backup writes a database of its own name; it is made in the private
+        // temporary folder and then copied into the work file.
+        const QString tmp = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~kopio.tmp");
+        QFile::remove(tmp);
+        try {
+            db::backupDatabase(source, tmp);
+            kopioiTavut(tmp, side, source);
+        } catch (...) {
+            QFile::remove(tmp);
+            throw;
         }
-        // rename() replaces the target in one step: a reader sees the old file or the new.
-        if (std::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData()) != 0)
-            korvio::raise(korvio::err::PathFileAccessError, korvio::errorText(korvio::err::PathFileAccessError) + QLatin1Char(' ') + target);
-    } catch (...) {
-        QFile::remove(side);
-        throw;
+        QFile::remove(tmp);
+    } else {
+        kopioiTavut(source, side, source);
+        // The copy keeps the source's rights, but never gives others any.
+        struct stat st {};
+        if (::stat(QFile::encodeName(source).constData(), &st) == 0)
+            side.asetaTila(st.st_mode & 0770);
     }
+    // rename() replaces the target in one step: a reader sees the old file or the new.
+    side.siirra();
 }
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,

@@ -212,10 +212,12 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
 
     auto c = std::make_shared<Connection>();
-    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    // A new file is opened through its folder's real path, so that SQLite can refuse a link
+    // at its own name (a link on the way to the folder is not one).
+    const QByteArray native = QFile::encodeName(create ? pathForNewFile(path) : fi.absoluteFilePath());
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (create)
-        flags |= SQLITE_OPEN_CREATE;
+        flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(native.constData(), &c->h, flags, nullptr);
     if (rc != SQLITE_OK && !create) {
         sqlite3_close_v2(c->h);
@@ -229,6 +231,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         c->h = nullptr;
         korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
     }
+    if (create)
+        giveCreatedFileMode(fi.absoluteFilePath());
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_handler(c->h, busyHandler, c.get());
     c->path = create ? canonical(path) : canon;

@@ -5,9 +5,11 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -618,12 +620,14 @@ void backupConnection(sqlite3* src, const QString& target)
     if (QFileInfo::exists(target))
         korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(pathForNewFile(target)).constData(), &dst,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(dst);
         QFile::remove(target);
         korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1Char(' ') + target);
     }
+    giveCreatedFileMode(target);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(dst));
@@ -645,6 +649,20 @@ void backupConnection(sqlite3* src, const QString& target)
     }
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close_v2(dst);
+}
+
+QString pathForNewFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString folder = fi.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
+}
+
+void giveCreatedFileMode(const QString& path)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), 0666 & ~mask, AT_SYMLINK_NOFOLLOW);
 }
 
 namespace {

@@ -79,6 +79,13 @@ void applyWorkFileSettings(sqlite3* h);
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
 void backupConnection(sqlite3* src, const QString& target);
+// SQLite makes a new file 0644 less the umask; a database the program creates gets the
+// mode of its other files instead (0666 less the umask), so a group can share it. A link
+// at the path is left alone.
+void giveCreatedFileMode(const QString& path);
+// A new file's path through its folder's real path (no link on the way), so that SQLite's
+// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name.
+QString pathForNewFile(const QString& path);
 
 // The one SQLite connection of a file in this process.
 class Connection {

@@ -8,6 +8,7 @@
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
+#include "shell/Salasanat.h"
 #include "shell/frmYritykset.h"
 #include "tests/support/TestSupport.h"
 
@@ -51,7 +52,10 @@ class TyopoytaTest : public ::testing::Test {
         forms::setBackend(nullptr);
         Globaalit::resetSharedState();
     }
+    // A company in a data root whose first run has written the no-password file.
     void teeYritys(const QString& kansio, const QString& nimi) {
+        QDir().mkpath(juuri);
+        if (!QFile::exists(juuri + "/konavok.oma")) Aloitus::se_KirjoitaSalasana(juuri + "/konavok.oma", {});
         const QString polku = juuri + "/" + kansio;
         QDir().mkpath(polku);
         QFile f(polku + "/perus.oma");

@@ -10,6 +10,7 @@
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
+#include "shell/Levykevarmuus.h"
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/Tyovaihe.h"
@@ -19,10 +20,12 @@
 #include "shell/frmTietoja.h"
 #include "shell/frmYritykset.h"
 
+#include <QDirIterator>
 #include <QTextStream>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -100,8 +103,11 @@ class KaynnistysTest : public ShellTest {
         ShellTest::TearDown();
     }
 
-    // A company folder with its perus.oma and database.
+    // A company folder with its perus.oma and database, in a data root whose first run has
+    // written the no-password file (a data root with a company and no password file does
+    // not start).
     QString teeYritys(const QString& kansio, const QString& nimi, bool tietokanta = true) {
+        if (!QFile::exists(dataRoot + "/konavok.oma")) Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
         const QString polku = dataRoot + "/" + kansio;
         QDir().mkpath(polku);
         if (!nimi.isNull()) kirjoita(polku + "/perus.oma", "NIMI = " + nimi + "\r\n");
@@ -473,6 +479,87 @@ TEST_F(KaynnistysTest, WrongPasswordEndsTheProgramWithoutAWindow) {
     EXPECT_FALSE(Aloitus::Main());
     EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
     EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
+}
+
+TEST_F(KaynnistysTest, DeletedPasswordFilesRefuseTheStartWhereACompanyIs) {
+    teeYritys("alfa", "Alfa Oy");
+    asetaSalasanat();
+    for (const char* nimi : {"konavok.oma", "konavok2.oma", "konavok3.oma", "konavok4.oma"})
+        ASSERT_TRUE(QFile::remove(dataRoot + "/" + nimi));
+    h->expectMsgBox("En löydä tiedostoa 'konavok.oma'. En voi käynnistää ohjelmaa.");
+    EXPECT_FALSE(Aloitus::Main());
+    EXPECT_EQ(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_FALSE(QFile::exists(dataRoot + "/konavok.oma"));
+}
+
+// The mode bits of a file or folder.
+int tila(const QString& polku) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(polku).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+TEST_F(KaynnistysTest, WhatTheProgramCreatesGivesOtherUsersNoRights) {
+    // The usual mask of a desktop session; the test's own is put back at the end.
+    struct Maski {
+        mode_t vanha = ::umask(022);
+        QByteArray xdg = qgetenv("XDG_DATA_HOME");
+        ~Maski() {
+            ::umask(vanha);
+            qputenv("XDG_DATA_HOME", xdg);
+        }
+    } maski;
+    // A data root that the first run makes: the user's data folder, no redirect.
+    ASSERT_TRUE(QFile::remove(scratch.path() + "/prog/ainehake.oma"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.path() + "/xdg"));
+    Globaalit::resetSharedState();
+    const QString juuri = scratch.path() + "/xdg/korvio";
+    ASSERT_FALSE(QFileInfo::exists(juuri));
+
+    ASSERT_TRUE(Aloitus::Main());
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Oikeus Oy");
+        d.txtHakemisto.setText("oikeus");
+        h->click(d.cmdOK);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    const QString yritys = juuri + "/oikeus";
+    ASSERT_TRUE(QFile::exists(yritys + "/oikeus.kvx"));
+    EuroBasYht2::se_LisaaVirhelokiin("koe");
+
+    // A folder backup and a backup into pieces of the new company.
+    const QString varmuus = scratch.path() + "/varmuus";
+    EuroBasYht2::se_LuoHaketKopTstot(yritys, varmuus + "/kansio");
+    Globaalit::gFirmanPolku = yritys + "/";
+    h->expectMsgBox("Varmuuskopiointi suoritettu.");
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(varmuus + "/palat", 1 << 20, "ainapäälle"));
+
+    struct Odotus {
+        QString polku;
+        int tila;
+    };
+    const Odotus odotukset[] = {
+        {juuri, 0770},
+        {juuri + "/konavok.oma", 0660},
+        {juuri + "/virhelog.txt", 0660},
+        {yritys, 0770},
+        {yritys + "/perus.oma", 0660},
+        {yritys + "/oikeus.kvx", 0660},
+        {varmuus + "/kansio", 0770},
+        {varmuus + "/kansio/perus.oma", 0660},
+        {varmuus + "/kansio/oikeus.kvx", 0660},
+        {varmuus + "/palat/oikeus.kvx.001", 0660},
+        {varmuus + "/palat/tietoja.txt", 0660},
+        {varmuus + "/palat/sisalto.txt", 0660},
+    };
+    for (const Odotus& o : odotukset)
+        EXPECT_EQ(tila(o.polku), o.tila) << o.polku.toStdString() << " " << QString::number(tila(o.polku), 8).toStdString();
+    // Nothing in the data root is open to others.
+    QDirIterator kaikki(juuri, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (kaikki.hasNext()) {
+        const QString p = kaikki.next();
+        EXPECT_EQ(tila(p) & 07, 0) << p.toStdString();
+    }
 }
 
 TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused) {

@@ -34,6 +34,13 @@ class Levykevarmuus : public VarmuusTest {
         ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
     }
 
+    static void kirjoita(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
     static QString sisalto(const QString& path)
     {
         QFile f(path);
@@ -144,6 +151,65 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     // A missing piece refuses the whole restore.
     QFile::remove(media + "/Yritys.kvx.002");
     EXPECT_THAT(Aloitus::fe_PalautaKansiosta(media, company).toStdString(), HasSubstr("Yritys.kvx.002"));
+    EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+}
+
+TEST_F(Levykevarmuus, PlantedLinksInSharedFoldersAreNeverWrittenThrough)
+{
+    // Files of the user running the backup, and links to them that someone who can write
+    // the shared medium and company folders has put under names the program writes.
+    const QString ulkona = scratch.path() + "/ulkona";
+    QDir().mkpath(ulkona);
+    QDir().mkpath(media);
+    QStringList kohteet;
+    const auto istuta = [&](const QString& linkki) {
+        const QString kohde = ulkona + "/" + QString::number(kohteet.size());
+        kirjoita(kohde, "koskematon");
+        ASSERT_TRUE(QFile::link(kohde, linkki)) << linkki.toStdString();
+        kohteet << kohde;
+    };
+    for (const char* nimi : {"tietoja.txt", "sisalto.txt", "perus.oma.001", "Yritys.kvx.001"})
+        istuta(media + "/" + nimi);
+    teeVarmuus();
+    for (const char* nimi : {"tietoja.txt", "sisalto.txt", "perus.oma.001", "Yritys.kvx.001"})
+        EXPECT_FALSE(QFileInfo(media + "/" + nimi).isSymLink()) << nimi;
+
+    // The old work name of a restore, and the restored file itself, as links.
+    const QString perus = sisalto(company + "perus.oma");
+    QFile::remove(company + "perus.oma");
+    istuta(company + "perus.oma.~palautus");
+    istuta(company + "perus.oma");
+    EXPECT_EQ(Aloitus::fe_PalautaKansiosta(media, company), QString());
+    EXPECT_FALSE(QFileInfo(company + "perus.oma").isSymLink());
+    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
+    for (const QString& kohde : kohteet)
+        EXPECT_EQ(sisalto(kohde), "koskematon") << kohde.toStdString();
+    // Only the planted link is left of the work names.
+    EXPECT_EQ(QDir(company).entryList({"*.~palautus"}, QDir::AllEntries | QDir::System),
+              QStringList{"perus.oma.~palautus"});
+}
+
+TEST_F(Levykevarmuus, DamagedBlockLengthIsRefusedBeforeItsMemoryIsAskedFor)
+{
+    teeVarmuus();
+    const QString perus = sisalto(company + "perus.oma");
+    ASSERT_EQ(QDir(media).entryList({"perus.oma.*"}), QStringList{"perus.oma.001"});
+    // The first block claims almost 4 GB in a piece of a few bytes.
+    kirjoita(media + "/perus.oma.001", QByteArray("KVZ1\xFF\xFF\xFF\xF5", 8) + QByteArray(20, 'x'));
+
+    // With an address space of 512 MB more than the test uses, as a user's limit may set.
+    const int tulos = rajatullaMuistilla(qint64(512) << 20, [&] {
+        try {
+            Aloitus::fe_PalautaKansiosta(media, company);
+            return 3;
+        } catch (const korvio::RuntimeError& e) {
+            return e.description == "Varmuuskopion tiedosto perus.oma.001 on vioittunut." ? 0 : 1;
+        } catch (const std::bad_alloc&) {
+            return 2;
+        }
+    });
+    EXPECT_EQ(tulos, 0) << "1: another error, 2: out of memory, 3: no error";
+    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
 }
 

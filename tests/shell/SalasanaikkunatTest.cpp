@@ -66,7 +66,8 @@ class Salasanaikkunat : public ShellTest {
 };
 
 TEST_F(Salasanaikkunat, ThreeRolesSetInTheDialogThenPickedAtStartUp) {
-    // A new installation starts as the main user without a prompt.
+    // A new installation (no company yet) starts as the main user without a prompt.
+    ASSERT_TRUE(QDir(dataRoot + "/Yritys").removeRecursively());
     ASSERT_TRUE(se_AlustaSalasanatiedosto());
     EXPECT_TRUE(SaaKaynnistaa());
     EXPECT_EQ(nykyinenRooli(), Rooli::Paakayttaja);

@@ -138,6 +138,16 @@ TEST_F(Salasanat, MissingMainFileRefusesAndFirstRunWritesIt) {
     EXPECT_FALSE(SaaKaynnistaa());
     QFile::remove(polku(Rooli::Katsoja));
 
+    // No password file at all, but the data root holds a company (the fixture's folder):
+    // the files were deleted, and deleting them must not open the lock.
+    ASSERT_TRUE(QFileInfo(dataRoot + "/Yritys").isDir());
+    EXPECT_FALSE(se_AlustaSalasanatiedosto());
+    EXPECT_FALSE(QFile::exists(polku(Rooli::Paakayttaja)));
+    ui->expectMsgBox(QStringLiteral("En löydä tiedostoa 'konavok.oma'."));
+    EXPECT_FALSE(SaaKaynnistaa());
+
+    // A data root with no company yet is a new installation.
+    ASSERT_TRUE(QDir(dataRoot + "/Yritys").removeRecursively());
     EXPECT_TRUE(se_AlustaSalasanatiedosto());
     EXPECT_FALSE(se_AlustaSalasanatiedosto());  // never over an existing file
     EXPECT_TRUE(SaaKaynnistaa());

@@ -125,17 +125,28 @@ TEST_F(Varmuuskopio, WalkLeavesOutHiddenFilesItsOwnTargetAndFilteredDatabases)
 
 TEST_F(Varmuuskopio, UnreadableFileIsListedInAPlainTextFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
     kirjoita(company + "salainen.oma", "x");
     kirjoita(company + "lukko.ldb", "x");
     QFile::setPermissions(company + "salainen.oma", QFileDevice::WriteOwner);
     QFile::setPermissions(company + "lukko.ldb", QFileDevice::WriteOwner);
     kirjoita(company + "perus.oma", "NIMI = A\r\n");
+    // Someone who can write the shared data root has put a link where the list goes.
+    const QString ulkona = scratch.path() + "/ulkona.txt";
+    kirjoita(ulkona, "toisen tiedosto");
+    ASSERT_TRUE(QFile::link(ulkona, EuroBasYht2::fe_KopioimattomatLista()));
 
-    EuroBasYht2::gKopioimattaLkm = 0;
-    EuroBasYht2::se_LuoHaketKopTstot(company, varmuus);
-    EXPECT_EQ(EuroBasYht2::gKopioimattaLkm, 1);
+    // The copy runs where the file's mode holds (not as the superuser, who reads it all).
+    const int kopioimatta = ilmanYlikayttajanOikeuksia([&] {
+        if (QFile f(company + "salainen.oma"); f.open(QIODevice::ReadOnly))
+            return 100;
+        EuroBasYht2::gKopioimattaLkm = 0;
+        EuroBasYht2::se_LuoHaketKopTstot(company, varmuus);
+        return EuroBasYht2::gKopioimattaLkm;
+    });
+    ASSERT_NE(kopioimatta, 100) << "the file was readable in the child";
+    EXPECT_EQ(kopioimatta, 1);
+    EXPECT_EQ(rt::readLines(ulkona), QStringList{"toisen tiedosto"});
+    EXPECT_FALSE(QFileInfo(EuroBasYht2::fe_KopioimattomatLista()).isSymLink());
     const QStringList lines = rt::readLines(EuroBasYht2::fe_KopioimattomatLista());
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska");
