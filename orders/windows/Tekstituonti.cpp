@@ -189,26 +189,25 @@ bool Osapuolirekisteri::onNumero(const QString& numero) {
 QString Osapuolirekisteri::uusiNumero() {
     // The larger of the register's largest number + 1 and the last given one + 1, so that a
     // number an earlier block brought is never given twice; written as a plain whole number.
-    // Past 2^53 a number no longer counts by ones, so no new number can be given.
-    constexpr double kSuurin = 9007199254740992.0;
-    const QVariant suurin = KoAstuote::SuurinArvo(gdbkvx, m_puoli.taulu, QStringLiteral("Numero"));
-    double n = rt::IsNull(suurin) ? 1001 : std::floor(rt::CDbl(suurin)) + 1;
-    if (!m_viimeisinUusi.isEmpty()) n = std::max(n, rt::Val(m_viimeisinUusi) + 1);
-    auto liianSuuri = [&](double luku) {
-        if (!(std::abs(luku) <= kSuurin))
-            throw korvio::RuntimeError(korvio::err::Overflow,
-                                       QStringLiteral("Rekisterin %1 suurin numero on liian suuri, eikä uudelle "
-                                                      "kortille voi antaa numeroa.")
-                                           .arg(m_puoli.taulu));
+    // Numbers count by ones only up to 2^53: past that no new number can be given.
+    constexpr qint64 kSuurin = qint64(1) << 53;
+    const auto liianSuuri = [&] {
+        return korvio::RuntimeError(korvio::err::Overflow,
+                                    QStringLiteral("Rekisterin %1 suurin numero on liian suuri, eikä uudelle "
+                                                   "kortille voi antaa numeroa.")
+                                        .arg(m_puoli.taulu));
     };
-    liianSuuri(n);
-    QString numero = QString::number(static_cast<qint64>(n));
-    while (onNumero(numero)) {
-        liianSuuri(double(numero.toLongLong() + 1));
-        numero = QString::number(numero.toLongLong() + 1);
+    const QVariant suurin = KoAstuote::SuurinArvo(gdbkvx, m_puoli.taulu, QStringLiteral("Numero"));
+    double pohja = rt::IsNull(suurin) ? 1000 : std::floor(rt::CDbl(suurin));
+    if (!m_viimeisinUusi.isEmpty()) pohja = std::max(pohja, rt::Val(m_viimeisinUusi));
+    if (!(std::abs(pohja) < double(kSuurin))) throw liianSuuri();
+    qint64 n = qint64(pohja) + 1;
+    while (onNumero(QString::number(n))) {
+        if (n >= kSuurin) throw liianSuuri();
+        ++n;
     }
-    m_viimeisinUusi = numero;
-    return numero;
+    m_viimeisinUusi = QString::number(n);
+    return m_viimeisinUusi;
 }
 
 QVariant Osapuolirekisteri::arvo(const Osapuoli& o, int i) const {
