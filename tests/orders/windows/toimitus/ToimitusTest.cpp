@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/Tilausikkunat.h"
 #include "registers/frmTuote.h"
@@ -376,6 +377,53 @@ TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
     EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
     EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
               (QStringList{n, n + "/2"}));
+}
+
+// A disk with no room left: a dispatch, and the save of a new order, each stop with one
+// report that says in Finnish what happened and what to do; nothing stored changes, and
+// with room again the same click goes through.
+TEST_F(ToimitusTest, AFullDiskStopsADispatchAndASaveWithOneFinnishMessage) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    const auto yksiSuomeksi = [&] {
+        ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+        EXPECT_EQ(raportit[0].section("\r\n", 0, 1), korvio::diskFullMessage() + "\r\n(virhe 61)");
+    };
+
+    // The working rows (4 KB pages) and the company file cannot grow past 1000 bytes.
+    uusiRivi(w.grdTuoterivit, "A", "3");
+    const QStringList ennen = kaikki();
+    {
+        testsupport::FileSizeLimit taysi(1000);
+        h->click(w.cmdTallenna);
+    }
+    yksiSuomeksi();
+    EXPECT_EQ(kaikki(), ennen);
+    raportit.clear();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Count(*) FROM Myyntitilausotsikot"), QStringList{"2"});
+
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "2");
+    const QStringList tallessa = kaikki();
+    raportit.clear();
+    {
+        testsupport::FileSizeLimit taysi(1000);
+        h->click(w.cmdKirjaaLahetetyksi);
+    }
+    yksiSuomeksi();
+    EXPECT_EQ(kaikki(), tallessa);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+
+    raportit.clear();
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
 }
 
 // A cash sale of a typed order takes the next receipt number and is stored whole as a new
