@@ -57,6 +57,10 @@ void OwnFileSystem::fill() {
     }
 }
 
+void OwnFileSystem::unfill() {
+    QFile::remove(m_folder + "/.fill");
+}
+
 bool OwnFileSystem::makeReadOnly() {
     return m_mounted && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
                                 nullptr) == 0;

@@ -53,6 +53,8 @@ class OwnFileSystem {
     bool ok() const { return m_mounted; }
     // Fills the free space with a file of its own, so the next write that needs a block fails.
     void fill();
+    // Gives the space fill() took back.
+    void unfill();
     bool makeReadOnly();
 
   private:

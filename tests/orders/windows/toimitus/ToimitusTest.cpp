@@ -379,28 +379,54 @@ TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
               (QStringList{n, n + "/2"}));
 }
 
-// A disk with no room left: a dispatch, and the save of a new order, each stop with one
-// report that says in Finnish what happened and what to do; nothing stored changes, and
-// with room again the same click goes through.
-TEST_F(ToimitusTest, AFullDiskStopsADispatchAndASaveWithOneFinnishMessage) {
+// The company folder on a small disk of its own (the working rows stay on the other),
+// filled to the last byte when a test says so.
+class TaysiLevyTest : public ToimitusTest {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 64 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        ToimitusTest::SetUp();
+        // The working rows in a folder of their own on the other disk, as the program keeps them.
+        QDir(scratch.path()).mkpath("tyo");
+        gTempKansio = scratch.path() + "/tyo/";
+    }
+    void TearDown() override {
+        if (levy->ok()) ToimitusTest::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// A full disk: a dispatch, and the save of a new order, each stop with one report that
+// says in Finnish what happened and what to do; nothing stored changes, the order number
+// file included, and once there is room again the same click goes through.
+TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    const QString numerotiedosto = gFirmanPolku + "mytino.oma";
+    QFile f(numerotiedosto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray numero = f.readAll();
+    f.close();
+    ASSERT_EQ(numero, n.toLatin1() + "\r\n");
     const auto yksiSuomeksi = [&] {
         ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
         EXPECT_EQ(raportit[0].section("\r\n", 0, 1), korvio::diskFullMessage() + "\r\n(virhe 61)");
+        raportit.clear();
     };
 
-    // The working rows (4 KB pages) and the company file cannot grow past 1000 bytes.
     uusiRivi(w.grdTuoterivit, "A", "3");
     const QStringList ennen = kaikki();
-    {
-        testsupport::FileSizeLimit taysi(1000);
-        h->click(w.cmdTallenna);
-    }
+    levy->fill();
+    h->click(w.cmdTallenna);
     yksiSuomeksi();
     EXPECT_EQ(kaikki(), ennen);
-    raportit.clear();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), numero);
+    f.close();
+    levy->unfill();
     h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
     h->click(w.cmdTallenna);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -410,16 +436,12 @@ TEST_F(ToimitusTest, AFullDiskStopsADispatchAndASaveWithOneFinnishMessage) {
     toimitettu(w, 0, "2");
     toimitettu(w, 1, "2");
     const QStringList tallessa = kaikki();
-    raportit.clear();
-    {
-        testsupport::FileSizeLimit taysi(1000);
-        h->click(w.cmdKirjaaLahetetyksi);
-    }
+    levy->fill();
+    h->click(w.cmdKirjaaLahetetyksi);
     yksiSuomeksi();
     EXPECT_EQ(kaikki(), tallessa);
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
-
-    raportit.clear();
+    levy->unfill();
     h->click(w.cmdKirjaaLahetetyksi);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
