@@ -436,7 +436,7 @@ TEST(DbTransactions, AFullDiskInsideANestedTransactionIsTheOnlyErrorAndLeavesThe
     later.push_back(errorOf([&] { s.d.Rollback(); }));
     later.push_back(errorOf([&] { s.d.Rollback(); }));
     EXPECT_EQ(full.number, korvio::err::DiskFull);
-    EXPECT_EQ(full.description, korvio::diskFullMessage());
+    EXPECT_TRUE(full.description == korvio::diskFullMessage()) << full.description.left(200).toStdString();
     EXPECT_EQ(later, std::vector<int>({0, 0}));
     EXPECT_EQ(s.d.transactionDepth(), 0);
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
