@@ -122,10 +122,10 @@ bool createExclusiveFile(const QString& path, const QByteArray& content)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int e = errno;
+        if (e == EEXIST)
             return false;
-        raiseWriteError(errno, path, QStringLiteral("Cannot create %1: %2")
-                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        raiseWriteError(e, path, QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
     }
     qsizetype written = 0;
     while (written < content.size()) {
