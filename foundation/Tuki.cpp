@@ -128,7 +128,12 @@ QString fe_DebugAjastin(int mode, const QString& paikka) {
         os::openInTextEditor(path);
         trace.clear();
     } else if (mode == 4) {
-        rt::writeText(foundation::joinPath(gFirmanPolku, QStringLiteral("~debug.tmp")), trace);
+        // The trace is a by-product of the run it times: a disk that has no room for it
+        // must not add an error of its own to what the run has told the user.
+        try {
+            rt::writeText(foundation::joinPath(gFirmanPolku, QStringLiteral("~debug.tmp")), trace);
+        } catch (const korvio::RuntimeError&) {
+        }
     }
     return aika;
 }

@@ -36,7 +36,7 @@ CurrentError currentError()
         std::rethrow_exception(p);
     } catch (const korvio::RuntimeError& r) {
         e.number = r.number;
-        e.message = r.description.isEmpty() ? korvio::errorText(r.number) : r.description;
+        e.message = korvio::userMessage(r.number, r.description);
     } catch (const std::bad_alloc&) {
         e.number = korvio::err::OutOfMemory;
         e.message = korvio::errorText(e.number);
@@ -165,8 +165,7 @@ void se_Pulma(int code, const QString& module, const QString& routine, const QVa
 
 void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module, const QString& routine)
 {
-    report(error.number, error.description.isEmpty() ? korvio::errorText(error.number) : error.description, code,
-           module, routine);
+    report(error.number, korvio::userMessage(error.number, error.description), code, module, routine);
 }
 
 int fe_PulmiaRaportoitu()

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QUrl>
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 // The pre-update hook sees every changed row, those of DELETE without WHERE and of
 // REPLACE included (the plain update hook misses both).
@@ -127,6 +128,18 @@ int busyTimeout()
         return d;
     };
     int number = korvio::err::ReservedError;
+    // A disk that is full or refuses writes is told as such, in the user's language; what
+    // the engine said of it means nothing to the user.
+    const int osError =
+        h && (prim == SQLITE_FULL || prim == SQLITE_IOERR || prim == SQLITE_READONLY) ? sqlite3_system_errno(h) : 0;
+    if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG)))
+        throw korvio::RuntimeError(korvio::err::DiskFull, korvio::diskFullMessage());
+    if (osError == EROFS || osError == EACCES || osError == EPERM) {
+        const char* file = sqlite3_db_filename(h, "main");
+        const QString folder = file && *file ? QFileInfo(QString::fromUtf8(file)).absolutePath() : QString();
+        throw korvio::RuntimeError(prim == SQLITE_READONLY ? korvio::err::ReadOnlyDatabase : korvio::err::ReservedError,
+                                   korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
+    }
     if (prim == SQLITE_CONSTRAINT) {
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
             number = korvio::err::DuplicateKey;
@@ -522,8 +535,13 @@ void Connection::rollbackTrans()
         detachTransient();
         schemaChanged();
     } else {
-        exec(QStringLiteral("ROLLBACK TO korvio_%1").arg(depth));
-        exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
+        // After a full disk or a failed write SQLite rolls back the whole transaction by
+        // itself, its savepoints with it: then there is nothing to roll back to here, and
+        // the outer levels end as they would after a rollback.
+        if (inSqliteTransaction()) {
+            exec(QStringLiteral("ROLLBACK TO korvio_%1").arg(depth));
+            exec(QStringLiteral("RELEASE korvio_%1").arg(depth));
+        }
         schemaChanged(); // rows rolled back to the savepoint change with no hook
     }
 }

@@ -427,9 +427,11 @@ void Database::CommitTrans()
 void Database::Rollback()
 {
     auto d = impl();
-    d->conn->rollbackTrans();
+    // The level is ended even when the rollback itself fails, so a later Rollback or
+    // Close does not end a level that is no longer there.
     if (d->ownDepth > 0)
         --d->ownDepth;
+    d->conn->rollbackTrans();
 }
 
 int Database::transactionDepth() const

@@ -41,6 +41,18 @@ int errnoToError(int e)
     }
 }
 
+// A file that could not be written: a full disk and a folder that refuses writes are told
+// to the user as such, anything else with the technical text.
+[[noreturn]] void raiseWriteError(int e, const QString& path, const QString& technical)
+{
+    const int number = errnoToError(e);
+    if (number == korvio::err::DiskFull)
+        korvio::raise(number, korvio::diskFullMessage());
+    if (e == EROFS || e == EACCES || e == EPERM)
+        korvio::raise(number, korvio::noWriteAccessMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    korvio::raise(number, technical);
+}
+
 } // namespace
 
 void ensurePrivateFolder(const QString& path)
@@ -110,10 +122,10 @@ bool createExclusiveFile(const QString& path, const QByteArray& content)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int e = errno;
+        if (e == EEXIST)
             return false;
-        korvio::raise(errnoToError(errno), QStringLiteral("Cannot create %1: %2")
-                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        raiseWriteError(e, path, QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
     }
     qsizetype written = 0;
     while (written < content.size()) {
@@ -124,7 +136,7 @@ bool createExclusiveFile(const QString& path, const QByteArray& content)
             const int e = errno;
             ::close(fd);
             ::unlink(native.constData());
-            korvio::raise(errnoToError(e), QStringLiteral("Cannot write %1").arg(path));
+            raiseWriteError(e, path, QStringLiteral("Cannot write %1").arg(path));
         }
         written += n;
     }

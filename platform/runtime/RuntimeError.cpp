@@ -84,6 +84,26 @@ QString errorText(int number)
     return texts.value(number, QStringLiteral("Application-defined or object-defined error"));
 }
 
+QString diskFullMessage()
+{
+    return QStringLiteral("Levy on täynnä, eikä tietoja voitu tallentaa. Vapauta levytilaa ja yritä sitten "
+                          "uudelleen.");
+}
+
+QString noWriteAccessMessage(const QString& folder)
+{
+    return QStringLiteral("Kansioon %1 ei voitu kirjoittaa: levy on kirjoitussuojattu tai sinulla ei ole "
+                          "kansioon kirjoitusoikeutta. Tarkista kansion oikeudet ja yritä sitten uudelleen.")
+        .arg(folder);
+}
+
+QString userMessage(int number, const QString& description)
+{
+    if (number == err::DiskFull)
+        return diskFullMessage();
+    return description.isEmpty() ? errorText(number) : description;
+}
+
 void raise(int number) { throw RuntimeError(number, errorText(number)); }
 void raise(int number, const QString& description) { throw RuntimeError(number, description); }
 

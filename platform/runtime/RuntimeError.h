@@ -108,6 +108,15 @@ private:
 // object-defined error".
 QString errorText(int number);
 
+// What the user reads when a disk refuses a write, in the language of the program: what
+// happened and what to do. The first is the text of every "disk full" (61) report; the
+// second names the folder that could not be written (a read-only disk, or no rights).
+QString diskFullMessage();
+QString noWriteAccessMessage(const QString& folder);
+// The text a report shows for an error: a full disk is always told with diskFullMessage,
+// whichever layer found it and whatever the runtime said; other errors keep their text.
+QString userMessage(int number, const QString& description);
+
 // Throws RuntimeError with the classic text of the number.
 [[noreturn]] void raise(int number);
 [[noreturn]] void raise(int number, const QString& description);

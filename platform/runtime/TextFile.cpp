@@ -9,16 +9,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <time.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -83,9 +86,11 @@ void requireFolderOf(const QString& resolved) {
 }
 
 [[noreturn]] void raiseWriteFailure(const QFileDevice& f) {
-    raise(f.error() == QFileDevice::ResourceError      ? err::DiskFull
-          : f.error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                       : err::PathFileAccessError);
+    if (f.error() == QFileDevice::ResourceError) raise(err::DiskFull, korvio::diskFullMessage());
+    if (f.error() == QFileDevice::PermissionsError)
+        raise(err::PermissionDenied,
+              korvio::noWriteAccessMessage(QDir::toNativeSeparators(QFileInfo(f.fileName()).absolutePath())));
+    raise(err::PathFileAccessError);
 }
 
 QString withLineEnds(const QStringList& lines) {
@@ -248,6 +253,93 @@ void flushOpen(const QString& identity) {
 void raiseMissing(const QString& resolvedPath) {
     const QFileInfo fi(resolvedPath);
     raise(QFileInfo(fi.absolutePath()).isDir() ? err::FileNotFound : err::PathNotFound);
+}
+
+void raiseWriteError(int error, const QString& folder) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        raise(err::DiskFull, korvio::diskFullMessage());
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        raise(err::PermissionDenied, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
+    default:
+        raise(err::PathFileAccessError);
+    }
+}
+
+FileReplacement::FileReplacement(const QString& target) {
+    QFileInfo fi(target);
+    // A link stays a link: the file it points to is replaced.
+    if (fi.isSymLink() && !fi.canonicalFilePath().isEmpty()) fi = QFileInfo(fi.canonicalFilePath());
+    m_folder = fi.absolutePath();
+    m_target = QFile::encodeName(fi.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    // A hidden name beside the target, so the rename stays on one file system and Dir
+    // does not list a half-written file.
+    for (int attempt = 0;; ++attempt) {
+        m_temp = folder + "/.~" + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd >= 0) break;
+        if (errno != EEXIST || attempt >= 100) {
+            const int e = errno;
+            m_temp.clear();
+            raiseWriteError(e, m_folder);
+        }
+    }
+    // The new file keeps the mode of the one it replaces.
+    struct stat st {};
+    if (::stat(m_target.constData(), &st) == 0) (void)::fchmod(m_fd, st.st_mode & 07777);
+}
+
+FileReplacement::~FileReplacement() {
+    discard();
+}
+
+void FileReplacement::discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.isEmpty()) ::unlink(m_temp.constData());
+    m_temp.clear();
+}
+
+void FileReplacement::fail(int error) {
+    discard();
+    raiseWriteError(error, m_folder);
+}
+
+void FileReplacement::write(const char* data, qint64 size) {
+    if (m_fd < 0) raise(err::PathFileAccessError);
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        // After a short write the next one tells why the rest does not fit.
+        data += n;
+        size -= n;
+    }
+}
+
+void FileReplacement::commit() {
+    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (::fsync(m_fd) != 0) fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(m_temp.constData(), m_target.constData()) != 0) fail(errno);
+    m_temp.clear();
+    // The new name is on the disk only once the folder is synced. A file system that
+    // cannot sync a folder has the name in place all the same, so that is no failure.
+    const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace detail
@@ -560,10 +652,9 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
-    QSaveFile f(resolved);
-    if (!f.open(QIODevice::WriteOnly)) raiseWriteFailure(f);
-    if (f.write(bytes) != bytes.size()) raiseWriteFailure(f);
-    if (!f.commit()) raiseWriteFailure(f);
+    detail::FileReplacement file(resolved);
+    file.write(bytes);
+    file.commit();
 }
 
 void writeLines(const QString& path, const QStringList& lines, CodePage cp) {

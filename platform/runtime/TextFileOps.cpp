@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace rt {
 
@@ -182,23 +181,12 @@ void FileCopy(const QString& source, const QString& target) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         raise(in.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        raise(out.error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                           : err::PathFileAccessError);
+    detail::FileReplacement out(to);
     QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            raise(out.error() == QFileDevice::ResourceError ? err::DiskFull : err::PathFileAccessError);
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        raise(err::PathFileAccessError);
-    }
-    if (!out.commit())
-        raise(out.error() == QFileDevice::ResourceError ? err::DiskFull : err::PathFileAccessError);
+    while (!(block = in.read(1 << 20)).isEmpty())
+        out.write(block);
+    if (in.error() != QFileDevice::NoError) raise(err::PathFileAccessError);
+    out.commit();
 }
 
 void Name(const QString& oldPath, const QString& newPath) {

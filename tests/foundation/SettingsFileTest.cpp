@@ -210,3 +210,32 @@ TEST_F(SettingsFile, DataRootFollowsTheRedirectFile)
 }
 
 } // namespace
+
+// On a disk with no room left a settings file and a number file keep what they held: the
+// setting's failure is reported once, in Finnish, and says to free space; the number
+// file's writer stays quiet as it always has, but leaves the old number in place.
+TEST_F(SettingsFile, AFullDiskLeavesSettingsAndNumberFilesWholeAndTellsTheUserInFinnish)
+{
+    const QString perus = company + "perus.oma";
+    QByteArray settings;
+    for (int i = 0; i < 60; ++i)
+        settings += "AVAIN" + QByteArray::number(i) + " = arvo " + QByteArray::number(i) + "\r\n";
+    writeBytes(perus, settings);
+    const QString numero = company + "mytino.oma";
+    writeBytes(numero, "41\r\n");
+    {
+        testsupport::FileSizeLimit full(0);
+        se_IniKirjoita(perus, "", "AVAIN7", "uusi");
+        se_KirjoitaTiedosto(numero, "42");
+    }
+    EXPECT_EQ(readBytes(perus), settings);
+    EXPECT_EQ(readBytes(numero), QByteArray("41\r\n"));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(numero), "41");
+
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList lines = shown[0].split("\r\n");
+    EXPECT_EQ(lines[0], "Levy on täynnä, eikä tietoja voitu tallentaa. Vapauta levytilaa ja yritä sitten uudelleen.");
+    EXPECT_EQ(lines[1], "(virhe 61)");
+    EXPECT_TRUE(shown[0].endsWith("Rutiinista     se_IniKirjoita"));
+    EXPECT_EQ(QDir(company).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}

@@ -4,14 +4,67 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace testsupport {
 
 ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + "/korvio-test-XXXXXX") {}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    m_oldCurrent = qint64(old.rlim_cur);
+    m_oldMax = qint64(old.rlim_max);
+    m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = rlim_t(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ADD_FAILURE() << "RLIMIT_FSIZE cannot be set";
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit old {};
+    old.rlim_cur = rlim_t(m_oldCurrent);
+    old.rlim_max = rlim_t(m_oldMax);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, m_oldHandler);
+}
+
+OwnFileSystem::OwnFileSystem(const QString& folder, qint64 bytes) : m_folder(folder) {
+    QDir().mkpath(folder);
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+OwnFileSystem::~OwnFileSystem() {
+    if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+void OwnFileSystem::fill() {
+    QFile f(m_folder + "/.fill");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size()) {
+    }
+    // A write of one byte fills what is left of the last block.
+    while (f.write("x", 1) == 1) {
+    }
+}
+
+void OwnFileSystem::unfill() {
+    QFile::remove(m_folder + "/.fill");
+}
+
+bool OwnFileSystem::makeReadOnly() {
+    return m_mounted && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                                nullptr) == 0;
+}
 
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit) {
     QProcess p;

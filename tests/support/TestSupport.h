@@ -24,6 +24,44 @@ private:
     QTemporaryDir m_dir;
 };
 
+// While one lives, no file of this process can grow past `bytes`: a write beyond that fails
+// as on a full disk (the signal that would end the process is ignored meanwhile). The
+// limit counts from the start of each file, so it is set below the size of what the test
+// writes and above what it only reads.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    qint64 m_oldCurrent = 0;
+    qint64 m_oldMax = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A small file system of its own (tmpfs) mounted on an empty folder while one lives, for
+// the refusals of a real disk: full to the last byte, or read-only. Mounting needs the
+// rights to do so; ok() says whether it was allowed.
+class OwnFileSystem {
+  public:
+    OwnFileSystem(const QString& folder, qint64 bytes);
+    ~OwnFileSystem();
+    OwnFileSystem(const OwnFileSystem&) = delete;
+    OwnFileSystem& operator=(const OwnFileSystem&) = delete;
+    bool ok() const { return m_mounted; }
+    // Fills the free space with a file of its own, so the next write that needs a block fails.
+    void fill();
+    // Gives the space fill() took back.
+    void unfill();
+    bool makeReadOnly();
+
+  private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 // Runs a program with its arguments (no shell) and gives its standard output; a program
 // that has not ended within a minute fails the test.
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit);

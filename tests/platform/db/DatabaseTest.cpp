@@ -415,6 +415,39 @@ TEST(DbTransactions, RollbackUndoesEverythingIncludingAnAttachedFile)
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 2);
 }
 
+// A disk that fills up inside a nested transaction (the first page the journal keeps does
+// not fit): SQLite rolls the whole transaction back by itself, and the rollbacks that
+// follow end both levels without errors of their own, so the one error the caller
+// reports is the full disk.
+TEST(DbTransactions, AFullDiskInsideANestedTransactionIsTheOnlyErrorAndLeavesTheDataWhole)
+{
+    ScratchDb s;
+    const QString long_(200000, QLatin1Char('x'));
+    korvio::RuntimeError full;
+    std::vector<int> later; // errors of the rollbacks
+    s.d.BeginTrans();
+    s.d.BeginTrans();
+    try {
+        testsupport::FileSizeLimit limit(1000);
+        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Muistio1) VALUES ('Iso', '%1')").arg(long_));
+    } catch (const korvio::RuntimeError& e) {
+        full = e;
+    }
+    later.push_back(errorOf([&] { s.d.Rollback(); }));
+    later.push_back(errorOf([&] { s.d.Rollback(); }));
+    EXPECT_EQ(full.number, korvio::err::DiskFull);
+    EXPECT_TRUE(full.description == korvio::diskFullMessage()) << full.description.left(200).toStdString();
+    EXPECT_EQ(later, std::vector<int>({0, 0}));
+    EXPECT_EQ(s.d.transactionDepth(), 0);
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+
+    // The connection goes on as before.
+    s.d.BeginTrans();
+    s.d.Execute("DELETE FROM Asiakkaat WHERE Numero = '1001'");
+    s.d.CommitTrans();
+    EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 2);
+}
+
 TEST(DbTransactions, ADatabaseClosedInsideItsTransactionRollsItBack)
 {
     ScratchDb s;

@@ -417,3 +417,90 @@ TEST_F(TextFileTest, BinaryFilesByteByByte) {
     Close(2);
     EXPECT_EQ(bytesOf(path("new.bin")), QByteArray("xYz"));
 }
+
+namespace {
+
+// The error a call raises (number 0 when none).
+korvio::RuntimeError raisedBy(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const korvio::RuntimeError& e) {
+        return e;
+    }
+    return {};
+}
+
+QStringList everyEntry(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// The ways a file is replaced whole, each given the bytes it is to hold.
+struct Replacer {
+    const char* name;
+    std::function<void(const QString& target, const QString& source, const QByteArray& bytes)> replace;
+};
+
+const Replacer kReplacers[] = {
+    {"writeBytes", [](const QString& t, const QString&, const QByteArray& b) { writeBytes(t, b); }},
+    {"writeLines",
+     [](const QString& t, const QString&, const QByteArray& b) {
+         writeLines(t, {QString::fromLatin1(b.chopped(2))});
+     }},
+    {"FileCopy", [](const QString& t, const QString& s, const QByteArray&) { FileCopy(s, t); }},
+};
+
+} // namespace
+
+// A disk that fills up half way through a write: the old file stays as it was, byte for
+// byte, no half-written file is left beside it, and the caller hears that the disk is full.
+TEST_F(TextFileTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndSaysTheDiskIsFull) {
+    const QByteArray old = "PENNINPY\xD6RISTYS = 0.05\r\nHINNOITTELUTAPA = netto\r\n";
+    // Larger than the limit below, the old content smaller.
+    const QByteArray wanted = QByteArray(3000, 'k') + "\r\n";
+    for (const Replacer& r : kReplacers) {
+        SCOPED_TRACE(r.name);
+        testsupport::ScratchDir own;
+        const QString target = own.file(u8("perus.oma"));
+        putBytes(target, old);
+        const QString source = dir.file(u8("lähde.txt"));
+        putBytes(source, wanted);
+        const QStringList before = everyEntry(own.path());
+
+        korvio::RuntimeError e;
+        {
+            testsupport::FileSizeLimit full(1000);
+            e = raisedBy([&] { r.replace(target, source, wanted); });
+        }
+        EXPECT_EQ(e.number, err::DiskFull);
+        EXPECT_EQ(e.description, korvio::diskFullMessage());
+        EXPECT_EQ(bytesOf(target), old);
+        EXPECT_EQ(everyEntry(own.path()), before);
+
+        // With room again the same write goes through.
+        r.replace(target, source, wanted);
+        EXPECT_EQ(bytesOf(target), wanted);
+        EXPECT_EQ(everyEntry(own.path()), before);
+    }
+}
+
+// A read-only disk refuses the new file: the old one stays and the message names the
+// folder to check.
+TEST_F(TextFileTest, AReadOnlyDiskRefusesTheWriteAndNamesTheFolder) {
+    const QString folder = dir.file(u8("levy"));
+    testsupport::OwnFileSystem disk(folder, 1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    const QString target = folder + u8("/mytino.oma");
+    putBytes(target, "41\r\n");
+    putBytes(path("lähde.txt"), "42\r\n");
+    ASSERT_TRUE(disk.makeReadOnly());
+    for (const Replacer& r : kReplacers) {
+        SCOPED_TRACE(r.name);
+        const korvio::RuntimeError e = raisedBy([&] { r.replace(target, path("lähde.txt"), "42\r\n"); });
+        EXPECT_EQ(e.number, err::PermissionDenied);
+        EXPECT_EQ(e.description, korvio::noWriteAccessMessage(folder));
+        EXPECT_EQ(bytesOf(target), QByteArray("41\r\n"));
+    }
+    EXPECT_EQ(everyEntry(folder), QStringList{u8("mytino.oma")});
+}

@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/Tilausikkunat.h"
 #include "registers/frmTuote.h"
@@ -377,6 +378,75 @@ TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
     EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
     EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
               (QStringList{n, n + "/2"}));
+}
+
+// The company folder on a small disk of its own (the working rows stay on the other),
+// filled to the last byte when a test says so.
+class TaysiLevyTest : public ToimitusTest {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 64 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        ToimitusTest::SetUp();
+        // The working rows in a folder of their own on the other disk, as the program keeps them.
+        QDir(scratch.path()).mkpath("tyo");
+        gTempKansio = scratch.path() + "/tyo/";
+    }
+    void TearDown() override {
+        if (levy->ok()) ToimitusTest::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// A full disk: a dispatch, and the save of a new order, each stop with one report that
+// says in Finnish what happened and what to do; nothing stored changes, the order number
+// file included, and once there is room again the same click goes through.
+TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    const QString numerotiedosto = gFirmanPolku + "mytino.oma";
+    QFile f(numerotiedosto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray numero = f.readAll();
+    f.close();
+    ASSERT_EQ(numero, n.toLatin1() + "\r\n");
+    const auto yksiSuomeksi = [&] {
+        ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+        EXPECT_EQ(raportit[0].section("\r\n", 0, 1), korvio::diskFullMessage() + "\r\n(virhe 61)");
+        raportit.clear();
+    };
+
+    uusiRivi(w.grdTuoterivit, "A", "3");
+    const QStringList ennen = kaikki();
+    levy->fill();
+    h->click(w.cmdTallenna);
+    yksiSuomeksi();
+    EXPECT_EQ(kaikki(), ennen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), numero);
+    f.close();
+    levy->unfill();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Count(*) FROM Myyntitilausotsikot"), QStringList{"2"});
+
+    avaaMyynti(w, n);
+    toimitettu(w, 0, "2");
+    toimitettu(w, 1, "2");
+    const QStringList tallessa = kaikki();
+    levy->fill();
+    h->click(w.cmdKirjaaLahetetyksi);
+    yksiSuomeksi();
+    EXPECT_EQ(kaikki(), tallessa);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    levy->unfill();
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
 }
 
 // A cash sale of a typed order takes the next receipt number and is stored whole as a new
