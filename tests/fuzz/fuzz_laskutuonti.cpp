@@ -2,8 +2,7 @@
 // the file, picked in the file dialog of the open purchase window of a company with one
 // product and one supplier. Promises checked: the import ends out of batch mode with its
 // connections closed; it saves no more documents than the file holds whole invoices; every
-// saved document has finite figures; no supplier is added with a number that is not a
-// positive whole number.
+// saved document and row has finite figures.
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "family/reports/invoicing/Laskutuonti.h"
