@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VAATII(vapaa != 1 && vapaa != 2 && vapaa != 4, QStringLiteral("free number %1 is stored").arg(vapaa));
         VAATII(!lukitut.contains(double(vapaa)), QStringLiteral("free number %1 is locked").arg(vapaa));
     }
-    (void)Tilausnumerot::seuraavaNumero(Tilausnumerot::Puoli::Myynti);
+    // The next number into the header as a new order gets it (a number file past the number
+    // range is reported).
+    LsTiedosto::AsetaMyyntitilausnumero();
 
     fuzz::raportit().clear();
     Tilausnumerot::numeroPoistettu(Tilausnumerot::Puoli::Myynti, alku);
