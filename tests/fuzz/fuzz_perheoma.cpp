@@ -15,7 +15,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Forms.h"
-#include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 
@@ -59,14 +58,6 @@ class frmLista : public forms::Form {
 QStringList tekstit(const frmLista& f) {
     return {f.txtAlku.Text(), f.txtLoppu.Text(), f.txtMuistio.Text(), f.txtIlmanTagia.Text()};
 }
-// Text whose Windows-1252 bytes are also valid UTF-8 ("Ã¤") is read back from a settings
-// file as UTF-8 ("ä"): the file reader tells the two apart by the bytes alone. Such text
-// does not come back the same through any settings file, so its round trip is not checked.
-bool luetaanUtf8na(const QStringList& t) {
-    const QByteArray b = rt::encode(t.join(QLatin1Char('\n')), rt::CodePage::Windows1252);
-    return rt::readsAsUtf8(b);
-}
-
 QList<int> kuukaudet(const frmLista& f) {
     return {f.listKuusta.ListIndex(), f.listKuuhun.ListIndex()};
 }
@@ -117,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList luetut = tekstit(f);
     frmLista& g = uusi();
     EuroBasYht2::se_LueFormiTagilla(tila, g);
-    VAATII(tekstit(g) == luetut || luetaanUtf8na(luetut), "the text boxes do not read back: " + luetut.join('|') + " -> " + tekstit(g).join('|'));
+    VAATII(tekstit(g) == luetut, "the text boxes do not read back: " + luetut.join('|') + " -> " + tekstit(g).join('|'));
 
     // The month lists.
     EuroBasYht2::se_LueKuukausilistat(polku, g);
