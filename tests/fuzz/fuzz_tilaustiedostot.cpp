@@ -88,8 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        rivit[k] + "\r\n");
     const QStringList lukot = Tilausnumerot::tallennuslukot(Tilausnumerot::Puoli::Myynti);
     QList<double> lukitut;
-    for (const QString& l : lukot)
-        lukitut << Tilausnumerot::numeroarvo(Tilausnumerot::lukonNumero(l));
+    for (const QString& l : lukot) {
+        try {
+            lukitut << Tilausnumerot::numeroarvo(Tilausnumerot::lukonNumero(l));
+        } catch (const korvio::RuntimeError&) {
+            // A lock past the number range holds no number; the search reports it.
+        }
+    }
 
     const QString alku = ensimmainenRivi(numerotiedosto);
     fuzz::raportit().clear();
