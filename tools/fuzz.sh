@@ -4,8 +4,9 @@
 #   tools/fuzz.sh <name> [seconds]      e.g. tools/fuzz.sh csv 1800   (default 600 seconds)
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
-# tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet; "fuzz_" in
-# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
+# tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet, laskutuonti,
+# perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot; "fuzz_" in front is
+# allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
 # the harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed
 # corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
@@ -16,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 tilasto myyjakortisto
-  rekkortisto dosavoimet)
+  rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2

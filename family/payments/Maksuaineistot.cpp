@@ -6,6 +6,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TextFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -35,16 +36,18 @@ int ensimmainenRiviJossa(const QStringList& rivit, const QString& etsittava, int
                   QStringLiteral("Maksutiedostosta %1 puuttuu rivi %2").arg(polku, mika));
 }
 
-// Reads the file as XML to its end: it must be a whole credit-transfer file. Gives its
-// message identifier.
-QString tarkistettuSanomatunnus(const QString& polku) {
-    QFile f(rt::findPath(polku));
-    if (!f.exists()) korvio::raise(korvio::err::FileNotFound, polku);
-    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::PermissionDenied, polku);
-    QXmlStreamReader r(&f);
+// What a credit-transfer file holds as XML read to its end.
+struct Tilisiirrot {
+    QString tunnus; // the message identifier
+    int erat = 0;   // payment blocks
+    int maksut = 0; // transactions
+};
+
+// Reads the text as XML to its end: it must be a whole credit-transfer file.
+Tilisiirrot tarkistettu(QIODevice& laite, const QString& polku) {
+    QXmlStreamReader r(&laite);
     QStringList polut;
-    QString tunnus;
-    int erat = 0;
+    Tilisiirrot t;
     bool juuri = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -53,10 +56,13 @@ QString tarkistettuSanomatunnus(const QString& polku) {
             if (polut.isEmpty()) juuri = nimi == QLatin1String("Document");
             if (polut.size() == 1 && nimi != QLatin1String("pain.001.001.02")) juuri = false;
             polut << nimi;
-            if (polut.size() == 3 && nimi == QLatin1String("PmtInf")) ++erat;
+            if (polut.size() == 3 && nimi == QLatin1String("PmtInf")) ++t.erat;
+            if (polut.size() == 4 && polut.at(2) == QLatin1String("PmtInf") &&
+                nimi == QLatin1String("CdtTrfTxInf"))
+                ++t.maksut;
             if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") &&
                 nimi == QLatin1String("MsgId")) {
-                tunnus = r.readElementText().trimmed();
+                t.tunnus = r.readElementText().trimmed();
                 polut.removeLast();
             }
         } else if (r.isEndElement()) {
@@ -72,13 +78,20 @@ QString tarkistettuSanomatunnus(const QString& polku) {
                                r.errorString())
                           .arg(r.lineNumber()));
     }
-    if (!juuri || tunnus.isEmpty() || erat == 0)
+    if (!juuri || t.tunnus.isEmpty() || t.erat == 0)
         korvio::raise(
             korvio::err::InvalidProcedureCall,
             QStringLiteral("Tiedosto %1 ei ole tilisiirtoaineisto (pain.001.001.02, sanomatunnus ja "
                            "vähintään yksi maksuerä).")
                 .arg(polku));
-    return tunnus;
+    return t;
+}
+
+Tilisiirrot tarkistettuTiedosto(const QString& polku) {
+    QFile f(rt::findPath(polku));
+    if (!f.exists()) korvio::raise(korvio::err::FileNotFound, polku);
+    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::PermissionDenied, polku);
+    return tarkistettu(f, polku);
 }
 
 } // namespace
@@ -100,8 +113,10 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
     const QString kLoppu = QStringLiteral("</pain.001.001.02>");
 
     // Both inputs whole and each its own payment order, before anything is written.
-    const QString aTunnus = tarkistettuSanomatunnus(ensimmainen);
-    const QString bTunnus = tarkistettuSanomatunnus(toinen);
+    const Tilisiirrot aTiedot = tarkistettuTiedosto(ensimmainen);
+    const Tilisiirrot bTiedot = tarkistettuTiedosto(toinen);
+    const QString& aTunnus = aTiedot.tunnus;
+    const QString& bTunnus = bTiedot.tunnus;
     if (aTunnus == bTunnus)
         korvio::raise(korvio::err::InvalidProcedureCall,
                       QStringLiteral("Maksutiedostot %1 ja %2 ovat sama aineisto (sanomatunnus %3): "
@@ -116,6 +131,13 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
         for (const QString& r : *rivit)
             if (r.contains(kNbOfTxs))
                 yhteensa = std::round(yhteensa + rt::Val(fe_taginArvo(r, QStringLiteral("NbOfTxs"))));
+
+    // A count no file of payments can hold (1e300) is no count: written as a whole number it
+    // would be garbage.
+    if (!(std::fabs(yhteensa) < 1e15))
+        korvio::raise(korvio::err::Overflow,
+                      QStringLiteral("Maksutiedostojen %1 ja %2 tapahtumamäärä ei ole kelvollinen.")
+                          .arg(ensimmainen, toinen));
 
     const int aErat = ensimmainenRiviJossa(a, kPmtInf);
     if (aErat < 0) puuttuu(ensimmainen, kPmtInf);
@@ -134,6 +156,23 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
     QByteArray tavut;
     for (const QString& r : ulos)
         tavut += r.toLatin1() + "\r\n";
+    // The join is line by line: a file not written one element per line (joined by another
+    // program, or edited) would lose or break payments. What is written must be a whole file
+    // with every payment block and transaction of both.
+    {
+        QBuffer puskuri(&tavut);
+        puskuri.open(QIODevice::ReadOnly);
+        Tilisiirrot yhdessa;
+        try {
+            yhdessa = tarkistettu(puskuri, tulos);
+        } catch (const korvio::RuntimeError&) {
+        }
+        if (yhdessa.erat != aTiedot.erat + bTiedot.erat || yhdessa.maksut != aTiedot.maksut + bTiedot.maksut)
+            korvio::raise(korvio::err::InvalidProcedureCall,
+                          QStringLiteral("Maksutiedostoja %1 ja %2 ei voi yhdistää: niissä ei ole yksi "
+                                         "XML-elementti riviä kohden.")
+                              .arg(ensimmainen, toinen));
+    }
     QSaveFile f(tulos);
     if (!f.open(QIODevice::WriteOnly)) korvio::raise(korvio::err::PathFileAccessError, tulos);
     if (f.write(tavut) != tavut.size() || !f.commit()) korvio::raise(korvio::err::PathFileAccessError, tulos);

@@ -16,7 +16,9 @@ QString fe_taginArvo(const QString& teksti, const QString& tagi);
 // must be a whole, well-formed credit-transfer file (pain.001.001.02 with its message
 // identifier and at least one payment block), else korvio::RuntimeError names the file
 // (62 for one that ends too early); two files of one message identifier (a file merged with
-// itself) are refused, as their payments would be paid twice. The output is written beside
+// itself) are refused, as their payments would be paid twice, and so is a join whose result
+// would not hold every payment block and transaction of both (a file not written one element
+// per line) or whose transaction count is out of range. The output is written beside
 // its name and moved there only when complete, so a failure leaves an earlier output as it
 // was.
 void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toinen, const QString& tulos);

@@ -113,8 +113,11 @@ QString suurinNumero(const QString& sql) {
 
 int vapaaNumero(Puoli puoli, const QString& alku) {
     const Tiedot t = tiedot(puoli);
-    // Numbers are whole numbers from 1: an empty or zero start searches from 1.
-    qint64 n = std::max<qint64>(1, static_cast<qint64>(rt::Round(numeroarvo(alku))));
+    // Numbers are whole numbers from 1: an empty, zero or negative start searches from 1. A
+    // start past the Long range has no free number (the result is a Long): an overflow (6).
+    const double alkuarvo = rt::Round(numeroarvo(alku));
+    if (!(alkuarvo <= 2147483647.0)) korvio::raise(korvio::err::Overflow);
+    qint64 n = alkuarvo < 1 ? 1 : static_cast<qint64>(alkuarvo);
     // The stored numbers from n on, read once; a run of consecutive numbers is then
     // stepped over without going back to the database.
     QSet<qint64> tallennetut;
@@ -128,7 +131,8 @@ int vapaaNumero(Puoli puoli, const QString& alku) {
                                 db::dbOpenSnapshot);
         while (!rs.Eof()) {
             const double arvo = rt::CDbl(rs.Fields(0).Value());
-            if (arvo == std::floor(arvo)) tallennetut.insert(static_cast<qint64>(arvo));
+            // A stored number past the Long range cannot be a candidate (nor be cast).
+            if (arvo == std::floor(arvo) && arvo <= 2147483648.0) tallennetut.insert(static_cast<qint64>(arvo));
             rs.MoveNext();
         }
         rs.Close();

@@ -87,7 +87,7 @@ QString VarmastiVapaaOstotilausTunniste();
 namespace Myyntitilaus {
 // The smallest sales number from the numeric value of `alku` on (from 1 at least) that no stored header
 // and no sales save lock holds (both compared by numeric value). Failures: error logger
-// 7198 ("frmMyyntitilaus"), result 0.
+// 7198 ("frmMyyntitilaus"), result 0; a start past the Long range is such a failure.
 int VerkossakinVapaaMyyntitilausnumero(const QString& alku);
 // True when the sales header's number (row 0 of gMyOts1) is stored already or is the exact
 // first line of another sales save lock than `omaLukko` (in a batch too: a batch holds a

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <optional>
 
@@ -57,11 +58,18 @@ void se_RsLeikepoydaltaPaallekirjoittaen(db::Recordset& rs) {
     const std::optional<QString> teksti = fe_LiitettavaTeksti();
     if (!teksti) return;
     QVector<QStringList> rivit = fe_LeikepoydanRivit(*teksti, true);
-    tositenumerot(rivit);
     Liitostapa tapa;
     tapa.kohde = Kohde::Nykyisesta;
     tapa.koodi = 2915;
     tapa.moduuli = QStringLiteral("euro:se_RsLeikepoydaltaPaallekirjoittaen");
+    // A first cell past the number range ("1e3000") is an overflow of the first line, as a
+    // cell of the writer would be: reported, and nothing written.
+    try {
+        tositenumerot(rivit);
+    } catch (const korvio::RuntimeError&) {
+        se_Pulma(tapa.koodi, tapa.moduuli, tapa.rutiini + QString::number(1));
+        return;
+    }
     fe_KirjoitaLiitos(rs, rivit, tapa);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Valuuttatulostus.h"
 #include "shell/Varmuuskopio.h"
@@ -204,7 +205,17 @@ bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohd
             }
             rivi.clear();
             if (!rahayksikko) uudet << QStringLiteral("RAHAYKSIKKÖ = EURO");
-            rt::writeLines(kohdetiedosto, uudet);
+            // Windows-1252 as the classic files, unless a line has a character that code page
+            // lacks or the bytes would read back as UTF-8: then UTF-8, which the reader
+            // recognises, so that no line loses a character.
+            QString teksti;
+            for (const QString& r : uudet)
+                teksti += r + QStringLiteral("\r\n");
+            const QByteArray cp1252 = rt::encode(teksti, rt::CodePage::Windows1252);
+            if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == teksti)
+                rt::writeBytes(kohdetiedosto, cp1252);
+            else
+                rt::writeBytes(kohdetiedosto, teksti.toUtf8());
         }
         return true;
     } catch (...) {

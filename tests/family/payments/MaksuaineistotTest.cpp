@@ -60,7 +60,9 @@ TEST_F(Yhdistely, AnEmptyCountAddsNothing) {
 
 // Only whole credit-transfer files of two different messages are joined: a file cut short,
 // one without payment blocks, another kind of XML, something that is no XML, or a file
-// joined with itself (or its copy) is refused, and an earlier output stays as it was.
+// joined with itself (or its copy) is refused, and an earlier output stays as it was. So is
+// a whole file not written one element per line, whose payments the join would lose, and a
+// transaction count no file can hold.
 TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
     const QByteArray era = lue(kultainen("era.xml"));
     const struct {
@@ -76,6 +78,10 @@ TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
         {"kopio.xml", era},
         {"kokonainen-ilman-eria.xml",
          era.left(era.indexOf("<PmtInf>")) + "</pain.001.001.02>\r\n</Document>\r\n"},
+        {"yksi-rivi.xml", QByteArray(era).replace("\r\n", "")},
+        {"lukumaara.xml", QByteArray(era).replace(era.mid(era.indexOf("<NbOfTxs>"),
+                                                          era.indexOf("</NbOfTxs>") - era.indexOf("<NbOfTxs>")),
+                                                  "<NbOfTxs>1e300")},
     };
     for (const auto& t : tiedostot)
         kirjoitaTeksti(scratch.file(t.nimi), t.sisalto);
@@ -97,6 +103,9 @@ TEST_F(Yhdistely, InputsThatCannotBeJoinedLeaveTheOutputAlone) {
         {kultainen("era.xml"), kultainen("era.xml"), 5},
         {kultainen("era.xml"), scratch.file("kopio.xml"), 5},
         {scratch.file("puuttuu.xml"), kultainen("sepa.xml"), 53},
+        {scratch.file("yksi-rivi.xml"), kultainen("sepa.xml"), 5},
+        {kultainen("sepa.xml"), scratch.file("yksi-rivi.xml"), 5},
+        {scratch.file("lukumaara.xml"), kultainen("sepa.xml"), 6},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.eka.toStdString() + " + " + t.toka.toStdString());

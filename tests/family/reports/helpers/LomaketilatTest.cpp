@@ -107,6 +107,28 @@ TEST_F(LomaketilatTest, ALineBreakStaysInsideItsValue) {
     EXPECT_EQ(w->txtMuistio.Text(), "rivi 1\r\nrivi 2\r\nrivi 3");
 }
 
+// A value reads back as it was typed: a character Windows-1252 lacks, and text whose
+// Windows-1252 bytes would read as UTF-8, put the file in UTF-8; plain Finnish text keeps
+// the classic code page.
+TEST_F(LomaketilatTest, EveryValueReadsBackAsTyped) {
+    const struct {
+        const char* teksti;
+        bool utf8;
+    } tapaukset[] = {{"Äö €", false}, {"Liira ₺", true}, {"Ã¤ on", true}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        w->N.setText(QString::fromUtf8(t.teksti));
+        EuroBasYht2::se_TallennaFormiTagilla(polku(), *w);
+        QFile f(polku());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains(QString::fromUtf8(t.teksti).toUtf8()), t.utf8);
+        w->N.setText("");
+        EuroBasYht2::se_LueFormiTagilla(polku(), *w);
+        EXPECT_EQ(w->N.Text(), QString::fromUtf8(t.teksti));
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(LomaketilatTest, TheReadersSetWhatTheirRulesSay) {
     kirjoita({"listKuuhun = 12", "listKuusta = 12", "chkKysy = 2", "optA = Tosi", "N  = ei kenellekään",
               "ilman yhtäsuuruusmerkkiä"});

@@ -202,6 +202,17 @@ TEST_F(Leikepoydalta, VoucherNumberUnderXB) {
     fake.clipboard = "12\tx\r\n\ty\r\n";
     EuroBasYht2::se_RsLeikepoydaltaPaallekirjoittaen(luku);
     EXPECT_EQ(rivit("Luku").mid(0, 2), (QList<QStringList>{{"12", "x"}, {"", "y"}}));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    // A first cell past the number range is an overflow on the first line: reported, nothing
+    // written.
+    db::Recordset yli = taulu("Tosite TEXT(10), Selite TEXT(10)", nelja, "Yli");
+    fake.clipboard = "1e3000\tx\r\n5\ty\r\n";
+    EuroBasYht2::se_RsLeikepoydaltaPaallekirjoittaen(yli);
+    EXPECT_EQ(rivit("Yli"), (QList<QStringList>{{"", "a"}, {"", "b"}, {"", "c"}, {"", "d"}}));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 2915);
+    EXPECT_EQ(reports[0].rutiini, "Rivillä:1");
+    reports.clear();
     Globaalit::gTuotekoodi = "XA";
     db::Recordset xa = taulu("Tosite TEXT(10), Selite TEXT(10)", nelja, "Xa");
     fake.clipboard = "\tx\r\n";

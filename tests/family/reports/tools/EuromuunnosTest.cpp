@@ -141,6 +141,37 @@ TEST_F(Euromuunnos, FolderNameProposal) {
     EXPECT_EQ(Module2::fe_EuroKansionNimi(), "");
 }
 
+// A settings file an editor saved in UTF-8 keeps every character in the copy, also one that
+// Windows-1252 lacks; a classic file stays in Windows-1252.
+TEST_F(Euromuunnos, SettingsLinesKeepTheirCharacters) {
+    const QString kohde = dataRoot + "/Asiaeuro";
+    QDir().mkpath(kohde);
+    const struct {
+        const char* nimi;
+        QByteArray sisalto;
+        QStringList odotettu;
+        bool utf8;
+    } tapaukset[] = {
+        {"liira.oma", "NIMI = Liira \xe2\x82\xba Oy\r\n", {"NIMI = Liira ₺ Oy", "RAHAYKSIKKÖ = EURO"}, true},
+        {"vanha.oma", "NIMI = \xc4\xf6ljy\r\n", {"NIMI = Äöljy", "RAHAYKSIKKÖ = EURO"}, false},
+    };
+    for (const auto& t : tapaukset)
+        for (const QString& kansio : {company, kohde + "/"}) {
+            QFile f(kansio + t.nimi);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(t.sisalto);
+        }
+    ASSERT_TRUE(Module2::VaihdaPerustietojenHakemistopolku(company, kohde));
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        EXPECT_EQ(rt::readLines(kohde + "/" + t.nimi), t.odotettu);
+        QFile f(kohde + "/" + t.nimi);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(rt::readsAsUtf8(f.readAll()), t.utf8);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(Euromuunnos, CopyConvertsEveryMoneyColumnAndLeavesTheSourceAlone) {
     markkayritys();
     const auto ennen = sormenjalki(company);

@@ -148,6 +148,25 @@ TEST_F(NumerointiTest, FreeNumberComparesByNumericValue) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+// A start read from a number file or typed can be any number: one past the Long range has
+// no free number and is reported, a negative one searches from 1, and a stored number past
+// the range is no candidate.
+TEST_F(NumerointiTest, FreeNumberFromAStartOutOfRange) {
+    myynti("1");
+    myynti("1e300");
+    EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("-1e300"), 2);
+    EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero("-5"), 2);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    for (const char* alku : {"1e300", "2147483648"}) {
+        SCOPED_TRACE(alku);
+        reports.clear();
+        EXPECT_EQ(Myyntitilaus::VerkossakinVapaaMyyntitilausnumero(alku), 0);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].koodi, 7198);
+        EXPECT_EQ(reports[0].virhe, 6);
+    }
+}
+
 TEST_F(NumerointiTest, DeletingTheNewestDocumentOffersItsNumberAgain) {
     struct Tapaus {
         const char* nimi;
