@@ -6,6 +6,7 @@
 #include "orders/calc/Numerointi.h"
 #include "orders/calc/Varastokirjaus.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Otsikkokentat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -295,11 +296,33 @@ void perusasetukset(forms::Form& f, forms::DataControl& data, forms::TDBGrid& gr
 void painike(forms::CommandButton& b, const char* teksti) { b.setCaption(QString::fromUtf8(teksti)); }
 
 // Opening runs after the chooser is gone, so the loader's questions sit over the order window.
-template <typename F> void avaaJalkeen(forms::Form& f, F&& lataa) {
+// After a document is opened the user goes on with its rows: the focus stands on the row
+// grid's product-number column (an opened document without rows starts where a new one does), so Tab,
+// F7 and typing act at once whichever way the document was opened.
+void kohdistaAvattuun(bool osto) {
+    Tilausikkuna* w = osto ? static_cast<Tilausikkuna*>(Tilausikkunat::ostotilaus())
+                           : static_cast<Tilausikkuna*>(Tilausikkunat::myyntitilaus());
+    if (!w || !w->ikkuna || !w->ikkuna->isLoaded() || !w->ikkuna->Visible()) return;
+    try {
+        db::Recordset rs = w->datTuoterivit ? w->datTuoterivit->Recordset() : db::Recordset();
+        const bool onRiveja = rs && !(rs.Bof() && rs.Eof());
+        if (onRiveja && w->grdTuoterivit && w->grdTuoterivit->isFocusable()) {
+            w->grdTuoterivit->SetFocus();
+            w->grdTuoterivit->setCol(0);
+        } else {
+            Otsikkokentat::kursorinAloituskohta(osto);
+        }
+    } catch (const korvio::RuntimeError&) {
+        // A window that cannot take the focus now keeps it where it is.
+    }
+}
+
+template <typename F> void avaaJalkeen(forms::Form& f, bool osto, F&& lataa) {
     forms::setMousePointer(forms::vbHourglass);
     f.Unload();
     forms::DoEvents();
     lataa();
+    kohdistaAvattuun(osto);
     forms::setMousePointer(forms::vbDefault);
 }
 
@@ -346,7 +369,7 @@ void avaaMyyntitilausListasta(forms::Form& lista, forms::DataControl& data, bool
         if (tunniste.isEmpty()) return;
         EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), lista);
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(lista, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
+        avaaJalkeen(lista, false, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); });
     });
     forms::setMousePointer(forms::vbDefault);
 }
@@ -448,7 +471,7 @@ void frmVanhatOstotilaukset::avaa(bool sailyta) {
         const QString tunniste = nykyinen(datOstotilaukset, QStringLiteral("Tunniste"));
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); });
+        avaaJalkeen(*this, true, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); });
     });
     forms::setMousePointer(forms::vbDefault);
 }
@@ -493,7 +516,7 @@ void frmVanhatLahetteet::avaa(bool sailyta) {
         const QString tunniste = nykyinen(datLahetteet, QStringLiteral("Laskuntunniste"));
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
-        avaaJalkeen(*this, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); });
+        avaaJalkeen(*this, false, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); });
         if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->cmdLaskutukseen.setVisible(true);
     });
     forms::setMousePointer(forms::vbDefault);
