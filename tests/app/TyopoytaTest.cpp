@@ -7,11 +7,14 @@
 #include "foundation/Globaalit.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
+#include "registers/frmSelaustila.h"
+#include "shell/Tyovaihe.h"
 #include "shell/frmPerustiedot.h"
 #include "shell/frmYritykset.h"
 #include "tests/support/TestSupport.h"
@@ -240,6 +243,73 @@ TEST_F(TyopoytaTest, TheBasicSettingsDialogGoesRoundItsPagesFromTheKeyboard) {
     EXPECT_EQ(forms::loadedInstance<frmPerustiedot>(), nullptr);
     EXPECT_EQ(nahty, QStringList({"1:txtMyyntitilaussovitus", valittu, "3:grdAlvTilit", "0:txtNimi", "3:grdAlvTilit",
                                   valittu, "3:grdAlvTilit"}));
+}
+
+// Cards typed one after another in the card view: once a card is stored, Enter starts the
+// next one with the focus in its first field; the delete button is never where the keys go.
+TEST_F(TyopoytaTest, AfterACardIsStoredTheNextCardIsOneEnterAway) {
+    ASSERT_NE(avaaMyyntivaihe(), nullptr);
+    Tyovaihe::KaynnistaTuotekortisto(Globaalit::gdbkvx, false);
+    settle();
+    frmSelaustila* kortti = forms::loadedInstance<frmSelaustila>();
+    ASSERT_NE(kortti, nullptr);
+    forms::qt::widgetOf(kortti->cmdLisaa)->setFocus(Qt::MouseFocusReason);
+    settle();
+    for (const char* numero : {"TK1", "TK2"}) {
+        SCOPED_TRACE(numero);
+        paina(Qt::Key_Return); // "&Lisää": a new card, typed from its first field
+        ASSERT_EQ(forms::ActiveControl(), &kortti->Text1[0]);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(numero));
+        paina(Qt::Key_V, Qt::AltModifier); // "Päi&vitä"
+        EXPECT_EQ(forms::ActiveControl(), &kortti->cmdLisaa);
+        EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(kortti->cmdLisaa))
+            << nimi(QApplication::focusWidget());
+    }
+    db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+    db::Recordset rs = d.OpenRecordset("SELECT Count(*) FROM Tuotteet WHERE Tuotenumero IN ('TK1', 'TK2')",
+                                       db::dbOpenSnapshot);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+}
+
+// The purchase side: the stage reached by the keys, a back order opened through Tiedosto >
+// "&Avaa ostotilaus..."; the focus stands on its rows, and "Kirjaa saa&puneeksi varastoon"
+// is pressed by its own access key (with nothing marked as arrived it only says so).
+TEST_F(TyopoytaTest, AnOpenedPurchaseOrderHasTheFocusOnItsRowsAndItsArrivalButtonAnAccessKey) {
+    ASSERT_NE(avaaMyyntivaihe(), nullptr);
+    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, [Toimittajan nimi]) VALUES "
+        "('12', '1/2', 'ostotilaus', 'Tukku Oy')");
+    sql("INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES "
+        "('12', 'TK1234567890', 'Vasara', 5), ('12', 'TK2', 'Naula', 100), ('12', 'TK3', 'Saha', 1)");
+    paina(Qt::Key_V, Qt::AltModifier); // "Työ&vaihe"
+    paina(Qt::Key_O);                  // "&Osto"
+    for (int i = 0; i < 5; ++i)
+        settle();
+    frmOstotilaus* osto = forms::loadedInstance<frmOstotilaus>();
+    ASSERT_NE(osto, nullptr);
+    ASSERT_EQ(forms::ActiveForm(), osto);
+    bool listalla = false;
+    ikkunassa = [&](QWidget* m) {
+        auto* lista = forms::loadedInstance<frmVanhatOstotilaukset>();
+        listalla = lista && m == forms::qt::widgetOf(*lista);
+        if (listalla) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    paina(Qt::Key_T, Qt::AltModifier); // "&Tiedosto"
+    paina(Qt::Key_A);                  // "&Avaa ostotilaus..."
+    for (int i = 0; i < 10 && forms::loadedInstance<frmVanhatOstotilaukset>(); ++i)
+        settle();
+    EXPECT_TRUE(listalla);
+    EXPECT_EQ(forms::ActiveControl(), &osto->grdTuoterivit);
+    EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(osto->grdTuoterivit))
+        << nimi(QApplication::focusWidget());
+    paina(Qt::Key_F7);
+    EXPECT_EQ(osto->grdTuoterivit.currentRow(), 3);
+    ASSERT_TRUE(osto->cmdKirjaaSaapuneeksi.Visible());
+    laatikot.clear();
+    paina(Qt::Key_P, Qt::AltModifier);
+    for (int i = 0; i < 5; ++i)
+        settle();
+    EXPECT_EQ(laatikot, QStringList({"Yhdenkään rivin 'Toimitettu kpl' ei ole muu kuin 0, joten mitään ei kirjattu "
+                                     "saapuneeksi. Ostotilaus jäi ennalleen."}));
 }
 
 } // namespace

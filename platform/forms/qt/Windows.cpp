@@ -155,6 +155,7 @@ FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(bac
         m_scroll = new QScrollArea(w);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus); // the focus is the controls' alone
         m_content = new QWidget;
         m_scroll->setWidget(m_content);
         lay->addWidget(m_scroll, 1);
