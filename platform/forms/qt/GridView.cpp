@@ -252,6 +252,12 @@ void GridView::applyColumns() {
     m_updating = true;
     t->horizontalHeader()->setVisible(m_grid.ColumnHeaders());
     t->verticalHeader()->setVisible(m_grid.RecordSelectors());
+    // The record selectors are as wide as the classic ones (with the grid's border 290
+    // twips), so what a window lines up under the columns by their widths (sum boxes) stands
+    // under them.
+    constexpr int kValitsimet = 290;
+    if (m_grid.RecordSelectors())
+        t->verticalHeader()->setFixedWidth(std::max(1, toPixels(kValitsimet) - t->frameWidth()));
     const int bars = m_grid.ScrollBars();
     auto policy = [bars](int bit) {
         if (bars == 4) return Qt::ScrollBarAsNeeded;
