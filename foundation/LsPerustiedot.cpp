@@ -171,11 +171,10 @@ QStringList oletusSaratiedot(bool lahete)
 {
     // The widths fit the paper: an amount column holds 9 999 999,99 (its sum line in bold
     // too), the product-number column a product number of 12 characters and the name column
-    // a name of about 25 characters, in the 10-point base font; a longer number or name is printed
-    // in a narrower font rather than cut. All
-    // thirteen so wide would not fit a portrait A4 page, so the group, the gross line total
-    // before discount and the discount and VAT amounts start hidden (width 0); the user
-    // shows them in the column settings.
+    // a name of about 25 characters, in the 10-point base font; a longer number or name is
+    // printed in a narrower font rather than cut. All thirteen so wide would not fit a
+    // portrait A4 page, so the group, the gross line total before discount and the discount
+    // and VAT amounts start hidden (width 0); the user shows them in the column settings.
     static const Column order[] = {
         {"numero", 2.5, false}, {"ryhmä", 0, false},   {"nimike", 4.5, false}, {"määrä", 1.1, false},
         {"yks.", 0.8, false},   {"a-hinta", 2, false}, {"yht.", 0, true},    {"ale%", 0.9, false},
