@@ -351,7 +351,9 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
         }
     }
     const bool wants = ctl && ctl->wantsKey(keyCode, shift);
-    if (!wants && pageThroughTabs(form, ctl, keyCode, shift)) return KeyDownResult::Used;
+    // Ctrl+PgDn and Ctrl+PgUp page a tab control even from a grid; Ctrl+Tab where the
+    // focused control has no use for it.
+    if ((!wants || keyCode != vbKeyTab) && pageThroughTabs(form, ctl, keyCode, shift)) return KeyDownResult::Used;
     // Ctrl+F6 goes on to the next child window of the main window and Ctrl+Shift+F6 back, as
     // on the classic MDI desktop; Ctrl+Tab too, where the focused control has no use for it.
     if (form.MDIChild() && (shift & ~vbShiftMask) == vbCtrlMask &&

@@ -498,11 +498,12 @@ void FormView::placeOverOpener() {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     if (!over.isValid()) over = area;
-    // The title bar and borders the window manager adds count too.
-    const QSize size = m_window->size() + QSize(toPixels(120), toPixels(405));
+    const QSize size = m_window->size();
     QPoint pos = over.center() - QPoint(size.width() / 2, size.height() / 2);
-    pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    // Within the screen with the title bar and borders that the window manager adds.
+    const QSize frame = size + QSize(toPixels(120), toPixels(405));
+    pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
     m_window->move(pos);
 }
 

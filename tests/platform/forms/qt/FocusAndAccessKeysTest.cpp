@@ -465,14 +465,21 @@ TEST_F(FocusAndAccessKeysTest, TheFirstEnterOnAMenuOpenedFromTheKeyboardPicksIts
     lista.Show();
     settle();
     focusBox(lista.txtHaku);
+    // An open menu has the keyboard: Enter goes to it.
+    const auto enterValikkoon = [] {
+        QWidget* valikko = QApplication::activePopupWidget();
+        ASSERT_NE(valikko, nullptr);
+        QTest::keyClick(valikko, Qt::Key_Return);
+        settle();
+    };
     press(Qt::Key_Y, Qt::AltModifier);
     ASSERT_EQ(openMenu(), "&Yritys");
-    press(Qt::Key_Return);
+    enterValikkoon();
     EXPECT_EQ(lista.vaihdot, 1);
     EXPECT_EQ(openMenu(), QString());
     press(Qt::Key_S, Qt::AltModifier);
     ASSERT_EQ(openMenu(), "&Salasana");
-    press(Qt::Key_Return);
+    enterValikkoon();
     EXPECT_EQ(lista.asetukset, 1);
     EXPECT_EQ(lista.vaihdot, 1);
 }
