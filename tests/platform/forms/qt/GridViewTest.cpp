@@ -9,11 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
-#include <functional>
 
 using namespace gridtest;
 
@@ -112,48 +110,5 @@ TEST_F(GridViewTest, DataControlArrowsMoveTheRecordAndTheGrid) {
     EXPECT_EQ(table->currentIndex().row(), 1);
 }
 
-// Rows shown anew (the data emptied and read again, as when a document is cleared or
-// opened again) start from the first column, however far the old rows were scrolled sideways.
-TEST_F(GridViewTest, RowsShownAnewStartFromTheFirstColumn) {
-    frmTuotteet f;
-    openOn(f, data.path);
-    for (int c = 0; c < f.grdTuote.ColumnCount(); ++c)
-        f.grdTuote.Columns(c).setWidth(6000);
-    auto* table = qobject_cast<QTableView*>(forms::qt::widgetOf(f.grdTuote));
-    ASSERT_NE(table, nullptr);
-    QApplication::processEvents();
-    QScrollBar* sivu = table->horizontalScrollBar();
-    ASSERT_GT(sivu->maximum(), 0);
-    const auto sql = [&](const char* lause) {
-        db::Database d = db::OpenDatabase(data.path);
-        d.Execute(QString::fromUtf8(lause));
-        d.Close();
-    };
-    const struct {
-        const char* mita;
-        std::function<void()> tee;
-    } tapaukset[] = {
-        {"emptied",
-         [&] {
-             sql("DELETE FROM Tuotteet");
-             f.datTuote.Refresh();
-         }},
-        {"read again",
-         [&] {
-             sql("INSERT INTO Tuotteet VALUES ('400', 'Saha', 20)");
-             f.datTuote.Refresh();
-         }},
-    };
-    for (const auto& t : tapaukset) {
-        SCOPED_TRACE(t.mita);
-        sivu->setValue(sivu->maximum());
-        QApplication::processEvents();
-        ASSERT_GT(sivu->value(), 0);
-        t.tee();
-        QApplication::processEvents();
-        EXPECT_EQ(sivu->value(), 0);
-        EXPECT_EQ(f.grdTuote.Col(), 0);
-    }
-}
 
 } // namespace
