@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-
 using namespace gridtest;
 
 namespace {
@@ -109,6 +108,5 @@ TEST_F(GridViewTest, DataControlArrowsMoveTheRecordAndTheGrid) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->currentIndex().row(), 1);
 }
-
 
 } // namespace
