@@ -83,13 +83,14 @@ void RuudulleIkkuna::taytaTulos(const db::Recordset& rs, const QString& otsikko)
         forms::Panel3D& laatikko = lblSumma[i];
         laatikko.setVisible(false);
         forms::GridColumn& sarake = grdRuudulle.Columns(i);
-        m_tarve[i] = piirto.textWidth(grdRuudulle.Font(), sarake.Caption());
         if (summataan[i]) {
+            m_tarve[i] = piirto.textWidth(grdRuudulle.Font(), sarake.Caption());
             sarake.setNumberFormat(QStringLiteral("0.00"));
             laatikko.setCaption(rt::Format(summat[i], QStringLiteral("### ### ##0.00")));
             laatikko.setVisible(true);
             for (double arvo : {suurin[i], pienin[i]})
-                m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(grdRuudulle.Font(), rt::Format(arvo, QStringLiteral("0.00"))));
+                m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(grdRuudulle.Font(),
+                                                                   rt::Format(arvo, QStringLiteral("0.00"))));
             m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(laatikko.Font(), laatikko.Caption()));
         }
     }
@@ -110,7 +111,8 @@ void RuudulleIkkuna::AsetaSummaluukut(bool leveytaLevennetaan) {
         for (int i = 0; i < grdRuudulle.ColumnCount() && i < m_tarve.size(); ++i) {
             forms::GridColumn& sarake = grdRuudulle.Columns(i);
             const int tarve = m_tarve[i] + kSolunVara;
-            if (sarake.Visible() && sarake.Width() >= kSuikale && sarake.Width() < tarve) sarake.setWidth(tarve);
+            if (m_tarve[i] > 0 && sarake.Visible() && sarake.Width() >= kSuikale && sarake.Width() < tarve)
+                sarake.setWidth(tarve);
         }
     const int ylavara = m_modaalinen ? 600 : 0;
     const int alavara = m_modaalinen ? 1000 : 400;
