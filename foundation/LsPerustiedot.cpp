@@ -170,18 +170,19 @@ int SaraJarjestyksessa(int position, bool lahete)
 QStringList oletusSaratiedot(bool lahete)
 {
     // The widths fit the paper: an amount column holds 9 999 999,99 (its sum line in bold
-    // too) and the name column a name of 30 characters, in the 10-point base font. All
-    // thirteen so wide would not fit a portrait A4 page, so the group, the gross line total
-    // before discount and the discount and VAT amounts start hidden (width 0); the user
-    // shows them in the column settings.
+    // too), the product-number column a product number of 12 characters and the name column
+    // a name of about 25 characters, in the 10-point base font; a longer number or name is
+    // printed in a narrower font rather than cut. All thirteen so wide would not fit a
+    // portrait A4 page, so the group, the gross line total before discount and the discount
+    // and VAT amounts start hidden (width 0); the user shows them in the column settings.
     static const Column order[] = {
-        {"numero", 1.6, false}, {"ryhmä", 0, false},   {"nimike", 5, false}, {"määrä", 1.1, false},
+        {"numero", 2.5, false}, {"ryhmä", 0, false},   {"nimike", 4.5, false}, {"määrä", 1.1, false},
         {"yks.", 0.8, false},   {"a-hinta", 2, false}, {"yht.", 0, true},    {"ale%", 0.9, false},
         {"ale ", 0, true},      {"nto ", 2, true},     {"alv%", 0.9, false}, {"alv ", 0, true},
         {"bto ", 2, true},
     };
     static const Column note[] = {
-        {"numero", 1.6, false},  {"ryhmä", 1, false},        {"nimike", 5, false},
+        {"numero", 2.5, false},  {"ryhmä", 1, false},        {"nimike", 4.5, false},
         {"tilattu", 1.6, false}, {"toimitettu", 1.8, false}, {"jälkitoimitukseen", 2.8, false},
         {"yksikkö", 1.4, false},
     };

@@ -4,16 +4,21 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Format.h"
 #include "shell/Roolit.h"
 #include "shell/frmPerustiedot.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kBoksinKorkeus = 300;
 constexpr int kBoksinEtaisyys = 350; // box top above the inner bottom edge
 constexpr int kValitsinkaista = 320; // record selectors and border before the first column
+constexpr int kSolunVara = 240;      // a cell's and a heading's margins around the text
+constexpr int kSuikale = 100;        // a column narrowed to a sliver on purpose stays so
 
 } // namespace
 
@@ -30,7 +35,7 @@ RuudulleIkkuna::RuudulleIkkuna(const QString& nimi, bool modaalinen) : Form(nimi
     lblSumma[0].Move(kValitsinkaista, 4000, 1485, kBoksinKorkeus);
     lblSumma[0].setCaption(QString());
     lblSumma[0].setVisible(false);
-    grdRuudulle.ColResize = [this](int, int&) { AsetaSummaluukut(); };
+    grdRuudulle.ColResize = [this](int, int&) { AsetaSummaluukut(false); };
 }
 
 void RuudulleIkkuna::Form_Load() {
@@ -53,6 +58,7 @@ void RuudulleIkkuna::taytaTulos(const db::Recordset& rs, const QString& otsikko)
     grdRuudulle.ReBind();
     const int n = grdRuudulle.ColumnCount();
     QVector<double> summat(n, 0.0);
+    QVector<double> suurin(n, 0.0), pienin(n, 0.0);
     QVector<bool> summataan(n, false);
     for (int i = 0; i < n && i < rs.FieldCount(); ++i)
         summataan[i] = rs.Fields(i).Type() == db::dbDouble;
@@ -62,18 +68,30 @@ void RuudulleIkkuna::taytaTulos(const db::Recordset& rs, const QString& otsikko)
         for (int i = 0; i < n; ++i) {
             if (!summataan[i]) continue;
             const db::Field f = klooni.Fields(i);
-            if (!f.isNull()) summat[i] += f.asDouble();
+            if (f.isNull()) continue;
+            const double arvo = f.asDouble();
+            summat[i] += arvo;
+            suurin[i] = std::max(suurin[i], arvo);
+            pienin[i] = std::min(pienin[i], arvo);
         }
         klooni.MoveNext();
     }
+    m_tarve = QVector<int>(n, 0);
+    const forms::Backend& piirto = forms::backend();
     for (int i = 0; i < n; ++i) {
         if (i > 0) lblSumma.Load(i);
         forms::Panel3D& laatikko = lblSumma[i];
         laatikko.setVisible(false);
+        forms::GridColumn& sarake = grdRuudulle.Columns(i);
         if (summataan[i]) {
-            grdRuudulle.Columns(i).setNumberFormat(QStringLiteral("0.00"));
+            m_tarve[i] = piirto.textWidth(grdRuudulle.Font(), sarake.Caption());
+            sarake.setNumberFormat(QStringLiteral("0.00"));
             laatikko.setCaption(rt::Format(summat[i], QStringLiteral("### ### ##0.00")));
             laatikko.setVisible(true);
+            for (double arvo : {suurin[i], pienin[i]})
+                m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(grdRuudulle.Font(),
+                                                                   rt::Format(arvo, QStringLiteral("0.00"))));
+            m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(laatikko.Font(), laatikko.Caption()));
         }
     }
     if (!otsikko.isEmpty()) setCaption(otsikko);
@@ -88,7 +106,14 @@ void RuudulleIkkuna::jaaLeveydet(int vapaa) {
     grdRuudulle.Refresh();
 }
 
-void RuudulleIkkuna::AsetaSummaluukut() {
+void RuudulleIkkuna::AsetaSummaluukut(bool leveytaLevennetaan) {
+    if (leveytaLevennetaan)
+        for (int i = 0; i < grdRuudulle.ColumnCount() && i < m_tarve.size(); ++i) {
+            forms::GridColumn& sarake = grdRuudulle.Columns(i);
+            const int tarve = m_tarve[i] + kSolunVara;
+            if (m_tarve[i] > 0 && sarake.Visible() && sarake.Width() >= kSuikale && sarake.Width() < tarve)
+                sarake.setWidth(tarve);
+        }
     const int ylavara = m_modaalinen ? 600 : 0;
     const int alavara = m_modaalinen ? 1000 : 400;
     const int korkeus = ScaleHeight();

@@ -32,7 +32,9 @@ class RuudulleIkkuna : public forms::Form {
     // Every column (width − vapaa) / column count wide when the window is wider than vapaa.
     void jaaLeveydet(int vapaa);
     // Places the panel under the top reserve and the visible columns' boxes under them.
-    void AsetaSummaluukut();
+    // A summed column is first widened to show its heading and every digit of its largest
+    // value and of its sum (a user's own narrowing, `leveytaLevennetaan` false, stands).
+    void AsetaSummaluukut(bool leveytaLevennetaan = true);
     // Left, top, width and height from the main window's inner size, when the state is normal.
     void sijoitaPaaikkunaan();
     // The columns keep the widths a caller gave them when the window is resized (until the
@@ -46,6 +48,9 @@ class RuudulleIkkuna : public forms::Form {
 
     bool m_modaalinen;
     bool m_omatLeveydet = false;
+    // The widest text of each summed column (twips): its heading, its largest and smallest
+    // value and its sum as shown; 0 for the other columns.
+    QVector<int> m_tarve;
 };
 
 class frmRuudulle : public RuudulleIkkuna {

@@ -66,6 +66,35 @@ void vasemmalle(const QString& s, double x) {
 }
 
 // A whole quantity without decimals, a fraction with them.
+// A product number or a name wider than its column: a product number is printed whole in
+// a narrower font (a cut code can name another product); a name gets a narrower font too,
+// and what still does not fit at the smallest size ends at a word boundary, never
+// mid-word.
+constexpr double kPieninRivikoko = 6;
+
+void tulostaSarakkeeseen(const QString& s, double vasen, double oikea, bool numero) {
+    print::Printer& p = kirjoitin();
+    const double leveys = oikea - vasen;
+    const double koko = p.FontSize();
+    while (leveys > 0 && p.TextWidth(s) > leveys && p.FontSize() - 0.5 >= kPieninRivikoko)
+        p.setFontSize(p.FontSize() - 0.5);
+    QString mahtuva = s;
+    if (!numero && leveys > 0 && p.TextWidth(mahtuva) > leveys) {
+        qsizetype loppu = mahtuva.size();
+        while (loppu > 0 && p.TextWidth(mahtuva.left(loppu)) > leveys)
+            --loppu;
+        const qsizetype sana = mahtuva.left(loppu + 1).lastIndexOf(QLatin1Char(' '));
+        mahtuva = mahtuva.left(sana > 0 ? sana : loppu).trimmed();
+    }
+    p.setCurrentX(vasen);
+    QVariant v = mahtuva;
+    if (numero)
+        p.Print(mahtuva, print::End::Continue);
+    else
+        KoTulosta::TulostaSaraanMahtuen(v, leveys);
+    p.setFontSize(koko);
+}
+
 QString maara(double m, const QString& murto) {
     return m == std::floor(m) ? rt::Format(m, QStringLiteral("###########0")) : rt::Format(m, murto);
 }
@@ -256,6 +285,8 @@ void TulostaSeuraavaTuoterivi(Tulostustila& t) {
                 const QString s = teksti(v);
                 if (vainNimi || erikois) {
                     vasemmalle(s, vainNimi && t.vapaaReuna ? LsTulosta::VasenMarginaali() : vasen);
+                } else if (i == 0 || i == 2) {
+                    tulostaSarakkeeseen(s, vasen, oikea, i == 0);
                 } else {
                     p.setCurrentX(vasen);
                     QVariant leikattu = s;
@@ -345,6 +376,8 @@ void TulostaSeuraavaLaheterivi(Tulostustila& t) {
                 const QString s = teksti(rs[kentat[g == 6 ? 4 : g]].Value());
                 if (vainNimi) {
                     vasemmalle(s, vasen);
+                } else if (g == 0 || g == 2) {
+                    tulostaSarakkeeseen(s, vasen, oikea, g == 0);
                 } else {
                     p.setCurrentX(vasen);
                     QVariant leikattu = s;

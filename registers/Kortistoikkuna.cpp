@@ -109,6 +109,8 @@ QString oletusYksikko() {
 
 namespace {
 
+constexpr int kNimenLeveys = 3000; // twips: a name column of a register list
+
 bool tyhja(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
 }
@@ -234,6 +236,11 @@ void Kortistoikkuna::sidoTietokantaan() {
         forms::GridColumn& c = m_grd->Columns(i);
         c.setCaption(Kortistoikkunat::sarakkeenOtsikko(c.DataField(), raha));
         if (Kortistoikkunat::onRahakentta(c.DataField())) c.setNumberFormat(QStringLiteral("0.00"));
+        // A row is read by its name: wide enough for a usual name of about 30 characters
+        // (the widths the user has stored are read afterwards and stand).
+        if (c.DataField().compare(QLatin1String("Nimike"), Qt::CaseInsensitive) == 0 ||
+            c.DataField().compare(QLatin1String("Nimi"), Qt::CaseInsensitive) == 0)
+            c.setWidth(std::max(c.Width(), kNimenLeveys));
         if (m_laji == Laji::Toimittaja &&
             c.DataField().compare(QLatin1String("Vapaa1"), Qt::CaseInsensitive) == 0)
             c.setCaption(QStringLiteral("Maksuehto"));

@@ -226,6 +226,9 @@ void frmSelaustila::cmdPaivita_Click() {
         EuroBasYht2::se_SelaustilaLuvuiksi(kopio, *this);
         datKortisto.UpdateRecord();
         selaustila();
+        // The stored card's button went grey: the focus goes on to "&Lisää", from which the
+        // next card is typed, not on to the delete button that follows in tab order.
+        if (cmdLisaa.isFocusable()) cmdLisaa.SetFocus();
     });
 }
 

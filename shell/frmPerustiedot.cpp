@@ -102,6 +102,9 @@ frmPerustiedot::frmPerustiedot() : Form(QStringLiteral("frmPerustiedot")) {
     SSTab1.setTabCaption(1, QStringLiteral("Tiedostot ja tulostus"));
     SSTab1.setTabCaption(2, QStringLiteral("Syöttötoiminnot"));
     SSTab1.setTabCaption(3, QStringLiteral("ALV"));
+    // The pages are changed with Ctrl+Tab and Ctrl+PgDn: the tab strip is no stop of its own,
+    // so the dialog opens with the focus in the company's name and Tab walks the fields.
+    SSTab1.setTabStop(false);
 
     const std::vector<std::pair<forms::Label*, const char*>> otsikot = {
         {&lblNimi, "Nimi"},

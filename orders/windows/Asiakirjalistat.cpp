@@ -8,6 +8,7 @@
 #include "orders/calc/Varastokirjaus.h"
 #include "orders/windows/Muutosvahti.h"
 #include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/Otsikkokentat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -297,11 +298,32 @@ void perusasetukset(forms::Form& f, forms::DataControl& data, forms::TDBGrid& gr
 void painike(forms::CommandButton& b, const char* teksti) { b.setCaption(QString::fromUtf8(teksti)); }
 
 // Opening runs after the chooser is gone, so the loader's questions sit over the order window.
+// After a document is opened the user goes on with its rows: the focus stands on the row
+// grid's product-number column (an opened document without rows starts where a new one does), so Tab,
+// F7 and typing act at once whichever way the document was opened.
+void kohdistaAvattuun(bool osto) {
+    Tilausikkuna* w = osto ? static_cast<Tilausikkuna*>(Tilausikkunat::ostotilaus())
+                           : static_cast<Tilausikkuna*>(Tilausikkunat::myyntitilaus());
+    if (!w || !w->ikkuna || !w->ikkuna->isLoaded() || !w->ikkuna->Visible()) return;
+    try {
+        db::Recordset rs = w->datTuoterivit ? w->datTuoterivit->Recordset() : db::Recordset();
+        const bool onRiveja = rs && !(rs.Bof() && rs.Eof());
+        if (onRiveja && w->grdTuoterivit && w->grdTuoterivit->isFocusable()) {
+            w->grdTuoterivit->SetFocus();
+            w->grdTuoterivit->setCol(0);
+        } else {
+            Otsikkokentat::kursorinAloituskohta(osto);
+        }
+    } catch (const korvio::RuntimeError&) {
+        // A window that cannot take the focus now keeps it where it is.
+    }
+}
+
 // A document opened for correction (`taulu` given) is remembered as it was stored just before
 // the load, for the check of its later save, dispatch or arrival: a change made elsewhere
 // while it loads then counts as a change.
 template <typename F>
-void avaaJalkeen(forms::Form& f, F&& lataa, const QString& taulu = {}, const QString& tunniste = {}) {
+void avaaJalkeen(forms::Form& f, bool osto, F&& lataa, const QString& taulu = {}, const QString& tunniste = {}) {
     forms::setMousePointer(forms::vbHourglass);
     f.Unload();
     forms::DoEvents();
@@ -313,6 +335,7 @@ void avaaJalkeen(forms::Form& f, F&& lataa, const QString& taulu = {}, const QSt
     lataa();
     if (ennen && LsGlobaalit::gTallennettuAuki && LsGlobaalit::gAvattuTunniste == tunniste)
         Muutosvahti::muista(*ennen);
+    kohdistaAvattuun(osto);
     forms::setMousePointer(forms::vbDefault);
 }
 
@@ -392,7 +415,7 @@ void avaaMyyntitilausListasta(forms::Form& lista, forms::DataControl& data, bool
         EuroBasYht2::se_TallennaFormi(gFirmanPolku + QStringLiteral("myavjarj.oma"), lista);
         Myyntitilaus::gAvattuKannasta = sailyta;
         avaaJalkeen(
-            lista, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); },
+            lista, false, [&] { LsTiedosto::PohjaksiVanhaMyyntitilaus(tunniste, sailyta); },
             sailyta ? QStringLiteral("Myyntitilausotsikot") : QString(), tunniste);
     });
     forms::setMousePointer(forms::vbDefault);
@@ -496,7 +519,7 @@ void frmVanhatOstotilaukset::avaa(bool sailyta) {
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
         avaaJalkeen(
-            *this, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); },
+            *this, true, [&] { LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, sailyta); },
             sailyta ? QStringLiteral("Ostotilausotsikot") : QString(), tunniste);
     });
     forms::setMousePointer(forms::vbDefault);
@@ -543,7 +566,7 @@ void frmVanhatLahetteet::avaa(bool sailyta) {
         if (tunniste.isEmpty()) return;
         Myyntitilaus::gAvattuKannasta = sailyta;
         avaaJalkeen(
-            *this, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); },
+            *this, false, [&] { LsTiedosto::PohjaksiVanhaLahete(tunniste, sailyta); },
             sailyta ? QStringLiteral("Läheteotsikot") : QString(), tunniste);
         if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) w->cmdLaskutukseen.setVisible(true);
     });

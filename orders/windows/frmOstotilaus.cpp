@@ -49,7 +49,7 @@ frmOstotilaus::frmOstotilaus() : Tilausikkunapohja(kOstoIkkuna, QStringLiteral("
     optSaapunutOstotilaus.setCaption(QStringLiteral("Saapunut ostotilaus"));
     optOstotilaus.setValue(true);
     pnlVaihe.setCaption(QStringLiteral("Ostotilaus"));
-    cmdKirjaaSaapuneeksi.setCaption(QStringLiteral("Kirjaa saapuneeksi varastoon"));
+    cmdKirjaaSaapuneeksi.setCaption(QStringLiteral("Kirjaa saa&puneeksi varastoon"));
     cmdKirjaaSaapuneeksi.setVisible(false);
     cmdAvaa.setCaption(QStringLiteral("&Avaa..."));
     cmdTallenna.setCaption(QStringLiteral("Talle&nna"));

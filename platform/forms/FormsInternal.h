@@ -54,6 +54,9 @@ class FocusOps {
     static Control* firstFocusable(const Form& f);
     // The next (or previous) focusable control with TabStop after `from`, wrapping.
     static Control* nextInTabOrder(const Form& f, Control* from, bool backwards);
+    // Tab stops at the control: it has TabStop, can take the focus now and is not an
+    // unselected option button of a group with a selected one.
+    static bool isTabStop(const Control* c);
     // Makes the form the active one (Deactivate/Activate) and gives focus to its first
     // control when it has none.
     static void activate(Form& f);

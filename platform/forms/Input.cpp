@@ -55,19 +55,19 @@ Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards) 
     if (start < 0) start = backwards ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (backwards ? -step : step)) % n + n) % n;
-        Control* c = order[i];
-        if (c->TabStop() && c->isFocusable()) {
-            // Within a group of option buttons only the selected one is a tab stop.
-            if (c->kind() == ControlKind::OptionButton && !static_cast<OptionButton*>(c)->Value()) {
-                bool groupHasValue = false;
-                for (OptionButton* o : static_cast<OptionButton*>(c)->group())
-                    if (o->Value() && o->isFocusable()) groupHasValue = true;
-                if (groupHasValue) continue;
-            }
-            return c;
-        }
+        if (isTabStop(order[i])) return order[i];
     }
     return nullptr;
+}
+
+bool FocusOps::isTabStop(const Control* c) {
+    if (!c->TabStop() || !c->isFocusable()) return false;
+    // Within a group of option buttons only the selected one is a tab stop.
+    if (c->kind() == ControlKind::OptionButton && !static_cast<const OptionButton*>(c)->Value()) {
+        for (OptionButton* o : static_cast<const OptionButton*>(c)->group())
+            if (o->Value() && o->isFocusable()) return false;
+    }
+    return true;
 }
 
 void FocusOps::activate(Form& f) {
@@ -274,6 +274,58 @@ Control* keyTarget(Form& form) {
     return c && c->isFocusable() ? c : nullptr;
 }
 
+// The tab control whose pages the keys page through: the one holding the focused control
+// (or focused itself), else the window's first shown one.
+TabControl* pagedTabControl(Form& form, Control* ctl) {
+    for (Control* c = ctl; c; c = c->Container())
+        if (c->kind() == ControlKind::TabControl) return static_cast<TabControl*>(c);
+    // In a child window Ctrl+Tab otherwise goes on to the next child window.
+    if (form.MDIChild()) return nullptr;
+    for (Control* c : form.Controls())
+        if (c->kind() == ControlKind::TabControl && c->isShownInForm() && c->isEnabledInForm())
+            return static_cast<TabControl*>(c);
+    return nullptr;
+}
+
+bool onPage(const Control* c, const TabControl& tabs) {
+    for (; c; c = c->Container())
+        if (c->Container() == &tabs) return c->containerTab() == tabs.Tab();
+    return false;
+}
+
+// The first focusable control of the tab control's shown page, in tab order; the tab
+// control itself when the page has none.
+void focusPage(Form& form, TabControl& tabs) {
+    if (!form.isLoaded()) return;
+    for (Control* c : form.tabOrder())
+        if (FocusOps::isTabStop(c) && onPage(c, tabs)) {
+            FocusOps::moveFocus(*c);
+            return;
+        }
+    if (tabs.isFocusable()) FocusOps::moveFocus(tabs);
+}
+
+// Ctrl+Tab / Ctrl+PgDn and Ctrl+Shift+Tab / Ctrl+PgUp: the next (previous) enabled page of
+// the tab control, with the focus on the first field of that page, so a keyboard user can
+// reach every page and type at once.
+bool pageThroughTabs(Form& form, Control* ctl, int keyCode, int shift) {
+    const bool tab = keyCode == vbKeyTab && (shift == vbCtrlMask || shift == (vbCtrlMask | vbShiftMask));
+    const bool page = (keyCode == vbKeyPageDown || keyCode == vbKeyPageUp) && shift == vbCtrlMask;
+    if (!tab && !page) return false;
+    TabControl* tabs = pagedTabControl(form, ctl);
+    if (!tabs || tabs->Tabs() < 2 || !tabs->isEnabledInForm()) return false;
+    const bool back = tab ? (shift & vbShiftMask) != 0 : keyCode == vbKeyPageUp;
+    const int n = tabs->Tabs();
+    for (int step = 1; step < n; ++step) {
+        const int t = ((tabs->Tab() + (back ? -step : step)) % n + n) % n;
+        if (!tabs->TabEnabled(t)) continue;
+        tabs->setTab(t);
+        break;
+    }
+    focusPage(form, *tabs);
+    return true;
+}
+
 } // namespace
 
 int Backend::textWidth(const Font& font, const QString& text) const {
@@ -299,6 +351,9 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
         }
     }
     const bool wants = ctl && ctl->wantsKey(keyCode, shift);
+    // Ctrl+PgDn and Ctrl+PgUp page a tab control even from a grid; Ctrl+Tab where the
+    // focused control has no use for it.
+    if ((!wants || keyCode != vbKeyTab) && pageThroughTabs(form, ctl, keyCode, shift)) return KeyDownResult::Used;
     // Ctrl+F6 goes on to the next child window of the main window and Ctrl+Shift+F6 back, as
     // on the classic MDI desktop; Ctrl+Tab too, where the focused control has no use for it.
     if (form.MDIChild() && (shift & ~vbShiftMask) == vbCtrlMask &&
@@ -462,7 +517,13 @@ void listSelected(ListBox& list, int index, bool selected) {
 }
 
 void tabChosen(Control& tabControl, int tab) {
-    if (tabControl.kind() == ControlKind::TabControl) static_cast<TabControl&>(tabControl).setTab(tab);
+    if (tabControl.kind() != ControlKind::TabControl) return;
+    auto& tabs = static_cast<TabControl&>(tabControl);
+    Form& f = tabs.parentForm();
+    const bool hadFocus = f.ActiveControl() != nullptr;
+    tabs.setTab(tab);
+    // The focused field went with the page that was left: the focus goes to the new page.
+    if (hadFocus && f.isLoaded() && !f.ActiveControl()) focusPage(f, tabs);
 }
 
 void menuPicked(Menu& menu) {

@@ -1,14 +1,20 @@
 // The real program's windows on the Qt backend, driven in-process with real key events: the
 // company list opens the highlighted company with Enter, the sales stage then has the focus
-// in its order window, and the boxes carry the company's name.
+// in its order window, and the boxes carry the company's name; a document opened by the menu
+// or the button leaves the keys with its rows; the basic-settings dialog goes round its pages
+// from the keyboard.
 #include "app/Sovellus.h"
 #include "foundation/Globaalit.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/QtBackend.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
 #include "shell/Salasanat.h"
+#include "shell/frmPerustiedot.h"
 #include "shell/frmYritykset.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,6 +27,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -41,6 +49,11 @@ class TyopoytaTest : public ::testing::Test {
             } else if (auto* b = qobject_cast<QMessageBox*>(m)) {
                 laatikot << b->text();
                 QTest::keyClick(b, Qt::Key_Return);
+            } else if (m && ikkunassa) {
+                // A window of the program's own: the test's script plays the user there once.
+                auto kasikirjoitus = std::move(ikkunassa);
+                ikkunassa = nullptr;
+                kasikirjoitus(m);
             }
         });
         vastaaja->start(20);
@@ -70,9 +83,49 @@ class TyopoytaTest : public ::testing::Test {
             QTest::qWait(5);
         }
     }
+    // Opens the company from the list with Enter: the sales stage with its order window.
+    frmMyyntitilaus* avaaMyyntivaihe() {
+        // A company of this test's own, not one an earlier test left in the data root.
+        QDir(juuri).removeRecursively();
+        teeYritys("makinen", "Makisen Puutarha Oy");
+        if (!Aloitus::Main(QString())) return nullptr;
+        settle();
+        frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+        if (!lista) return nullptr;
+        QWidget* taulukko = forms::qt::widgetOf(lista->grdYritykset);
+        taulukko->setFocus(Qt::MouseFocusReason);
+        settle();
+        QTest::keyClick(taulukko, Qt::Key_Return);
+        settle();
+        return forms::loadedInstance<frmMyyntitilaus>();
+    }
+    void sql(const QString& lause) {
+        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+        d.Execute(lause);
+        d.Close();
+    }
+    // A key as the user presses it: into the open menu, else the focused widget, else the
+    // active window.
+    static void paina(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w) w = QApplication::focusWidget();
+        if (!w) w = QApplication::activeWindow();
+        ASSERT_NE(w, nullptr) << "no window takes the keys";
+        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+        settle();
+    }
+    // Enter on the focused widget once the script's own turn is over, so that the boxes it
+    // brings up are answered (a timer does not fire again inside its own turn).
+    static void enterPian() {
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Return);
+        });
+    }
+    static std::string nimi(QWidget* w) { return w ? w->objectName().toStdString() : std::string("(ei mitään)"); }
     QString juuri;
     QTimer* vastaaja = nullptr;
     QStringList laatikot;
+    std::function<void(QWidget*)> ikkunassa;
 };
 
 TEST_F(TyopoytaTest, EnterInTheCompanyListOpensTheCompanyAndTheOrderWindowHasTheFocus) {
@@ -101,6 +154,148 @@ TEST_F(TyopoytaTest, EnterInTheCompanyListOpensTheCompanyAndTheOrderWindowHasThe
     ASSERT_NE(fokus, nullptr);
     EXPECT_TRUE(forms::qt::widgetOf(*tilaus)->isAncestorOf(fokus)) << fokus->objectName().toStdString();
     EXPECT_TRUE(laatikot.isEmpty()) << laatikot.join(" | ").toStdString();
+}
+
+// A stored order opened from the list, by the File menu or by the "&Avaa..." button: the keys
+// are the rows' at once (F7 goes to the new row); an order without rows starts where a new
+// document does, in the billing customer's number.
+TEST_F(TyopoytaTest, AfterADocumentIsOpenedTheFocusStandsOnItsRows) {
+    frmMyyntitilaus* tilaus = avaaMyyntivaihe();
+    ASSERT_NE(tilaus, nullptr);
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Laskutusnimi) VALUES "
+        "('7', '107', 'myyntitilaus', 'Rautakauppa Oy'), ('8', '108', 'myyntitilaus', 'Tyhjä Oy')");
+    sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES "
+        "('7', 'TK1234567890', 'Vasara', 2), ('7', 'TK2', 'Naula', 100)");
+    const struct {
+        const char* tapa;
+        std::function<void()> avaa;
+        const char* tunniste;
+        int riveja;
+    } tapaukset[] = {
+        // The menu opened from the keyboard has its first item highlighted: Enter opens the list.
+        {"Tiedosto menu", [] { paina(Qt::Key_T, Qt::AltModifier); paina(Qt::Key_Return); }, "7", 2},
+        {"Avaa button", [] { paina(Qt::Key_A, Qt::AltModifier); }, "7", 2},
+        {"Avaa button, no rows", [] { paina(Qt::Key_A, Qt::AltModifier); }, "8", 0},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.tapa);
+        // The focus where the user left it: the customer's number.
+        tilaus->txtAsno.SetFocus();
+        settle();
+        bool listalla = false;
+        const QString tunniste = QString::fromLatin1(t.tunniste);
+        ikkunassa = [&](QWidget* m) {
+            auto* lista = forms::loadedInstance<frmVanhatMyyntitilaukset>();
+            listalla = lista && m == forms::qt::widgetOf(*lista);
+            if (!listalla) return;
+            db::Recordset rs = lista->datMyyntitilaukset.Recordset();
+            rs.FindFirst("Tunniste = '" + tunniste + "'");
+            lista->datMyyntitilaukset.sync();
+            enterPian();
+        };
+        t.avaa();
+        for (int i = 0; i < 10 && forms::loadedInstance<frmVanhatMyyntitilaukset>(); ++i)
+            settle();
+        EXPECT_TRUE(listalla);
+        ASSERT_EQ(forms::loadedInstance<frmVanhatMyyntitilaukset>(), nullptr);
+        EXPECT_EQ(forms::ActiveForm(), tilaus);
+        if (t.riveja == 0) {
+            EXPECT_EQ(forms::ActiveControl(), &tilaus->txtAsno);
+            EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(tilaus->txtAsno))
+                << nimi(QApplication::focusWidget());
+            continue;
+        }
+        EXPECT_EQ(forms::ActiveControl(), &tilaus->grdTuoterivit);
+        EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(tilaus->grdTuoterivit))
+            << nimi(QApplication::focusWidget());
+        paina(Qt::Key_F7);
+        EXPECT_EQ(tilaus->grdTuoterivit.currentRow(), t.riveja);
+        EXPECT_EQ(tilaus->grdTuoterivit.Col(), 0);
+    }
+}
+
+// The basic-settings dialog from the keyboard: it opens with the focus in the company's
+// name; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp reach every page, the focus on the
+// page's first field each time.
+TEST_F(TyopoytaTest, TheBasicSettingsDialogGoesRoundItsPagesFromTheKeyboard) {
+    ASSERT_NE(avaaMyyntivaihe(), nullptr);
+    QStringList nahty;
+    bool nimeen = false;
+    QString valittu; // page 2 starts in its pricing choice, at the option that is selected
+    ikkunassa = [&](QWidget* m) {
+        auto* d = forms::loadedInstance<frmPerustiedot>();
+        if (!d || m != forms::qt::widgetOf(*d)) return;
+        settle();
+        nimeen = QApplication::focusWidget() == forms::qt::widgetOf(d->txtNimi);
+        valittu = QStringLiteral("2:") + (d->optBrutto.Value() ? "optBrutto" : "optNetto");
+        const struct {
+            int key;
+            Qt::KeyboardModifiers mods;
+        } askeleet[] = {
+            {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_PageUp, Qt::ControlModifier},   {Qt::Key_PageDown, Qt::ControlModifier},
+        };
+        for (const auto& a : askeleet) {
+            paina(a.key, a.mods);
+            forms::Control* c = forms::ActiveControl();
+            const bool nakyva = c && QApplication::focusWidget() == forms::qt::widgetOf(*c);
+            nahty << QString::number(d->SSTab1.Tab()) + ":" + (c ? c->Name() : QString()) +
+                         (nakyva ? QString() : QStringLiteral(" (no widget focus)"));
+        }
+        d->cmdPeruuta.userClick();
+    };
+    paina(Qt::Key_M, Qt::AltModifier);
+    paina(Qt::Key_P);
+    for (int i = 0; i < 10 && forms::loadedInstance<frmPerustiedot>(); ++i)
+        settle();
+    EXPECT_TRUE(nimeen);
+    EXPECT_EQ(forms::loadedInstance<frmPerustiedot>(), nullptr);
+    EXPECT_EQ(nahty, QStringList({"1:txtMyyntitilaussovitus", valittu, "3:grdAlvTilit", "0:txtNimi", "3:grdAlvTilit",
+                                  valittu, "3:grdAlvTilit"}));
+}
+
+// The purchase side: the stage reached by the keys, a back order opened through Tiedosto >
+// "&Avaa ostotilaus..."; the focus stands on its rows, and "Kirjaa saa&puneeksi varastoon"
+// is pressed by its own access key (with nothing marked as arrived it only asks for that).
+TEST_F(TyopoytaTest, AnOpenedPurchaseOrderHasTheFocusOnItsRowsAndItsArrivalButtonAnAccessKey) {
+    ASSERT_NE(avaaMyyntivaihe(), nullptr);
+    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, [Toimittajan nimi]) VALUES "
+        "('12', '1/2', 'ostotilaus', 'Tukku Oy')");
+    sql("INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES "
+        "('12', 'TK1234567890', 'Vasara', 5), ('12', 'TK2', 'Naula', 100), ('12', 'TK3', 'Saha', 1)");
+    paina(Qt::Key_V, Qt::AltModifier); // "Työ&vaihe"
+    paina(Qt::Key_O);                  // "&Osto"
+    for (int i = 0; i < 5; ++i)
+        settle();
+    frmOstotilaus* osto = forms::loadedInstance<frmOstotilaus>();
+    ASSERT_NE(osto, nullptr);
+    ASSERT_EQ(forms::ActiveForm(), osto);
+    bool listalla = false;
+    ikkunassa = [&](QWidget* m) {
+        auto* lista = forms::loadedInstance<frmVanhatOstotilaukset>();
+        listalla = lista && m == forms::qt::widgetOf(*lista);
+        if (listalla) enterPian();
+    };
+    paina(Qt::Key_T, Qt::AltModifier); // "&Tiedosto"
+    paina(Qt::Key_A);                  // "&Avaa ostotilaus..."
+    for (int i = 0; i < 10 && forms::loadedInstance<frmVanhatOstotilaukset>(); ++i)
+        settle();
+    EXPECT_TRUE(listalla);
+    EXPECT_EQ(forms::ActiveControl(), &osto->grdTuoterivit);
+    EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(osto->grdTuoterivit))
+        << nimi(QApplication::focusWidget());
+    paina(Qt::Key_F7);
+    EXPECT_EQ(osto->grdTuoterivit.currentRow(), 3);
+    ASSERT_TRUE(osto->cmdKirjaaSaapuneeksi.Visible());
+    laatikot.clear();
+    paina(Qt::Key_P, Qt::AltModifier);
+    for (int i = 0; i < 5; ++i)
+        settle();
+    // The button was pressed: its check of the arrived quantities speaks.
+    ASSERT_EQ(laatikot.size(), 1);
+    EXPECT_TRUE(laatikot[0].contains("'Toimitettu kpl'")) << laatikot[0].toStdString();
 }
 
 } // namespace

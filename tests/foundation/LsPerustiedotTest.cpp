@@ -78,10 +78,11 @@ TEST_F(Perustiedot, DefaultColumnFilesByStageAndFlag)
     EXPECT_FALSE(QFileInfo::exists(company + "saratos.oma"));
     const QByteArray sarat = readBytes(company + "sarat.oma");
     EXPECT_TRUE(sarat.startsWith(
-        "OTSIKKO0 = numero\r\nLEVEYS0 = 1,6\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
+        "OTSIKKO0 = numero\r\nLEVEYS0 = 2,5\r\nJ\xC4RJESTYS0 = 1\r\nOTSIKKO1 = ryhm\xE4\r\n"));
     EXPECT_TRUE(sarat.endsWith("OTSIKKO12 = bto euro\r\nLEVEYS12 = 2\r\nJ\xC4RJESTYS12 = 13\r\n"));
-    // Room for a 30-character name and 9 999 999,99; the columns that would not fit start hidden.
-    EXPECT_TRUE(sarat.contains("LEVEYS2 = 5\r\n"));
+    // Room for a 12-character product number, a name of about 25 characters and
+    // 9 999 999,99; the columns that would not fit start hidden.
+    EXPECT_TRUE(sarat.contains("LEVEYS2 = 4,5\r\n"));
     for (const char* piilossa : {"LEVEYS1 = 0\r\n", "LEVEYS6 = 0\r\n", "LEVEYS8 = 0\r\n", "LEVEYS11 = 0\r\n"})
         EXPECT_TRUE(sarat.contains(piilossa)) << piilossa;
     EXPECT_EQ(sarat.count('\n'), 39);

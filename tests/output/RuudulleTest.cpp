@@ -3,6 +3,7 @@
 #include "tests/reports/RaportitFixture.h"
 
 #include "output/frmRuudulle.h"
+#include "platform/forms/Backend.h"
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/frmSalaAsetus.h"
@@ -69,6 +70,35 @@ TEST_F(Ruudulle, ResultWithoutDoublesShowsNoBoxAndASecondOutputReplacesTheFirst)
     for (forms::Form* f : forms::Forms())
         ikkunoita += f->Name() == "frmRuudulle";
     EXPECT_EQ(ikkunoita, 1);
+}
+
+// A money column that a caller made narrow (a payment list's 1,000 twips) still shows every
+// digit of its largest value, a negative one included, and of its sum; its box follows it.
+TEST_F(Ruudulle, AMoneyColumnShowsEveryDigitOfItsLargestValueAndItsSum) {
+    db::Recordset rs = taulu("Saaja TEXT(20), Summa DOUBLE, Hyvitys DOUBLE",
+                             {{"Alfa Oy", 1235818.39, -98765432.1}, {"Beta Ky", 250.0, 1.0}});
+    EuroBasYht2::se_RsRuudulle(rs);
+    frmRuudulle* w = forms::loadedInstance<frmRuudulle>();
+    ASSERT_TRUE(w);
+    auto& g = w->grdRuudulle;
+    for (int c : {1, 2})
+        g.Columns(c).setWidth(1000);
+    w->AsetaSummaluukut();
+    const forms::Backend& b = forms::backend();
+    const struct {
+        int sarake;
+        const char* pisin;
+    } tapaukset[] = {{1, "1 236 068,39"}, {1, "1235818,39"}, {2, "-98765432,10"}, {2, "-98 765 431,10"}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.pisin);
+        EXPECT_GT(g.Columns(t.sarake).Width(), b.textWidth(g.Font(), QString::fromUtf8(t.pisin)));
+        EXPECT_EQ(w->lblSumma[t.sarake].Width(), g.Columns(t.sarake).Width());
+    }
+    EXPECT_EQ(w->lblSumma[1].Caption(), "1 236 068,39");
+    EXPECT_EQ(w->lblSumma[2].Left(), 320 + g.Columns(0).Width() + g.Columns(1).Width());
+    // A user's own narrowing of the column stands.
+    g.userResizeColumn(1, 900);
+    EXPECT_EQ(g.Columns(1).Width(), 900);
 }
 
 TEST_F(Ruudulle, EmptyResultShowsTheMessageUnlessQuiet) {

@@ -427,6 +427,48 @@ TEST_F(Asiakirjatuloste, ShippedLayoutsKeepTheLongestValuesApart) {
     }
 }
 
+// A product number of 12 characters and a name of 40 on the confirmation, the delivery note
+// and the receipt of a new company: the number is printed whole (a cut one can name another
+// product), the name whole or up to a word's end in a narrower font, and nothing runs into
+// the next column. With KORVIO_TULOSTEKANSIO set the three are kept as PDFs too.
+TEST_F(Asiakirjatuloste, ALongProductNumberIsPrintedWholeAndALongNameIsNeverCutMidWord) {
+    const QString numero = "TK1234567890";
+    const QString nimike = "Pensasmustikka Northblue taimiruukussa 3";
+    ASSERT_EQ(numero.size(), 12);
+    ASSERT_EQ(nimike.size(), 40);
+    lisaa("Tuotteet", {{"Tuotenumero", numero},
+                       {"Nimike", nimike},
+                       {"Yksikkö", "kpl"},
+                       {"Myyntihinta", 24.9},
+                       {"ALVkoodi", 25.5}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Puutarha Mäkinen");
+    rivi(w.grdTuoterivit, numero, "3");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 1);
+    for (const char* sovitus : {"mytilaus.lom", "lahete.lom", "kuitti.lom"}) {
+        SCOPED_TRACE(sovitus);
+        tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + sovitus, 1);
+        const print::Recording& job = laser->lastJob();
+        EXPECT_EQ(kosketukset(job), QStringList());
+        bool numeroKokonaan = false;
+        QString nimena;
+        for (const print::Item* t : job.texts()) {
+            if (t->text == numero) numeroKokonaan = true;
+            if (!t->text.isEmpty() && nimike.startsWith(t->text) && t->text.size() > nimena.size()) nimena = t->text;
+        }
+        EXPECT_TRUE(numeroKokonaan);
+        ASSERT_FALSE(nimena.isEmpty());
+        EXPECT_TRUE(nimena == nimike || nimike.at(nimena.size()) == ' ') << nimena.toStdString();
+        EXPECT_GE(nimena.size(), 24) << nimena.toStdString();
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+    if (qEnvironmentVariableIsSet("KORVIO_TULOSTEKANSIO"))
+        for (const char* sovitus : {"mytilaus.lom", "lahete.lom", "kuitti.lom"})
+            EXPECT_TRUE(pdfSivut(QString("pitka-tuote-%1.pdf").arg(QString(sovitus).section('.', 0, 0)), sovitus)
+                            .join('\f')
+                            .contains(numero));
+}
+
 TEST_F(Asiakirjatuloste, ThePurchaseOrderNamesTheSupplierAndKeepsItsValuesApart) {
     pitkatPerustiedot();
     lisaa("Myyjät", {{"Numero", "987654"}, {"Nimi", "Oy Pohjoismainen Kauppa- ja Tukkuliike Ab"}});

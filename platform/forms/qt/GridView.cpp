@@ -252,6 +252,12 @@ void GridView::applyColumns() {
     m_updating = true;
     t->horizontalHeader()->setVisible(m_grid.ColumnHeaders());
     t->verticalHeader()->setVisible(m_grid.RecordSelectors());
+    // The record selectors are as wide as the classic ones (with the grid's border 290
+    // twips), so what a window lines up under the columns by their widths (sum boxes) stands
+    // under them.
+    constexpr int kValitsimet = 290;
+    if (m_grid.RecordSelectors())
+        t->verticalHeader()->setFixedWidth(std::max(1, toPixels(kValitsimet) - t->frameWidth()));
     const int bars = m_grid.ScrollBars();
     auto policy = [bars](int bit) {
         if (bars == 4) return Qt::ScrollBarAsNeeded;
@@ -310,6 +316,18 @@ void GridView::changed(Prop what) {
     } else if (w == gridchange::Rows || what == Prop::Data) {
         m_model->resetAll();
         applyColumns();
+        // An emptied grid, or new rows with the cursor at the start (a document opened
+        // again), shows its first columns: the sideways scroll of the old rows would hide
+        // the number and the name.
+        int ensimmainen = 0;
+        while (ensimmainen < m_grid.ColumnCount() && (!m_grid.Columns(ensimmainen).Visible() ||
+                                                      m_grid.Columns(ensimmainen).Width() <= 0))
+            ++ensimmainen;
+        const bool alku = m_grid.displayRowCount() <= 1 || (m_grid.currentRow() == 0 && m_grid.Col() <= ensimmainen);
+        if (QTableView* t = table(); t && alku) {
+            t->horizontalScrollBar()->setValue(0);
+            m_shownRow = m_shownCol = -1;
+        }
         applyCurrent();
     } else if (w == gridchange::Cell) {
         m_model->rowChanged(m_grid.currentRow());

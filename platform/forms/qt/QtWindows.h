@@ -15,6 +15,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 
 namespace forms::qt {
 
@@ -65,11 +66,20 @@ class FormView : public QObject, public View {
     QSize controlsExtent() const;
     QSize fitToControls(QSize inner, QSize around, QSize room) const;
     void placeOverOpener();
+    // Keeps the scrolled page of the window as large as its shown controls reach (see
+    // updateScrollExtent); the update runs once after a burst of changes.
+    void updateScrollExtent();
+
+  public:
+    void scheduleExtentUpdate();
+
+  private:
 
     Form& m_form;
     QtBackend& m_backend;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_content;
+    QPointer<QScrollArea> m_scroll; // around m_content; none in the main window
     QMainWindow* m_main = nullptr;
     QMdiArea* m_mdi = nullptr;
     QPointer<QMdiSubWindow> m_sub;
@@ -82,6 +92,7 @@ class FormView : public QObject, public View {
     bool m_placed = false;
     bool m_closingByModel = false;
     bool m_menuRebuildPending = false;
+    bool m_extentPending = false;
 };
 
 class QtBackend : public Backend {

@@ -85,6 +85,13 @@ void WidgetView::place() {
         if (auto* pv = dynamic_cast<WidgetView*>(c->view())) off = pv->childOffset(m_control);
     m_widget->setGeometry(toPixels(g.Left) - off.x(), toPixels(g.Top) - off.y(),
                           std::max(0, toPixels(g.Width)), std::max(0, toPixels(g.Height)));
+    windowExtentChanged();
+}
+
+void WidgetView::windowExtentChanged() {
+    // The window scrolls to a control placed beyond its edge.
+    if (!m_control.Container())
+        if (auto* fv = dynamic_cast<FormView*>(m_control.parentForm().view())) fv->scheduleExtentUpdate();
 }
 
 void WidgetView::changed(Prop what) {
@@ -96,6 +103,7 @@ void WidgetView::changed(Prop what) {
         break;
     case Prop::Visible:
         m_widget->setVisible(m_control.Visible());
+        windowExtentChanged();
         break;
     case Prop::Enabled:
         m_widget->setEnabled(m_control.Enabled());

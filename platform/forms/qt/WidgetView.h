@@ -43,6 +43,9 @@ class WidgetView : public QObject, public View {
     virtual QPoint childOffset(const Control& child) const;
     // Places the widget from the model's twips.
     void place();
+    // A control of the window itself moved, was sized, shown or hidden: the window's
+    // scrolled page follows.
+    void windowExtentChanged();
     // True for the first of the runtime's filters to see a key event (Qt offers an unused
     // key to every widget around the one that had it, as the same event).
     static bool firstToSee(QObject* watched, QEvent* event);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -149,8 +150,15 @@ FormView::FormView(Form& form, QtBackend& backend) : m_form(form), m_backend(bac
             m_menuBar = new QMenuBar(w);
             lay->setMenuBar(m_menuBar);
         }
-        m_content = new QWidget(w);
-        lay->addWidget(m_content, 1);
+        // The controls sit on a page that scrolls when the window is smaller than they need
+        // (a small screen, tiled child windows); otherwise the page is the window's inside.
+        m_scroll = new QScrollArea(w);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus); // the focus is the controls' alone
+        m_content = new QWidget;
+        m_scroll->setWidget(m_content);
+        lay->addWidget(m_scroll, 1);
         if (form.MDIChild())
             if (auto* main = m_backend.mainView()) {
                 m_sub = main->m_mdi->addSubWindow(w);
@@ -297,6 +305,15 @@ bool FormView::openTopMenu(Menu& menu) {
         if (!bar->actions().contains(a) || !a->isVisible() || !a->isEnabled()) return false;
         // Opening the menu raises its Click (aboutToShow), as a click on the bar does.
         bar->setActiveAction(a);
+        // Opened from the keyboard, the menu has its first item highlighted, so that Enter
+        // picks it at once (a menu of one item is then one key away).
+        QMenu* menu = m_topMenus[i];
+        if (menu->isVisible() && !menu->activeAction())
+            for (QAction* item : menu->actions())
+                if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
         return true;
     }
     return false;
@@ -357,6 +374,36 @@ QSize FormView::controlsExtent() const {
     return {right + std::clamp(left, 2, 12), bottom + std::clamp(top, 2, 12)};
 }
 
+void FormView::scheduleExtentUpdate() {
+    if (m_extentPending || !m_alive || !m_scroll) return;
+    m_extentPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_extentPending = false;
+        if (m_alive) updateScrollExtent();
+    });
+}
+
+void FormView::updateScrollExtent() {
+    // The page is as large as the window's inside, or as far as the shown controls reach
+    // where that is clearly more: then the window scrolls instead of hiding them. A few
+    // pixels over the edge (a control a Resize handler stretched to the window's edge by the
+    // model's frame sizes) are no reason for scroll bars.
+    if (!m_scroll || !m_content) return;
+    constexpr int kVara = 16;
+    int right = 0, bottom = 0;
+    for (QObject* o : m_content->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isHidden() || w->isWindow()) continue;
+        const QRect r = w->geometry();
+        if (r.width() <= 0 || r.height() <= 0) continue;
+        right = std::max(right, r.x() + r.width());
+        bottom = std::max(bottom, r.y() + r.height());
+    }
+    const QSize area = m_scroll->size();
+    const QSize min(right > area.width() + kVara ? right : 0, bottom > area.height() + kVara ? bottom : 0);
+    if (m_content->minimumSize() != min) m_content->setMinimumSize(min);
+}
+
 QSize FormView::fitToControls(QSize inner, QSize around, QSize room) const {
     // A window is at least as large as its controls need (with `around` them the bars that
     // share its inside, such as its menu bar), within the room it can have.
@@ -398,19 +445,39 @@ void FormView::applyGeometry() {
             if (QMdiArea* area = m_sub->mdiArea())
                 room = area->viewport()->size() - chrome - QSize(std::max(0, pos.x()), std::max(0, pos.y()));
             size = fitToControls(size - chrome, QSize(), room) + chrome;
+            // Nor does it open larger than the main window's inside or past its edge.
+            if (QMdiArea* area = m_sub->mdiArea(); area && m_form.WindowState() == vbNormal) {
+                const QSize all = area->viewport()->size();
+                if (all.width() > 0 && all.height() > 0) {
+                    size = size.boundedTo(all);
+                    pos.setX(std::clamp(pos.x(), 0, std::max(0, all.width() - size.width())));
+                    pos.setY(std::clamp(pos.y(), 0, std::max(0, all.height() - size.height())));
+                }
+            }
         }
         m_sub->setGeometry(QRect(pos, size));
     } else {
         const int menu = m_menuBar && !m_main && m_form.hasVisibleMenu() ? m_menuBar->sizeHint().height() : 0;
         QSize room;
-        if (QScreen* s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen())
-            room = s->availableGeometry().size() - QSize(fw, fh);
+        QRect area;
+        if (QScreen* s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen()) {
+            area = s->availableGeometry();
+            room = area.size() - QSize(fw, fh);
+        }
         inner = fitToControls(inner, QSize(0, menu), room);
+        // No window is larger than the screen's free area or lies past its edge (with its
+        // title bar and borders); what does not fit is scrolled to.
+        if (room.width() > 0 && room.height() > 0 && m_form.WindowState() == vbNormal) {
+            inner = inner.boundedTo(room);
+            pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() + 1 - inner.width() - fw)));
+            pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - inner.height() - fh)));
+        }
         frame->move(pos);
         frame->resize(inner);
         if (fixed) frame->setFixedSize(inner);
     }
     if (!m_main) m_form.setFrameSize(120, 405);
+    scheduleExtentUpdate();
 }
 
 void FormView::placeOverOpener() {
@@ -433,8 +500,10 @@ void FormView::placeOverOpener() {
     if (!over.isValid()) over = area;
     const QSize size = m_window->size();
     QPoint pos = over.center() - QPoint(size.width() / 2, size.height() / 2);
-    pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    // Within the screen with the title bar and borders that the window manager adds.
+    const QSize frame = size + QSize(toPixels(120), toPixels(405));
+    pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
     m_window->move(pos);
 }
 
@@ -538,6 +607,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Resize:
     case QEvent::Move: {
+        if (event->type() == QEvent::Resize) scheduleExtentUpdate();
         if (m_main && m_mdi && watched == m_window)
             QTimer::singleShot(0, this, [this] { measureMainArea(); });
         if (m_updating || watched != frameWidget() || !m_placed) return false;

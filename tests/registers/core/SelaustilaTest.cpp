@@ -144,6 +144,12 @@ TEST_F(SelaustilaTest, NewCustomerCardGetsItsNumberBeforeAnythingIsTyped) {
     kirjoita("Nimi", "Oy Uusi");
     h->click(kortti().cmdPaivita);
     EXPECT_EQ(arvo("SELECT Numero FROM Asiakkaat WHERE Nimi = 'Oy Uusi'").toString(), "1011");
+    // The stored card's button went grey: the keys go on to "&Lisää", where the next card
+    // starts, not to the delete button.
+    EXPECT_EQ(forms::ActiveControl(), &kortti().cmdLisaa);
+    h->keys("{ENTER}");
+    EXPECT_EQ(forms::ActiveControl(), &kortti().Text1[0]);
+    EXPECT_EQ(kortti().Text1[kentta("Numero")].Text(), "1012");
     EXPECT_EQ(arvo("SELECT Count(*) FROM Asiakkaat").toInt(), 2);
 
     // In the product register the new card stays empty.

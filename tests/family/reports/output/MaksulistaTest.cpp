@@ -49,7 +49,9 @@ TEST_F(MaksulistaTest, ThePaymentListGetsItsColumnsAndSumsUnderTheDoubleColumns)
     ASSERT_EQ(g.ColumnCount(), 10);
     for (int i : {0, 1, 3, 8})
         EXPECT_EQ(g.Columns(i).Width(), 50) << i;
-    EXPECT_EQ(g.Columns(5).Width(), 1000); // Double: not doubled
+    // Double: not doubled, only as much wider than 1000 as its sum "1 234 567,89" needs.
+    EXPECT_GE(g.Columns(5).Width(), 1000);
+    EXPECT_LT(g.Columns(5).Width(), 2000);
     EXPECT_EQ(g.Columns(7).Width(), 1000); // Double wins over the sliver
     EXPECT_EQ(g.Columns(5).NumberFormat(), "0.00");
     EXPECT_EQ(g.Columns(4).Width(), 2 * g.Columns(2).Width());
@@ -63,7 +65,7 @@ TEST_F(MaksulistaTest, ThePaymentListGetsItsColumnsAndSumsUnderTheDoubleColumns)
     for (int i = 0; i < 5; ++i)
         vasen += g.Columns(i).Width();
     EXPECT_EQ(w->lblSumma[5].Left(), vasen);
-    EXPECT_EQ(w->lblSumma[5].Width(), 1000);
+    EXPECT_EQ(w->lblSumma[5].Width(), g.Columns(5).Width());
     // Placed over the main window's inner area with a 1 % margin (the width's, also on top).
     const int W = paa.ScaleWidth(), H = paa.ScaleHeight();
     EXPECT_EQ(w->WindowState(), forms::vbNormal);

@@ -378,4 +378,110 @@ TEST_F(FocusAndAccessKeysTest, EnterInACellBeingEditedCommitsItAndDoesNotPressTh
     EXPECT_EQ(luettelo.luonnit, 1);
 }
 
+// A settings dialog of several pages, one of them disabled and one holding its fields in a
+// frame. Ctrl+Tab and Ctrl+PgDn go on to the next enabled page, Ctrl+Shift+Tab and Ctrl+PgUp
+// back, wrapping round; the focus lands on the first field of the page reached.
+class frmSivut : public Form {
+  public:
+    frmSivut() : Form("frmSivut") {
+        setCaption("Perustavat määritykset");
+        setBorderStyle(vbFixedDialog);
+        Move(0, 0, 7200, 4200);
+        SSTab1.setTabStop(false);
+        SSTab1.setTabCaption(0, "Yrityksen tiedot");
+        SSTab1.setTabCaption(1, "Tiedostot ja tulostus");
+        SSTab1.setTabCaption(2, "Syöttötoiminnot");
+        SSTab1.setTabCaption(3, "ALV");
+        SSTab1.setTabEnabled(2, false);
+        fraAlv.setCaption("ALV-kannat");
+        cmdOK.setCaption("OK");
+    }
+    TabControl SSTab1{this, "SSTab1", {120, 120, 6800, 3000}, 4};
+    Label lblNimi{SSTab1.page(0), "lblNimi", {240, 525, 1000, 255}};
+    TextBox txtNimi{SSTab1.page(0), "txtNimi", {1300, 480, 3000, 300}};
+    TextBox txtOsoite{SSTab1.page(0), "txtOsoite", {1300, 870, 3000, 300}};
+    CheckBox chkLogo{SSTab1.page(1), "chkLogo", {240, 525, 3000, 255}};
+    TextBox txtKansio{SSTab1.page(1), "txtKansio", {1300, 870, 3000, 300}};
+    TextBox txtSyotto{SSTab1.page(2), "txtSyotto", {1300, 480, 3000, 300}};
+    Frame fraAlv{SSTab1.page(3), "fraAlv", {240, 480, 5000, 1500}};
+    TextBox txtAlv{&fraAlv, "txtAlv", {240, 360, 1500, 300}};
+    CommandButton cmdOK{this, "cmdOK", {120, 3300, 1200, 375}};
+};
+
+TEST_F(FocusAndAccessKeysTest, CtrlTabAndCtrlPageKeysGoRoundThePagesWithTheFocusOnEachPagesFirstField) {
+    frmSivut sivut;
+    sivut.Show();
+    settle();
+    ASSERT_EQ(ActiveControl(), &sivut.txtNimi);
+    ASSERT_EQ(QApplication::focusWidget(), qt::widgetOf(sivut.txtNimi)) << nameOf(QApplication::focusWidget());
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int sivu;
+        Control* kentta;
+    } askeleet[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1, &sivut.chkLogo},
+        {Qt::Key_Tab, Qt::ControlModifier, 3, &sivut.txtAlv}, // the disabled page is passed by
+        {Qt::Key_Tab, Qt::ControlModifier, 0, &sivut.txtNimi},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 3, &sivut.txtAlv},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1, &sivut.chkLogo},
+        {Qt::Key_PageDown, Qt::ControlModifier, 3, &sivut.txtAlv},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0, &sivut.txtNimi},
+    };
+    for (const auto& a : askeleet) {
+        SCOPED_TRACE(testing::Message() << "key " << a.key << " to page " << a.sivu);
+        press(a.key, a.mods);
+        EXPECT_EQ(sivut.SSTab1.Tab(), a.sivu);
+        EXPECT_EQ(ActiveControl(), a.kentta);
+        EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(*a.kentta)) << nameOf(QApplication::focusWidget());
+    }
+    // Tab walks the fields of the page shown, and typing goes into the field.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(ActiveControl(), &sivut.txtOsoite);
+    QTest::keyClicks(keyTarget(), QStringLiteral("Kauppatie 1"));
+    EXPECT_EQ(sivut.txtOsoite.Text(), "Kauppatie 1");
+    EXPECT_EQ(sivut.txtNimi.Text(), "");
+}
+
+// A menu of one item opened from the keyboard has that item highlighted: Enter picks it.
+class frmYrityslista : public Form {
+  public:
+    frmYrityslista() : Form("frmYrityslista") {
+        setCaption("Yritykset");
+        Move(0, 0, 6000, 3000);
+        mnuVaihda.Click = [this] { ++vaihdot; };
+        mnuAseta.Click = [this] { ++asetukset; };
+    }
+    Menu mnuYritys{this, "mnuYritys", "&Yritys"};
+    Menu mnuVaihda{&mnuYritys, "mnuVaihda", "Vaihda yritys"};
+    Menu mnuSalasana{this, "mnuSalasana", "&Salasana"};
+    Menu mnuAseta{&mnuSalasana, "mnuAseta", "&Aseta..."};
+    TextBox txtHaku{this, "txtHaku", {120, 120, 3000, 315}};
+    int vaihdot = 0, asetukset = 0;
+};
+
+TEST_F(FocusAndAccessKeysTest, TheFirstEnterOnAMenuOpenedFromTheKeyboardPicksItsFirstItem) {
+    frmYrityslista lista;
+    lista.Show();
+    settle();
+    focusBox(lista.txtHaku);
+    // An open menu has the keyboard: Enter goes to it.
+    const auto enterValikkoon = [] {
+        QWidget* valikko = QApplication::activePopupWidget();
+        ASSERT_NE(valikko, nullptr);
+        QTest::keyClick(valikko, Qt::Key_Return);
+        settle();
+    };
+    press(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_EQ(openMenu(), "&Yritys");
+    enterValikkoon();
+    EXPECT_EQ(lista.vaihdot, 1);
+    EXPECT_EQ(openMenu(), QString());
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(openMenu(), "&Salasana");
+    enterValikkoon();
+    EXPECT_EQ(lista.asetukset, 1);
+    EXPECT_EQ(lista.vaihdot, 1);
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -367,6 +368,72 @@ TEST_F(QtFormsTest, AWindowIsAtLeastAsLargeAsItsControlsNeed) {
         QWidget* sisus = levea->parentWidget();
         EXPECT_GE(sisus->width(), levea->geometry().right() + 1);
         EXPECT_GE(sisus->height(), alhaalla->geometry().bottom() + 1);
+        f.Unload();
+        QApplication::processEvents();
+    }
+}
+
+// A window given a place and size beyond the screen (or the main window), with controls
+// reaching further still, as a stored place from a larger screen or a wide card gives.
+class frmSuuri : public Form {
+  public:
+    explicit frmSuuri(bool lapsi) : Form("frmSuuri") {
+        setMDIChild(lapsi);
+        Move(9000, 6000, 40000, 30000);
+    }
+    TextBox txtVasen{this, "txtVasen", {120, 120, 2400, 315}};
+    CommandButton cmdOikealla{this, "cmdOikealla", {36000, 120, 1200, 375}};
+    CommandButton cmdAlhaalla{this, "cmdAlhaalla", {120, 27000, 1200, 375}};
+};
+
+TEST_F(QtFormsTest, NoWindowOpensLargerThanItsRoomOrPastItsEdgeAndWhatItHoldsIsScrolledTo) {
+    frmPaa main;
+    main.Move(0, 0, 9000, 7500);
+    main.Show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto* mw = qobject_cast<QMainWindow*>(qt::widgetOf(main));
+    ASSERT_NE(mw, nullptr);
+    auto* area = qobject_cast<QMdiArea*>(mw->centralWidget());
+    ASSERT_NE(area, nullptr);
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "window");
+        frmSuuri f(lapsi);
+        f.Show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QWidget* ikkuna = qt::widgetOf(f);
+        ASSERT_NE(ikkuna, nullptr);
+        if (lapsi) {
+            QWidget* kehys = ikkuna->parentWidget();
+            while (kehys && !qobject_cast<QMdiSubWindow*>(kehys))
+                kehys = kehys->parentWidget();
+            ASSERT_NE(kehys, nullptr);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(kehys->geometry()))
+                << kehys->geometry().x() << "," << kehys->geometry().y() << " " << kehys->width() << "x"
+                << kehys->height();
+        } else {
+            const QRect vapaa = ikkuna->screen()->availableGeometry();
+            const QRect kehys(ikkuna->pos(), ikkuna->size() + QSize(qt::toPixels(120), qt::toPixels(405)));
+            EXPECT_TRUE(vapaa.contains(kehys)) << kehys.x() << "," << kehys.y() << " " << kehys.width() << "x"
+                                               << kehys.height() << " in " << vapaa.width() << "x"
+                                               << vapaa.height();
+        }
+        // The controls beyond the window's edges are scrolled to, not lost.
+        QWidget* oikealla = qt::widgetOf(f.cmdOikealla);
+        QWidget* alhaalla = qt::widgetOf(f.cmdAlhaalla);
+        ASSERT_NE(oikealla, nullptr);
+        ASSERT_NE(alhaalla, nullptr);
+        QScrollArea* vieritys = nullptr;
+        for (QWidget* w = oikealla->parentWidget(); w && !vieritys; w = w->parentWidget())
+            vieritys = qobject_cast<QScrollArea*>(w);
+        ASSERT_NE(vieritys, nullptr);
+        for (QWidget* kohde : {oikealla, alhaalla}) {
+            vieritys->ensureWidgetVisible(kohde);
+            QApplication::processEvents();
+            const QRect naky(kohde->mapTo(vieritys->viewport(), QPoint(0, 0)), kohde->size());
+            EXPECT_TRUE(vieritys->viewport()->rect().contains(naky)) << kohde->objectName().toStdString();
+        }
         f.Unload();
         QApplication::processEvents();
     }
