@@ -215,7 +215,7 @@ TEST_F(SQLikkunaTest, DeepOrHugeQueriesAreRefusedOrRunAndTheWindowStays) {
         w.txtKysely.setText(syva); // pasted: the box is hidden in this view
         h->expectMsgBox("(3075) - vaihe 9");
         h->click(w.cmdSuorita);
-        EXPECT_TRUE(h->shownBoxes().last().contains("1000"))
+        EXPECT_TRUE(h->shownBoxes().last().contains("250"))
             << h->shownBoxes().last().left(300).toStdString();
         w.txtKysely.setText(ketju);
         h->click(w.cmdSuorita);
