@@ -134,6 +134,17 @@ void sovitaLomaketila(forms::Form& form, const QList<FormStateEntry>& rivit, con
     }
 }
 
+void writeFormStateLines(const QString& path, const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    const QByteArray cp1252 = rt::encode(text, rt::CodePage::Windows1252);
+    if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == text)
+        rt::writeBytes(path, cp1252);
+    else
+        rt::writeBytes(path, text.toUtf8());
+}
+
 } // namespace foundation
 
 namespace EuroBasYht2 {
@@ -180,22 +191,9 @@ forms::Grid* firstGrid(forms::Form& form) {
     return nullptr;
 }
 
-// A form-state file is read back by the program itself: it is written in Windows-1252 as
-// the classic program wrote it, or in UTF-8 when Windows-1252 cannot hold a text ("?"
-// would replace a letter) or its bytes would be taken for UTF-8 on reading ("Ã¤" would
-// read as "ä").
-void writeFormStateLines(const QString& path, const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    const QByteArray cp1252 = rt::encode(text, rt::CodePage::Windows1252);
-    if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == text)
-        rt::writeBytes(path, cp1252);
-    else
-        rt::writeBytes(path, text.toUtf8());
-}
-
 } // namespace
+
+
 
 std::function<QString(const QString&)>& salausHook() {
     static std::function<QString(const QString&)> hook;
@@ -204,7 +202,7 @@ std::function<QString(const QString&)>& salausHook() {
 
 void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
-        writeFormStateLines(path, formStateLines(form));
+        foundation::writeFormStateLines(path, formStateLines(form));
     } catch (...) {
         saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
                    QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
@@ -227,7 +225,7 @@ void se_TallennaFormiSalattuna(const QString& path, forms::Form& form) {
         QStringList lines = formStateLines(form);
         for (QString& line : lines)
             line = scramble(line);
-        writeFormStateLines(path, lines);
+        foundation::writeFormStateLines(path, lines);
     } catch (...) {
         saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa"));
     }

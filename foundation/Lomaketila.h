@@ -55,6 +55,12 @@ QString lomakeAvain(const forms::Control& control, const LomaketilanTapa& tapa);
 // say.
 QStringList lomaketilanRivit(forms::Form& form, const LomaketilanTapa& tapa);
 
+// A settings or form-state file the program reads back, replaced whole with the lines and
+// CR LF: in Windows-1252 as the classic program wrote it, or in UTF-8 when Windows-1252
+// cannot hold a text ("?" would replace a letter) or its bytes would be taken for UTF-8 on
+// reading ("Ã¤" would read as "ä").
+void writeFormStateLines(const QString& path, const QStringList& lines);
+
 // Each entry goes to the first covered control whose key matches; a multi-line text box
 // then has every "¿" of its text turned back into CR LF. An entry that matches nothing is
 // skipped. A failure stops at that entry: the controls already set keep their values.

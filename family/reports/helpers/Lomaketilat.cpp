@@ -30,14 +30,7 @@ const QStringList kKuukausilistat{QStringLiteral("listKuusta"), QStringLiteral("
 // ("₺") or its bytes would read back as UTF-8 ("Ã¤" read as "ä"): such a file is written in
 // UTF-8, which the reader recognises, so that every value reads back as it was.
 void kirjoitaLomake(const QString& polku, forms::Form& ikkuna, const LomaketilanTapa& t) {
-    QString teksti;
-    for (const QString& rivi : foundation::lomaketilanRivit(ikkuna, t))
-        teksti += rivi + QStringLiteral("\r\n");
-    const QByteArray cp1252 = rt::encode(teksti, rt::CodePage::Windows1252);
-    if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == teksti)
-        rt::writeBytes(polku, cp1252);
-    else
-        rt::writeBytes(polku, teksti.toUtf8());
+    foundation::writeFormStateLines(polku, foundation::lomaketilanRivit(ikkuna, t));
 }
 
 // Reads the file into the window; a missing file is not read at all.

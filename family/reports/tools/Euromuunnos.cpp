@@ -7,6 +7,7 @@
 #include "family/reports/tools/frmEuroHakemisto.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Lomaketila.h"
 #include "foundation/LsPerustiedot.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -205,17 +206,8 @@ bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohd
             }
             rivi.clear();
             if (!rahayksikko) uudet << QStringLiteral("RAHAYKSIKKÖ = EURO");
-            // Windows-1252 as the classic files, unless a line has a character that code page
-            // lacks or the bytes would read back as UTF-8: then UTF-8, which the reader
-            // recognises, so that no line loses a character.
-            QString teksti;
-            for (const QString& r : uudet)
-                teksti += r + QStringLiteral("\r\n");
-            const QByteArray cp1252 = rt::encode(teksti, rt::CodePage::Windows1252);
-            if (!rt::readsAsUtf8(cp1252) && rt::decode(cp1252, rt::CodePage::Windows1252) == teksti)
-                rt::writeBytes(kohdetiedosto, cp1252);
-            else
-                rt::writeBytes(kohdetiedosto, teksti.toUtf8());
+            // Windows-1252 as the classic files, unless a line would lose a character there.
+            foundation::writeFormStateLines(kohdetiedosto, uudet);
         }
         return true;
     } catch (...) {
