@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -173,9 +172,7 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
                                          "XML-elementti riviä kohden.")
                               .arg(ensimmainen, toinen));
     }
-    QSaveFile f(tulos);
-    if (!f.open(QIODevice::WriteOnly)) korvio::raise(korvio::err::PathFileAccessError, tulos);
-    if (f.write(tavut) != tavut.size() || !f.commit()) korvio::raise(korvio::err::PathFileAccessError, tulos);
+    rt::writeBytes(tulos, tavut);
 }
 
 } // namespace SEPA

@@ -155,8 +155,14 @@ void PdfBackend::endPainting() {
 
 void PdfBackend::commitFile() {
     if (!m_file) return;
-    const bool ok = m_file->commit();
+    // The file's last buffered bytes are written here: on a full disk the write fails, and
+    // the half file must not be renamed over the target (commit alone does not see it).
+    const bool kirjoitettu = m_file->flush() && m_file->error() == QFileDevice::NoError;
+    if (!kirjoitettu) m_file->cancelWriting();
+    const bool ok = m_file->commit() && kirjoitettu;
+    const bool taysi = !kirjoitettu && m_file->error() == QFileDevice::ResourceError;
     m_file.reset();
+    if (taysi) korvio::raise(korvio::err::DiskFull, korvio::diskFullMessage());
     if (!ok) korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
 }
 

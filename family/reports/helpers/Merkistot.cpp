@@ -4,9 +4,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -206,16 +206,13 @@ void finv_RivinvaihdotKuntoon(const QString& lahde, const QString& kohde) {
         QFile sisaan(lahde);
         if (!sisaan.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
         paikka = QStringLiteral("2");
-        // Written beside the target and put in place whole: a failure leaves no half file.
-        QSaveFile ulos(kohde);
-        if (!ulos.open(QIODevice::WriteOnly)) korvio::raise(korvio::err::PathFileAccessError);
+        // Gathered whole and put in place by the one writer that syncs before it renames: a
+        // failure (a full disk) leaves no half file.
+        QByteArray ulos;
         paikka = QStringLiteral("3");
         const QByteArray loppuTagi("</Finvoice");
         QByteArray rivi;
-        const auto kirjoita = [&](const QByteArray& r) {
-            if (ulos.write(r) != r.size() || ulos.write("\r\n", 2) != 2)
-                korvio::raise(korvio::err::PathFileAccessError);
-        };
+        const auto kirjoita = [&](const QByteArray& r) { ulos += r + "\r\n"; };
         char tavu = 0;
         while (sisaan.getChar(&tavu)) {
             paikka = QStringLiteral("4");
@@ -230,7 +227,7 @@ void finv_RivinvaihdotKuntoon(const QString& lahde, const QString& kohde) {
             }
         }
         kirjoita(rivi);
-        if (!ulos.commit()) korvio::raise(korvio::err::PathFileAccessError);
+        rt::writeBytes(kohde, ulos);
     } catch (...) {
         se_Pulma(9052, QStringLiteral("EuroBasYht2"), QStringLiteral("finv_RivinvaihdotKuntoon, paikka = ") + paikka);
     }

@@ -2,12 +2,16 @@
 // metrics shared, pages counted as the job made them.
 #include "platform/print/Painter.h"
 #include "platform/print/PdfBackend.h"
+#include "platform/runtime/RuntimeError.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace print;
 using printtest::PrinterTest;
@@ -284,4 +288,35 @@ TEST_F(PrinterTest, APdfJobStillOpenWhenTheBackgroundEndsIsWrittenAtItsEnd) {
     EXPECT_FALSE(QFile::exists(path));
     P().EndDoc();
     EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Myöhässä")));
+}
+
+// A PDF that does not fit on the disk (here: past the process's file-size limit) fails its
+// end and leaves the file that stood under its name whole, instead of a cut PDF.
+TEST_F(PrinterTest, APdfThatDoesNotFitLeavesTheOldFileWhole) {
+    const QString path = dir.file(QStringLiteral("vanha.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vanha");
+    }
+    struct rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1500;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int error = 0;
+    try {
+        Redirect r(std::make_shared<PdfBackend>(path));
+        printtest::drawSamplePage(P());
+        P().EndDoc();
+    } catch (const korvio::RuntimeError& e) {
+        error = e.number;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error, 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("vanha"));
 }
