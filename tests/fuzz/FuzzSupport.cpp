@@ -71,4 +71,10 @@ void kirjoita(const QString& polku, const QByteArray& sisalto) {
         rikki(__FILE__, __LINE__, QStringLiteral("cannot write ") + polku);
 }
 
+QByteArray lueTiedosto(const QString& polku) {
+    QFile f(polku);
+    if (!f.open(QIODevice::ReadOnly)) rikki(__FILE__, __LINE__, QStringLiteral("cannot read ") + polku);
+    return f.readAll();
+}
+
 } // namespace fuzz

@@ -40,6 +40,8 @@ QByteArray tavut(const uint8_t* data, size_t size);
 
 // Writes bytes to a file (folders made), failing the run when it cannot.
 void kirjoita(const QString& polku, const QByteArray& sisalto);
+// The bytes of a file, failing the run when it cannot be read.
+QByteArray lueTiedosto(const QString& polku);
 
 } // namespace fuzz
 

@@ -3,7 +3,7 @@
 // product and one supplier. Promises checked: the import ends out of batch mode with its
 // connections closed; it saves no more documents than the file holds whole invoices; every
 // saved document and row has finite figures.
-#include "tests/fuzz/FuzzYritys.h"
+#include "tests/fuzz/FuzzTilaus.h"
 
 #include "family/reports/invoicing/Laskutuonti.h"
 #include "foundation/Globaalit.h"
@@ -27,12 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
-    Varastonmuutosloki::vml_Sulje();
-    fuzz::uusiYritys();
-    const fuzz::Siivous siivous;
-    LsGlobaalit::gMuutoksiaTallentamatta = false;
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
+    const fuzz::Tilausyritys yritys;
     Laskutuonti::asenna();
     {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);

@@ -53,12 +53,6 @@ Aineisto lue(const QByteArray& tavut) {
     return a;
 }
 
-QByteArray tiedosto(const QString& polku) {
-    QFile f(polku);
-    VAATII(f.open(QIODevice::ReadOnly), "cannot read " + polku);
-    return f.readAll();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -86,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         SEPA::SEPA_YhdisteleMaksutiedostot(a, b, ulos);
     } catch (const korvio::RuntimeError&) {
-        VAATII(tiedosto(ulos) == vanha, "a refused join changed the earlier output");
+        VAATII(fuzz::lueTiedosto(ulos) == vanha, "a refused join changed the earlier output");
         return 0;
     }
     const Aineisto x = lue(eka);
     const Aineisto y = lue(toka);
     VAATII(x.kelpaa && y.kelpaa, "a join went through from a file that is no whole credit transfer");
-    const Aineisto z = lue(tiedosto(ulos));
+    const Aineisto z = lue(fuzz::lueTiedosto(ulos));
     VAATII(z.kelpaa, "the joined file is no whole credit transfer");
     VAATII(z.erat == x.erat + y.erat,
            QStringLiteral("%1 payment blocks of %2 + %3").arg(z.erat).arg(x.erat).arg(y.erat));

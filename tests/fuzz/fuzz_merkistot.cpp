@@ -47,12 +47,6 @@ QByteArray ilmanRivinvaihtoja(QByteArray b) {
     return b;
 }
 
-QByteArray lue(const QString& polku) {
-    QFile f(polku);
-    VAATII(f.open(QIODevice::ReadOnly), "cannot read " + polku);
-    return f.readAll();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EuroBasYht2::finv_RivinvaihdotKuntoon(lahde, kohde);
     VAATII(fuzz::raportit().isEmpty(), "mending the line breaks failed");
     VAATII(!EuroBasYht2::finv_RivinvaihdotEpakunnossa(kohde), "the mended file has a bare line feed");
-    const QByteArray korjattu = lue(kohde);
+    const QByteArray korjattu = fuzz::lueTiedosto(kohde);
     VAATII(ilmanRivinvaihtoja(korjattu) == ilmanRivinvaihtoja(tavut), "mending the line breaks changed the text");
     VAATII(korjattu.endsWith("\r\n"), "the mended file's last line has no line end");
 

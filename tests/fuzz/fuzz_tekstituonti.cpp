@@ -4,7 +4,7 @@
 // finite figures and a total that is the sum of its rows' totals with VAT as the window
 // computes them (no order is saved with totals it could not compute); the import saves
 // no more orders than the file holds whole.
-#include "tests/fuzz/FuzzYritys.h"
+#include "tests/fuzz/FuzzTilaus.h"
 
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
@@ -28,12 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
-    Varastonmuutosloki::vml_Sulje();
-    fuzz::uusiYritys();
-    const fuzz::Siivous siivous;
-    LsGlobaalit::gMuutoksiaTallentamatta = false;
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
+    const fuzz::Tilausyritys yritys;
     {
         db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
         kanta.Execute(QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, ALVkoodi) "

@@ -5,7 +5,7 @@
 // layout the window read, saved and read again by a new window is the same; the free-number
 // search gives a number from the start on that no stored order and no lock holds, or reports
 // its failure; the number file after a deletion is a whole number; a new lock reads back.
-#include "tests/fuzz/FuzzYritys.h"
+#include "tests/fuzz/FuzzTilaus.h"
 
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
@@ -53,12 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;
-    Varastonmuutosloki::vml_Sulje();
-    fuzz::uusiYritys();
-    const fuzz::Siivous siivous;
-    LsGlobaalit::gMuutoksiaTallentamatta = false;
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
+    const fuzz::Tilausyritys yritys;
     const QByteArray tavut = fuzz::tavut(data, size);
 
     // The column layout, read by the window as it opens, saved, and read by a new window.
