@@ -64,6 +64,7 @@ class FormView : public QObject, public View {
     // The size a window's shown controls take, and `inner` grown so that they fit (with the
     // window's own bars, `around`, beside them), no larger than `room`.
     QSize controlsExtent() const;
+    QRect shownControls() const;
     QSize fitToControls(QSize inner, QSize around, QSize room) const;
     void placeOverOpener();
     // Keeps the scrolled page of the window as large as its shown controls reach (see

@@ -356,22 +356,25 @@ void FormView::applyStyle() {
     m_window->setWindowFlags(flags);
 }
 
-QSize FormView::controlsExtent() const {
-    // As far right and down as a shown control of the window reaches, with as much room
-    // beyond it as the leftmost and topmost controls keep from the edges.
-    int right = 0, bottom = 0, left = INT_MAX, top = INT_MAX;
+QRect FormView::shownControls() const {
+    // What the window's shown controls cover together.
+    QRect all;
     for (QObject* o : m_content->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isHidden() || w->isWindow()) continue;
         const QRect r = w->geometry();
-        if (r.width() <= 0 || r.height() <= 0) continue;
-        right = std::max(right, r.x() + r.width());
-        bottom = std::max(bottom, r.y() + r.height());
-        left = std::min(left, r.x());
-        top = std::min(top, r.y());
+        if (r.width() > 0 && r.height() > 0) all = all.united(r);
     }
-    if (right <= 0 || bottom <= 0) return {};
-    return {right + std::clamp(left, 2, 12), bottom + std::clamp(top, 2, 12)};
+    return all;
+}
+
+QSize FormView::controlsExtent() const {
+    // As far right and down as a shown control of the window reaches, with as much room
+    // beyond it as the leftmost and topmost controls keep from the edges.
+    const QRect all = shownControls();
+    const int right = all.x() + all.width(), bottom = all.y() + all.height();
+    if (all.isEmpty() || right <= 0 || bottom <= 0) return {};
+    return {right + std::clamp(all.x(), 2, 12), bottom + std::clamp(all.y(), 2, 12)};
 }
 
 void FormView::scheduleExtentUpdate() {
@@ -390,15 +393,9 @@ void FormView::updateScrollExtent() {
     // model's frame sizes) are no reason for scroll bars.
     if (!m_scroll || !m_content) return;
     constexpr int kVara = 16;
-    int right = 0, bottom = 0;
-    for (QObject* o : m_content->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isHidden() || w->isWindow()) continue;
-        const QRect r = w->geometry();
-        if (r.width() <= 0 || r.height() <= 0) continue;
-        right = std::max(right, r.x() + r.width());
-        bottom = std::max(bottom, r.y() + r.height());
-    }
+    const QRect all = shownControls();
+    const int right = all.isEmpty() ? 0 : std::max(0, all.x() + all.width());
+    const int bottom = all.isEmpty() ? 0 : std::max(0, all.y() + all.height());
     const QSize area = m_scroll->size();
     const QSize min(right > area.width() + kVara ? right : 0, bottom > area.height() + kVara ? bottom : 0);
     if (m_content->minimumSize() != min) m_content->setMinimumSize(min);
