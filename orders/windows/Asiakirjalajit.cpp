@@ -76,6 +76,15 @@ void tyhjennaTyorivit(bool osto, forms::DataControl* data) {
 
 QString viimeisin(bool osto) { return Myyntitilaus::viimeisinNumero(osto); }
 
+// An emptied row grid starts from its first column, as a new document's first row does: the
+// sideways scroll of the old rows would hide the number and the name.
+void alkuunSarakkeelta(forms::TDBGrid& g) {
+    try {
+        g.setCol(0);
+    } catch (const korvio::RuntimeError&) {
+    }
+}
+
 // The product window bound again to the company's products with its saved column widths.
 void sidoTuoteikkuna(bool osto) {
     auto* t = forms::loadedInstance<frmTuote>();
@@ -264,6 +273,7 @@ void UusiMyyntitilaus(frmMyyntitilaus& w) {
         w.optMyyntitilaus.setValue(true);
         TyhjennaTekstikentat(w);
         tyhjennaTyorivit(false, w.liitos.datTuoterivit);
+        alkuunSarakkeelta(w.grdTuoterivit);
         Syotto::AlustaMyOts1Gridi();
         w.grdMyOts1.Refresh();
         w.AlustaTilOsGridiMyTi();
@@ -305,6 +315,7 @@ void UusiOstotilaus(frmOstotilaus& w) {
         w.optOstotilaus.setValue(true);
         TyhjennaTekstikentat(w);
         tyhjennaTyorivit(true, w.liitos.datTuoterivit);
+        alkuunSarakkeelta(w.grdTuoterivit);
         Syotto::AlustaOsOts1Gridi();
         w.grdOsOts1.Refresh();
         w.AlustaTavToimGridiOsTi();
@@ -349,6 +360,7 @@ void UusiLaskuSilmukassa(frmMyyntitilaus& w) {
         Aloitus::gUudenTilauksenPvm = gMyOts1(1, 1).toString();
         TyhjennaTekstikentat(w);
         tyhjennaTyorivit(false, w.liitos.datTuoterivit);
+        alkuunSarakkeelta(w.grdTuoterivit);
         // No batch payment-term recordset is kept yet: the first term applies.
         Syotto::AlustaMyOts1Gridi();
         w.grdMyOts1.Refresh();
@@ -376,6 +388,7 @@ void UusiOstotilausSilmukassa(frmOstotilaus& w) {
         gViimeisinOstotilausnumero = viimeisin(true);
         TyhjennaTekstikentat(w);
         tyhjennaTyorivit(true, w.liitos.datTuoterivit);
+        alkuunSarakkeelta(w.grdTuoterivit);
         Syotto::AlustaOsOts1Gridi();
         w.grdOsOts1.Refresh();
         w.AlustaTavToimGridiOsTi();

@@ -8,6 +8,8 @@
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
 
+#include <algorithm>
+
 using namespace Globaalit;
 
 namespace Tilausikkunayhteiset {
@@ -169,6 +171,23 @@ void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* p
     x += W(11);
     paneelit[5]->setLeft(x);
     paneelit[5]->setWidth(W(12));
+    // A box stands under its column only where the grid shows that column: one whose column
+    // is scrolled out of the grid's sight is hidden, one at the grid's edge is cut there, so
+    // that no box reaches past the window's edge and makes it scroll.
+    const int alku = gridinVasen + 250, loppu = grid.Left() + grid.Width(); // past the row selectors
+    for (int i = 0; i < 6; ++i) {
+        forms::Panel3D* p = paneelit[i];
+        const int vasen = std::max(p->Left(), alku), oikea = std::min(p->Left() + p->Width(), loppu);
+        if (oikea - vasen < 60) {
+            p->setVisible(false);
+            continue;
+        }
+        if (vasen != p->Left() || oikea != p->Left() + p->Width()) {
+            p->setLeft(vasen);
+            p->setWidth(oikea - vasen);
+        }
+        p->setVisible(true);
+    }
 }
 
 } // namespace Tilausikkunayhteiset

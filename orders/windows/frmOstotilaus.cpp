@@ -163,6 +163,12 @@ void frmOstotilaus::kytkeValikot() {
     mnuMaaritaToimitusviikonpaiva.Click = [] { frmToimitusViikonpaiva::avaa(); };
     mnuNumeroidenEtsiminen.Click = [] { frmMaaritaNumerointiVerkkokaytossa::avaa(); };
     mnuMaaritaOstonALVpros.Click = [] { frmOstonALVpros::avaa(); };
+    // Three items of the Määritä menu that the purchase window shares with the sales window
+    // act on the sales document only: here they are shown greyed, with the reason.
+    for (forms::Menu* m : {&mnuMaaritaKaikkiSaratNakyy, &mnuMaaritaALVvapaa, &mnuMaaritaKolmenKertolasku}) {
+        m->setEnabled(false);
+        m->setToolTipText(QStringLiteral("Käytettävissä vain myyntitilauksen syötössä."));
+    }
 
     // Reorder proposals.
     mnuTilaaTilauspiste.Click = [this] { TilaaTilauspistemenetelmalla(); };

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -211,6 +212,68 @@ TEST_F(TyopoytaTest, AfterADocumentIsOpenedTheFocusStandsOnItsRows) {
         paina(Qt::Key_F7);
         EXPECT_EQ(tilaus->grdTuoterivit.currentRow(), t.riveja);
         EXPECT_EQ(tilaus->grdTuoterivit.Col(), 0);
+    }
+}
+
+// The row grid scrolled sideways to its last columns (the arrow keys along a row) shows its
+// first columns again, the number and the name, once the document is opened anew or the
+// window is cleared.
+TEST_F(TyopoytaTest, TheRowGridShowsItsFirstColumnsAgainAfterReopeningOrClearing) {
+    frmMyyntitilaus* tilaus = avaaMyyntivaihe();
+    ASSERT_NE(tilaus, nullptr);
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Laskutusnimi, [Tilauspäivä]) VALUES "
+        "('7', '107', 'myyntitilaus', 'Rautakauppa Oy', '14.12.2026')");
+    sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES "
+        "('7', 'TK1234567890', 'Vasara', 2), ('7', 'TK2', 'Naula', 100)");
+    auto* taulukko = qobject_cast<QTableView*>(forms::qt::widgetOf(tilaus->grdTuoterivit));
+    ASSERT_NE(taulukko, nullptr);
+    QScrollBar* sivu = taulukko->horizontalScrollBar();
+    const auto avaa = [&] {
+        ikkunassa = [&](QWidget* m) {
+            auto* lista = forms::loadedInstance<frmVanhatMyyntitilaukset>();
+            if (lista && m == forms::qt::widgetOf(*lista)) enterPian();
+        };
+        paina(Qt::Key_A, Qt::AltModifier);
+        for (int i = 0; i < 10 && forms::loadedInstance<frmVanhatMyyntitilaukset>(); ++i)
+            settle();
+    };
+    const struct {
+        const char* tapa;
+        std::function<void()> tee;
+    } tapaukset[] = {
+        {"opened again", avaa},
+        // Tiedosto > "T&yhjennä syöttöikkuna": "Avaa m&yyntitilaus..." has the same key, so
+        // the second press highlights it and Enter picks it.
+        {"cleared",
+         [] {
+             paina(Qt::Key_T, Qt::AltModifier);
+             paina(Qt::Key_Y);
+             paina(Qt::Key_Y);
+             paina(Qt::Key_Return);
+         }},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.tapa);
+        avaa();
+        ASSERT_EQ(QApplication::focusWidget(), taulukko) << nimi(QApplication::focusWidget());
+        // Along the first row to its last column: the grid scrolls sideways.
+        paina(Qt::Key_Up);
+        forms::TDBGrid& g = tilaus->grdTuoterivit;
+        int viimeinen = g.ColumnCount() - 1;
+        while (viimeinen > 0 && !g.Columns(viimeinen).Visible())
+            --viimeinen;
+        for (int i = 0; i < g.ColumnCount() && g.Col() < viimeinen; ++i)
+            paina(Qt::Key_Right);
+        ASSERT_EQ(g.Col(), viimeinen);
+        ASSERT_GT(sivu->value(), 0);
+        const int riveja = g.displayRowCount();
+        t.tee();
+        settle();
+        EXPECT_EQ(sivu->value(), 0);
+        // What was to happen did: the same rows back, or none but the new-row line.
+        EXPECT_EQ(g.displayRowCount(), std::string(t.tapa) == "cleared" ? 1 : riveja);
+        const QRect numero = taulukko->visualRect(taulukko->model()->index(0, 0));
+        EXPECT_TRUE(taulukko->viewport()->rect().contains(numero.topLeft())) << numero.x();
     }
 }
 

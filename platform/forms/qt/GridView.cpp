@@ -316,18 +316,6 @@ void GridView::changed(Prop what) {
     } else if (w == gridchange::Rows || what == Prop::Data) {
         m_model->resetAll();
         applyColumns();
-        // An emptied grid, or new rows with the cursor at the start (a document opened
-        // again), shows its first columns: the sideways scroll of the old rows would hide
-        // the number and the name.
-        int ensimmainen = 0;
-        while (ensimmainen < m_grid.ColumnCount() && (!m_grid.Columns(ensimmainen).Visible() ||
-                                                      m_grid.Columns(ensimmainen).Width() <= 0))
-            ++ensimmainen;
-        const bool alku = m_grid.displayRowCount() <= 1 || (m_grid.currentRow() == 0 && m_grid.Col() <= ensimmainen);
-        if (QTableView* t = table(); t && alku) {
-            t->horizontalScrollBar()->setValue(0);
-            m_shownRow = m_shownCol = -1;
-        }
         applyCurrent();
     } else if (w == gridchange::Cell) {
         m_model->rowChanged(m_grid.currentRow());

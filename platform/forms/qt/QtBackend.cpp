@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -511,7 +512,11 @@ std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r) {
     dlg.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
     dlg.setLabelText(QString(r.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dlg.setTextValue(r.defaultText);
-    dlg.setMinimumWidth(titleWidth(dlg.windowTitle()));
+    // The dialog's layout sets its own smallest size from its contents, so the title's width
+    // goes to the entry box, which stretches the dialog to show the whole title.
+    const int leveys = titleWidth(dlg.windowTitle());
+    if (auto* kentta = dlg.findChild<QLineEdit*>()) kentta->setMinimumWidth(std::max(0, leveys - 40));
+    dlg.setMinimumWidth(leveys);
     const int result = dlg.exec();
     restoreFocus();
     if (result != QDialog::Accepted) return std::nullopt;

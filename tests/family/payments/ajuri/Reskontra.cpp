@@ -1,11 +1,15 @@
 // The ledger's period invoice list on the desktop, for a look under a display: builds a small
 // invoice database in the given folder, opens the main window and runs the ledger's
 // "invoices of a chosen period on screen" (the purchase window's member without the order
-// window, which needs a whole company), whose period dialog the person (or xdotool) answers. Usage: korvio-reskontra <scratch folder>
+// window, which needs a whole company), whose period dialog the person (or xdotool) answers.
+// With "maksulista" after the folder it shows the purchase ledger's payment list in the screen
+// grid instead, over a small payment table with sums up to millions.
+// Usage: korvio-reskontra <scratch folder> [maksulista]
 #include "app/Sovellus.h"
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "foundation/Globaalit.h"
 #include "family/payments/Reskontraluettelot.h"
+#include "family/reports/output/Maksulista.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
@@ -51,7 +55,34 @@ int main(int argc, char** argv) {
         d.Close();
     }
     forms::instance<frmMDI>().Show();
-    QTimer::singleShot(300, [] { Reskontraluettelot::ValitultaJaksoltaRuudulle(); });
+    if (app.arguments().size() > 2 && app.arguments()[2] == QLatin1String("maksulista")) {
+        const QString maksut = kansio + "/Yritys/maksut.kvx";
+        QFile::remove(maksut);
+        db::Database d = db::CreateDatabase(maksut);
+        d.Execute(QStringLiteral("CREATE TABLE Maksut (Tunniste TEXT(10), Laji TEXT(10), Saaja TEXT(50), "
+                                 "Tili TEXT(20), Viite TEXT(20), Summa DOUBLE, Selite TEXT(50), Kulut DOUBLE, "
+                                 "Pvm TEXT(10), Huom TEXT(50))"));
+        const char* rivit[] = {
+            "('1', 'L', 'Rautatukku Keskinen Oy', 'FI2112345600000785', '12344', 1235818.39, 'lasku 4411', "
+            "NULL, '2.12.2026', '')",
+            "('2', 'L', 'Sahatavara Åström Ab', 'FI5810171000000122', '55552', 4812.5, 'lasku 118', 2.5, "
+            "'4.12.2026', 'kiire')",
+            "('3', 'L', 'Puutarhatukku Mäkelä', 'FI8947600010112233', '1232', 99.9, 'lasku 7', NULL, "
+            "'9.12.2026', '')",
+        };
+        for (const char* r : rivit)
+            d.Execute(QStringLiteral("INSERT INTO Maksut VALUES ") + QString::fromUtf8(r));
+        QTimer::singleShot(300, [maksut] {
+            // The list's window reads the recordset while it is shown: the base stays open.
+            static db::Database k;
+            k = db::OpenDatabase(maksut);
+            db::Recordset rs = k.OpenRecordset(QStringLiteral("SELECT * FROM Maksut"), db::dbOpenSnapshot);
+            EuroBasYht2::se_RsRuudulleMaksulista(rs);
+        });
+        d.Close();
+    } else {
+        QTimer::singleShot(300, [] { Reskontraluettelot::ValitultaJaksoltaRuudulle(); });
+    }
     const int tila = app.exec();
     forms::shutdown();
     return tila;

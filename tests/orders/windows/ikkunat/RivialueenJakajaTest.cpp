@@ -132,12 +132,12 @@ TEST_F(RivialueenJakaja, PurchaseWindowTakesTheDropOnEveryListedControl) {
 
 TEST_F(RivialueenJakaja, SalesWindowKeepsThePanelWhereNoDropMovesIt) {
     frmMyyntitilaus& w = myynti();
-    pudotuksetJotkaEivatSiirra(w, {&w.grdMyOts1, &w.cmdAvaa, &w.pnlLoppusumma, &w.Label4});
+    pudotuksetJotkaEivatSiirra(w, {&w.grdMyOts1, &w.cmdAvaa, &w.pnlMaaraYht, &w.Label4});
 }
 
 TEST_F(RivialueenJakaja, PurchaseWindowKeepsThePanelWhereNoDropMovesIt) {
     frmOstotilaus& w = osto();
-    pudotuksetJotkaEivatSiirra(w, {&w.grdOsOts1, &w.cmdAvaa, &w.pnlLoppusumma, &w.Label4});
+    pudotuksetJotkaEivatSiirra(w, {&w.grdOsOts1, &w.cmdAvaa, &w.pnlMaaraYht, &w.Label4});
 }
 
 } // namespace

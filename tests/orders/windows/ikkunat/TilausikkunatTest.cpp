@@ -91,6 +91,12 @@ TEST_F(TilausikkunaTest, PurchaseStageOpensBesideProductsAndSuppliers) {
     EXPECT_EQ(w->grdRahti.Columns(0).Width(), 1500);
     EXPECT_FALSE(w->cmdKirjaaSaapuneeksi.Visible());
     EXPECT_FALSE(w->mnu2tilasto.Visible());
+    // The sales window's column and option items have no command here: greyed, with why.
+    for (forms::Menu* m : {&w->mnuMaaritaKaikkiSaratNakyy, &w->mnuMaaritaALVvapaa, &w->mnuMaaritaKolmenKertolasku}) {
+        SCOPED_TRACE(m->Name().toStdString());
+        EXPECT_FALSE(m->Enabled());
+        EXPECT_FALSE(m->ToolTipText().isEmpty());
+    }
 }
 
 TEST_F(TilausikkunaTest, RecommendedArrangementFollowsTheMainWindowHeight) {
@@ -151,6 +157,36 @@ TEST_F(TilausikkunaTest, F7AndShiftEnterGoToTheNewRowAndResizeKeepsTheTotalStrip
     EXPECT_EQ(w.pnlMaaraYht.Height(), 0);
     w.Move(0, 0, 15000, 9000);
     EXPECT_EQ(w.pnlMaaraYht.Height(), 275);
+}
+
+// The total boxes stand under their columns only where the row grid shows them: none reaches
+// past the grid's edge (the window would scroll for it), and the box of a column scrolled out
+// on the left is hidden until the column is back.
+TEST_F(TilausikkunaTest, TotalBoxesStandOnlyUnderTheColumnsTheGridShows) {
+    frmMyyntitilaus& w = myynti();
+    forms::TDBGrid& g = w.grdTuoterivit;
+    forms::Panel3D* laatikot[] = {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht,
+                                  &w.pnlNtoMkYht, &w.pnlAlvMkYht, &w.pnlLoppusumma};
+    for (int vasen : {0, 4, 0}) {
+        SCOPED_TRACE(vasen);
+        g.setLeftCol(vasen);
+        w.SijoitaSummaluukutMyTi();
+        for (forms::Panel3D* p : laatikot) {
+            SCOPED_TRACE(p->Name().toStdString());
+            if (!p->Visible()) continue;
+            EXPECT_GE(p->Left(), g.Left() + 250); // the row selectors' strip
+            EXPECT_LE(p->Left() + p->Width(), g.Left() + g.Width());
+        }
+        // The quantity column (3) is out of sight once the grid starts from column 4.
+        EXPECT_EQ(w.pnlMaaraYht.Visible(), vasen == 0);
+        if (vasen == 0) {
+            int x = g.Left() + 250;
+            for (int c = 0; c < 3; ++c)
+                x += g.Columns(c).Width();
+            EXPECT_EQ(w.pnlMaaraYht.Left(), x);
+            EXPECT_EQ(w.pnlMaaraYht.Width(), g.Columns(3).Width());
+        }
+    }
 }
 
 TEST_F(TilausikkunaTest, SettingsMenuOpensTheCompanyDialogsModally) {

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -190,6 +191,21 @@ TEST_F(QtFormsTest, AMessageBoxIsWideEnoughForItsWholeTitle) {
         // The title, and the frame's icon and three buttons beside it.
         EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
     }
+}
+
+TEST_F(QtFormsTest, AnInputBoxIsWideEnoughForItsWholeTitle) {
+    const QString title = QStringLiteral("Varastotilanne ruudulle");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->accept();
+    });
+    EXPECT_EQ(InputBox("Tuotenumero", title, "TK1"), "TK1");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
 }
 
 class frmKapea : public Form {
