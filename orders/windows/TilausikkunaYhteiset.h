@@ -55,6 +55,11 @@ QString muistionKentta();
 // myyjätilastot" hide a statistics menu whose caption speaks of sellers.
 bool myyjatilastoValikko(const QString& nimi, const QString& otsikko);
 
+// The total panels under their row-grid columns (3, 6, 8, 9, 11, 12), counted from the
+// grid's left edge less the columns scrolled out of view on the left; a panel whose column the
+// grid does not show is hidden, one at the grid's edge cut there.
+void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* paneelit[6]);
+
 // ---- Templates over the window class ---------------------------------------------------
 
 // The row grid fills its panel inside the panel's 30-twip border.
@@ -105,6 +110,15 @@ template <class W> void muutaKoko(W& w) {
     }
     if (w.Width() > w.txtAsiakkaanMuistio1.Left() + 200)
         w.txtAsiakkaanMuistio1.setWidth(w.Width() - w.txtAsiakkaanMuistio1.Left() - 200);
+    // The total boxes follow the grid's new width.
+    sijoitaSummaluukut(w.grdTuoterivit, w.grdTuoterivit.Left(), paneelit);
+    // The sales window's stock lines end at the window's edge, so their centred text shows
+    // whole in a window narrower than the lines' own width.
+    if constexpr (requires { w.pnlMyytavissa; }) {
+        constexpr int kLuukunLeveys = 9645;
+        for (forms::Panel3D* p : {&w.pnlMyytavissa, &w.pnlLoppuuKesken})
+            p->setWidth(std::clamp(w.ScaleWidth() - p->Left() - 60, 0, kLuukunLeveys));
+    }
 }
 
 // The keyboard command: F7, or Enter with Shift, goes to column 0 of the new row of the
@@ -141,10 +155,6 @@ void otsikkogridinUlkoasu(forms::UnboundGrid& grid);
 // its current cell on row 0, column 1.
 void alustaLohkoGridiin(Tilausikkunat::Otsikkotaulu& taulu, const QStringList& otsikot, forms::UnboundGrid& grid,
                         short* rivilaskuri, int leveys0, int leveys1, bool oikealle);
-
-// The total panels under their row-grid columns (3, 6, 8, 9, 11, 12), counted from the
-// grid's left edge less the columns scrolled out of view on the left.
-void sijoitaSummaluukut(forms::TDBGrid& grid, int gridinVasen, forms::Panel3D* paneelit[6]);
 
 // Role rule 2/3 over the whole menu tree of the window, submenus and array items included:
 // a statistics menu that speaks of sellers is hidden, every other menu made visible again,

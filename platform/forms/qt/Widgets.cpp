@@ -362,9 +362,10 @@ class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
     // The caption label is laid out inside the frame, so it also follows place, size and font,
     // which the common handling must see as well.
     void changed(Prop what) override {
+        // The frame takes its new place and size first: the caption is laid out in it.
+        if (what != Prop::Caption && what != Prop::Style) WidgetView::changed(what);
         if (what == Prop::Caption || what == Prop::Style || what == Prop::Geometry || what == Prop::Font)
             apply();
-        if (what != Prop::Caption && what != Prop::Style) WidgetView::changed(what);
     }
 
   private:

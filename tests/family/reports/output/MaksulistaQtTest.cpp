@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QThread>
 #include <QWidget>
@@ -83,7 +84,14 @@ TEST_F(MaksulistaQtTest, TheSumBoxesStandUnderTheirColumns) {
                 ->mapTo(laatikko->parentWidget(), QPoint(taulu->columnViewportPosition(i), 0))
                 .x();
         EXPECT_NEAR(laatikko->x(), sarakkeenVasen, 8) << i;
+        // The box shows its whole sum ("1 235 818,39" under Summa), inside its own frame.
+        auto* teksti = laatikko->findChild<QLabel*>();
+        ASSERT_NE(teksti, nullptr);
+        EXPECT_LE(teksti->x() + teksti->width(), laatikko->width());
+        EXPECT_GE(teksti->contentsRect().width(), teksti->fontMetrics().horizontalAdvance(teksti->text()))
+            << teksti->text().toStdString();
     }
+    EXPECT_EQ(w->lblSumma[5].Caption(), "1 235 818,39");
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 
     const QByteArray kansio = qgetenv("KORVIO_KUVAT");

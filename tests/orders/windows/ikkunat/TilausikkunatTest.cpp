@@ -151,6 +151,9 @@ TEST_F(TilausikkunaTest, F7AndShiftEnterGoToTheNewRowAndResizeKeepsTheTotalStrip
     EXPECT_EQ(w.pnlLoppusumma.Top(), sisa - 300);
     EXPECT_EQ(w.pnlLoppusumma.Height(), 275);
     EXPECT_EQ(w.pnlTuoterivit.Width(), w.ScaleWidth());
+    // The stock lines end inside the window, so their centred text is seen whole.
+    for (forms::Panel3D* p : {&w.pnlMyytavissa, &w.pnlLoppuuKesken})
+        EXPECT_LE(p->Left() + p->Width(), w.ScaleWidth()) << p->Name().toStdString();
     // Lower than the row panel's top + the strip: panel and strip vanish, and come back.
     w.Move(0, 0, 15000, w.pnlTuoterivit.Top() + 200 + (w.Height() - w.ScaleHeight()));
     EXPECT_EQ(w.pnlTuoterivit.Height(), 0);
