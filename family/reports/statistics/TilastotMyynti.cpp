@@ -24,24 +24,6 @@ const QString kMyyntiVeroton = QStringLiteral("SELECT Tuotenumero AS zTuotenumer
                                               "Sum([alv mk]) AS zAlvYht, "
                                               "Sum([brutto mk]) AS zBruttoYht");
 
-// The period's rows and headers of the company's invoice tables copied into the scratch
-// database under the names given, each ordered by Laskuntunniste.
-void myyntiKopioi(const Jakso& jakso, const QString& rivit, const QString& otsikot) {
-    db::Database& k = tilastokanta();
-    se_PoistaTaulut({rivit, otsikot});
-    const QString yritys = db::sql::quote(Globaalit::gdbkvx);
-    QVariantList p;
-    k.executeWith(QStringLiteral("SELECT * INTO [") + rivit + QStringLiteral("] FROM Tuoterivit IN ") + yritys +
-                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
-                      QStringLiteral(" ORDER BY Laskuntunniste"),
-                  p);
-    p.clear();
-    k.executeWith(QStringLiteral("SELECT * INTO [") + otsikot + QStringLiteral("] FROM Laskuotsikot IN ") + yritys +
-                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
-                      QStringLiteral(" ORDER BY Laskuntunniste"),
-                  p);
-}
-
 enum class MyyntiTapa { Kaikki, Kortilliset, Suoraan };
 
 void myyntiTuotteittain(MyyntiTapa tapa) {
@@ -51,12 +33,11 @@ void myyntiTuotteittain(MyyntiTapa tapa) {
         db::Database& k = tilastokanta();
         QString lahde = QStringLiteral("Tuoterivit");
         if (tapa != MyyntiTapa::Suoraan) {
-            myyntiKopioi(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"));
-            se_LevitaLaskualennukset(QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
-                                     {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"),
-                                      QStringLiteral("netto mk"), QStringLiteral("alv mk"),
-                                      QStringLiteral("brutto mk")},
-                                     true);
+            se_KopioiJaLevita(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
+                              {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"),
+                               QStringLiteral("netto mk"), QStringLiteral("alv mk"),
+                               QStringLiteral("brutto mk")},
+                              true);
             lahde = QStringLiteral("zzTuoterivit");
         }
         QVariantList p;
@@ -123,8 +104,7 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
     if (!suoraan) {
         rivit = QStringLiteral("zzTuoterivit");
         otsikot = QStringLiteral("zzLaskuotsikot");
-        myyntiKopioi(jakso, rivit, otsikot);
-        se_LevitaLaskualennukset(rivit, otsikot, {QStringLiteral("netto mk")}, false);
+        se_KopioiJaLevita(jakso, rivit, otsikot, {QStringLiteral("netto mk")}, false);
     }
     QVariantList p;
     // One condition per statement: the parameters must be appended in the order of their marks.
