@@ -472,7 +472,7 @@ template <class Write> void writerProject(benchmark::State& state, const char* n
     db::Database d = db::OpenDatabase(writerSource());
     for (auto _ : state) {
         QFile::remove(outFile());
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("Rivit%1").arg(rows), db::dbOpenSnapshot);
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Rivit%1").arg(rows), db::dbOpenTable);
         const rt::FileNum n = rt::FreeFile();
         play([&] {
             rt::Open(outFile(), rt::OpenMode::Output, n);

@@ -139,7 +139,7 @@ void vasemmalle(QString& rivi, const QString& teksti, int leveys) {
     if (leveys < 1) return;
     const qsizetype n = std::min<qsizetype>(teksti.size(), leveys);
     rivi.append(teksti.constData(), n);
-    rivi.append(QString(leveys - n, QLatin1Char(' ')));
+    rivi.resize(rivi.size() + leveys - n, QLatin1Char(' '));
 }
 
 // Text right in a column of `leveys` characters (EuroBasYht2::oi, which marks a cut number).
@@ -149,7 +149,7 @@ void oikealle(QString& rivi, const QString& teksti, int leveys) {
         rivi += EuroBasYht2::oi(teksti, leveys);
         return;
     }
-    rivi.append(QString(leveys - teksti.size(), QLatin1Char(' ')));
+    rivi.resize(rivi.size() + leveys - teksti.size(), QLatin1Char(' '));
     rivi += teksti;
 }
 
@@ -182,11 +182,14 @@ void kaksiDesimaalia(QString& rivi, const QVariant& arvo) {
             sentit *= 10;
         if (pidetaan >= 0 && pidetaan < 15 && numerot[pidetaan] >= '5') ++sentit;
     }
-    if (sentit != 0 && v < 0) rivi += QLatin1Char('-');
-    rivi += QString::number(sentit / 100);
-    rivi += QLatin1Char(',');
-    rivi += QLatin1Char(char('0' + sentit % 100 / 10));
-    rivi += QLatin1Char(char('0' + sentit % 10));
+    char teksti[32];
+    char* p = teksti;
+    if (sentit != 0 && v < 0) *p++ = '-';
+    p = std::to_chars(p, teksti + 28, sentit / 100).ptr;
+    *p++ = ',';
+    *p++ = char('0' + sentit % 100 / 10);
+    *p++ = char('0' + sentit % 10);
+    rivi += QLatin1StringView(teksti, p - teksti);
 }
 
 // Steps 8 to 11; the sums line is written without its line end.
@@ -275,6 +278,47 @@ QString csvNimi(const QString& nimi) {
     return nimi;
 }
 
+// A Double as rt::CStr writes it, without the general conversion where the form is plain:
+// its 15-significant-digit decimal form without trailing zeros, a decimal comma, "0" before
+// a fraction. Figures that CStr writes with an exponent (from 1E+15 and below 1E-04) go
+// through rt::CStr itself.
+void lukuTekstina(QString& rivi, double v) {
+    const double x = std::fabs(v);
+    if (x == 0 || !std::isfinite(v)) {
+        rivi += rt::CStr(v);
+        return;
+    }
+    char mj[32];
+    char* const loppu = std::to_chars(mj, mj + sizeof mj - 1, x, std::chars_format::scientific, 14).ptr;
+    *loppu = '\0';
+    const int eksp = std::atoi(std::find(mj, loppu, 'e') + 1);
+    if (eksp >= 15 || eksp < -4) {
+        rivi += rt::CStr(v);
+        return;
+    }
+    char numerot[15];
+    numerot[0] = mj[0];
+    std::memcpy(numerot + 1, mj + 2, 14);
+    int n = 15;
+    while (n > 1 && numerot[n - 1] == '0')
+        --n;
+    const int pilkku = eksp + 1; // digits before the point
+    if (v < 0) rivi += QLatin1Char('-');
+    if (pilkku <= 0) {
+        rivi += QLatin1Char('0');
+    } else {
+        for (int i = 0; i < pilkku; ++i)
+            rivi += QLatin1Char(i < n ? numerot[i] : '0');
+    }
+    if (n > pilkku) {
+        rivi += QLatin1Char(',');
+        for (int i = pilkku; i < 0; ++i)
+            rivi += QLatin1Char('0');
+        for (int i = std::max(pilkku, 0); i < n; ++i)
+            rivi += QLatin1Char(numerot[i]);
+    }
+}
+
 // A CSV value quoted, its double quotes doubled, and its separator.
 void csvSolu(QString& rivi, const QString& arvo) {
     rivi += QLatin1Char('"');
@@ -298,8 +342,18 @@ void csvRivit(db::Recordset& rs, rt::FileNum tiedosto, const QVector<int>& kenta
         lohkot.riviValmis();
         rs.MoveFirst();
         while (!rs.Eof()) {
-            for (const db::Field& f : solut)
-                csvSolu(lohkot.teksti(), fe_CsvArvo(f.Value()));
+            for (const db::Field& f : solut) {
+                const QVariant arvo = f.Value();
+                if (arvo.typeId() == QMetaType::Double) {
+                    // A number holds no quote to double.
+                    QString& rivi = lohkot.teksti();
+                    rivi += QLatin1Char('"');
+                    lukuTekstina(rivi, arvo.toDouble());
+                    rivi += QStringLiteral("\";");
+                } else {
+                    csvSolu(lohkot.teksti(), fe_CsvArvo(arvo));
+                }
+            }
             lohkot.riviValmis();
             rs.MoveNext();
         }

@@ -165,7 +165,7 @@ TEST_F(Levylle, ManyRowsComeOutWholeInBothWriters) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
-TEST_F(Levylle, EqualWidthAmountsAreTheirTwoDecimalFormat) {
+TEST_F(Levylle, AmountsReadAsFormatAndCStrWriteThem) {
     // Half cents as the decimal form shows them (2.675 is 2.67499... in binary), figures that
     // round to zero without a sign, carries into the whole part, the largest amounts.
     const QList<double> luvut = {2.675,  1.005,     0.005, 0.0049999, -0.004,   -0.005, 9.995,  99999.995,
@@ -179,6 +179,22 @@ TEST_F(Levylle, EqualWidthAmountsAreTheirTwoDecimalFormat) {
     ASSERT_EQ(tulos.size(), luvut.size() + 6);
     for (int i = 0; i < luvut.size(); ++i)
         EXPECT_EQ(tulos[i + 3], rt::encode(rt::Format(luvut[i], "0.00").rightJustified(25) + " ") + "\r") << luvut[i];
+    // The CSV writes each amount as CStr does: plain, or with an exponent from 1E+15 and
+    // below 1E-04.
+    const QList<QByteArray> csv =
+        tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(rs, n); }).split('\n');
+    const QList<double> lisaa = {1e15, 123456789012345.0, 0.0001, 0.00012345678901234, 0.00009, -1e-20, 1.0 / 3};
+    for (int i = 0; i < luvut.size(); ++i)
+        EXPECT_EQ(csv[i + 1], rt::encode("\"" + rt::CStr(luvut[i]) + "\";") + "\r") << luvut[i];
+    db::Recordset muut = taulu("Summa DOUBLE", [&] {
+        QList<QVariantList> r;
+        for (double v : lisaa) r << QVariantList{v};
+        return r;
+    }(), "Muut");
+    const QList<QByteArray> csv2 =
+        tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(muut, n); }).split('\n');
+    for (int i = 0; i < lisaa.size(); ++i)
+        EXPECT_EQ(csv2[i + 1], rt::encode("\"" + rt::CStr(lisaa[i]) + "\";") + "\r") << lisaa[i];
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
