@@ -169,7 +169,8 @@ void setUpFamily() {
 
 const QString kAlku = QStringLiteral("1.1.2024");
 const QString kLoppu = QStringLiteral("31.12.2024");
-// rows: the resident memory in kB of the last run, just before it, at its peak and right after
+// rows: the resident memory in kB just before the first run, at the highest peak of a run and
+// right after the last run
 std::map<int64_t, std::array<long, 3>> g_memory;
 
 // Sales by product as the user asks for it: the year, every product group, to the clipboard.
@@ -200,7 +201,9 @@ void statistic_project(benchmark::State& state) {
         state.ResumeTiming();
         const int n = statisticByMenu(rows);
         state.PauseTiming();
-        g_memory[rows] = {before, statusKb("VmHWM:"), statusKb("VmRSS:")};
+        if (!g_memory.count(rows)) g_memory[rows][0] = before;
+        g_memory[rows][1] = std::max(g_memory[rows][1], statusKb("VmHWM:"));
+        g_memory[rows][2] = statusKb("VmRSS:");
         if (failed(state)) break;
         if (g_statisticRows.count(rows) && n != g_statisticRows[rows]) {
             state.SkipWithError("the program's result has another count of rows than the floor's");
@@ -711,7 +714,7 @@ int main(int argc, char** argv) {
         };
         rc = bench::run(int(args.size()), args.data(), cases, 3);
         for (const auto& [rows, kb] : g_memory)
-            std::printf("statistic %lld rows, its last run: resident memory %.1f MB before, peak %.1f MB, %.1f MB after\n",
+            std::printf("statistic %lld rows: resident memory %.1f MB before the first run, peak %.1f MB, %.1f MB after the last\n",
                         (long long)rows, kb[0] / 1024.0, kb[1] / 1024.0, kb[2] / 1024.0);
     }
     Tilasto::se_SuljeTilastokanta();

@@ -20,6 +20,10 @@
 #include <QFile>
 #include <QHash>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Tilasto {
 
 namespace {
@@ -350,8 +354,23 @@ void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut) {
     if (kohde != Kohde::Ruutu) {
         rs.Close();
         se_PoistaTaulut(taulut);
+        se_VapautaMuisti();
     }
     forms::setMousePointer(forms::vbDefault);
+}
+
+void se_VapautaMuisti() {
+    // Nothing on the screen reads the scratch tables: closing the database lets go of its
+    // page caches and of the company file's, and the freed memory goes back to the system
+    // instead of staying with the process. The next run opens it again.
+    if (forms::loadedInstance<frmRuudulle>()) return;
+    TilastokannanTila& t = tilastokannanTila();
+    if (!t.kanta.isNothing()) t.kanta.Close();
+    t.kanta = db::Database();
+    t.liitetty.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void se_TulostaKateTuotteittain(Tulostus tapa) {

@@ -150,6 +150,11 @@ void se_AjaKysyen(int koodi, const QString& rutiini, const QString& otsikko,
 // tables dropped. The pointer back to normal.
 void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut);
 
+// Closes the scratch database unless the screen window shows a result from it, and gives
+// the memory freed back to the system: a run over a million rows leaves the process as large
+// as it was before. Called at the end of every run whose result went elsewhere.
+void se_VapautaMuisti();
+
 // Whole part of a typed count.
 int fe_Kokonaisluku(const QString& teksti);
 
