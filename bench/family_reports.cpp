@@ -40,6 +40,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/os/FakeOs.h"
+#include "platform/os/TempFolder.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/KoAstuote.h"
 
@@ -642,6 +643,25 @@ int dump(const QString& folder) {
     makeWriterSource(rows);
     statisticByMenu(rows);
     rt::writeLines(folder + QStringLiteral("/statistic.txt"), {g_os->clipboard}, rt::CodePage::Utf8);
+    // Every spread row as the scratch table keeps it.
+    {
+        QStringList spread;
+        sqlite3* c = bench::rawOpen(os::instanceTempFolder() + QStringLiteral("/~tilasto.tmp"));
+        sqlite3_stmt* st = bench::prepare(c, "SELECT Laskuntunniste, Tuotenumero, \"yhteensä mk\", \"ale mk\", "
+                                             "\"netto mk\", \"alv mk\", \"brutto mk\" FROM zzTuoterivit ORDER BY rowid");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QString line;
+            for (int i = 0; i < 7; ++i)
+                line += (i ? QStringLiteral("|") : QString()) +
+                        (sqlite3_column_type(st, i) == SQLITE_FLOAT
+                             ? QString::number(sqlite3_column_double(st, i), 'g', 17)
+                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            spread << line;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(c);
+        rt::writeLines(folder + QStringLiteral("/spread.txt"), spread, rt::CodePage::Utf8);
+    }
     // The seller statistic spreads the final totals over every invoice, not only those with
     // a discount.
     g_os->clipboard.clear();
