@@ -148,6 +148,17 @@ TEST_F(Myyntitilastot, SpreadRoundsEachRowToCentsAndLeavesRowsWithoutAHeader) {
                                   {"C3", "2", "4,01", "5,13", "1", "6,13"}}));
 }
 
+TEST_F(Myyntitilastot, CopyAndSpreadAreOneTransaction) {
+    db::Database& k = Tilasto::tilastokanta();
+    const qint64 ennen = db::commitCount(k.path());
+    Tilasto::se_KopioiJaLevita({QDate(2024, 1, 1), QDate(2024, 1, 31)}, "zzRivit", "zzOtsikot", {"netto mk"}, false);
+    EXPECT_EQ(db::commitCount(k.path()) - ennen, 1);
+    // L2's rows lowered by 135 / 150; L3's final total of 0 keeps the factor 1.
+    EXPECT_EQ(tulos("SELECT Laskuntunniste, [netto mk] FROM zzRivit WHERE Laskuntunniste IN ('L2', 'L3')"),
+              (QList<QStringList>{{"L2", "72"}, {"L2", "36"}, {"L3", "8"}, {"L3", "4"}}));
+    EXPECT_FALSE(k.hasTable("zzKertoimet"));
+}
+
 TEST_F(Myyntitilastot, SellersInvoicesAndPayments) {
     kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
         h->click(w.optYksiMyyja);
