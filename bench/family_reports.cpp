@@ -643,7 +643,15 @@ int dump(const QString& folder) {
     makeWriterSource(rows);
     statisticByMenu(rows);
     rt::writeLines(folder + QStringLiteral("/statistic.txt"), {g_os->clipboard}, rt::CodePage::Utf8);
-    // Every spread row as the scratch table keeps it.
+    // Every spread row as the scratch table keeps it while the result is on the screen.
+    h->onModal<frmTilastokysely>([](frmTilastokysely& w) {
+        h->type(w.txtAlkaen, kAlku);
+        h->type(w.txtPaattyen, kLoppu);
+        h->click(w.optRuudulle);
+        h->click(w.cmdOK);
+    });
+    play([] { Tilasto::MyyntiTuotteittain(); });
+    h->clearModalHandlers();
     {
         QStringList spread;
         sqlite3* c = bench::rawOpen(os::instanceTempFolder() + QStringLiteral("/~tilasto.tmp"));

@@ -65,7 +65,10 @@ void myyntiTuotteittain(MyyntiTapa tapa) {
         if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
         t.leveydet = QStringLiteral("2;2;6;1.5;0;2;0;0;2;0;0;2");
         t.muodot = QStringLiteral("v;v;v;.;v;r;0.00;0.00;0.00;o;0.00;0.00");
-        se_TulostaJaLopeta(tulos, t, {QStringLiteral("zzTilasto")});
+        // The copies go with the result: a run over many rows leaves no large table behind
+        // for the next run to drop.
+        se_TulostaJaLopeta(tulos, t,
+                           {QStringLiteral("zzTilasto"), QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot")});
     });
 }
 
@@ -175,9 +178,9 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
         t.ruutuOtsikko = QStringLiteral("Myyjä ") + myyja;
         t.eiViestiaPaperi = !merkki.isEmpty();
     }
-    se_TulostaJaLopeta(
-        QStringLiteral("zzTilasto3"), t,
-        {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
+    QStringList taulut = {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")};
+    if (!suoraan) taulut << rivit << otsikot;
+    se_TulostaJaLopeta(QStringLiteral("zzTilasto3"), t, taulut);
 }
 
 } // namespace
