@@ -23,9 +23,10 @@
 //
 // Every floor counts what it produced (result rows, rows converted, bytes written) and the
 // case ends when the program's count differs. Run by hand on a Release build:
-// build/bench/family_reports [--benchmark_filter=...]. With --dump <folder> it writes what
-// the program produced at 10,000 rows (the statistic's text, the converted databases'
-// rows, the written files) into the folder and ends, so that two builds can be compared.
+// build/bench/family_reports [--benchmark_filter=...]. With --dump <folder> [--dump-rows n]
+// it writes what the program produced at 10,000 (or n of the sizes) rows (the statistic's
+// text, its spread rows, the converted databases' rows, the written files) into the folder
+// and ends, so that two builds can be compared.
 #include "BenchSupport.h"
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "family/reports/output/RsLevylle.h"
@@ -636,9 +637,8 @@ QStringList dumpDatabase(const QString& file) {
     return out;
 }
 
-int dump(const QString& folder) {
+int dump(const QString& folder, int64_t rows) {
     QDir().mkpath(folder);
-    const int64_t rows = 10000;
     makeEuroFolder(rows);
     makeWriterSource(rows);
     statisticByMenu(rows);
@@ -695,7 +695,7 @@ int dump(const QString& folder) {
                        rt::CodePage::Utf8);
     db::Database d = db::OpenDatabase(writerSource());
     for (const char* name : {"csv", "text"}) {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("Rivit10000"), db::dbOpenSnapshot);
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Rivit%1").arg(rows), db::dbOpenSnapshot);
         const rt::FileNum n = rt::FreeFile();
         rt::Open(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".out"), rt::OpenMode::Output, n);
         if (QLatin1String(name) == QLatin1String("csv"))
@@ -723,16 +723,19 @@ int main(int argc, char** argv) {
     g_os = new os::FakeOs;
     setUpFamily();
     QString dumpFolder;
+    int64_t dumpRows = 10000;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::string(argv[i]) == "--dump" && i + 1 < argc)
             dumpFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (std::string(argv[i]) == "--dump-rows" && i + 1 < argc)
+            dumpRows = std::atoll(argv[++i]);
         else
             args.push_back(argv[i]);
     }
     int rc = 0;
     if (!dumpFolder.isEmpty()) {
-        rc = dump(dumpFolder);
+        rc = dump(dumpFolder, dumpRows);
     } else {
         const std::vector<bench::Case> cases = {
             {"statistic", statistic_project, statistic_floor, {10000, 100000, 1000000}, 1, "2"},
