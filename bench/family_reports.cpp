@@ -4,12 +4,13 @@
 //   statistic  "Myynti tuotteittain" (sales by product with the invoice discounts spread)
 //              over 10,000, 100,000 and 1,000,000 invoice rows of one year, answered in its
 //              question window on the headless window backend, the result to the clipboard.
-//              Floor: the same statements through the SQLite C API with the program's own
-//              functions and collation (the period's headers and rows copied into a scratch
+//              Floor: the same statements through the SQLite C API with the program's date
+//              function and collation (the period's headers and rows copied into a scratch
 //              database ordered by Laskuntunniste, each invoice's factor, the amounts times
-//              the factor rounded to cents as the program rounds them, the sums by product,
-//              the result joined to the products and read as the clipboard's text), all in
-//              one transaction. The resident memory before the first run, at its peak and
+//              the factor rounded to cents, the sums by product, the result joined to the
+//              products and read as the clipboard's text), all in one transaction; the
+//              amounts read and rounded by the floor's own C++ functions with the program's
+//              rules (15 significant digits, half a cent away from zero). The resident memory before the first run, at its peak and
 //              after the last is printed for every size.
 //   euro       the euro conversion of a data folder (invoice database, product and customer
 //              registers) of 10,000, 100,000 and 1,000,000 invoice rows, the routines the
@@ -51,6 +52,9 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -216,13 +220,51 @@ void statistic_project(benchmark::State& state) {
     }
 }
 
-// The value of a stored amount as the program reads it, and cents as it rounds them.
+// The floor's own functions for what the program's rounding does, in plain C++: a stored
+// amount as the statistics read it (Null as 0, any number as its 15-significant-digit
+// decimal form reads back) and a number rounded to cents half away from zero on that form.
+double fifteenDigits(double v, char (&digits)[15], int& point) {
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    *end = '\0';
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    point = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    return std::strtod(buf, nullptr);
+}
+
+void valueFn(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_double(ctx, 0);
+    const double x = sqlite3_value_double(v[0]);
+    if (x == 0 || !std::isfinite(x)) return sqlite3_result_double(ctx, 0);
+    char digits[15];
+    int point = 0;
+    const double r = fifteenDigits(x, digits, point);
+    sqlite3_result_double(ctx, x < 0 ? -r : r);
+}
+
+void centsFn(sqlite3_context* ctx, int, sqlite3_value** v) {
+    const double x = sqlite3_value_double(v[0]);
+    if (x == 0 || !(std::fabs(x) < 1e15)) return sqlite3_result_double(ctx, x == 0 ? 0 : x);
+    char digits[15];
+    int point = 0;
+    fifteenDigits(x, digits, point);
+    const int keep = point + 2;
+    unsigned long long n = 0;
+    for (int i = 0; i < std::min(keep, 15); ++i)
+        n = n * 10 + unsigned(digits[i] - '0');
+    for (int i = 15; i < keep; ++i)
+        n *= 10;
+    if (keep >= 0 && keep < 15 && digits[keep] >= '5') ++n;
+    const double r = double(n) / 100;
+    sqlite3_result_double(ctx, n == 0 ? 0.0 : x < 0 ? -r : r);
+}
+
 QByteArray sqlValue(const QByteArray& e) {
-    return "(CASE WHEN " + e + " IS NULL THEN 0 WHEN kv_int(" + e + " * 100 + 0.5) / 100 = " + e + " THEN " + e +
-           " ELSE kv_val(kv_replace(kv_cstr(" + e + "), ',', '.')) END)";
+    return "f_value(" + e + ")";
 }
 QByteArray sqlCents(const QByteArray& e) {
-    return "kv_val(kv_replace(kv_format(" + e + ", '0.00'), ',', '.'))";
+    return "f_cents(" + e + ")";
 }
 
 void statistic_floor(benchmark::State& state) {
@@ -231,6 +273,10 @@ void statistic_floor(benchmark::State& state) {
     const QString scratch = g_dir->path() + QStringLiteral("/tmp/floor.tmp");
     for (auto _ : state) {
         sqlite3* c = bench::rawOpen(scratch);
+        sqlite3_create_function_v2(c, "f_value", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, valueFn, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(c, "f_cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, centsFn, nullptr,
+                                   nullptr, nullptr);
         bench::exec(c, "PRAGMA synchronous = OFF");
         bench::exec(c, "PRAGMA journal_mode = MEMORY");
         sqlite3_stmt* a = bench::prepare(c, "ATTACH ?1 AS co");

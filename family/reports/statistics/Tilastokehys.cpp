@@ -39,6 +39,10 @@ TilastokannanTila& tilastokannanTila() {
     return *tila;
 }
 
+// A run that copied at least this many invoice rows gives its memory back at its end.
+constexpr int kSuuriAjo = 250000;
+bool g_suuriAjo = false;
+
 QString tilastokannanPolku() {
     return os::instanceTempFolder() + QStringLiteral("/~tilasto.tmp");
 }
@@ -187,6 +191,7 @@ void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& 
               QStringLiteral(" AS f ON r.Laskuntunniste = f.Laskuntunniste WHERE ");
         sql += fe_JaksoEhto(QStringLiteral("r.[Päivämäärä]"), jakso, p);
         k.executeWith(sql + QStringLiteral(" ORDER BY r.Laskuntunniste"), p);
+        if (k.RecordsAffected() >= kSuuriAjo) g_suuriAjo = true;
         // Every amount of a row with a factor in one pass: the amount times the factor, to cents.
         QStringList asetukset;
         for (const QString& sarake : sarakkeet) {
@@ -354,7 +359,9 @@ void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut) {
     if (kohde != Kohde::Ruutu) {
         rs.Close();
         se_PoistaTaulut(taulut);
-        se_VapautaMuisti();
+        // After a large run the memory goes back; a small one keeps the scratch database
+        // open and its caches warm for the next run.
+        if (g_suuriAjo) se_VapautaMuisti();
     }
     forms::setMousePointer(forms::vbDefault);
 }
@@ -364,6 +371,7 @@ void se_VapautaMuisti() {
     // page caches and of the company file's, and the freed memory goes back to the system
     // instead of staying with the process. The next run opens it again.
     if (forms::loadedInstance<frmRuudulle>()) return;
+    g_suuriAjo = false;
     TilastokannanTila& t = tilastokannanTila();
     if (!t.kanta.isNothing()) t.kanta.Close();
     t.kanta = db::Database();

@@ -84,7 +84,8 @@ void se_JokaRivilla(db::Recordset& rs, const std::function<void()>& rivilla);
 // of the invoice's first header over its rows' gross total (1 when either is 0), rounded to
 // cents. vainAlennetut: only invoices whose header's "Ale mk" is not 0. Rows of an invoice
 // without such a header keep their amounts. The rows carry their factor in the column
-// zzKerroin (Null where none). One transaction of the scratch database.
+// zzKerroin (Null where none). One transaction of the scratch database. A copy of 250,000
+// rows or more has the run end with se_VapautaMuisti.
 void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& otsikot,
                        const QStringList& sarakkeet, bool vainAlennetut);
 
@@ -152,7 +153,8 @@ void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut);
 
 // Closes the scratch database unless the screen window shows a result from it, and gives
 // the memory freed back to the system: a run over a million rows leaves the process as large
-// as it was before. Called at the end of every run whose result went elsewhere.
+// as it was before. Called at the end of a run whose result went elsewhere when the run
+// copied 250,000 invoice rows or more.
 void se_VapautaMuisti();
 
 // Whole part of a typed count.
