@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <malloc.h>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -326,6 +327,9 @@ void statistic_floor(benchmark::State& state) {
         bench::exec(c, "DROP TABLE o; DROP TABLE f; DROP TABLE r; DROP TABLE s");
         sqlite3_close(c);
         state.PauseTiming();
+        // What the floor freed goes back to the system, so that the program's memory figures
+        // show its own.
+        malloc_trim(0);
         if (g_statisticRows.count(rows) && n != g_statisticRows[rows]) {
             state.SkipWithError("the floor's result has another count of rows than the program's");
             break;
