@@ -16,9 +16,11 @@
 //              registers) of 10,000, 100,000 and 1,000,000 invoice rows, the routines the
 //              menu item calls on a fresh copy of the folder. Floor: one UPDATE per table
 //              with every money column in it, each file in one transaction.
-//   csv        the CSV writer over a 10,000 / 100,000 / 1,000,000-row table, the recordset
-//              opened as its caller opens it; floor: the rows stepped through the C API,
-//              each value quoted, the file written by QFile in blocks.
+//   csv        the CSV writer over a 10,000 / 100,000 / 1,000,000-row table, opened by the
+//              caller as a table recordset (which reads its rows in blocks as the walk goes,
+//              where a snapshot or a forward-only recordset of this database layer reads every
+//              row first); floor: the rows stepped through the C API, each value quoted, the
+//              file written by QFile in blocks.
 //   text       the equal-width text writer over the same rows; floor as for csv, the cells
 //              padded to 15 characters and the doubles summed under the last rule.
 //
