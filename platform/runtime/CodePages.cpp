@@ -47,20 +47,29 @@ const std::array<unsigned char, 65536>& cp850Reverse() {
 }
 
 template <typename ByteOf> QByteArray encodeWith(const QString& text, ByteOf byteOf) {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character at most: written straight into the sized array, plain ASCII
+    // without the table.
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* dst = out.data();
+    const QChar* src = text.constData();
+    qsizetype k = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+        const QChar c = src[i];
+        if (c.unicode() < 0x80) {
+            dst[k++] = char(c.unicode());
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < n && src[i + 1].isLowSurrogate()) {
             // A character outside the Basic Multilingual Plane is one character, one "?".
             ++i;
-            out.append('?');
+            dst[k++] = '?';
             continue;
         }
         const int b = byteOf(c);
-        out.append(b < 0 ? '?' : char(b));
+        dst[k++] = b < 0 ? '?' : char(b);
     }
+    out.truncate(k);
     return out;
 }
 

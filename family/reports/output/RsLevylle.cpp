@@ -15,6 +15,12 @@
 #include "platform/runtime/RuntimeError.h"
 #include "shell/frmMDI.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace EuroBasYhteinen {
@@ -90,49 +96,169 @@ QString viiva(const std::vector<Tekstisarake>& s) {
     return rivi;
 }
 
+// Lines gathered into blocks, each block encoded and written at once instead of line by
+// line. The bytes are those of one Print per line: a code page encodes character by
+// character. On a failure the caller writes the lines completed so far, as line-by-line
+// writing would have left them in the file.
+class Lohkot {
+  public:
+    explicit Lohkot(rt::FileNum tiedosto) : m_tiedosto(tiedosto) { m_teksti.reserve(kKoko + 4096); }
+    // The line being built, after the completed ones.
+    QString& teksti() { return m_teksti; }
+    // The line is complete: its CR LF added, the block written when it is full.
+    void riviValmis() {
+        m_teksti += QStringLiteral("\r\n");
+        m_valmis = m_teksti.size();
+        if (m_valmis >= kKoko) kirjoitaValmiit();
+    }
+    // The text written so far ends here without a line end (the last line of a report).
+    void osaValmis() { m_valmis = m_teksti.size(); }
+    void kirjoitaValmiit() {
+        if (m_valmis == 0) return;
+        rt::PrintPart(m_tiedosto, m_valmis == m_teksti.size() ? m_teksti : m_teksti.left(m_valmis));
+        m_teksti.remove(0, m_valmis);
+        m_valmis = 0;
+    }
+    // After a failure: what was completed, unless writing fails too.
+    void kirjoitaValmiitHiljaa() noexcept {
+        try {
+            kirjoitaValmiit();
+        } catch (...) {
+        }
+    }
+
+  private:
+    static constexpr qsizetype kKoko = 1 << 16;
+    rt::FileNum m_tiedosto;
+    QString m_teksti;
+    qsizetype m_valmis = 0;
+};
+
+// Text left in a column of `leveys` characters, cut to it (EuroBasYht2::va).
+void vasemmalle(QString& rivi, const QString& teksti, int leveys) {
+    if (leveys < 1) return;
+    const qsizetype n = std::min<qsizetype>(teksti.size(), leveys);
+    rivi.append(teksti.constData(), n);
+    rivi.resize(rivi.size() + leveys - n, QLatin1Char(' '));
+}
+
+// Text right in a column of `leveys` characters (EuroBasYht2::oi, which marks a cut number).
+void oikealle(QString& rivi, const QString& teksti, int leveys) {
+    if (leveys < 1) return;
+    if (teksti.size() > leveys) {
+        rivi += EuroBasYht2::oi(teksti, leveys);
+        return;
+    }
+    rivi.resize(rivi.size() + leveys - teksti.size(), QLatin1Char(' '));
+    rivi += teksti;
+}
+
+// A number as rt::Format(value, "0.00") writes it, without going through the pattern: the
+// value's 15-significant-digit decimal form rounded half away from zero to two decimals, a
+// decimal comma, and a minus sign only before a figure that is not zero. Values that are no
+// Double, or too large for whole cents in 64 bits, go through rt::Format itself.
+void kaksiDesimaalia(QString& rivi, const QVariant& arvo) {
+    const double v = arvo.typeId() == QMetaType::Double ? arvo.toDouble() : 0.0;
+    const double x = std::fabs(v);
+    if (arvo.typeId() != QMetaType::Double || !(x < 1e15)) {
+        rivi += rt::Format(arvo, QStringLiteral("0.00"));
+        return;
+    }
+    quint64 sentit = 0;
+    if (x != 0) {
+        char mj[32];
+        char* const loppu = std::to_chars(mj, mj + sizeof mj - 1, x, std::chars_format::scientific, 14).ptr;
+        *loppu = '\0';
+        // d.dddddddddddddde±x: 15 digits, the first before the point.
+        char numerot[15];
+        numerot[0] = mj[0];
+        std::memcpy(numerot + 1, mj + 2, 14);
+        const char* e = std::find(mj, loppu, 'e');
+        const int pilkku = std::atoi(e + 1) + 1; // digits before the point
+        const int pidetaan = pilkku + 2;                                     // digits down to cents
+        for (int i = 0; i < std::min(pidetaan, 15); ++i)
+            sentit = sentit * 10 + quint64(numerot[i] - '0');
+        for (int i = 15; i < pidetaan; ++i)
+            sentit *= 10;
+        if (pidetaan >= 0 && pidetaan < 15 && numerot[pidetaan] >= '5') ++sentit;
+    }
+    char teksti[32];
+    char* p = teksti;
+    if (sentit != 0 && v < 0) *p++ = '-';
+    p = std::to_chars(p, teksti + 28, sentit / 100).ptr;
+    *p++ = ',';
+    *p++ = char('0' + sentit % 100 / 10);
+    *p++ = char('0' + sentit % 10);
+    rivi += QLatin1StringView(teksti, p - teksti);
+}
+
 // Steps 8 to 11; the sums line is written without its line end.
 void raporttilohko(rt::FileNum tiedosto, db::Recordset& rs, const std::vector<Tekstisarake>& s) {
     using EuroBasYhteinen::RsKoodisto;
-    const QString v = viiva(s);
-    rt::Print(tiedosto, v);
-    QString otsikkorivi;
-    for (const Tekstisarake& c : s)
-        if (c.merkkeja > 0)
-            otsikkorivi += (EuroBasYht2::fe_RsOtsikkoOikealle(c.koodi) ? oit(c.otsikko, c.merkkeja)
-                                                                     : EuroBasYht2::va(c.otsikko, c.merkkeja)) +
-                           QLatin1Char(' ');
-    rt::Print(tiedosto, otsikkorivi);
-    rt::Print(tiedosto, v);
-    std::vector<double> summat(s.size(), 0.0);
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-        QString rivi;
+    Lohkot lohkot(tiedosto);
+    try {
+        QString& rivi = lohkot.teksti();
+        const QString v = viiva(s);
+        rivi += v;
+        lohkot.riviValmis();
+        for (const Tekstisarake& c : s)
+            if (c.merkkeja > 0)
+                rivi += (EuroBasYht2::fe_RsOtsikkoOikealle(c.koodi) ? oit(c.otsikko, c.merkkeja)
+                                                                   : EuroBasYht2::va(c.otsikko, c.merkkeja)) +
+                        QLatin1Char(' ');
+        lohkot.riviValmis();
+        rivi += v;
+        lohkot.riviValmis();
+        // What each shown column does, found once.
+        struct Solu {
+            db::Field kentta;
+            const Tekstisarake* sarake;
+            size_t indeksi;
+            bool oikealle;
+            bool summattava;
+            bool piste;
+        };
+        std::vector<Solu> solut;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i].merkkeja > 0)
+                solut.push_back({rs.Fields(int(i)), &s[i], i, EuroBasYht2::fe_RsOikealle(s[i].koodi, RsKoodisto::Patka),
+                                 EuroBasYht2::fe_RsSummattava(s[i].koodi, RsKoodisto::Patka),
+                                 s[i].koodi.trimmed() == QLatin1String(".")});
+        std::vector<double> summat(s.size(), 0.0);
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            for (const Solu& c : solut) {
+                const QVariant arvo = c.kentta.Value();
+                const QString teksti =
+                    EuroBasYht2::fe_RsSoluteksti(arvo, c.sarake->koodi, c.sarake->tekstikentta, RsKoodisto::Patka);
+                if (c.oikealle)
+                    oikealle(rivi, teksti, c.sarake->merkkeja);
+                else
+                    vasemmalle(rivi, teksti, c.sarake->merkkeja);
+                rivi += QLatin1Char(' ');
+                if (c.summattava && !rt::IsNull(arvo))
+                    summat[c.indeksi] += c.piste ? rt::CDbl(arvo) : EuroBasYht2::fe_yleisval(teksti);
+            }
+            lohkot.riviValmis();
+            rs.MoveNext();
+        }
+        rivi += v;
+        lohkot.riviValmis();
         for (size_t i = 0; i < s.size(); ++i) {
             const Tekstisarake& c = s[i];
             if (c.merkkeja <= 0) continue;
-            const QVariant arvo = rs.Fields(int(i)).Value();
-            const QString teksti = EuroBasYht2::fe_RsSoluteksti(arvo, c.koodi, c.tekstikentta, RsKoodisto::Patka);
-            rivi += (EuroBasYht2::fe_RsOikealle(c.koodi, RsKoodisto::Patka) ? EuroBasYht2::oi(teksti, c.merkkeja)
-                                                                           : EuroBasYht2::va(teksti, c.merkkeja)) +
-                    QLatin1Char(' ');
-            if (!rt::IsNull(arvo) && EuroBasYht2::fe_RsSummattava(c.koodi, RsKoodisto::Patka))
-                summat[i] += c.koodi.trimmed() == QLatin1String(".") ? rt::CDbl(arvo) : EuroBasYht2::fe_yleisval(teksti);
+            if (EuroBasYht2::fe_RsSummattava(c.koodi, RsKoodisto::Patka))
+                oikealle(rivi, EuroBasYht2::fe_RsSummateksti(summat[i], c.koodi, RsKoodisto::Patka), c.merkkeja);
+            else
+                rivi += QString(c.merkkeja, QLatin1Char(' '));
+            rivi += QLatin1Char(' ');
         }
-        rt::Print(tiedosto, rivi);
-        rs.MoveNext();
+        lohkot.osaValmis();
+        lohkot.kirjoitaValmiit();
+    } catch (...) {
+        lohkot.kirjoitaValmiitHiljaa();
+        throw;
     }
-    rt::Print(tiedosto, v);
-    QString summarivi;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const Tekstisarake& c = s[i];
-        if (c.merkkeja <= 0) continue;
-        summarivi += EuroBasYht2::fe_RsSummattava(c.koodi, RsKoodisto::Patka)
-                         ? EuroBasYht2::oi(EuroBasYht2::fe_RsSummateksti(summat[i], c.koodi, RsKoodisto::Patka),
-                                           c.merkkeja) +
-                               QLatin1Char(' ')
-                         : QString(c.merkkeja + 1, QLatin1Char(' '));
-    }
-    rt::PrintPart(tiedosto, summarivi);
 }
 
 bool tyhjaKerrottu(db::Recordset& rs, bool hiljaa) {
@@ -152,19 +278,89 @@ QString csvNimi(const QString& nimi) {
     return nimi;
 }
 
+// A Double as rt::CStr writes it, without the general conversion where the form is plain:
+// its 15-significant-digit decimal form without trailing zeros, a decimal comma, "0" before
+// a fraction. Figures that CStr writes with an exponent (from 1E+15 and below 1E-04) go
+// through rt::CStr itself.
+void lukuTekstina(QString& rivi, double v) {
+    const double x = std::fabs(v);
+    if (x == 0 || !std::isfinite(v)) {
+        rivi += rt::CStr(v);
+        return;
+    }
+    char mj[32];
+    char* const loppu = std::to_chars(mj, mj + sizeof mj - 1, x, std::chars_format::scientific, 14).ptr;
+    *loppu = '\0';
+    const int eksp = std::atoi(std::find(mj, loppu, 'e') + 1);
+    if (eksp >= 15 || eksp < -4) {
+        rivi += rt::CStr(v);
+        return;
+    }
+    char numerot[15];
+    numerot[0] = mj[0];
+    std::memcpy(numerot + 1, mj + 2, 14);
+    int n = 15;
+    while (n > 1 && numerot[n - 1] == '0')
+        --n;
+    const int pilkku = eksp + 1; // digits before the point
+    if (v < 0) rivi += QLatin1Char('-');
+    if (pilkku <= 0) {
+        rivi += QLatin1Char('0');
+    } else {
+        for (int i = 0; i < pilkku; ++i)
+            rivi += QLatin1Char(i < n ? numerot[i] : '0');
+    }
+    if (n > pilkku) {
+        rivi += QLatin1Char(',');
+        for (int i = pilkku; i < 0; ++i)
+            rivi += QLatin1Char('0');
+        for (int i = std::max(pilkku, 0); i < n; ++i)
+            rivi += QLatin1Char(numerot[i]);
+    }
+}
+
+// A CSV value quoted, its double quotes doubled, and its separator.
+void csvSolu(QString& rivi, const QString& arvo) {
+    rivi += QLatin1Char('"');
+    if (arvo.contains(QLatin1Char('"')))
+        rivi += QString(arvo).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    else
+        rivi += arvo;
+    rivi += QStringLiteral("\";");
+}
+
 void csvRivit(db::Recordset& rs, rt::FileNum tiedosto, const QVector<int>& kentat) {
     if (rs.RecordCount() == 0) return;
-    QString otsikko;
-    for (int k : kentat)
-        otsikko += csvNimi(rs.Fields(k).Name()) + QLatin1Char(';');
-    rt::Print(tiedosto, otsikko);
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-        QStringList arvot;
-        for (int k : kentat)
-            arvot << fe_CsvArvo(rs.Fields(k).Value());
-        rt::Print(tiedosto, fe_CsvRivi(arvot));
-        rs.MoveNext();
+    Lohkot lohkot(tiedosto);
+    try {
+        std::vector<db::Field> solut;
+        solut.reserve(size_t(kentat.size()));
+        for (int k : kentat) {
+            solut.push_back(rs.Fields(k));
+            lohkot.teksti() += csvNimi(solut.back().Name()) + QLatin1Char(';');
+        }
+        lohkot.riviValmis();
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            for (const db::Field& f : solut) {
+                const QVariant arvo = f.Value();
+                if (arvo.typeId() == QMetaType::Double) {
+                    // A number holds no quote to double.
+                    QString& rivi = lohkot.teksti();
+                    rivi += QLatin1Char('"');
+                    lukuTekstina(rivi, arvo.toDouble());
+                    rivi += QStringLiteral("\";");
+                } else {
+                    csvSolu(lohkot.teksti(), fe_CsvArvo(arvo));
+                }
+            }
+            lohkot.riviValmis();
+            rs.MoveNext();
+        }
+        lohkot.kirjoitaValmiit();
+    } catch (...) {
+        lohkot.kirjoitaValmiitHiljaa();
+        throw;
     }
 }
 
@@ -240,50 +436,83 @@ void se_RsLevylleCsvPatka3(db::Recordset& rs, rt::FileNum tiedosto) {
 namespace EuroBasYht2 {
 
 void se_RsLevylleTasa(db::Recordset& rs, rt::FileNum tiedosto, std::optional<int> ekaLeveys, bool vasemmatOtsikot) {
+    EuroBasYhteinen::Lohkot lohkot(tiedosto);
     try {
         forms::setMousePointer(forms::vbHourglass);
         const int n = rs.FieldCount();
         const auto leveys = [&](int i) { return i == 0 && ekaLeveys ? *ekaLeveys : 15; };
+        enum class Laji { Teksti, Luku, Muu };
+        std::vector<db::Field> solut;
+        std::vector<Laji> lajit;
+        for (int i = 0; i < n; ++i) {
+            solut.push_back(rs.Fields(i));
+            const db::FieldType t = solut.back().Type();
+            lajit.push_back(t == db::dbText || t == db::dbMemo ? Laji::Teksti
+                            : t == db::dbDouble                ? Laji::Luku
+                                                               : Laji::Muu);
+        }
         const QString viiva(16 * n + (ekaLeveys ? *ekaLeveys - 15 : 0), QLatin1Char('-'));
-        rt::Print(tiedosto, viiva);
-        QString otsikot;
-        for (int i = 0; i < n; ++i)
-            otsikot += (vasemmatOtsikot ? va(rs.Fields(i).Name(), leveys(i)) : oi(rs.Fields(i).Name(), leveys(i))) +
-                       QLatin1Char(' ');
-        rt::Print(tiedosto, otsikot);
-        rt::Print(tiedosto, viiva);
+        QString& rivi = lohkot.teksti();
+        rivi += viiva;
+        lohkot.riviValmis();
+        for (int i = 0; i < n; ++i) {
+            if (vasemmatOtsikot)
+                EuroBasYhteinen::vasemmalle(rivi, solut[size_t(i)].Name(), leveys(i));
+            else
+                EuroBasYhteinen::oikealle(rivi, solut[size_t(i)].Name(), leveys(i));
+            rivi += QLatin1Char(' ');
+        }
+        lohkot.riviValmis();
+        rivi += viiva;
+        lohkot.riviValmis();
         std::vector<double> summat(n, 0.0);
+        const QString kaksDes = QStringLiteral("0.00");
+        QString solu;
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             while (!rs.Eof()) {
-                QString rivi;
                 for (int i = 0; i < n; ++i) {
-                    const db::Field f = rs.Fields(i);
-                    const QVariant arvo = f.Value();
-                    QString solu;
-                    if (f.Type() == db::dbText || f.Type() == db::dbMemo) {
-                        solu = va(f.text(), leveys(i));
-                    } else if (f.Type() == db::dbDouble) {
-                        solu = oi(rt::IsNull(arvo) ? QString() : rt::Format(arvo, QStringLiteral("0.00")), leveys(i));
-                        if (!rt::IsNull(arvo)) summat[i] += rt::CDbl(arvo);
-                    } else {
-                        solu = oi(f.text(), leveys(i));
+                    const db::Field& f = solut[size_t(i)];
+                    switch (lajit[size_t(i)]) {
+                    case Laji::Teksti:
+                        EuroBasYhteinen::vasemmalle(rivi, f.text(), leveys(i));
+                        break;
+                    case Laji::Luku: {
+                        const QVariant arvo = f.Value();
+                        if (rt::IsNull(arvo)) {
+                            EuroBasYhteinen::oikealle(rivi, QString(), leveys(i));
+                        } else {
+                            solu.clear();
+                            EuroBasYhteinen::kaksiDesimaalia(solu, arvo);
+                            EuroBasYhteinen::oikealle(rivi, solu, leveys(i));
+                            summat[size_t(i)] += arvo.typeId() == QMetaType::Double ? arvo.toDouble() : rt::CDbl(arvo);
+                        }
+                        break;
                     }
-                    rivi += solu + QLatin1Char(' ');
+                    case Laji::Muu:
+                        EuroBasYhteinen::oikealle(rivi, f.text(), leveys(i));
+                        break;
+                    }
+                    rivi += QLatin1Char(' ');
                 }
-                rt::Print(tiedosto, rivi);
+                lohkot.riviValmis();
                 rs.MoveNext();
             }
         }
-        rt::Print(tiedosto, viiva);
-        QString summarivi;
-        for (int i = 0; i < n; ++i)
-            summarivi += (rs.Fields(i).Type() == db::dbDouble ? oi(rt::Format(summat[i], QStringLiteral("0.00")), leveys(i))
-                                                              : QString(leveys(i), QLatin1Char(' '))) +
-                         QLatin1Char(' ');
-        rt::Print(tiedosto, summarivi);
+        rivi += viiva;
+        lohkot.riviValmis();
+        for (int i = 0; i < n; ++i) {
+            if (lajit[size_t(i)] == Laji::Luku)
+                EuroBasYhteinen::oikealle(rivi, rt::Format(summat[size_t(i)], kaksDes), leveys(i));
+            else
+                rivi += QString(leveys(i), QLatin1Char(' '));
+            rivi += QLatin1Char(' ');
+        }
+        lohkot.riviValmis();
+        lohkot.kirjoitaValmiit();
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
+        lohkot.kirjoitaValmiitHiljaa();
         forms::setMousePointer(forms::vbDefault);
         se_Pulma(2914, QStringLiteral("euro"), QStringLiteral("se_RsLevylleTasa"));
     }

@@ -20,6 +20,10 @@
 #include <QFile>
 #include <QHash>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Tilasto {
 
 namespace {
@@ -34,6 +38,10 @@ TilastokannanTila& tilastokannanTila() {
     static TilastokannanTila* tila = new TilastokannanTila;
     return *tila;
 }
+
+// A run that copied at least this many invoice rows gives its memory back at its end.
+constexpr int kSuuriAjo = 250000;
+bool g_suuriAjo = false;
 
 QString tilastokannanPolku() {
     return os::instanceTempFolder() + QStringLiteral("/~tilasto.tmp");
@@ -129,49 +137,75 @@ QString fe_SuodatinEhto(const QString& sarake, const QString& teksti, QVariantLi
     return QStringLiteral("(LCase(") + sarake + (kuvio ? QStringLiteral(") Like ?)") : QStringLiteral(") = ?)"));
 }
 
-void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, const QStringList& sarakkeet,
-                              bool vainAlennetut) {
-    db::Database& kanta = tilastokanta();
-    // One pass over the headers and one over the rows' totals builds the factors.
-    QHash<QString, double> kertoimet;
-    QHash<QString, double> brutot;
-    {
-        db::Recordset s = kanta.OpenRecordset(QStringLiteral("SELECT Laskuntunniste, Sum([brutto mk]) AS b FROM [") +
-                                                  rivit + QStringLiteral("] GROUP BY Laskuntunniste"),
-                                              db::dbOpenSnapshot);
-        while (!s.Eof()) {
-            brutot.insert(s.Fields(0).text().toCaseFolded(), tilastoLuku(s.Fields(1)));
-            s.MoveNext();
+namespace {
+
+// A stored amount as the statistics read it, in the dialect: Null as 0, an amount in whole
+// cents as itself, any other number as its 15-digit text reads back.
+QString sqlLuku(const QString& e) {
+    return QStringLiteral("IIf(IsNull(%1), 0, IIf(Int(%1*100+0.5)/100 = %1, %1, Val(Replace(CStr(%1), ',', '.'))))")
+        .arg(e);
+}
+
+// A number rounded to cents as Syotto::KaksDes rounds it: through its "0.00" text (half away
+// from zero on the 15-digit decimal form) read back.
+QString sqlKaksDes(const QString& e) {
+    return QStringLiteral("Val(Replace(Format(%1, '0.00'), ',', '.'))").arg(e);
+}
+
+} // namespace
+
+void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& otsikot, const QStringList& sarakkeet,
+                       bool vainAlennetut) {
+    db::Database& k = tilastokanta();
+    const QString kertoimet = QStringLiteral("zzKertoimet");
+    se_PoistaTaulut({rivit, otsikot, kertoimet});
+    k.BeginTrans();
+    try {
+        QVariantList p;
+        // The headers, ordered by Laskuntunniste, so that the first of a key is the first stored.
+        k.executeWith(QStringLiteral("SELECT * INTO [") + otsikot + QStringLiteral("] FROM Laskuotsikot WHERE ") +
+                          fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
+                          QStringLiteral(" ORDER BY Laskuntunniste"),
+                      p);
+        // Each invoice's factor: the final total of its first header (with a discount, when
+        // only those count) over its rows' gross total; 1 when either is 0, so that such an
+        // invoice's amounts too come out rounded to cents. An invoice without rows has none.
+        p.clear();
+        const QString loppu = sqlLuku(QStringLiteral("o.loppu"));
+        const QString brutto = sqlLuku(QStringLiteral("s.b"));
+        QString sql = QStringLiteral("SELECT o.Laskuntunniste AS Laskuntunniste, IIf(") + loppu +
+                      QStringLiteral(" = 0 Or ") + brutto + QStringLiteral(" = 0, 1, ") + loppu + QStringLiteral(" / ") +
+                      brutto + QStringLiteral(") AS kerroin INTO ") + kertoimet +
+                      QStringLiteral(" FROM (SELECT Laskuntunniste, First(Loppusumma) AS loppu FROM [") + otsikot +
+                      QStringLiteral("] ") +
+                      (vainAlennetut ? QStringLiteral("WHERE Nz([Ale mk], 0) <> 0 ") : QString()) +
+                      QStringLiteral("GROUP BY Laskuntunniste) AS o INNER JOIN (SELECT Laskuntunniste, "
+                                     "Sum([brutto mk]) AS b FROM Tuoterivit WHERE ");
+        sql += fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
+        sql += QStringLiteral(" GROUP BY Laskuntunniste) AS s ON o.Laskuntunniste = s.Laskuntunniste");
+        k.executeWith(sql, p);
+        // The rows with their invoice's factor beside them, ordered by Laskuntunniste.
+        p.clear();
+        sql = QStringLiteral("SELECT r.*, f.kerroin AS zzKerroin INTO [") + rivit +
+              QStringLiteral("] FROM Tuoterivit AS r LEFT JOIN ") + kertoimet +
+              QStringLiteral(" AS f ON r.Laskuntunniste = f.Laskuntunniste WHERE ");
+        sql += fe_JaksoEhto(QStringLiteral("r.[Päivämäärä]"), jakso, p);
+        k.executeWith(sql + QStringLiteral(" ORDER BY r.Laskuntunniste"), p);
+        if (k.RecordsAffected() >= kSuuriAjo) g_suuriAjo = true;
+        // Every amount of a row with a factor in one pass: the amount times the factor, to cents.
+        QStringList asetukset;
+        for (const QString& sarake : sarakkeet) {
+            const QString s = QLatin1Char('[') + sarake + QLatin1Char(']');
+            asetukset << s + QStringLiteral(" = ") + sqlKaksDes(sqlLuku(s) + QStringLiteral(" * zzKerroin"));
         }
+        k.Execute(QStringLiteral("UPDATE [") + rivit + QStringLiteral("] SET ") + asetukset.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE Not IsNull(zzKerroin)"));
+        k.Execute(QStringLiteral("DROP TABLE ") + kertoimet);
+        k.CommitTrans();
+    } catch (...) {
+        k.Rollback();
+        throw;
     }
-    {
-        db::Recordset o = kanta.OpenRecordset(QStringLiteral("SELECT Laskuntunniste, [Ale mk], Loppusumma FROM [") +
-                                                  otsikot + QStringLiteral("] ORDER BY Laskuntunniste"),
-                                              db::dbOpenSnapshot);
-        while (!o.Eof()) {
-            const QString avain = o.Fields(0).text().toCaseFolded();
-            if (!kertoimet.contains(avain) && (!vainAlennetut || tilastoLuku(o.Fields(1)) != 0)) {
-                const double brutto = brutot.value(avain, 0.0);
-                const double loppu = tilastoLuku(o.Fields(2));
-                // An invoice whose rows total 0 (or whose final total is 0) keeps its rows'
-                // amounts with the factor 1: they too come out rounded to cents.
-                if (brutot.contains(avain))
-                    kertoimet.insert(avain, (loppu == 0 || brutto == 0) ? 1.0 : loppu / brutto);
-            }
-            o.MoveNext();
-        }
-    }
-    db::Recordset r = kanta.OpenRecordset(QStringLiteral("SELECT * FROM [") + rivit +
-                                              QStringLiteral("] ORDER BY Laskuntunniste"),
-                                          db::dbOpenDynaset);
-    se_JokaRivilla(r, [&] {
-        const auto k = kertoimet.constFind(r.Fields(QStringLiteral("Laskuntunniste")).text().toCaseFolded());
-        if (k == kertoimet.constEnd()) return;
-        r.Edit();
-        for (const QString& sarake : sarakkeet)
-            r.Fields(sarake) = Syotto::KaksDes(tilastoLuku(r.Fields(sarake)) * k.value());
-        r.Update();
-    });
 }
 
 QString fe_RivitaulunLuonti(const QString& nimi, const QString& lisat) {
@@ -325,8 +359,26 @@ void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut) {
     if (kohde != Kohde::Ruutu) {
         rs.Close();
         se_PoistaTaulut(taulut);
+        // After a large run the memory goes back; a small one keeps the scratch database
+        // open and its caches warm for the next run.
+        if (g_suuriAjo) se_VapautaMuisti();
     }
     forms::setMousePointer(forms::vbDefault);
+}
+
+void se_VapautaMuisti() {
+    // Nothing on the screen reads the scratch tables: closing the database lets go of its
+    // page caches and of the company file's, and the freed memory goes back to the system
+    // instead of staying with the process. The next run opens it again.
+    if (forms::loadedInstance<frmRuudulle>()) return;
+    g_suuriAjo = false;
+    TilastokannanTila& t = tilastokannanTila();
+    if (!t.kanta.isNothing()) t.kanta.Close();
+    t.kanta = db::Database();
+    t.liitetty.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void se_TulostaKateTuotteittain(Tulostus tapa) {

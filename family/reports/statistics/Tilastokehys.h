@@ -78,11 +78,16 @@ QHash<QString, Tuotekortti> fe_Tuotekortit();
 // database, calling `rivilla` on each row: all the rows' changes or none.
 void se_JokaRivilla(db::Recordset& rs, const std::function<void()>& rivilla);
 
-// Spreads each invoice's final total over the named amount columns of its rows in the
-// scratch table `rivit` (headers in `otsikot`), rounding every product to cents.
-// vainAlennetut: only invoices whose header's "Ale mk" is not 0.
-void se_LevitaLaskualennukset(const QString& rivit, const QString& otsikot, const QStringList& sarakkeet,
-                              bool vainAlennetut);
+// Copies the period's invoice headers and rows of the company database into the scratch
+// tables `otsikot` and `rivit` (each ordered by Laskuntunniste) and spreads each invoice's
+// final total over the named amount columns of its rows: each amount times the final total
+// of the invoice's first header over its rows' gross total (1 when either is 0), rounded to
+// cents. vainAlennetut: only invoices whose header's "Ale mk" is not 0. Rows of an invoice
+// without such a header keep their amounts. The rows carry their factor in the column
+// zzKerroin (Null where none). One transaction of the scratch database. A copy of 250,000
+// rows or more has the run end with se_VapautaMuisti.
+void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& otsikot,
+                       const QStringList& sarakkeet, bool vainAlennetut);
 
 // The margin figures of a product line over a scratch table; kustannuksesta: the margin
 // percent of the cost instead of net sales.
@@ -145,6 +150,12 @@ void se_AjaKysyen(int koodi, const QString& rutiini, const QString& otsikko,
 // The end of a run: unless the output went to the screen, the result is closed and the
 // tables dropped. The pointer back to normal.
 void se_Lopeta(Kohde kohde, db::Recordset& rs, const QStringList& taulut);
+
+// Closes the scratch database unless the screen window shows a result from it, and gives
+// the memory freed back to the system: a run over a million rows leaves the process as large
+// as it was before. Called at the end of a run whose result went elsewhere when the run
+// copied 250,000 invoice rows or more.
+void se_VapautaMuisti();
 
 // Whole part of a typed count.
 int fe_Kokonaisluku(const QString& teksti);

@@ -24,24 +24,6 @@ const QString kMyyntiVeroton = QStringLiteral("SELECT Tuotenumero AS zTuotenumer
                                               "Sum([alv mk]) AS zAlvYht, "
                                               "Sum([brutto mk]) AS zBruttoYht");
 
-// The period's rows and headers of the company's invoice tables copied into the scratch
-// database under the names given, each ordered by Laskuntunniste.
-void myyntiKopioi(const Jakso& jakso, const QString& rivit, const QString& otsikot) {
-    db::Database& k = tilastokanta();
-    se_PoistaTaulut({rivit, otsikot});
-    const QString yritys = db::sql::quote(Globaalit::gdbkvx);
-    QVariantList p;
-    k.executeWith(QStringLiteral("SELECT * INTO [") + rivit + QStringLiteral("] FROM Tuoterivit IN ") + yritys +
-                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
-                      QStringLiteral(" ORDER BY Laskuntunniste"),
-                  p);
-    p.clear();
-    k.executeWith(QStringLiteral("SELECT * INTO [") + otsikot + QStringLiteral("] FROM Laskuotsikot IN ") + yritys +
-                      QStringLiteral(" WHERE ") + fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p) +
-                      QStringLiteral(" ORDER BY Laskuntunniste"),
-                  p);
-}
-
 enum class MyyntiTapa { Kaikki, Kortilliset, Suoraan };
 
 void myyntiTuotteittain(MyyntiTapa tapa) {
@@ -51,12 +33,11 @@ void myyntiTuotteittain(MyyntiTapa tapa) {
         db::Database& k = tilastokanta();
         QString lahde = QStringLiteral("Tuoterivit");
         if (tapa != MyyntiTapa::Suoraan) {
-            myyntiKopioi(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"));
-            se_LevitaLaskualennukset(QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
-                                     {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"),
-                                      QStringLiteral("netto mk"), QStringLiteral("alv mk"),
-                                      QStringLiteral("brutto mk")},
-                                     true);
+            se_KopioiJaLevita(jakso, QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot"),
+                              {QStringLiteral("yhteensä mk"), QStringLiteral("ale mk"),
+                               QStringLiteral("netto mk"), QStringLiteral("alv mk"),
+                               QStringLiteral("brutto mk")},
+                              true);
             lahde = QStringLiteral("zzTuoterivit");
         }
         QVariantList p;
@@ -84,7 +65,10 @@ void myyntiTuotteittain(MyyntiTapa tapa) {
         if (w.optTuoteryhma.Value()) t.rivi3 = QStringLiteral("Tuoteryhmä: ") + w.txtTuoteryhma.Text();
         t.leveydet = QStringLiteral("2;2;6;1.5;0;2;0;0;2;0;0;2");
         t.muodot = QStringLiteral("v;v;v;.;v;r;0.00;0.00;0.00;o;0.00;0.00");
-        se_TulostaJaLopeta(tulos, t, {QStringLiteral("zzTilasto")});
+        // The copies go with the result: a run over many rows leaves no large table behind
+        // for the next run to drop.
+        se_TulostaJaLopeta(tulos, t,
+                           {QStringLiteral("zzTilasto"), QStringLiteral("zzTuoterivit"), QStringLiteral("zzLaskuotsikot")});
     });
 }
 
@@ -123,8 +107,7 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
     if (!suoraan) {
         rivit = QStringLiteral("zzTuoterivit");
         otsikot = QStringLiteral("zzLaskuotsikot");
-        myyntiKopioi(jakso, rivit, otsikot);
-        se_LevitaLaskualennukset(rivit, otsikot, {QStringLiteral("netto mk")}, false);
+        se_KopioiJaLevita(jakso, rivit, otsikot, {QStringLiteral("netto mk")}, false);
     }
     QVariantList p;
     // One condition per statement: the parameters must be appended in the order of their marks.
@@ -195,9 +178,9 @@ void myyjanTuotteet(frmTilastokysely& w, const QString& myyja, const QString& me
         t.ruutuOtsikko = QStringLiteral("Myyjä ") + myyja;
         t.eiViestiaPaperi = !merkki.isEmpty();
     }
-    se_TulostaJaLopeta(
-        QStringLiteral("zzTilasto3"), t,
-        {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")});
+    QStringList taulut = {QStringLiteral("zzTilasto"), QStringLiteral("zzTilasto2"), QStringLiteral("zzTilasto3")};
+    if (!suoraan) taulut << rivit << otsikot;
+    se_TulostaJaLopeta(QStringLiteral("zzTilasto3"), t, taulut);
 }
 
 } // namespace

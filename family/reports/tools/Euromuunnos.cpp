@@ -87,10 +87,30 @@ bool muunnaTiedostot(const QString& kohde, const QString& peite, int koodi, cons
     }
 }
 
-// One rounded conversion on the open database; `lause` keeps its text for the report.
-void muunna(db::Database& kanta, const QString& taulu, const QString& kentta, QString& lause) {
-    lause = fe_MuunnosSql(taulu, kentta, true, true);
-    kanta.Execute(lause);
+// Every listed money column of the table converted to euros and rounded to cents in one
+// statement, one pass over the table; `lause` keeps its text for the report. Each column's
+// assignment is the one fe_MuunnosSql writes for it alone.
+void muunna(db::Database& kanta, const QString& taulu, const QStringList& kentat, QString& lause) {
+    if (kentat.isEmpty()) return;
+    const QString alku = QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET ");
+    QStringList asetukset;
+    for (const QString& kentta : kentat)
+        asetukset << fe_MuunnosSql(taulu, kentta, true, true).mid(alku.size());
+    const QString yhdessa = alku + asetukset.join(QStringLiteral(", "));
+    lause = yhdessa;
+    try {
+        kanta.Execute(lause);
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::TableNotFound) throw;
+        // The column at fault named in the report: each column's own statement in turn until
+        // one fails (the file's transaction is rolled back all the same).
+        for (const QString& kentta : kentat) {
+            lause = fe_MuunnosSql(taulu, kentta, true, true);
+            kanta.Execute(lause);
+        }
+        lause = yhdessa;
+        throw;
+    }
 }
 
 void poistaKohde(const QString& kohde) {
@@ -141,39 +161,39 @@ bool MuunnaLaskutustietokannat(const QString& kohde) {
     return muunnaTiedostot(kohde, QStringLiteral("*.qcx"), 4002, QStringLiteral("MuunnaLaskutustietokannat"),
                            [](db::Database& kanta, QString& lause) {
                                for (const Muunnettavat& m : taulut) {
-                                   const QString taulu = QString::fromUtf16(m.taulu);
-                                   for (const QString& kentta : m.kentat) {
-                                       try {
-                                           muunna(kanta, taulu, kentta, lause);
-                                       } catch (const korvio::RuntimeError& e) {
-                                           // The delivery-note and order tables are there only
-                                           // in some databases.
-                                           if (e.number != korvio::err::TableNotFound) throw;
-                                       }
+                                   try {
+                                       muunna(kanta, QString::fromUtf16(m.taulu), m.kentat, lause);
+                                   } catch (const korvio::RuntimeError& e) {
+                                       // The delivery-note and order tables are there only
+                                       // in some databases.
+                                       if (e.number != korvio::err::TableNotFound) throw;
                                    }
                                }
                                lause.clear();
                                const db::FieldDefs kentat =
                                    kanta.getTableDefs()[QStringLiteral("ALV-erittely")].Fields();
+                               QStringList rahat;
                                for (int i = 0; i < kentat.Count(); ++i)
-                                   if (kentat[i].Type() == db::dbDouble)
-                                       muunna(kanta, QStringLiteral("ALV-erittely"), kentat[i].Name(), lause);
+                                   if (kentat[i].Type() == db::dbDouble) rahat << kentat[i].Name();
+                               muunna(kanta, QStringLiteral("ALV-erittely"), rahat, lause);
                            });
 }
 
 bool MuunnaTuotekortistot(const QString& kohde) {
     return muunnaTiedostot(kohde, QStringLiteral("*.kvt"), 4003, QStringLiteral("MuunnaTuotekortistot"),
                            [](db::Database& kanta, QString& lause) {
-                               for (const char* kentta : {"Ostohinta", "Myyntihinta", "Myyntihinta2",
-                                                          "Myyntihinta3", "Myyty mk", "Ostettu mk"})
-                                   muunna(kanta, QStringLiteral("Tuotteet"), QString::fromUtf8(kentta), lause);
+                               muunna(kanta, QStringLiteral("Tuotteet"),
+                                      {QStringLiteral("Ostohinta"), QStringLiteral("Myyntihinta"),
+                                       QStringLiteral("Myyntihinta2"), QStringLiteral("Myyntihinta3"),
+                                       QStringLiteral("Myyty mk"), QStringLiteral("Ostettu mk")},
+                                      lause);
                            });
 }
 
 bool MuunnaAsiakaskortistot(const QString& kohde) {
     return muunnaTiedostot(kohde, QStringLiteral("*.kvq"), 4004, QStringLiteral("MuunnaAsiakaskortistot"),
                            [](db::Database& kanta, QString& lause) {
-                               muunna(kanta, QStringLiteral("Asiakkaat"), QStringLiteral("Ostanut mk"), lause);
+                               muunna(kanta, QStringLiteral("Asiakkaat"), {QStringLiteral("Ostanut mk")}, lause);
                            });
 }
 

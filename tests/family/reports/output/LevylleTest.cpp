@@ -3,6 +3,7 @@
 #include "tests/reports/RaportitFixture.h"
 
 #include "family/reports/output/RsLevylle.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/TextFile.h"
 
 using namespace raportit;
@@ -125,6 +126,75 @@ TEST_F(Levylle, CsvQuotesValuesAndOnlyTheHeadingNamesThatNeedIt) {
                               "\"\";\"\";\"c\";\r\n"));
     db::Recordset tyhja = taulu("A TEXT(5)", {}, "Tyhja");
     EXPECT_EQ(tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(tyhja, n); }), QByteArray());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Levylle, ManyRowsComeOutWholeInBothWriters) {
+    // Enough rows that the files are written in several blocks: every line must come out
+    // once, whole and in order, encoded as Windows-1252 line by line ("Ω" is not in it).
+    struct Tapaus {
+        QVariant nimi, summa;
+        QString csv, tasa; // the row's cells
+    };
+    const auto oik = [](const QString& t) { return t.rightJustified(15) + " "; };
+    const auto vas = [](const QString& t) { return t.left(15).leftJustified(15) + " "; };
+    const QList<Tapaus> tapaukset = {
+        {QString::fromUtf8("Mäki; Pekka"), 1.5, QString::fromUtf8("\"Mäki; Pekka\";\"1,5\";"),
+         vas(QString::fromUtf8("Mäki; Pekka")) + oik("1,50")},
+        {"Oy \"Testi\" Ab", -12.25, "\"Oy \"\"Testi\"\" Ab\";\"-12,25\";", vas("Oy \"Testi\" Ab") + oik("-12,25")},
+        {QVariant(), QVariant(), "\"\";\"\";", vas("") + oik("")},
+        {QString::fromUtf8("Ω € ja pitkä nimi"), 1234567.75, QString::fromUtf8("\"Ω € ja pitkä nimi\";\"1234567,75\";"),
+         vas(QString::fromUtf8("Ω € ja pitkä nimi")) + oik("1234567,75")},
+        {"", 0.0, "\"\";\"0\";", vas("") + oik("0,00")},
+    };
+    QList<QVariantList> rivit;
+    QByteArray csv = rivi("Nimi;Summa;"), tasa = viiva(32) + rivi(oik("Nimi") + oik("Summa")) + viiva(32);
+    for (int i = 0; i < 3000; ++i) {
+        const Tapaus& t = tapaukset[i % tapaukset.size()];
+        rivit << QVariantList{t.nimi, t.summa};
+        csv += rivi(t.csv);
+        tasa += rivi(t.tasa);
+    }
+    // 600 times 1,5 - 12,25 + 1234567,75: exact in binary, so the sum has one spelling.
+    tasa += viiva(32) + rivi(oik("") + oik("740734200,00"));
+    kanta.BeginTrans();
+    db::Recordset rs = taulu("Nimi TEXT(40), Summa DOUBLE", rivit);
+    kanta.CommitTrans();
+    EXPECT_EQ(tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(rs, n); }), csv);
+    EXPECT_EQ(tiedostoon([&](rt::FileNum n) { EuroBasYht2::se_RsLevylleTasa(rs, n); }), tasa);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+TEST_F(Levylle, AmountsReadAsFormatAndCStrWriteThem) {
+    // Half cents as the decimal form shows them (2.675 is 2.67499... in binary), figures that
+    // round to zero without a sign, carries into the whole part, the largest amounts.
+    const QList<double> luvut = {2.675,  1.005,     0.005, 0.0049999, -0.004,   -0.005, 9.995,  99999.995,
+                                 -1234.5, 1e-20,    0.0,   -0.0,      1e14 + 0.125, 123456789012.345,
+                                 999999999999.995, 1e16, -7.0};
+    QList<QVariantList> rivit;
+    for (double v : luvut) rivit << QVariantList{v};
+    db::Recordset rs = taulu("Summa DOUBLE", rivit);
+    const QList<QByteArray> tulos =
+        tiedostoon([&](rt::FileNum n) { EuroBasYht2::se_RsLevylleTasa(rs, n, 25); }).split('\n');
+    ASSERT_EQ(tulos.size(), luvut.size() + 6);
+    for (int i = 0; i < luvut.size(); ++i)
+        EXPECT_EQ(tulos[i + 3], rt::encode(rt::Format(luvut[i], "0.00").rightJustified(25) + " ") + "\r") << luvut[i];
+    // The CSV writes each amount as CStr does: plain, or with an exponent from 1E+15 and
+    // below 1E-04.
+    const QList<QByteArray> csv =
+        tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(rs, n); }).split('\n');
+    const QList<double> lisaa = {1e15, 123456789012345.0, 0.0001, 0.00012345678901234, 0.00009, -1e-20, 1.0 / 3};
+    for (int i = 0; i < luvut.size(); ++i)
+        EXPECT_EQ(csv[i + 1], rt::encode("\"" + rt::CStr(luvut[i]) + "\";") + "\r") << luvut[i];
+    db::Recordset muut = taulu("Summa DOUBLE", [&] {
+        QList<QVariantList> r;
+        for (double v : lisaa) r << QVariantList{v};
+        return r;
+    }(), "Muut");
+    const QList<QByteArray> csv2 =
+        tiedostoon([&](rt::FileNum n) { EuroBasYhteinen::se_RsLevylleCsvPatka(muut, n); }).split('\n');
+    for (int i = 0; i < lisaa.size(); ++i)
+        EXPECT_EQ(csv2[i + 1], rt::encode("\"" + rt::CStr(lisaa[i]) + "\";") + "\r") << lisaa[i];
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 

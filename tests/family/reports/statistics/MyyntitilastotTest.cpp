@@ -123,6 +123,42 @@ TEST_F(Myyntitilastot, AnInvoiceWhoseRowsTotalZeroIsRoundedToCentsToo) {
     EXPECT_EQ(ruudulla({"Koodi", "veroton yht"}), (QList<QStringList>{{"A1", "7"}, {"B2", "-7"}}));
 }
 
+TEST_F(Myyntitilastot, SpreadRoundsEachRowToCentsAndLeavesRowsWithoutAHeader) {
+    // March only. L9: a discount of 1 on 37,20, spread as 36,2 / 37,2 over three equal rows,
+    // each rounded on its own (the rows then total 36,21). L10: rows without a header keep
+    // their amounts unrounded. L11: a discount with a final total of 0 keeps the factor 1,
+    // so its amounts are only rounded to cents, a half cent up as the decimal form shows it
+    // (4,005 and 1,115 lie a hair below the half in binary), and an empty amount becomes 0.
+    lasku("L9", "9", "2.3.2024", "100", "Matti", 1, 36.2);
+    for (int i = 0; i < 3; ++i) rivi("L9", "A1", "10A", 1, 10, 24, 12.4);
+    lasku("L10", "10", "3.3.2024", "100", "Matti", 0, 0);
+    kanta.Execute("DELETE FROM Laskuotsikot WHERE Laskuntunniste = 'L10'");
+    rivi("L10", "B2", "10b", 1, 3.333, 24, 4.133);
+    lasku("L11", "11", "4.3.2024", "100", "Matti", 5, 0);
+    rivi("L11", "C3", "20", 1, 4.005, 25, 5.005);
+    rivi("L11", "C3", "20", 1, 1.115, 0, 1.115);
+    kanta.Execute("UPDATE Tuoterivit SET [yhteensä mk] = NULL WHERE Laskuntunniste = 'L11' AND [netto mk] < 2");
+
+    kysy("1.3.2024", "31.3.2024", [this](frmTilastokysely& w) { h->click(w.optRuudulle); });
+    Tilasto::MyyntiTuotteittain();
+    ASSERT_TRUE(reports.isEmpty());
+    EXPECT_EQ(ruudulla({"Koodi", "m kpl", "yhteensä", "veroton yht", "vero", "veroll yht"}),
+              (QList<QStringList>{{"A1", "3", "29,19", "29,19", "7,02", "36,21"},
+                                  {"B2", "1", "3,333", "3,333", "0,8", "4,133"},
+                                  {"C3", "2", "4,01", "5,13", "1", "6,13"}}));
+}
+
+TEST_F(Myyntitilastot, CopyAndSpreadAreOneTransaction) {
+    db::Database& k = Tilasto::tilastokanta();
+    const qint64 ennen = db::commitCount(k.path());
+    Tilasto::se_KopioiJaLevita({QDate(2024, 1, 1), QDate(2024, 1, 31)}, "zzRivit", "zzOtsikot", {"netto mk"}, false);
+    EXPECT_EQ(db::commitCount(k.path()) - ennen, 1);
+    // L2's rows lowered by 135 / 150; L3's final total of 0 keeps the factor 1.
+    EXPECT_EQ(tulos("SELECT Laskuntunniste, [netto mk] FROM zzRivit WHERE Laskuntunniste IN ('L2', 'L3')"),
+              (QList<QStringList>{{"L2", "72"}, {"L2", "36"}, {"L3", "8"}, {"L3", "4"}}));
+    EXPECT_FALSE(k.hasTable("zzKertoimet"));
+}
+
 TEST_F(Myyntitilastot, SellersInvoicesAndPayments) {
     kysy("1.1.2024", "31.1.2024", [this](frmTilastokysely& w) {
         h->click(w.optYksiMyyja);

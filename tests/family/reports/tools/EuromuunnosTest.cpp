@@ -220,6 +220,31 @@ TEST_F(Euromuunnos, CopyConvertsEveryMoneyColumnAndLeavesTheSourceAlone) {
     EXPECT_FALSE(EuroBasYht2::fe_IniLue(loki, "", "PÄIVÄMÄÄRÄ").isEmpty());
 }
 
+TEST_F(Euromuunnos, EveryMoneyColumnOfATableConvertedTogether) {
+    // Rows whose every money column holds another case: a whole euro, a half cent a hair
+    // below the half in binary (goes up), a negative amount (Int rounds down), Null, 0 and a
+    // large amount; the quantity and the texts stay as they are.
+    const QString qcx = company + "laskut.qcx";
+    Syotto::LuoSaveTietokanta(qcx);
+    db::Database q = db::OpenDatabase(qcx);
+    q.Execute("INSERT INTO Tuoterivit (Laskuntunniste, Nimike, [Määrä], [a-hinta], [yhteensä mk], [ale mk], "
+              "[netto mk], [alv mk], [brutto mk]) VALUES ('1', 'Ruuvi', 3, 59.4573, 13.94273685, -1.235, NULL, 0, "
+              "1000000)");
+    q.Execute("INSERT INTO Tuoterivit (Laskuntunniste, Nimike, [Määrä], [a-hinta], [yhteensä mk], [ale mk], "
+              "[netto mk], [alv mk], [brutto mk]) VALUES ('2', 'Mutteri', 1.5, 1000000, 59.4573, 13.94273685, "
+              "-1.235, NULL, 0)");
+    q.Execute("INSERT INTO [ALV-erittely] (Laskuntunniste, [Kanta 1: brutto], [Yhteensä: brutto]) "
+              "VALUES ('1', 13.94273685, NULL)");
+    q.Close();
+    ASSERT_TRUE(Module2::MuunnaLaskutustietokannat(company));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_EQ(arvot(qcx, "SELECT Laskuntunniste, Nimike, [Määrä], [a-hinta], [yhteensä mk], [ale mk], [netto mk], "
+                         "[alv mk], [brutto mk] FROM Tuoterivit ORDER BY Laskuntunniste"),
+              (QStringList{"1|Ruuvi|3|10|2,35|-0,21|Null|0|168187,93", "2|Mutteri|1,5|168187,93|10|2,35|-0,21|Null|0"}));
+    EXPECT_EQ(arvot(qcx, "SELECT Laskuntunniste, [Kanta 1: brutto], [Yhteensä: brutto] FROM [ALV-erittely]"),
+              QStringList{"1|2,35|Null"});
+}
+
 TEST_F(Euromuunnos, AFailingStatementStopsTheRunAndTakesTheCopyAway) {
     markkayritys(true);
     const auto ennen = sormenjalki(company);
