@@ -3,8 +3,12 @@
 #pragma once
 #include "platform/print/Item.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QPen>
+#include <QTransform>
+#include <optional>
 
 class QPainter;
 
@@ -13,12 +17,57 @@ namespace print {
 // Classic &HBBGGRR colour as a QColor (system colours print black).
 QColor toQColor(int classicColor);
 
-// Draws one item. The painter's units are the job's device pixels with the origin at
-// the printable area's top-left corner; jobDpiX/Y are the job's resolution.
-void paintItem(QPainter& painter, const Item& item, int jobDpiX, int jobDpiY);
+// Draws the items of one page, one after another, on a painter. The painter's transform,
+// pen, brush, font and hints are set only where an item needs other ones than the item
+// before it: a PDF or a printer writes each change into the page, and a page of many texts
+// in one font would otherwise carry its state once per text. Texts are drawn in the units
+// of their font's scale and everything else in job pixels, so the transform changes only
+// between a run of texts and a run of lines, boxes or pictures.
+// While it draws, the painter's state is its own; it does not put the state back.
+class PagePainter {
+  public:
+    // `device` maps the job's pixels, counted from the paper's top-left corner, onto the
+    // painter's device; the items are placed from the printable area's corner.
+    PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device = QTransform());
+
+    void draw(const Item& item);
+
+  private:
+    void text(const Item& it);
+    void line(const Item& it);
+    void box(const Item& it);
+    void ellipse(const Item& it);
+    void picture(const Item& it);
+
+    void usePixels();
+    void useTextScale(double sx, double sy);
+    void usePen(const QPen& pen);
+    void useBrush(const QBrush& brush);
+    // Antialiasing of shapes and smoothing of pictures; every other item draws with the
+    // painter's own, as it had them when the page began.
+    void useHints(bool antialiasing, bool smoothPictures);
+    void useDefaultHints() { useHints(m_antialiasing, m_smoothPictures); }
+    // A rectangle filled and nothing drawn round it, in the current units.
+    template <class R, class B> void fill(const R& r, const B& brush);
+
+    QPainter& m_p;
+    int m_dpiX, m_dpiY;
+    QTransform m_pixels;   // job pixels from the printable area's corner
+    bool m_rasterFill;     // the engine fills rectangles without touching pen and brush
+    bool m_antialiasing;   // the painter's hints when the page began
+    bool m_smoothPictures;
+
+    enum class Units { Unknown, Pixels, Text };
+    Units m_units = Units::Unknown;
+    double m_sx = 0, m_sy = 0; // text units: job pixels per unit
+    std::optional<QPen> m_pen;
+    std::optional<QBrush> m_brush;
+    std::optional<FontSpec> m_font;
+};
 
 // Draws a recorded page onto a painter whose units are the job's device pixels and
 // whose origin is the paper's top-left corner (the printable area's offset is added).
+// The painter's state is put back afterwards.
 void paintPage(QPainter& painter, const RecordedPage& page);
 
 // A page of a recording rendered to an image at `scale` image pixels per job pixel,

@@ -94,6 +94,7 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         close();
         korvio::raise(korvio::err::PrinterError);
     }
+    m_page.emplace(*m_painter, setup);
     m_setup = setup;
     m_pages = 1;
 }
@@ -108,6 +109,7 @@ void PdfBackend::beginPage(const PageSetup& setup) {
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_writer->setPageLayout(layoutFor(setup));
     m_writer->newPage();
+    m_page.emplace(*m_painter, setup);
     m_setup = setup;
     ++m_pages;
 }
@@ -118,11 +120,7 @@ void PdfBackend::draw(const Item& item) {
         return;
     }
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
-    m_painter->save();
-    m_painter->translate(std::round(m_setup.marginsTwips.left() / m_setup.twipsPerPixelX()),
-                         std::round(m_setup.marginsTwips.top() / m_setup.twipsPerPixelY()));
-    paintItem(*m_painter, item, m_setup.dpiX, m_setup.dpiY);
-    m_painter->restore();
+    m_page->draw(item);
 }
 
 void PdfBackend::endJob() {
@@ -148,6 +146,7 @@ void PdfBackend::endJob() {
 
 void PdfBackend::endPainting() {
     if (!m_painter) return;
+    m_page.reset();
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
@@ -175,6 +174,7 @@ void PdfBackend::close() {
         m_deferred.reset();
         releasePath(m_path);
     }
+    m_page.reset();
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
