@@ -1,11 +1,13 @@
 // The floor of the print cases: recorded pages drawn straight with QPainter on a QPdfWriter,
-// as a program that knows its pages draws them. Each page gets two transforms, one in the
-// job's pixels for lines, boxes and pictures and one in the fonts' own pixels for texts,
-// set when the kind of item changes; the font and the pen are set when they change, an
-// opaque text's cell is filled white (fillRect) before its text. The fonts are the program's
-// (the family it resolved, at 100 pixels a point, hinting off), the texts, places and sizes
-// those recorded, the paper that of each page. The file is written through a QSaveFile and
-// committed, as every writer of the program puts its files in place.
+// as a program that knows its pages draws them. The writer's unit is a pixel of the fonts
+// (7,200 an inch, 100 a point), each page has one transform (its printable area's corner)
+// under which texts are drawn unscaled and lines and boxes in whole units (another scale
+// only for a text of a size that is not a whole hundredth of a point); the font is set when
+// it changes, the pen for each text, an opaque text's cell filled white (fillRect) before
+// its text. The fonts are the program's (the family it resolved, at 100 pixels a point,
+// hinting off), the texts, places and sizes those recorded, the paper that of each page.
+// The file is written through a QSaveFile and committed, as every writer of the program
+// puts its files in place.
 #pragma once
 #include "platform/print/Item.h"
 
@@ -42,11 +44,12 @@ inline int drawPdf(const print::Recording& job, const QString& file) {
     };
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return -1;
+    const print::PageSetup& first = job.pages.front().setup;
+    const int k = first.dpiX == first.dpiY && 7200 % first.dpiX == 0 ? 7200 / first.dpiX : 1; // units a pixel
     int pages = 0;
     {
         QPdfWriter writer(&out);
-        const print::PageSetup& first = job.pages.front().setup;
-        writer.setResolution(first.dpiY);
+        writer.setResolution(first.dpiY * k);
         writer.setTitle(job.docName);
         writer.setPageLayout(layout(first.paperTwips));
         QPainter p(&writer);
@@ -58,25 +61,22 @@ inline int drawPdf(const print::Recording& job, const QString& file) {
                 writer.newPage();
             }
             const double tppX = 1440.0 / s.dpiX, tppY = 1440.0 / s.dpiY;
-            const QTransform pixels = QTransform::fromTranslate(std::round(s.marginsTwips.left() / tppX),
-                                                                std::round(s.marginsTwips.top() / tppY));
-            bool inPixels = false;
-            double textScale = 0; // job pixels per font pixel of the text transform set
-            const print::FontSpec* font = nullptr;
-            auto toPixels = [&] {
-                if (!inPixels) p.setWorldTransform(pixels);
-                inPixels = true;
+            const QTransform corner = QTransform::fromTranslate(std::round(s.marginsTwips.left() / tppX) * k,
+                                                                std::round(s.marginsTwips.top() / tppY) * k);
+            p.setWorldTransform(corner);
+            double scale = 1;
+            auto setScale = [&](double q) {
+                if (q != scale) p.setWorldTransform(QTransform::fromScale(q, q) * corner);
+                scale = q;
             };
+            const print::FontSpec* font = nullptr;
             for (const print::Item& it : page.items) {
                 const QColor colour(it.color & 0xFF, (it.color >> 8) & 0xFF, (it.color >> 16) & 0xFF);
                 switch (it.kind) {
                 case print::ItemKind::Text: {
                     if (it.text.isEmpty()) break;
                     const int px = std::max(1, int(std::lround(it.font.size * 100)));
-                    const double k = it.font.size * 20.0 / px / tppX;
-                    if (inPixels || k != textScale) p.setWorldTransform(QTransform::fromScale(k, k) * pixels);
-                    inPixels = false;
-                    textScale = k;
+                    setScale(it.font.size * 20.0 / px * s.dpiX * k / 1440.0);
                     if (!font || !(*font == it.font)) {
                         QFont f(it.font.family);
                         f.setPixelSize(px);
@@ -89,54 +89,58 @@ inline int drawPdf(const print::Recording& job, const QString& file) {
                         p.setFont(f);
                         font = &it.font;
                     }
-                    const double x = it.atDevice.x() / k, y = it.atDevice.y() / k;
+                    const double u = k / scale; // font pixels a job pixel
+                    const double x = it.atDevice.x() * u, y = it.atDevice.y() * u;
                     if (!it.transparent)
-                        p.fillRect(QRectF(x, y, it.widthTwips / tppX / k, it.heightTwips / tppY / k), Qt::white);
+                        p.fillRect(QRectF(x, y, it.widthTwips / tppX * u, it.heightTwips / tppY * u), Qt::white);
                     p.setPen(colour);
-                    p.drawText(QPointF(x, y + it.ascentTwips / tppY / k), it.text);
+                    p.drawText(QPointF(x, y + it.ascentTwips / tppY * u), it.text);
                     break;
                 }
                 case print::ItemKind::Line: {
-                    toPixels();
-                    const QPoint a = it.atDevice, b = it.toDevice;
+                    setScale(1);
+                    const QPoint a = it.atDevice * k, b = it.toDevice * k;
                     const int w = std::max(1, it.drawWidth);
                     if (a.x() == b.x())
-                        p.fillRect(QRect(a.x() - w / 2, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), colour);
+                        p.fillRect(QRect(a.x() - w / 2 * k, std::min(a.y(), b.y()), w * k, std::abs(b.y() - a.y())),
+                                   colour);
                     else if (a.y() == b.y())
-                        p.fillRect(QRect(std::min(a.x(), b.x()), a.y() - w / 2, std::abs(b.x() - a.x()), w), colour);
+                        p.fillRect(QRect(std::min(a.x(), b.x()), a.y() - w / 2 * k, std::abs(b.x() - a.x()), w * k),
+                                   colour);
                     else {
-                        p.setPen(QPen(colour, w, Qt::SolidLine, Qt::FlatCap));
-                        p.drawLine(QPointF(a) + QPointF(0.5, 0.5), QPointF(b) + QPointF(0.5, 0.5));
+                        p.setPen(QPen(colour, w * k, Qt::SolidLine, Qt::FlatCap));
+                        p.drawLine(QPointF(a) + QPointF(k, k) / 2, QPointF(b) + QPointF(k, k) / 2);
                     }
                     break;
                 }
                 case print::ItemKind::Box:
                 case print::ItemKind::FilledBox: {
-                    toPixels();
+                    setScale(1);
                     const int w = std::max(1, it.drawWidth);
                     const QRect r = QRect(it.atDevice, it.toDevice).normalized();
-                    const QRect outer(r.left() - w / 2, r.top() - w / 2, r.width() - 1 + w, r.height() - 1 + w);
+                    const QRect o(r.left() - w / 2, r.top() - w / 2, r.width() - 1 + w, r.height() - 1 + w);
+                    const QRect outer(o.topLeft() * k, o.size() * k);
                     if (it.kind == print::ItemKind::FilledBox) {
                         p.fillRect(outer, colour);
                         break;
                     }
-                    p.fillRect(QRect(outer.left(), outer.top(), outer.width(), w), colour);
-                    p.fillRect(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), colour);
-                    p.fillRect(QRect(outer.left(), outer.top(), w, outer.height()), colour);
-                    p.fillRect(QRect(outer.right() + 1 - w, outer.top(), w, outer.height()), colour);
+                    p.fillRect(QRect(outer.left(), outer.top(), outer.width(), w * k), colour);
+                    p.fillRect(QRect(outer.left(), outer.bottom() + 1 - w * k, outer.width(), w * k), colour);
+                    p.fillRect(QRect(outer.left(), outer.top(), w * k, outer.height()), colour);
+                    p.fillRect(QRect(outer.right() + 1 - w * k, outer.top(), w * k, outer.height()), colour);
                     break;
                 }
                 case print::ItemKind::Ellipse: {
-                    toPixels();
-                    const QPointF c = QPointF(it.atDevice) + QPointF(0.5, 0.5);
-                    p.setPen(QPen(colour, std::max(1, it.drawWidth)));
+                    setScale(1);
+                    const QPointF c = QPointF(it.atDevice * k) + QPointF(k, k) / 2;
+                    p.setPen(QPen(colour, std::max(1, it.drawWidth) * k));
                     p.setBrush(Qt::NoBrush);
-                    p.drawEllipse(c, it.toDevice.x(), it.toDevice.y());
+                    p.drawEllipse(c, it.toDevice.x() * k, it.toDevice.y() * k);
                     break;
                 }
                 case print::ItemKind::Picture:
-                    toPixels();
-                    p.drawImage(QRectF(QRect(it.atDevice, it.toDevice).normalized()), it.picture,
+                    setScale(1);
+                    p.drawImage(QRectF(QRect(it.atDevice * k, it.toDevice * k).normalized()), it.picture,
                                 QRectF(it.source.isValid() ? it.source : it.picture.rect()));
                     break;
                 }

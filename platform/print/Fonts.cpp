@@ -13,7 +13,7 @@ namespace {
 // Metrics are taken at 100 pixels per point with hinting off: at that size the
 // advances are the font's design advances to well under a twip, and no device
 // resolution enters.
-constexpr double kRefPixelsPerPoint = 100.0;
+constexpr double kRefPixelsPerPoint = kReferencePixelsPerInch / 72.0;
 
 struct Alias {
     const char* name;

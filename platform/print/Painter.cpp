@@ -77,27 +77,30 @@ bool solid(const Item& it) {
 
 } // namespace
 
-PagePainter::PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device)
-    : m_p(painter), m_dpiX(setup.dpiX), m_dpiY(setup.dpiY),
-      m_pixels(QTransform::fromTranslate(std::round(setup.marginsTwips.left() / setup.twipsPerPixelX()),
-                                         std::round(setup.marginsTwips.top() / setup.twipsPerPixelY())) *
-               device),
+PagePainter::PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device, int unitsPerPixel)
+    : m_p(painter), m_dpiX(setup.dpiX), m_dpiY(setup.dpiY), m_k(qMax(1, unitsPerPixel)),
+      m_page(QTransform::fromTranslate(std::round(setup.marginsTwips.left() / setup.twipsPerPixelX()) * m_k,
+                                       std::round(setup.marginsTwips.top() / setup.twipsPerPixelY()) * m_k) *
+             device),
       m_rasterFill(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster),
       m_antialiasing(painter.testRenderHint(QPainter::Antialiasing)),
       m_smoothPictures(painter.testRenderHint(QPainter::SmoothPixmapTransform)) {}
 
-void PagePainter::usePixels() {
-    if (m_units == Units::Pixels) return;
-    m_p.setWorldTransform(m_pixels);
-    m_units = Units::Pixels;
+int PagePainter::pdfUnitsPerPixel(int jobDpiX, int jobDpiY) {
+    const int fontPixels = fonts::kReferencePixelsPerInch;
+    if (jobDpiX != jobDpiY || jobDpiX <= 0 || fontPixels % jobDpiX != 0) return 1;
+    return fontPixels / jobDpiX;
 }
 
-void PagePainter::useTextScale(double sx, double sy) {
-    if (m_units == Units::Text && sx == m_sx && sy == m_sy) return;
-    m_p.setWorldTransform(QTransform::fromScale(sx, sy) * m_pixels);
-    m_units = Units::Text;
+void PagePainter::useScale(double sx, double sy) {
+    if (sx == m_sx && sy == m_sy) return;
+    m_p.setWorldTransform(QTransform::fromScale(sx, sy) * m_page);
     m_sx = sx;
     m_sy = sy;
+}
+
+QRect PagePainter::units(const QRect& r) const {
+    return QRect(r.x() * m_k, r.y() * m_k, r.width() * m_k, r.height() * m_k);
 }
 
 void PagePainter::usePen(const QPen& pen) {
@@ -141,21 +144,21 @@ void PagePainter::line(const Item& it) {
     const int w = qMax(1, it.drawWidth);
     const QPoint a = it.atDevice, b = it.toDevice;
     const QColor c = penColor(it);
-    usePixels();
+    useUnits();
     if (solid(it) && (a.x() == b.x() || a.y() == b.y())) {
         if (a == b) return;
         if (a.x() == b.x()) {
             const int y0 = qMin(a.y(), b.y()), y1 = qMax(a.y(), b.y());
-            fill(QRect(bandStart(a.x(), w), y0, w, y1 - y0), c);
+            fill(units(QRect(bandStart(a.x(), w), y0, w, y1 - y0)), c);
         } else {
             const int x0 = qMin(a.x(), b.x()), x1 = qMax(a.x(), b.x());
-            fill(QRect(x0, bandStart(a.y(), w), x1 - x0, w), c);
+            fill(units(QRect(x0, bandStart(a.y(), w), x1 - x0, w)), c);
         }
         return;
     }
     useHints(true, m_smoothPictures);
-    usePen(QPen(c, w, penStyle(it.drawStyle), Qt::FlatCap, Qt::MiterJoin));
-    m_p.drawLine(QPointF(a) + QPointF(0.5, 0.5), QPointF(b) + QPointF(0.5, 0.5));
+    usePen(QPen(c, units(w), penStyle(it.drawStyle), Qt::FlatCap, Qt::MiterJoin));
+    m_p.drawLine(units(QPointF(a) + QPointF(0.5, 0.5)), units(QPointF(b) + QPointF(0.5, 0.5)));
 }
 
 // A box covers its corner pixels: its edges run through the pixels of both corners.
@@ -164,7 +167,7 @@ void PagePainter::box(const Item& it) {
     const int x0 = qMin(it.atDevice.x(), it.toDevice.x()), x1 = qMax(it.atDevice.x(), it.toDevice.x());
     const int y0 = qMin(it.atDevice.y(), it.toDevice.y()), y1 = qMax(it.atDevice.y(), it.toDevice.y());
     const QColor c = penColor(it);
-    usePixels();
+    useUnits();
     // The border is centred on the corner pixels, or lies inside them with the
     // inside-solid style.
     const bool inside = it.drawStyle == 6;
@@ -172,36 +175,36 @@ void PagePainter::box(const Item& it) {
                                : QRect(bandStart(x0, w), bandStart(y0, w), x1 - x0 + w, y1 - y0 + w);
     if (it.kind == ItemKind::FilledBox) {
         // The box is filled with its line colour, border included.
-        fill(outer, c);
+        fill(units(outer), c);
         return;
     }
     const QBrush brush = fillBrush(it);
     if (brush.style() != Qt::NoBrush) {
         const QRect inner(x0 + 1, y0 + 1, x1 - x0 - 1, y1 - y0 - 1);
-        if (inner.isValid()) fill(inner, brush);
+        if (inner.isValid()) fill(units(inner), brush);
     }
     if (it.drawStyle == 5) return;
     if (solid(it)) {
-        fill(QRect(outer.left(), outer.top(), outer.width(), w), c);
-        fill(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), c);
-        fill(QRect(outer.left(), outer.top(), w, outer.height()), c);
-        fill(QRect(outer.right() + 1 - w, outer.top(), w, outer.height()), c);
+        fill(units(QRect(outer.left(), outer.top(), outer.width(), w)), c);
+        fill(units(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w)), c);
+        fill(units(QRect(outer.left(), outer.top(), w, outer.height())), c);
+        fill(units(QRect(outer.right() + 1 - w, outer.top(), w, outer.height())), c);
         return;
     }
     useDefaultHints();
-    usePen(QPen(c, w, penStyle(it.drawStyle), Qt::SquareCap, Qt::MiterJoin));
+    usePen(QPen(c, units(w), penStyle(it.drawStyle), Qt::SquareCap, Qt::MiterJoin));
     useBrush(QBrush(Qt::NoBrush));
-    m_p.drawRect(QRectF(x0 + 0.5, y0 + 0.5, x1 - x0, y1 - y0));
+    m_p.drawRect(QRectF(units(QPointF(x0 + 0.5, y0 + 0.5)), QSizeF(x1 - x0, y1 - y0) * m_k));
 }
 
 void PagePainter::ellipse(const Item& it) {
-    const QPointF c = QPointF(it.atDevice) + QPointF(0.5, 0.5);
-    const double rx = it.toDevice.x(), ry = it.toDevice.y();
+    const QPointF c = units(QPointF(it.atDevice) + QPointF(0.5, 0.5));
+    const double rx = units(it.toDevice.x()), ry = units(it.toDevice.y());
     const QRectF r(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
-    usePixels();
+    useUnits();
     useHints(true, m_smoothPictures);
     usePen(it.drawStyle == 5 ? QPen(Qt::NoPen)
-                             : QPen(penColor(it), qMax(1, it.drawWidth), penStyle(it.drawStyle), Qt::FlatCap,
+                             : QPen(penColor(it), units(qMax(1, it.drawWidth)), penStyle(it.drawStyle), Qt::FlatCap,
                                     Qt::MiterJoin));
     useBrush(fillBrush(it));
     if (!it.arc) {
@@ -225,16 +228,17 @@ void PagePainter::ellipse(const Item& it) {
     }
 }
 
-// Text is drawn in the units of its font's scale (the font is the metrics font, far larger
-// than the device's), so that consecutive texts share one transform and differ only in
-// where they start.
+// Text is drawn in its font's own pixels (the font is the metrics font, far larger than the
+// device's), placed where it starts, so that consecutive texts share one transform.
 void PagePainter::text(const Item& it) {
     if (it.text.isEmpty()) return;
     const double tppX = 1440.0 / m_dpiX, tppY = 1440.0 / m_dpiY;
-    useTextScale(fonts::drawingScale(it.font, m_dpiX), fonts::drawingScale(it.font, m_dpiY));
-    const double x = it.atDevice.x() / m_sx, y = it.atDevice.y() / m_sy;
+    useScale(fonts::drawingScale(it.font, m_dpiX * m_k), fonts::drawingScale(it.font, m_dpiY * m_k));
+    // Font pixels per job pixel.
+    const double kx = m_k / m_sx, ky = m_k / m_sy;
+    const double x = it.atDevice.x() * kx, y = it.atDevice.y() * ky;
     if (!it.transparent)
-        fill(QRectF(x, y, it.widthTwips / tppX / m_sx, it.heightTwips / tppY / m_sy), QColor(Qt::white));
+        fill(QRectF(x, y, it.widthTwips / tppX * kx, it.heightTwips / tppY * ky), QColor(Qt::white));
     useDefaultHints();
     if (!m_p.testRenderHint(QPainter::TextAntialiasing)) m_p.setRenderHint(QPainter::TextAntialiasing, true);
     if (!m_font || !(*m_font == it.font)) {
@@ -242,16 +246,16 @@ void PagePainter::text(const Item& it) {
         m_font = it.font;
     }
     usePen(QPen(it.drawMode == 16 ? QColor(Qt::white) : toQColor(it.color)));
-    m_p.drawText(QPointF(x, (it.atDevice.y() + it.ascentTwips / tppY) / m_sy), it.text);
+    m_p.drawText(QPointF(x, (it.atDevice.y() + it.ascentTwips / tppY) * ky), it.text);
 }
 
 void PagePainter::picture(const Item& it) {
     if (it.picture.isNull()) return;
     const QRect target = QRect(it.atDevice, it.toDevice).normalized();
     if (target.isEmpty()) return;
-    usePixels();
+    useUnits();
     useHints(m_antialiasing, true);
-    m_p.drawImage(QRectF(target), it.picture, QRectF(it.source.isValid() ? it.source : it.picture.rect()));
+    m_p.drawImage(QRectF(units(target)), it.picture, QRectF(it.source.isValid() ? it.source : it.picture.rect()));
 }
 
 void PagePainter::draw(const Item& it) {

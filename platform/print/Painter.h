@@ -20,15 +20,21 @@ QColor toQColor(int classicColor);
 // Draws the items of one page, one after another, on a painter. The painter's transform,
 // pen, brush, font and hints are set only where an item needs other ones than the item
 // before it: a PDF or a printer writes each change into the page, and a page of many texts
-// in one font would otherwise carry its state once per text. Texts are drawn in the units
-// of their font's scale and everything else in job pixels, so the transform changes only
-// between a run of texts and a run of lines, boxes or pictures.
+// in one font would otherwise carry its state once per text.
 // While it draws, the painter's state is its own; it does not put the state back.
 class PagePainter {
   public:
-    // `device` maps the job's pixels, counted from the paper's top-left corner, onto the
-    // painter's device; the items are placed from the printable area's corner.
-    PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device = QTransform());
+    // `device` maps the painter's units, counted from the paper's top-left corner, onto its
+    // device; a job pixel is `unitsPerPixel` of those units. The items are placed from the
+    // printable area's corner.
+    PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device = QTransform(),
+                int unitsPerPixel = 1);
+
+    // The painter units per job pixel that let a PDF of a job at `jobDpi` draw its texts and
+    // its lines under one transform: a unit is then one pixel of the fonts' own size (100 a
+    // point), where texts are drawn unscaled and lines and boxes at whole units. 1 when the
+    // job's pixels do not divide that size.
+    static int pdfUnitsPerPixel(int jobDpiX, int jobDpiY);
 
     void draw(const Item& item);
 
@@ -39,8 +45,14 @@ class PagePainter {
     void ellipse(const Item& it);
     void picture(const Item& it);
 
-    void usePixels();
-    void useTextScale(double sx, double sy);
+    // The painter's units (job pixels are drawn as whole units of them), or a text font's
+    // pixels.
+    void useUnits() { useScale(1, 1); }
+    void useScale(double sx, double sy);
+    int units(int pixels) const { return pixels * m_k; }
+    QRect units(const QRect& pixels) const;
+    QPointF units(const QPointF& pixels) const { return pixels * m_k; }
+
     void usePen(const QPen& pen);
     void useBrush(const QBrush& brush);
     // Antialiasing of shapes and smoothing of pictures; every other item draws with the
@@ -52,14 +64,13 @@ class PagePainter {
 
     QPainter& m_p;
     int m_dpiX, m_dpiY;
-    QTransform m_pixels;   // job pixels from the printable area's corner
+    int m_k;               // painter units per job pixel
+    QTransform m_page;     // painter units from the printable area's corner
     bool m_rasterFill;     // the engine fills rectangles without touching pen and brush
     bool m_antialiasing;   // the painter's hints when the page began
     bool m_smoothPictures;
 
-    enum class Units { Unknown, Pixels, Text };
-    Units m_units = Units::Unknown;
-    double m_sx = 0, m_sy = 0; // text units: job pixels per unit
+    double m_sx = 0, m_sy = 0; // the scale of the transform set on the painter; 0 before the first
     std::optional<QPen> m_pen;
     std::optional<QBrush> m_brush;
     std::optional<FontSpec> m_font;

@@ -84,8 +84,11 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
     }
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
-    // The painter works in the job's own pixels, whatever resolution this backend reports.
-    m_writer->setResolution(setup.dpiY);
+    // The painter works in a whole part of the job's own pixels, whatever resolution this
+    // backend reports: in the fonts' pixels where they divide evenly, so that a page's texts
+    // and lines share one transform.
+    m_unitsPerPixel = PagePainter::pdfUnitsPerPixel(setup.dpiX, setup.dpiY);
+    m_writer->setResolution(setup.dpiY * m_unitsPerPixel);
     m_writer->setTitle(docName);
     m_writer->setCreator(QStringLiteral("Korvio Tilaustenkäsittely"));
     m_writer->setPageLayout(layoutFor(setup));
@@ -94,7 +97,7 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         close();
         korvio::raise(korvio::err::PrinterError);
     }
-    m_page.emplace(*m_painter, setup);
+    m_page.emplace(*m_painter, setup, QTransform(), m_unitsPerPixel);
     m_setup = setup;
     m_pages = 1;
 }
@@ -109,7 +112,7 @@ void PdfBackend::beginPage(const PageSetup& setup) {
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_writer->setPageLayout(layoutFor(setup));
     m_writer->newPage();
-    m_page.emplace(*m_painter, setup);
+    m_page.emplace(*m_painter, setup, QTransform(), m_unitsPerPixel);
     m_setup = setup;
     ++m_pages;
 }

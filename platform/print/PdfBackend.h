@@ -55,6 +55,7 @@ class PdfBackend : public Backend {
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::optional<PagePainter> m_page; // draws the open page's items
+    int m_unitsPerPixel = 1;           // painter units per job pixel
     PageSetup m_setup;
     int m_pages = 0;
 };
