@@ -79,9 +79,9 @@ bool solid(const Item& it) {
 
 PagePainter::PagePainter(QPainter& painter, const PageSetup& setup, const QTransform& device, int unitsPerPixel)
     : m_p(painter), m_dpiX(setup.dpiX), m_dpiY(setup.dpiY), m_k(qMax(1, unitsPerPixel)),
-      m_page(QTransform::fromTranslate(std::round(setup.marginsTwips.left() / setup.twipsPerPixelX()) * m_k,
-                                       std::round(setup.marginsTwips.top() / setup.twipsPerPixelY()) * m_k) *
-             device),
+      m_corner(int(std::round(setup.marginsTwips.left() / setup.twipsPerPixelX())),
+               int(std::round(setup.marginsTwips.top() / setup.twipsPerPixelY()))),
+      m_device(device),
       m_rasterFill(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster),
       m_antialiasing(painter.testRenderHint(QPainter::Antialiasing)),
       m_smoothPictures(painter.testRenderHint(QPainter::SmoothPixmapTransform)) {}
@@ -94,13 +94,13 @@ int PagePainter::pdfUnitsPerPixel(int jobDpiX, int jobDpiY) {
 
 void PagePainter::useScale(double sx, double sy) {
     if (sx == m_sx && sy == m_sy) return;
-    m_p.setWorldTransform(QTransform::fromScale(sx, sy) * m_page);
+    m_p.setWorldTransform(QTransform::fromScale(sx, sy) * m_device);
     m_sx = sx;
     m_sy = sy;
 }
 
 QRect PagePainter::units(const QRect& r) const {
-    return QRect(r.x() * m_k, r.y() * m_k, r.width() * m_k, r.height() * m_k);
+    return QRect((r.x() + m_corner.x()) * m_k, (r.y() + m_corner.y()) * m_k, r.width() * m_k, r.height() * m_k);
 }
 
 void PagePainter::usePen(const QPen& pen) {
@@ -157,7 +157,7 @@ void PagePainter::line(const Item& it) {
         return;
     }
     useHints(true, m_smoothPictures);
-    usePen(QPen(c, units(w), penStyle(it.drawStyle), Qt::FlatCap, Qt::MiterJoin));
+    usePen(QPen(c, length(w), penStyle(it.drawStyle), Qt::FlatCap, Qt::MiterJoin));
     m_p.drawLine(units(QPointF(a) + QPointF(0.5, 0.5)), units(QPointF(b) + QPointF(0.5, 0.5)));
 }
 
@@ -192,19 +192,19 @@ void PagePainter::box(const Item& it) {
         return;
     }
     useDefaultHints();
-    usePen(QPen(c, units(w), penStyle(it.drawStyle), Qt::SquareCap, Qt::MiterJoin));
+    usePen(QPen(c, length(w), penStyle(it.drawStyle), Qt::SquareCap, Qt::MiterJoin));
     useBrush(QBrush(Qt::NoBrush));
     m_p.drawRect(QRectF(units(QPointF(x0 + 0.5, y0 + 0.5)), QSizeF(x1 - x0, y1 - y0) * m_k));
 }
 
 void PagePainter::ellipse(const Item& it) {
     const QPointF c = units(QPointF(it.atDevice) + QPointF(0.5, 0.5));
-    const double rx = units(it.toDevice.x()), ry = units(it.toDevice.y());
+    const double rx = length(it.toDevice.x()), ry = length(it.toDevice.y());
     const QRectF r(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
     useUnits();
     useHints(true, m_smoothPictures);
     usePen(it.drawStyle == 5 ? QPen(Qt::NoPen)
-                             : QPen(penColor(it), units(qMax(1, it.drawWidth)), penStyle(it.drawStyle), Qt::FlatCap,
+                             : QPen(penColor(it), length(qMax(1, it.drawWidth)), penStyle(it.drawStyle), Qt::FlatCap,
                                     Qt::MiterJoin));
     useBrush(fillBrush(it));
     if (!it.arc) {
@@ -236,7 +236,7 @@ void PagePainter::text(const Item& it) {
     useScale(fonts::drawingScale(it.font, m_dpiX * m_k), fonts::drawingScale(it.font, m_dpiY * m_k));
     // Font pixels per job pixel.
     const double kx = m_k / m_sx, ky = m_k / m_sy;
-    const double x = it.atDevice.x() * kx, y = it.atDevice.y() * ky;
+    const double x = (it.atDevice.x() + m_corner.x()) * kx, y = (it.atDevice.y() + m_corner.y()) * ky;
     if (!it.transparent)
         fill(QRectF(x, y, it.widthTwips / tppX * kx, it.heightTwips / tppY * ky), QColor(Qt::white));
     useDefaultHints();
@@ -246,7 +246,7 @@ void PagePainter::text(const Item& it) {
         m_font = it.font;
     }
     usePen(QPen(it.drawMode == 16 ? QColor(Qt::white) : toQColor(it.color)));
-    m_p.drawText(QPointF(x, (it.atDevice.y() + it.ascentTwips / tppY) * ky), it.text);
+    m_p.drawText(QPointF(x, (it.atDevice.y() + m_corner.y() + it.ascentTwips / tppY) * ky), it.text);
 }
 
 void PagePainter::picture(const Item& it) {

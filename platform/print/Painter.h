@@ -49,9 +49,11 @@ class PagePainter {
     // pixels.
     void useUnits() { useScale(1, 1); }
     void useScale(double sx, double sy);
-    int units(int pixels) const { return pixels * m_k; }
+    // A place or area in job pixels from the printable area's corner, in painter units from
+    // the paper's; a length in painter units.
     QRect units(const QRect& pixels) const;
-    QPointF units(const QPointF& pixels) const { return pixels * m_k; }
+    QPointF units(const QPointF& pixels) const { return (pixels + m_corner) * m_k; }
+    int length(int pixels) const { return pixels * m_k; }
 
     void usePen(const QPen& pen);
     void useBrush(const QBrush& brush);
@@ -65,7 +67,8 @@ class PagePainter {
     QPainter& m_p;
     int m_dpiX, m_dpiY;
     int m_k;               // painter units per job pixel
-    QTransform m_page;     // painter units from the printable area's corner
+    QPoint m_corner;       // the printable area's corner on the paper, job pixels
+    QTransform m_device;   // painter units onto the device
     bool m_rasterFill;     // the engine fills rectangles without touching pen and brush
     bool m_antialiasing;   // the painter's hints when the page began
     bool m_smoothPictures;
