@@ -33,6 +33,7 @@
 // Every order is a copy of one typed in the window at the start, its rows repeated.
 // Run by hand on a Release build: build-rel/bench/order_windows [--benchmark_filter=...]
 #include "BenchSupport.h"
+#include "PdfFloor.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -867,9 +868,25 @@ void emptyFolder(const QString& folder) {
     QDir().mkpath(folder);
 }
 
+// The pages of the PDF files of a folder.
+int pdfPagesIn(const QString& folder) {
+    int pages = 0;
+    for (const QString& f : QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        pages += bench::pdfPages(folder + QLatin1Char('/') + f);
+    return pages;
+}
+
 QString g_printOrder; // the 70-row order
 std::vector<print::Recording> g_printed; // its pages as recorded
 std::vector<print::Recording> g_batch;   // the batch documents' pages as recorded
+
+// The pages of the recorded jobs: what the program's files and the floor's must hold.
+int recordedPages(const std::vector<print::Recording>& jobs) {
+    int pages = 0;
+    for (const print::Recording& j : jobs)
+        pages += j.pageCount();
+    return pages;
+}
 
 void printOpened(frmMyyntitilaus& w) {
     h->expectMsgBox(QStringLiteral("Tallennetaanko"), forms::vbNo);
@@ -891,13 +908,10 @@ void print_order_project(benchmark::State& state) {
         state.PauseTiming();
         if (failed(state)) break;
         if (countPdfs(folder) != 1) state.SkipWithError("no PDF file was written");
+        if (pdfPagesIn(folder) != recordedPages(g_printed))
+            state.SkipWithError("the PDF file has another count of pages than the print recorded");
         state.ResumeTiming();
     }
-}
-
-void replayToPdf(const print::Recording& job, const QString& file) {
-    print::PdfBackend pdf(file, job.setup.dpiX);
-    print::replay(job, pdf);
 }
 
 void print_order_floor(benchmark::State& state) {
@@ -906,8 +920,13 @@ void print_order_floor(benchmark::State& state) {
         state.PauseTiming();
         emptyFolder(folder);
         state.ResumeTiming();
+        int pages = 0;
         for (const print::Recording& job : g_printed)
-            replayToPdf(job, folder + QStringLiteral("/tilaus.pdf"));
+            pages += bench::drawPdf(job, folder + QStringLiteral("/tilaus.pdf"));
+        state.PauseTiming();
+        if (pages != recordedPages(g_printed))
+            state.SkipWithError("the floor wrote another count of pages than the program");
+        state.ResumeTiming();
     }
 }
 
@@ -919,7 +938,16 @@ void batchRange(int last) {
     });
 }
 
-std::map<int, std::pair<double, int>> g_batchRate; // documents -> seconds, pages
+std::map<int, std::pair<double, int>> g_batchRate; // documents -> seconds, files
+
+// The pages of the first n documents of the batch: the stored one-row orders all print alike,
+// so the recorded ones stand for the rest.
+int batchPages(int n) {
+    int pages = 0;
+    for (int i = 0; i < n; ++i)
+        pages += g_batch[size_t(i) % g_batch.size()].pageCount();
+    return pages;
+}
 
 void batch_print_project(benchmark::State& state) {
     frmMyyntitilaus& w = salesWindow();
@@ -940,6 +968,8 @@ void batch_print_project(benchmark::State& state) {
         if (failed(state)) break;
         if (countPdfs(folder) != n) state.SkipWithError("another count of PDF files than documents");
         g_batchRate[n] = {seconds, countPdfs(folder)};
+        if (pdfPagesIn(folder) != batchPages(n))
+            state.SkipWithError("the PDF files have another count of pages than the prints recorded");
         state.ResumeTiming();
     }
 }
@@ -951,10 +981,13 @@ void batch_print_floor(benchmark::State& state) {
         state.PauseTiming();
         emptyFolder(folder);
         state.ResumeTiming();
+        int pages = 0;
         for (int i = 0; i < n; ++i)
-            replayToPdf(g_batch[size_t(i) % g_batch.size()], folder + QStringLiteral("/%1.pdf").arg(i));
+            pages += bench::drawPdf(g_batch[size_t(i) % g_batch.size()], folder + QStringLiteral("/%1.pdf").arg(i));
         state.PauseTiming();
         if (countPdfs(folder) != n) state.SkipWithError("another count of PDF files than documents");
+        if (pages != batchPages(n))
+            state.SkipWithError("the floor wrote another count of pages than the program");
         state.ResumeTiming();
     }
 }

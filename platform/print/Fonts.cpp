@@ -13,7 +13,7 @@ namespace {
 // Metrics are taken at 100 pixels per point with hinting off: at that size the
 // advances are the font's design advances to well under a twip, and no device
 // resolution enters.
-constexpr double kRefPixelsPerPoint = 100.0;
+constexpr double kRefPixelsPerPoint = kReferencePixelsPerInch / 72.0;
 
 struct Alias {
     const char* name;
@@ -60,17 +60,38 @@ double refToTwips(const FontSpec& spec) {
     return spec.size * 20.0 / px;
 }
 
-QString key(const FontSpec& spec) {
-    return spec.family + QLatin1Char('|') + QString::number(spec.size, 'g', 10) + QLatin1Char('|') +
-           QLatin1Char(spec.bold ? '1' : '0') + QLatin1Char(spec.italic ? '1' : '0');
+// What the metrics depend on: underline and strike-through only draw lines.
+struct FontKey {
+    QString family;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.family, k.size, k.bold, k.italic);
+}
+
+bool sameMetrics(const FontKey& k, const FontSpec& spec) {
+    return k.size == spec.size && k.bold == spec.bold && k.italic == spec.italic && k.family == spec.family;
 }
 
 // A font's metrics and the widths of the texts measured in it: a run of documents
 // measures the same labels, headings and amounts over and over, and shaping a text is
 // what measuring costs.
 struct Measured {
-    explicit Measured(const QFont& font) : fm(font) {}
+    Measured(const FontSpec& spec, const QFont& font) : fm(font) {
+        const double k = refToTwips(spec);
+        metrics.ascent = fm.ascent() * k;
+        metrics.descent = fm.descent() * k;
+        metrics.height = metrics.ascent + metrics.descent;
+        metrics.averageCharWidth = fm.averageCharWidth() * k;
+        twipsPerPixel = k;
+    }
     QFontMetricsF fm;
+    Metrics metrics;
+    double twipsPerPixel;
     QHash<QString, double> widths;
 };
 
@@ -79,7 +100,14 @@ constexpr qsizetype kMaxWidths = 50000;
 
 struct Cache {
     QMutex mutex;
-    QHash<QString, Measured*> metrics;
+    QHash<FontKey, Measured*> metrics;
+    // The font asked for last: a routine prints run after run in one font.
+    FontKey lastKey;
+    Measured* last = nullptr;
+    // Font names as asked, resolved: the families installed do not change while the
+    // program runs, and a routine sets its font names for every element it prints.
+    QHash<QString, QString> families;
+    QHash<QString, QString> canonicalNames;
     ~Cache() { qDeleteAll(metrics); }
 };
 
@@ -88,9 +116,7 @@ Cache& cache() {
     return c;
 }
 
-} // namespace
-
-QString resolveFamily(const QString& name) {
+QString resolveUncached(const QString& name) {
     const QString trimmed = name.trimmed();
     for (const Alias& a : kAliases) {
         if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0) {
@@ -101,13 +127,36 @@ QString resolveFamily(const QString& name) {
     return installedFamily(trimmed);
 }
 
-QString canonicalName(const QString& name) {
+QString canonicalUncached(const QString& name) {
     const QString trimmed = name.trimmed();
     for (const Alias& a : kAliases)
         if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0 &&
             !installedFamily(QLatin1String(a.family)).isEmpty())
             return QLatin1String(a.name);
     return installedFamily(trimmed);
+}
+
+// The answer kept for a name, or found and kept.
+QString remembered(QHash<QString, QString>& answers, const QString& name, QString (*find)(const QString&)) {
+    {
+        QMutexLocker lock(&cache().mutex);
+        const auto it = answers.constFind(name);
+        if (it != answers.constEnd()) return *it;
+    }
+    const QString found = find(name);
+    QMutexLocker lock(&cache().mutex);
+    answers.insert(name, found);
+    return found;
+}
+
+} // namespace
+
+QString resolveFamily(const QString& name) {
+    return remembered(cache().families, name, resolveUncached);
+}
+
+QString canonicalName(const QString& name) {
+    return remembered(cache().canonicalNames, name, canonicalUncached);
 }
 
 QStringList installed() {
@@ -122,24 +171,21 @@ QStringList installed() {
     return list;
 }
 
+// The measured font of a spec; the cache's mutex is held.
 static Measured& metricsFor(const FontSpec& spec) {
     Cache& c = cache();
-    const QString k = key(spec);
+    if (c.last && sameMetrics(c.lastKey, spec)) return *c.last;
+    FontKey k{spec.family, spec.size, spec.bold, spec.italic};
     auto it = c.metrics.find(k);
-    if (it == c.metrics.end()) it = c.metrics.insert(k, new Measured(referenceFont(spec)));
+    if (it == c.metrics.end()) it = c.metrics.insert(k, new Measured(spec, referenceFont(spec)));
+    c.lastKey = k;
+    c.last = *it;
     return **it;
 }
 
 Metrics metrics(const FontSpec& spec) {
     QMutexLocker lock(&cache().mutex);
-    const QFontMetricsF& fm = metricsFor(spec).fm;
-    const double k = refToTwips(spec);
-    Metrics m;
-    m.ascent = fm.ascent() * k;
-    m.descent = fm.descent() * k;
-    m.height = m.ascent + m.descent;
-    m.averageCharWidth = fm.averageCharWidth() * k;
-    return m;
+    return metricsFor(spec).metrics;
 }
 
 double textWidth(const FontSpec& spec, const QString& text) {
@@ -151,7 +197,7 @@ double textWidth(const FontSpec& spec, const QString& text) {
         if (m.widths.size() >= kMaxWidths) m.widths.clear();
         it = m.widths.insert(text, m.fm.horizontalAdvance(text));
     }
-    return *it * refToTwips(spec);
+    return *it * m.twipsPerPixel;
 }
 
 QFont drawingFont(const FontSpec& spec) {

@@ -21,6 +21,9 @@ QString canonicalName(const QString& name);
 // Installed families plus the mapped classic names, sorted without regard to case.
 QStringList installed();
 
+// The metrics fonts are taken at 100 pixels a point: 7,200 of their pixels make an inch.
+constexpr int kReferencePixelsPerInch = 7200;
+
 // Metrics of a font, in twips.
 struct Metrics {
     double ascent = 0;

@@ -84,8 +84,11 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
     }
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
-    // The painter works in the job's own pixels, whatever resolution this backend reports.
-    m_writer->setResolution(setup.dpiY);
+    // The painter works in a whole part of the job's own pixels, whatever resolution this
+    // backend reports: in the fonts' pixels where they divide evenly, so that a page's texts
+    // and lines share one transform.
+    m_unitsPerPixel = PagePainter::pdfUnitsPerPixel(setup.dpiX, setup.dpiY);
+    m_writer->setResolution(setup.dpiY * m_unitsPerPixel);
     m_writer->setTitle(docName);
     m_writer->setCreator(QStringLiteral("Korvio Tilaustenkäsittely"));
     m_writer->setPageLayout(layoutFor(setup));
@@ -94,6 +97,7 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         close();
         korvio::raise(korvio::err::PrinterError);
     }
+    m_page.emplace(*m_painter, setup, QTransform(), m_unitsPerPixel);
     m_setup = setup;
     m_pages = 1;
 }
@@ -108,6 +112,7 @@ void PdfBackend::beginPage(const PageSetup& setup) {
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     m_writer->setPageLayout(layoutFor(setup));
     m_writer->newPage();
+    m_page.emplace(*m_painter, setup, QTransform(), m_unitsPerPixel);
     m_setup = setup;
     ++m_pages;
 }
@@ -118,11 +123,7 @@ void PdfBackend::draw(const Item& item) {
         return;
     }
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
-    m_painter->save();
-    m_painter->translate(std::round(m_setup.marginsTwips.left() / m_setup.twipsPerPixelX()),
-                         std::round(m_setup.marginsTwips.top() / m_setup.twipsPerPixelY()));
-    paintItem(*m_painter, item, m_setup.dpiX, m_setup.dpiY);
-    m_painter->restore();
+    m_page->draw(item);
 }
 
 void PdfBackend::endJob() {
@@ -148,6 +149,7 @@ void PdfBackend::endJob() {
 
 void PdfBackend::endPainting() {
     if (!m_painter) return;
+    m_page.reset();
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
@@ -175,6 +177,7 @@ void PdfBackend::close() {
         m_deferred.reset();
         releasePath(m_path);
     }
+    m_page.reset();
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();

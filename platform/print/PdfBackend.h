@@ -2,6 +2,7 @@
 // file appears only when the job ends; a killed job leaves no file behind.
 #pragma once
 #include "platform/print/Backend.h"
+#include "platform/print/Painter.h"
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ class PdfBackend : public Backend {
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    std::optional<PagePainter> m_page; // draws the open page's items
+    int m_unitsPerPixel = 1;           // painter units per job pixel
     PageSetup m_setup;
     int m_pages = 0;
 };

@@ -188,6 +188,17 @@ double Printer::twipsPerMode(int mode, bool vertical) const {
     }
 }
 
+double Printer::unitX() const {
+    // Only a user scale and pixels depend on the page and the device.
+    if (m_s.scaleMode != vbUser && m_s.scaleMode != vbPixels) return twipsPerMode(m_s.scaleMode, false);
+    return unitX(geometry());
+}
+
+double Printer::unitY() const {
+    if (m_s.scaleMode != vbUser && m_s.scaleMode != vbPixels) return twipsPerMode(m_s.scaleMode, true);
+    return unitY(geometry());
+}
+
 double Printer::unitX(const Geometry& g) const {
     if (m_s.scaleMode != vbUser) return twipsPerMode(m_s.scaleMode, false);
     return m_s.scaleWidth == 0 ? 1.0 : g.pw / m_s.scaleWidth;
@@ -199,16 +210,16 @@ double Printer::unitY(const Geometry& g) const {
 }
 
 double Printer::toTwipsX(double x) const {
-    return (x - ScaleLeft()) * unitX(geometry());
+    return (x - ScaleLeft()) * unitX();
 }
 double Printer::toTwipsY(double y) const {
-    return (y - ScaleTop()) * unitY(geometry());
+    return (y - ScaleTop()) * unitY();
 }
 double Printer::fromTwipsX(double t) const {
-    return t / unitX(geometry()) + ScaleLeft();
+    return t / unitX() + ScaleLeft();
 }
 double Printer::fromTwipsY(double t) const {
-    return t / unitY(geometry()) + ScaleTop();
+    return t / unitY() + ScaleTop();
 }
 
 void Printer::setScaleMode(int mode) {

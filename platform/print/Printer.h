@@ -234,6 +234,8 @@ class Printer {
     Geometry geometry() const;
     double unitX(const Geometry& g) const; // twips per scale unit
     double unitY(const Geometry& g) const;
+    double unitX() const; // the same, the page looked at only where the scale needs it
+    double unitY() const;
     double toTwipsX(double x) const;
     double toTwipsY(double y) const;
     double fromTwipsX(double t) const;
@@ -245,6 +247,7 @@ class Printer {
     void output(Item item);
     Item baseItem(ItemKind kind) const;
     QPoint toDevice(QPointF twips) const;
+    static QPoint toDevice(QPointF twips, const Geometry& g);
     void printText(const QString& text);
     void lineEnd();
     void moveToColumn(double twips);

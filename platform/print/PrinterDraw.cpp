@@ -82,7 +82,10 @@ void Printer::KillDoc() {
 // --- Items --------------------------------------------------------------------
 
 QPoint Printer::toDevice(QPointF t) const {
-    const Geometry g = geometry();
+    return toDevice(t, geometry());
+}
+
+QPoint Printer::toDevice(QPointF t, const Geometry& g) {
     return QPoint(int(std::lround(t.x() / g.tppx)), int(std::lround(t.y() / g.tppy)));
 }
 
@@ -102,23 +105,34 @@ Item Printer::baseItem(ItemKind kind) const {
 
 // --- Text ---------------------------------------------------------------------
 
+namespace {
+bool oneLine(const QString& text) {
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+} // namespace
+
 double Printer::TextWidth(const QString& text) const {
     double w = 0;
-    for (const QString& line : splitLines(text))
-        w = std::max(w, fonts::textWidth(m_s.font, line));
-    return w / unitX(geometry());
+    if (oneLine(text)) {
+        w = fonts::textWidth(m_s.font, text);
+    } else {
+        for (const QString& line : splitLines(text))
+            w = std::max(w, fonts::textWidth(m_s.font, line));
+    }
+    return w / unitX();
 }
 
 double Printer::TextHeight(const QString& text) const {
-    const int lines = std::max<qsizetype>(1, splitLines(text).size());
-    return lines * fonts::metrics(m_s.font).height / unitY(geometry());
+    const qsizetype lines = oneLine(text) ? 1 : std::max<qsizetype>(1, splitLines(text).size());
+    return lines * fonts::metrics(m_s.font).height / unitY();
 }
 
 void Printer::printText(const QString& text) {
     const fonts::Metrics m = fonts::metrics(m_s.font);
+    const Geometry g = geometry();
     // Text that would run past the bottom of the page continues on a new page, as
     // the classic printer did.
-    if (m_s.currentY > 0 && m_s.currentY + m.height > geometry().ph + 0.5) {
+    if (m_s.currentY > 0 && m_s.currentY + m.height > g.ph + 0.5) {
         const double x = m_s.currentX;
         NewPage();
         m_s.currentX = x;
@@ -126,12 +140,12 @@ void Printer::printText(const QString& text) {
     Item it = baseItem(ItemKind::Text);
     it.text = text;
     it.at = QPointF(m_s.currentX, m_s.currentY);
-    it.atDevice = toDevice(it.at);
+    it.atDevice = toDevice(it.at, g);
     it.widthTwips = fonts::textWidth(m_s.font, text);
     it.heightTwips = m.height;
     it.ascentTwips = m.ascent;
     it.to = it.at + QPointF(it.widthTwips, m.height);
-    it.toDevice = toDevice(it.to);
+    it.toDevice = toDevice(it.to, g);
     // An empty text still opens the page: the classic way to start a job.
     if (text.isEmpty())
         startOutput();

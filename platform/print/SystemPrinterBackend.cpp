@@ -79,32 +79,33 @@ void SystemPrinterBackend::beginJob(const PageSetup& setup, const QString& docNa
         m_painter.reset();
         korvio::raise(korvio::err::PrinterError);
     }
-    m_setup = setup;
+    startPage(setup);
 }
 
 void SystemPrinterBackend::beginPage(const PageSetup& setup) {
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
     applySetup(setup);
     if (!m_printer->newPage()) korvio::raise(korvio::err::PrinterError);
+    startPage(setup);
+}
+
+void SystemPrinterBackend::startPage(const PageSetup& setup) {
     m_setup = setup;
+    // Jobs replayed from a recording may come at another resolution than the
+    // printer's: the painter scales job pixels to printer pixels.
+    const double sx = double(m_printer->resolution()) / setup.dpiX;
+    const double sy = double(m_printer->resolution()) / setup.dpiY;
+    m_page.emplace(*m_painter, setup, QTransform::fromScale(sx, sy));
 }
 
 void SystemPrinterBackend::draw(const Item& item) {
     if (!m_painter) korvio::raise(korvio::err::PrinterError);
-    // Jobs replayed from a recording may come at another resolution than the
-    // printer's: the painter scales job pixels to printer pixels.
-    const double sx = double(m_printer->resolution()) / m_setup.dpiX;
-    const double sy = double(m_printer->resolution()) / m_setup.dpiY;
-    m_painter->save();
-    m_painter->scale(sx, sy);
-    m_painter->translate(std::round(m_setup.marginsTwips.left() / m_setup.twipsPerPixelX()),
-                         std::round(m_setup.marginsTwips.top() / m_setup.twipsPerPixelY()));
-    paintItem(*m_painter, item, m_setup.dpiX, m_setup.dpiY);
-    m_painter->restore();
+    m_page->draw(item);
 }
 
 void SystemPrinterBackend::endJob() {
     if (!m_painter) return;
+    m_page.reset();
     const bool ok = m_painter->end();
     m_painter.reset();
     if (!ok) korvio::raise(korvio::err::PrinterError);
@@ -112,6 +113,7 @@ void SystemPrinterBackend::endJob() {
 
 void SystemPrinterBackend::abortJob() {
     if (!m_painter) return;
+    m_page.reset();
     m_printer->abort();
     if (m_painter->isActive()) m_painter->end();
     m_painter.reset();

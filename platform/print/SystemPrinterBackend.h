@@ -1,9 +1,11 @@
 // A backend for one of the system's printers (CUPS through QPrinter).
 #pragma once
 #include "platform/print/Backend.h"
+#include "platform/print/Painter.h"
 
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -34,10 +36,12 @@ class SystemPrinterBackend : public Backend {
 
   private:
     void applySetup(const PageSetup& setup) const;
+    void startPage(const PageSetup& setup);
 
     QPrinterInfo m_info;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::optional<PagePainter> m_page; // draws the open page's items
     PageSetup m_setup;
     mutable QSizeF m_marginsFor; // paper the cached margins belong to
     mutable QMarginsF m_margins;

@@ -320,3 +320,111 @@ TEST_F(PrinterTest, APdfThatDoesNotFitLeavesTheOldFileWhole) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("vanha"));
 }
+
+// Items one after another in changing colours, fonts and line styles: each is drawn in its
+// own, though the PDF page sets a pen, brush or font only where the next item needs
+// another one. Checked on the rendered page: every text's cell holds its colour and none
+// of the others', each word is as wide as its font measured it, and the rules are theirs.
+TEST_F(PrinterTest, PdfItemsKeepTheirOwnPenAndFontWhenTheyChangeFromItemToItem) {
+    const QString pdfPath = dir.file(QStringLiteral("vaihtuvat.pdf"));
+    auto rec = std::make_shared<RecordingBackend>(600);
+    auto draw = [&] {
+        P().setScaleMode(vbCentimeters);
+        const struct {
+            const char* font;
+            double size;
+            bool bold;
+            int color;
+            double y;
+            const char* text;
+        } texts[] = {
+            {"Arial", 10, false, vbRed, 1.0, "Punainen"},      {"Times New Roman", 14, true, vbBlue, 2.0, "Sininen"},
+            {"Arial", 10, false, vbRed, 3.0, "Taas punainen"}, {"Courier New", 12, false, vbBlue, 4.0, "Sininen kirjain"},
+            {"Arial", 10, false, vbRed, 5.0, "Viimeinen"},
+        };
+        for (const auto& t : texts) {
+            P().setFontName(QString::fromLatin1(t.font));
+            P().setFontSize(t.size);
+            P().setFontBold(t.bold);
+            P().setForeColor(t.color);
+            P().setCurrentX(2);
+            P().setCurrentY(t.y);
+            P().Print(QString::fromLatin1(t.text));
+            // Texts 1 and 2, and 3 and 4, follow each other straight; a rule after 2, 4 and 5:
+            // dashed black, solid green, dashed black.
+            if (t.y == 1.0 || t.y == 3.0) continue;
+            const bool dashed = t.y != 4.0;
+            P().setDrawWidth(4);
+            P().setDrawStyle(dashed ? vbDash : vbSolid);
+            P().Line({10, t.y + 0.3}, {16, t.y + 0.3}, dashed ? vbBlack : vbGreen);
+            P().setDrawStyle(vbSolid);
+            P().setDrawWidth(1);
+        }
+        P().EndDoc();
+    };
+    {
+        Redirect r(rec);
+        draw();
+    }
+    {
+        Redirect r(std::make_shared<PdfBackend>(pdfPath));
+        draw();
+    }
+    const QString png = dir.file(QStringLiteral("vaihtuvat"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                         QStringLiteral("-singlefile"), pdfPath, png});
+    const QImage img(png + QStringLiteral(".png"));
+    ASSERT_FALSE(img.isNull());
+    const Recording& job = rec->lastJob();
+    const double m = job.setup.marginsTwips.left();
+    auto px = [&](double twips) { return int(std::lround((twips + m) / 9.6)); }; // 150 dpi
+    auto count = [&](const QRect& r, auto isColour) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += isColour(img.pixel(x, y));
+        return n;
+    };
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
+    auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; };
+    auto green = [](QRgb c) { return qGreen(c) > 90 && qRed(c) < 80 && qBlue(c) < 80; };
+    auto black = [](QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const std::vector<const Item*> texts = job.texts();
+    ASSERT_EQ(texts.size(), 5u);
+    for (const Item* t : texts) {
+        const QRect cell(QPoint(px(t->at.x()), px(t->at.y())), QPoint(px(t->to.x()), px(t->to.y())));
+        const bool isRed = t->color == vbRed;
+        EXPECT_GT(count(cell, isRed ? red : blue), 20) << t->text.toStdString();
+        EXPECT_EQ(count(cell, isRed ? blue : red), 0) << t->text.toStdString();
+        EXPECT_EQ(count(cell, black), 0) << t->text.toStdString();
+    }
+    // Each word ends where its own font measured it (a text drawn in the font before it
+    // would not).
+    const std::vector<Word> words = pdfWords(pdfPath, 1);
+    for (const Item* t : texts) {
+        const QString first = t->text.split(QLatin1Char(' ')).first();
+        const auto w = std::find_if(words.begin(), words.end(), [&](const Word& x) {
+            return x.text == first && std::abs(x.yMin - (m + t->at.y()) / 20.0) < 2;
+        });
+        ASSERT_NE(w, words.end()) << t->text.toStdString();
+        EXPECT_NEAR(w->xMin, (m + t->at.x()) / 20.0, 0.15) << t->text.toStdString();
+        if (!t->text.contains(QLatin1Char(' ')))
+            EXPECT_NEAR(w->xMax, (m + t->at.x() + t->widthTwips) / 20.0, 0.15) << t->text.toStdString();
+    }
+    // The rules: solid ones green all along, dashed ones black with gaps, none of the texts'
+    // colours.
+    for (const Item& it : job.pages.at(0).items) {
+        if (it.kind != ItemKind::Line) continue;
+        const QRect band(QPoint(px(it.at.x()), px(it.at.y()) - 1), QPoint(px(it.to.x()) - 1, px(it.at.y()) + 1));
+        const int along = band.width();
+        if (it.drawStyle == vbSolid) {
+            EXPECT_GE(count(band, green), along) << it.at.y();
+            EXPECT_EQ(count(band, black), 0) << it.at.y();
+        } else {
+            EXPECT_GT(count(band, black), along / 4) << it.at.y();
+            EXPECT_LT(count(band, black), 3 * along) << it.at.y();
+            EXPECT_EQ(count(band, green), 0) << it.at.y();
+        }
+        EXPECT_EQ(count(band, red) + count(band, blue), 0) << it.at.y();
+    }
+}
