@@ -4,6 +4,7 @@
 // medium: its parts (fuzz::osat) are sisalto.txt and then the pieces, in the order the
 // table names them (a piece whose name is no plain file name is not made; an empty first
 // part leaves the folder without a backup).
+// The company folder holds two files and a subfolder before the restore.
 // Promises checked: nothing outside the company folder changes (the medium, the data root,
 // the other companies); a refused or failed restore tells the user why and leaves the
 // company folder as it was; a restore that reports nothing leaves each named file holding
@@ -121,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(media);
     fuzz::kirjoita(yritys + QStringLiteral("/muistio.txt"), "vanha muistio\r\n");
     fuzz::kirjoita(yritys + QStringLiteral("/asetus.oma"), "TULOSTIN = 1\r\n");
+    fuzz::kirjoita(yritys + QStringLiteral("/liitteet/kuva.txt"), "liite\r\n");
     fuzz::kirjoita(fuzz::kansio() + QStringLiteral("/muu/salainen.txt"), "ei saa muuttua\r\n");
 
     const QList<Merkinta> taulu = taulukko(osat[0]);
