@@ -168,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto naytetyt = valinnat(f);
     for (const auto& [nimi, paalla] : naytetyt)
         VAATII(Aloitus::fe_Optio(nimi) == paalla, "the dialog shows " + nimi + (paalla ? " ticked" : " clear") + " but not in force");
+    // OK checks the old password against the main user's hash: skipped for a costly one.
+    if (kalliita) return 0;
     fuzz::taustaosa().click(f.cmdOK);
     VAATII(valinnat(uusiDialogi()) == naytetyt, "the options did not read back after OK");
     return 0;

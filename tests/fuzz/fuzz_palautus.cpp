@@ -12,6 +12,7 @@
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/Globaalit.h"
+#include "platform/runtime/TextFile.h"
 #include "shell/Levykevarmuus.h"
 
 #include <QCryptographicHash>
@@ -66,11 +67,11 @@ struct Merkinta {
     QStringList palat;
 };
 
-// The table as the harness reads it: "TIEDOSTO = name", then its "PALA = piece" lines.
-QList<Merkinta> taulukko(const QByteArray& sisalto) {
+// The table read as the program reads a UTF-8 text file: "TIEDOSTO = name", then its
+// "PALA = piece" lines.
+QList<Merkinta> taulukko(const QString& polku) {
     QList<Merkinta> t;
-    for (QString rivi : QString::fromUtf8(sisalto).split('\n')) {
-        if (rivi.endsWith('\r')) rivi.chop(1);
+    for (const QString& rivi : rt::readLines(polku, rt::CodePage::Utf8)) {
         const qsizetype at = rivi.indexOf(QStringLiteral(" = "));
         if (at < 0) continue;
         const QString avain = rivi.left(at).trimmed().toUpper();
@@ -125,11 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::kirjoita(yritys + QStringLiteral("/liitteet/kuva.txt"), "liite\r\n");
     fuzz::kirjoita(fuzz::kansio() + QStringLiteral("/muu/salainen.txt"), "ei saa muuttua\r\n");
 
-    const QList<Merkinta> taulu = taulukko(osat[0]);
+    QList<Merkinta> taulu;
     // A piece may be named as the table itself.
     QMap<QString, QByteArray> palat{{QStringLiteral("sisalto.txt"), osat[0]}};
     if (!osat[0].isEmpty()) {
         fuzz::kirjoita(media + QStringLiteral("/sisalto.txt"), osat[0]);
+        taulu = taulukko(media + QStringLiteral("/sisalto.txt"));
         int seuraava = 1;
         for (const Merkinta& m : taulu)
             for (const QString& p : m.palat) {
