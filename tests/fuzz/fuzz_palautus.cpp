@@ -3,7 +3,7 @@
 // the folder's table of contents (sisalto.txt) and its compressed pieces. The input is the
 // medium: its parts (fuzz::osat) are sisalto.txt and then the pieces, in the order the
 // table names them (a piece whose name is no plain file name is not made; an empty first
-// part leaves the folder without a backup).
+// part leaves the folder without a backup; nor is one whose name is too long for the file system).
 // The company folder holds two files and a subfolder before the restore.
 // Promises checked: nothing outside the company folder changes (the medium, the data root,
 // the other companies); a refused or failed restore tells the user why and leaves the
@@ -137,7 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const QString& p : m.palat) {
                 if (seuraava >= osat.size()) break;
                 const QByteArray& osa = osat[seuraava++];
-                if (!Aloitus::fe_KelpaaTiedostonimeksi(p) || palat.contains(p)) continue;
+                // A name the file system cannot hold is left for the restore to find missing.
+                if (!Aloitus::fe_KelpaaTiedostonimeksi(p) || palat.contains(p) || QFile::encodeName(p).size() > 255)
+                    continue;
                 fuzz::kirjoita(media + '/' + p, osa);
                 palat[p] = osa;
             }
