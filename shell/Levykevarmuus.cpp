@@ -576,6 +576,14 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                 return QStringLiteral("Varmuuskopiosta puuttuu tiedosto ") + p + QStringLiteral(". Mitään ei palautettu.");
         }
     }
+    // A file renamed over a folder fails only after the files before it are in place: such a
+    // name is refused before anything is written.
+    for (const Sisalto& s : tiedostot) {
+        const QFileInfo kohde(yritys + QLatin1Char('/') + s.nimi);
+        if (kohde.exists() && !kohde.isSymLink() && !kohde.isFile())
+            return QStringLiteral("Yrityksen kansiossa on kansio ") + s.nimi
+                   + QStringLiteral(", jonka paikalle varmuuskopio palauttaisi tiedoston. Mitään ei palautettu.");
+    }
 
     // A database that another program or workstation has open is never written under it.
     QStringList tarkistettavat{yrityksenTietokanta(yritys)};

@@ -63,7 +63,7 @@ bool TeeVarmuuskopioUusi(const QString& tila);
 // Restores the backup in the medium folder into the company folder. Refuses, with the
 // text for the user and nothing changed, when another process has one of the company's
 // databases open, when the medium holds no backup, names a piece that is not a plain
-// file name, or misses a piece. Every file is decompressed beside its target first and
+// file name, misses a piece, or names a file where the company folder has a folder. Every file is decompressed beside its target first and
 // renamed over it only when all of them are whole. "" on success.
 QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio);
 // The restore of the menu: the classic advice and question, the folder choice, then the

@@ -55,7 +55,8 @@ void asetaRooli(Rooli rooli)
 
 bool fe_Optio(const QString& checkBoxName)
 {
-    return fe_NakymaArvo(checkBoxName) == QLatin1String("1");
+    // The option in force is what the password dialog shows for it.
+    return fe_NakymaValittu(fe_NakymaArvo(checkBoxName));
 }
 
 bool mayOpenStage(Rooli rooli, const QString& stageCode, bool myyjaNaytaJokainenTyovaihe)

@@ -22,8 +22,9 @@ void asetaRooli(Rooli rooli);
 
 // ---- Role options ("nakyma.oma") -----------------------------------------------------
 // Whether the check box of the password-settings dialog is ticked in the options file of
-// the data root; a missing file, a missing line or any value but "1" is not ticked. The
-// file is read at every call: an option changes at the next load of each window.
+// the data root, read as the dialog reads it: the last line of the box decides, and "1",
+// "True" or "Tosi" ticks it; a missing file or line is not ticked. The file is read at
+// every call: an option changes at the next load of each window.
 bool fe_Optio(const QString& checkBoxName);
 
 // ---- Work stages --------------------------------------------------------------------

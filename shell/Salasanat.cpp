@@ -214,14 +214,21 @@ void se_TallennaNakyma(const QList<foundation::FormStateEntry>& rivit)
 
 QString fe_NakymaArvo(const QString& nimi)
 {
+    QString arvo;
     try {
         for (const foundation::FormStateEntry& e : fe_LueNakyma())
             if (e.name == nimi)
-                return e.value;
+                arvo = e.value;
     } catch (const korvio::RuntimeError&) {
         // An unreadable options file leaves every option unticked, the safe default.
+        return {};
     }
-    return {};
+    return arvo;
+}
+
+bool fe_NakymaValittu(const QString& arvo)
+{
+    return arvo == QLatin1String("1") || arvo == QLatin1String("True") || arvo == QLatin1String("Tosi");
 }
 
 namespace {
@@ -246,9 +253,7 @@ void se_LueNakymaLomakkeelle(forms::Form& form)
     for (const foundation::FormStateEntry& e : rivit) {
         for (forms::Control* c : form.Controls()) {
             if (c->kind() == forms::ControlKind::CheckBox && lomakenimi(*c) == e.name) {
-                const bool paalla = e.value == QLatin1String("1") || e.value == QLatin1String("True") ||
-                                    e.value == QLatin1String("Tosi");
-                static_cast<forms::CheckBox*>(c)->setValue(paalla ? 1 : 0);
+                static_cast<forms::CheckBox*>(c)->setValue(fe_NakymaValittu(e.value) ? 1 : 0);
                 break;
             }
         }

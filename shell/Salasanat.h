@@ -54,12 +54,15 @@ QList<foundation::FormStateEntry> fe_LueNakyma();
 // Writes the entries, replacing the file as a whole.
 void se_TallennaNakyma(const QList<foundation::FormStateEntry>& rivit);
 // The value of the entry with the name (compared with regard to case), "" when none; a
-// file that cannot be read counts as empty.
+// file that cannot be read counts as empty. When the name comes more than once, the last
+// line holds, as it does for the dialog's box, which each line sets in turn.
 QString fe_NakymaArvo(const QString& nimi);
+// Whether a stored value ticks a check box: "1", "True" or "Tosi".
+bool fe_NakymaValittu(const QString& arvo);
 
 // The password dialog's check boxes to and from "nakyma.oma". Only check boxes are stored
-// (a ticked box as 1), never the password boxes; reading ticks a box for "1", "True" or
-// "Tosi" and clears it otherwise, and a missing file leaves the boxes as they are.
+// (a ticked box as 1), never the password boxes; reading ticks a box for a value
+// fe_NakymaValittu takes and clears it otherwise, and a missing file leaves the boxes as they are.
 // Failures raise RuntimeError.
 void se_TallennaNakymaLomakkeelta(forms::Form& form);
 void se_LueNakymaLomakkeelle(forms::Form& form);

@@ -5,8 +5,8 @@
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
 # tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet, laskutuonti,
-# perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot; "fuzz_" in front is
-# allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
+# perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot, palautus, kuori; "fuzz_" in
+# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
 # the harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed
 # corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 tilasto myyjakortisto
-  rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot)
+  rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot palautus kuori)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2

@@ -64,6 +64,20 @@ QByteArray tavut(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+QList<QByteArray> osat(const QByteArray& syote) {
+    static const QByteArray erotin("\n%%%%\n");
+    QList<QByteArray> tulos;
+    qsizetype alku = 0;
+    for (;;) {
+        const qsizetype kohta = syote.indexOf(erotin, alku);
+        if (kohta < 0) break;
+        tulos << syote.mid(alku, kohta - alku);
+        alku = kohta + erotin.size();
+    }
+    tulos << syote.mid(alku);
+    return tulos;
+}
+
 void kirjoita(const QString& polku, const QByteArray& sisalto) {
     QDir().mkpath(QFileInfo(polku).absolutePath());
     QFile f(polku);

@@ -38,6 +38,11 @@ QStringList& raportit();
 QString teksti(const uint8_t* data, size_t size);
 QByteArray tavut(const uint8_t* data, size_t size);
 
+// An input that stands for several files: the parts between the lines "%%%%", in order
+// (a part ends without its line break). One part, the whole input, when there is no such
+// line.
+QList<QByteArray> osat(const QByteArray& syote);
+
 // Writes bytes to a file (folders made), failing the run when it cannot.
 void kirjoita(const QString& polku, const QByteArray& sisalto);
 // The bytes of a file, failing the run when it cannot be read.

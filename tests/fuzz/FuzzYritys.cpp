@@ -91,6 +91,7 @@ Siivous::~Siivous() {
 
 void Taustaosa::nollaa() {
     m_tiedostot.clear();
+    m_kansiot.clear();
     m_laatikot.clear();
 }
 
@@ -121,4 +122,10 @@ std::optional<forms::FileDialogResult> Taustaosa::fileDialog(const forms::FileDi
     return forms::FileDialogResult{m_tiedostot.takeFirst(), r.filterIndex};
 }
 
+std::optional<QString> Taustaosa::folderDialog(const QString&, const QString&) {
+    if (m_kansiot.isEmpty()) return std::nullopt;
+    return m_kansiot.takeFirst();
+}
+
 } // namespace fuzz
+

@@ -25,10 +25,12 @@ struct Siivous {
 // The window backend of the harnesses: a headless backend where every message box takes its
 // default button (a box that keeps coming back, as a retry loop would, gets its last button
 // instead), an input box its default text, and a file dialog the path queued with
-// annaTiedosto() or, when none is queued, Cancel. Other dialogs are cancelled.
+// annaTiedosto() or, when none is queued, Cancel, a folder dialog likewise the folder queued
+// with annaKansio(). Other dialogs are cancelled.
 class Taustaosa : public forms::HeadlessBackend {
   public:
     void annaTiedosto(const QString& polku) { m_tiedostot << polku; }
+    void annaKansio(const QString& polku) { m_kansiot << polku; }
     void nollaa();
     const QStringList& laatikot() const { return m_laatikot; }
 
@@ -38,10 +40,11 @@ class Taustaosa : public forms::HeadlessBackend {
     bool fontDialog(forms::FontDialogRequest&) override { return false; }
     bool colorDialog(int&, int) override { return false; }
     bool printerDialog(forms::PrinterDialogRequest&) override { return false; }
-    std::optional<QString> folderDialog(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> folderDialog(const QString&, const QString&) override;
 
   private:
     QStringList m_tiedostot;
+    QStringList m_kansiot;
     QStringList m_laatikot;
 };
 

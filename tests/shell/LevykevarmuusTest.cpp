@@ -154,6 +154,29 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
 }
 
+TEST_F(Levykevarmuus, FileNamedAsASubfolderRefusesTheWholeRestore)
+{
+    teeVarmuus();
+    rt::writeLines(company + "lasku.lom", {"@otsikko Muutettu lasku"});
+    const QString lasku = sisalto(company + "lasku.lom");
+    const QString ennen = sqlite(kanta());
+    // The last file of the table is named as the company's subfolder: the files before it
+    // would already be in place when its rename fails.
+    QStringList lines = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+    const int i = lines.indexOf("TIEDOSTO = perus.oma");
+    ASSERT_GE(i, 0);
+    lines[i] = "TIEDOSTO = ali";
+    rt::writeLines(media + "/sisalto.txt", lines, rt::CodePage::Utf8);
+
+    const QString syy = Aloitus::fe_PalautaKansiosta(media, company);
+    EXPECT_THAT(syy.toStdString(), HasSubstr("ali"));
+    EXPECT_THAT(syy.toStdString(), HasSubstr("Mitään ei palautettu."));
+    EXPECT_EQ(sisalto(company + "lasku.lom"), lasku);
+    EXPECT_EQ(sqlite(kanta()), ennen);
+    EXPECT_TRUE(QFileInfo(company + "ali").isDir());
+    EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+}
+
 TEST_F(Levykevarmuus, PlantedLinksInSharedFoldersAreNeverWrittenThrough)
 {
     // Files of the user running the backup, and links to them that someone who can write

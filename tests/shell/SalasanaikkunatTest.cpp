@@ -272,6 +272,39 @@ TEST_F(Salasanaikkunat, RoleOptionsRoundTripThroughTheScrambledFile) {
     EXPECT_TRUE(fe_Optio("chkMyyjaLahetyskyvyton"));
 }
 
+TEST_F(Salasanaikkunat, OptionInForceIsWhatTheDialogShows) {
+    se_AlustaSalasanatiedosto();
+    // An options file as older versions left it: "True" and "Tosi" for a ticked box, and a
+    // box stored twice. Each line sets the dialog's box in turn, so the last one holds.
+    const struct {
+        const char* nimi;
+        QStringList arvot;
+        bool paalla;
+    } tapaukset[] = {
+        {"chkMyyjaLahetyskyvyton", {"True"}, true},
+        {"chkKatsojaPiilotaMaarita", {"Tosi"}, true},
+        {"chkVarastoMyTuotAsi", {"1", "0"}, false},
+        {"chkMyyjaPiilotaSQLluonti", {"0", "1"}, true},
+        {"chkMyyjaLukitseKvqKvt", {"2"}, false},
+    };
+    QList<foundation::FormStateEntry> rivit;
+    for (const auto& t : tapaukset)
+        for (const QString& a : t.arvot)
+            rivit.append({QString::fromLatin1(t.nimi), a});
+    se_TallennaNakyma(rivit);
+
+    asetuksissa([&](frmSalaAsetus& f) {
+        for (const auto& t : tapaukset)
+            EXPECT_EQ(static_cast<forms::CheckBox*>(f.findControl(t.nimi))->Value(), t.paalla ? 1 : 0) << t.nimi;
+        h->click(f.cmdPeruuta);
+    });
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(fe_Optio(t.nimi), t.paalla) << t.nimi;
+    // The seller does not get the button the ticked option takes away.
+    asetaRooli(Rooli::Myyja);
+    EXPECT_FALSE(TmvGlobaalit::SaakoNayttaaKirjaaLahetetyksiPainikkeen());
+}
+
 TEST_F(Salasanaikkunat, CompanyListMenuOpensTheDialogForTheMainUserOnly) {
     se_AlustaSalasanatiedosto();
     bool avattu = false;

@@ -1,0 +1,188 @@
+// The restore of a backup from a medium folder, as the File menu's restore runs it: the
+// question answered yes, the medium folder picked, then everything the restore does with
+// the folder's table of contents (sisalto.txt) and its compressed pieces. The input is the
+// medium: its parts (fuzz::osat) are sisalto.txt and then the pieces, in the order the
+// table names them (a piece whose name is no plain file name is not made; an empty first
+// part leaves the folder without a backup; nor is one whose name is too long for the file system).
+// The company folder holds two files and a subfolder before the restore.
+// Promises checked: nothing outside the company folder changes (the medium, the data root,
+// the other companies); a refused or failed restore tells the user why and leaves the
+// company folder as it was; a restore that reports nothing leaves each named file holding
+// exactly what its pieces decompress to, and no work file behind.
+#include "tests/fuzz/FuzzYritys.h"
+
+#include "foundation/Globaalit.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Levykevarmuus.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QtEndian>
+
+namespace {
+
+// A file's state: its bytes' hash, or "<dir>" for a folder.
+using Tila = QMap<QString, QByteArray>;
+
+QByteArray tiiviste(const QString& polku) {
+    QFile f(polku);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<lukematon>");
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(&f);
+    return h.result();
+}
+
+// Every file and folder below `juuri` (links not followed), leaving out `paitsi` and what is
+// below it.
+Tila tila(const QString& juuri, const QString& paitsi = {}) {
+    Tila t;
+    QDirIterator it(juuri, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!paitsi.isEmpty() && (p == paitsi || p.startsWith(paitsi + '/'))) continue;
+        const QFileInfo i = it.fileInfo();
+        t[p.mid(juuri.size())] = i.isSymLink() ? QByteArrayLiteral("<link>")
+                                 : i.isDir()   ? QByteArrayLiteral("<dir>")
+                                               : tiiviste(p);
+    }
+    return t;
+}
+
+QString erot(const Tila& a, const Tila& b) {
+    QStringList e;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value()) e << it.key();
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key())) e << it.key();
+    return e.join(QStringLiteral(", "));
+}
+
+struct Merkinta {
+    QString nimi;
+    QStringList palat;
+};
+
+// The table read as the program reads a UTF-8 text file: "TIEDOSTO = name", then its
+// "PALA = piece" lines.
+QList<Merkinta> taulukko(const QString& polku) {
+    QList<Merkinta> t;
+    for (const QString& rivi : rt::readLines(polku, rt::CodePage::Utf8)) {
+        const qsizetype at = rivi.indexOf(QStringLiteral(" = "));
+        if (at < 0) continue;
+        const QString avain = rivi.left(at).trimmed().toUpper();
+        if (avain == QLatin1String("TIEDOSTO"))
+            t.append({rivi.mid(at + 3), {}});
+        else if (avain == QLatin1String("PALA") && !t.isEmpty())
+            t.last().palat << rivi.mid(at + 3);
+    }
+    return t;
+}
+
+// What the pieces hold once decompressed: "KVZ1", then blocks of a 4-byte big-endian length
+// and a qCompress block, up to a length of 0. Empty optional when the stream is broken.
+std::optional<QByteArray> purettu(const QByteArray& virta) {
+    if (!virta.startsWith("KVZ1")) return std::nullopt;
+    QByteArray tulos;
+    qsizetype kohta = 4;
+    for (;;) {
+        if (virta.size() - kohta < 4) return std::nullopt;
+        const quint32 n = qFromBigEndian<quint32>(virta.constData() + kohta);
+        kohta += 4;
+        if (n == 0) return tulos;
+        if (virta.size() - kohta < qint64(n)) return std::nullopt;
+        const QByteArray lohko = qUncompress(virta.mid(kohta, n));
+        if (lohko.isEmpty()) return std::nullopt;
+        tulos += lohko;
+        kohta += n;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::alusta();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 65536) return 0;
+    fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
+    const QList<QByteArray> osat = fuzz::osat(fuzz::tavut(data, size));
+
+    // The medium, and a company folder with files of its own that the backup may replace.
+    const QString media = fuzz::kansio() + QStringLiteral("/media");
+    const QString yritys = Globaalit::gDataKansio + QStringLiteral("palautettava");
+    QDir(media).removeRecursively();
+    QDir(yritys).removeRecursively();
+    QDir().mkpath(media);
+    fuzz::kirjoita(yritys + QStringLiteral("/muistio.txt"), "vanha muistio\r\n");
+    fuzz::kirjoita(yritys + QStringLiteral("/asetus.oma"), "TULOSTIN = 1\r\n");
+    fuzz::kirjoita(yritys + QStringLiteral("/liitteet/kuva.txt"), "liite\r\n");
+    fuzz::kirjoita(fuzz::kansio() + QStringLiteral("/muu/salainen.txt"), "ei saa muuttua\r\n");
+
+    QList<Merkinta> taulu;
+    // A piece may be named as the table itself.
+    QMap<QString, QByteArray> palat{{QStringLiteral("sisalto.txt"), osat[0]}};
+    if (!osat[0].isEmpty()) {
+        fuzz::kirjoita(media + QStringLiteral("/sisalto.txt"), osat[0]);
+        taulu = taulukko(media + QStringLiteral("/sisalto.txt"));
+        int seuraava = 1;
+        for (const Merkinta& m : taulu)
+            for (const QString& p : m.palat) {
+                if (seuraava >= osat.size()) break;
+                const QByteArray& osa = osat[seuraava++];
+                // A name the file system cannot hold is left for the restore to find missing.
+                if (!Aloitus::fe_KelpaaTiedostonimeksi(p) || palat.contains(p) || QFile::encodeName(p).size() > 255)
+                    continue;
+                fuzz::kirjoita(media + '/' + p, osa);
+                palat[p] = osa;
+            }
+    }
+
+    const QString virheloki = Globaalit::gDataKansio + QStringLiteral("virhelog.txt");
+    const Tila muuEnnen = tila(fuzz::kansio(), yritys);
+    const Tila yritysEnnen = tila(yritys);
+
+    fuzz::taustaosa().annaKansio(media);
+    Aloitus::PalautaVarmuuskopio(yritys);
+
+    // The first box is the question; anything after it, or a report, is a refusal.
+    const QStringList laatikot = fuzz::taustaosa().laatikot();
+    const QStringList viestit = laatikot.mid(1) + fuzz::raportit();
+    Tila muuJalkeen = tila(fuzz::kansio(), yritys);
+    muuJalkeen.remove(virheloki.mid(fuzz::kansio().size()));
+    VAATII(muuJalkeen == muuEnnen, "the restore changed files outside the company folder: " + erot(muuEnnen, muuJalkeen));
+    for (const QString& v : viestit)
+        VAATII(!v.contains(QLatin1String("Out of memory")), "the user was told: " + v);
+
+    const Tila yritysJalkeen = tila(yritys);
+    if (!viestit.isEmpty()) {
+        VAATII(yritysJalkeen == yritysEnnen,
+               "a refused restore changed the company folder: " + erot(yritysEnnen, yritysJalkeen));
+        return 0;
+    }
+    // Reported as done: the table named files, each holds what its pieces decompress to.
+    VAATII(!taulu.isEmpty(), "a restore of no files reported nothing");
+    QMap<QString, QByteArray> odotetut;
+    for (const Merkinta& m : taulu) {
+        QByteArray virta;
+        for (const QString& p : m.palat) {
+            VAATII(palat.contains(p), "a restore without the piece " + p + " reported nothing");
+            virta += palat[p];
+        }
+        const std::optional<QByteArray> sisalto = purettu(virta);
+        VAATII(sisalto.has_value(), "the broken pieces of " + m.nimi + " were restored without a word");
+        odotetut[m.nimi] = *sisalto;
+    }
+    for (auto it = odotetut.begin(); it != odotetut.end(); ++it)
+        VAATII(fuzz::lueTiedosto(yritys + '/' + it.key()) == it.value(), it.key() + " does not hold what was backed up");
+    for (const QString& nimi : QDir(yritys).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        VAATII(odotetut.contains(nimi) || yritysEnnen.contains('/' + nimi), "a work file was left: " + nimi);
+    return 0;
+}
