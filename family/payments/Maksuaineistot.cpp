@@ -40,6 +40,7 @@ struct Tilisiirrot {
     QString tunnus; // the message identifier
     int erat = 0;   // payment blocks
     int maksut = 0; // transactions
+    QString lukumaara; // the group header's transaction count as written
 };
 
 // Reads the text as XML to its end: it must be a whole credit-transfer file.
@@ -62,6 +63,10 @@ Tilisiirrot tarkistettu(QIODevice& laite, const QString& polku) {
             if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") &&
                 nimi == QLatin1String("MsgId")) {
                 t.tunnus = r.readElementText().trimmed();
+                polut.removeLast();
+            } else if (polut.size() == 4 && polut.at(2) == QLatin1String("GrpHdr") &&
+                       nimi == QLatin1String("NbOfTxs")) {
+                t.lukumaara = r.readElementText().trimmed();
                 polut.removeLast();
             }
         } else if (r.isEndElement()) {
@@ -125,11 +130,9 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
     const QStringList a = tavurivit(ensimmainen);
     const QStringList b = tavurivit(toinen);
 
-    double yhteensa = 0;
-    for (const QStringList* rivit : {&a, &b})
-        for (const QString& r : *rivit)
-            if (r.contains(kNbOfTxs))
-                yhteensa = std::round(yhteensa + rt::Val(fe_taginArvo(r, QStringLiteral("NbOfTxs"))));
+    // The total of the two group headers' counts, as the XML holds them: a line that only
+    // mentions the tag (in a comment or a processing instruction) is no count.
+    const double yhteensa = std::round(rt::Val(aTiedot.lukumaara)) + std::round(rt::Val(bTiedot.lukumaara));
 
     // A count no file of payments can hold (1e300) is no count: written as a whole number it
     // would be garbage.
@@ -145,11 +148,15 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
     const int bErat = ensimmainenRiviJossa(b, kPmtInf);
     if (bErat < 0) puuttuu(toinen, kPmtInf);
 
+    // The count written anew is the group header's own line.
+    const int otsake = ensimmainenRiviJossa(a, QStringLiteral("<GrpHdr>"));
+    int lukumaararivi = otsake < 0 ? -1 : ensimmainenRiviJossa(a, kNbOfTxs, otsake);
+    if (lukumaararivi >= aErat) lukumaararivi = -1;
     QStringList ulos;
     for (int i = 0; i < aErat; ++i)
-        ulos << (a.at(i).contains(kNbOfTxs) ? kNbOfTxs + QString::number(static_cast<qint64>(yhteensa)) +
-                                                  QStringLiteral("</NbOfTxs>")
-                                            : a.at(i));
+        ulos << (i == lukumaararivi ? kNbOfTxs + QString::number(static_cast<qint64>(yhteensa)) +
+                                          QStringLiteral("</NbOfTxs>")
+                                    : a.at(i));
     ulos << a.mid(aErat, aLoppu - aErat) << b.mid(bErat);
 
     QByteArray tavut;
@@ -166,7 +173,8 @@ void SEPA_YhdisteleMaksutiedostot(const QString& ensimmainen, const QString& toi
             yhdessa = tarkistettu(puskuri, tulos);
         } catch (const korvio::RuntimeError&) {
         }
-        if (yhdessa.erat != aTiedot.erat + bTiedot.erat || yhdessa.maksut != aTiedot.maksut + bTiedot.maksut)
+        if (yhdessa.erat != aTiedot.erat + bTiedot.erat || yhdessa.maksut != aTiedot.maksut + bTiedot.maksut ||
+            rt::Val(yhdessa.lukumaara) != yhteensa)
             korvio::raise(korvio::err::InvalidProcedureCall,
                           QStringLiteral("Maksutiedostoja %1 ja %2 ei voi yhdistää: niissä ei ole yksi "
                                          "XML-elementti riviä kohden.")

@@ -58,6 +58,25 @@ TEST_F(Yhdistely, AnEmptyCountAddsNothing) {
     EXPECT_TRUE(lue(ulos).contains("\r\n<NbOfTxs>2</NbOfTxs>\r\n"));
 }
 
+// Only the group header's count counts: the tag mentioned in a comment or a processing
+// instruction of the header adds nothing, nor is that line rewritten.
+TEST_F(Yhdistely, ACountOutsideTheGroupHeaderAddsNothing) {
+    for (const char* muualla : {"<!-- <NbOfTxs>7</NbOfTxs> -->", "<?huom <NbOfTxs>7</NbOfTxs> ?>"}) {
+        SCOPED_TRACE(muualla);
+        QByteArray eka = lue(kultainen("era.xml"));
+        const qsizetype otsake = eka.indexOf("<GrpHdr>");
+        ASSERT_GE(otsake, 0);
+        eka.insert(otsake, QByteArray(muualla) + "\r\n");
+        kirjoitaTeksti(scratch.file("eka.xml"), eka);
+        const QString ulos = scratch.file("ulos.xml");
+        SEPA_YhdisteleMaksutiedostot(scratch.file("eka.xml"), kultainen("sepa.xml"), ulos);
+        const QByteArray tulos = lue(ulos);
+        EXPECT_TRUE(tulos.contains("\r\n<NbOfTxs>5</NbOfTxs>\r\n"));
+        EXPECT_TRUE(tulos.contains(QByteArray(muualla) + "\r\n"));
+        EXPECT_EQ(xmllint(ulos), QString());
+    }
+}
+
 // Only whole credit-transfer files of two different messages are joined: a file cut short,
 // one without payment blocks, another kind of XML, something that is no XML, or a file
 // joined with itself (or its copy) is refused, and an earlier output stays as it was. So is
