@@ -262,6 +262,9 @@ private:
 // the binding of both; the table and column, 3078 / 3265 when missing, with the waiting
 // transaction begun.
 QStringList nocaseForms(const QString& key);
+// The characters that tie in the Text comparison with some other one NOCASE tells apart:
+// each mapped to its class (code point order, one of each NOCASE pair). Built once.
+const QHash<char16_t, QVector<char16_t>>& textTies();
 QString keyCondition(const QString& column, const QStringList& forms);
 void bindKey(Stmt& st, const QString& key, const QStringList& forms);
 std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& table, const QString& field);
