@@ -234,6 +234,10 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& value);
 void bindText(sqlite3_stmt* st, int index, const QString& text);
 
 // A prepared statement borrowed from the connection; reset and returned on destruction.
+// The page cache of the main file of every connection, in KiB, and the statement that sets it.
+inline constexpr int kPageCacheKiB = 32768;
+inline constexpr const char* kPageCacheSql = "PRAGMA main.cache_size = -32768";
+
 class Stmt {
 public:
     Stmt(Connection& c, const QString& sql, bool cached = true);
