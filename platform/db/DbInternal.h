@@ -129,6 +129,10 @@ public:
 
     // Transactions: BeginTrans marks a pending BEGIN that the next statement starts.
     int depth = 0;
+    // Per statement text: whether SQLite's plan sorts a whole table's rows in a temporary
+    // B-tree (Recordset.cpp). A plan changes only with the indexes: a stale answer only
+    // chooses the cache of one sort.
+    QHash<QString, bool> sortsScans;
     bool beginPending = false;
     bool immediateBegin = true;
     void ensureBegun();

@@ -460,17 +460,26 @@ namespace {
 // file's page cache may hold. The layer's cache (kPageCacheKiB) keeps a register in memory
 // between the walks of a window, but a sort of that size in one run is far slower than
 // runs of SQLite's default size merged: a GROUP BY over a million order rows took about
-// twice as long. So a statement that reads all its rows at once and sorts them in a
-// temporary B-tree, over a main file larger than the cache, runs with the default cache;
-// the layer's is set again once its rows are read. (The smaller cache drops pages beyond
-// its size: a sort of such a file reads more than the cache holds anyway.)
+// twice as long. So a statement that reads all its rows at once and sorts a whole table's
+// rows in a temporary B-tree, over a main file larger than the cache, runs with the
+// default cache; the layer's is set again once its rows are read. (The smaller cache drops
+// the pages beyond its size: such a scan reads more than the cache holds anyway. A sort of
+// the rows an index finds, such as one order's rows, keeps the cache as it is.)
 class SortWithDefaultCache {
 public:
     SortWithDefaultCache(Connection& c, const QString& sql)
     {
         static const QStringList sorting = {QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("DISTINCT"),
                                             QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
-        if (!sqltext::hasWord(sql, sorting) || !largerThanCache(c) || !sortsInTempTree(c, sql))
+        if (!sqltext::hasWord(sql, sorting) || !largerThanCache(c))
+            return;
+        auto known = c.sortsScans.constFind(sql);
+        if (known == c.sortsScans.constEnd()) {
+            if (c.sortsScans.size() >= 512) // texts of a user's queries do not pile up
+                c.sortsScans.clear();
+            known = c.sortsScans.insert(sql, sortsScannedTable(c, sql));
+        }
+        if (!*known)
             return;
         if (sqlite3_exec(c.h, "PRAGMA main.cache_size = -2000", nullptr, nullptr, nullptr) == SQLITE_OK)
             m_h = c.h;
@@ -488,7 +497,7 @@ private:
     {
         return QFileInfo(c.path).size() > qint64(kPageCacheKiB) * 1024;
     }
-    static bool sortsInTempTree(Connection& c, const QString& sql)
+    static bool sortsScannedTable(Connection& c, const QString& sql)
     {
         sqlite3_stmt* plan = nullptr;
         const QByteArray u = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
@@ -496,13 +505,19 @@ private:
             sqlite3_finalize(plan);
             return false;
         }
-        bool sorts = false;
-        while (!sorts && sqlite3_step(plan) == SQLITE_ROW) {
+        bool sorts = false, scans = false;
+        while (sqlite3_step(plan) == SQLITE_ROW) {
             const char* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
-            sorts = detail && std::strstr(detail, "TEMP B-TREE");
+            if (!detail)
+                continue;
+            sorts = sorts || std::strstr(detail, "TEMP B-TREE");
+            // "SCAN Tuotteet", "SCAN r USING COVERING INDEX ..."; not a subquery, a view's
+            // rows or a constant row.
+            scans = scans || (std::strncmp(detail, "SCAN ", 5) == 0 && detail[5] != '(' &&
+                              std::strncmp(detail + 5, "CONSTANT", 8) != 0);
         }
         sqlite3_finalize(plan);
-        return sorts;
+        return sorts && scans;
     }
     sqlite3* m_h = nullptr;
 };

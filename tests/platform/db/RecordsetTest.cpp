@@ -724,11 +724,17 @@ TEST(DbRecordset, GroupByGivesTheSameRowsWhateverTheFileSize)
         const QStringList cache = log.containing("cache_size");
         ASSERT_EQ(cache.size(), 2) << log.statements.join('\n').toStdString();
         EXPECT_GT(log.statements.indexOf(cache[1]), log.statements.indexOf(cache[0]) + 1);
-        // A lookup by key sorts nothing and keeps the cache as it is.
+        // A lookup by key sorts nothing, and a sort of the rows an index finds sorts few:
+        // both keep the cache as it is.
         log.statements.clear();
         Recordset rs = s.d.OpenRecordset("SELECT Count(*) FROM Rivit WHERE Tuotenumero = 'z'", dbOpenSnapshot);
         EXPECT_EQ(rs[0].text(), "50");
-        EXPECT_TRUE(log.containing("cache_size").isEmpty());
+        s.d.Execute("CREATE INDEX Rivit_Tuotenumero ON Rivit (Tuotenumero)");
+        EXPECT_EQ(column(s.d.OpenRecordset("SELECT DISTINCT Määrä FROM Rivit WHERE Tuotenumero = 'z' ORDER BY Määrä DESC",
+                                           dbOpenSnapshot),
+                         "Määrä"),
+                  (QStringList{"4", "3", "2", "1", "0"}));
+        EXPECT_TRUE(log.containing("cache_size").isEmpty()) << log.statements.join('\n').toStdString();
     }
     EXPECT_EQ(cacheSize(), -32768);
 }
