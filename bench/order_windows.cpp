@@ -22,6 +22,13 @@
 //                    id in one transaction of the working rows. The floor's counts of rows
 //                    read and written and of products posted, and the program's of its
 //                    working, stored, note and log rows, must equal the order's rows.)
+//   arrival_part,    the same of 500 and 1,000 rows of 5 pieces, 3 typed into the
+//   dispatch_part    delivered column of every row as the user types them: the rest of 2
+//                    goes into the back order n/2 (its own identifier and header, its rows
+//                    with their own amounts and costs); the floor writes those rows and
+//                    that header besides, and both sides' back orders must hold every row.
+//                    (Typing is untimed but slow: each typed cell asks the product's stock
+//                    forecast, which reads the product's stored order rows; one iteration.)
 //   print_order      an opened sales order of 70 rows printed from the Print menu to the "PDF
 //                    file" printer through the program's own layout (3 pages); floor: the
 //                    same pages, recorded once, drawn straight with QPainter on QPdfWriter
@@ -78,7 +85,7 @@ QTemporaryDir* g_dir = nullptr;
 forms::HeadlessBackend* h = nullptr;
 QString g_failure; // the first box or window the play did not expect
 
-int g_next = 900000; // Tunniste and number of the next copied order
+qint64 g_next = 900000; // Tunniste and number of the last copied order
 
 // A company as the program opens it, with products A, B and P.
 void makeCompany() {
@@ -125,13 +132,13 @@ void makeCompany() {
                              "100000, 4)"));
 }
 
-void row(forms::TDBGrid& g, const QString& product) {
+void row(forms::TDBGrid& g, const QString& product, const QString& quantity = QStringLiteral("1")) {
     g.SetFocus();
     h->press(forms::vbKeyF7);
     h->type(g, product);
     h->press(forms::vbKeyReturn);
     g.setCol(3);
-    h->type(g, QStringLiteral("1"));
+    h->type(g, quantity);
     h->press(forms::vbKeyReturn);
 }
 
@@ -143,10 +150,11 @@ void customer(frmMyyntitilaus& w) {
 void customer(frmOstotilaus&) {}
 
 // Two rows typed and saved; returns the stored order's Tunniste.
-template <class W> QString typeAndSave(W& w, const QString& a, const QString& b) {
+template <class W> QString typeAndSave(W& w, const QString& a, const QString& b,
+                                       const QString& quantity = QStringLiteral("1")) {
     customer(w);
-    row(w.grdTuoterivit, a);
-    row(w.grdTuoterivit, b);
+    row(w.grdTuoterivit, a, quantity);
+    row(w.grdTuoterivit, b, quantity);
     h->expectMsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"), forms::vbYes);
     h->click(w.cmdTallenna);
     db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
@@ -157,16 +165,25 @@ template <class W> QString typeAndSave(W& w, const QString& a, const QString& b)
 }
 
 QString g_purchaseBase, g_salesBase;
+// Orders of 5 pieces a row, of which the partial cases deliver 3.
+QString g_purchasePartBase, g_salesPartBase;
 // The delivery note begins with a text row naming the order (an option of the sales window).
 bool g_noteNamesOrder = false;
 
 // A copy of the stored order `base` with its rows repeated to `rows`, under a new number.
 QString copyOrder(bool purchase, const QString& base, int rows) {
-    const QString number = QString::number(++g_next);
     db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
     sqlite3* c = d.handle();
     const QByteArray headers = purchase ? "Ostotilausotsikot" : "Myyntitilausotsikot";
     const QByteArray lines = purchase ? "Ostotilausrivit" : "Myyntitilausrivit";
+    {
+        // Past every identifier stored: a back order draws the next one after the largest.
+        sqlite3_stmt* st = bench::prepare(c, "SELECT max(CAST(Tunniste AS INTEGER)) FROM (SELECT Tunniste FROM main." +
+                                                 headers + " UNION ALL SELECT Tunniste FROM main." + lines + ")");
+        if (sqlite3_step(st) == SQLITE_ROW) g_next = std::max<qint64>(g_next, sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    const QString number = QString::number(++g_next);
     bench::exec(c, "BEGIN IMMEDIATE");
     auto run = [&](const QByteArray& sql) {
         sqlite3_stmt* st = bench::prepare(c, sql.constData());
@@ -331,6 +348,88 @@ void arrival_project(benchmark::State& state) {
     }
 }
 
+// ---- arrival and dispatch of 3 of 5 on every row ----
+
+// 3 typed into the delivered column of every row of the opened order, as the user types
+// it: the row made current, the cell typed and Enter.
+template <class W> void typeDelivered(W& w, const QString& quantity) {
+    const int column = int(Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(QStringLiteral("Toimitettu kpl")));
+    db::Recordset rs = w.datTuoterivit.Recordset();
+    const int rows = rs.RecordCount();
+    for (int i = 0; i < rows; ++i) {
+        rs.MoveFirst();
+        rs.Move(i);
+        w.grdTuoterivit.SetFocus();
+        w.grdTuoterivit.setCol(column);
+        h->type(w.grdTuoterivit, quantity);
+        h->press(forms::vbKeyReturn);
+    }
+}
+
+// The back order `number`/2 as the partial cases leave it: its rows, each of the rest of 2,
+// under one header of its own whose Tunniste is new.
+bool checkBackOrder(benchmark::State& state, bool purchase, const QString& number) {
+    const QString back = number + QStringLiteral("/2");
+    const char* const rowsSql = purchase ? "SELECT count(*) FROM Ostotilausrivit WHERE Tilausnumero = ?1 AND \"Määrä\" = 2"
+                                         : "SELECT count(*) FROM Myyntitilausrivit WHERE Tilausnumero = ?1 AND \"Määrä\" = 2";
+    const char* const headersSql = purchase ? "SELECT count(*) FROM Ostotilausotsikot WHERE Tilausnumero = ?1"
+                                            : "SELECT count(*) FROM Myyntitilausotsikot WHERE Tilausnumero = ?1";
+    const int rows = count(Globaalit::gdbkvx, rowsSql, back), headers = count(Globaalit::gdbkvx, headersSql, back);
+    if (rows == state.range(0) && headers == 1) return true;
+    const std::string why = QStringLiteral("the back order holds %1 rows of 2 under %2 headers, not %3 under one")
+                                .arg(rows).arg(headers).arg(state.range(0)).toStdString();
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+void arrival_part_project(benchmark::State& state) {
+    frmOstotilaus& w = purchaseWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString n = copyOrder(true, g_purchasePartBase, int(state.range(0)));
+        play([&] { openPurchase(w, n); });
+        h->clearModalHandlers();
+        play([&] { typeDelivered(w, QStringLiteral("3")); });
+        const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
+        state.ResumeTiming();
+        play([&] { h->click(w.cmdKirjaaSaapuneeksi); });
+        state.PauseTiming();
+        if (failed(state)) break;
+        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) {
+            state.SkipWithError("nothing arrived");
+            break;
+        }
+        if (!checkPosted(state, true, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
+        if (!checkBackOrder(state, true, n)) break;
+        state.ResumeTiming();
+    }
+}
+
+void dispatch_part_project(benchmark::State& state) {
+    frmMyyntitilaus& w = salesWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString n = copyOrder(false, g_salesPartBase, int(state.range(0)));
+        play([&] { openSales(w, n); });
+        h->clearModalHandlers();
+        play([&] { typeDelivered(w, QStringLiteral("3")); });
+        const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
+        state.ResumeTiming();
+        play([&] { h->click(w.cmdKirjaaLahetetyksi); });
+        state.PauseTiming();
+        if (failed(state)) break;
+        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) {
+            state.SkipWithError("nothing was dispatched");
+            break;
+        }
+        if (!checkPosted(state, false, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
+        if (!checkBackOrder(state, false, n)) break;
+        play([&] { h->pick(w.mnuTiedostoTyhjennaLasku); });
+        h->clearModalHandlers();
+        state.ResumeTiming();
+    }
+}
+
 // ---- the floor of arrival and dispatch ----
 //
 // The program's work done the direct way (see the head of the file). Its working rows are
@@ -402,7 +501,8 @@ QByteArray lisays(const QByteArray& taulu, const QList<std::pair<QByteArray, QBy
 const QByteArray kTyo = "rivit.tyo";
 
 // The floor's working rows made the order's rows, untimed: what opening the order does.
-void taytaTyorivit(const QString& tyo, bool purchase, const QString& number) {
+// `delivered`, when given, is typed into the delivered column of every row.
+void taytaTyorivit(const QString& tyo, bool purchase, const QString& number, const char* delivered = nullptr) {
     sqlite3* c = bench::rawOpen(Globaalit::gdbkvx);
     bench::exec(c, QStringLiteral("ATTACH '%1' AS rivit").arg(tyo));
     bench::exec(c, "PRAGMA rivit.synchronous = OFF");
@@ -418,11 +518,12 @@ void taytaTyorivit(const QString& tyo, bool purchase, const QString& number) {
     bench::exec(c, "DELETE FROM " + kTyo);
     bench::exec(c, "INSERT INTO " + kTyo + " SELECT " + nimet + " FROM main." + lines + " WHERE Tunniste = '" +
                        number.toUtf8() + "' ORDER BY rowid");
+    if (delivered) bench::exec(c, "UPDATE " + kTyo + " SET \"Toimitettu kpl\" = " + QByteArray(delivered));
     sqlite3_close(c);
 }
 
 struct Laskuri {
-    int luettu = 0, tyoriveja = 0, tallennettu = 0, lahetteella = 0, kirjattu = 0;
+    int luettu = 0, tyoriveja = 0, tallennettu = 0, lahetteella = 0, kirjattu = 0, jalkitoimitus = 0;
 };
 
 // The row arithmetic of a working row for its quantity (the columns 3 to 12 of either
@@ -492,6 +593,8 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
         sqlite3_finalize(st);
         k.luettu = int(rivit.size());
     }
+    // The rows as read: a row's rest goes into the back order from them.
+    const std::vector<std::vector<Arvo>> luetut = rivit;
     auto sarake = [&](const char* nimi) {
         const int i = int(nimet.indexOf(QByteArray(nimi)));
         if (i < 0) {
@@ -670,11 +773,12 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
     sqlite3_stmt* lahete = purchase ? nullptr : bench::prepare(c, lisays("main.\"Läheterivit\"", ls, int(ls.size())).constData());
     const QByteArray keskihintaSarake = "Keskihinta varastosta otettaessa";
     const int cKeski = purchase ? -1 : int(nimet.indexOf(keskihintaSarake));
+    QByteArray tilausnumero = number; // of the rows written
     auto kirjoita = [&](sqlite3_stmt* st, int sarakkeita, const QByteArray& tunniste, const std::vector<Arvo>& r,
                         const QByteArray& pvm, int jarjestys) {
         sqlite3_bind_text(st, 1, "istunto", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, tunniste.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, tilausnumero.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 4, pvm.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 5, "1", -1, SQLITE_STATIC);
         for (int i = Syotto::kOhitetutSarakkeet; i < sarakkeita; ++i) {
@@ -706,6 +810,76 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
         if (cKeski >= 0) r[size_t(cKeski)] = Arvo::of(keskihinnat[i]);
         k.tallennettu += kirjoita(tallennus, int(s.size()), number, r, "1.1.2026", int(i) + 1);
         if (lahete) k.lahetteella += kirjoita(lahete, int(ls.size()), laheteNumero, r, today, int(i) + 1);
+    }
+    // The back order: each row's rest at its own amounts (and, on the purchase side, its
+    // costs), under an identifier drawn as the program draws it and the number n/2, with a
+    // header of its own, a copy of the order's, carrying their sums.
+    {
+        const QByteArray avoinTila = purchase ? "ostotilaus" : "myyntitilaus";
+        std::vector<std::vector<Arvo>> lepo;
+        double brutto = 0;
+        for (size_t i = 0; i < luetut.size(); ++i) {
+            const double maara = luetut[i][cMaara].luku();
+            const double jaljella = EuroBasYhteinen::fe_LiukulukuYhteenlasku(maara, -toimitettu[i]);
+            if (maara < 0 ? jaljella >= 0 : jaljella <= 0) continue;
+            std::vector<Arvo> r = luetut[i];
+            r[cMaara] = Arvo::of(jaljella);
+            r[cToimitettu] = Arvo();
+            r[cTila] = Arvo::of(avoinTila);
+            laskeRivi(r, netto, oletusAlv);
+            if (purchase) {
+                const char* const pros[3] = {"RahtiPros", "TulliPros", "MuutKulutPros"};
+                const char* const val[3] = {"RahtiVal", "TulliVal", "MuutKulutVal"};
+                const char* const eur[3] = {"RahtiEur", "TulliEur", "MuutKulutEur"};
+                const double b = r[cBrutto].luku();
+                double yhteensa = b;
+                for (int j = 0; j < 3; ++j) {
+                    const double p = r[sarake(pros[j])].luku();
+                    const double v = p != 0 ? Syotto::KaksDes(p * b / 100) : r[sarake(val[j])].luku();
+                    r[sarake(val[j])] = Arvo::of(v);
+                    r[sarake(eur[j])] = Arvo::of(Syotto::KaksDes(kurssi * p * b / 100));
+                    yhteensa += v;
+                }
+                r[sarake("YhteensäVal")] = Arvo::of(yhteensa);
+                r[sarake("YhteensäEur")] = Arvo::of(Syotto::KaksDes(yhteensa * kurssi));
+            }
+            brutto += r[cBrutto].luku();
+            lepo.push_back(std::move(r));
+        }
+        if (!lepo.empty()) {
+            sqlite3_stmt* st = bench::prepare(c, "SELECT max(CAST(Tunniste AS INTEGER)) FROM (SELECT Tunniste FROM main." +
+                                                     headers + " UNION ALL SELECT Tunniste FROM main." + lines + ")");
+            sqlite3_step(st);
+            const QByteArray tunniste = QByteArray::number(sqlite3_column_int64(st, 0) + 1);
+            sqlite3_finalize(st);
+            tilausnumero = number + "/2";
+            for (size_t i = 0; i < lepo.size(); ++i)
+                k.jalkitoimitus += kirjoita(tallennus, int(s.size()), tunniste, lepo[i], "1.1.2026", int(i) + 1);
+            tilausnumero = number;
+            const Syotto::Loppusummat lj = Syotto::laskeLoppusummat(brutto, true, alennusPros, 0, pyoristys);
+            st = bench::prepare(c, "INSERT INTO main." + headers + " SELECT * FROM main." + headers + " WHERE Tunniste = ?1");
+            sqlite3_bind_text(st, 1, number.constData(), -1, SQLITE_TRANSIENT);
+            askel(st);
+            sqlite3_finalize(st);
+            st = bench::prepare(
+                c, purchase ? "UPDATE main.Ostotilausotsikot SET Tunniste = ?1, Tilausnumero = ?2, Tila = ?3, \"Ale %\" = ?4, "
+                              "Ale = ?5, Loppusumma = ?6, \"Rahti valuutassa\" = ?7, \"Tulli valuutassa\" = ?8, "
+                              "\"Muut kustannukset valuutassa\" = ?9 WHERE rowid = last_insert_rowid()"
+                            : "UPDATE main.Myyntitilausotsikot SET Tunniste = ?1, Tilausnumero = ?2, Tila = ?3, \"Ale %\" = ?4, "
+                              "\"Ale e\" = ?5, Loppusumma = ?6 WHERE rowid = last_insert_rowid()");
+            const QByteArray jalkiNumero = number + "/2";
+            sqlite3_bind_text(st, 1, tunniste.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, jalkiNumero.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, avoinTila.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 4, lj.prosentti);
+            sqlite3_bind_double(st, 5, lj.alennus);
+            sqlite3_bind_double(st, 6, lj.loppusumma);
+            if (purchase)
+                for (int j = 0; j < 3; ++j)
+                    sqlite3_bind_double(st, 7 + j, Syotto::KaksDes(kulupros[j] * lj.loppusumma / 100));
+            askel(st);
+            sqlite3_finalize(st);
+        }
     }
     sqlite3_finalize(tallennus);
     if (lahete) sqlite3_finalize(lahete);
@@ -799,19 +973,22 @@ Laskuri postingFloorRun(const QString& tyo, bool purchase, const QString& n) {
     return k;
 }
 
-void postingFloor(benchmark::State& state, bool purchase) {
+// `partial`: 3 of each row's 5 delivered, the rest into the back order.
+void postingFloor(benchmark::State& state, bool purchase, bool partial = false) {
     const QString tyo = g_dir->filePath(purchase ? QStringLiteral("pohja_os.tmp") : QStringLiteral("pohja_my.tmp"));
     const int rows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const QString n = copyOrder(purchase, purchase ? g_purchaseBase : g_salesBase, rows);
-        taytaTyorivit(tyo, purchase, n);
+        const QString base = partial ? (purchase ? g_purchasePartBase : g_salesPartBase)
+                                     : (purchase ? g_purchaseBase : g_salesBase);
+        const QString n = copyOrder(purchase, base, rows);
+        taytaTyorivit(tyo, purchase, n, partial ? "3" : nullptr);
         state.ResumeTiming();
         const Laskuri k = postingFloorRun(tyo, purchase, n);
         state.PauseTiming();
         const int textRow = purchase || !g_noteNamesOrder ? 0 : 1;
         if (k.luettu != rows || k.tyoriveja != rows + textRow || k.tallennettu != rows || k.kirjattu != rows ||
-            k.lahetteella != (purchase ? 0 : rows + textRow)) {
+            k.lahetteella != (purchase ? 0 : rows + textRow) || k.jalkitoimitus != (partial ? rows : 0)) {
             state.SkipWithError("the floor read, wrote or posted another count of rows than the order has");
             break;
         }
@@ -821,6 +998,10 @@ void postingFloor(benchmark::State& state, bool purchase) {
 
 void arrival_floor(benchmark::State& state) {
     postingFloor(state, true);
+}
+
+void arrival_part_floor(benchmark::State& state) {
+    postingFloor(state, true, true);
 }
 
 // ---- dispatch ----
@@ -851,6 +1032,10 @@ void dispatch_project(benchmark::State& state) {
 
 void dispatch_floor(benchmark::State& state) {
     postingFloor(state, false);
+}
+
+void dispatch_part_floor(benchmark::State& state) {
+    postingFloor(state, false, true);
 }
 
 // ---- print_order, batch_print ----
@@ -1049,12 +1234,14 @@ int main(int argc, char** argv) {
     {
         frmOstotilaus& w = purchaseWindow();
         g_purchaseBase = typeAndSave(w, QStringLiteral("P"), QStringLiteral("A"));
+        g_purchasePartBase = typeAndSave(w, QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("5"));
     }
     // Stored one-row orders numbered from 1 for the batch, before any other is stored.
     play([] { typeBatch(1000); });
     {
         frmMyyntitilaus& w = salesWindow();
         g_salesBase = typeAndSave(w, QStringLiteral("A"), QStringLiteral("B"));
+        g_salesPartBase = typeAndSave(w, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("5"));
     }
     preparePrinting(1000);
     g_noteNamesOrder = Tilausoptiot::lahetteeseenTilausnumero();
@@ -1070,6 +1257,8 @@ int main(int argc, char** argv) {
         {"reopen_purchase", reopen_purchase_project, reopen_purchase_floor, {500, 1000}, 3, "1"},
         {"arrival", arrival_project, arrival_floor, {500, 1000}, 3, "2"},
         {"dispatch", dispatch_project, dispatch_floor, {500, 1000}, 3, "2"},
+        {"arrival_part", arrival_part_project, arrival_part_floor, {500, 1000}, 1, "2"},
+        {"dispatch_part", dispatch_part_project, dispatch_part_floor, {500, 1000}, 1, "2"},
         {"print_order", print_order_project, print_order_floor, {70}, 5, "2"},
         {"batch_print", batch_print_project, batch_print_floor, {100, 1000}, 1, "2"},
     };

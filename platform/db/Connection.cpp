@@ -295,7 +295,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // a view in another order than the stored one reads its rows by row id, all over the
     // file. The cache grows only as pages are read. (The schema is read by now, so this
     // reads nothing of the file.)
-    sqlite3_exec(c->h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->h, kPageCacheSql, nullptr, nullptr, nullptr);
     if (!c->readOnlyFile && (create || walHeader(c->lockFd))) {
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);

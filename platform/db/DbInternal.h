@@ -129,6 +129,10 @@ public:
 
     // Transactions: BeginTrans marks a pending BEGIN that the next statement starts.
     int depth = 0;
+    // Per statement text: whether SQLite's plan sorts a whole table's rows in a temporary
+    // B-tree (Recordset.cpp). A plan changes only with the indexes: a stale answer only
+    // chooses the cache of one sort.
+    QHash<QString, bool> sortsScans;
     bool beginPending = false;
     bool immediateBegin = true;
     void ensureBegun();
@@ -234,6 +238,10 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& value);
 void bindText(sqlite3_stmt* st, int index, const QString& text);
 
 // A prepared statement borrowed from the connection; reset and returned on destruction.
+// The page cache of the main file of every connection, in KiB, and the statement that sets it.
+inline constexpr int kPageCacheKiB = 32768;
+inline constexpr const char* kPageCacheSql = "PRAGMA main.cache_size = -32768";
+
 class Stmt {
 public:
     Stmt(Connection& c, const QString& sql, bool cached = true);
@@ -262,6 +270,9 @@ private:
 // the binding of both; the table and column, 3078 / 3265 when missing, with the waiting
 // transaction begun.
 QStringList nocaseForms(const QString& key);
+// The characters that tie in the Text comparison with some other one NOCASE tells apart:
+// each mapped to its class (code point order, one of each NOCASE pair). Built once.
+const QHash<char16_t, QVector<char16_t>>& textTies();
 QString keyCondition(const QString& column, const QStringList& forms);
 void bindKey(Stmt& st, const QString& key, const QStringList& forms);
 std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& table, const QString& field);

@@ -12,12 +12,14 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <exception>
 
 #include <ctime>
 #include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace db {
@@ -452,8 +454,79 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::openSnapshotWith(std::shared_ptr<C
     return openTranslated(std::move(c), classicSql, t.sql, dbOpenSnapshot, 0, true, kinds, false, nullptr, params);
 }
 
+namespace {
+
+// SQLite's sorter holds as much in memory before it writes a sorted run out as the main
+// file's page cache may hold. The layer's cache (kPageCacheKiB) keeps a register in memory
+// between the walks of a window, but a sort of that size in one run is far slower than
+// runs of SQLite's default size merged: a GROUP BY over a million order rows took about
+// twice as long. So a statement that reads all its rows at once and sorts a whole table's
+// rows in a temporary B-tree, over a main file larger than the cache, runs with the
+// default cache; the layer's is set again once its rows are read. (The smaller cache drops
+// the pages beyond its size: such a scan reads more than the cache holds anyway. A sort of
+// the rows an index finds, such as one order's rows, keeps the cache as it is.)
+class SortWithDefaultCache {
+public:
+    SortWithDefaultCache(Connection& c, const QString& sql)
+    {
+        static const QStringList sorting = {QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("DISTINCT"),
+                                            QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
+        if (!sqltext::hasWord(sql, sorting) || !largerThanCache(c))
+            return;
+        auto known = c.sortsScans.constFind(sql);
+        if (known == c.sortsScans.constEnd()) {
+            if (c.sortsScans.size() >= 512) // texts of a user's queries do not pile up
+                c.sortsScans.clear();
+            known = c.sortsScans.insert(sql, sortsScannedTable(c, sql));
+        }
+        if (!*known)
+            return;
+        if (sqlite3_exec(c.h, "PRAGMA main.cache_size = -2000", nullptr, nullptr, nullptr) == SQLITE_OK)
+            m_h = c.h;
+    }
+    ~SortWithDefaultCache()
+    {
+        if (m_h)
+            sqlite3_exec(m_h, kPageCacheSql, nullptr, nullptr, nullptr);
+    }
+    SortWithDefaultCache(const SortWithDefaultCache&) = delete;
+    SortWithDefaultCache& operator=(const SortWithDefaultCache&) = delete;
+
+private:
+    static bool largerThanCache(Connection& c)
+    {
+        return QFileInfo(c.path).size() > qint64(kPageCacheKiB) * 1024;
+    }
+    static bool sortsScannedTable(Connection& c, const QString& sql)
+    {
+        sqlite3_stmt* plan = nullptr;
+        const QByteArray u = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+        if (sqlite3_prepare_v2(c.h, u.constData(), int(u.size()), &plan, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(plan);
+            return false;
+        }
+        bool sorts = false, scans = false;
+        while (sqlite3_step(plan) == SQLITE_ROW) {
+            const char* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+            if (!detail)
+                continue;
+            sorts = sorts || std::strstr(detail, "TEMP B-TREE");
+            // "SCAN Tuotteet", "SCAN r USING COVERING INDEX ..."; not a subquery, a view's
+            // rows or a constant row.
+            scans = scans || (std::strncmp(detail, "SCAN ", 5) == 0 && detail[5] != '(' &&
+                              std::strncmp(detail + 5, "CONSTANT", 8) != 0);
+        }
+        sqlite3_finalize(plan);
+        return sorts && scans;
+    }
+    sqlite3* m_h = nullptr;
+};
+
+} // namespace
+
 void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool keepPrepared, const QueryWatch* watch)
 {
+    const SortWithDefaultCache sortCache(*conn, sql);
     Stmt st(*conn, sql, keepPrepared);
     if (sqlite3_bind_parameter_count(st.st) > int(params.size()))
         korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. [%1]").arg(name));

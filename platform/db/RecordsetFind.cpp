@@ -12,6 +12,11 @@
 #include <limits>
 #include <unordered_set>
 
+namespace rt::detail {
+// One character's place in the Text order without its accent (TextCompare.cpp).
+quint32 textOrderKey(QChar c);
+} // namespace rt::detail
+
 namespace db {
 
 namespace {
@@ -73,44 +78,61 @@ QString translateSort(sqlite3* h, const QString& sort)
     return out.join(QStringLiteral(", "));
 }
 
+} // namespace
+
 // The characters that the Text comparison finds equal to some other character which
 // SQLite's NOCASE tells apart (NOCASE folds only A-Z): each with its whole class, one of
 // each NOCASE pair. The classic order ties ı with I and ä with Ä, for instance.
+//
+// Two characters can only tie when their places in the order without accents agree, so the
+// characters are grouped by that place first (most are alone in theirs) and only the few of
+// one place are compared with each other. Within a class the characters keep their code
+// point order.
 const QHash<char16_t, QVector<char16_t>>& textTies()
 {
     static const auto ties = [] {
-        auto cmp = [](char16_t a, char16_t b) {
-            return rt::compareText(QStringView(&a, 1), QStringView(&b, 1));
-        };
-        std::vector<char16_t> all;
+        std::vector<quint64> keyed; // place << 16 | character: sorted, code points ascend within a place
+        keyed.reserve(0x10000 - 0x800);
         for (char32_t c = 0; c < 0x10000; ++c)
             if (c < 0xD800 || c >= 0xE000)
-                all.push_back(char16_t(c));
-        std::stable_sort(all.begin(), all.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
+                keyed.push_back(quint64(rt::detail::textOrderKey(QChar(char16_t(c)))) << 16 | c);
+        std::sort(keyed.begin(), keyed.end());
         QHash<char16_t, QVector<char16_t>> out;
-        for (size_t i = 0; i < all.size();) {
+        std::vector<char16_t> place, cls;
+        for (size_t i = 0; i < keyed.size();) {
             size_t j = i + 1;
-            while (j < all.size() && cmp(all[i], all[j]) == 0)
+            while (j < keyed.size() && keyed[j] >> 16 == keyed[i] >> 16)
                 ++j;
-            QVector<char16_t> cls;
-            for (size_t k = i; k < j; ++k) {
-                const char16_t c = all[k];
-                const bool pairTaken = c >= u'a' && c <= u'z' && cls.contains(char16_t(c - 32));
-                const bool pairTakenUp = c >= u'A' && c <= u'Z' && cls.contains(char16_t(c + 32));
-                if (!pairTaken && !pairTakenUp)
-                    cls << c;
-            }
-            if (cls.size() > 1)
+            if (j - i > 1) {
+                place.clear();
                 for (size_t k = i; k < j; ++k)
-                    out.insert(all[k], cls);
+                    place.push_back(char16_t(keyed[k] & 0xFFFF));
+                // The classes of the place, each from its first character on.
+                while (!place.empty()) {
+                    const char16_t first = place.front();
+                    cls.clear();
+                    std::vector<char16_t> rest;
+                    for (const char16_t c : place)
+                        (rt::compareText(QStringView(&first, 1), QStringView(&c, 1)) == 0 ? cls : rest).push_back(c);
+                    QVector<char16_t> kept;
+                    for (const char16_t c : cls) {
+                        const bool pairTaken = c >= u'a' && c <= u'z' && kept.contains(char16_t(c - 32));
+                        const bool pairTakenUp = c >= u'A' && c <= u'Z' && kept.contains(char16_t(c + 32));
+                        if (!pairTaken && !pairTakenUp)
+                            kept << c;
+                    }
+                    if (kept.size() > 1)
+                        for (const char16_t c : cls)
+                            out.insert(c, kept);
+                    place.swap(rest);
+                }
+            }
             i = j;
         }
         return out;
     }();
     return ties;
 }
-
-} // namespace
 
 // The texts that, compared with NOCASE, find every stored text that the Text comparison
 // finds equal to `key`: the key with each character in turn replaced by those it ties with.

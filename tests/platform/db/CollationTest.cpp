@@ -3,11 +3,16 @@
 // file without our extension, keyed lookups of texts still seek in an index, and files of
 // earlier versions (text columns declared COLLATE NORDIC) are converted on opening.
 #include "DbTestSupport.h"
+#include "platform/db/DbInternal.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/runtime/Strings.h"
 
 #include <QFile>
 #include <QProcess>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace db;
 
@@ -119,6 +124,51 @@ TEST(DbCollation, TextKeyLookupSeeksInItsIndex) {
     sqlite3_finalize(st);
     EXPECT_TRUE(plan.contains("USING INDEX")) << plan.toStdString();
     EXPECT_EQ(column(n.d, "SELECT Nimike FROM Tuotteet WHERE Tuotenumero = 'p-2'"), QStringList{"Äes"});
+}
+
+// The table of characters that tie for the key lookups is the one that a plain stable sort
+// of every character by the Text comparison gives: checked for every character.
+TEST(DbCollation, TiesOfEveryCharacterAreThoseOfTheTextComparison) {
+    auto cmp = [](char16_t a, char16_t b) { return rt::compareText(QStringView(&a, 1), QStringView(&b, 1)); };
+    std::vector<char16_t> all;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (c < 0xD800 || c >= 0xE000)
+            all.push_back(char16_t(c));
+    std::stable_sort(all.begin(), all.end(), [&](char16_t a, char16_t b) { return cmp(a, b) < 0; });
+    QHash<char16_t, QVector<char16_t>> expected;
+    for (size_t i = 0; i < all.size();) {
+        size_t j = i + 1;
+        while (j < all.size() && cmp(all[i], all[j]) == 0)
+            ++j;
+        QVector<char16_t> cls;
+        for (size_t k = i; k < j; ++k) {
+            const char16_t c = all[k];
+            const bool pairTaken = (c >= u'a' && c <= u'z' && cls.contains(char16_t(c - 32))) ||
+                                   (c >= u'A' && c <= u'Z' && cls.contains(char16_t(c + 32)));
+            if (!pairTaken)
+                cls << c;
+        }
+        if (cls.size() > 1)
+            for (size_t k = i; k < j; ++k)
+                expected.insert(all[k], cls);
+        i = j;
+    }
+    const QHash<char16_t, QVector<char16_t>>& ties = textTies();
+    EXPECT_EQ(ties.size(), expected.size());
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const auto want = expected.constFind(char16_t(c));
+        const auto got = ties.constFind(char16_t(c));
+        ASSERT_EQ(got == ties.constEnd(), want == expected.constEnd()) << "U+" << std::hex << unsigned(c);
+        if (want != expected.constEnd())
+            ASSERT_EQ(*got, *want) << "U+" << std::hex << unsigned(c);
+    }
+    // Some classes as the Finnish order has them: ä with Ä, é with É, ı with I; e only with E,
+    // which NOCASE finds already.
+    EXPECT_EQ(ties.value(u'ä'), (QVector<char16_t>{u'Ä', u'ä'}));
+    EXPECT_EQ(ties.value(u'é'), (QVector<char16_t>{u'É', u'é'}));
+    EXPECT_EQ(ties.value(u'ı'), (QVector<char16_t>{u'I', u'ı'}));
+    EXPECT_FALSE(ties.contains(u'e'));
+    EXPECT_EQ(nocaseForms(QStringLiteral("öljy")).size(), 2);
 }
 
 TEST(DbCollation, OlderFileWithTheCollationInItsSchemaIsConvertedOnOpening) {

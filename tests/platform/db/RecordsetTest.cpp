@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -672,4 +673,68 @@ TEST(DbRecordset, ClosedRecordsetAndNothingRaise)
     EXPECT_FALSE(same.isOpen());
     EXPECT_EQ(errorOf([&] { same.MoveFirst(); }), korvio::err::ObjectInvalid);
     EXPECT_EQ(errorOf([&] { Recordset().Eof(); }), korvio::err::ObjectVariableNotSet);
+}
+
+// A statistic's GROUP BY groups texts in the Finnish way (case and Å Ä Ö) and sums each
+// group, alike in a small file and in one larger than the page cache, where the sort runs
+// with SQLite's default cache and the layer's cache is set again once the rows are read.
+TEST(DbRecordset, GroupByGivesTheSameRowsWhateverTheFileSize)
+{
+    ScratchDb s;
+    ScratchDb::makeTable(s.d, "Rivit", {{"Tuotenumero", dbText, 50}, {"Määrä", dbDouble, 0}});
+    s.d.BeginTrans();
+    const char* const numerot[] = {"b-1", "Ä-2", "a-1", "B-1", "ä-2", "Å-3", "z", "A-1"};
+    for (int i = 0; i < 400; ++i)
+        s.d.Execute(QStringLiteral("INSERT INTO Rivit (Tuotenumero, Määrä) VALUES ('%1', %2)")
+                        .arg(QString::fromUtf8(numerot[i % 8]))
+                        .arg(i % 5));
+    s.d.CommitTrans();
+    const QString tilasto = "SELECT Tuotenumero, Sum(Määrä) AS Yht, Count(*) AS Kpl FROM Rivit "
+                            "GROUP BY Tuotenumero ORDER BY Tuotenumero";
+    auto rivit = [&] {
+        QStringList out;
+        for (Recordset rs = s.d.OpenRecordset(tilasto, dbOpenSnapshot); !rs.Eof(); rs.MoveNext())
+            out << rs[0].text().toUpper() + '|' + rs[1].text() + '|' + rs[2].text();
+        return out;
+    };
+    const QStringList odotetut = {"A-1|200|100", "B-1|200|100", "Z|100|50", "Å-3|100|50", "Ä-2|200|100"};
+    auto cacheSize = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s.d.handle(), "PRAGMA main.cache_size", -1, &st, nullptr);
+        sqlite3_step(st);
+        const int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    {
+        dbtest::StatementLog log(s.d.handle());
+        EXPECT_EQ(rivit(), odotetut);
+        EXPECT_TRUE(log.containing("cache_size").isEmpty());
+    }
+    // Some 40 MB of other data.
+    s.d.Execute("CREATE TABLE Liitteet (Data BLOB)");
+    sqlite3_exec(s.d.handle(),
+                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 40) "
+                 "INSERT INTO Liitteet SELECT zeroblob(1048576) FROM k",
+                 nullptr, nullptr, nullptr);
+    ASSERT_GT(QFileInfo(s.path).size(), 32 << 20);
+    {
+        dbtest::StatementLog log(s.d.handle());
+        EXPECT_EQ(rivit(), odotetut);
+        const QStringList cache = log.containing("cache_size");
+        ASSERT_EQ(cache.size(), 2) << log.statements.join('\n').toStdString();
+        EXPECT_GT(log.statements.indexOf(cache[1]), log.statements.indexOf(cache[0]) + 1);
+        // A lookup by key sorts nothing, and a sort of the rows an index finds sorts few:
+        // both keep the cache as it is.
+        log.statements.clear();
+        Recordset rs = s.d.OpenRecordset("SELECT Count(*) FROM Rivit WHERE Tuotenumero = 'z'", dbOpenSnapshot);
+        EXPECT_EQ(rs[0].text(), "50");
+        s.d.Execute("CREATE INDEX Rivit_Tuotenumero ON Rivit (Tuotenumero)");
+        EXPECT_EQ(column(s.d.OpenRecordset("SELECT DISTINCT Määrä FROM Rivit WHERE Tuotenumero = 'z' ORDER BY Määrä DESC",
+                                           dbOpenSnapshot),
+                         "Määrä"),
+                  (QStringList{"4", "3", "2", "1", "0"}));
+        EXPECT_TRUE(log.containing("cache_size").isEmpty()) << log.statements.join('\n').toStdString();
+    }
+    EXPECT_EQ(cacheSize(), -32768);
 }

@@ -542,6 +542,55 @@ TEST_F(ToimitusTest, ArrivalPostsWeightedAverageAndStoresTheRestAsBackOrder) {
     EXPECT_EQ(gOsOts1(0, 1).toString(), n);
 }
 
+// 3 of 5 delivered on every row of a four-row order, on both sides: each row posts its 3,
+// the order keeps 3 a row, and the back order n/2, under an identifier of its own, holds
+// every row's rest of 2 in the order's row order, numbered from 1.
+TEST_F(ToimitusTest, ThreeOfFiveOnEveryRowLeaveTwoOfEachInTheBackOrder) {
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    const QList<std::pair<QString, QString>> rivit = {{"A", "5"}, {"B", "5"}, {"P", "5"}, {"A", "5"}};
+    auto aja = [&](auto& w, bool osto) {
+        SCOPED_TRACE(osto ? "arrival" : "dispatch");
+        const QString otsikot = osto ? "Ostotilausotsikot" : "Myyntitilausotsikot";
+        const QString rivitaulu = osto ? "Ostotilausrivit" : "Myyntitilausrivit";
+        const QString n = kirjoitaJaTallenna(w, rivit);
+        if constexpr (std::is_same_v<std::decay_t<decltype(w)>, frmOstotilaus>)
+            avaaOsto(w, n);
+        else
+            avaaMyynti(w, n);
+        for (int i = 0; i < rivit.size(); ++i)
+            toimitettu(w, i, "3");
+        const QStringList lokiEnnen = loki();
+        if constexpr (std::is_same_v<std::decay_t<decltype(w)>, frmOstotilaus>)
+            h->click(w.cmdKirjaaSaapuneeksi);
+        else
+            h->click(w.cmdKirjaaLahetetyksi);
+        ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        const QString tila = osto ? "ostotilaus" : "myyntitilaus";
+        const QString valmis = osto ? "saapunut ostotilaus" : "lähetetty myyntitilaus";
+        EXPECT_EQ(haku("SELECT r.Tuotenumero, r.Määrä, r.[Toimitettu kpl], r.Tila, r.Järjestys FROM " + rivitaulu +
+                       " r, " + otsikot + " o WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" + n +
+                       "/2' ORDER BY Val(r.Järjestys)"),
+                  (QStringList{"A|2||" + tila + "|1", "B|2||" + tila + "|2", "P|2||" + tila + "|3",
+                               "A|2||" + tila + "|4"}));
+        EXPECT_EQ(haku("SELECT Tila FROM " + otsikot + " WHERE Tilausnumero = '" + n + "/2' AND Tunniste <> '" +
+                       n + "' AND Tunniste IN (SELECT Tunniste FROM " + rivitaulu + ")"),
+                  QStringList{tila});
+        EXPECT_EQ(haku("SELECT r.Tuotenumero, r.Määrä, r.Tila FROM " + rivitaulu + " r, " + otsikot +
+                       " o WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" + n +
+                       "' ORDER BY Val(r.Järjestys)"),
+                  (QStringList{"A|3|" + valmis, "B|3|" + valmis, "P|3|" + valmis, "A|3|" + valmis}));
+        const QString muutos = osto ? "3" : "-3", numero = (osto ? "O" : "M") + n;
+        EXPECT_EQ(loki().mid(lokiEnnen.size()),
+                  (QStringList{"A|" + muutos + "|" + numero + "|" + valmis, "B|" + muutos + "|" + numero + "|" + valmis,
+                               "P|" + muutos + "|" + numero + "|" + valmis, "A|" + muutos + "|" + numero + "|" + valmis}));
+    };
+    aja(osto(), true);
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "106");
+    aja(myynti(), false);
+    EXPECT_EQ(varasto("A").section('|', 0, 0), "100");
+    EXPECT_EQ(varasto("P").section('|', 0, 0), "10");
+}
+
 // The price that enters stock carries the document's costs at its rate: rate 0,5 and 10 %
 // freight give the factor 0,55, so 10 pieces for 100,00 enter at 5,50.
 TEST_F(ToimitusTest, ArrivalPriceCarriesRateAndFreight) {
