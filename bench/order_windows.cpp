@@ -22,13 +22,13 @@
 //                    id in one transaction of the working rows. The floor's counts of rows
 //                    read and written and of products posted, and the program's of its
 //                    working, stored, note and log rows, must equal the order's rows.)
-//   arrival_part,    the same of 500 and 1,000 rows of 5 pieces, 3 typed into the
-//   dispatch_part    delivered column of every row as the user types them: the rest of 2
-//                    goes into the back order n/2 (its own identifier and header, its rows
-//                    with their own amounts and costs); the floor writes those rows and
-//                    that header besides, and both sides' back orders must hold every row.
-//                    (Typing is untimed but slow: each typed cell asks the product's stock
-//                    forecast, which reads the product's stored order rows; one iteration.)
+//   arrival_part,    the same of 1,000 and 10,000 rows of 5 pieces, 3 delivered on every
+//   dispatch_part    row: the rest of 2 goes into the back order n/2 (its own identifier and
+//                    header, its rows with their own amounts and costs); the floor writes
+//                    those rows and that header besides, and both sides' back orders must
+//                    hold every row. (The 3 goes into the opened order's working rows through
+//                    the window's own rows, untimed: typed cell by cell, each cell would ask
+//                    the product's stock forecast, minutes for the larger size.)
 //   print_order      an opened sales order of 70 rows printed from the Print menu to the "PDF
 //                    file" printer through the program's own layout (3 pages); floor: the
 //                    same pages, recorded once, drawn straight with QPainter on QPdfWriter
@@ -350,20 +350,16 @@ void arrival_project(benchmark::State& state) {
 
 // ---- arrival and dispatch of 3 of 5 on every row ----
 
-// 3 typed into the delivered column of every row of the opened order, as the user types
-// it: the row made current, the cell typed and Enter.
+// The delivered quantity written into every working row of the opened order through the
+// window's own rows, as the grid stores a typed cell.
 template <class W> void typeDelivered(W& w, const QString& quantity) {
-    const int column = int(Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(QStringLiteral("Toimitettu kpl")));
     db::Recordset rs = w.datTuoterivit.Recordset();
-    const int rows = rs.RecordCount();
-    for (int i = 0; i < rows; ++i) {
-        rs.MoveFirst();
-        rs.Move(i);
-        w.grdTuoterivit.SetFocus();
-        w.grdTuoterivit.setCol(column);
-        h->type(w.grdTuoterivit, quantity);
-        h->press(forms::vbKeyReturn);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        rs.Edit();
+        rs[QStringLiteral("Toimitettu kpl")] = quantity.toDouble();
+        rs.Update();
     }
+    rs.MoveFirst();
 }
 
 // The back order `number`/2 as the partial cases leave it: its rows, each of the rest of 2,
@@ -1257,8 +1253,8 @@ int main(int argc, char** argv) {
         {"reopen_purchase", reopen_purchase_project, reopen_purchase_floor, {500, 1000}, 3, "1"},
         {"arrival", arrival_project, arrival_floor, {500, 1000}, 3, "2"},
         {"dispatch", dispatch_project, dispatch_floor, {500, 1000}, 3, "2"},
-        {"arrival_part", arrival_part_project, arrival_part_floor, {500, 1000}, 1, "2"},
-        {"dispatch_part", dispatch_part_project, dispatch_part_floor, {500, 1000}, 1, "2"},
+        {"arrival_part", arrival_part_project, arrival_part_floor, {1000, 10000}, 1, "2"},
+        {"dispatch_part", dispatch_part_project, dispatch_part_floor, {1000, 10000}, 1, "2"},
         {"print_order", print_order_project, print_order_floor, {70}, 5, "2"},
         {"batch_print", batch_print_project, batch_print_floor, {100, 1000}, 1, "2"},
     };
