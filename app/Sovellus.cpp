@@ -2,6 +2,7 @@
 // company list (or opens a company straight from the command line "<database path under
 // the data root>*<mode>").
 #include "app/Sovellus.h"
+#include "platform/runtime/Dates.h"
 
 #include "family/reports/register-lists/Tarrat.h"
 #include "family/payments/Reskontraluettelot.h"
@@ -64,6 +65,7 @@ void valmistele() {
 
 int aja(int argc, char** argv, const std::function<void()>& alussa) {
     int tila = 0;
+    rt::keepLocalTimeZone();
     {
         forms::qt::Application app(argc, argv);
         app.setApplicationName(QStringLiteral("korvio-tilaus"));

@@ -3,6 +3,7 @@
 // project / floor of each case and size at the end.
 #pragma once
 #include "platform/db/SqlDialect.h"
+#include "platform/runtime/Dates.h"
 
 #include <QFile>
 #include <QString>
@@ -95,6 +96,8 @@ struct Case {
 // the ratios are taken from the medians.
 inline int run(int argc, char** argv, const std::vector<Case>& cases, int repetitions)
 {
+    // The time zone as the program keeps it from its start.
+    rt::keepLocalTimeZone();
     for (const Case& c : cases)
         for (auto [side, f] : {std::pair{"project", c.project}, std::pair{"floor", c.floor}}) {
             auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + side).c_str(), f)

@@ -3,6 +3,8 @@
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <limits>
 
@@ -54,6 +56,15 @@ QDateTime dateTimeOf(const Moment& m) {
 bool dayInRange(qint64 day) {
     return day >= kMinDay && day <= kMaxDay;
 }
+
+} // namespace
+
+void keepLocalTimeZone() {
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
+
+namespace {
 
 std::function<QDateTime()>& clockFunction() {
     static std::function<QDateTime()> clock;

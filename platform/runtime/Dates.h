@@ -130,6 +130,11 @@ QString WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = v
 QString MonthName(int month, bool abbreviate = false);
 
 // ---- The clock ------------------------------------------------------------------------
+// Names the system's time-zone file in TZ when TZ is not set, once at start-up: the C
+// library then reads the zone once, where without TZ it looks the file up again at every
+// local-time conversion (thousands per posted document). The zone is the same either way.
+void keepLocalTimeZone();
+
 QDate Date(); // today
 QDateTime Now();
 QTime Time();
