@@ -78,6 +78,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <type_traits>
 
 namespace {
 
@@ -378,52 +379,51 @@ bool checkBackOrder(benchmark::State& state, bool purchase, const QString& numbe
     return false;
 }
 
-void arrival_part_project(benchmark::State& state) {
-    frmOstotilaus& w = purchaseWindow();
+// One partial case: the order copied and opened, 3 delivered on every row, then the arrival
+// or the dispatch button; the posting and the back order checked, a sales window cleared.
+template <class W>
+void partCase(benchmark::State& state, W& w, bool purchase, const QString& base, forms::CommandButton& button,
+              const QString& stage, const char* nothing) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString n = copyOrder(true, g_purchasePartBase, int(state.range(0)));
-        play([&] { openPurchase(w, n); });
+        const QString n = copyOrder(purchase, base, int(state.range(0)));
+        play([&] {
+            if constexpr (std::is_same_v<W, frmOstotilaus>)
+                openPurchase(w, n);
+            else
+                openSales(w, n);
+        });
         h->clearModalHandlers();
         play([&] { typeDelivered(w, QStringLiteral("3")); });
         const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
         state.ResumeTiming();
-        play([&] { h->click(w.cmdKirjaaSaapuneeksi); });
+        play([&] { h->click(button); });
         state.PauseTiming();
         if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Saapunut ostotilaus")) {
-            state.SkipWithError("nothing arrived");
+        if (w.pnlVaihe.Caption() != stage) {
+            state.SkipWithError(nothing);
             break;
         }
-        if (!checkPosted(state, true, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
-        if (!checkBackOrder(state, true, n)) break;
+        if (!checkPosted(state, purchase, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
+        if (!checkBackOrder(state, purchase, n)) break;
+        if (!purchase) {
+            play([&] { h->pick(w.mnuTiedostoTyhjennaLasku); });
+            h->clearModalHandlers();
+        }
         state.ResumeTiming();
     }
 }
 
+void arrival_part_project(benchmark::State& state) {
+    frmOstotilaus& w = purchaseWindow();
+    partCase(state, w, true, g_purchasePartBase, w.cmdKirjaaSaapuneeksi, QStringLiteral("Saapunut ostotilaus"),
+             "nothing arrived");
+}
+
 void dispatch_part_project(benchmark::State& state) {
     frmMyyntitilaus& w = salesWindow();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString n = copyOrder(false, g_salesPartBase, int(state.range(0)));
-        play([&] { openSales(w, n); });
-        h->clearModalHandlers();
-        play([&] { typeDelivered(w, QStringLiteral("3")); });
-        const int logged = count(Globaalit::gFirmanPolku + QStringLiteral("vamuutos.log"), "SELECT count(*) FROM Varastonmuutokset");
-        state.ResumeTiming();
-        play([&] { h->click(w.cmdKirjaaLahetetyksi); });
-        state.PauseTiming();
-        if (failed(state)) break;
-        if (w.pnlVaihe.Caption() != QStringLiteral("Lähete")) {
-            state.SkipWithError("nothing was dispatched");
-            break;
-        }
-        if (!checkPosted(state, false, n, w.datTuoterivit.Recordset().RecordCount(), logged)) break;
-        if (!checkBackOrder(state, false, n)) break;
-        play([&] { h->pick(w.mnuTiedostoTyhjennaLasku); });
-        h->clearModalHandlers();
-        state.ResumeTiming();
-    }
+    partCase(state, w, false, g_salesPartBase, w.cmdKirjaaLahetetyksi, QStringLiteral("Lähete"),
+             "nothing was dispatched");
 }
 
 // ---- the floor of arrival and dispatch ----
