@@ -30,6 +30,7 @@
 // it writes what the program produced at 10,000 (or n of the sizes) rows (the statistic's
 // text, its spread rows, the converted databases' rows, the written files) into the folder
 // and ends, so that two builds can be compared.
+#include "Pelaus.h"
 #include "BenchSupport.h"
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "family/reports/output/RsLevylle.h"
@@ -62,10 +63,13 @@
 
 namespace {
 
+using bench::failed;
+using bench::g_failure;
+using bench::h;
+using bench::play;
+
 QTemporaryDir* g_dir = nullptr;
-forms::HeadlessBackend* h = nullptr;
 os::FakeOs* g_os = nullptr;
-QString g_failure;
 
 // The resident and peak memory of the process in kB.
 long statusKb(const char* key) {
@@ -78,23 +82,6 @@ long statusKb(const char* key) {
 void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-template <class F> void play(F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        if (g_failure.isEmpty()) g_failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        if (g_failure.isEmpty()) g_failure = QStringLiteral("an exception");
-    }
-}
-
-bool failed(benchmark::State& state) {
-    if (g_failure.isEmpty() && h->failures().isEmpty()) return false;
-    const QString why = !g_failure.isEmpty() ? g_failure : h->failures().join(QStringLiteral("; "));
-    state.SkipWithError(why.toStdString().c_str());
-    return true;
 }
 
 // ---- the company and its invoices ----

@@ -39,6 +39,7 @@
 //
 // Every order is a copy of one typed in the window at the start, its rows repeated.
 // Run by hand on a Release build: build-rel/bench/order_windows [--benchmark_filter=...]
+#include "Pelaus.h"
 #include "BenchSupport.h"
 #include "PdfFloor.h"
 #include "foundation/EuroBasYht2.h"
@@ -82,9 +83,12 @@
 
 namespace {
 
+using bench::failed;
+using bench::g_failure;
+using bench::h;
+using bench::play;
+
 QTemporaryDir* g_dir = nullptr;
-forms::HeadlessBackend* h = nullptr;
-QString g_failure; // the first box or window the play did not expect
 
 qint64 g_next = 900000; // Tunniste and number of the last copied order
 
@@ -245,24 +249,6 @@ frmOstotilaus& purchaseWindow() {
     if (auto* w = forms::loadedInstance<frmOstotilaus>()) return *w;
     Myyntitilaus::KaynnistaOstotilaus(Globaalit::gdbkvx);
     return *forms::loadedInstance<frmOstotilaus>();
-}
-
-// A user action; whatever it throws is a failure of the play.
-template <class F> void play(F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        if (g_failure.isEmpty()) g_failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        if (g_failure.isEmpty()) g_failure = QStringLiteral("an exception");
-    }
-}
-
-bool failed(benchmark::State& state) {
-    if (g_failure.isEmpty() && h->failures().isEmpty()) return false;
-    const QString why = !g_failure.isEmpty() ? g_failure : h->failures().join(QStringLiteral("; "));
-    state.SkipWithError(why.toStdString().c_str());
-    return true;
 }
 
 // ---- reopen_purchase ----
