@@ -26,6 +26,7 @@
 // REPLACE included (the plain update hook misses both).
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 
 namespace db {
@@ -1003,13 +1004,39 @@ void bindText(sqlite3_stmt* st, int index, const QString& text)
         sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
         return;
     }
-    // Texts are stored without NUL characters, however they arrive.
+    // Texts are stored without NUL characters, however they arrive. A text without
+    // surrogate pairs (nearly all) is encoded here into UTF-8, the database's own form, in a
+    // buffer kept for the next one; SQLite copies it once.
+    thread_local std::string utf8;
+    utf8.resize(size_t(text.size()) * 3);
+    char* out = utf8.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c != 0)
+                *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xE000) {
+            out = nullptr;
+            break;
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    if (out) {
+        sqlite3_bind_text(st, index, utf8.data(), int(out - utf8.data()), SQLITE_TRANSIENT);
+        return;
+    }
     if (text.contains(QChar(0))) {
         const QByteArray u = QString(text).remove(QChar(0)).toUtf8();
         sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;
     }
-    // As UTF-16, the form the text already has: SQLite converts it without a copy of ours.
+    // With surrogates, as UTF-16: SQLite converts it as it always has.
     sqlite3_bind_text16(st, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 

@@ -206,18 +206,50 @@ QString typeName(FieldType type)
     return QString::fromLatin1(row(type).name);
 }
 
+namespace {
+// "yyyy-MM-dd", and " HH:mm:ss" when `time` is given, written digit by digit for the years
+// 1-9999 (every date a user types); other years as Qt writes them.
+QString dateText(const QDate& date, const QTime* time)
+{
+    const int y = date.year();
+    if (y < 1 || y > 9999)
+        return time ? QDateTime(date, *time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    : date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString t(time ? 19 : 10, Qt::Uninitialized);
+    QChar* p = t.data();
+    auto two = [&p](int v) {
+        *p++ = QLatin1Char(char('0' + v / 10));
+        *p++ = QLatin1Char(char('0' + v % 10));
+    };
+    two(y / 100);
+    two(y % 100);
+    *p++ = QLatin1Char('-');
+    two(date.month());
+    *p++ = QLatin1Char('-');
+    two(date.day());
+    if (time) {
+        *p++ = QLatin1Char(' ');
+        two(time->hour());
+        *p++ = QLatin1Char(':');
+        two(time->minute());
+        *p++ = QLatin1Char(':');
+        two(time->second());
+    }
+    return t;
+}
+} // namespace
+
 QString storedDateText(const QDateTime& value)
 {
     if (!value.isValid())
         return QString();
-    if (value.time() == QTime(0, 0))
-        return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime time = value.time();
+    return dateText(value.date(), time == QTime(0, 0) ? nullptr : &time);
 }
 
 QString storedDateText(const QDate& value)
 {
-    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return value.isValid() ? dateText(value, nullptr) : QString();
 }
 
 QVariant dateFromStored(const QString& text)

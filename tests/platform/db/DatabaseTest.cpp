@@ -689,3 +689,45 @@ TEST(DbStatements, NulCharactersOfTextsNeverReachTheFile)
                                 "ifnull(Muistio1, ''), char(0)) > 0;"),
               "0");
 }
+
+// Texts are written in the database's UTF-8 byte for byte, whatever characters they hold,
+// and dates in their stored form, as Qt's own formatting gives it.
+TEST(DbStatements, TextsAndDatesAreStoredInTheirExactForm)
+{
+    ScratchDb s;
+    s.d.Execute("DELETE * FROM Asiakkaat");
+    const QString texts[] = {
+        QStringLiteral("Aalto"),
+        QStringLiteral("Öljy ja äes"),
+        QStringLiteral("Hinta 5 € ¤ ß"),
+        QString(QChar(0x07FF)) + QChar(0x0800) + QChar(0xFFFD) + QChar(0xFFFF),
+        QStringLiteral("Kala 🐟 ja 😀"),
+        QStringLiteral("Öl%1jy 🐟").arg(QChar(0)),
+        QString(QChar(0x7F)) + QChar(0x80),
+    };
+    const QDateTime dates[] = {
+        QDateTime(QDate(2026, 12, 16), QTime(0, 0)), QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(999, 3, 4), QTime(7, 8, 9)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(2000, 2, 29), QTime(12, 0, 0, 999)), QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(-44, 3, 15), QTime(0, 0)),
+    };
+    Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        rs.AddNew();
+        rs["Numero"] = QString::number(i);
+        rs["Nimi"] = texts[i];
+        rs["Toimitettu pvm"] = dates[i];
+        rs.Update();
+    }
+    rs.Close();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        SCOPED_TRACE(i);
+        const QString where = QStringLiteral(" FROM Asiakkaat WHERE Numero = '%1'").arg(i);
+        EXPECT_EQ(storageClass(s.d, "SELECT hex(Nimi)" + where),
+                  QString::fromLatin1(QString(texts[i]).remove(QChar(0)).toUtf8().toHex().toUpper()));
+        const QDateTime& d = dates[i];
+        const QString stored = d.time() == QTime(0, 0) ? d.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                                        : d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_EQ(storageClass(s.d, "SELECT \"Toimitettu pvm\"" + where), stored);
+    }
+}
