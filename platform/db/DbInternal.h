@@ -273,6 +273,9 @@ QStringList nocaseForms(const QString& key);
 // The characters that tie in the Text comparison with some other one NOCASE tells apart:
 // each mapped to its class (code point order, one of each NOCASE pair). Built once.
 const QHash<char16_t, QVector<char16_t>>& textTies();
+// The same for one ASCII character without the table of every character: its class, or
+// null when it ties with none (the Text comparison weighs ı as I and ſ as S).
+const QVector<char16_t>* asciiTextTies(char16_t c);
 QString keyCondition(const QString& column, const QStringList& forms);
 void bindKey(Stmt& st, const QString& key, const QStringList& forms);
 std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& table, const QString& field);

@@ -11,11 +11,7 @@
 #include <array>
 #include <limits>
 #include <unordered_set>
-
-namespace rt::detail {
-// One character's place in the Text order without its accent (TextCompare.cpp).
-quint32 textOrderKey(QChar c);
-} // namespace rt::detail
+#include <vector>
 
 namespace db {
 
@@ -84,54 +80,77 @@ QString translateSort(sqlite3* h, const QString& sort)
 // SQLite's NOCASE tells apart (NOCASE folds only A-Z): each with its whole class, one of
 // each NOCASE pair. The classic order ties ı with I and ä with Ä, for instance.
 //
-// Two characters can only tie when their places in the order without accents agree, so the
-// characters are grouped by that place first (most are alone in theirs) and only the few of
-// one place are compared with each other. Within a class the characters keep their code
-// point order.
+// The comparison weighs a letter by its capital and every other character by itself, so
+// two characters can only tie when their capitals agree. Only the characters whose capital
+// is another character, and those capitals, are bucketed by capital (most characters are
+// alone in theirs), and only the few of one bucket are compared with each other. Within a
+// class the characters keep their code point order.
 const QHash<char16_t, QVector<char16_t>>& textTies()
 {
     static const auto ties = [] {
-        std::vector<quint64> keyed; // place << 16 | character: sorted, code points ascend within a place
-        keyed.reserve(0x10000 - 0x800);
+        auto counted = [](char32_t c) { return c < 0xD800 || c >= 0xE000; };
+        auto capital = [](char32_t c) { return char16_t(QChar::toUpper(c)); };
+        std::vector<quint32> keyed; // capital << 16 | character
         for (char32_t c = 0; c < 0x10000; ++c)
-            if (c < 0xD800 || c >= 0xE000)
-                keyed.push_back(quint64(rt::detail::textOrderKey(QChar(char16_t(c)))) << 16 | c);
+            if (counted(c) && capital(c) != c)
+                keyed.push_back(quint32(capital(c)) << 16 | c);
+        const size_t others = keyed.size();
+        for (size_t i = 0; i < others; ++i) {
+            const char16_t cap = char16_t(keyed[i] >> 16);
+            if (counted(cap) && capital(cap) == cap)
+                keyed.push_back(quint32(cap) << 16 | cap);
+        }
         std::sort(keyed.begin(), keyed.end());
+        keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
         QHash<char16_t, QVector<char16_t>> out;
+        out.reserve(qsizetype(keyed.size()));
         std::vector<char16_t> place, cls;
         for (size_t i = 0; i < keyed.size();) {
             size_t j = i + 1;
             while (j < keyed.size() && keyed[j] >> 16 == keyed[i] >> 16)
                 ++j;
-            if (j - i > 1) {
-                place.clear();
-                for (size_t k = i; k < j; ++k)
-                    place.push_back(char16_t(keyed[k] & 0xFFFF));
-                // The classes of the place, each from its first character on.
-                while (!place.empty()) {
-                    const char16_t first = place.front();
-                    cls.clear();
-                    std::vector<char16_t> rest;
-                    for (const char16_t c : place)
-                        (rt::compareText(QStringView(&first, 1), QStringView(&c, 1)) == 0 ? cls : rest).push_back(c);
-                    QVector<char16_t> kept;
-                    for (const char16_t c : cls) {
-                        const bool pairTaken = c >= u'a' && c <= u'z' && kept.contains(char16_t(c - 32));
-                        const bool pairTakenUp = c >= u'A' && c <= u'Z' && kept.contains(char16_t(c + 32));
-                        if (!pairTaken && !pairTakenUp)
-                            kept << c;
-                    }
-                    if (kept.size() > 1)
-                        for (const char16_t c : cls)
-                            out.insert(c, kept);
-                    place.swap(rest);
-                }
-            }
+            place.clear();
+            for (size_t k = i; k < j; ++k)
+                place.push_back(char16_t(keyed[k] & 0xFFFF));
             i = j;
+            // The classes of the bucket, each from its first character on.
+            while (place.size() > 1) {
+                const char16_t firstChar = place.front();
+                cls.clear();
+                std::vector<char16_t> rest;
+                for (const char16_t c : place)
+                    (rt::compareText(QStringView(&firstChar, 1), QStringView(&c, 1)) == 0 ? cls : rest).push_back(c);
+                QVector<char16_t> kept;
+                for (const char16_t c : cls) {
+                    const bool pairTaken = c >= u'a' && c <= u'z' && kept.contains(char16_t(c - 32));
+                    const bool pairTakenUp = c >= u'A' && c <= u'Z' && kept.contains(char16_t(c + 32));
+                    if (!pairTaken && !pairTakenUp)
+                        kept << c;
+                }
+                if (kept.size() > 1)
+                    for (const char16_t c : cls)
+                        out.insert(c, kept);
+                place.swap(rest);
+            }
         }
         return out;
     }();
     return ties;
+}
+
+const QVector<char16_t>* asciiTextTies(char16_t c)
+{
+    static const QVector<char16_t> i{u'I', u'\u0131'}, s{u'S', u'\u017F'};
+    switch (c) {
+    case u'I':
+    case u'i':
+        return &i;
+    case u'S':
+    case u's':
+        return &s;
+    default:
+        return nullptr;
+    }
 }
 
 // The texts that, compared with NOCASE, find every stored text that the Text comparison
@@ -140,29 +159,30 @@ const QHash<char16_t, QVector<char16_t>>& textTies()
 QStringList nocaseForms(const QString& key)
 {
     constexpr int kMost = 32;
-    const auto& ties = textTies();
-    // Most keys are made of characters that tie with no other: the key is its one form.
-    static const auto plain = [&ties] {
-        std::array<bool, 128> p{};
-        for (char16_t c = 0; c < 128; ++c)
-            p[c] = !ties.contains(c);
-        return p;
-    }();
-    if (std::all_of(key.cbegin(), key.cend(), [](QChar ch) { return ch.unicode() < 128 && plain[ch.unicode()]; }))
+    // Most keys are of ASCII characters, and most of those tie with no other: the key is its
+    // one form. Only a key with other characters needs the table of every character.
+    const bool ascii = std::all_of(key.cbegin(), key.cend(), [](QChar ch) { return ch.unicode() < 128; });
+    if (ascii && std::none_of(key.cbegin(), key.cend(), [](QChar ch) { return asciiTextTies(ch.unicode()); }))
         return {key};
+    const QHash<char16_t, QVector<char16_t>>* ties = ascii ? nullptr : &textTies();
     QStringList forms{QString()};
     for (const QChar ch : key) {
-        const auto it = ties.constFind(ch.unicode());
-        if (it == ties.constEnd()) {
+        const QVector<char16_t>* cls = nullptr;
+        if (ascii) {
+            cls = asciiTextTies(ch.unicode());
+        } else if (const auto it = ties->constFind(ch.unicode()); it != ties->constEnd()) {
+            cls = &*it;
+        }
+        if (!cls) {
             for (QString& f : forms)
                 f += ch;
             continue;
         }
-        if (forms.size() * it->size() > kMost)
+        if (forms.size() * cls->size() > kMost)
             return {};
         QStringList next;
         for (const QString& f : forms)
-            for (const char16_t c : *it)
+            for (const char16_t c : *cls)
                 next << f + QChar(c);
         forms = next;
     }

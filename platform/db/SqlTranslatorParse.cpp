@@ -31,6 +31,8 @@ const char* stackFloor()
 // What a level must leave free below it: the rest of one level's descent, the node it
 // builds and the throw of the syntax error all fit in it with room to spare.
 constexpr std::ptrdiff_t kStackReserve = 256 * 1024;
+// Levels that a text goes down before the stack is looked at: far less than the reserve.
+constexpr int kLevelsWithoutStackCheck = 8;
 
 NodeP makeNode(NodeKind kind, const QString& text = QString())
 {
@@ -130,11 +132,15 @@ Parser::Nesting::Nesting(Parser& p) : m_p(p)
     if (p.m_depth >= kMaxDepth)
         p.tooDeep();
     // A thread with a small stack (or a build whose frames are large) runs out before the
-    // level count does: refuse the text the same way while the stack still has room.
-    const char* floor = stackFloor();
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (floor && here > floor && here - floor < kStackReserve)
-        p.tooDeep();
+    // level count does: refuse the text the same way while the stack still has room. The
+    // first levels of a text, all that most texts have, fit in the reserve: the stack is
+    // looked at (its floor found once per thread, from the system's map) only below them.
+    if (p.m_depth >= kLevelsWithoutStackCheck) {
+        const char* floor = stackFloor();
+        const char* here = static_cast<const char*>(__builtin_frame_address(0));
+        if (floor && here > floor && here - floor < kStackReserve)
+            p.tooDeep();
+    }
     ++p.m_depth;
 }
 

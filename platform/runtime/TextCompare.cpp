@@ -48,8 +48,8 @@ Weight computeWeight(char16_t u) {
     if (up >= u'0' && up <= u'9') return {make(kDigit, up - u'0'), 0};
     const QChar qc(up);
     if (qc.isLetter()) {
-        const QString dec = qc.decomposition();
-        if (!dec.isEmpty() && qc.decompositionTag() == QChar::Canonical) {
+        const QString dec = qc.decompositionTag() == QChar::Canonical ? qc.decomposition() : QString();
+        if (!dec.isEmpty()) {
             const char16_t base = dec.at(0).unicode();
             if (base >= u'A' && base <= u'Z') return {make(kLatin, base - u'A'), up};
         }

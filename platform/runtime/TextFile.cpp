@@ -627,6 +627,9 @@ bool tryReadLines(const QString& path, QStringList& lines, CodePage cp) {
         return true;
     }
     try {
+        // A missing file is the usual case of a setting never saved: told without the
+        // error that reading it would raise.
+        if (path.isEmpty() || !QFileInfo::exists(findPath(path))) return false;
         lines = readLines(path, cp);
         return true;
     } catch (const korvio::RuntimeError&) {

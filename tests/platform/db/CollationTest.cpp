@@ -168,6 +168,14 @@ TEST(DbCollation, TiesOfEveryCharacterAreThoseOfTheTextComparison) {
     EXPECT_EQ(ties.value(u'é'), (QVector<char16_t>{u'É', u'é'}));
     EXPECT_EQ(ties.value(u'ı'), (QVector<char16_t>{u'I', u'ı'}));
     EXPECT_FALSE(ties.contains(u'e'));
+    // ASCII keys are told their forms without the whole table: the same classes.
+    for (char16_t c = 0; c < 128; ++c) {
+        const QVector<char16_t>* ascii = asciiTextTies(c);
+        EXPECT_EQ(ascii != nullptr, ties.contains(c)) << int(c);
+        if (ascii)
+            EXPECT_EQ(*ascii, ties.value(c)) << int(c);
+    }
+    EXPECT_EQ(nocaseForms(QStringLiteral("Pisa")), (QStringList{"PISa", "PIſa", "PıSa", "Pıſa"}));
     EXPECT_EQ(nocaseForms(QStringLiteral("öljy")).size(), 2);
 }
 
