@@ -34,9 +34,8 @@ const QString kLokaali = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 db::Database gErittelyDb;
 db::Database gYhteissummaDb;
 
-// Open batch scopes: while one lives, a breakdown empties the kept database of its file and
-// fills it again instead of making the file anew, and keeps the working row database
-// attached to it.
+// Open batch scopes: while one lives, a breakdown keeps the working row database attached
+// to its work database.
 int gErakerrat = 0;
 // The working row databases attached to a kept database while the scope lives.
 std::vector<std::pair<db::Database, QString>>* gLiitetyt = new std::vector<std::pair<db::Database, QString>>;
@@ -239,11 +238,10 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     // reading a file that no longer exists.
     if (kept && kept.isOpen())
         jalki(yhteissummat ? QStringLiteral("artls_errY") : QStringLiteral("artls_errT"));
-    // In a batch the database of the previous document is kept and emptied: the same
-    // table, its statements already prepared. It is kept only while it is still the file of
-    // this folder.
-    const bool jatketaan = gErakerrat > 0 && keptDb && keptDb.isOpen() && keptDb.Name() == polku &&
-                           QFileInfo::exists(polku);
+    // The database of the previous breakdown is kept and emptied: the same table, its
+    // statements already prepared (a batch makes two breakdowns a document, a single print
+    // two a print). It is kept only while it is still the file of this folder.
+    const bool jatketaan = keptDb && keptDb.isOpen() && keptDb.Name() == polku && QFileInfo::exists(polku);
     db::Database tilapainen;
     Kauppa kauppa(tilapainen);
     // In a batch the working rows stay attached to the work database until the batch ends,

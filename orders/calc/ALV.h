@@ -37,9 +37,9 @@ db::Recordset alvErittely(bool osto, double loppusumma, bool yhteissummat);
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki = {});
 
-// While one lives (a batch print), each breakdown empties and fills the work database that
-// the previous document's breakdown made, instead of making its file anew; each document
-// still gets only its own figures.
+// While one lives (a batch print), the working rows stay attached to the work databases of
+// the breakdowns, rather than being attached for each statement that reads them; each
+// document still gets only its own figures.
 class Erakerta {
   public:
     Erakerta();

@@ -23,6 +23,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
 
@@ -83,7 +85,7 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
         saapuvat.reserve(rivit.rivit.size());
         for (int i = 0; i < rivit.rivit.size(); ++i)
             saapuvat << Varastokirjaus::saapuva(perusteet,
-                                                [&](const QString& nimi) { return rivit.arvo(i, nimi); });
+                                                [&](const QString& nimi) { return std::as_const(rivit).arvo(i, nimi); });
         Ostotilaus::KirjaaSaapuneetVarastoon(saapuvat);
 
         const QDateTime nyt(QDate::currentDate(), QTime(0, 0));

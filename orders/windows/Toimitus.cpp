@@ -32,6 +32,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <utility>
 
 using Globaalit::gdbkvx;
 using namespace LsGlobaalit;
@@ -615,7 +616,7 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
             vaihe(7303, kMy, QStringLiteral("PienennaTuotetilastoaLahetetyilla"), [&] {
                 Myyntitilaus::PienennaTuotetilastoaLahetetyilla(
                     int(toimitetut.rivit.size()),
-                    [&](int i, const QString& nimi) -> QVariant { return toimitetut.arvo(i, nimi); });
+                    [&](int i, const QString& nimi) -> QVariant { return std::as_const(toimitetut).arvo(i, nimi); });
             });
             QString alkuperainen;
             jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
