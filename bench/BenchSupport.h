@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -69,7 +70,7 @@ public:
             if (r.error_occurred)
                 continue;
             std::string name = r.run_name.str();
-            name = name.substr(0, std::min(name.find("/iterations"), name.find("/repeats")));
+            name = name.substr(0, std::min({name.find("/iterations"), name.find("/repeats"), name.find("/manual_time")}));
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 times[name] = r.GetAdjustedRealTime();
             else if (r.run_type == Run::RT_Iteration && !medians.count(name))
@@ -89,6 +90,7 @@ struct Case {
     std::vector<int64_t> sizes; // empty: one size
     int iterations;             // 0: chosen by the library
     const char* goal;
+    bool manualTime = false; // the case sets each iteration's time itself
 };
 
 // Runs the cases and prints the table of ratios. Other programs share the machine: unless
@@ -106,6 +108,8 @@ inline int run(int argc, char** argv, const std::vector<Case>& cases, int repeti
                 b->Arg(s);
             if (c.iterations > 0)
                 b->Iterations(c.iterations);
+            if (c.manualTime)
+                b->UseManualTime();
         }
     std::vector<char*> args(argv, argv + argc);
     std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);

@@ -10,6 +10,9 @@
 //                    with QCollator), 10,000 and 100,000 products
 //   save_products    the product part of saving a 500-row sales order: each row's product
 //                    looked up in Tuotteet (all exist), 10,000 and 100,000 products
+//   save_first       the same as the first save of a process, at 10,000 products: each
+//                    iteration starts this program anew, which opens the company as the
+//                    program does and the working rows, then times the save alone
 //   permanent_sort   "Aakkosta pysyvästi" by Nimike: the register copied aside and written
 //                    back in order, 10,000 and 100,000 products
 //   csv_import       a CSV file imported into Tuotteet, 10,000 and 100,000 lines
@@ -54,17 +57,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <string>
 
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
+QString g_root; // the folder of the data: g_dir's, or in a child the one it was given
 QStringList g_schema; // the company database's CREATE statements, from a created file
 
 QString path(const QString& name) {
-    return g_dir->filePath(name);
+    return QDir(g_root).filePath(name);
 }
 
 using bench::exec;
@@ -325,6 +332,86 @@ void save_products_floor(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     sqlite3_close(h);
+}
+
+// ---- save_first ----
+
+// In a child started by save_first ("--first-save FOLDER PRODUCTS project|floor"): the
+// company opened as the program opens it and the working rows as the window has them, then
+// one save timed; its nanoseconds are printed, or nothing when the save went wrong.
+int firstSaveChild(char** argv) {
+    rt::keepLocalTimeZone();
+    g_root = QString::fromLocal8Bit(argv[2]);
+    const int n = std::atoi(argv[3]);
+    const bool project = std::string(argv[4]) == "project";
+    qint64 ns = 0;
+    int found = 0;
+    if (project) {
+        Globaalit::gdbkvx = companyFile(n);
+        Globaalit::gFirmanPolku = QFileInfo(companyFile(n)).path() + QLatin1Char('/');
+        Globaalit::gTempKansio = path(QStringLiteral("temp%1/").arg(n));
+        Globaalit::gTyovaihe = QStringLiteral("my");
+        Aloitus::gSilmukassa = false;
+        // The company opened as the program opens it, before any product is looked up.
+        KoAstuote::LisaaKentatTietokantaan();
+        Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+        ALV::alv_AlustaPerusAlv();
+        db::Database pidetty = db::OpenDatabase(Globaalit::gdbkvx);
+        db::Database rivitAuki = db::OpenDatabase(Globaalit::gTempKansio + QStringLiteral("myrividb.tmp"));
+        const auto t0 = std::chrono::steady_clock::now();
+        LsTiedosto::TallennaUudetTuotteet();
+        ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        found = pidetty.OpenRecordset(QStringLiteral("Tuotteet")).RecordCount() == n ? kOrderRows : 0;
+    } else {
+        sqlite3* h = rawOpen(companyFile(n));
+        exec(h, ("ATTACH '" + path(QStringLiteral("temp%1/myrividb.tmp").arg(n)).toStdString() + "' AS rivit")
+                    .c_str());
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_stmt* rows = bench::prepare(h, "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", "
+                                               "\"alv %\" FROM rivit.Myyntitilausrivit");
+        sqlite3_stmt* find = bench::prepare(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE "
+                                               "AND Tuotenumero = ?1 COLLATE NORDIC");
+        exec(h, "BEGIN");
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_text(find, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), -1,
+                              SQLITE_TRANSIENT);
+            found += sqlite3_step(find) == SQLITE_ROW;
+            sqlite3_reset(find);
+        }
+        exec(h, "COMMIT");
+        sqlite3_finalize(rows);
+        sqlite3_finalize(find);
+        ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        sqlite3_close(h);
+    }
+    if (found == kOrderRows)
+        std::printf("%lld\n", static_cast<long long>(ns));
+    return 0;
+}
+
+// One side of save_first: each iteration a new process, the time it printed.
+void firstSave(benchmark::State& state, const char* side) {
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-save"), g_root, QString::number(products(state)), QString::fromLatin1(side)});
+        child.waitForFinished(120000);
+        bool ok = false;
+        const qint64 ns = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+        if (!ok) {
+            state.SkipWithError("the child process did not save every row");
+            break;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+}
+
+void save_first_project(benchmark::State& state) {
+    firstSave(state, "project");
+}
+
+void save_first_floor(benchmark::State& state) {
+    firstSave(state, "floor");
 }
 
 // ---- permanent_sort ----
@@ -805,7 +892,10 @@ void open_company_floor(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--first-save")
+        return firstSaveChild(argv);
     g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvio-bench-XXXXXX"));
+    g_root = g_dir->path();
     for (int n : {10000, 100000}) {
         makeCompany(n);
         makeOrderRows(n);
@@ -838,6 +928,7 @@ int main(int argc, char** argv) {
         {"open_register", open_register_project, open_register_floor, {10000, 100000}, 0, "3"},
         {"sorted_view", sorted_view_project, sorted_view_floor, {10000, 100000}, 0, "3"},
         {"save_products", save_products_project, save_products_floor, {10000, 100000}, 0, "3"},
+        {"save_first", save_first_project, save_first_floor, {10000}, 5, "2", true},
         {"posting_500", posting_500_project, posting_500_floor, {10000, 100000}, 0, "3"},
         {"cash_sale_10", cash_sale_10_project, cash_sale_10_floor, {1000, 100000}, 0, "3"},
         {"open_log", open_log_project, open_log_floor, {1000, 100000}, 0, "2"},
