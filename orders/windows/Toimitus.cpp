@@ -102,21 +102,26 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 
 namespace {
 // The working rows replaced with `alkuun` (when given) and `rivit`; `riville`, when given,
-// gets each added row before its Update, told whether it is one of `rivit`.
+// gets each added row before its Update, told whether it is one of `rivit`. Unless
+// `tallenna`: each row is only added and let go, for what `riville` reads of it, and the
+// working rows stay as they were.
 void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
               const std::function<void(db::Recordset&, bool)>& riville,
-              const QVector<QVariant>* alkuun = nullptr) {
+              const QVector<QVariant>* alkuun = nullptr, bool tallenna = true) {
     tyorivitapahtuma(
         p,
         [&](db::Database& kanta) {
-            kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
+            if (tallenna) kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
             db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
             auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien) {
                 rs.AddNew();
                 for (int i = 0; i < rivi.size(); ++i)
                     rs.Fields(i) = rivi[i];
                 if (riville) riville(rs, rivien);
-                rs.Update();
+                if (tallenna)
+                    rs.Update();
+                else
+                    rs.CancelUpdate();
             };
             if (alkuun) lisaa(*alkuun, false);
             for (const QVector<QVariant>& rivi : rivit.rivit)
@@ -155,7 +160,7 @@ void laskeTyorivit(const Puoli& p) {
 }
 } // namespace
 
-Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun) {
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun, bool tallenna) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     Rivit tulos;
     tulos.rivit.reserve(rivit.rivit.size() + (alkuun ? 1 : 0));
@@ -176,7 +181,7 @@ Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<
     };
     std::optional<Syotto::Rivikulut> kulut;
     kirjoita(
-        p, rivit, true,
+        p, rivit, tallenna,
         [&](db::Recordset& rs, bool laskettava) {
             if (laskettava) {
                 Syotto::laskeRiviEteenpainKenttiin(rs, 0, asetukset);
@@ -188,7 +193,7 @@ Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<
             }
             pida(rs);
         },
-        alkuun);
+        alkuun, tallenna);
     if (!luettava && !tulos.kentat.isEmpty()) return tulos;
     kirjoitaTyorivit(p, rivit, false);
     laskeTyorivit(p);
@@ -398,7 +403,9 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
                                     : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
     if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
-    jaljella = kirjoitaJaLaskeTyorivit(p, jaljella);
+    // Computed through the working rows' table but not stored there: the step that follows
+    // writes the working rows.
+    jaljella = kirjoitaJaLaskeTyorivit(p, jaljella, nullptr, false);
 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};

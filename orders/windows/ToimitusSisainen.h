@@ -58,8 +58,11 @@ void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita = true);
 // The working rows replaced with `rivit` in one pass, each row's amounts (and a purchase
 // row's costs at the window's rate) computed as it is added, after `alkuun` (when given)
 // written as it is; returns the rows as stored, as reading them back would give them. The
-// data control is rebound.
-Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun = nullptr);
+// data control is rebound. Unless `tallenna`: the rows are computed the same way but the
+// working rows are left as they are (the caller writes them next), unless a value's
+// stored form can only be read back.
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun = nullptr,
+                              bool tallenna = true);
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);
