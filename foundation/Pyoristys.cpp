@@ -5,7 +5,10 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace LsGlobaalit {
 
@@ -38,6 +41,47 @@ double viaPattern(double value, const QString& pattern)
     if (!std::isfinite(value))
         korvio::raise(korvio::err::Overflow);
     return LsGlobaalit::yleisVal(rt::Format(value, pattern));
+}
+
+// The same without the text for a value whose rounded form is a whole number of units
+// (cents, ten-thousandths) below 10^15: its 15-significant-digit decimal form rounded half
+// away from zero, the units divided back (the division rounds to the nearest double, as
+// reading the text does). False for any other value, which then goes through the text.
+bool suoraan(double value, int desimaalit, double& tulos)
+{
+    const double x = std::fabs(value);
+    if (!(x < (desimaalit == 2 ? 1e13 : 1e11)))
+        return false;
+    if (x == 0) {
+        tulos = 0;
+        return true;
+    }
+    char mj[32];
+    const char* const loppu = std::to_chars(mj, mj + sizeof mj, x, std::chars_format::scientific, 14).ptr;
+    // d.dddddddddddddde±x: 15 digits, the first before the point.
+    char numerot[15];
+    numerot[0] = mj[0];
+    std::memcpy(numerot + 1, mj + 2, 14);
+    const char* e = std::find(static_cast<const char*>(mj), loppu, 'e') + 1;
+    if (*e == '+')
+        ++e;
+    int eksponentti = 0;
+    std::from_chars(e, loppu, eksponentti);
+    const int pidetaan = eksponentti + 1 + desimaalit; // digits down to the last decimal kept
+    // Just under the limit the 15-digit form can reach it (99999999999.99995 is 1e11 there).
+    if (pidetaan > 15)
+        return false;
+    quint64 yksikot = 0;
+    if (pidetaan >= 0) {
+        for (int i = 0; i < pidetaan; ++i)
+            yksikot = yksikot * 10 + quint64(numerot[i] - '0');
+        if (pidetaan < 15 && numerot[pidetaan] >= '5')
+            ++yksikot;
+    }
+    tulos = double(yksikot) / (desimaalit == 2 ? 100.0 : 10000.0);
+    if (value < 0 && yksikot != 0)
+        tulos = -tulos;
+    return true;
 }
 
 QString zeros(int n)
@@ -74,6 +118,8 @@ double KaksDes(double value)
 {
     if (joPyoristetty(value, 2))
         return value;
+    if (double tulos; suoraan(value, 2, tulos))
+        return tulos;
     return EuroBasYht2::suojattu(5012, QStringLiteral("syotto"), QStringLiteral("KaksDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.00")); }, 0.0);
 }
@@ -94,6 +140,8 @@ double NeljaDes(double value)
 {
     if (joPyoristetty(value, 4))
         return value;
+    if (double tulos; suoraan(value, 4, tulos))
+        return tulos;
     return EuroBasYht2::suojattu(5005, QStringLiteral("syotto"), QStringLiteral("NeljaDes"),
                                  [&] { return viaPattern(value, QStringLiteral("0.0000")); }, 0.0);
 }
