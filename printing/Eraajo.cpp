@@ -66,9 +66,6 @@ template <class W> void eraajo(W& w) {
         // by a worker while the next document is laid out.
         rt::FileReadScope lukukerta;
         print::PdfInBackground taustalla;
-        // The VAT breakdown's work databases are emptied and filled again for each document
-        // instead of being made anew.
-        ALV::Erakerta erittelyt;
         Aloitus::gSilmukassa = true;
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");

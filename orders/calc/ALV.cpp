@@ -15,10 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace ALV {
 
@@ -34,20 +31,12 @@ const QString kLokaali = QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0");
 db::Database gErittelyDb;
 db::Database gYhteissummaDb;
 
-// Open batch scopes: while one lives, a breakdown keeps the working row database attached
-// to its work database.
-int gErakerrat = 0;
-// The working row databases attached to a kept database while the scope lives.
-std::vector<std::pair<db::Database, QString>>* gLiitetyt = new std::vector<std::pair<db::Database, QString>>;
-
 const bool kNollaus = [] {
     Globaalit::addSharedStateReset([] {
         gAlvErittely = {};
         gAlvYhteissummat = {};
         gErittelyDb = {};
         gYhteissummaDb = {};
-        gErakerrat = 0;
-        gLiitetyt->clear();
         gPaikka.clear();
     });
     return true;
@@ -74,11 +63,6 @@ class Jalki {
   private:
     QFile m_tiedosto;
 };
-
-QString lainaa(const QString& teksti) {
-    return QLatin1Char('\'') + QString(teksti).replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
-}
 
 double arvo(const db::Recordset& rs, const QString& kentta) {
     return EuroBasYhteinen::fe_yleisvalNull(rs[kentta].Value());
@@ -120,23 +104,6 @@ void suljeKeratty(db::Recordset& rs, db::Database& tietokanta) {
 }
 
 } // namespace
-
-Erakerta::Erakerta() {
-    ++gErakerrat;
-}
-
-Erakerta::~Erakerta() {
-    if (--gErakerrat > 0) return;
-    // What the last document's breakdown keeps open stays as it is; only the working row
-    // databases are let go, so that they can be made anew.
-    for (auto& [kanta, polku] : *gLiitetyt) {
-        try {
-            if (kanta && kanta.isOpen()) kanta.detach(polku);
-        } catch (...) {
-        }
-    }
-    gLiitetyt->clear();
-}
 
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki) {
@@ -244,25 +211,12 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     const bool jatketaan = keptDb && keptDb.isOpen() && keptDb.Name() == polku && QFileInfo::exists(polku);
     db::Database tilapainen;
     Kauppa kauppa(tilapainen);
-    // In a batch the working rows stay attached to the work database until the batch ends,
-    // rather than being attached for the one statement that reads them.
-    const auto liita = [&] {
-        if (gErakerrat == 0) return;
-        const bool liitetty = std::any_of(gLiitetyt->begin(), gLiitetyt->end(), [&](const auto& l) {
-            return l.first && l.first.isOpen() && l.first.Name() == polku && l.second == tyotiedosto;
-        });
-        if (liitetty) return;
-        tilapainen.attach(tyotiedosto, true);
-        gLiitetyt->emplace_back(tilapainen, tyotiedosto);
-    };
     if (jatketaan) {
         if (kept && kept.isOpen()) kept.Close();
         kept = {};
         jalki(QStringLiteral("artls_13"));
         jalki(QStringLiteral("artls_14"));
         tilapainen = keptDb;
-        liita();
-        // The working rows are attached: the transaction can start here.
         kauppa.alku();
         jalki(QStringLiteral("artls_15"));
         // Nothing of the previous document stays behind.
@@ -281,7 +235,7 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
             QStringLiteral("CREATE TABLE [ALVerittely] (alvPros DOUBLE, Peruste DOUBLE, Vero DOUBLE, "
                            "Verollinen DOUBLE)"));
         jalki(QStringLiteral("artls_16"));
-        liita();
+        kauppa.alku();
     }
 
     const QString alv = osto ? QStringLiteral("[alv % valuutassa]") : QStringLiteral("[alv %]");
@@ -290,16 +244,27 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     const QString brutto = osto ? QStringLiteral("[brutto valuutassa]") : QStringLiteral("[brutto e]");
     const QString taulu = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");
     jalki(osto ? QStringLiteral("artls_19") : QStringLiteral("artls_17"));
-    const QString lisays = QStringLiteral("INSERT INTO ALVerittely SELECT ") + alv +
-                           QStringLiteral(" AS alvPros, ") + QStringLiteral("Sum(") + netto +
+    // The sums of each rate, highest rate first, read from the working rows through their
+    // own connection (which keeps the statement translated from print to print) and written
+    // into the breakdown's table.
+    const QString summat = QStringLiteral("SELECT ") + alv + QStringLiteral(" AS alvPros, Sum(") + netto +
                            QStringLiteral(") AS Peruste, Sum(") + vero + QStringLiteral(") AS Vero, Sum(") +
-                           brutto + QStringLiteral(") AS Verollinen ") + QStringLiteral("FROM ") + taulu +
-                           QStringLiteral(" IN ") + lainaa(tyotiedosto) + QStringLiteral(" GROUP BY ") + alv +
-                           QStringLiteral(" ORDER BY ") + alv + QStringLiteral(" DESC");
+                           brutto + QStringLiteral(") AS Verollinen FROM ") + taulu +
+                           QStringLiteral(" GROUP BY ") + alv + QStringLiteral(" ORDER BY ") + alv +
+                           QStringLiteral(" DESC");
     jalki(osto ? QStringLiteral("artls_20") : QStringLiteral("artls_18"));
     jalki(QStringLiteral("artls_21"));
-    tilapainen.Execute(lisays);
-    kauppa.alku();
+    {
+        db::Recordset lahde = rivit.OpenRecordset(summat, db::dbOpenSnapshot);
+        db::Recordset kohde = tilapainen.OpenRecordset(QStringLiteral("ALVerittely"), db::dbOpenDynaset,
+                                                       db::dbAppendOnly);
+        for (; !lahde.Eof(); lahde.MoveNext()) {
+            kohde.AddNew();
+            for (int i = 0; i < 4; ++i)
+                kohde.Fields(i) = lahde.Fields(i).Value();
+            kohde.Update();
+        }
+    }
     jalki(QStringLiteral("artls_22"));
     db::Recordset rs = tilapainen.OpenRecordset(QStringLiteral("ALVerittely"), db::dbOpenDynaset);
     jalki(QStringLiteral("artls_23"));

@@ -37,17 +37,6 @@ db::Recordset alvErittely(bool osto, double loppusumma, bool yhteissummat);
 void suhteutaAsiakirja(db::Recordset& rs, const db::Bookmark& alku, const std::function<bool()>& kuuluu,
                        double loppusumma, double kerroin, const std::function<void(const QString&)>& jalki = {});
 
-// While one lives (a batch print), the working rows stay attached to the work databases of
-// the breakdowns, rather than being attached for each statement that reads them; each
-// document still gets only its own figures.
-class Erakerta {
-  public:
-    Erakerta();
-    ~Erakerta();
-    Erakerta(const Erakerta&) = delete;
-    Erakerta& operator=(const Erakerta&) = delete;
-};
-
 // The value of a column ("Peruste", "Vero", "Verollinen", any case) of the rate's row in
 // gAlvErittely, formatted "###########0.00"; "" when the rate has no row; for the column
 // "alvPros" the rate itself.
