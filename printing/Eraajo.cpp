@@ -3,7 +3,6 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
-#include "orders/calc/ALV.h"
 #include "orders/calc/Avaaminen.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Numerointi.h"
@@ -11,6 +10,7 @@
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/PdfBackend.h"
 #include "platform/runtime/Conversions.h"
@@ -70,15 +70,21 @@ template <class W> void eraajo(W& w) {
         const QString otsikot =
             osto ? QStringLiteral("Ostotilausotsikot") : QStringLiteral("Myyntitilausotsikot");
         const QString rivit = osto ? QStringLiteral("Ostotilausrivit") : QStringLiteral("Myyntitilausrivit");
-        db::Database kanta = db::OpenDatabase(gdbkvx, false, true);
-        LsGlobaalit::gSilmukkaOtsikot = kanta.OpenRecordset(otsikot, db::dbOpenSnapshot);
-        LsGlobaalit::gSilmukkaRivit =
-            kanta.OpenRecordset(QStringLiteral("SELECT * FROM ") + rivit +
-                                    QStringLiteral(" ORDER BY Val(Tunniste), Val('' & [Järjestys])"),
-                                db::dbOpenSnapshot);
-        LsGlobaalit::gEraajoTulostus = true;
         const QStringList tunnisteet = rajatutTunnisteet(
             osto, d.optRajausNumerolla.Value(), d.txtEkaLsno.Text(), d.txtVikaLsno.Text(), d.txtSQL.Text());
+        db::Database kanta = db::OpenDatabase(gdbkvx, false, true);
+        LsGlobaalit::gSilmukkaOtsikot = kanta.OpenRecordset(otsikot, db::dbOpenSnapshot);
+        // Only the rows of the batch's documents are read, however many the company has.
+        QStringList avaimet;
+        avaimet.reserve(tunnisteet.size());
+        for (const QString& t : tunnisteet)
+            avaimet << db::sql::quote(t);
+        LsGlobaalit::gSilmukkaRivit = kanta.OpenRecordset(
+            QStringLiteral("SELECT * FROM ") + rivit + QStringLiteral(" WHERE Tunniste IN (") +
+                (avaimet.isEmpty() ? QStringLiteral("NULL") : avaimet.join(QLatin1Char(','))) +
+                QStringLiteral(") ORDER BY Val(Tunniste), Val('' & [Järjestys])"),
+            db::dbOpenSnapshot);
+        LsGlobaalit::gEraajoTulostus = true;
         for (const QString& tunniste : tunnisteet) {
             if constexpr (osto)
                 LsTiedosto::PohjaksiVanhaOstotilaus(tunniste, false, true);
