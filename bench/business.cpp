@@ -304,33 +304,37 @@ void save_products_project(benchmark::State& state) {
         state.SkipWithError("products were added");
 }
 
-void save_products_floor(benchmark::State& state) {
-    const int n = products(state);
-    sqlite3* h = rawOpen(companyFile(n));
-    exec(h, ("ATTACH '" + path(QStringLiteral("temp%1/myrividb.tmp").arg(n)).toStdString() + "' AS rivit")
-                .c_str());
-    for (auto _ : state) {
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(h,
-                           "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", \"alv %\" FROM "
-                           "rivit.Myyntitilausrivit",
-                           -1, &rows, nullptr);
-        sqlite3_prepare_v2(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND Tuotenumero = ?1 COLLATE NORDIC", -1, &find,
-                           nullptr);
-        int found = 0;
-        exec(h, "BEGIN");
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            sqlite3_bind_text(find, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), -1,
-                              SQLITE_TRANSIENT);
-            found += sqlite3_step(find) == SQLITE_ROW;
-            sqlite3_reset(find);
-        }
-        exec(h, "COMMIT");
-        sqlite3_finalize(rows);
-        sqlite3_finalize(find);
-        benchmark::DoNotOptimize(found);
+// The floor's save: the working rows read and each product looked up, in one transaction;
+// returns the count of products found.
+int floorSave(sqlite3* h) {
+    sqlite3_stmt* rows = bench::prepare(h, "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", \"alv %\" "
+                                           "FROM rivit.Myyntitilausrivit");
+    sqlite3_stmt* find = bench::prepare(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE AND "
+                                           "Tuotenumero = ?1 COLLATE NORDIC");
+    int found = 0;
+    exec(h, "BEGIN");
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        sqlite3_bind_text(find, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), -1, SQLITE_TRANSIENT);
+        found += sqlite3_step(find) == SQLITE_ROW;
+        sqlite3_reset(find);
     }
+    exec(h, "COMMIT");
+    sqlite3_finalize(rows);
+    sqlite3_finalize(find);
+    return found;
+}
+
+// The company's file opened with the working rows attached as `rivit`.
+sqlite3* floorOpen(int n) {
+    sqlite3* h = rawOpen(companyFile(n));
+    exec(h, ("ATTACH '" + path(QStringLiteral("temp%1/myrividb.tmp").arg(n)).toStdString() + "' AS rivit").c_str());
+    return h;
+}
+
+void save_products_floor(benchmark::State& state) {
+    sqlite3* h = floorOpen(products(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(floorSave(h));
     sqlite3_close(h);
 }
 
@@ -363,24 +367,9 @@ int firstSaveChild(char** argv) {
         ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
         found = pidetty.OpenRecordset(QStringLiteral("Tuotteet")).RecordCount() == n ? kOrderRows : 0;
     } else {
-        sqlite3* h = rawOpen(companyFile(n));
-        exec(h, ("ATTACH '" + path(QStringLiteral("temp%1/myrividb.tmp").arg(n)).toStdString() + "' AS rivit")
-                    .c_str());
+        sqlite3* h = floorOpen(n);
         const auto t0 = std::chrono::steady_clock::now();
-        sqlite3_stmt* rows = bench::prepare(h, "SELECT Tuotenumero, Tuoteryhmä, Nimike, Yksikkö, \"a-hinta\", "
-                                               "\"alv %\" FROM rivit.Myyntitilausrivit");
-        sqlite3_stmt* find = bench::prepare(h, "SELECT rowid FROM Tuotteet WHERE Tuotenumero = ?1 COLLATE NOCASE "
-                                               "AND Tuotenumero = ?1 COLLATE NORDIC");
-        exec(h, "BEGIN");
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            sqlite3_bind_text(find, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), -1,
-                              SQLITE_TRANSIENT);
-            found += sqlite3_step(find) == SQLITE_ROW;
-            sqlite3_reset(find);
-        }
-        exec(h, "COMMIT");
-        sqlite3_finalize(rows);
-        sqlite3_finalize(find);
+        found = floorSave(h);
         ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
         sqlite3_close(h);
     }

@@ -44,40 +44,14 @@ double viaPattern(double value, const QString& pattern)
 }
 
 // The same without the text for a value whose rounded form is a whole number of units
-// (cents, ten-thousandths) below 10^15: its 15-significant-digit decimal form rounded half
-// away from zero, the units divided back (the division rounds to the nearest double, as
-// reading the text does). False for any other value, which then goes through the text.
+// (cents, ten-thousandths) below 2^53: the units divided back (the division rounds to the
+// nearest double, as reading the text does). False for any other value, which then goes
+// through the text.
 bool suoraan(double value, int desimaalit, double& tulos)
 {
-    const double x = std::fabs(value);
-    if (!(x < (desimaalit == 2 ? 1e13 : 1e11)))
-        return false;
-    if (x == 0) {
-        tulos = 0;
-        return true;
-    }
-    char mj[32];
-    const char* const loppu = std::to_chars(mj, mj + sizeof mj, x, std::chars_format::scientific, 14).ptr;
-    // d.dddddddddddddde±x: 15 digits, the first before the point.
-    char numerot[15];
-    numerot[0] = mj[0];
-    std::memcpy(numerot + 1, mj + 2, 14);
-    const char* e = std::find(static_cast<const char*>(mj), loppu, 'e') + 1;
-    if (*e == '+')
-        ++e;
-    int eksponentti = 0;
-    std::from_chars(e, loppu, eksponentti);
-    const int pidetaan = eksponentti + 1 + desimaalit; // digits down to the last decimal kept
-    // Just under the limit the 15-digit form can reach it (99999999999.99995 is 1e11 there).
-    if (pidetaan > 15)
-        return false;
     quint64 yksikot = 0;
-    if (pidetaan >= 0) {
-        for (int i = 0; i < pidetaan; ++i)
-            yksikot = yksikot * 10 + quint64(numerot[i] - '0');
-        if (pidetaan < 15 && numerot[pidetaan] >= '5')
-            ++yksikot;
-    }
+    if (!yksikoina(value, desimaalit, yksikot) || yksikot >= (quint64(1) << 53))
+        return false;
     tulos = double(yksikot) / (desimaalit == 2 ? 100.0 : 10000.0);
     if (value < 0 && yksikot != 0)
         tulos = -tulos;
@@ -102,6 +76,35 @@ double significant(double value, int digitsAfterFirst)
 }
 
 } // namespace
+
+bool yksikoina(double value, int desimaalit, quint64& yksikot)
+{
+    const double x = std::fabs(value);
+    yksikot = 0;
+    if (!(x < 1e15))
+        return false;
+    if (x == 0)
+        return true;
+    char mj[32];
+    const char* const loppu = std::to_chars(mj, mj + sizeof mj, x, std::chars_format::scientific, 14).ptr;
+    // d.dddddddddddddde±x: 15 digits, the first before the point.
+    char numerot[15];
+    numerot[0] = mj[0];
+    std::memcpy(numerot + 1, mj + 2, 14);
+    const char* e = std::find(static_cast<const char*>(mj), loppu, 'e') + 1;
+    if (*e == '+')
+        ++e;
+    int eksponentti = 0;
+    std::from_chars(e, loppu, eksponentti);
+    const int pidetaan = eksponentti + 1 + desimaalit; // digits down to the last decimal kept
+    for (int i = 0; i < std::min(pidetaan, 15); ++i)
+        yksikot = yksikot * 10 + quint64(numerot[i] - '0');
+    for (int i = 15; i < pidetaan; ++i)
+        yksikot *= 10;
+    if (pidetaan >= 0 && pidetaan < 15 && numerot[pidetaan] >= '5')
+        ++yksikot;
+    return true;
+}
 
 bool joPyoristetty(double value, int desimaalit)
 {

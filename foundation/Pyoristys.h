@@ -2,12 +2,17 @@
 // module and LsGlobaalit::yleisVal, used by every layer that handles money.
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 namespace LsGlobaalit {
 double yleisVal(const QString& text);
 }
 
 namespace Syotto {
+// `value`'s 15-significant-digit decimal form (the form the classic Format writes) rounded
+// half away from zero to `desimaalit` decimals, as a whole number of those units, without
+// its sign; false for a value not finite or of 10^15 or more.
+bool yksikoina(double value, int desimaalit, quint64& yksikot);
 // True when `value` already is the nearest double to a number of `desimaalit` decimals
 // (2 or 4), small enough that its 15-digit text is that number exactly: the rounding and
 // reading routines that go through the text give it back unchanged. False for zero (its

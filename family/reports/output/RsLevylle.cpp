@@ -4,6 +4,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Pyoristys.h"
 #include "output/RsCsv.h"
 #include "output/RsPaperille.h"
 #include "platform/db/Recordset.h"
@@ -165,23 +166,7 @@ void kaksiDesimaalia(QString& rivi, const QVariant& arvo) {
         return;
     }
     quint64 sentit = 0;
-    if (x != 0) {
-        char mj[32];
-        char* const loppu = std::to_chars(mj, mj + sizeof mj - 1, x, std::chars_format::scientific, 14).ptr;
-        *loppu = '\0';
-        // d.dddddddddddddde±x: 15 digits, the first before the point.
-        char numerot[15];
-        numerot[0] = mj[0];
-        std::memcpy(numerot + 1, mj + 2, 14);
-        const char* e = std::find(mj, loppu, 'e');
-        const int pilkku = std::atoi(e + 1) + 1; // digits before the point
-        const int pidetaan = pilkku + 2;                                     // digits down to cents
-        for (int i = 0; i < std::min(pidetaan, 15); ++i)
-            sentit = sentit * 10 + quint64(numerot[i] - '0');
-        for (int i = 15; i < pidetaan; ++i)
-            sentit *= 10;
-        if (pidetaan >= 0 && pidetaan < 15 && numerot[pidetaan] >= '5') ++sentit;
-    }
+    Syotto::yksikoina(x, 2, sentit);
     char teksti[32];
     char* p = teksti;
     if (sentit != 0 && v < 0) *p++ = '-';
