@@ -77,6 +77,21 @@ double significant(double value, int digitsAfterFirst)
 
 } // namespace
 
+ViisitoistaNumeroa viisitoistaNumeroa(double x)
+{
+    char mj[32];
+    const char* const loppu = std::to_chars(mj, mj + sizeof mj, x, std::chars_format::scientific, 14).ptr;
+    // d.dddddddddddddde±x
+    ViisitoistaNumeroa n{};
+    n.numerot[0] = mj[0];
+    std::memcpy(n.numerot + 1, mj + 2, 14);
+    const char* e = std::find(static_cast<const char*>(mj), loppu, 'e') + 1;
+    if (*e == '+')
+        ++e;
+    std::from_chars(e, loppu, n.eksponentti);
+    return n;
+}
+
 bool yksikoina(double value, int desimaalit, quint64& yksikot)
 {
     const double x = std::fabs(value);
@@ -85,23 +100,13 @@ bool yksikoina(double value, int desimaalit, quint64& yksikot)
         return false;
     if (x == 0)
         return true;
-    char mj[32];
-    const char* const loppu = std::to_chars(mj, mj + sizeof mj, x, std::chars_format::scientific, 14).ptr;
-    // d.dddddddddddddde±x: 15 digits, the first before the point.
-    char numerot[15];
-    numerot[0] = mj[0];
-    std::memcpy(numerot + 1, mj + 2, 14);
-    const char* e = std::find(static_cast<const char*>(mj), loppu, 'e') + 1;
-    if (*e == '+')
-        ++e;
-    int eksponentti = 0;
-    std::from_chars(e, loppu, eksponentti);
-    const int pidetaan = eksponentti + 1 + desimaalit; // digits down to the last decimal kept
+    const ViisitoistaNumeroa n = viisitoistaNumeroa(x);
+    const int pidetaan = n.eksponentti + 1 + desimaalit; // digits down to the last decimal kept
     for (int i = 0; i < std::min(pidetaan, 15); ++i)
-        yksikot = yksikot * 10 + quint64(numerot[i] - '0');
+        yksikot = yksikot * 10 + quint64(n.numerot[i] - '0');
     for (int i = 15; i < pidetaan; ++i)
         yksikot *= 10;
-    if (pidetaan >= 0 && pidetaan < 15 && numerot[pidetaan] >= '5')
+    if (pidetaan >= 0 && pidetaan < 15 && n.numerot[pidetaan] >= '5')
         ++yksikot;
     return true;
 }

@@ -9,6 +9,13 @@ double yleisVal(const QString& text);
 }
 
 namespace Syotto {
+// The 15 significant digits of a positive finite number as the classic runtime writes
+// numbers (d.dddddddddddddd × 10^eksponentti), the first before the point.
+struct ViisitoistaNumeroa {
+    char numerot[15];
+    int eksponentti;
+};
+ViisitoistaNumeroa viisitoistaNumeroa(double x);
 // `value`'s 15-significant-digit decimal form (the form the classic Format writes) rounded
 // half away from zero to `desimaalit` decimals, as a whole number of those units, without
 // its sign; false for a value not finite or of 10^15 or more.

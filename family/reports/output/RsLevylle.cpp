@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -273,17 +271,13 @@ void lukuTekstina(QString& rivi, double v) {
         rivi += rt::CStr(v);
         return;
     }
-    char mj[32];
-    char* const loppu = std::to_chars(mj, mj + sizeof mj - 1, x, std::chars_format::scientific, 14).ptr;
-    *loppu = '\0';
-    const int eksp = std::atoi(std::find(mj, loppu, 'e') + 1);
+    const Syotto::ViisitoistaNumeroa luku = Syotto::viisitoistaNumeroa(x);
+    const int eksp = luku.eksponentti;
     if (eksp >= 15 || eksp < -4) {
         rivi += rt::CStr(v);
         return;
     }
-    char numerot[15];
-    numerot[0] = mj[0];
-    std::memcpy(numerot + 1, mj + 2, 14);
+    const char* const numerot = luku.numerot;
     int n = 15;
     while (n > 1 && numerot[n - 1] == '0')
         --n;
