@@ -57,19 +57,22 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
                          const QString& alkuperainen) {
     const QString tilauspaiva = poistaTallennettu(p, kanta);
 
-    // Only the rows that arrived stay; ordered and arrived quantities as stored.
+    // Only the rows that arrived stay; ordered and arrived quantities as stored, set as
+    // each row is written.
     Rivit rivit;
     rivit.kentat = saapuneet.kentat;
-    for (int i = 0; i < saapuneet.rivit.size(); ++i) {
-        QVector<QVariant> rivi = saapuneet.rivit[i];
-        rivi[rivit.sarake(QStringLiteral("Tila"))] = QStringLiteral("saapunut ostotilaus");
-        rivi[rivit.sarake(QStringLiteral("Tilattu kpl"))] = rivi[rivit.sarake(QStringLiteral("Määrä"))];
-        rivi[rivit.sarake(QStringLiteral("Määrä"))] = rivi[rivit.sarake(QStringLiteral("Toimitettu kpl"))];
-        if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << rivi;
-    }
+    for (int i = 0; i < saapuneet.rivit.size(); ++i)
+        if (saapuneet.luku(i, QStringLiteral("Toimitettu kpl")) != 0) rivit.rivit << saapuneet.rivit[i];
+    const int cTila = rivit.sarake(QStringLiteral("Tila")), cTilattu = rivit.sarake(QStringLiteral("Tilattu kpl")),
+              cMaara = rivit.sarake(QStringLiteral("Määrä")),
+              cToimitettu = rivit.sarake(QStringLiteral("Toimitettu kpl"));
     // Each row's costs follow its own amounts at the document's rate, so they are computed
     // with the row: the totals that follow find every row holding them already.
-    rivit = kirjoitaJaLaskeTyorivit(p, rivit);
+    rivit = kirjoitaJaLaskeTyorivit(p, rivit, nullptr, true, [&](int, std::vector<QVariant>& rivi) {
+        rivi[size_t(cTila)] = QStringLiteral("saapunut ostotilaus");
+        rivi[size_t(cTilattu)] = rivi[size_t(cMaara)];
+        rivi[size_t(cMaara)] = rivi[size_t(cToimitettu)];
+    });
     Syotto::LaskeSummatOsTi();
     (*p.ots)(0, 1) = alkuperainen;
 

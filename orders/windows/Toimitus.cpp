@@ -101,31 +101,41 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 } // namespace
 
 namespace {
-// The working rows replaced with `alkuun` (when given) and `rivit`; `riville`, when given,
-// gets each added row before its Update, told whether it is one of `rivit`. Unless
-// `tallenna`: each row is only added and let go, for what `riville` reads of it, and the
-// working rows stay as they were.
+// The working rows replaced with `alkuun` (when given) and `rivit`, each of `rivit` changed
+// by `muunna` (when given) first; `riville`, when given, gets each added row before its
+// Update, told whether it is one of `rivit`. Unless `tallenna`: each row is only added and
+// let go, for what `riville` reads of it, and the working rows stay as they were.
 void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
               const std::function<void(db::Recordset&, bool)>& riville,
-              const QVector<QVariant>* alkuun = nullptr, bool tallenna = true) {
+              const QVector<QVariant>* alkuun = nullptr, bool tallenna = true, const Rivimuunnos& muunna = {}) {
     tyorivitapahtuma(
         p,
         [&](db::Database& kanta) {
             if (tallenna) kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
             db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
-            auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien) {
+            std::vector<QVariant> muutettu; // one row changed by `muunna`, its space kept
+            auto aseta = [&](const auto& rivi) {
+                for (int i = 0; i < int(rivi.size()); ++i)
+                    rs.Fields(i) = rivi[size_t(i)];
+            };
+            auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien, int indeksi) {
                 rs.AddNew();
-                for (int i = 0; i < rivi.size(); ++i)
-                    rs.Fields(i) = rivi[i];
+                if (rivien && muunna) {
+                    muutettu.assign(rivi.cbegin(), rivi.cend());
+                    muunna(indeksi, muutettu);
+                    aseta(muutettu);
+                } else {
+                    aseta(rivi);
+                }
                 if (riville) riville(rs, rivien);
                 if (tallenna)
                     rs.Update();
                 else
                     rs.CancelUpdate();
             };
-            if (alkuun) lisaa(*alkuun, false);
-            for (const QVector<QVariant>& rivi : rivit.rivit)
-                lisaa(rivi, true);
+            if (alkuun) lisaa(*alkuun, false, -1);
+            for (int i = 0; i < rivit.rivit.size(); ++i)
+                lisaa(rivit.rivit[i], true, i);
             rs.Close();
         },
         paivita);
@@ -160,7 +170,8 @@ void laskeTyorivit(const Puoli& p) {
 }
 } // namespace
 
-Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun, bool tallenna) {
+Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun, bool tallenna,
+                              const Rivimuunnos& muunna) {
     const Syotto::RiviAsetukset asetukset = Syotto::lueRiviAsetukset();
     Rivit tulos;
     tulos.rivit.reserve(rivit.rivit.size() + (alkuun ? 1 : 0));
@@ -193,9 +204,21 @@ Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<
             }
             pida(rs);
         },
-        alkuun, tallenna);
+        alkuun, tallenna, muunna);
     if (!luettava && !tulos.kentat.isEmpty()) return tulos;
-    kirjoitaTyorivit(p, rivit, false);
+    // The step-by-step way takes the rows as changed.
+    Rivit muutetut;
+    if (muunna) {
+        muutetut.kentat = rivit.kentat;
+        muutetut.rivit.reserve(rivit.rivit.size());
+        std::vector<QVariant> rivi;
+        for (int i = 0; i < rivit.rivit.size(); ++i) {
+            rivi.assign(rivit.rivit[i].cbegin(), rivit.rivit[i].cend());
+            muunna(i, rivi);
+            muutetut.rivit << QVector<QVariant>(rivi.cbegin(), rivi.cend());
+        }
+    }
+    kirjoitaTyorivit(p, muunna ? muutetut : rivit, false);
     laskeTyorivit(p);
     tulos = lueTyorivit(p.osto);
     if (alkuun) {
@@ -391,21 +414,23 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     // Everything delivered: no back order, and the step that follows rewrites the working
     // rows, so the rests are neither written there nor computed.
     if (!jaa.contains(true)) return numero;
-    // The rests as rows, with their amounts recomputed by the row arithmetic in the working rows.
-    Rivit jaljella = toimitetut;
-    for (int i = 0; i < jaljella.rivit.size(); ++i) {
-        jaljella.arvo(i, QStringLiteral("Määrä")) = lepo[i];
-        jaljella.arvo(i, QStringLiteral("Toimitettu kpl")) = QVariant();
-        jaljella.arvo(i, QStringLiteral("Tila")) = p.avoinTila;
-    }
     // The back order's identifier, drawn only when there is a back order: the draw reads
     // the largest identifier of every stored document.
     const QString tunniste = p.osto ? LsTiedosto::VarmastiVapaaOstotilausTunniste()
                                     : LsTiedosto::VarmastiVapaaMyyntitilausTunniste();
     if (tunniste.isEmpty()) korvio::raise(korvio::err::InvalidUseOfNull);
-    // Computed through the working rows' table but not stored there: the step that follows
+    // The rests as rows, with their amounts recomputed by the row arithmetic: computed
+    // through the working rows' table but not stored there, since the step that follows
     // writes the working rows.
-    jaljella = kirjoitaJaLaskeTyorivit(p, jaljella, nullptr, false);
+    const int cMaara = toimitetut.sarake(QStringLiteral("Määrä")),
+              cToimitettu = toimitetut.sarake(QStringLiteral("Toimitettu kpl")),
+              cTila = toimitetut.sarake(QStringLiteral("Tila"));
+    const Rivit jaljella =
+        kirjoitaJaLaskeTyorivit(p, toimitetut, nullptr, false, [&](int i, std::vector<QVariant>& rivi) {
+            rivi[size_t(cMaara)] = lepo[i];
+            rivi[size_t(cToimitettu)] = QVariant();
+            rivi[size_t(cTila)] = p.avoinTila;
+        });
 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
@@ -505,21 +530,23 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
 
     // The delivered rows: ordered, delivered and undelivered quantities settled.
     const bool nollat = Tilausoptiot::lahetteenNollarivitMukaan();
+    // The rows that go on the note, unchanged here: each is changed as it is written.
     Rivit lahete;
     lahete.kentat = toimitetut.kentat;
-    for (int i = 0; i < toimitetut.rivit.size(); ++i) {
-        Rivit r;
-        r.kentat = toimitetut.kentat;
-        r.rivit << toimitetut.rivit[i];
-        const double maara = r.luku(0, QStringLiteral("Määrä"));
-        const double toimitettu = r.luku(0, QStringLiteral("Toimitettu kpl"));
-        r.arvo(0, QStringLiteral("Tila")) = QStringLiteral("lähetetty myyntitilaus");
-        r.arvo(0, QStringLiteral("Tilattu kpl")) = maara;
-        r.arvo(0, QStringLiteral("Toimittamatta kpl")) =
-            EuroBasYhteinen::fe_LiukulukuYhteenlasku(maara, -toimitettu);
-        r.arvo(0, QStringLiteral("Määrä")) = toimitettu;
-        if (toimitettu != 0 || nollat) lahete.rivit << r.rivit[0];
-    }
+    for (int i = 0; i < toimitetut.rivit.size(); ++i)
+        if (toimitetut.luku(i, QStringLiteral("Toimitettu kpl")) != 0 || nollat) lahete.rivit << toimitetut.rivit[i];
+    const int cTila = lahete.sarake(QStringLiteral("Tila")), cTilattu = lahete.sarake(QStringLiteral("Tilattu kpl")),
+              cToimittamatta = lahete.sarake(QStringLiteral("Toimittamatta kpl")),
+              cMaara = lahete.sarake(QStringLiteral("Määrä"));
+    const int cToimitettu = lahete.sarake(QStringLiteral("Toimitettu kpl"));
+    const Rivimuunnos lahetetyksi = [&](int, std::vector<QVariant>& rivi) {
+        const double maara = EuroBasYhteinen::fe_yleisvalNull(rivi[size_t(cMaara)]);
+        const double toimitettu = EuroBasYhteinen::fe_yleisvalNull(rivi[size_t(cToimitettu)]);
+        rivi[size_t(cTila)] = QStringLiteral("lähetetty myyntitilaus");
+        rivi[size_t(cTilattu)] = maara;
+        rivi[size_t(cToimittamatta)] = EuroBasYhteinen::fe_LiukulukuYhteenlasku(maara, -toimitettu);
+        rivi[size_t(cMaara)] = toimitettu;
+    };
     // A text row naming the order goes before every other row, written as it is; its
     // quantity 0 keeps it out of the sales rows and its zeros out of the sums.
     std::optional<QVector<QVariant>> tekstirivi;
@@ -531,7 +558,7 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         rivi[lahete.sarake(QStringLiteral("Nimike"))] = QStringLiteral("Tilausnumero ") + alkuperainen;
         tekstirivi = std::move(rivi);
     }
-    lahete = kirjoitaJaLaskeTyorivit(p, lahete, tekstirivi ? &*tekstirivi : nullptr);
+    lahete = kirjoitaJaLaskeTyorivit(p, lahete, tekstirivi ? &*tekstirivi : nullptr, true, lahetetyksi);
     Syotto::LaskeSummat();
 
     QString laheteNumero;

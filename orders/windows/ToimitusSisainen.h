@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -55,14 +56,19 @@ Rivit lueTyorivit(bool osto);
 // rebinds the window's data control (unless `paivita` is false: the caller's next step
 // rewrites the rows and rebinds it).
 void kirjoitaTyorivit(const Puoli& p, const Rivit& rivit, bool paivita = true);
+// A change made to a row of `rivit` (its index there) before it is written and computed:
+// the caller's rows stay as they are, and no changed copy of every row is kept.
+using Rivimuunnos = std::function<void(int, std::vector<QVariant>&)>;
+
 // The working rows replaced with `rivit` in one pass, each row's amounts (and a purchase
 // row's costs at the window's rate) computed as it is added, after `alkuun` (when given)
 // written as it is; returns the rows as stored, as reading them back would give them. The
 // data control is rebound. Unless `tallenna`: the rows are computed the same way but the
 // working rows are left as they are (the caller writes them next), unless a value's
-// stored form can only be read back.
+// stored form can only be read back. `muunna`, when given, changes each row of `rivit`
+// first.
 Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<QVariant>* alkuun = nullptr,
-                              bool tallenna = true);
+                              bool tallenna = true, const Rivimuunnos& muunna = {});
 
 // True when some row has an empty Toimitettu kpl.
 bool tyhjiaMaaria(const Rivit& rivit);

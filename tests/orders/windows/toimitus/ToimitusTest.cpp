@@ -1019,6 +1019,21 @@ TEST_F(ToimitusTest, RowsARunGoesOnWithAreTheRowsAsStored) {
             if (osto)
                 EXPECT_EQ(luetut.luku(0, "RahtiEur"),
                           Syotto::KaksDes(10 * luetut.luku(0, "brutto valuutassa") / 100));
+
+            // A change given with the rows is made to each as it is written, either way, and
+            // the amounts follow it; the caller's rows stay as they were.
+            const Rivit ennen = rivit;
+            const Rivit muutetut = kirjoitaJaLaskeTyorivit(
+                p, rivit, nullptr, true, [&](int i, std::vector<QVariant>& r) { r[size_t(maara)] = double(i + 2); });
+            const Rivit luetut2 = lueTyorivit(osto);
+            ASSERT_EQ(muutetut.rivit.size(), luetut2.rivit.size());
+            for (int i = 0; i < luetut2.rivit.size(); ++i)
+                for (int j = 0; j < luetut2.kentat.size(); ++j)
+                    EXPECT_TRUE(sama(muutetut.rivit[i][j], luetut2.rivit[i][j]))
+                        << i << " " << luetut2.kentat[j].toStdString();
+            EXPECT_EQ(luetut2.luku(1, luetut2.kentat[maara]), 3.0);
+            EXPECT_EQ(luetut2.luku(1, luetut2.kentat[6]), 30.0);
+            EXPECT_EQ(rivit.rivit, ennen.rivit);
         }
     }
 }
