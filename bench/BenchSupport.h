@@ -1,6 +1,6 @@
 // What the benchmarks share: raw SQLite helpers for the floor side, and the runner that
-// runs every case's project and floor side, interleaved and repeated, and prints the ratio
-// project / floor of each case and size at the end.
+// runs every case's project and floor side as pairs, round after round, and prints the
+// ratio project / floor of each case and size at the end.
 #pragma once
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/Dates.h"
@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <random>
+#include <regex>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -59,27 +60,34 @@ inline sqlite3_stmt* prepare(sqlite3* h, const char* sql)
     return st;
 }
 
-// Collects each benchmark's time, the median of the repetitions when there are several.
+// Collects each benchmark's time per round: every call of the library runs one benchmark
+// once, and the runner tells which round it belongs to.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
+    int round = 0;
+    std::map<std::string, std::map<int, double>> times; // name, round: real time
+    bool ReportContext(const Context& context) override
+    {
+        // Printed once, not before every single run.
+        if (m_contextShown)
+            return true;
+        m_contextShown = true;
+        return ConsoleReporter::ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& r : runs) {
-            if (r.error_occurred)
+            if (r.error_occurred || r.run_type != Run::RT_Iteration)
                 continue;
             std::string name = r.run_name.str();
             name = name.substr(0, std::min({name.find("/iterations"), name.find("/repeats"), name.find("/manual_time")}));
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !medians.count(name))
-                times[name] = r.GetAdjustedRealTime();
-            if (r.run_type == Run::RT_Aggregate)
-                medians.insert(name);
+            times[name][round] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    bool m_contextShown = false;
 };
 
 // One case: the program's side and the floor's, at each size.
@@ -93,9 +101,22 @@ struct Case {
     bool manualTime = false; // the case sets each iteration's time itself
 };
 
-// Runs the cases and prints the table of ratios. Other programs share the machine: unless
-// told otherwise every case runs `repetitions` times, the cases interleaved at random, and
-// the ratios are taken from the medians.
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs the cases and prints the table of ratios. Other programs share the machine and its
+// speed drifts from second to second, so the two sides of a case are measured as pairs: in
+// each round every case and size runs its program side and its floor side back to back (which
+// first alternates from round to round, the pairs in a shuffled order), and a case's ratio is
+// the median of its rounds' ratios. Its times are the medians of each side. The rounds are
+// `repetitions` unless --benchmark_repetitions gives their number; --benchmark_filter picks
+// the cases as usual (matched against "case/side/size").
 inline int run(int argc, char** argv, const std::vector<Case>& cases, int repetitions)
 {
     // The time zone as the program keeps it from its start.
@@ -111,21 +132,28 @@ inline int run(int argc, char** argv, const std::vector<Case>& cases, int repeti
             if (c.manualTime)
                 b->UseManualTime();
         }
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
-    std::string inter = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!given) {
-        args.push_back(reps.data());
-        args.push_back(inter.data());
+    std::vector<char*> args;
+    int rounds = repetitions;
+    std::string filter = ".";
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_repetitions=", 0) == 0)
+            rounds = std::max(1, std::atoi(a.c_str() + 24));
+        else if (a.rfind("--benchmark_filter=", 0) == 0)
+            filter = a.substr(19);
+        else
+            args.push_back(argv[i]);
     }
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-16s %8s %12s %12s %8s %6s\n", "case", "size", "project ms", "floor ms", "ratio", "goal");
+    const std::regex picked(filter);
+
+    // The pairs: a case at one size, the names of its two sides.
+    struct Pair {
+        const Case* c;
+        std::string size, project, floor;
+    };
+    std::vector<Pair> pairs;
     for (const Case& c : cases) {
         std::vector<std::string> sizes;
         for (int64_t s : c.sizes)
@@ -133,12 +161,41 @@ inline int run(int argc, char** argv, const std::vector<Case>& cases, int repeti
         if (sizes.empty())
             sizes.push_back("");
         for (const std::string& s : sizes) {
-            const std::string p = std::string(c.name) + "/project" + s, f = std::string(c.name) + "/floor" + s;
-            if (!reporter.times.count(p) || !reporter.times.count(f))
-                continue;
-            std::printf("%-16s %8s %12.2f %12.2f %8.2f %6s\n", c.name, s.empty() ? "-" : s.c_str() + 1,
-                        reporter.times[p], reporter.times[f], reporter.times[p] / reporter.times[f], c.goal);
+            Pair p{&c, s, std::string(c.name) + "/project" + s, std::string(c.name) + "/floor" + s};
+            if (std::regex_search(p.project, picked) || std::regex_search(p.floor, picked))
+                pairs.push_back(p);
         }
+    }
+    RatioReporter reporter;
+    std::mt19937 shuffle(20261216);
+    for (int r = 0; r < rounds; ++r) {
+        reporter.round = r;
+        std::vector<Pair> order = pairs;
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (const Pair& p : order) {
+            const std::string first = r % 2 ? p.floor : p.project, second = r % 2 ? p.project : p.floor;
+            for (const std::string& name : {first, second})
+                if (std::regex_search(name, picked))
+                    benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "(/|$)");
+        }
+    }
+
+    std::printf("\n%-16s %8s %12s %12s %8s %6s\n", "case", "size", "project ms", "floor ms", "ratio", "goal");
+    for (const Pair& p : pairs) {
+        const auto& pt = reporter.times[p.project];
+        const auto& ft = reporter.times[p.floor];
+        if (pt.empty() || ft.empty())
+            continue;
+        std::vector<double> pv, fv, ratios;
+        for (const auto& [r, t] : pt)
+            pv.push_back(t);
+        for (const auto& [r, t] : ft)
+            fv.push_back(t);
+        for (const auto& [r, t] : pt)
+            if (ft.count(r) && ft.at(r) > 0)
+                ratios.push_back(t / ft.at(r));
+        std::printf("%-16s %8s %12.2f %12.2f %8.2f %6s\n", p.c->name, p.size.empty() ? "-" : p.size.c_str() + 1,
+                    median(pv), median(fv), median(ratios), p.c->goal);
     }
     benchmark::Shutdown();
     return 0;

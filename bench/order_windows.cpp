@@ -1244,9 +1244,9 @@ int main(int argc, char** argv) {
         {"print_order", print_order_project, print_order_floor, {70}, 5, "2"},
         {"batch_print", batch_print_project, batch_print_floor, {100, 1000}, 1, "2"},
     };
-    // Five repetitions: most cases here are of one iteration each, and the medians of three moved
+    // Seven rounds: most cases here are of one iteration each, and the medians of three moved
     // by a quarter between runs.
-    const int rc = bench::run(argc, argv, cases, 5);
+    const int rc = bench::run(argc, argv, cases, 7);
     for (const auto& [n, rate] : g_batchRate)
         std::printf("batch_print %d documents: %.1f s, %d files, %.1f pages/s\n", n, rate.first, rate.second,
                     rate.second / rate.first);
