@@ -114,10 +114,7 @@ void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
             if (tallenna) kanta.Execute(QStringLiteral("DELETE * FROM [") + p.rivitaulu + QLatin1Char(']'));
             db::Recordset rs = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
             std::vector<QVariant> muutettu; // one row changed by `muunna`, its space kept
-            auto aseta = [&](const auto& rivi) {
-                for (int i = 0; i < int(rivi.size()); ++i)
-                    rs.Fields(i) = rivi[size_t(i)];
-            };
+            auto aseta = [&](const auto& rivi) { rs.setFields(0, rivi.data(), int(rivi.size())); };
             auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien, int indeksi) {
                 rs.AddNew();
                 if (rivien && muunna) {
@@ -180,14 +177,13 @@ Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<
     bool luettava = false;
     auto pida = [&](db::Recordset& rs) {
         if (luettava) return;
-        const db::FieldList kentat = rs.getFields();
-        const int n = kentat.Count();
-        if (tulos.kentat.isEmpty())
-            for (int i = 0; i < n; ++i)
+        if (tulos.kentat.isEmpty()) {
+            const db::FieldList kentat = rs.getFields();
+            for (int i = 0; i < kentat.Count(); ++i)
                 tulos.kentat << kentat[i].Name();
-        QVector<QVariant> arvot(n);
-        for (int i = 0; i < n && !luettava; ++i)
-            luettava = !kentat[i].storedValue(arvot[i]);
+        }
+        QVector<QVariant> arvot;
+        luettava = !rs.storedValues(arvot);
         tulos.rivit << std::move(arvot);
     };
     std::optional<Syotto::Rivikulut> kulut;
@@ -383,12 +379,10 @@ QString poistaTallennettu(const Puoli& p, db::Database& kanta) {
 
 void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const Rivit& rivit, int rivi) {
     kohde.AddNew();
-    for (int i = 0; i < 5; ++i)
-        kohde.Fields(i) = alku[i];
+    kohde.setFields(0, alku, 5);
     const QVector<QVariant>& arvot = rivit.rivit[rivi];
-    const int n = kohde.FieldCount();
-    for (int i = 5; i < n && i - 5 < arvot.size(); ++i)
-        kohde.Fields(i) = arvot[i - 5];
+    const int n = std::min(kohde.FieldCount() - 5, int(arvot.size()));
+    if (n > 0) kohde.setFields(5, arvot.constData(), n);
 }
 
 QString tanaan() {

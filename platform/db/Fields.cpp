@@ -328,6 +328,29 @@ Recordset Recordset::Clone() const { return Recordset(impl()->clone()); }
 
 void Recordset::Edit() { impl()->edit(); }
 void Recordset::AddNew() { impl()->addNew(); }
+
+void Recordset::setFields(int first, const QVariant* values, int count)
+{
+    RecordsetImpl& rs = *impl();
+    if (count <= 0)
+        return;
+    if (first < 0 || first + count > int(rs.cols->size()))
+        korvio::raise(korvio::err::ItemNotInCollection);
+    for (int i = 0; i < count; ++i)
+        rs.setField(first + i, values[i]);
+}
+
+bool Recordset::storedValues(QVector<QVariant>& out) const
+{
+    const RecordsetImpl& rs = *impl();
+    const int n = int(rs.cols->size());
+    out.resize(n);
+    QVariant* o = out.data();
+    for (int i = 0; i < n; ++i)
+        if (!rs.storedValue(i, o[i]))
+            return false;
+    return true;
+}
 void Recordset::Update() { impl()->update(); }
 void Recordset::CancelUpdate() { impl()->cancelUpdate(); }
 void Recordset::Delete() { impl()->remove(); }

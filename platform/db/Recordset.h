@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/db/FieldTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -171,6 +172,14 @@ public:
     // Changes
     void Edit();
     void AddNew();
+    // The fields from `first` on given `values` in their order, as that many assignments of
+    // Fields(first + i) would give them (a failing value stops there; a range past the last
+    // field sets none), without going through a Field for each one: a routine that writes
+    // whole rows sets them at once.
+    void setFields(int first, const QVariant* values, int count);
+    // Field::storedValue of every field into `out` (resized to the field count); false as
+    // soon as one of them is not plain, `out` then not to be used.
+    bool storedValues(QVector<QVariant>& out) const;
     void Update();
     void CancelUpdate();
     void Delete();

@@ -473,6 +473,42 @@ TEST(DbRecordset, AWrittenRowReadsAsStoredWhateverItsColumnsDeclare)
     EXPECT_TRUE(rs["Teksti"].storedValue(arvo));
     EXPECT_FALSE(rs["Liuku"].storedValue(arvo));
     rs.CancelUpdate();
+
+    // A whole row set at once is the row set field by field; its stored forms are known
+    // when every field is assigned and plain, not while one is left to the file or one is
+    // SQLite's own conversion.
+    const QVariant rivi[11] = {"m", "t", 7, 2.0, 12, 0.5, 4.0, true, QVariant(), QVariant(), 10.0};
+    rs.AddNew();
+    rs.setFields(0, rivi, 3);
+    QVector<QVariant> arvot;
+    EXPECT_FALSE(rs.storedValues(arvot));
+    rs.setFields(3, rivi + 3, 8);
+    bool kaikki = true;
+    for (int i = 0; i < 11; ++i)
+        kaikki = rs.Fields(i).storedValue(arvo) && kaikki;
+    EXPECT_FALSE(kaikki); // some of these columns keep a form that only SQLite tells
+    EXPECT_FALSE(rs.storedValues(arvot));
+    EXPECT_EQ(dbtest::errorOf([&] { rs.setFields(9, rivi, 3); }), korvio::err::ItemNotInCollection);
+    EXPECT_EQ(rs["Pvm"].Value(), QVariant()); // nothing of the range past the fields was set
+    rs.CancelUpdate();
+
+    ASSERT_EQ(sqlite3_exec(s.d.handle(), "CREATE TABLE Tavallinen (Teksti TEXT, Kokonainen INTEGER, Liuku DOUBLE)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Recordset t = s.d.OpenRecordset("Tavallinen", dbOpenDynaset);
+    const QVariant tavallinen[3] = {"t", 12, -0.0};
+    t.AddNew();
+    t.setFields(0, tavallinen, 3);
+    ASSERT_TRUE(t.storedValues(arvot));
+    ASSERT_EQ(arvot.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t.Fields(i).storedValue(arvo));
+        EXPECT_TRUE(sama(arvot[i], arvo)) << i;
+    }
+    t.Update();
+    Recordset tuore = s.d.OpenRecordset("SELECT * FROM Tavallinen", dbOpenSnapshot);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(sama(tuore.Fields(i).Value(), arvot[i])) << i;
 }
 
 TEST(DbRecordset, AWalkReadingSomeColumnsReadsTheOthersAsStored)
