@@ -531,8 +531,8 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         if (toimitetut.luku(i, QStringLiteral("Toimitettu kpl")) != 0 || nollat) lahete.rivit << toimitetut.rivit[i];
     const int cTila = lahete.sarake(QStringLiteral("Tila")), cTilattu = lahete.sarake(QStringLiteral("Tilattu kpl")),
               cToimittamatta = lahete.sarake(QStringLiteral("Toimittamatta kpl")),
-              cMaara = lahete.sarake(QStringLiteral("Määrä"));
-    const int cToimitettu = lahete.sarake(QStringLiteral("Toimitettu kpl"));
+              cMaara = lahete.sarake(QStringLiteral("Määrä")),
+              cToimitettu = lahete.sarake(QStringLiteral("Toimitettu kpl"));
     const Rivimuunnos lahetetyksi = [&](int, std::vector<QVariant>& rivi) {
         const double maara = EuroBasYhteinen::fe_yleisvalNull(rivi[size_t(cMaara)]);
         const double toimitettu = EuroBasYhteinen::fe_yleisvalNull(rivi[size_t(cToimitettu)]);
