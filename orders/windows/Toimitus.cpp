@@ -101,6 +101,12 @@ void tyorivitapahtuma(const Puoli& p, const std::function<void(db::Database&)>& 
 } // namespace
 
 namespace {
+// Row `i` of `rivit` as `muunna` changes it, into `rivi` (whose space is kept from row to row).
+void muutettuRivi(const Rivit& rivit, int i, const Rivimuunnos& muunna, std::vector<QVariant>& rivi) {
+    rivi.assign(rivit.rivit[i].cbegin(), rivit.rivit[i].cend());
+    muunna(i, rivi);
+}
+
 // The working rows replaced with `alkuun` (when given) and `rivit`, each of `rivit` changed
 // by `muunna` (when given) first; `riville`, when given, gets each added row before its
 // Update, told whether it is one of `rivit`. Unless `tallenna`: each row is only added and
@@ -118,8 +124,7 @@ void kirjoita(const Puoli& p, const Rivit& rivit, bool paivita,
             auto lisaa = [&](const QVector<QVariant>& rivi, bool rivien, int indeksi) {
                 rs.AddNew();
                 if (rivien && muunna) {
-                    muutettu.assign(rivi.cbegin(), rivi.cend());
-                    muunna(indeksi, muutettu);
+                    muutettuRivi(rivit, indeksi, muunna, muutettu);
                     aseta(muutettu);
                 } else {
                     aseta(rivi);
@@ -209,8 +214,7 @@ Rivit kirjoitaJaLaskeTyorivit(const Puoli& p, const Rivit& rivit, const QVector<
         muutetut.rivit.reserve(rivit.rivit.size());
         std::vector<QVariant> rivi;
         for (int i = 0; i < rivit.rivit.size(); ++i) {
-            rivi.assign(rivit.rivit[i].cbegin(), rivit.rivit[i].cend());
-            muunna(i, rivi);
+            muutettuRivi(rivit, i, muunna, rivi);
             muutetut.rivit << QVector<QVariant>(rivi.cbegin(), rivi.cend());
         }
     }
