@@ -156,6 +156,8 @@ class PalaLukija {
 
     // The bytes of the pieces not read yet.
     qint64 jaljella() const { return m_jaljella; }
+    // The name of the piece read last (the first before any read).
+    QString nykyinen() const { return QFileInfo(m_polut.value(std::max(m_next - 1, 0))).fileName(); }
 
     QByteArray read(qint64 count)
     {
@@ -185,10 +187,12 @@ class PalaLukija {
 };
 
 // The compressed stream: "KVZ1", then blocks of a 4-byte big-endian length and that many
-// bytes of qCompress output, ended by a length of 0.
+// bytes of qCompress output, ended by a length of 0, the last bytes of the last piece.
+// koko, when given, receives the number of bytes that were compressed.
 QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& nimi, qint64 palakoko,
-                   QByteArray* tiiviste = nullptr)
+                   QByteArray* tiiviste = nullptr, qint64* koko = nullptr)
 {
+    qint64 luettu = 0;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QFile in(lahde);
     if (!in.open(QIODevice::ReadOnly))
@@ -201,6 +205,7 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
             if (block.isEmpty())
                 break;
             hash.addData(block);
+            luettu += block.size();
             const QByteArray packed = qCompress(block, 6);
             QByteArray length(4, '\0');
             qToBigEndian<quint32>(quint32(packed.size()), length.data());
@@ -217,56 +222,76 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
     }
     if (tiiviste)
         *tiiviste = hash.result();
+    if (koko)
+        *koko = luettu;
     return out.palat();
 }
 
-// Decompresses the pieces into `out` (nothing is written without one); with tiiviste, also
-// the SHA-256 of what came out. A damaged stream raises 75 naming the first piece; a block
-// is never asked for more bytes than the pieces still hold, nor grows past the size of a
-// block that pakkaa writes.
-void pura(const QStringList& palaPolut, QFileDevice* out, QByteArray* tiiviste = nullptr)
+// Decompresses the pieces of the backup's file `nimi` into `out` (nothing is written
+// without one); with tiiviste, also the SHA-256 of what came out. The stream must end where
+// the format says, with the closing length of 0 as the last bytes of the last piece, and
+// give `koko` bytes when the backup recorded the size (-1: not recorded). Returns what is
+// wrong, for the user, when the pieces are damaged ("" when whole); an error reading the
+// pieces or writing `out` raises. A block is never asked for more bytes than the pieces
+// still hold, nor grows past the size of a block that pakkaa writes.
+QString pura(const QString& nimi, const QStringList& palaPolut, QFileDevice* out, QByteArray* tiiviste = nullptr,
+             qint64 koko = -1)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const auto broken = [&] {
-        fail(korvio::err::PathFileAccessError,
-             QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut.").arg(QFileInfo(palaPolut.value(0)).fileName()));
-    };
     PalaLukija in(palaPolut);
+    const auto broken = [&] {
+        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut (pala %2).").arg(nimi, in.nykyinen());
+    };
     if (in.read(kMagic.size()) != kMagic)
-        broken();
+        return broken();
+    qint64 purettu = 0;
     for (;;) {
         const QByteArray length = in.read(4);
         if (length.size() != 4)
-            broken();
+            return broken();
         const quint32 n = qFromBigEndian<quint32>(length.constData());
         if (n == 0)
             break;
         if (qint64(n) > in.jaljella() || n < 4)
-            broken();
+            return broken();
         const QByteArray packed = in.read(n);
         if (packed.size() != qint64(n))
-            broken();
+            return broken();
         // qCompress puts the uncompressed size first.
         if (qFromBigEndian<quint32>(packed.constData()) > quint32(kLohko))
-            broken();
+            return broken();
         const QByteArray block = qUncompress(packed);
         if (block.isEmpty())
-            broken();
+            return broken();
         hash.addData(block);
+        purettu += block.size();
         if (out && out->write(block) != block.size())
             fail(out->error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
                  out->errorString() + QLatin1Char(' ') + out->fileName());
     }
+    // A length that reads back as zeros ends the stream early: bytes are left after it.
+    if (in.jaljella() != 0)
+        return broken();
+    if (koko >= 0 && purettu != koko)
+        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
+                              "se oli %3 tavua.")
+            .arg(nimi)
+            .arg(purettu)
+            .arg(koko);
     if (tiiviste)
         *tiiviste = hash.result();
+    return {};
 }
 
 struct Sisalto {
     QString nimi;
     QStringList palat;
+    qint64 koko = -1;         // the bytes that were compressed; -1 when not recorded
+    bool kokoKelvoton = false; // a "KOKO" line that is no size
 };
 
-// Reads sisalto.txt: "TIEDOSTO = name" followed by its "PALA = piece" lines.
+// Reads sisalto.txt: "TIEDOSTO = name" followed by its "KOKO = bytes" line (backups of
+// older programs have none) and its "PALA = piece" lines. Readers that know no KOKO skip it.
 QList<Sisalto> lueSisalto(const QString& polku)
 {
     QList<Sisalto> out;
@@ -280,6 +305,12 @@ QList<Sisalto> lueSisalto(const QString& polku)
             out.append({value, {}});
         else if (key == QLatin1String("PALA") && !out.isEmpty())
             out.last().palat << value;
+        else if (key == QLatin1String("KOKO") && !out.isEmpty()) {
+            bool ok = false;
+            const qint64 koko = value.toLongLong(&ok);
+            out.last().koko = ok && koko >= 0 ? koko : -1;
+            out.last().kokoKelvoton = !ok || koko < 0;
+        }
     }
     return out;
 }
@@ -380,7 +411,7 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
 }
 
 KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
-                                  QByteArray* tiiviste)
+                                  QByteArray* tiiviste, qint64* koko)
 {
     const QString nimi = QFileInfo(tiedosto).fileName();
     const auto eiKopioitu = [&] {
@@ -406,7 +437,7 @@ KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde,
                 db::backupDatabase(tiedosto, tilapainen);
                 lahde = tilapainen;
             }
-            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko, tiiviste);
+            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko, tiiviste, koko);
             QFile::remove(tilapainen);
             palat << uudet;
             return KopioinninTulos::Kopioitu;
@@ -464,14 +495,15 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
         QString nimi;
         QStringList palat;
         QByteArray tiiviste;
+        qint64 koko = 0;
     };
     QList<Kopioitu> kopioidut;
     QStringList sisalto;
     for (const QString& nimi : tiedostot) {
         Kopioitu k{nimi, {}, {}};
-        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, k.palat, &k.tiiviste)) {
+        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, k.palat, &k.tiiviste, &k.koko)) {
         case KopioinninTulos::Kopioitu:
-            sisalto << QStringLiteral("TIEDOSTO = ") + nimi;
+            sisalto << QStringLiteral("TIEDOSTO = ") + nimi << QStringLiteral("KOKO = ") + QString::number(k.koko);
             for (const QString& p : k.palat)
                 sisalto << QStringLiteral("PALA = ") + p;
             kopioidut << k;
@@ -494,7 +526,7 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
             QByteArray luettu;
             bool ehja = true;
             try {
-                pura(polut, nullptr, &luettu);
+                ehja = pura(k.nimi, polut, nullptr, &luettu, k.koko).isEmpty();
             } catch (const korvio::RuntimeError&) {
                 ehja = false;
             }
@@ -571,6 +603,10 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
         }
         if (s.palat.isEmpty())
             return QStringLiteral("Varmuuskopiosta puuttuu tiedoston ") + s.nimi + QStringLiteral(" sisältö. Mitään ei palautettu.");
+        if (s.kokoKelvoton)
+            return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut: sen kokoa ei voi lukea tiedostosta %2. "
+                                  "Mitään ei palautettu.")
+                .arg(s.nimi, kSisalto);
         for (const QString& p : s.palat) {
             if (!QFileInfo(kansio + QLatin1Char('/') + p).isFile())
                 return QStringLiteral("Varmuuskopiosta puuttuu tiedosto ") + p + QStringLiteral(". Mitään ei palautettu.");
@@ -600,15 +636,26 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
         fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + yritys);
     // Each file is decompressed into a fresh work file of its own beside the target (the
     // company folder is shared: a name anyone can guess could hold a planted link); the
-    // work files that are left when anything fails are removed with their objects.
+    // work files that are left when anything fails are removed with their objects. A file
+    // whose pieces are damaged, or a database that SQLite's integrity check does not pass,
+    // leaves every file of the company as it was.
     std::vector<std::unique_ptr<TuoreTiedosto>> valmiit;
     for (const Sisalto& s : tiedostot) {
         QStringList polut;
         for (const QString& p : s.palat)
             polut << kansio + QLatin1Char('/') + p;
         valmiit.push_back(std::make_unique<TuoreTiedosto>(yritys + QLatin1Char('/') + s.nimi, QStringLiteral(".~palautus")));
-        pura(polut, &valmiit.back()->tiedosto());
-        valmiit.back()->kirjoitettu();
+        TuoreTiedosto& tyo = *valmiit.back();
+        const QString vika = pura(s.nimi, polut, &tyo.tiedosto(), nullptr, s.koko);
+        if (!vika.isEmpty())
+            return vika + QStringLiteral(" Mitään ei palautettu.");
+        tyo.kirjoitettu();
+        // A database is checked whole; so is a file put in the place of one.
+        if ((EuroBasYht2::fe_OnkoSQLiteTiedosto(tyo.polku()) || EuroBasYht2::fe_OnkoSQLiteTiedosto(tyo.kohde()))
+            && !db::passesIntegrityCheck(tyo.polku()))
+            return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut: tietokannan eheystarkistus ei hyväksy sitä. "
+                                  "Mitään ei palautettu.")
+                .arg(s.nimi);
     }
     for (const auto& v : valmiit) {
         // A journal left beside the old file would be applied to the restored one.

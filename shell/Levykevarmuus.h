@@ -34,15 +34,16 @@ enum class KopioinninTulos { Kopioitu, Ohitettu, Keskeytetty };
 // Compresses one file into pieces of at most `palakoko` bytes in `kohde`, with the classic
 // questions when its pieces are there already or the writing fails. The names of the
 // pieces are appended to `palat`; tiiviste, when given, receives the SHA-256 of the bytes
-// that were compressed.
+// that were compressed, and koko their number.
 KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
-                                  QByteArray* tiiviste = nullptr);
+                                  QByteArray* tiiviste = nullptr, qint64* koko = nullptr);
 
 // One backup run of the named files (plain names) of a company folder into the medium
 // folder `kohde` (which the questions of the information file may change): tietoja.txt of
-// the first medium, each file compressed into pieces, sisalto.txt, and tietoja.txt of the
-// last medium. With tarkista every file is read back from its pieces and compared with
-// what was compressed before the run counts as done. Shows no closing message.
+// the first medium, each file compressed into pieces, sisalto.txt (per file its name, its
+// size and its pieces), and tietoja.txt of the last medium. With tarkista every file is
+// read back from its pieces and compared with what was compressed before the run counts as
+// done. Shows no closing message.
 struct Varmuuskopiointi {
     enum Tila { Valmis, Keskeytetty, Epaonnistui } tila = Keskeytetty;
     QStringList ohitetut;   // files the user chose to leave out
@@ -63,8 +64,11 @@ bool TeeVarmuuskopioUusi(const QString& tila);
 // Restores the backup in the medium folder into the company folder. Refuses, with the
 // text for the user and nothing changed, when another process has one of the company's
 // databases open, when the medium holds no backup, names a piece that is not a plain
-// file name, misses a piece, or names a file where the company folder has a folder. Every file is decompressed beside its target first and
-// renamed over it only when all of them are whole. "" on success.
+// file name, misses a piece, or names a file where the company folder has a folder; and,
+// naming the backup's file, when a file's pieces are damaged (the stream does not end
+// where its format says, or gives another size than the backup recorded) or a restored
+// database does not pass SQLite's integrity check. Every file is decompressed beside its
+// target first and renamed over it only when all of them are whole. "" on success.
 QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio);
 // The restore of the menu: the classic advice and question, the folder choice, then the
 // restore into `yrityskansio` (the company selected in the company list).

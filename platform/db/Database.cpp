@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -761,6 +762,32 @@ bool isInUse(const QString& path)
     const bool inUse = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return inUse;
+}
+
+bool passesIntegrityCheck(const QString& path)
+{
+    // SQLite takes an empty file for an empty database: a database has its header.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
+        return false;
+    file.close();
+    try {
+        PrivateConnection pc(path);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(pc.h, "PRAGMA integrity_check", -1, &st, nullptr);
+        int rows = 0;
+        bool ok = false;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                ok = ++rows == 1 && text && std::strcmp(text, "ok") == 0;
+            }
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE && rows == 1 && ok;
+    } catch (const korvio::RuntimeError&) {
+        return false;
+    }
 }
 
 } // namespace db

@@ -312,6 +312,10 @@ void backupDatabase(const QString& source, const QString& target);
 // byte at 1 GiB + 1 KiB of the file, a range SQLite's own locks never use; read lock for a
 // shared open, write lock for an exclusive one. This process's own open never counts.
 bool isInUse(const QString& path);
+// True when the file is a database that SQLite's "PRAGMA integrity_check" passes (its one
+// row reads "ok"); false for a damaged database, a file that is no database (an empty one
+// included), or one that cannot be opened. Opens the file read-only on a connection of its own.
+bool passesIntegrityCheck(const QString& path);
 
 // Commits made on the file by this process so far, every statement run outside a
 // transaction counting as one: lets a test see that a routine wrote in one transaction.

@@ -8,10 +8,13 @@
 // Promises checked: nothing outside the company folder changes (the medium, the data root,
 // the other companies); a refused or failed restore tells the user why and leaves the
 // company folder as it was; a restore that reports nothing leaves each named file holding
-// exactly what its pieces decompress to, and no work file behind.
+// exactly what its pieces decompress to (a stream that ends where its format says, of the
+// recorded size when the table gives one), each restored database passing SQLite's
+// integrity check, and no work file behind.
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/Globaalit.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/Levykevarmuus.h"
 
@@ -65,10 +68,12 @@ QString erot(const Tila& a, const Tila& b) {
 struct Merkinta {
     QString nimi;
     QStringList palat;
+    qint64 koko = -1;          // "KOKO = bytes", -1 when the table gives none
+    bool kokoKelvoton = false; // a "KOKO" line that is no size
 };
 
 // The table read as the program reads a UTF-8 text file: "TIEDOSTO = name", then its
-// "PALA = piece" lines.
+// "KOKO = bytes" and "PALA = piece" lines.
 QList<Merkinta> taulukko(const QString& polku) {
     QList<Merkinta> t;
     for (const QString& rivi : rt::readLines(polku, rt::CodePage::Utf8)) {
@@ -79,12 +84,19 @@ QList<Merkinta> taulukko(const QString& polku) {
             t.append({rivi.mid(at + 3), {}});
         else if (avain == QLatin1String("PALA") && !t.isEmpty())
             t.last().palat << rivi.mid(at + 3);
+        else if (avain == QLatin1String("KOKO") && !t.isEmpty()) {
+            bool ok = false;
+            const qint64 koko = rivi.mid(at + 3).toLongLong(&ok);
+            t.last().koko = ok && koko >= 0 ? koko : -1;
+            t.last().kokoKelvoton = !ok || koko < 0;
+        }
     }
     return t;
 }
 
 // What the pieces hold once decompressed: "KVZ1", then blocks of a 4-byte big-endian length
-// and a qCompress block, up to a length of 0. Empty optional when the stream is broken.
+// and a qCompress block, up to a length of 0 that is the stream's last bytes. Empty optional
+// when the stream is broken.
 std::optional<QByteArray> purettu(const QByteArray& virta) {
     if (!virta.startsWith("KVZ1")) return std::nullopt;
     QByteArray tulos;
@@ -93,7 +105,7 @@ std::optional<QByteArray> purettu(const QByteArray& virta) {
         if (virta.size() - kohta < 4) return std::nullopt;
         const quint32 n = qFromBigEndian<quint32>(virta.constData() + kohta);
         kohta += 4;
-        if (n == 0) return tulos;
+        if (n == 0) return kohta == virta.size() ? std::optional<QByteArray>(tulos) : std::nullopt;
         if (virta.size() - kohta < qint64(n)) return std::nullopt;
         const QByteArray lohko = qUncompress(virta.mid(kohta, n));
         if (lohko.isEmpty()) return std::nullopt;
@@ -178,10 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const std::optional<QByteArray> sisalto = purettu(virta);
         VAATII(sisalto.has_value(), "the broken pieces of " + m.nimi + " were restored without a word");
+        VAATII(!m.kokoKelvoton, "a size that is no number was taken for " + m.nimi);
+        VAATII(m.koko < 0 || m.koko == sisalto->size(),
+               m.nimi + " was restored with another size than the table records");
         odotetut[m.nimi] = *sisalto;
     }
-    for (auto it = odotetut.begin(); it != odotetut.end(); ++it)
+    for (auto it = odotetut.begin(); it != odotetut.end(); ++it) {
         VAATII(fuzz::lueTiedosto(yritys + '/' + it.key()) == it.value(), it.key() + " does not hold what was backed up");
+        VAATII(!it.value().startsWith(QByteArray("SQLite format 3\0", 16)) || db::passesIntegrityCheck(yritys + '/' + it.key()),
+               "the damaged database " + it.key() + " was restored");
+    }
     for (const QString& nimi : QDir(yritys).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         VAATII(odotetut.contains(nimi) || yritysEnnen.contains('/' + nimi), "a work file was left: " + nimi);
     return 0;

@@ -1,11 +1,17 @@
 // The backup to a medium folder in compressed pieces and its restore: identical data
-// after a split backup, only plain names from the medium, and no restore under another
-// process that has the company open.
+// after a split backup, only plain names from the medium, damaged pieces that replace
+// nothing, and no restore under another process that has the company open.
 #include "shell/Levykevarmuus.h"
 #include "tests/shell/VarmuusTestApu.h"
 
 #include "platform/runtime/TextFile.h"
+#include "shell/Salasanat.h"
+#include "shell/Varmuuskopio.h"
+#include "shell/frmYritykset.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QtEndian>
 #include <gmock/gmock.h>
 
 using namespace varmuustest;
@@ -27,11 +33,87 @@ class Levykevarmuus : public VarmuusTest {
         QDir(company).mkpath("ali");
     }
 
-    // The backup with pieces of 4 KiB, replacing any old one.
-    void teeVarmuus()
+    void TearDown() override
+    {
+        Aloitus::yritysluettelonIkkunat() = {};
+        Aloitus::salasanaKysely() = {};
+        Aloitus::varmuusIkkunat() = {};
+        VarmuusTest::TearDown();
+    }
+
+    // The backup with pieces of 4 KiB (or the given size), replacing any old one.
+    void teeVarmuus(qint64 palakoko = 4096)
     {
         ui->expectMsgBox("Alikansioita ei varmuuskopioitu: ali");
-        ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
+        ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, palakoko, "ainapäälle"));
+    }
+
+    // The restore as the user reaches it: the company list, its only company selected,
+    // Tiedosto | "Palauta varmuuskopio USB-muistista tai kansiosta (vanhentunut tapa)...",
+    // Yes to the question and the medium folder picked. `viesti`: what the closing box
+    // must say ("" when the restore should go through without one).
+    void palautaValikosta(const QString& viesti = {})
+    {
+        Aloitus::asennaYritysluettelonIkkunat();
+        auto& lista = forms::instance<frmYritykset>();
+        lista.Show();
+        ASSERT_EQ(lista.yritykset().size(), 1);
+        ASSERT_TRUE(lista.mnuTiedostoPalauta.Visible());
+        ui->expectMsgBox("Aloitetaanko varmuuskopion palauttaminen?", forms::vbYes);
+        ui->expectFolderDialog(media);
+        if (!viesti.isEmpty())
+            ui->expectMsgBox(viesti);
+        ui->pick(lista.mnuTiedostoPalauta);
+        lista.Unload();
+    }
+
+    // Every entry below the company folder, each as "name: SHA-1 of its bytes" ("name: <dir>"
+    // for a folder), sorted.
+    QStringList yrityksenTiedostot() const
+    {
+        QStringList t;
+        QDirIterator it(company, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            const QString tila = it.fileInfo().isDir()
+                                     ? QStringLiteral("<dir>")
+                                     : QString::fromLatin1(QCryptographicHash::hash(lue(p), QCryptographicHash::Sha1).toHex());
+            t << p.mid(company.size()) + QStringLiteral(": ") + tila;
+        }
+        t.sort();
+        return t;
+    }
+
+    // The pieces of a file of the backup, in order, and the stream they hold together.
+    QStringList palat(const QString& nimi) const
+    {
+        return QDir(media).entryList({nimi + ".*"}, QDir::Files, QDir::Name);
+    }
+    QByteArray virta(const QString& nimi) const
+    {
+        QByteArray v;
+        for (const QString& p : palat(nimi))
+            v += lue(media + "/" + p);
+        return v;
+    }
+    // Writes a stream back into the file's pieces: each keeps its size, the last takes the rest.
+    void korvaaVirta(const QString& nimi, const QByteArray& uusi) const
+    {
+        const QStringList p = palat(nimi);
+        qsizetype kohta = 0;
+        for (int i = 0; i < p.size(); ++i) {
+            const QString polku = media + "/" + p[i];
+            const qsizetype n = i + 1 == p.size() ? uusi.size() : QFileInfo(polku).size();
+            kirjoita(polku, uusi.mid(kohta, n));
+            kohta = std::min(kohta + n, uusi.size());
+        }
+    }
+
+    static QByteArray lue(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     static void kirjoita(const QString& path, const QByteArray& bytes)
@@ -82,6 +164,107 @@ TEST_F(Levykevarmuus, SplitBackupRestoresIdentically)
     EXPECT_EQ(sisalto(company + "perus.oma"), perus);
     EXPECT_EQ(rt::readLines(company + "lasku.lom"), QStringList{"@otsikko Lasku"});
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Levykevarmuus, DamagedPiecesReplaceNothingAndTheUserIsToldWhichFile)
+{
+    // 3,000,000 bytes that do not compress: three blocks of the compressed stream.
+    QByteArray kuvat(3000000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(kuvat.data()), kuvat.size() / 4);
+    kirjoita(company + "tuotekuvat.dat", kuvat);
+    teeVarmuus(1000000);
+    const QByteArray ehja = virta("tuotekuvat.dat");
+    QList<qsizetype> pituudet; // where each block's length stands, the closing 0 last
+    for (qsizetype at = 4; at + 4 <= ehja.size();) {
+        pituudet << at;
+        const quint32 n = qFromBigEndian<quint32>(ehja.constData() + at);
+        if (n == 0)
+            break;
+        at += 4 + n;
+    }
+    ASSERT_EQ(pituudet.size(), 4);
+
+    // The company works on after the backup: a file put back from it would show.
+    rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy", "HINNOITTELUTAPA = brutto"});
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+        k.Close();
+    }
+    const QStringList ennen = yrityksenTiedostot();
+
+    const struct {
+        const char* vaurio;
+        QByteArray virta;
+        QString viesti;
+    } vauriot[] = {
+        // A bad sector of the stick: the second block's length, in the second piece, reads
+        // back as zeros.
+        {"second block length zeroed", QByteArray(ehja).replace(pituudet[1], 4, QByteArray(4, '\0')),
+         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut (pala tuotekuvat.dat.002). Mitään ei palautettu."},
+        // A stream that ends as the format says, one block short.
+        {"last block lost", ehja.left(pituudet[2]) + QByteArray(4, '\0'),
+         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut: siitä saadaan 2097152 tavua, varmuuskopioitaessa se "
+         "oli 3000000 tavua. Mitään ei palautettu."},
+    };
+    for (const auto& v : vauriot) {
+        SCOPED_TRACE(v.vaurio);
+        korvaaVirta("tuotekuvat.dat", v.virta);
+        palautaValikosta(v.viesti);
+        EXPECT_EQ(yrityksenTiedostot(), ennen);
+        EXPECT_TRUE(reports.isEmpty());
+    }
+
+    // The whole pieces put back: the backup restores.
+    korvaaVirta("tuotekuvat.dat", ehja);
+    palautaValikosta();
+    EXPECT_EQ(lue(company + "tuotekuvat.dat"), kuvat);
+    EXPECT_EQ(rt::readLines(company + "perus.oma"), (QStringList{"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"}));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Levykevarmuus, BackupOfADamagedDatabaseDoesNotReplaceTheGoodOne)
+{
+    const QByteArray hyva = lue(kanta());
+    const int sivu = (uchar(hyva[16]) << 8) | uchar(hyva[17]);
+    ASSERT_GT(hyva.size() / sivu, 4);
+    // A page in the middle of the company's database reads as zeros when the backup is made.
+    kirjoita(kanta(), QByteArray(hyva).replace(sivu * (hyva.size() / sivu / 2), sivu, QByteArray(sivu, '\0')));
+    ASSERT_NE(sqlite(kanta(), "PRAGMA integrity_check").trimmed(), "ok");
+    teeVarmuus();
+    kirjoita(kanta(), hyva);
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+
+    palautaValikosta("Varmuuskopion tiedosto Yritys.kvx on vioittunut: tietokannan eheystarkistus ei hyväksy sitä.");
+    EXPECT_EQ(yrityksenTiedostot(), ennen);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Levykevarmuus, BackupWithoutSizesStillRestores)
+{
+    const QString alkuperainen = sqlite(kanta());
+    const QString perus = sisalto(company + "perus.oma");
+    teeVarmuus();
+    // The backup records the size of each file it took ...
+    QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+    EXPECT_EQ(rivit.mid(rivit.indexOf("TIEDOSTO = perus.oma"), 3),
+              (QStringList{"TIEDOSTO = perus.oma", "KOKO = " + QString::number(QFileInfo(company + "perus.oma").size()),
+                           "PALA = perus.oma.001"}));
+    // ... which a backup of an older program does not.
+    rivit.removeIf([](const QString& r) { return r.startsWith("KOKO = "); });
+    rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit");
+        k.Close();
+    }
+    palautaValikosta();
+    EXPECT_EQ(sqlite(kanta()), alkuperainen);
+    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -223,15 +406,15 @@ TEST_F(Levykevarmuus, DamagedBlockLengthIsRefusedBeforeItsMemoryIsAskedFor)
     // With an address space of 512 MB more than the test uses, as a user's limit may set.
     const int tulos = rajatullaMuistilla(qint64(512) << 20, [&] {
         try {
-            Aloitus::fe_PalautaKansiosta(media, company);
-            return 3;
-        } catch (const korvio::RuntimeError& e) {
-            return e.description == "Varmuuskopion tiedosto perus.oma.001 on vioittunut." ? 0 : 1;
+            const QString syy = Aloitus::fe_PalautaKansiosta(media, company);
+            return syy == "Varmuuskopion tiedosto perus.oma on vioittunut (pala perus.oma.001). Mitään ei palautettu." ? 0 : 3;
+        } catch (const korvio::RuntimeError&) {
+            return 1;
         } catch (const std::bad_alloc&) {
             return 2;
         }
     });
-    EXPECT_EQ(tulos, 0) << "1: another error, 2: out of memory, 3: no error";
+    EXPECT_EQ(tulos, 0) << "1: an error raised, 2: out of memory, 3: another answer";
     EXPECT_EQ(sisalto(company + "perus.oma"), perus);
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
 }

@@ -523,6 +523,47 @@ TEST(DbMaintenance, CompactAndBackupMakeCompleteCopies)
     EXPECT_EQ(live.RecordCount(), 3);
 }
 
+TEST(DbMaintenance, IntegrityCheckPassesOnlyAWholeDatabase)
+{
+    ScratchDb s;
+    s.d.Execute("CREATE INDEX Nimet ON Asiakkaat (Nimi)");
+    for (int i = 0; i < 300; ++i)
+        s.d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Asiakas %1 %2', '%1')")
+                        .arg(i)
+                        .arg(QString(200, QLatin1Char('x'))));
+    s.d.Close();
+    EXPECT_TRUE(passesIntegrityCheck(s.path));
+
+    QFile f(s.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    const int pageSize = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    ASSERT_GT(whole.size() / pageSize, 4);
+    // A page in the middle read back as zeros, as a bad sector gives it.
+    QByteArray zeroed = whole;
+    zeroed.replace(pageSize * (whole.size() / pageSize / 2), pageSize, QByteArray(pageSize, '\0'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"damaged.kvx", zeroed},
+        {"cut.kvx", whole.left(whole.size() - pageSize)},
+        {"text.kvx", "NIMI = Yritys Oy\r\n"},
+        {"empty.kvx", ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = s.dir.file(c.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        EXPECT_FALSE(passesIntegrityCheck(path)) << c.name;
+    }
+    EXPECT_FALSE(passesIntegrityCheck(s.dir.file("missing.kvx")));
+    EXPECT_NE(sqliteCli(s.dir.file("damaged.kvx"), "PRAGMA integrity_check;"), "ok");
+}
+
 TEST(DbStatements, CounterFieldsDrawTheNextNumber)
 {
     ScratchDb s;
