@@ -114,15 +114,43 @@ enum class Alennus { Prosentti, Summa, Pidetty };
 // party's discount or a new document's empty block.
 QString s_kirjoitettuProsentti[2];
 
+// Each side's discount came with a stored document that was given as an amount.
+bool s_tallennettuSummana[2];
+
+const bool kAlennuksenNollaus = [] {
+    Globaalit::addSharedStateReset([] { s_tallennettuSummana[0] = s_tallennettuSummana[1] = false; });
+    return true;
+}();
+
+// The totals block as opening a stored document left it: the stored percent and amount, both
+// numbers (what this module writes there is text). A discount given as an amount is stored
+// with the percent that amount makes of the rows' sum, so that percent of the sum gives the
+// amount back to the last digits; a typed percent's amount is that percent of the sum
+// rounded to cents. Only a percent whose amount came out in whole cents looks the same,
+// and counts as an amount.
+bool tallennettuSummana(const QVariant& prosentti, const QVariant& alennus, double summa) {
+    auto numero = [](const QVariant& v) {
+        return v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString && v.canConvert<double>();
+    };
+    if (!numero(prosentti) || !numero(alennus)) return false;
+    const double p = prosentti.toDouble(), a = alennus.toDouble();
+    if (a == 0 || summa == 0 || !std::isfinite(p) || !std::isfinite(a)) return false;
+    return std::abs(p * summa / 100 - a) <= 1e-9 * std::max(1.0, std::abs(a));
+}
+
 void loppusummat(bool osto, Alennus tapa) {
     Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
     Tilausikkunat::Otsikkotaulu& taulu = osto ? gOsSummat : gMySummat;
     const double summa = KaksDes(LsGlobaalit::yleisVal(vaadi(w.pnlLoppusumma).Caption()));
     const QString pyoristys = LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS"));
     const QVariant prosenttisolu = taulu(1, 1);
-    if (tapa == Alennus::Pidetty && !(prosenttisolu.typeId() == QMetaType::QString &&
-                                      prosenttisolu.toString() == s_kirjoitettuProsentti[osto]))
+    if (tapa != Alennus::Pidetty) {
+        s_tallennettuSummana[osto] = false;
+    } else if (!(prosenttisolu.typeId() == QMetaType::QString &&
+                 prosenttisolu.toString() == s_kirjoitettuProsentti[osto])) {
         tapa = Alennus::Prosentti;
+        s_tallennettuSummana[osto] = tallennettuSummana(prosenttisolu, taulu(2, 1), summa);
+    }
     // The discount is kept as it was given, at full precision; the one-decimal percent
     // shown is never read back, so that a recalculation does not change it by cents.
     Loppusummat l;
@@ -259,6 +287,15 @@ void AlennusProsentteina() {
     gAlennusSummana = false;
     for (Kulu& k : s_kulut)
         k.summana = false;
+}
+
+void AlennusSummana(double summa) {
+    gAlennusSummana = true;
+    gAlennusSumma = summa;
+}
+
+bool alennusSummana(bool osto) {
+    return gAlennusSummana || s_tallennettuSummana[osto];
 }
 
 QString kuluSummana(int rivi, double valuutassa, double loppusumma) {

@@ -29,6 +29,13 @@ void LaskeLoppusummatOsTi(bool prosentein);
 // document that a dispatch or an arrival splits shares them by value, each part by the
 // same full-precision percent.
 void AlennusProsentteina();
+// From here on the order discount counts as this amount: the part of a split document
+// that is given its share of a discount amount.
+void AlennusSummana(double summa);
+// True when the order discount of the side (purchase when `osto`) was given as an amount:
+// typed into the totals block, or opened with a stored document whose percent is exactly
+// the share of its rows that its stored amount makes (the way an amount is stored).
+bool alennusSummana(bool osto);
 // Purchase costs: the freight block from its percentages of the final sum, and the euro
 // costs and totals of every purchase row.
 void LaskeRahtiProsenttienPerusteella();

@@ -54,7 +54,7 @@ Puoli ostopuoli(frmOstotilaus& w) {
 // rate, and posted into stock.
 // Returns the change mark of the arrived order's header.
 QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, const Rivit& saapuneet,
-                         const QString& alkuperainen) {
+                         const QString& alkuperainen, const Alennusjako& alennus) {
     const QString tilauspaiva = poistaTallennettu(p, kanta);
 
     // Only the rows that arrived stay; ordered and arrived quantities as stored, set as
@@ -73,6 +73,7 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
         rivi[size_t(cTilattu)] = rivi[size_t(cMaara)];
         rivi[size_t(cMaara)] = rivi[size_t(cToimitettu)];
     });
+    alennus.loppuosalle();
     Syotto::LaskeSummatOsTi();
     (*p.ots)(0, 1) = alkuperainen;
 
@@ -136,17 +137,19 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
         // The run writes the working rows itself (the back order's rests, then the arrived
         // rows) before anything reads them.
         QString merkki;
+        Alennusjako alennus(p, rivit);
         const bool ok = ajaKokonaan(
             p, tila, {1006, QStringLiteral("MuutaOstotilausSaapuneeksi")},
             {1004, QStringLiteral("KirjaaTavaraSaapuneeksiVarastoon")}, [&](db::Database& kanta) {
                 QString alkuperainen;
                 vaihe(1007, kOs, QStringLiteral("TallennaJalkitoimitus"), [&] {
-                    tallennaJalkitoimitus(p, kanta, rivit, alkuperainen, [&w](const QString& tunniste) {
-                        Tallennus::sisainen::ostootsikko(w, tunniste, QStringLiteral("ostotilaus"));
-                    });
+                    tallennaJalkitoimitus(
+                        p, kanta, rivit, alkuperainen, alennus, [&w](const QString& tunniste) {
+                            Tallennus::sisainen::ostootsikko(w, tunniste, QStringLiteral("ostotilaus"));
+                        });
                 });
                 vaihe(1006, kOs, QStringLiteral("MuutaOstotilausSaapuneeksi"),
-                      [&] { merkki = muutaSaapuneeksi(w, p, kanta, rivit, alkuperainen); });
+                      [&] { merkki = muutaSaapuneeksi(w, p, kanta, rivit, alkuperainen, alennus); });
             });
         w.grdOsOts1.Refresh();
         w.grdSummat.Refresh();

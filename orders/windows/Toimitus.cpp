@@ -32,6 +32,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using Globaalit::gdbkvx;
@@ -323,7 +324,8 @@ bool ajaKokonaan(const Puoli& p, Ikkunatila& tila, const Raportti& liitos, const
     Keskeytyi keskeytys{nullptr, ajo.koodi, p.ikkuna, ajo.rutiini};
     std::optional<Muutosvahti::Muuttunut> muuttunut;
     Varastokirjaus::unohdaOdottavatViestit();
-    // The parts of the split document share its discount by its percent.
+    // The parts of the split document share its discount by its percent, or as Alennusjako
+    // gives each its share of an amount.
     Syotto::AlennusProsentteina();
     try {
         std::optional<Varastonmuutosloki::Liitos> loki;
@@ -393,8 +395,45 @@ QString tanaan() {
     return rt::Format(QDate::currentDate(), QStringLiteral("Short Date"));
 }
 
+namespace {
+// The rows' gross amounts added whatever their sign.
+double koko(const Rivit& rivit, const QString& bruttoSarake) {
+    double k = 0;
+    for (int i = 0; i < rivit.rivit.size(); ++i)
+        k += std::abs(rivit.luku(i, bruttoSarake));
+    return k;
+}
+} // namespace
+
+Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_prosentti(gAlennusPros) {
+    if (!Syotto::alennusSummana(p.osto)) return;
+    bool myyty = false, palautettu = false;
+    for (int i = 0; i < rivit.rivit.size(); ++i) {
+        const double brutto = rivit.luku(i, p.bruttoSarake);
+        myyty = myyty || brutto > 0;
+        palautettu = palautettu || brutto < 0;
+    }
+    // Rows of one sign keep the percent: each part's share of the amount by its sum.
+    if (!myyty || !palautettu) return;
+    m_summana = true;
+    m_summa = EuroBasYht2::fe_yleisval(Tallennusapu::teksti((*p.summat)(2, 1)));
+    m_koko = koko(rivit, p.bruttoSarake);
+}
+
+Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
+                                                    const QString& penninpyoristys) {
+    if (!m_summana) return Syotto::laskeLoppusummat(brutto, true, m_prosentti, 0, penninpyoristys);
+    m_jalkitoimitukselle = koko <= 0 ? 0 : Syotto::KaksDes(m_summa * std::min(1.0, koko / m_koko));
+    return Syotto::laskeLoppusummat(brutto, false, 0, m_jalkitoimitukselle, penninpyoristys);
+}
+
+void Alennusjako::loppuosalle() const {
+    if (m_summana) Syotto::AlennusSummana(Syotto::KaksDes(m_summa - m_jalkitoimitukselle));
+}
+
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
-                              QString& alkuperainen, const std::function<void(const QString&)>& otsikko) {
+                              QString& alkuperainen, Alennusjako& alennus,
+                              const std::function<void(const QString&)>& otsikko) {
     Tilausikkunat::Otsikkotaulu& ots = *p.ots;
     alkuperainen = rt::RTrim(Tallennusapu::teksti(ots(0, 1)));
     const QString numero = jalkitoimitusnumero(alkuperainen);
@@ -433,27 +472,28 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     db::Recordset kohde = kanta.OpenRecordset(p.rivitaulu, db::dbOpenDynaset, db::dbAppendOnly);
     const QVariant alku[5] = {Myyntitilaus::gIstunto, tunniste, numero, paivays, p.puolue};
     int jarjestys = 0;
-    double brutto = 0;
+    double brutto = 0, bruttojenKoko = 0;
     for (int i = 0; i < jaljella.rivit.size(); ++i) {
         if (!jaa[i]) continue;
         lisaaTallennettuRivi(kohde, alku, jaljella, i);
         kohde[QStringLiteral("Järjestys")] = QString::number(++jarjestys);
         kohde.Update();
-        brutto += jaljella.luku(i, p.bruttoSarake);
+        const double riviBrutto = jaljella.luku(i, p.bruttoSarake);
+        brutto += riviBrutto;
+        bruttojenKoko += std::abs(riviBrutto);
     }
     kohde.Close();
     if (jarjestys == 0) return numero;
 
-    // The back order's header carries the totals of its own rows: the document's discount
-    // percent and rounding applied to them.
+    // The back order's header carries the totals of its own rows: its share of the
+    // document's discount and the rounding applied to them.
     const Tilausikkunat::Otsikkotaulu ots0 = ots, summat0 = *p.summat, rahti0 = Tilausikkunat::gRahti;
     const double alennus0 = gAlennusPros;
     try {
         ots(0, 1) = numero;
         Tilausikkunat::Otsikkotaulu& summat = *p.summat;
-        // The document's discount percent at full precision, never its one-decimal text.
-        const Syotto::Loppusummat l = Syotto::laskeLoppusummat(
-            brutto, true, gAlennusPros, 0, LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
+        const Syotto::Loppusummat l = alennus.jalkitoimitukselle(
+            brutto, bruttojenKoko, LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS")));
         const QString raha = QStringLiteral("###########0.00");
         gAlennusPros = l.prosentti;
         summat(0, 1) = rt::Format(l.summa, raha);
@@ -522,7 +562,8 @@ db::KeyedFields keskihinnat(db::Database& kanta) {
 // working rows then hold the note's rows. Returns the note's number ("" for cash); `merkki`
 // gets the change mark of the header the window then holds (the note, or the receipt).
 QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
-                         const QString& alkuperainen, bool kateinen, QString& merkki) {
+                         const QString& alkuperainen, bool kateinen, const Alennusjako& alennus,
+                         QString& merkki) {
     QString tilauspaiva = poistaTallennettu(p, kanta);
     if (kateinen) tilauspaiva = rt::RTrim(Tallennusapu::teksti((*p.ots)(1, 1)));
 
@@ -557,6 +598,7 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         tekstirivi = std::move(rivi);
     }
     lahete = kirjoitaJaLaskeTyorivit(p, lahete, tekstirivi ? &*tekstirivi : nullptr, true, lahetetyksi);
+    alennus.loppuosalle();
     Syotto::LaskeSummat();
 
     QString laheteNumero;
@@ -632,6 +674,7 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
         std::move(alku));
     QString laheteNumero;
     QString merkki;
+    Alennusjako alennus(p, toimitetut);
     // The stock posting takes the delivered quantities from the rows held here; the working
     // rows are written only with the back order's rests and the delivered rows.
     const bool ok = ajaKokonaan(
@@ -653,14 +696,16 @@ bool aja(frmMyyntitilaus& w, Rivit toimitetut, bool kateinen, Rivit alku) {
             QString alkuperainen;
             jalki(QStringLiteral("TallennaJalkitoimitusMyTi alkaa"));
             vaihe(7352, kMy, QStringLiteral("TallennaJalkitoimitusMyTi"), [&] {
-                tallennaJalkitoimitus(p, kanta, toimitetut, alkuperainen, [&w](const QString& tunniste) {
-                    Tallennus::sisainen::myyntiotsikko(w, tunniste, QStringLiteral("myyntitilaus"), false,
-                                                       false);
-                });
+                tallennaJalkitoimitus(p, kanta, toimitetut, alkuperainen, alennus,
+                                      [&w](const QString& tunniste) {
+                                          Tallennus::sisainen::myyntiotsikko(
+                                              w, tunniste, QStringLiteral("myyntitilaus"), false, false);
+                                      });
             });
             jalki(QStringLiteral("MuutaMyyntitilausLahetetyksi alkaa"));
             vaihe(7351, kMy, QStringLiteral("MuutaMyyntitilausLahetetyksi"), [&] {
-                laheteNumero = muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen, merkki);
+                laheteNumero =
+                    muutaLahetetyksi(w, p, kanta, toimitetut, alkuperainen, kateinen, alennus, merkki);
             });
         });
     w.grdMyOts1.Refresh();

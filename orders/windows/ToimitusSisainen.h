@@ -2,6 +2,7 @@
 // working rows held in memory, the delivered-quantity question, the back-order step and
 // the window state kept aside so that a failed run puts the document back as it was.
 #pragma once
+#include "orders/calc/SyottoSummat.h"
 #include "platform/db/Database.h"
 #include "registers/Tilausikkunat.h"
 
@@ -116,14 +117,44 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
 // over-return of a credit row, leaves no rest.
 bool jaaJalkitoimitukseen(double maara, double lepo);
 
+// How a run shares the document's order discount between its back order and the part
+// that goes now (the delivery note, or the arrived order). By its percent: each part gets
+// the document's full-precision percent of its own sum. But a discount given as an amount
+// on a document whose rows mix signs (returned and sold rows) stays that amount, for its
+// percent of the rows' sum has no bound over the parts: the back order gets the share of
+// it that its rows' size is of the document's (each row's gross counted whatever its
+// sign), the part that goes now the rest. The parts add up to the amount and neither gets
+// more than it.
+class Alennusjako {
+  public:
+    // Made before the run (which makes the discount count as its percent): the side's
+    // discount as it stands, over the document's rows `rivit`.
+    Alennusjako(const Puoli& p, const Rivit& rivit);
+    // The back order's totals from the gross sum of its rows and their size (the sum of
+    // their gross amounts whatever the sign), rounded by `penninpyoristys`.
+    Syotto::Loppusummat jalkitoimitukselle(double brutto, double koko, const QString& penninpyoristys);
+    // Before the totals of the part that goes now: its discount is the rest of the amount
+    // (the whole amount when there is no back order); by the percent nothing changes.
+    void loppuosalle() const;
+
+  private:
+    bool m_summana = false;          // shared as an amount
+    double m_prosentti = 0;          // the document's percent at full precision
+    double m_summa = 0;              // the document's discount amount
+    double m_koko = 0;               // the size of the document's rows
+    double m_jalkitoimitukselle = 0; // the back order's share of the amount
+};
+
 // The back-order step inside the run's transaction: the document number N is kept in
 // `alkuperainen`, the back order gets the next number (returned), and each row whose rest
 // (Määrä - Toimitettu kpl) is left over (jaaJalkitoimitukseen) becomes a back-order row with the rest as its
 // quantity and amounts recomputed for it; the back order's header, written by
 // `otsikko(tunniste)` while the header block holds the back order's number and totals,
-// is stored only when some row carries a rest. The header block is put back afterwards.
+// is stored only when some row carries a rest; its discount is its share by `alennus`.
+// The header block is put back afterwards.
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
-                              QString& alkuperainen, const std::function<void(const QString&)>& otsikko);
+                              QString& alkuperainen, Alennusjako& alennus,
+                              const std::function<void(const QString&)>& otsikko);
 
 // The run of a dispatch or an arrival once its rows are settled: the stock-change log
 // attached (a failure reported as `liitos`), then `teko` in one immediate transaction of

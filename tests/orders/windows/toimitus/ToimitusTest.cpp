@@ -17,6 +17,7 @@
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
@@ -111,6 +112,11 @@ class ToimitusTest : public tilausikkunatesti::Yritys {
         h->pick(w.mnuAvaaOstotilaus);
         ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
     }
+    void avaa(frmMyyntitilaus& w, const QString& numero) { avaaMyynti(w, numero); }
+    void avaa(frmOstotilaus& w, const QString& numero) { avaaOsto(w, numero); }
+    // The dispatch or the arrival button clicked.
+    void kirjaa(frmMyyntitilaus& w) { h->click(w.cmdKirjaaLahetetyksi); }
+    void kirjaa(frmOstotilaus& w) { h->click(w.cmdKirjaaSaapuneeksi); }
     // Toimitettu kpl typed on row `rivi` (from 0) of the grid.
     template <class W> void toimitettu(W& w, int rivi, const QString& maara) {
         rivinSolu(w, rivi, "Toimitettu kpl", maara);
@@ -796,6 +802,79 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
               QStringList{"9,1935"});
     EXPECT_EQ(haku("SELECT Ale, Loppusumma FROM Ostotilausotsikot WHERE Tilausnumero = '" + p + "'"),
               QStringList{"10|114"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A discount typed as an amount on an order that mixes returned and sold rows stays that
+// amount when a dispatch or an arrival splits the order. C -5 returned (-62,00) and D 3 at
+// 15 % off (63,24) make 1,24, and 1,00 off leaves 0,24 (80,645 % of the rows). Of D 3 and
+// C -2 sent (38,44), the part that goes and the back order (-37,20) share the euro by the
+// size of their rows whatever their sign (88,04 and 37,20 of 125,24): the two add up to it
+// and neither gets more. Each header carries its share, and the back order opened again
+// shows it. The same whether the amount was typed with the order or after opening it. A
+// percent typed stays a percent of each part (10 % of 1,24 is 0,12).
+TEST_F(ToimitusTest, DiscountAmountOnReturnedAndSoldRowsStaysThatAmountWhenSplit) {
+    tuote("C", 100, 10, 10, 10);
+    tuote("D", 100, 20, 20, 20);
+    const struct {
+        int rivi; // of the totals block: 1 percent, 2 amount
+        const char* ale;
+        const char* loppusumma;     // of the whole order
+        const char* osa;            // Ale e | Loppusumma of the part that goes now
+        const char* jalki;          // of the back order
+        const char* jalkiIkkunassa; // the back order's discount and final sum opened again
+    } tapaukset[] = {
+        {2, "1", "0,24", "0,7|37,74", "0,3|-37,5", "0,30|-37,50"},
+        {2, "2", "-0,76", "1,41|37,03", "0,59|-37,79", "0,59|-37,79"},
+        {1, "10", "1,12", "3,84|34,6", "-3,72|-33,48", "-3,72|-33,48"},
+    };
+    auto aja = [&](auto& w, bool osto, const auto& t, bool ennenTallennusta) {
+        SCOPED_TRACE(std::string(osto ? "arrival " : "dispatch ") + t.ale + (t.rivi == 1 ? " %" : " off") +
+                     (ennenTallennusta ? " typed with the order" : " typed after opening"));
+        Tilausikkunat::Otsikkotaulu& summat = osto ? gOsSummat : gMySummat;
+        uusiRivi(w.grdTuoterivit, "C", "-5");
+        uusiRivi(w.grdTuoterivit, "D", "3");
+        rivinSolu(w, 1, osto ? "ale % valuutassa" : "ale %", "15");
+        ASSERT_EQ(summat(0, 1).toString(), "1,24");
+        if (ennenTallennusta) otsikkosolu(w.grdSummat, t.rivi, 1, t.ale);
+        const QString n = nykyinenNumero(w);
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+        h->click(w.cmdTallenna);
+        avaa(w, n);
+        if (!ennenTallennusta) otsikkosolu(w.grdSummat, t.rivi, 1, t.ale);
+        EXPECT_EQ(summat(5, 1).toString(), t.loppusumma);
+        toimitettu(w, 0, "-2");
+        toimitettu(w, 1, "3");
+        kirjaa(w);
+        ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        const QString otsikot =
+            osto ? "SELECT Ale, Loppusumma FROM Ostotilausotsikot WHERE Tilausnumero = '"
+                 : "SELECT [Ale e], Loppusumma FROM Myyntitilausotsikot WHERE Tilausnumero = '";
+        const QStringList osa = haku(otsikot + n + "'"), jalki = haku(otsikot + n + "/2'");
+        EXPECT_EQ(osa, QStringList{t.osa});
+        EXPECT_EQ(jalki, QStringList{t.jalki});
+        if (!osto)
+            EXPECT_EQ(haku("SELECT [Ale e], Loppusumma FROM Läheteotsikot WHERE Laskunnumero = '" + n + "'"),
+                      QStringList{t.osa});
+        // The shares of an amount add up to it, and neither is more than it.
+        if (t.rivi == 2) {
+            const double ale = QString(t.ale).toDouble();
+            const double a = rt::Val(osa.value(0).section('|', 0, 0).replace(',', '.')),
+                         b = rt::Val(jalki.value(0).section('|', 0, 0).replace(',', '.'));
+            EXPECT_DOUBLE_EQ(Syotto::KaksDes(a + b), ale);
+            EXPECT_TRUE(a >= 0 && a <= ale && b >= 0 && b <= ale) << a << " " << b;
+        }
+
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        avaa(w, n + "/2");
+        EXPECT_EQ(summat(2, 1).toString() + "|" + summat(5, 1).toString(), QString(t.jalkiIkkunassa));
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+    };
+    for (const auto& t : tapaukset)
+        for (bool ennen : {true, false}) {
+            aja(myynti(), false, t, ennen);
+            aja(osto(), true, t, ennen);
+        }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
