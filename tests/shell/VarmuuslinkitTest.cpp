@@ -406,6 +406,27 @@ TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
     }
 }
 
+// The same on a disk that is read-only for everyone (a stick whose lock is on, a file system
+// mounted read-only), holding an earlier backup.
+TEST_F(Varmuuslinkit, ReadOnlyDiskIsToldOnceAndNothingChanges)
+{
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 8 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    varmuuskopioiIkkunasta(levy, true);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QStringList ennen = sisalto(levy);
+
+    varmuuskopioiIkkunasta(levy);
+
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + "\r\n"))
+        << raportit[0].toStdString();
+    EXPECT_EQ(sisalto(levy), ennen);
+}
+
 // Another account swaps folders of the backup for links while the user runs test backups
 // again and again: a folder made by the backup and the dated folder on the way to it. The
 // backup may stop with its message, but nothing ever goes through a link.
