@@ -19,8 +19,15 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace EuroBasYht2 {
 
@@ -44,13 +51,6 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
-QString canonical(const QString& path)
-{
-    const QFileInfo fi(path);
-    const QString c = fi.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
-}
-
 // SQLite's side files: a copy of a rollback journal beside a consistent copy of its
 // database would undo that copy when it is next opened.
 bool isJournal(const QString& name)
@@ -60,12 +60,9 @@ bool isJournal(const QString& name)
         || n.endsWith(QLatin1String("-shm"));
 }
 
-// Copies the bytes of `from` into the open work file (errors as se_KopioiEhjana's).
-void kopioiTavut(const QString& from, Aloitus::TuoreTiedosto& side, const QString& source)
+// Copies the bytes of `in` into the open work file (errors as se_KopioiEhjana's).
+void kopioiTavut(QFile& in, Aloitus::TuoreTiedosto& side, const QString& source)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        korvio::raise(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + source);
     QFile& out = side.tiedosto();
     QByteArray buffer;
     while (!(buffer = in.read(1 << 20)).isEmpty()) {
@@ -97,63 +94,384 @@ void listUncopied(const QString& source, const QString& target)
     Aloitus::kirjoitaTuoreena(fe_KopioimattomatLista(), rt::encode(text));
 }
 
+QByteArray nimi8(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+bool procKaytossa()
+{
+    static const bool on = ::access("/proc/self/fd", X_OK) == 0;
+    return on;
+}
+
+// An open folder. A backup holds every folder it reads or writes by its descriptor and
+// reaches what is in it through that descriptor: a folder that someone renames away and
+// replaces with a link meanwhile is never entered.
+class Kansio {
+  public:
+    Kansio() = default;
+    Kansio(int fd, QString polku) : m_fd(fd), m_polku(std::move(polku)) {}
+    ~Kansio()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Kansio(Kansio&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)), m_polku(std::move(o.m_polku)) {}
+    Kansio& operator=(Kansio&& o) noexcept
+    {
+        if (this != &o) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(o.m_fd, -1);
+            m_polku = std::move(o.m_polku);
+        }
+        return *this;
+    }
+    Kansio(const Kansio&) = delete;
+    Kansio& operator=(const Kansio&) = delete;
+
+    int fd() const { return m_fd; }
+    bool auki() const { return m_fd >= 0; }
+    // The path as the user knows it: for messages and the list of uncopied files.
+    const QString& polku() const { return m_polku; }
+    QString polku(const QString& nimi) const
+    {
+        return (m_polku == QLatin1String("/") ? QString() : m_polku) + QLatin1Char('/') + nimi;
+    }
+    // A path to `nimi` in this very folder that the kernel resolves through the open
+    // descriptor, whatever has become of the folder's own path since it was opened.
+    QString kautta(const QString& nimi) const
+    {
+        return procKaytossa() ? QStringLiteral("/proc/self/fd/%1/").arg(m_fd) + nimi : polku(nimi);
+    }
+    struct stat tila() const
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + m_polku);
+        return st;
+    }
+
+  private:
+    int m_fd = -1;
+    QString m_polku;
+};
+
+// Ends the whole run: the backup cannot be written where it should go. The run tells it
+// once and stops, instead of failing once for every file.
+struct Keskeytys {
+    korvio::RuntimeError virhe;
+};
+
+[[noreturn]] void keskeyta(int number, const QString& text)
+{
+    throw Keskeytys{korvio::RuntimeError(number, text)};
+}
+
+QString linkkiViesti(const QString& polku)
+{
+    return QStringLiteral("Varmuuskopiointi keskeytyi, koska kansio %1 on linkki, jonka kautta varmuuskopio ei "
+                          "kirjoita. Poista linkki tai valitse varmuuskopiolle toinen kansio.")
+        .arg(polku);
+}
+
+bool kirjoitusEstetty(int e)
+{
+    return e == EACCES || e == EPERM || e == EROFS;
+}
+
+[[noreturn]] void eiKansiota(const QString& polku)
+{
+    korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + polku);
+}
+
+// Folders are held open only as places (O_PATH): a folder that the user may pass through
+// but not list is no obstacle on the way to a backup.
+constexpr int kKansionLippu = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// A folder the program was given (a company folder, the data root), opened as it is named.
+Kansio avaaKansio(const QString& polku)
+{
+    const int fd = ::open(nimi8(polku).constData(), kKansionLippu);
+    if (fd < 0)
+        eiKansiota(polku);
+    return Kansio(fd, polku);
+}
+
+// How a link met on the way to a backup folder is taken.
+enum class Linkit {
+    Seurataan,  // followed: the home folder and the folders that hold it are the system's
+    Omat,       // followed when it is the user's own or the system's, else refused
+    Ei,         // refused: inside the backup every folder is one the backup made
+};
+
+// The folder `nimi` in `ylempi` for a backup, made when it is missing.
+Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
+{
+    const QByteArray n = nimi8(nimi);
+    const QString polku = ylempi.polku(nimi);
+    int seuraa = O_NOFOLLOW;
+    struct stat st {};
+    if (::fstatat(ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            const bool luotettu = st.st_uid == ::geteuid() || st.st_uid == 0;
+            if (linkit == Linkit::Ei || (linkit == Linkit::Omat && !luotettu))
+                keskeyta(korvio::err::PathFileAccessError, linkkiViesti(polku));
+            seuraa = 0;
+        }
+    } else if (errno != ENOENT) {
+        eiKansiota(polku);
+    } else if (::mkdirat(ylempi.fd(), n.constData(), 0777) != 0 && errno != EEXIST) {
+        if (kirjoitusEstetty(errno))
+            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(ylempi.polku()));
+        eiKansiota(polku);
+    }
+    const int fd = ::openat(ylempi.fd(), n.constData(), kKansionLippu | seuraa);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP || (e == ENOTDIR && ::fstatat(ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                           && S_ISLNK(st.st_mode)))  // a link put there meanwhile
+            keskeyta(korvio::err::PathFileAccessError, linkkiViesti(polku));
+        errno = e;
+        if (kirjoitusEstetty(errno))
+            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(polku));
+        eiKansiota(polku);
+    }
+    return Kansio(fd, polku);
+}
+
+// The target folder of a backup, with every missing level made. Each part is entered
+// through the one above it, so no part can be swapped for a link behind the check; a link
+// of another account is refused, except in the home folder and the folders that hold it.
+Kansio avaaKohde(const QString& target)
+{
+    const QString polku = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    const QString koti = QDir::cleanPath(QFileInfo(os::homeFolder()).absoluteFilePath());
+    Kansio kansio(::open("/", kKansionLippu), QStringLiteral("/"));
+    if (!kansio.auki())
+        eiKansiota(polku);
+    QString matka;
+    for (const QString& osa : polku.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        matka += QLatin1Char('/') + osa;
+        const bool kodinYlla = koti == matka || koti.startsWith(matka + QLatin1Char('/'));
+        kansio = kohdekansio(kansio, osa, kodinYlla ? Linkit::Seurataan : Linkit::Omat);
+    }
+    return kansio;
+}
+
+// Whether a file can be made in the folder (a read-only disk or a folder without the
+// right to write refuses); an unnamed file is tried, so that nothing is left behind.
+bool kirjoitettava(const Kansio& k)
+{
+    int fd = ::openat(k.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files on this file system: a named one, removed at once.
+        const QByteArray nimi = ".~kokeilu." + QByteArray::number(qint64(::getpid()));
+        fd = ::openat(k.fd(), nimi.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::unlinkat(k.fd(), nimi.constData(), 0);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return !kirjoitusEstetty(errno);
+}
+
+// Copies the file `name` of `src` as `targetName` into `dst` (errors as se_KopioiEhjana's).
+// Only a plain file with one name is copied: a link, or a file that is also elsewhere (a
+// hard link), is not the folder's own and is left out.
+void kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName)
+{
+    const QString source = src.polku(name);
+    const QByteArray n = nimi8(name);
+    const int fd = ::openat(src.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP)
+            return;  // a link put there since the listing
+        if (e == ENOENT)
+            korvio::raise(korvio::err::FileNotFound, korvio::errorText(korvio::err::FileNotFound) + QLatin1Char(' ') + source);
+        if (e == EACCES || e == EPERM)
+            korvio::raise(korvio::err::PermissionDenied, korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + source);
+        korvio::raise(korvio::err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(' ') + source);
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return;
+    // The backup folder may be shared: the copy goes into a fresh work file beside the
+    // target (never a file or link already there), renamed over the target when whole.
+    Aloitus::TuoreTiedosto side(dst.kautta(targetName), QStringLiteral(".~kopio"));
+    // The copy has the source's rights, never more, not even while it is written; others
+    // get none.
+    side.asetaTila(st.st_mode & 0770);
+    if (in.peek(16) == QByteArray("SQLite format 3\0", 16)) {
+        // The online backup reads the database by its name: the name must hold the very
+        // file checked above, before the copy and after it.
+        const auto sama = [&] {
+            struct stat nyt {};
+            return ::lstat(nimi8(source).constData(), &nyt) == 0 && nyt.st_dev == st.st_dev && nyt.st_ino == st.st_ino;
+        };
+        const auto vaihtui = [&] {
+            korvio::raise(korvio::err::PathFileAccessError,
+                          QStringLiteral("Tiedosto %1 vaihtui kesken kopioinnin, eikä sitä kopioitu. Tee varmuuskopio "
+                                         "uudelleen.")
+                              .arg(source));
+        };
+        if (!sama())
+            vaihtui();
+        // The online backup writes a database of its own name: it is made in the private
+        // temporary folder and then copied into the work file.
+        const QString tmp = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~kopio.tmp");
+        QFile::remove(tmp);
+        try {
+            db::backupDatabase(source, tmp);
+            if (!sama())
+                vaihtui();
+            QFile t(tmp);
+            if (!t.open(QIODevice::ReadOnly))
+                korvio::raise(korvio::err::PathFileAccessError, t.errorString() + QLatin1Char(' ') + tmp);
+            kopioiTavut(t, side, source);
+        } catch (...) {
+            QFile::remove(tmp);
+            throw;
+        }
+        QFile::remove(tmp);
+    } else {
+        kopioiTavut(in, side, source);
+    }
+    // rename() replaces the target in one step: a reader sees the old file or the new.
+    side.siirra();
+}
+
 struct Walk {
-    QString rootTarget;  // canonical
-    QString filterFolder;
+    dev_t kohdeLaite = 0;  // the target folder: never copied into itself
+    ino_t kohdeSolmu = 0;
+    bool suodatus = false;  // the filter folder, when there is one
+    dev_t suodatinLaite = 0;
+    ino_t suodatinSolmu = 0;
     QString keptName;
     QString dbExtension;
 };
 
-void copyFile(const QString& source, const QString& target)
+void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
 {
+    const QString source = src.polku(name);
+    const QString target = dst.polku(name);
     try {
-        se_KopioiEhjana(source, target);
+        kopioi(src, name, dst, name);
     } catch (const korvio::RuntimeError& e) {
         if (e.number == korvio::err::PermissionDenied) {
-            const QString lower = QFileInfo(source).fileName().toLower();
+            const QString lower = name.toLower();
             if (!lower.endsWith(QLatin1String(".ldb")) && !lower.endsWith(QLatin1String(".tmp")))
                 listUncopied(source, target);
             return;
         }
-        se_Pulma(e, 2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
+        // A folder that takes no files ends the run: the user is told once, not per file.
+        if (!kirjoitettava(dst))
+            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(dst.polku()));
+        const korvio::RuntimeError shown(e.number, QString(e.description).replace(dst.kautta(QString()), dst.polku(QString())));
+        se_Pulma(shown, 2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
     }
 }
 
-void walk(const QString& source, const QString& target, const Walk& w)
+struct Merkinta {
+    QString nimi;
+    bool kansio = false;
+    dev_t laite = 0;
+    ino_t solmu = 0;
+};
+
+// The folder's own entries by name: its real folders and its plain files with one name.
+// Links, files that are also elsewhere (hard links), devices and pipes are left out, and
+// hidden entries too, as the classic listing left them out.
+QVector<Merkinta> listaa(const Kansio& k)
+{
+    const int fd = ::openat(k.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (e == EACCES)
+            korvio::raise(korvio::err::PermissionDenied,
+                          korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + k.polku());
+        eiKansiota(k.polku());
+    }
+    QVector<Merkinta> entries;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct stat st {};
+        if (::fstatat(k.fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool kansio = S_ISDIR(st.st_mode);
+        if (kansio || (S_ISREG(st.st_mode) && st.st_nlink == 1))
+            entries.append({QFile::decodeName(e->d_name), kansio, st.st_dev, st.st_ino});
+    }
+    ::closedir(d);
+    std::sort(entries.begin(), entries.end(), [](const Merkinta& a, const Merkinta& b) { return a.nimi < b.nimi; });
+    return entries;
+}
+
+// A sub-folder of a folder being copied; not open when it is no longer a real folder.
+Kansio lahdeAlikansio(const Kansio& ylempi, const QString& nimi)
+{
+    const int fd = ::openat(ylempi.fd(), nimi8(nimi).constData(), kKansionLippu | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return {};
+        eiKansiota(ylempi.polku(nimi));
+    }
+    return Kansio(fd, ylempi.polku(nimi));
+}
+
+void walk(const Kansio& src, const Kansio& dst, const Walk& w)
 {
     QStringList subFolders;
     try {
-        if (!QFileInfo(target).isDir() && !QDir().mkpath(target))
-            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + target);
-        const QDir dir(source);
-        if (!dir.exists())
-            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + source);
-        // Hidden entries are not listed, as the classic listing left them out.
-        const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& e : entries) {
-            if (!e.isDir())
+        const QVector<Merkinta> entries = listaa(src);
+        for (const Merkinta& e : entries) {
+            if (!e.kansio)
                 continue;
-            if (canonical(e.filePath()) == w.rootTarget)
+            if (e.laite == w.kohdeLaite && e.solmu == w.kohdeSolmu)
                 continue;  // never copy the backup into itself
-            const QString sub = target + QLatin1Char('/') + e.fileName();
-            if (!QFileInfo(sub).isDir() && !QDir().mkpath(sub))
-                korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + sub);
-            subFolders << e.fileName();
+            kohdekansio(dst, e.nimi, Linkit::Ei);
+            subFolders << e.nimi;
         }
-        const bool filtered = !w.filterFolder.isEmpty() && canonical(source) == canonical(w.filterFolder);
-        for (const QFileInfo& e : entries) {
-            if (e.isDir() || isJournal(e.fileName()))
+        const struct stat oma = src.tila();
+        const bool filtered = w.suodatus && oma.st_dev == w.suodatinLaite && oma.st_ino == w.suodatinSolmu;
+        for (const Merkinta& e : entries) {
+            if (e.kansio || isJournal(e.nimi))
                 continue;
-            if (filtered && e.fileName().endsWith(w.dbExtension, Qt::CaseInsensitive) && e.fileName() != w.keptName)
+            if (filtered && e.nimi.endsWith(w.dbExtension, Qt::CaseInsensitive) && e.nimi != w.keptName)
                 continue;
-            copyFile(e.filePath(), target + QLatin1Char('/') + e.fileName());
+            copyFile(src, e.nimi, dst);
         }
+    } catch (const Keskeytys&) {
+        throw;
     } catch (...) {
         se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
         return;
     }
-    for (const QString& sub : subFolders)
-        walk(source + QLatin1Char('/') + sub, target + QLatin1Char('/') + sub, w);
+    for (const QString& sub : subFolders) {
+        try {
+            const Kansio s = lahdeAlikansio(src, sub);
+            if (!s.auki())
+                continue;  // a link put there since the listing
+            walk(s, kohdekansio(dst, sub, Linkit::Ei), w);
+        } catch (const Keskeytys&) {
+            throw;
+        } catch (...) {
+            se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+        }
+    }
 }
 
 } // namespace
@@ -173,47 +491,37 @@ bool fe_OnkoSQLiteTiedosto(const QString& path)
 
 void se_KopioiEhjana(const QString& source, const QString& target)
 {
-    const QFileInfo info(source);
-    if (!info.exists())
-        korvio::raise(korvio::err::FileNotFound, korvio::errorText(korvio::err::FileNotFound) + QLatin1Char(' ') + source);
-    if (!info.isReadable())
-        korvio::raise(korvio::err::PermissionDenied, korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + source);
-    // The backup folder may be shared: the copy goes into a fresh work file beside the
-    // target (never a file or link already there), renamed over the target when whole.
-    Aloitus::TuoreTiedosto side(target, QStringLiteral(".~kopio"));
-    if (fe_OnkoSQLiteTiedosto(source)) {
-        // The online backup writes a database of its own name; it is made in the private
-        // temporary folder and then copied into the work file.
-        const QString tmp = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~kopio.tmp");
-        QFile::remove(tmp);
-        try {
-            db::backupDatabase(source, tmp);
-            kopioiTavut(tmp, side, source);
-        } catch (...) {
-            QFile::remove(tmp);
-            throw;
-        }
-        QFile::remove(tmp);
-    } else {
-        kopioiTavut(source, side, source);
-        // The copy keeps the source's rights, but never gives others any.
-        struct stat st {};
-        if (::stat(QFile::encodeName(source).constData(), &st) == 0)
-            side.asetaTila(st.st_mode & 0770);
-    }
-    // rename() replaces the target in one step: a reader sees the old file or the new.
-    side.siirra();
+    const QFileInfo s(source);
+    const QFileInfo t(target);
+    const Kansio from = avaaKansio(s.absolutePath());
+    const Kansio to = avaaKansio(t.absolutePath());
+    kopioi(from, s.fileName(), to, t.fileName());
 }
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
                          const QString& keptName, const QString& dbExtension)
 {
-    const QString src = withoutTrailingSlash(source);
-    const QString dst = withoutTrailingSlash(target);
-    if (!QFileInfo(dst).isDir())
-        QDir().mkpath(dst);
-    Walk w{canonical(dst), filterFolder.isEmpty() ? QString() : withoutTrailingSlash(filterFolder), keptName, dbExtension};
-    walk(src, dst, w);
+    try {
+        const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
+        const Kansio kohde = avaaKohde(withoutTrailingSlash(target));
+        Walk w;
+        const struct stat k = kohde.tila();
+        w.kohdeLaite = k.st_dev;
+        w.kohdeSolmu = k.st_ino;
+        struct stat f {};
+        if (!filterFolder.isEmpty() && ::stat(nimi8(withoutTrailingSlash(filterFolder)).constData(), &f) == 0) {
+            w.suodatus = true;
+            w.suodatinLaite = f.st_dev;
+            w.suodatinSolmu = f.st_ino;
+        }
+        w.keptName = keptName;
+        w.dbExtension = dbExtension;
+        walk(lahde, kohde, w);
+    } catch (const Keskeytys& k) {
+        se_Pulma(k.virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+    } catch (...) {
+        se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+    }
 }
 
 QString fe_OletusAutoVarmuusKansio()

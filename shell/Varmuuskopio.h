@@ -22,17 +22,23 @@ QString fe_KopioimattomatLista();
 bool fe_OnkoSQLiteTiedosto(const QString& path);
 // Copies one file so that the target is whole or not there at all: a database through
 // SQLite's online backup (consistent also while it is open and written), any other file
-// byte for byte; first into a side file, then renamed over the target. An unreadable
-// source raises 70, other failures their classic numbers.
+// byte for byte; first into a side file, then renamed over the target. The copy has the
+// source's rights for the owner and the group, none for others. A link, or a file that has
+// other names too (a hard link), is not copied. An unreadable source raises 70, other
+// failures their classic numbers.
 void se_KopioiEhjana(const QString& source, const QString& target);
 
 // Copies the tree below `source` into `target` (created with every missing level).
 // In `filterFolder` itself a file ending in `dbExtension` (case ignored) is copied only
 // when its name is `keptName`; the three are "" for no filter. Hidden files and folders,
-// SQLite's journal files and the target itself (when it lies inside the source) are left
-// out. A file that cannot be read is listed in fe_KopioimattomatLista() (names ending in
-// ".ldb" or ".tmp" skipped quietly); other failures of a file are reported and the walk
-// goes on; a failure of the walk of a folder ends that folder.
+// SQLite's journal files, the target itself (when it lies inside the source) and whatever
+// is not the folder's own (links, and files with other names too) are left out. The walk
+// never writes through a link: on the way to the target a link of another account is
+// refused (one in the home folder or the folders that hold it is not checked), inside the
+// target every link is refused; a refusal, or a target folder that cannot be written, ends
+// the run with one report. A file that cannot be read is listed in fe_KopioimattomatLista()
+// (names ending in ".ldb" or ".tmp" skipped quietly); other failures of a file are reported
+// and the walk goes on; a failure of the walk of a folder ends that folder.
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder = {},
                          const QString& keptName = {}, const QString& dbExtension = {});
 

@@ -1,0 +1,482 @@
+// Folder backups among links that another account can plant, and on a folder that cannot
+// be written: the automatic backup at quit and the backup window of the company list,
+// played as the user on the headless backend.
+#include "tests/shell/VarmuusTestApu.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "platform/os/FakeOs.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Ajolukko.h"
+#include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
+#include "shell/Salasanat.h"
+#include "shell/Tyovaihe.h"
+#include "shell/Varmuuskopio.h"
+#include "shell/frmMDI.h"
+#include "shell/frmVarmuusYhteinen.h"
+#include "shell/frmYritykset.h"
+
+#include <QDate>
+#include <QDirIterator>
+#include <atomic>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// A named namespace: the unity build puts these tests beside others with helpers of the
+// same names.
+namespace varmuuslinkit {
+
+using namespace varmuustest;
+
+QByteArray tavut(const QString& polku)
+{
+    QFile f(polku);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
+}
+
+void kirjoita(const QString& polku, const QByteArray& sisalto, int tila = 0)
+{
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << polku.toStdString();
+    f.write(sisalto);
+    f.close();
+    if (tila)
+        ASSERT_EQ(::chmod(QFile::encodeName(polku).constData(), mode_t(tila)), 0);
+}
+
+// The mode bits of a file or folder, -1 when there is none.
+int tila(const QString& polku)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(polku).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+void linkki(const QString& kohde, const QString& nimi, uid_t omistaja = ::geteuid())
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
+        << nimi.toStdString();
+    ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0) << nimi.toStdString();
+}
+
+void kovaLinkki(const QString& kohde, const QString& nimi)
+{
+    ASSERT_EQ(::link(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
+        << nimi.toStdString();
+}
+
+// Every entry below a folder (links not followed) with its size or link text and mode.
+QStringList sisalto(const QString& kansio)
+{
+    QStringList l;
+    QDirIterator it(kansio, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        l << QDir(kansio).relativeFilePath(fi.filePath()) + " "
+                 + (fi.isSymLink() ? "-> " + fi.symLinkTarget() : QString::number(fi.isDir() ? 0 : fi.size())) + " "
+                 + QString::number(tila(fi.filePath()), 8);
+    }
+    l.sort();
+    return l;
+}
+
+constexpr uid_t kToinenTili = 65534;
+
+// The program started in a data root of one company "Yritys" (no password, the worker
+// known), with the backup settings of the test; nothing is asked at exit but what the
+// test expects.
+class Varmuuslinkit : public VarmuusTest {
+  protected:
+    void SetUp() override
+    {
+        VarmuusTest::SetUp();
+        m_umask = ::umask(022);
+        ::umask(m_umask);
+        m_oldHome = qgetenv("HOME");
+        koti = scratch.path() + "/koti";
+        QDir().mkpath(koti);
+        qputenv("HOME", QFile::encodeName(koti));
+        ui->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        fakeOs = std::make_unique<os::FakeOs>();
+        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
+            raportit << report;
+            reports.append(parse(report));
+            return true;
+        };
+        Aloitus::liitokset().lopetaOhjelma = [] {};
+        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+        kirjoita(nimitiedosto, "TT\r\n");
+        kirjoita(dataRoot + "/varmuus.oma", "ei\r\n");
+        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
+        luoYritys(kanta(), {{1, "10", 2}, {2, "11", 1}});
+        kirjoita(company + "perus.oma", "NIMI = Yritys Oy\r\n");
+        QDir().mkpath(company + "lomakkeet");
+        kirjoita(company + "lomakkeet/lasku.lom", "@otsikko\r\n");
+        ulkona = scratch.path() + "/ulkona";
+        QDir().mkpath(ulkona);
+        asetaAutomaattinen(koti + "/korviovarmuus");
+    }
+    void TearDown() override
+    {
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+        Aloitus::liitokset() = {};
+        Tyovaihe::kaynnistimet() = {};
+        Aloitus::yritysluettelonIkkunat() = {};
+        Aloitus::salasanaKysely() = {};
+        Aloitus::varmuusIkkunat() = {};
+        fakeOs.reset();
+        qputenv("HOME", m_oldHome);
+        ::umask(m_umask);
+        VarmuusTest::TearDown();
+    }
+
+    void asetaAutomaattinen(const QString& kansio)
+    {
+        automaattinen = kansio;
+        rt::writeLines(dataRoot + "/varmauto.oma",
+                       {"chkTeeAutomaattinenVarmuuskopio = 1", "txtHakemistoon = " + kansio});
+    }
+    // Where the automatic backup of today goes: the month folder, or the day folder once
+    // the month has its backup.
+    QString kuukausi() const { return automaattinen + "/" + QDate::currentDate().toString("yyyyMM"); }
+    QString paiva() const { return automaattinen + "/" + QDate::currentDate().toString("dd"); }
+
+    // The company opened from the command line, then Tiedosto | Lopeta, Yes.
+    void avaaJaLopeta()
+    {
+        ASSERT_TRUE(Aloitus::Main("Yritys/Yritys.kvx"));
+        frmMDI* mdi = forms::loadedInstance<frmMDI>();
+        ASSERT_NE(mdi, nullptr);
+        ui->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
+        ui->pick(mdi->mnuTiedostoLopeta);
+        EXPECT_TRUE(forms::Forms().empty());
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+    }
+    // The company list's Tiedosto | Varmuuskopioi yritys... into the dated folder under
+    // `polku`, made with "Tee varmuuskopio" (or "Testaa varmuuskopiointi").
+    void varmuuskopioiIkkunasta(const QString& polku, bool testaa = false)
+    {
+        Aloitus::asennaYritysluettelonIkkunat();
+        ASSERT_TRUE(Aloitus::Main());
+        frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+        ASSERT_NE(lista, nullptr);
+        bool nahty = false;
+        ui->onModal<frmVarmuusYhteinen>([&](frmVarmuusYhteinen& f) {
+            nahty = true;
+            f.txtVarmuuspuunPolku.setText("");
+            ui->type(f.txtVarmuuspuunPolku, polku);
+            ui->click(f.optHakeVVVVKKPP);
+            ui->click(testaa ? f.cmdTestaa : f.cmdTeeVarmuuskopio);
+            if (f.isLoaded())
+                ui->click(f.cmdPoistu);
+        });
+        ui->pick(lista->mnuTiedostoVarmuuskopioi);
+        EXPECT_TRUE(nahty);
+        ui->clearModalHandlers();
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+    }
+    static QString ikkunanKohde(const QString& polku)
+    {
+        return polku + "/" + QDate::currentDate().toString("yyyyMMdd") + "/data/Yritys";
+    }
+
+    QString koti;
+    QString ulkona;
+    QString automaattinen;
+    QStringList raportit;
+    std::unique_ptr<os::FakeOs> fakeOs;
+
+  private:
+    mode_t m_umask = 022;
+    QByteArray m_oldHome;
+};
+
+// What a company folder holds besides its own files: links to a private folder, a private
+// file and a database of another account, and a hard link to a private file.
+TEST_F(Varmuuslinkit, LinksInTheCompanyFolderAreNotCopiedAndCopiesAreNoMoreOpenThanTheirSources)
+{
+    QDir().mkpath(ulkona + "/.ssh");
+    kirjoita(ulkona + "/.ssh/id_ed25519", "yksityinen avain", 0640);
+    kirjoita(ulkona + "/.ssh/kova", "toinen salaisuus", 0640);
+    luoYritys(ulkona + "/oma.kvx", {{7, "77", 1}});
+    ASSERT_EQ(::chmod(QFile::encodeName(ulkona + "/oma.kvx").constData(), 0600), 0);
+    linkki(ulkona + "/.ssh", company + "liite");
+    linkki(ulkona + "/.ssh/id_ed25519", company + "avain.oma");
+    linkki(ulkona + "/oma.kvx", company + "lomakkeet/Toinen.kvx");
+    kovaLinkki(ulkona + "/.ssh/kova", company + "kova.oma");
+    // The company's own files: a private database and a file the group may read.
+    ASSERT_EQ(::chmod(QFile::encodeName(kanta()).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(company + "perus.oma").constData(), 0640), 0);
+    const QStringList ulkonaEnnen = sisalto(ulkona);
+    const QString kantaEnnen = sqlite(kanta());
+
+    struct Tapa {
+        const char* nimi;
+        std::function<QString()> aja;  // makes the backup, gives the folder it made
+    } const tavat[] = {
+        {"Tiedosto | Lopeta",
+         [&] {
+             avaaJaLopeta();
+             return kuukausi() + "/data/Yritys";
+         }},
+        {"Varmuuskopioi yritys...",
+         [&] {
+             varmuuskopioiIkkunasta(scratch.path() + "/tikku");
+             return ikkunanKohde(scratch.path() + "/tikku");
+         }},
+    };
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        const QString kohde = t.aja();
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), kantaEnnen);
+        EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        EXPECT_EQ(tila(kohde + "/Yritys.kvx"), 0600);
+        EXPECT_EQ(tila(kohde + "/perus.oma"), 0640);
+        for (const char* nimi : {"liite", "avain.oma", "kova.oma", "lomakkeet/Toinen.kvx"})
+            EXPECT_EQ(tila(kohde + "/" + nimi), -1) << nimi;
+        // Every copy is a plain file of the company's own, no more open than its source.
+        QDirIterator kopiot(kohde, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (kopiot.hasNext()) {
+            const QFileInfo kopio(kopiot.next());
+            const QString lahde = company + QDir(kohde).relativeFilePath(kopio.filePath());
+            EXPECT_FALSE(kopio.isSymLink()) << lahde.toStdString();
+            if (kopio.isFile())
+                EXPECT_EQ(tila(kopio.filePath()) & ~tila(lahde), 0) << lahde.toStdString();
+        }
+        EXPECT_EQ(sisalto(ulkona), ulkonaEnnen);
+    }
+}
+
+// A link on the way to the automatic backup: one that another account made is refused and
+// named, the user's own link (a folder on a stick) is followed; inside the backup no link is
+// followed, and a link or hard link at a file's name is replaced, never written through.
+TEST_F(Varmuuslinkit, LinksInTheBackupFoldersOfTheAutomaticBackup)
+{
+    const QString korvio = koti + "/varmuudet/korvio";
+    struct Tapaus {
+        const char* nimi;
+        std::function<void()> valmistele;
+        std::function<QString()> kieltava;  // the link named in the refusal, empty when none
+        std::function<QString()> kohde;     // where the backup then is, empty when none
+        bool omaLinkki = false;             // the backup goes through the user's own link
+    } const tapaukset[] = {
+        {"the month folder a link of another account",
+         [&] {
+             QDir().mkpath(automaattinen);
+             linkki(ulkona, kuukausi(), kToinenTili);
+         },
+         [&] { return kuukausi(); }, [] { return QString(); }},
+        {"a folder above the backup folder a link of another account",
+         [&] {
+             linkki(ulkona, koti + "/varmuudet", kToinenTili);
+             asetaAutomaattinen(korvio);
+         },
+         [&] { return koti + "/varmuudet"; }, [] { return QString(); }},
+        {"the backup folder the user's own link",
+         [&] {
+             QDir().mkpath(ulkona + "/tikku");
+             QDir().mkpath(koti + "/varmuudet");
+             linkki(ulkona + "/tikku", korvio);
+             asetaAutomaattinen(korvio);
+         },
+         [] { return QString(); }, [&] { return kuukausi() + "/data/Yritys"; }, true},
+        {"a link inside the day folder of an earlier backup",
+         [&] {
+             QDir().mkpath(kuukausi() + "/data/Yritys");
+             QDir().mkpath(paiva() + "/data/Yritys");
+             linkki(ulkona, paiva() + "/data/Yritys/lomakkeet");
+         },
+         [&] { return paiva() + "/data/Yritys/lomakkeet"; }, [] { return QString(); }},
+        {"links at file names inside the day folder",
+         [&] {
+             QDir().mkpath(kuukausi() + "/data/Yritys");
+             QDir().mkpath(paiva() + "/data/Yritys");
+             kirjoita(ulkona + "/perus.oma", "toisen tiedosto", 0644);
+             kirjoita(ulkona + "/kanta", "toisen kanta", 0644);
+             linkki(ulkona + "/perus.oma", paiva() + "/data/Yritys/perus.oma", kToinenTili);
+             kovaLinkki(ulkona + "/kanta", paiva() + "/data/Yritys/Yritys.kvx");
+         },
+         [] { return QString(); }, [&] { return paiva() + "/data/Yritys"; }},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        for (const QString& k : {koti + "/korviovarmuus", koti + "/varmuudet"}) {
+            QFile::remove(k);  // a link
+            QDir(k).removeRecursively();
+        }
+        QDir(ulkona).removeRecursively();
+        QDir().mkpath(ulkona);
+        asetaAutomaattinen(koti + "/korviovarmuus");
+        raportit.clear();
+        reports.clear();
+        t.valmistele();
+        const QStringList ulkonaEnnen = sisalto(ulkona);
+
+        avaaJaLopeta();
+
+        const QString kieltava = t.kieltava();
+        if (kieltava.isEmpty()) {
+            EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        } else {
+            EXPECT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+            EXPECT_TRUE(raportit.value(0).contains("kansio " + kieltava + " on linkki")) << raportit.value(0).toStdString();
+        }
+        const QString kohde = t.kohde();
+        if (!kohde.isEmpty()) {
+            EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oy\r\n");
+            EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), sqlite(kanta()));
+            EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        }
+        if (t.omaLinkki)
+            EXPECT_TRUE(QFile::exists(ulkona + "/tikku/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys/perus.oma"));
+        else
+            EXPECT_EQ(sisalto(ulkona), ulkonaEnnen);
+    }
+}
+
+// A backup into a folder that cannot be written (the modes bind: the work runs without the
+// superuser's rights) is told once, in Finnish, naming the folder, and changes nothing.
+TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
+{
+    const QString tikku = scratch.path() + "/tikku";
+    QDir().mkpath(tikku);
+    struct Tapaus {
+        const char* nimi;
+        std::function<void()> valmistele;  // before the folders are made read-only
+        std::function<void()> aja;
+        QString kansio;  // the folder named
+    } const tapaukset[] = {
+        {"automatic backup at quit into a read-only folder", [] {},
+         [&] {
+             asetaAutomaattinen(tikku);
+             avaaJaLopeta();
+         },
+         tikku},
+        {"the window into a read-only folder", [] {}, [&] { varmuuskopioiIkkunasta(tikku); }, tikku},
+        {"the window into the folder of an earlier backup, now read-only",
+         [&] { varmuuskopioiIkkunasta(tikku, true); }, [&] { varmuuskopioiIkkunasta(tikku); },
+         ikkunanKohde(tikku)},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QDir(tikku).removeRecursively();
+        QDir().mkpath(tikku);
+        t.valmistele();
+        ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        QDirIterator kansiot(tikku, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList lukittavat{tikku};
+        while (kansiot.hasNext())
+            lukittavat << kansiot.next();
+        for (const QString& k : lukittavat)
+            ASSERT_EQ(::chmod(QFile::encodeName(k).constData(), 0555), 0);
+        const QStringList ennen = sisalto(tikku);
+
+        const QString tulos = scratch.path() + "/raportit.txt";
+        const int rc = ilmanYlikayttajanOikeuksia([&] {
+            if (::access(QFile::encodeName(tikku).constData(), W_OK) == 0)
+                return 100;
+            t.aja();
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly))
+                return 101;
+            f.write(raportit.join("\n----\n").toUtf8());
+            return 0;
+        });
+        const QStringList jalkeen = sisalto(tikku);
+        for (const QString& k : lukittavat)
+            ::chmod(QFile::encodeName(k).constData(), 0755);
+        ASSERT_NE(rc, 100) << "the folder was writable in the child";
+        ASSERT_EQ(rc, 0);
+        const QStringList lapsen = QString::fromUtf8(tavut(tulos)).split("\n----\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lapsen.size(), 1) << lapsen.join("\n").toStdString();
+        EXPECT_TRUE(lapsen[0].startsWith(korvio::noWriteAccessMessage(t.kansio) + "\r\n")) << lapsen[0].toStdString();
+        EXPECT_EQ(jalkeen, ennen);
+        QFile::remove(tulos);
+    }
+}
+
+// The same on a disk that is read-only for everyone (a stick whose lock is on, a file system
+// mounted read-only), holding an earlier backup.
+TEST_F(Varmuuslinkit, ReadOnlyDiskIsToldOnceAndNothingChanges)
+{
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 8 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    varmuuskopioiIkkunasta(levy, true);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QStringList ennen = sisalto(levy);
+
+    varmuuskopioiIkkunasta(levy);
+
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + "\r\n"))
+        << raportit[0].toStdString();
+    EXPECT_EQ(sisalto(levy), ennen);
+}
+
+// Another account swaps folders of the backup for links while the user runs test backups
+// again and again: a folder made by the backup and the dated folder on the way to it. The
+// backup may stop with its message, but nothing ever goes through a link.
+TEST_F(Varmuuslinkit, FoldersSwappedForLinksDuringTheBackupAreNeverWrittenThrough)
+{
+    const QString tikku = scratch.path() + "/tikku";
+    const QString kohde = ikkunanKohde(tikku);
+    varmuuskopioiIkkunasta(tikku, true);
+    ASSERT_TRUE(QFile::exists(kohde + "/lomakkeet/lasku.lom"));
+    const QString paivatty = QFileInfo(QFileInfo(kohde).path()).path();
+
+    std::atomic<bool> seis{false};
+    std::thread toinen([&] {
+        const struct {
+            QByteArray kansio, syrjaan;
+        } vaihdot[] = {
+            {QFile::encodeName(kohde + "/lomakkeet"), QFile::encodeName(kohde + "/syrjassa")},
+            {QFile::encodeName(paivatty), QFile::encodeName(tikku + "/syrjassa")},
+        };
+        // The link is the other account's from the moment it has its name.
+        const QByteArray minne = QFile::encodeName(ulkona);
+        const QByteArray valmis = QFile::encodeName(scratch.path() + "/linkki");
+        ::symlink(minne.constData(), valmis.constData());
+        ::lchown(valmis.constData(), kToinenTili, kToinenTili);
+        for (unsigned kierros = 0; !seis; ++kierros) {
+            const auto& v = vaihdot[kierros % 2];
+            if (::rename(v.kansio.constData(), v.syrjaan.constData()) != 0)
+                continue;
+            if (::link(valmis.constData(), v.kansio.constData()) == 0) {
+                ::usleep(200);
+                ::unlink(v.kansio.constData());
+            }
+            ::rename(v.syrjaan.constData(), v.kansio.constData());
+            ::usleep(100);
+        }
+    });
+    Aloitus::asennaYritysluettelonIkkunat();
+    ASSERT_TRUE(Aloitus::Main());
+    ui->onModal<frmVarmuusYhteinen>([&](frmVarmuusYhteinen& f) {
+        for (int i = 0; i < 40; ++i)
+            ui->click(f.cmdTestaa);
+        ui->click(f.cmdPoistu);
+    });
+    ui->pick(forms::loadedInstance<frmYritykset>()->mnuTiedostoVarmuuskopioi);
+    seis = true;
+    toinen.join();
+
+    EXPECT_EQ(sisalto(ulkona), QStringList{});
+    for (const QString& r : raportit)
+        EXPECT_FALSE(r.contains(ulkona)) << r.toStdString();
+}
+
+} // namespace varmuuslinkit
