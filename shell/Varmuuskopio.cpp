@@ -35,12 +35,15 @@ int gKopioimattaLkm = 0;
 
 namespace {
 
-// The lines of the run's list of uncopied files, kept so the list is written whole each time.
+// The run's list of what was not copied, kept so the list is written whole each time:
+// files in use ("source -> target") and entries left out as not the folder's own.
 QStringList g_kopioimattomat;
+QStringList g_ohitetut;
 
 const bool g_reset = (Globaalit::addSharedStateReset([] {
                           gKopioimattaLkm = 0;
                           g_kopioimattomat.clear();
+                          g_ohitetut.clear();
                       }),
                       true);
 
@@ -74,24 +77,56 @@ void kopioiTavut(QFile& in, Aloitus::TuoreTiedosto& side, const QString& source)
         korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
 }
 
-void listUncopied(const QString& source, const QString& target)
+// Writes the run's list of what was not copied, in two parts.
+void kirjoitaKopioimattomat()
 {
-    if (gKopioimattaLkm == 0) {
-        g_kopioimattomat = {
-            QStringLiteral("Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska"),
-            QStringLiteral("ne olivat käytössä. Voit kopioida ko. tiedostot Korvio-ohjelman"),
-            QStringLiteral("sammuttamisen jälkeen; kullakin rivillä on tiedosto ja sen kohde."),
-            QString(),
-        };
+    QStringList lines;
+    if (!g_kopioimattomat.isEmpty()) {
+        lines << QStringLiteral("Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska")
+              << QStringLiteral("ne olivat käytössä. Voit kopioida ko. tiedostot Korvio-ohjelman")
+              << QStringLiteral("sammuttamisen jälkeen; kullakin rivillä on tiedosto ja sen kohde.") << QString()
+              << g_kopioimattomat;
     }
-    g_kopioimattomat << source + QStringLiteral(" -> ") + target;
-    ++gKopioimattaLkm;
+    if (!g_ohitetut.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("Varmuuskopiointi ohitti seuraavat, koska ne ovat linkkejä tai muita")
+              << QStringLiteral("kuin yrityskansion omia tiedostoja (linkki voi osoittaa toisen käyttäjän")
+              << QStringLiteral("tiedostoon). Jos tarvitset niiden sisällön, kopioi se itse.") << QString()
+              << g_ohitetut;
+    }
     // The data root is shared: the list is written as a fresh file each time, never
     // appended to whatever is under its name.
     QString text;
-    for (const QString& line : g_kopioimattomat)
+    for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     Aloitus::kirjoitaTuoreena(fe_KopioimattomatLista(), rt::encode(text));
+}
+
+// A run starts its list anew at the first entry (the callers set gKopioimattaLkm to 0).
+void aloitaLista()
+{
+    if (gKopioimattaLkm == 0) {
+        g_kopioimattomat.clear();
+        g_ohitetut.clear();
+    }
+    ++gKopioimattaLkm;
+}
+
+void listUncopied(const QString& source, const QString& target)
+{
+    aloitaLista();
+    g_kopioimattomat << source + QStringLiteral(" -> ") + target;
+    kirjoitaKopioimattomat();
+}
+
+// An entry of a company folder that the backup leaves out: a link, a file that has other
+// names too, a device or a pipe.
+void listLeftOut(const QString& path)
+{
+    aloitaLista();
+    g_ohitetut << path;
+    kirjoitaKopioimattomat();
 }
 
 QByteArray nimi8(const QString& name)
@@ -390,8 +425,9 @@ struct Merkinta {
 
 // The folder's own entries by name: its real folders and its plain files with one name.
 // Links, files that are also elsewhere (hard links), devices and pipes are left out, and
-// hidden entries too, as the classic listing left them out.
-QVector<Merkinta> listaa(const Kansio& k)
+// hidden entries too, as the classic listing left them out; the names of the left-out
+// ones that are not hidden go into `ohitetut`.
+QVector<Merkinta> listaa(const Kansio& k, QStringList& ohitetut)
 {
     const int fd = ::openat(k.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
@@ -414,6 +450,8 @@ QVector<Merkinta> listaa(const Kansio& k)
         const bool kansio = S_ISDIR(st.st_mode);
         if (kansio || (S_ISREG(st.st_mode) && st.st_nlink == 1))
             entries.append({QFile::decodeName(e->d_name), kansio, st.st_dev, st.st_ino});
+        else
+            ohitetut.append(QFile::decodeName(e->d_name));
     }
     ::closedir(d);
     std::sort(entries.begin(), entries.end(), [](const Merkinta& a, const Merkinta& b) { return a.nimi < b.nimi; });
@@ -436,7 +474,10 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
 {
     QStringList subFolders;
     try {
-        const QVector<Merkinta> entries = listaa(src);
+        QStringList ohitetut;
+        const QVector<Merkinta> entries = listaa(src, ohitetut);
+        for (const QString& nimi : ohitetut)
+            listLeftOut(src.polku(nimi));
         for (const Merkinta& e : entries) {
             if (!e.kansio)
                 continue;
@@ -463,8 +504,10 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
     for (const QString& sub : subFolders) {
         try {
             const Kansio s = lahdeAlikansio(src, sub);
-            if (!s.auki())
-                continue;  // a link put there since the listing
+            if (!s.auki()) {
+                listLeftOut(src.polku(sub));  // a link put there since the listing
+                continue;
+            }
             walk(s, kohdekansio(dst, sub, Linkit::Ei), w);
         } catch (const Keskeytys&) {
             throw;

@@ -9,13 +9,15 @@
 
 namespace EuroBasYht2 {
 
-// Files the last copy run could not copy (unreadable ones); the caller sets it to 0
-// before the copy and shows the list when it is at least 1.
+// Entries the last copy run could not copy (unreadable ones) or left out (links); the
+// caller sets it to 0 before the copy and shows the list when it is at least 1.
 extern int gKopioimattaLkm;
 
-// The plain text list of files a run could not copy, in the data root ("loput.txt"):
-// three lines that say what it is, then "source -> target" per file. Created anew at the
-// first uncopied file of a run; a run where everything is copied leaves it untouched.
+// The plain text list of what a run did not copy, in the data root ("loput.txt"): the files
+// it could not copy (three lines that say what it is, then "source -> target" per file) and
+// the entries it left out as not the company folder's own (links, files with other names
+// too, devices, pipes: three lines, then a path per line). Created anew at the first entry
+// of a run; a run where everything is copied leaves it untouched.
 QString fe_KopioimattomatLista();
 
 // True when the file begins with the SQLite file header.
@@ -32,7 +34,8 @@ void se_KopioiEhjana(const QString& source, const QString& target);
 // In `filterFolder` itself a file ending in `dbExtension` (case ignored) is copied only
 // when its name is `keptName`; the three are "" for no filter. Hidden files and folders,
 // SQLite's journal files, the target itself (when it lies inside the source) and whatever
-// is not the folder's own (links, and files with other names too) are left out. The walk
+// is not the folder's own (links, and files with other names too) are left out, the
+// last listed in fe_KopioimattomatLista(). The walk
 // never writes through a link: on the way to the target a link of another account is
 // refused (one in the home folder or the folders that hold it is not checked), inside the
 // target every link is refused; a refusal, or a target folder that cannot be written, ends

@@ -5,6 +5,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/os/FakeOs.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/Ajolukko.h"
@@ -242,8 +243,16 @@ TEST_F(Varmuuslinkit, LinksInTheCompanyFolderAreNotCopiedAndCopiesAreNoMoreOpenT
         EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
         EXPECT_EQ(tila(kohde + "/Yritys.kvx"), 0600);
         EXPECT_EQ(tila(kohde + "/perus.oma"), 0640);
-        for (const char* nimi : {"liite", "avain.oma", "kova.oma", "lomakkeet/Toinen.kvx"})
+        // Each link left out is named in the list of what was not copied, which is shown.
+        const QString lista = rt::decode(tavut(EuroBasYht2::fe_KopioimattomatLista()));
+        for (const char* nimi : {"liite", "avain.oma", "kova.oma", "lomakkeet/Toinen.kvx"}) {
             EXPECT_EQ(tila(kohde + "/" + nimi), -1) << nimi;
+            EXPECT_TRUE(lista.contains(company + nimi + "\r\n")) << nimi << "\n" << lista.toStdString();
+        }
+        EXPECT_TRUE(lista.startsWith("Varmuuskopiointi ohitti seuraavat, koska ne ovat linkkejä")) << lista.toStdString();
+        EXPECT_EQ(fakeOs->effects(os::EffectKind::EditorOpened).size(), 1);
+        fakeOs->clearEffects();
+        QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
         // Every copy is a plain file of the company's own, no more open than its source.
         QDirIterator kopiot(kohde, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
