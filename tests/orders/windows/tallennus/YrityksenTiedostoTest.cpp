@@ -259,3 +259,82 @@ TEST_F(YrityksenTiedostoTest, AFileHeldAtOpeningGainsTheChangeMarkAtTheNextOpeni
 }
 
 } // namespace
+
+namespace {
+
+// A company folder this user may not write to: a save and a dispatch are each told once, in
+// Finnish, naming the folder and what to do; nothing in the company's files changes and the
+// window keeps the document. Once the folder can be written again, the same click goes
+// through.
+TEST_F(YrityksenTiedostoTest, AReadOnlyCompanyFolderIsToldOnceInFinnishAndNothingChanges) {
+    // The working rows in the private temporary folder, as the program keeps them.
+    QDir(scratch.path()).mkpath("tyo");
+    gTempKansio = scratch.path() + "/tyo/";
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
+    avaa(w, n);
+    solu(w, 0, "Toimitettu kpl", "2");
+    const auto tiedostot = [] {
+        QStringList l;
+        for (const QFileInfo& f : QDir(gFirmanPolku).entryInfoList(QDir::Files, QDir::Name)) {
+            QFile t(f.filePath());
+            l << f.fileName() + " " +
+                     (t.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(t.readAll(), QCryptographicHash::Sha1).toHex()
+                          : QByteArray("?"));
+        }
+        return l;
+    };
+    const QString kansio = QDir(gFirmanPolku).absolutePath();
+    const QString viesti = korvio::noWriteAccessMessage(QDir::toNativeSeparators(kansio));
+    const struct {
+        const char* nimi;
+        forms::CommandButton& painike;
+        bool loki; // the stock-change log made first (else the dispatch would make it)
+    } tapaukset[] = {{"save", w.cmdTallenna, false},
+                     {"dispatch, no stock-change log yet", w.cmdKirjaaLahetetyksi, false},
+                     {"dispatch", w.cmdKirjaaLahetetyksi, true}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        if (t.loki) Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+        const QStringList ennen = tiedostot();
+        // The click in a child that the folder's mode binds; what it told comes back in a
+        // file outside the folder: the reports, the boxes, the window's kind and rows.
+        const QString tulos = scratch.path() + "/tulos.txt";
+        ASSERT_TRUE(QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+            if (QFile koe(gFirmanPolku + "koe.tmp"); koe.open(QIODevice::WriteOnly)) return 100;
+            const int laatikoita = int(h->shownBoxes().size());
+            h->click(t.painike);
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly)) return 101;
+            db::Recordset rs = w.datTuoterivit.Recordset().Clone();
+            rs.MoveFirst();
+            f.write(QStringList{raportit.join("\n--\n"), h->shownBoxes().mid(laatikoita).join("\n--\n"),
+                                w.pnlVaihe.Caption(), rs["Määrä"].text() + "|" + rs["Toimitettu kpl"].text()}
+                        .join("\n==\n")
+                        .toUtf8());
+            return 0;
+        });
+        QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_NE(rc, 100) << "the folder could be written to in the child";
+        ASSERT_EQ(rc, 0);
+        QFile f(tulos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList osat = QString::fromUtf8(f.readAll()).split("\n==\n");
+        ASSERT_EQ(osat.size(), 4);
+        EXPECT_EQ(osat[0].section("\r\n", 0, 0), viesti) << osat[0].toStdString();
+        EXPECT_FALSE(osat[0].contains("\n--\n")) << osat[0].toStdString();
+        EXPECT_EQ(osat[1], "");
+        EXPECT_EQ(osat[2], "Myyntitilaus");
+        EXPECT_EQ(osat[3], "5|2");
+        EXPECT_EQ(tiedostot(), ennen);
+    }
+
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A"), "98");
+    EXPECT_EQ(raportit, QStringList{});
+}
+
+} // namespace
