@@ -196,6 +196,9 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
     EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Ostotilausotsikot"),
               QStringList{m + "|saapunut ostotilaus"});
     EXPECT_EQ(varasto("P"), "30");
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Muutos FROM Varastonmuutokset IN '" + gFirmanPolku +
+                           "vamuutos.log' ORDER BY ID"),
+              (QStringList{"A|-4", "A|4", "P|20"}));
 
     EXPECT_EQ(raportit, QStringList{});
     EXPECT_EQ(merkilliset(), QStringList{});
