@@ -63,16 +63,18 @@ class YrityksenTiedostoTest : public tilausikkunatesti::Yritys {
         QStringList l;
         for (const char* t : kOtsikot) {
             QProcess p;
-            p.start("sqlite3", {"-readonly", gdbkvx,
-                                QString("SELECT name FROM pragma_table_info('%1') WHERE name = 'Muutosmerkki';")
-                                    .arg(QString::fromUtf8(t))});
+            p.start("sqlite3",
+                    {"-readonly", gdbkvx,
+                     QString("SELECT name FROM pragma_table_info('%1') WHERE name = 'Muutosmerkki';")
+                         .arg(QString::fromUtf8(t))});
             if (!p.waitForFinished(30000)) return {"sqlite3 did not finish"};
             if (!p.readAllStandardOutput().trimmed().isEmpty()) l << QString::fromUtf8(t);
         }
         return l;
     }
     static QString varasto(const QString& tuote) {
-        return kyselynRivit("SELECT [Varastossa kpl] FROM Tuotteet WHERE Tuotenumero = '" + tuote + "'").value(0);
+        return kyselynRivit("SELECT [Varastossa kpl] FROM Tuotteet WHERE Tuotenumero = '" + tuote + "'")
+            .value(0);
     }
 
     // ---- Playing the user ----------------------------------------------------------------
@@ -127,7 +129,8 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
     ASSERT_EQ(raportit, QStringList{});
-    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot"), QStringList{n + "|myyntitilaus"});
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot"),
+              QStringList{n + "|myyntitilaus"});
 
     // Opened, changed, saved again in place.
     avaa(w, n);
@@ -145,18 +148,20 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
     EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
     EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
               (QStringList{n + "|lähetetty myyntitilaus", n + "/2|myyntitilaus"}));
-    EXPECT_EQ(kyselynRivit("SELECT h.Laskunnumero, r.Tuotenumero, r.Määrä FROM Läheteotsikot h, Läheterivit r "
-                           "WHERE r.Laskuntunniste = h.Laskuntunniste AND r.Tuotenumero = 'A'"),
-              QStringList{n + "|A|4"});
+    EXPECT_EQ(
+        kyselynRivit("SELECT h.Laskunnumero, r.Tuotenumero, r.Määrä FROM Läheteotsikot h, Läheterivit r "
+                     "WHERE r.Laskuntunniste = h.Laskuntunniste AND r.Tuotenumero = 'A'"),
+        QStringList{n + "|A|4"});
     EXPECT_EQ(varasto("A"), "96");
 
     // The back order: opened here, dispatched elsewhere meanwhile (its state changes, no
     // mark is there to change): the save writes nothing and says so.
     avaa(w, n + "/2");
-    toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus' WHERE Tilausnumero = '" + n +
-                  "/2';");
-    const QStringList ennen = kyselynRivit("SELECT Tunniste, Tila FROM Myyntitilausotsikot ORDER BY Tunniste") +
-                              kyselynRivit("SELECT Tunniste, Määrä FROM Myyntitilausrivit ORDER BY Tunniste");
+    toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus' WHERE Tilausnumero = '" +
+                  n + "/2';");
+    const QStringList ennen =
+        kyselynRivit("SELECT Tunniste, Tila FROM Myyntitilausotsikot ORDER BY Tunniste") +
+        kyselynRivit("SELECT Tunniste, Määrä FROM Myyntitilausrivit ORDER BY Tunniste");
     h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"lähetetty myyntitilaus\"");
     h->click(w.cmdTallenna);
     EXPECT_EQ(kyselynRivit("SELECT Tunniste, Tila FROM Myyntitilausotsikot ORDER BY Tunniste") +
@@ -165,7 +170,8 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
     // The list showed it as sent; back as an order elsewhere, the delete writes nothing either.
     h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
         d.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + n + "/2'");
-        toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'myyntitilaus' WHERE Tilausnumero = '" + n + "/2';");
+        toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'myyntitilaus' WHERE Tilausnumero = '" + n +
+                      "/2';");
         h->click(d.cmdPoistaMyyntitilaus);
     });
     h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"myyntitilaus\"");
@@ -319,7 +325,8 @@ TEST_F(YrityksenTiedostoTest, AReadOnlyCompanyFolderIsToldOnceInFinnishAndNothin
                         .toUtf8());
             return 0;
         });
-        QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(kansio,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ASSERT_NE(rc, 100) << "the folder could be written to in the child";
         ASSERT_EQ(rc, 0);
         QFile f(tulos);
