@@ -340,14 +340,17 @@ void avaaJalkeen(forms::Form& f, bool osto, F&& lataa, const QString& taulu = {}
 }
 
 // The header of the list's current row as the list read it: what the delete expects to find.
+// A file whose headers have no change mark yet lists them without one: they compare by state.
 Muutosvahti::Versio listanVersio(forms::DataControl& dat, const QString& otsikot, const QString& tunniste) {
     const bool lahete = otsikot == QStringLiteral("Läheteotsikot");
+    const db::Recordset rs = dat.Recordset();
+    const bool merkitty = rs && rs.getFields().indexOf(Muutosvahti::sarake()) >= 0;
     return {gdbkvx,
             otsikot,
             tunniste,
             true,
             lahete ? QString() : nykyinen(dat, QStringLiteral("Tila")),
-            nykyinen(dat, Muutosvahti::sarake())};
+            merkitty ? nykyinen(dat, Muutosvahti::sarake()) : QString()};
 }
 
 // Deletes one document as one transaction: the stock posting first when there is one (its

@@ -52,6 +52,13 @@ QString uusiMerkki() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+QString merkitse(db::Recordset& rs) {
+    if (rs.getFields().indexOf(sarake()) < 0) return {};
+    const QString merkki = uusiMerkki();
+    rs[sarake()] = merkki;
+    return merkki;
+}
+
 Versio lue(db::Database& kanta, const QString& taulu, const QString& tunniste) {
     Versio v;
     v.tiedosto = gdbkvx;

@@ -7,6 +7,7 @@
 
 namespace db {
 class Database;
+class Recordset;
 }
 
 namespace Muutosvahti {
@@ -16,6 +17,11 @@ QString sarake();
 // A new mark for a header being written: unique, so a document deleted and written again
 // under the same identifier never carries the mark of the one before.
 QString uusiMerkki();
+// Puts a new mark into the header record being written through `rs` and returns it. A file
+// whose headers have no mark column (an older file whose opening could not add it, as when
+// another workstation held the file) gets none and "" is returned: its documents are checked
+// by their state alone, as documents stored before the mark are.
+QString merkitse(db::Recordset& rs);
 
 // A stored document header as it stands: table, identifier, whether it exists, its state
 // (empty for a delivery note, which has none) and its change mark.

@@ -212,7 +212,6 @@ QString ostotila(frmOstotilaus& w) {
 QString myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::optional<QString>& tila,
                       bool kateismyynti, bool laskutukseen) {
     if (w.optLahete.Value()) return laheteotsikko(w, tunniste, laskutukseen);
-    const QString merkki = Muutosvahti::uusiMerkki();
     db::Recordset rs = tallennusjoukko(QStringLiteral("Myyntitilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
@@ -242,7 +241,7 @@ QString myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::op
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (kateismyynti) rs["Käteismyynti"] = QStringLiteral("käteismyynti");
-    rs[Muutosvahti::sarake()] = merkki;
+    const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;
 }
@@ -260,7 +259,6 @@ void myyntirivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>
 }
 
 QString laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutukseen) {
-    const QString merkki = Muutosvahti::uusiMerkki();
     // Myyjämme goes into the note's Viitteemme when the option says so, and the window
     // shows what the note holds.
     if (Tilausoptiot::viitteemmeKenttaanMyyjamme()) {
@@ -290,7 +288,7 @@ QString laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutuk
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (laskutukseen) rs["Ei laskuteta"] = QStringLiteral("viety laskutukseen");
-    rs[Muutosvahti::sarake()] = merkki;
+    const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;
 }
@@ -343,7 +341,6 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>
 }
 
 QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::optional<QString>& tila) {
-    const QString merkki = Muutosvahti::uusiMerkki();
     db::Recordset rs = tallennusjoukko(QStringLiteral("Ostotilausotsikot"));
     rs.AddNew();
     rs["Istunto"] = Myyntitilaus::gIstunto;
@@ -381,7 +378,7 @@ QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::option
     rs["Valuuttakurssi"] = kurssi == 0 ? 1.0 : kurssi;
     rs["Lopullinen kokonaishinta valuutassa"] = raha(gRahti, 3, 2);
     rs["Lopullinen kokonaishinta e"] = raha(gRahti, 3, 3);
-    rs[Muutosvahti::sarake()] = merkki;
+    const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;
 }

@@ -92,6 +92,24 @@ bool walHeader(int fd)
     return header[18] == 2 || header[19] == 2;
 }
 
+// The folder of a file of the connection (the main one, then each attached one, whose
+// journals are made beside them) that this process may not write to; empty when every one
+// can be written.
+QString unwritableFolder(sqlite3* h)
+{
+    for (int i = 0;; ++i) {
+        const char* name = sqlite3_db_name(h, i);
+        if (!name)
+            return {};
+        const char* file = sqlite3_db_filename(h, name);
+        if (!file || !*file)
+            continue; // temporary or in memory
+        const QString folder = QFileInfo(QString::fromUtf8(file)).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+            return folder;
+    }
+}
+
 bool setLock(int fd, short type, bool wait = false)
 {
     struct flock fl = {};
@@ -131,15 +149,26 @@ int busyTimeout()
     int number = korvio::err::ReservedError;
     // A disk that is full or refuses writes is told as such, in the user's language; what
     // the engine said of it means nothing to the user.
-    const int osError =
-        h && (prim == SQLITE_FULL || prim == SQLITE_IOERR || prim == SQLITE_READONLY) ? sqlite3_system_errno(h) : 0;
+    const bool writeRefused = prim == SQLITE_IOERR || prim == SQLITE_READONLY || prim == SQLITE_CANTOPEN;
+    const int osError = h && (prim == SQLITE_FULL || writeRefused) ? sqlite3_system_errno(h) : 0;
     if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG)))
         throw korvio::RuntimeError(korvio::err::DiskFull, korvio::diskFullMessage());
-    if (osError == EROFS || osError == EACCES || osError == EPERM) {
+    // A folder that cannot be written (read-only, or not this user's to write) refuses the
+    // journal of a change, or a file to be created, in one of several ways: the engine says
+    // "readonly database", "unable to open database file" or an I/O error, and does not
+    // always keep the system's reason. The folder itself tells.
+    QString folder = h && writeRefused ? unwritableFolder(h) : QString();
+    const bool refusedBySystem =
+        prim != SQLITE_CANTOPEN && (osError == EROFS || osError == EACCES || osError == EPERM);
+    if (folder.isEmpty() && refusedBySystem) {
         const char* file = sqlite3_db_filename(h, "main");
-        const QString folder = file && *file ? QFileInfo(QString::fromUtf8(file)).absolutePath() : QString();
-        throw korvio::RuntimeError(prim == SQLITE_READONLY ? korvio::err::ReadOnlyDatabase : korvio::err::ReservedError,
-                                   korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
+        folder = file && *file ? QFileInfo(QString::fromUtf8(file)).absolutePath() : QString();
+    }
+    if (!folder.isEmpty() || refusedBySystem) {
+        const int n = prim == SQLITE_READONLY  ? korvio::err::ReadOnlyDatabase
+                      : prim == SQLITE_CANTOPEN ? korvio::err::CouldNotOpenFile
+                                                : korvio::err::ReservedError;
+        throw korvio::RuntimeError(n, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
     }
     if (prim == SQLITE_CONSTRAINT) {
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
@@ -243,6 +272,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c->h));
         sqlite3_close_v2(c->h);
         c->h = nullptr;
+        // A new file needs a folder that can be written; the user is told which one to check.
+        const QString folder = fi.absolutePath();
+        if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+            korvio::raise(korvio::err::CouldNotOpenFile, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
         korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
     }
     if (create)

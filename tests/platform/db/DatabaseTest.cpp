@@ -1,12 +1,16 @@
 // Databases and table definitions: the file the layer writes, types read back, shared
 // connections, transactions, compact and backup, statements and user queries.
 #include "DbTestSupport.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace db;
@@ -262,6 +266,54 @@ TEST(DbConnection, ReadOnlyDatabaseRefusesChanges)
     EXPECT_FALSE(rs.Updatable());
     EXPECT_EQ(errorOf([&] { rs.Edit(); }), korvio::err::NotUpdatable);
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
+}
+
+// A folder this user may not write to: a change of a file in it, or of a file attached
+// from it to a file elsewhere, cannot make its journal there, and a new file cannot be made
+// in it. Each is told in Finnish with the folder to check, and the file stays as it was.
+TEST(DbConnection, AFolderThatCannotBeWrittenIsNamedInTheMessage)
+{
+    ScratchDb muualla;
+    ScratchDb s;
+    const QString kansio = QFileInfo(s.path).absolutePath();
+    const struct {
+        const char* nimi;
+        std::function<void()> teko;
+    } tapaukset[] = {
+        {"a change of the file", [&] { s.d.Execute("DELETE FROM Asiakkaat"); }},
+        {"a change of the file attached to another",
+         [&] {
+             muualla.d.immediateTransaction([&] {
+                 muualla.d.Execute("DELETE FROM Asiakkaat WHERE Numero = '1001'");
+                 muualla.d.Execute(QStringLiteral("DELETE FROM Asiakkaat IN '%1'").arg(s.path));
+             });
+         }},
+        {"a new file", [&] { CreateDatabase(s.dir.file("uusi.kvx")); }},
+    };
+    const QString ennen = sqliteCli(s.path, ".dump") + sqliteCli(muualla.path, ".dump");
+    ASSERT_TRUE(QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString odotettu = korvio::noWriteAccessMessage(QDir::toNativeSeparators(kansio));
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+            if (QFile koe(s.dir.file("koe")); koe.open(QIODevice::WriteOnly))
+                return 100;
+            try {
+                t.teko();
+            } catch (const korvio::RuntimeError& e) {
+                if (e.description == odotettu)
+                    return 0;
+                std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+                return 1;
+            }
+            return 2;
+        });
+        EXPECT_NE(rc, 100) << "the folder could be written to in the child";
+        EXPECT_EQ(rc, 0);
+    }
+    QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(sqliteCli(s.path, ".dump") + sqliteCli(muualla.path, ".dump"), ennen);
+    EXPECT_FALSE(QFile::exists(s.dir.file("uusi.kvx")));
 }
 
 TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)

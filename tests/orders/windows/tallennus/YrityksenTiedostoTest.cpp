@@ -1,0 +1,350 @@
+// The order windows on a company file as it may stand at a workstation: made before the
+// document headers had their change mark (or left without it when another workstation held
+// the file at the opening that should have added it), and in a company folder that this
+// user may not write to.
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/windows/Asiakirjalistat.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "orders/windows/frmOstotilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+#include "registers/Varastonmuutosloki.h"
+#include "shell/Kaynnistys.h"
+#include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Globaalit;
+using namespace LsGlobaalit;
+
+namespace {
+
+const char* const kOtsikot[] = {"Myyntitilausotsikot", "Ostotilausotsikot", "Läheteotsikot"};
+
+class YrityksenTiedostoTest : public tilausikkunatesti::Yritys {
+  protected:
+    void SetUp() override {
+        Yritys::SetUp();
+        for (const auto& [nro, varastossa] : {std::pair{"A", 100}, {"P", 10}})
+            lisaa("Tuotteet", {{"Tuotenumero", nro},
+                               {"Nimike", QString("Tuote ") + nro},
+                               {"Yksikkö", "kpl"},
+                               {"Myyntihinta", 10.0},
+                               {"Ostohinta", 6.0},
+                               {"ALVkoodi", 24.0},
+                               {"Varastossa kpl", double(varastossa)},
+                               {"Keskihinta varastossa", 4.0}});
+    }
+
+    // A statement of another program on the company file (the sqlite3 shell), as another
+    // workstation or an older release would run it.
+    static void toinenOhjelma(const QString& lause) {
+        QProcess p;
+        p.start("sqlite3", {gdbkvx, lause});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    // The company file as an older release made it: the headers without the change mark.
+    static void ilmanMerkkia() {
+        for (const char* t : kOtsikot)
+            toinenOhjelma(QString("ALTER TABLE [%1] DROP COLUMN Muutosmerkki;").arg(QString::fromUtf8(t)));
+    }
+    // The header tables that have the change mark, as another program reads the file.
+    static QStringList merkilliset() {
+        QStringList l;
+        for (const char* t : kOtsikot) {
+            QProcess p;
+            p.start("sqlite3",
+                    {"-readonly", gdbkvx,
+                     QString("SELECT name FROM pragma_table_info('%1') WHERE name = 'Muutosmerkki';")
+                         .arg(QString::fromUtf8(t))});
+            if (!p.waitForFinished(30000)) return {"sqlite3 did not finish"};
+            if (!p.readAllStandardOutput().trimmed().isEmpty()) l << QString::fromUtf8(t);
+        }
+        return l;
+    }
+    static QString varasto(const QString& tuote) {
+        return kyselynRivit("SELECT [Varastossa kpl] FROM Tuotteet WHERE Tuotenumero = '" + tuote + "'")
+            .value(0);
+    }
+
+    // ---- Playing the user ----------------------------------------------------------------
+    template <class W> void solu(W& w, int rivi, const QString& sarake, const QString& teksti) {
+        db::Recordset rs = w.datTuoterivit.Recordset();
+        rs.MoveFirst();
+        rs.Move(rivi);
+        forms::TDBGrid& g = w.grdTuoterivit;
+        if (!g.hasFocus()) g.SetFocus();
+        g.setCol(Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(sarake));
+        h->type(g, teksti);
+        h->press(forms::vbKeyReturn);
+    }
+    // Rows typed ("product", "quantity") and saved with the button, the window cleared;
+    // returns the stored number.
+    template <class W> QString kirjoitaJaTallenna(W& w, const QList<std::pair<QString, QString>>& rivit) {
+        for (const auto& [tuote, maara] : rivit)
+            rivi(w.grdTuoterivit, tuote, maara);
+        const QString numero = (w.liitos.osto ? gOsOts1 : gMyOts1)(0, 1).toString();
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+        h->click(w.cmdTallenna);
+        return numero;
+    }
+    // The stored document of that number opened for correction from the File menu.
+    void avaa(frmMyyntitilaus& w, const QString& numero) {
+        h->onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
+            v.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaMyyntitilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+        ASSERT_EQ(gMyOts1(0, 1).toString(), numero);
+    }
+    void avaa(frmOstotilaus& w, const QString& numero) {
+        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
+            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaOstotilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuAvaaOstotilaus);
+        ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
+    }
+};
+
+// A company file without the change mark: a save, a save again, a dispatch, an arrival and
+// deletes all store what they should, and a document changed elsewhere is still caught by
+// its state.
+TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
+    ilmanMerkkia();
+    ASSERT_EQ(merkilliset(), QStringList{});
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
+    ASSERT_EQ(raportit, QStringList{});
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot"),
+              QStringList{n + "|myyntitilaus"});
+
+    // Opened, changed, saved again in place.
+    avaa(w, n);
+    solu(w, 0, "Määrä", "6");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(kyselynRivit("SELECT o.Tunniste, r.Määrä FROM Myyntitilausotsikot o, Myyntitilausrivit r "
+                           "WHERE r.Tunniste = o.Tunniste"),
+              QStringList{"1|6"});
+
+    // Dispatched in part from the same window: the note, the back order and the stock.
+    solu(w, 0, "Toimitettu kpl", "4");
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(raportit, QStringList{});
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Myyntitilausotsikot ORDER BY Tilausnumero"),
+              (QStringList{n + "|lähetetty myyntitilaus", n + "/2|myyntitilaus"}));
+    EXPECT_EQ(
+        kyselynRivit("SELECT h.Laskunnumero, r.Tuotenumero, r.Määrä FROM Läheteotsikot h, Läheterivit r "
+                     "WHERE r.Laskuntunniste = h.Laskuntunniste AND r.Tuotenumero = 'A'"),
+        QStringList{n + "|A|4"});
+    EXPECT_EQ(varasto("A"), "96");
+
+    // The back order: opened here, dispatched elsewhere meanwhile (its state changes, no
+    // mark is there to change): the save writes nothing and says so.
+    avaa(w, n + "/2");
+    toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'lähetetty myyntitilaus' WHERE Tilausnumero = '" +
+                  n + "/2';");
+    const QStringList ennen =
+        kyselynRivit("SELECT Tunniste, Tila FROM Myyntitilausotsikot ORDER BY Tunniste") +
+        kyselynRivit("SELECT Tunniste, Määrä FROM Myyntitilausrivit ORDER BY Tunniste");
+    h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"lähetetty myyntitilaus\"");
+    h->click(w.cmdTallenna);
+    EXPECT_EQ(kyselynRivit("SELECT Tunniste, Tila FROM Myyntitilausotsikot ORDER BY Tunniste") +
+                  kyselynRivit("SELECT Tunniste, Määrä FROM Myyntitilausrivit ORDER BY Tunniste"),
+              ennen);
+    // The list showed it as sent; back as an order elsewhere, the delete writes nothing either.
+    h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
+        d.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + n + "/2'");
+        toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'myyntitilaus' WHERE Tilausnumero = '" + n +
+                      "/2';");
+        h->click(d.cmdPoistaMyyntitilaus);
+    });
+    h->expectMsgBox("Toinen työasema on muuttanut tämän asiakirjan tilaan \"myyntitilaus\"");
+    h->pick(w.mnuTiedostoPoista);
+    EXPECT_EQ(kyselynRivit("SELECT Count(*) FROM Myyntitilausotsikot"), QStringList{"2"});
+    // As the list shows it now, it goes.
+    h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) {
+        d.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + n + "/2'");
+        h->click(d.cmdPoistaMyyntitilaus);
+    });
+    h->pick(w.mnuTiedostoPoista);
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero FROM Myyntitilausotsikot"), QStringList{n});
+
+    // The note deleted from its list gives its stock back.
+    h->onModal<frmPoistaLahete>([&](frmPoistaLahete& d) { h->click(d.cmdPoistaLahete); });
+    h->expectMsgBox("Muutetaanko tuotekortiston varastomäärää poistoa vastaavasti?", forms::vbYes);
+    h->pick(w.mnuTiedostoPoistaLahete);
+    EXPECT_EQ(kyselynRivit("SELECT Count(*) FROM Läheteotsikot"), QStringList{"0"});
+    EXPECT_EQ(varasto("A"), "100");
+
+    // A purchase order saved, opened and arrived.
+    frmOstotilaus& o = osto();
+    const QString m = kirjoitaJaTallenna(o, {{"P", "20"}});
+    avaa(o, m);
+    solu(o, 0, "Toimitettu kpl", "20");
+    h->click(o.cmdKirjaaSaapuneeksi);
+    EXPECT_EQ(o.pnlVaihe.Caption(), "Saapunut ostotilaus");
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Ostotilausotsikot"),
+              QStringList{m + "|saapunut ostotilaus"});
+    EXPECT_EQ(varasto("P"), "30");
+    EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Muutos FROM Varastonmuutokset IN '" + gFirmanPolku +
+                           "vamuutos.log' ORDER BY ID"),
+              (QStringList{"A|-4", "A|4", "P|20"}));
+
+    EXPECT_EQ(raportit, QStringList{});
+    EXPECT_EQ(merkilliset(), QStringList{});
+}
+
+// The opening that should add the change mark finds the file held by another workstation:
+// the failure is told, the windows save without the mark, and the next opening that finds
+// the file free adds it.
+TEST_F(YrityksenTiedostoTest, AFileHeldAtOpeningGainsTheChangeMarkAtTheNextOpening) {
+    ilmanMerkkia();
+    gDataKansio = scratch.path() + "/data/";
+    const QString kansio = QFileInfo(gdbkvx).absolutePath();
+    QProcess toinen;
+    toinen.start("sqlite3", {gdbkvx});
+    ASSERT_TRUE(toinen.waitForStarted());
+    toinen.write("BEGIN IMMEDIATE; SELECT 'kesken';\n");
+    QByteArray tuloste;
+    while (!tuloste.contains("kesken") && toinen.waitForReadyRead(30000))
+        tuloste += toinen.readAllStandardOutput();
+    ASSERT_TRUE(tuloste.contains("kesken")) << toinen.readAllStandardError().toStdString();
+    const int odotus = db::busyTimeout();
+    db::setBusyTimeout(300);
+    Aloitus::AvaaYritys(kansio, "Testi Oy");
+    db::setBusyTimeout(odotus);
+    toinen.write("ROLLBACK;\n");
+    toinen.closeWriteChannel();
+    ASSERT_TRUE(toinen.waitForFinished(30000));
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains("LisaaKentatTietokantaan")) << raportit[0].toStdString();
+    EXPECT_EQ(merkilliset(), QStringList{});
+    raportit.clear();
+
+    // The sales window the opening showed saves, and saves again.
+    frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
+    ASSERT_NE(w, nullptr);
+    const QString n = kirjoitaJaTallenna(*w, {{"A", "2"}});
+    avaa(*w, n);
+    solu(*w, 0, "Määrä", "3");
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w->cmdTallenna);
+    EXPECT_EQ(raportit, QStringList{});
+    EXPECT_EQ(kyselynRivit("SELECT o.Tilausnumero, r.Määrä FROM Myyntitilausotsikot o, Myyntitilausrivit r "
+                           "WHERE r.Tunniste = o.Tunniste"),
+              QStringList{n + "|3"});
+
+    // The next opening, with the file free, adds the mark, and a save writes it.
+    forms::resetAll();
+    h = &forms::installHeadless();
+    h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    Aloitus::AvaaYritys(kansio, "Testi Oy");
+    EXPECT_EQ(raportit, QStringList{});
+    EXPECT_EQ(merkilliset(), (QStringList{"Myyntitilausotsikot", "Ostotilausotsikot", "Läheteotsikot"}));
+    w = forms::loadedInstance<frmMyyntitilaus>();
+    ASSERT_NE(w, nullptr);
+    avaa(*w, n);
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w->cmdTallenna);
+    EXPECT_EQ(raportit, QStringList{});
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Muutosmerkki <> '' FROM Myyntitilausotsikot"),
+              QStringList{n + "|True"});
+}
+
+} // namespace
+
+namespace {
+
+// A company folder this user may not write to: a save and a dispatch are each told once, in
+// Finnish, naming the folder and what to do; nothing in the company's files changes and the
+// window keeps the document. Once the folder can be written again, the same click goes
+// through.
+TEST_F(YrityksenTiedostoTest, AReadOnlyCompanyFolderIsToldOnceInFinnishAndNothingChanges) {
+    // The working rows in the private temporary folder, as the program keeps them.
+    QDir(scratch.path()).mkpath("tyo");
+    gTempKansio = scratch.path() + "/tyo/";
+    frmMyyntitilaus& w = myynti();
+    const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
+    avaa(w, n);
+    solu(w, 0, "Toimitettu kpl", "2");
+    const auto tiedostot = [] {
+        QStringList l;
+        for (const QFileInfo& f : QDir(gFirmanPolku).entryInfoList(QDir::Files, QDir::Name)) {
+            QFile t(f.filePath());
+            l << f.fileName() + " " +
+                     (t.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(t.readAll(), QCryptographicHash::Sha1).toHex()
+                          : QByteArray("?"));
+        }
+        return l;
+    };
+    const QString kansio = QDir(gFirmanPolku).absolutePath();
+    const QString viesti = korvio::noWriteAccessMessage(QDir::toNativeSeparators(kansio));
+    const struct {
+        const char* nimi;
+        forms::CommandButton& painike;
+        bool loki; // the stock-change log made first (else the dispatch would make it)
+    } tapaukset[] = {{"save", w.cmdTallenna, false},
+                     {"dispatch, no stock-change log yet", w.cmdKirjaaLahetetyksi, false},
+                     {"dispatch", w.cmdKirjaaLahetetyksi, true}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        if (t.loki) Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+        const QStringList ennen = tiedostot();
+        // The click in a child that the folder's mode binds; what it told comes back in a
+        // file outside the folder: the reports, the boxes, the window's kind and rows.
+        const QString tulos = scratch.path() + "/tulos.txt";
+        ASSERT_TRUE(QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+            if (QFile koe(gFirmanPolku + "koe.tmp"); koe.open(QIODevice::WriteOnly)) return 100;
+            const int laatikoita = int(h->shownBoxes().size());
+            h->click(t.painike);
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly)) return 101;
+            db::Recordset rs = w.datTuoterivit.Recordset().Clone();
+            rs.MoveFirst();
+            f.write(QStringList{raportit.join("\n--\n"), h->shownBoxes().mid(laatikoita).join("\n--\n"),
+                                w.pnlVaihe.Caption(), rs["Määrä"].text() + "|" + rs["Toimitettu kpl"].text()}
+                        .join("\n==\n")
+                        .toUtf8());
+            return 0;
+        });
+        QFile::setPermissions(kansio,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_NE(rc, 100) << "the folder could be written to in the child";
+        ASSERT_EQ(rc, 0);
+        QFile f(tulos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList osat = QString::fromUtf8(f.readAll()).split("\n==\n");
+        ASSERT_EQ(osat.size(), 4);
+        EXPECT_EQ(osat[0].section("\r\n", 0, 0), viesti) << osat[0].toStdString();
+        EXPECT_FALSE(osat[0].contains("\n--\n")) << osat[0].toStdString();
+        EXPECT_EQ(osat[1], "");
+        EXPECT_EQ(osat[2], "Myyntitilaus");
+        EXPECT_EQ(osat[3], "5|2");
+        EXPECT_EQ(tiedostot(), ennen);
+    }
+
+    h->click(w.cmdKirjaaLahetetyksi);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    EXPECT_EQ(varasto("A"), "98");
+    EXPECT_EQ(raportit, QStringList{});
+}
+
+} // namespace
