@@ -25,7 +25,9 @@ namespace {
 constexpr qint64 kKerroin = 594573;
 
 void tarkistaNimet(const QString& taulu, const QStringList& sarakkeet) {
-    for (const QString& nimi : QStringList(sarakkeet) << taulu)
+    QStringList nimet = sarakkeet;
+    nimet << taulu;
+    for (const QString& nimi : std::as_const(nimet))
         if (nimi.contains(QLatin1Char('[')) || nimi.contains(QLatin1Char(']')))
             korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kelvoton nimi: ") + nimi);
 }
