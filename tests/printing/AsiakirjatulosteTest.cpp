@@ -17,6 +17,7 @@
 #include "printing/Tulostus.h"
 #include "registers/Tilausikkunat.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,6 +284,51 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
     for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Kauppakatu 5", "Ruuvi", "Kirja", "13,5",
                           "Loppusumma", "Alennus 10%", "ALV 25,5 %", "ALV 13,5 %", "Sivu 1(1)"})
         EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
+}
+
+// The typed order printed to the "PDF-tiedosto" printer whose folder cannot be written: told
+// once, in Finnish, naming the folder and what to do; no file is left there and the order
+// stays in the window. Tests run as the superuser, whom a folder's mode binds not, so the
+// print runs in a child without the superuser's rights, where a folder of mode 0555 refuses
+// as it does any user; a folder under a regular file cannot be made by anyone.
+TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    rivi(w.grdTuoterivit, "R24", "3");
+    const QString suojattu = scratch.path() + "/suojattu";
+    ASSERT_TRUE(QDir().mkpath(suojattu));
+    ASSERT_TRUE(QFile::setPermissions(suojattu, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QFile tiedosto(scratch.path() + "/tiedosto");
+    ASSERT_TRUE(tiedosto.open(QIODevice::WriteOnly));
+    tiedosto.close();
+    for (const QString& kansio : {suojattu, scratch.path() + "/tiedosto/pdf"}) {
+        SCOPED_TRACE(kansio.toStdString());
+        const QString tulos = scratch.path() + "/raportit.txt";
+        QFile::remove(tulos);
+        const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+            print::setPdfFolder(kansio);
+            print::setDeviceProvider(print::systemPrinters());
+            if (!print::SetPrinter(print::kPdfFilePrinter)) return 101;
+            raportit.clear();
+            tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly)) return 102;
+            f.write(raportit.join(QChar('\f')).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(rc, 0);
+        QFile f(tulos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList kerrottu = QString::fromUtf8(f.readAll()).split(QChar('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(kerrottu.size(), 1) << kerrottu.join("\n----\n").toStdString();
+        EXPECT_TRUE(kerrottu[0].contains("Kansioon " + kansio + " ei voitu kirjoittaa")) << kerrottu[0].toStdString();
+        EXPECT_TRUE(kerrottu[0].contains("Tarkista kansion oikeudet ja yritä sitten uudelleen."));
+        EXPECT_FALSE(kerrottu[0].contains("Cannot")) << kerrottu[0].toStdString();
+        EXPECT_TRUE(QDir(suojattu).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+    EXPECT_EQ(w.datTuoterivit.Recordset().RecordCount(), 1);
 }
 
 // Forty rows typed into the real sales window, printed through the stock order layout to the
