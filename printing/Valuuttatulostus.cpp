@@ -48,8 +48,10 @@ Desimaali desimaalina(double x) {
     bool miinus = false;
     const char* c = teksti;
     for (; c < loppu && *c != 'e'; ++c) {
-        if (*c == '-') miinus = true;
-        else if (*c >= '0' && *c <= '9') d.luku = d.luku * 10 + (*c - '0');
+        if (*c == '-')
+            miinus = true;
+        else if (*c >= '0' && *c <= '9')
+            d.luku = d.luku * 10 + (*c - '0');
     }
     int e = 0;
     if (c < loppu) std::from_chars(c + 1 + (c[1] == '+'), loppu, e);
@@ -66,8 +68,9 @@ double luvuksi(const QVariant& arvo, const QString& sarake) {
     bool ok = false;
     const double x = arvo.toDouble(&ok);
     if (!ok)
-        korvio::raise(korvio::err::TypeMismatch,
-                      QStringLiteral("Kentän [") + sarake + QStringLiteral("] arvo ei ole luku: ") + arvo.toString());
+        korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kentän [") + sarake +
+                                                     QStringLiteral("] arvo ei ole luku: ") +
+                                                     arvo.toString());
     return x;
 }
 
@@ -130,13 +133,14 @@ QString fe_MuunnaPyoristaen(db::Database& kanta, const QString& taulu, const QSt
     const QString kuvaus = fe_PyoristavaMuunnos(taulu, sarakkeet, euroiksi);
     if (sarakkeet.isEmpty()) return kuvaus;
     if (!kanta.hasTable(taulu))
-        korvio::raise(korvio::err::TableNotFound, QStringLiteral("Taulua [") + taulu + QStringLiteral("] ei ole."));
+        korvio::raise(korvio::err::TableNotFound,
+                      QStringLiteral("Taulua [") + taulu + QStringLiteral("] ei ole."));
     const db::FieldDefs kentat = kanta.getTableDefs()[taulu].Fields();
     for (const QString& s : sarakkeet)
         if (!kentat.contains(s))
-            korvio::raise(korvio::err::ItemNotInCollection,
-                          QStringLiteral("Taulussa [") + taulu + QStringLiteral("] ei ole kenttää [") + s +
-                              QStringLiteral("]."));
+            korvio::raise(korvio::err::ItemNotInCollection, QStringLiteral("Taulussa [") + taulu +
+                                                                QStringLiteral("] ei ole kenttää [") + s +
+                                                                QStringLiteral("]."));
     kanta.BeginTrans();
     try {
         db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);

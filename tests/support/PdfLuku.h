@@ -30,8 +30,9 @@ inline QStringList pdfSivut(const QString& pdf) {
         ADD_FAILURE() << "no PDF file " << pdf.toStdString();
         return {};
     }
-    QStringList sivut = ajaOhjelma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
+    QStringList sivut =
+        ajaOhjelma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!sivut.isEmpty() && sivut.last().trimmed().isEmpty()) sivut.removeLast();
     return sivut;
 }
