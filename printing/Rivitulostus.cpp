@@ -8,6 +8,7 @@
 #include "orders/calc/ALV.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/print/Fonts.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -65,36 +66,86 @@ void vasemmalle(const QString& s, double x) {
     p.setCurrentY(y);
 }
 
-// A whole quantity without decimals, a fraction with them.
-// A product number or a name wider than its column: a product number is printed whole in
-// a narrower font (a cut code can name another product); a name gets a narrower font too,
-// and what still does not fit at the smallest size ends at a word boundary, never
+// How far the baseline of a line of text lies below its top, in the printer's current
+// font and scale.
+double nousu() {
+    print::Printer& p = kirjoitin();
+    return p.ScaleY(print::fonts::metrics(p.font()).ascent, print::vbTwips, print::vbUser);
+}
+
+// A product number or a name wider than its column gets a narrower font, standing on the
+// row's baseline as the texts beside it. A product number is printed whole (a cut code can
+// name another product): what does not fit even at the smallest size is broken into lines
+// within its column, after a blank, a hyphen or a slash where one falls in the line, the
+// last line on the row's baseline and the others above it, set closer than the font's line
+// height (by its ascent alone), so that two lines keep within the row's own height: below
+// the baseline they would run into the next row's number, which stands at the top of its
+// line. A name that does not fit at the smallest size ends at a word boundary, never
 // mid-word.
 constexpr double kPieninRivikoko = 6;
+
+// The lines of a text at most `leveys` wide each, in the printer's current font; a line
+// holds at least one character.
+QStringList rivitetty(const QString& s, double leveys) {
+    print::Printer& p = kirjoitin();
+    QStringList rivit;
+    QString loput = s;
+    while (!loput.isEmpty()) {
+        if (leveys <= 0 || p.TextWidth(loput) <= leveys) {
+            rivit << loput;
+            break;
+        }
+        qsizetype n = 1;
+        while (n < loput.size() && p.TextWidth(loput.left(n + 1)) <= leveys)
+            ++n;
+        qsizetype raja = -1;
+        for (const QChar c : {QLatin1Char(' '), QLatin1Char('-'), QLatin1Char('/')})
+            raja = std::max(raja, loput.left(n).lastIndexOf(c));
+        if (raja > 0) n = raja + 1;
+        rivit << loput.left(n).trimmed();
+        loput = loput.mid(n);
+        while (loput.startsWith(QLatin1Char(' ')))
+            loput.remove(0, 1);
+    }
+    return rivit;
+}
 
 void tulostaSarakkeeseen(const QString& s, double vasen, double oikea, bool numero) {
     print::Printer& p = kirjoitin();
     const double leveys = oikea - vasen;
     const double koko = p.FontSize();
+    const double y = p.CurrentY();
+    const double pohja = y + nousu();
     while (leveys > 0 && p.TextWidth(s) > leveys && p.FontSize() - 0.5 >= kPieninRivikoko)
         p.setFontSize(p.FontSize() - 0.5);
-    QString mahtuva = s;
-    if (!numero && leveys > 0 && p.TextWidth(mahtuva) > leveys) {
-        qsizetype loppu = mahtuva.size();
-        while (loppu > 0 && p.TextWidth(mahtuva.left(loppu)) > leveys)
-            --loppu;
-        const qsizetype sana = mahtuva.left(loppu + 1).lastIndexOf(QLatin1Char(' '));
-        mahtuva = mahtuva.left(sana > 0 ? sana : loppu).trimmed();
-    }
-    p.setCurrentX(vasen);
-    QVariant v = mahtuva;
-    if (numero)
-        p.Print(mahtuva, print::End::Continue);
-    else
+    const double ylin = pohja - nousu();
+    if (numero) {
+        const QStringList rivit = rivitetty(s, leveys);
+        const double rivivali = nousu();
+        for (qsizetype i = 0; i < rivit.size(); ++i) {
+            p.setCurrentX(vasen);
+            p.setCurrentY(ylin - double(rivit.size() - 1 - i) * rivivali);
+            p.Print(rivit[i], print::End::Continue);
+        }
+    } else {
+        QString mahtuva = s;
+        if (leveys > 0 && p.TextWidth(mahtuva) > leveys) {
+            qsizetype loppu = mahtuva.size();
+            while (loppu > 0 && p.TextWidth(mahtuva.left(loppu)) > leveys)
+                --loppu;
+            const qsizetype sana = mahtuva.left(loppu + 1).lastIndexOf(QLatin1Char(' '));
+            mahtuva = mahtuva.left(sana > 0 ? sana : loppu).trimmed();
+        }
+        p.setCurrentX(vasen);
+        p.setCurrentY(ylin);
+        QVariant v = mahtuva;
         KoTulosta::TulostaSaraanMahtuen(v, leveys);
+    }
     p.setFontSize(koko);
+    p.setCurrentY(y);
 }
 
+// A whole quantity without decimals, a fraction with them.
 QString maara(double m, const QString& murto) {
     return m == std::floor(m) ? rt::Format(m, QStringLiteral("###########0")) : rt::Format(m, murto);
 }

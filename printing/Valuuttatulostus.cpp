@@ -13,40 +13,175 @@
 #include "platform/runtime/RuntimeError.h"
 #include "shell/Kaynnistys.h"
 
+#include <charconv>
+#include <cmath>
 #include <type_traits>
 
 namespace Module2 {
 
-QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi, bool pyorista) {
-    for (const QString& nimi : {taulu, sarake})
+namespace {
+
+// 5.94573 marks per euro, in hundred-thousandths.
+constexpr qint64 kKerroin = 594573;
+
+void tarkistaNimet(const QString& taulu, const QStringList& sarakkeet) {
+    QStringList nimet = sarakkeet;
+    nimet << taulu;
+    for (const QString& nimi : std::as_const(nimet))
         if (nimi.contains(QLatin1Char('[')) || nimi.contains(QLatin1Char(']')))
             korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kelvoton nimi: ") + nimi);
-    const QString kerroin = euroiksi ? QStringLiteral(" / 5.94573") : QStringLiteral(" * 5.94573");
-    const QString arvo = QStringLiteral("[") + sarake + QStringLiteral("]") + kerroin;
-    // An exact half cent lands a hair below the half in binary (13,94273685 mk / 5.94573 gives
-    // 2.3449999...): a millionth of a cent of tolerance lets it go up as it should.
-    return QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake + QStringLiteral("] = ") +
-           (pyorista ? QStringLiteral("int((") + arvo + QStringLiteral(")*100+0.500001)/100") : arvo);
 }
 
-QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake, bool pyorista) {
-    const QString sql = fe_MuunnosSql(taulu, sarake, true, pyorista);
+// The amount as the decimal it reads as, at most 15 significant digits: luku × 10^eksponentti.
+struct Desimaali {
+    qint64 luku = 0;
+    int eksponentti = 0;
+};
+
+Desimaali desimaalina(double x) {
+    // "-d.ddddddddddddddde+XX": the digits without the point, then the exponent.
+    char teksti[64];
+    const auto [loppu, virhe] =
+        std::to_chars(teksti, teksti + sizeof teksti, x, std::chars_format::scientific, 14);
+    Desimaali d;
+    if (virhe != std::errc()) return d;
+    bool miinus = false;
+    const char* c = teksti;
+    for (; c < loppu && *c != 'e'; ++c) {
+        if (*c == '-')
+            miinus = true;
+        else if (*c >= '0' && *c <= '9')
+            d.luku = d.luku * 10 + (*c - '0');
+    }
+    int e = 0;
+    if (c < loppu) std::from_chars(c + 1 + (c[1] == '+'), loppu, e);
+    d.eksponentti = e - 14;
+    while (d.luku != 0 && d.luku % 10 == 0) {
+        d.luku /= 10;
+        ++d.eksponentti;
+    }
+    if (miinus) d.luku = -d.luku;
+    return d;
+}
+
+double luvuksi(const QVariant& arvo, const QString& sarake) {
+    bool ok = false;
+    const double x = arvo.toDouble(&ok);
+    if (!ok)
+        korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kentän [") + sarake +
+                                                     QStringLiteral("] arvo ei ole luku: ") +
+                                                     arvo.toString());
+    return x;
+}
+
+} // namespace
+
+double fe_MuunnettuSenteiksi(double maara, bool euroiksi) {
+    if (!std::isfinite(maara) || maara == 0) return maara == 0 ? 0.0 : maara;
+    using Kokonainen = __int128;
+    const Desimaali d = desimaalina(maara);
+    // In cents: marks × 100 / 5.94573 = luku × 10^(eksponentti + 7) / 594573, euros × 100
+    // × 5.94573 = luku × 594573 × 10^(eksponentti - 3); a quotient osoittaja / nimittaja.
+    Kokonainen osoittaja = d.luku, nimittaja = 1;
+    int potenssi = 0;
+    if (euroiksi) {
+        nimittaja = kKerroin;
+        potenssi = d.eksponentti + 7;
+    } else {
+        osoittaja *= kKerroin;
+        potenssi = d.eksponentti - 3;
+    }
+    // Past 10^25 marks no cent can be told apart in a double anyway; below a
+    // hundred-thousandth of a billionth of a cent the amount is nothing.
+    if (potenssi > 17) {
+        const double sentit = euroiksi ? maara / 5.94573 * 100 : maara * 5.94573 * 100;
+        return std::round(sentit) / 100;
+    }
+    if (potenssi < -25) return 0.0;
+    for (; potenssi > 0; --potenssi)
+        osoittaja *= 10;
+    for (; potenssi < 0; ++potenssi)
+        nimittaja *= 10;
+    const bool miinus = osoittaja < 0;
+    if (miinus) osoittaja = -osoittaja;
+    // Half a cent and more goes up in size, less goes down: away from zero both ways.
+    const Kokonainen sentit = (2 * osoittaja + nimittaja) / (2 * nimittaja);
+    if (sentit == 0) return 0.0;
+    const double tulos = double(sentit) / 100;
+    return miinus ? -tulos : tulos;
+}
+
+QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi) {
+    tarkistaNimet(taulu, {sarake});
+    const QString kerroin = euroiksi ? QStringLiteral(" / 5.94573") : QStringLiteral(" * 5.94573");
+    return QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET [") + sarake + QStringLiteral("] = [") +
+           sarake + QStringLiteral("]") + kerroin;
+}
+
+QString fe_PyoristavaMuunnos(const QString& taulu, const QStringList& sarakkeet, bool euroiksi) {
+    tarkistaNimet(taulu, sarakkeet);
+    QStringList nimet;
+    for (const QString& s : sarakkeet)
+        nimet << QLatin1Char('[') + s + QLatin1Char(']');
+    return QLatin1Char('[') + taulu + QStringLiteral("]: ") + nimet.join(QStringLiteral(", ")) +
+           (euroiksi ? QStringLiteral(" / 5.94573") : QStringLiteral(" * 5.94573")) +
+           QStringLiteral(", sentteihin pyöristäen");
+}
+
+QString fe_MuunnaPyoristaen(db::Database& kanta, const QString& taulu, const QStringList& sarakkeet,
+                            bool euroiksi) {
+    const QString kuvaus = fe_PyoristavaMuunnos(taulu, sarakkeet, euroiksi);
+    if (sarakkeet.isEmpty()) return kuvaus;
+    if (!kanta.hasTable(taulu))
+        korvio::raise(korvio::err::TableNotFound,
+                      QStringLiteral("Taulua [") + taulu + QStringLiteral("] ei ole."));
+    const db::FieldDefs kentat = kanta.getTableDefs()[taulu].Fields();
+    for (const QString& s : sarakkeet)
+        if (!kentat.contains(s))
+            korvio::raise(korvio::err::ItemNotInCollection, QStringLiteral("Taulussa [") + taulu +
+                                                                QStringLiteral("] ei ole kenttää [") + s +
+                                                                QStringLiteral("]."));
+    kanta.BeginTrans();
+    try {
+        db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            bool muuttui = false;
+            for (const QString& s : sarakkeet) {
+                const QVariant arvo = rs[s].Value();
+                if (!arvo.isValid() || arvo.isNull()) continue;
+                if (!muuttui) rs.Edit();
+                muuttui = true;
+                rs[s] = fe_MuunnettuSenteiksi(luvuksi(arvo, s), euroiksi);
+            }
+            if (muuttui) rs.Update();
+        }
+        rs.Close();
+        kanta.CommitTrans();
+    } catch (...) {
+        kanta.Rollback();
+        throw;
+    }
+    return kuvaus;
+}
+
+QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake) {
+    const QString sql = fe_MuunnosSql(taulu, sarake, true);
     kanta.Execute(sql);
     return sql;
 }
 
-QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake, bool pyorista) {
-    const QString sql = fe_MuunnosSql(taulu, sarake, false, pyorista);
+QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake) {
+    const QString sql = fe_MuunnosSql(taulu, sarake, false);
     kanta.Execute(sql);
     return sql;
 }
 
 QString fe_MarkatEuroiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake) {
-    return fe_MarkatEuroiksiSql(kanta, taulu, sarake, true);
+    return fe_MuunnaPyoristaen(kanta, taulu, {sarake}, true);
 }
 
 QString fe_EurotMarkoiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake) {
-    return fe_EurotMarkoiksiSql(kanta, taulu, sarake, true);
+    return fe_MuunnaPyoristaen(kanta, taulu, {sarake}, false);
 }
 
 } // namespace Module2

@@ -4,6 +4,8 @@
 #pragma once
 #include "printing/Tulostusajo.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace db {
@@ -11,18 +13,28 @@ class Database;
 }
 
 namespace Module2 {
-// The statement that converts every value of a money column by the markka factor: divided
-// (marks to euros) or multiplied, unrounded or rounded to cents with a half cent going up
-// (Jet's Int rounds down). A name holding a bracket is refused (error 13).
-QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi, bool pyorista);
-// Divide / multiply every value of the column by the markka factor 5.94573, unrounded, or
-// with pyorista rounded to cents, a half cent going up (Null stays Null); the statement's
-// text is returned. The statement runs on the database given.
-QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake,
-                             bool pyorista = false);
-QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake,
-                             bool pyorista = false);
-// The rounded forms, as the conversion of a data folder names them.
+// The statement that converts every value of a money column by the markka factor, unrounded:
+// divided (marks to euros) or multiplied. A name holding a bracket is refused (error 13).
+QString fe_MuunnosSql(const QString& taulu, const QString& sarake, bool euroiksi);
+// Divide / multiply every value of the column by the markka factor 5.94573, unrounded (Null
+// stays Null); the statement's text is returned. The statement runs on the database given.
+QString fe_MarkatEuroiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake);
+QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QString& sarake);
+
+// An amount converted by the markka factor and rounded to cents: the amount taken as the
+// decimal it reads as (15 significant digits), divided (marks to euros) or multiplied
+// exactly on those digits, and a half cent going away from zero.
+double fe_MuunnettuSenteiksi(double maara, bool euroiksi);
+// Every listed money column of the table converted as fe_MuunnettuSenteiksi converts one
+// amount (Null stays Null), in one pass over the rows and one transaction (a savepoint of the
+// caller's). Nothing changes when the table is missing (3078), a listed column is (3265), a
+// name holds a bracket or a value is no number (13). Returns fe_PyoristavaMuunnos's text.
+QString fe_MuunnaPyoristaen(db::Database& kanta, const QString& taulu, const QStringList& sarakkeet,
+                            bool euroiksi);
+// What fe_MuunnaPyoristaen does, for a report: "[table]: [column], ... / 5.94573, sentteihin
+// pyöristäen" (" * 5.94573" for marks).
+QString fe_PyoristavaMuunnos(const QString& taulu, const QStringList& sarakkeet, bool euroiksi);
+// The rounded conversion of one column, as the conversion of a data folder names it.
 QString fe_MarkatEuroiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake);
 QString fe_EurotMarkoiksiSqlPyorista(db::Database& kanta, const QString& taulu, const QString& sarake);
 } // namespace Module2

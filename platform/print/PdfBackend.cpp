@@ -52,7 +52,7 @@ PdfBackend::PdfBackend(QString path, int dpi, QString deviceName, QMarginsF marg
 
 PdfBackend::~PdfBackend() {
     // A job still open when the backend goes away did not end: nothing is kept.
-    if (m_painter || m_deferred) abortJob();
+    if (m_painter || m_deferred || m_failure) abortJob();
 }
 
 static QPageLayout layoutFor(const PageSetup& s) {
@@ -65,7 +65,7 @@ static QPageLayout layoutFor(const PageSetup& s) {
 }
 
 void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
-    if (m_painter || m_deferred) abortJob();
+    if (m_painter || m_deferred || m_failure) abortJob();
     if (PdfInBackground::active()) {
         // Kept as recorded; a worker draws it when the job ends.
         reservePath(m_path);
@@ -81,7 +81,12 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
-        korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
+        // The job goes on drawing nothing and its end says why no file came: failing here
+        // would fail every item that the routines print after it, each reported on its own.
+        m_failure = writeFailure();
+        m_setup = setup;
+        m_pages = 1;
+        return;
     }
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     // The painter works in a whole part of the job's own pixels, whatever resolution this
@@ -103,8 +108,8 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
 }
 
 void PdfBackend::beginPage(const PageSetup& setup) {
-    if (m_deferred) {
-        m_deferred->pages.push_back(RecordedPage{setup, {}});
+    if (m_deferred || m_failure) {
+        if (m_deferred) m_deferred->pages.push_back(RecordedPage{setup, {}});
         m_setup = setup;
         ++m_pages;
         return;
@@ -118,6 +123,7 @@ void PdfBackend::beginPage(const PageSetup& setup) {
 }
 
 void PdfBackend::draw(const Item& item) {
+    if (m_failure) return;
     if (m_deferred) {
         m_deferred->pages.back().items.push_back(item);
         return;
@@ -142,7 +148,7 @@ void PdfBackend::endJob() {
         PdfInBackground::submit(std::move(job), m_path, m_dpi, m_name, m_margins);
         return;
     }
-    if (!m_painter) return;
+    if (!m_painter && !m_failure) return;
     endPainting();
     commitFile();
 }
@@ -156,6 +162,12 @@ void PdfBackend::endPainting() {
 }
 
 void PdfBackend::commitFile() {
+    if (m_failure) {
+        const korvio::RuntimeError e = *m_failure;
+        m_failure.reset();
+        m_pages = 0;
+        throw e;
+    }
     if (!m_file) return;
     // The file's last buffered bytes are written here: on a full disk the write fails, and
     // the half file must not be renamed over the target (commit alone does not see it).
@@ -165,7 +177,12 @@ void PdfBackend::commitFile() {
     const bool taysi = !kirjoitettu && m_file->error() == QFileDevice::ResourceError;
     m_file.reset();
     if (taysi) korvio::raise(korvio::err::DiskFull, korvio::diskFullMessage());
-    if (!ok) korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot write %1").arg(m_path));
+    if (!ok) throw writeFailure();
+}
+
+korvio::RuntimeError PdfBackend::writeFailure() const {
+    return korvio::RuntimeError(korvio::err::PathFileAccessError,
+                                korvio::noWriteAccessMessage(QFileInfo(m_path).absolutePath()));
 }
 
 void PdfBackend::abortJob() {
@@ -173,6 +190,7 @@ void PdfBackend::abortJob() {
 }
 
 void PdfBackend::close() {
+    m_failure.reset();
     if (m_deferred) {
         m_deferred.reset();
         releasePath(m_path);

@@ -1,8 +1,10 @@
 // A backend that writes the job to a PDF file with true, embedded vector text. The
-// file appears only when the job ends; a killed job leaves no file behind.
+// file appears only when the job ends; a killed job leaves no file behind. A file that
+// cannot be written fails the job's end, once, naming its folder in the user's words.
 #pragma once
 #include "platform/print/Backend.h"
 #include "platform/print/Painter.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <memory>
 #include <optional>
@@ -43,9 +45,13 @@ class PdfBackend : public Backend {
     // endJob in two steps: the drawing ended, then the file put in place.
     void endPainting();
     void commitFile();
+    // The failure of a file that cannot be written: the folder named, in the user's words.
+    korvio::RuntimeError writeFailure() const;
 
     // Set while the job is kept for a background writer instead of drawn here.
     std::optional<Recording> m_deferred;
+    // Set while a job whose file could not be opened runs on to its end, drawing nothing.
+    std::optional<korvio::RuntimeError> m_failure;
 
     QString m_path;
     int m_dpi;

@@ -8,6 +8,7 @@
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/windows/Tilaussyotto.h"
 #include "platform/print/Backend.h"
+#include "platform/print/Fonts.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingBackend.h"
 #include "platform/runtime/Format.h"
@@ -17,6 +18,7 @@
 #include "printing/Tulostus.h"
 #include "registers/Tilausikkunat.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +56,9 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
                            {"ALVkoodi", 13.5}});
     }
     // The window's document printed through the stock order layout on the "PDF file" printer:
-    // the text of each page. With KORVIO_TULOSTEKANSIO set the PDF is kept there under `nimi`.
-    QStringList pdfSivut(const QString& nimi, const QString& sovitus = "mytilaus.lom") {
+    // the PDF's path, empty after a failure. With KORVIO_TULOSTEKANSIO set the PDF is kept
+    // there under `nimi`.
+    QString pdfTiedosto(const QString& nimi, const QString& sovitus) {
         const QString kansio = scratch.path() + "/pdf";
         QDir(kansio).removeRecursively();
         print::setPdfFolder(kansio);
@@ -73,10 +76,39 @@ class Asiakirjatuloste : public tilausikkunatesti::Yritys {
             QFile::remove(kohde + "/" + nimi);
             QFile::copy(pdf, kohde + "/" + nimi);
         }
+        return pdf;
+    }
+    // The same document's text, page by page.
+    QStringList pdfSivut(const QString& nimi, const QString& sovitus = "mytilaus.lom") {
+        const QString pdf = pdfTiedosto(nimi, sovitus);
+        if (pdf.isEmpty()) return {};
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
         if (!p.waitForFinished(30000)) return {};
         return QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    }
+    // A word of a PDF page as poppler reads it, its box in points from the page's top left.
+    struct Sana {
+        QString teksti;
+        double x0, y0, x1, y1;
+        bool paallekkain(const Sana& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    };
+    // The words of the first page of the document printed as pdfTiedosto prints it.
+    std::vector<Sana> pdfSanat(const QString& nimi, const QString& sovitus) {
+        const QString pdf = pdfTiedosto(nimi, sovitus);
+        if (pdf.isEmpty()) return {};
+        QProcess p;
+        p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        if (!p.waitForFinished(30000)) return {};
+        const QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                    "yMax=\"([0-9.]+)\">([^<]*)</word>");
+        std::vector<Sana> sanat;
+        for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+            const auto m = it.next();
+            sanat.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        return sanat;
     }
     static std::vector<QStringList> sivut(const print::Recording& job) {
         std::vector<QStringList> out;
@@ -285,6 +317,51 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
         EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
 }
 
+// The typed order printed to the "PDF-tiedosto" printer whose folder cannot be written: told
+// once, in Finnish, naming the folder and what to do; no file is left there and the order
+// stays in the window. Tests run as the superuser, whom a folder's mode binds not, so the
+// print runs in a child without the superuser's rights, where a folder of mode 0555 refuses
+// as it does any user; a folder under a regular file cannot be made by anyone.
+TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    rivi(w.grdTuoterivit, "R24", "3");
+    const QString suojattu = scratch.path() + "/suojattu";
+    ASSERT_TRUE(QDir().mkpath(suojattu));
+    ASSERT_TRUE(QFile::setPermissions(suojattu, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QFile tiedosto(scratch.path() + "/tiedosto");
+    ASSERT_TRUE(tiedosto.open(QIODevice::WriteOnly));
+    tiedosto.close();
+    for (const QString& kansio : {suojattu, scratch.path() + "/tiedosto/pdf"}) {
+        SCOPED_TRACE(kansio.toStdString());
+        const QString tulos = scratch.path() + "/raportit.txt";
+        QFile::remove(tulos);
+        const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+            print::setPdfFolder(kansio);
+            print::setDeviceProvider(print::systemPrinters());
+            if (!print::SetPrinter(print::kPdfFilePrinter)) return 101;
+            raportit.clear();
+            tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "mytilaus.lom", 1);
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly)) return 102;
+            f.write(raportit.join(QChar('\f')).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(rc, 0);
+        QFile f(tulos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList kerrottu = QString::fromUtf8(f.readAll()).split(QChar('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(kerrottu.size(), 1) << kerrottu.join("\n----\n").toStdString();
+        EXPECT_TRUE(kerrottu[0].contains("Kansioon " + kansio + " ei voitu kirjoittaa")) << kerrottu[0].toStdString();
+        EXPECT_TRUE(kerrottu[0].contains("Tarkista kansion oikeudet ja yritä sitten uudelleen."));
+        EXPECT_FALSE(kerrottu[0].contains("Cannot")) << kerrottu[0].toStdString();
+        EXPECT_TRUE(QDir(suojattu).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+    EXPECT_EQ(w.datTuoterivit.Recordset().RecordCount(), 1);
+}
+
 // Forty rows typed into the real sales window, printed through the stock order layout to the
 // "PDF file" printer: two pages, every row once, the carried sums closing page 1 and opening
 // page 2, and the totals and VAT line on page 2 only. With KORVIO_TULOSTEKANSIO set the PDF
@@ -467,6 +544,74 @@ TEST_F(Asiakirjatuloste, ALongProductNumberIsPrintedWholeAndALongNameIsNeverCutM
             EXPECT_TRUE(pdfSivut(QString("pitka-tuote-%1.pdf").arg(QString(sovitus).section('.', 0, 0)), sovitus)
                             .join('\f')
                             .contains(numero));
+}
+
+// Product numbers of 24 characters (too wide for their column even at 6 pt) and of 18 (they
+// fit in a narrower font) in the confirmation and the delivery note of a new company, read
+// back from the PDFs: each number's lines stay inside its column, ending before the next
+// column's heading starts, and touch no text of another column; read top to bottom they give
+// the numbers whole; the line that shares the row's line stands on the baseline of the name
+// beside it. With KORVIO_TULOSTEKANSIO set the PDFs are kept there too.
+TEST_F(Asiakirjatuloste, AProductNumberTooWideEvenAtItsSmallestSizeGoesOnWithinItsColumn) {
+    const QStringList numerot = {"ABCDEFGHIJKL123456789010", "KL-123456789011", "ABCDEFGHIJKL123456789012"};
+    for (const QString& n : numerot)
+        lisaa("Tuotteet",
+              {{"Tuotenumero", n}, {"Nimike", "Pensasmustikka"}, {"Yksikkö", "kpl"}, {"Myyntihinta", 24.9}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Puutarha");
+    for (const QString& n : numerot)
+        rivi(w.grdTuoterivit, n, "3");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), numerot.size());
+    // Where a word's baseline lies: its box reaches the font's descent below it.
+    print::FontSpec fontti;
+    fontti.name = "Times New Roman";
+    fontti.family = print::fonts::resolveFamily(fontti.name);
+    const print::fonts::Metrics m = print::fonts::metrics(fontti);
+    const auto pohja = [&](const Sana& s) { return s.y1 - (s.y1 - s.y0) * m.descent / m.height; };
+    for (const auto& [sovitus, seuraava] : {std::pair{"mytilaus.lom", "nimike"}, {"lahete.lom", "ryhmä"}}) {
+        SCOPED_TRACE(sovitus);
+        const std::vector<Sana> sanat =
+            pdfSanat(QString("pitka-numero-%1.pdf").arg(QString(sovitus).section('.', 0, 0)), sovitus);
+        const auto otsikko = [&](const QString& t) {
+            for (const Sana& s : sanat)
+                if (s.teksti == t) return s;
+            ADD_FAILURE() << t.toStdString();
+            return Sana{};
+        };
+        const Sana numero = otsikko("numero"), sarake = otsikko(QString::fromUtf8(seuraava));
+        std::vector<Sana> osat, nimet, muut;
+        for (const Sana& s : sanat) {
+            if (s.y0 <= numero.y1) continue; // the heading and what stands above it
+            if (s.teksti == "Pensasmustikka")
+                nimet.push_back(s);
+            else if (s.x0 < sarake.x0 && numerot.join("").contains(s.teksti))
+                osat.push_back(s);
+            else
+                muut.push_back(s);
+        }
+        ASSERT_EQ(nimet.size(), size_t(numerot.size()));
+        std::sort(osat.begin(), osat.end(), [](const Sana& a, const Sana& b) { return a.y0 < b.y0; });
+        QString luettu;
+        for (const Sana& o : osat) {
+            luettu += o.teksti;
+            EXPECT_GE(o.x0, numero.x0 - 1) << o.teksti.toStdString();
+            EXPECT_LE(o.x1, sarake.x0) << o.teksti.toStdString() << " runs into the next column";
+            for (const Sana& b : nimet)
+                EXPECT_FALSE(o.paallekkain(b)) << o.teksti.toStdString();
+            for (const Sana& b : muut)
+                EXPECT_FALSE(o.paallekkain(b)) << o.teksti.toStdString() << " / " << b.teksti.toStdString();
+        }
+        EXPECT_EQ(luettu, numerot.join(""));
+        EXPECT_GT(osat.size(), size_t(numerot.size())) << "no number went on to a second line";
+        // Each row's name has a part of its number on its baseline.
+        for (const Sana& nimi : nimet) {
+            double lahin = 1e9;
+            for (const Sana& o : osat)
+                lahin = std::min(lahin, std::abs(pohja(o) - pohja(nimi)));
+            EXPECT_LT(lahin, 0.3) << "the number stands " << lahin << " pt off the row's baseline";
+        }
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
 }
 
 TEST_F(Asiakirjatuloste, ThePurchaseOrderNamesTheSupplierAndKeepsItsValuesApart) {

@@ -88,25 +88,20 @@ bool muunnaTiedostot(const QString& kohde, const QString& peite, int koodi, cons
 }
 
 // Every listed money column of the table converted to euros and rounded to cents in one
-// statement, one pass over the table; `lause` keeps its text for the report. Each column's
-// assignment is the one fe_MuunnosSql writes for it alone.
+// pass over the table; `lause` keeps what ran for the report.
 void muunna(db::Database& kanta, const QString& taulu, const QStringList& kentat, QString& lause) {
     if (kentat.isEmpty()) return;
-    const QString alku = QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET ");
-    QStringList asetukset;
-    for (const QString& kentta : kentat)
-        asetukset << fe_MuunnosSql(taulu, kentta, true, true).mid(alku.size());
-    const QString yhdessa = alku + asetukset.join(QStringLiteral(", "));
+    const QString yhdessa = fe_PyoristavaMuunnos(taulu, kentat, true);
     lause = yhdessa;
     try {
-        kanta.Execute(lause);
+        fe_MuunnaPyoristaen(kanta, taulu, kentat, true);
     } catch (const korvio::RuntimeError& e) {
         if (e.number == korvio::err::TableNotFound) throw;
-        // The column at fault named in the report: each column's own statement in turn until
-        // one fails (the file's transaction is rolled back all the same).
+        // The column at fault named in the report: each column on its own in turn until one
+        // fails (the file's transaction is rolled back all the same).
         for (const QString& kentta : kentat) {
-            lause = fe_MuunnosSql(taulu, kentta, true, true);
-            kanta.Execute(lause);
+            lause = fe_PyoristavaMuunnos(taulu, {kentta}, true);
+            fe_MuunnaPyoristaen(kanta, taulu, {kentta}, true);
         }
         lause = yhdessa;
         throw;

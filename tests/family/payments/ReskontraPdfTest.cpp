@@ -1,6 +1,6 @@
-// The ledger's paper output as PDF files to look at (into KORVIO_PDF_KANSIO): the all-items
-// list, the late-payments list, the payment journal and the mailing labels on label sheets
-// over one fixture ledger.
+// The ledger's paper output as PDF files, read back: the all-items list, the late-payments
+// list, the payment journal and the mailing labels on label sheets over one fixture ledger.
+// The files go to the scratch folder, or to KORVIO_PDF_KANSIO to be looked at.
 #include "ReskontraTestiapu.h"
 
 #include "family/payments/Reskontraluettelot.h"
@@ -9,6 +9,7 @@
 #include "family/payments/frmReskontra.h"
 #include "output/frmRuudulle.h"
 #include "platform/print/PdfBackend.h"
+#include "tests/support/PdfLuku.h"
 
 using namespace reskontra;
 
@@ -18,8 +19,6 @@ class ReskontraPdfTesti : public ReskontraTest {
   protected:
     void SetUp() override {
         ReskontraTest::SetUp();
-        kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-        if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
         const char* nimet[] = {"Äijälä Oy", "Bensatalo Keskinen Ky", "Café Åström", "Dataväline Oy",
                                "Erkki Esimerkki", "Ö-Kauppa Tmi"};
         for (int i = 0; i < 40; ++i) {
@@ -53,7 +52,19 @@ class ReskontraPdfTesti : public ReskontraTest {
                   "WHERE [Suoritusta mk] > 0");
         d.Close();
     }
-    QString kansio;
+    // The invoice numbers 24000 .. 24039 of the ledger that a text shows, sorted and each once.
+    static QStringList laskunnumerot(const QString& teksti) {
+        QStringList l = testsupport::osumat(teksti, "\\b240[0-3][0-9]\\b");
+        l.sort();
+        l.removeDuplicates();
+        return l;
+    }
+    static QStringList numerot(bool (*ehto)(int)) {
+        QStringList l;
+        for (int i = 0; i < 40; ++i)
+            if (ehto(i)) l << QString::number(24000 + i);
+        return l;
+    }
 };
 
 TEST_F(ReskontraPdfTesti, LedgerListsAndJournal) {
@@ -75,12 +86,14 @@ TEST_F(ReskontraPdfTesti, LedgerListsAndJournal) {
     w.grdMyohassaMaksetut.setColumnCount(11);
     for (int k = 0; k < 11; ++k)
         w.grdMyohassaMaksetut.Columns(k).setCaption(k < 2 ? QString() : QString::fromUtf8(otsikot[k - 2]));
+    const QString kaikki = testsupport::uusiPdf(scratch, "reskontra-kaikki.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-kaikki.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kaikki));
         KoRsTulosta::ReskontratapahtumienLuetteloPaperille();
     }
+    const QString myohaiset = testsupport::uusiPdf(scratch, "reskontra-myohaiset.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-myohaiset.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(myohaiset));
         KoRsTulosta::MyohaistenLuetteloPaperille();
     }
     h->onModal<frmSuorituspaivakirja>([&](frmSuorituspaivakirja& d) {
@@ -93,11 +106,27 @@ TEST_F(ReskontraPdfTesti, LedgerListsAndJournal) {
         h->click(d.cmdOK);
     });
     h->onModal<frmRuudulleModaalinen>([&](frmRuudulleModaalinen& d) { h->click(d.cmdTulosta); });
+    const QString paivakirja = testsupport::uusiPdf(scratch, "reskontra-suorituspaivakirja.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-suorituspaivakirja.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(paivakirja));
         KoRsTulosta::Suorituspaivakirja();
     }
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    // Every item of the ledger on the list's two pages; the paid ones (two of every three) on
+    // the late-payments list with the interest added to the first one's payment; in the
+    // journal one voucher per payment.
+    const QStringList sivut = testsupport::pdfSivut(kaikki);
+    ASSERT_EQ(sivut.size(), 2);
+    EXPECT_TRUE(sivut[0].startsWith("Reskontratapahtumien luettelo")) << sivut[0].toStdString();
+    EXPECT_EQ(laskunnumerot(sivut.join('\f')), numerot([](int) { return true; }));
+    const QString myohassa = testsupport::pdfSivut(myohaiset).join('\f');
+    EXPECT_TRUE(myohassa.contains("Myöhässä maksetut laskut maaliskuu 2024"));
+    EXPECT_EQ(laskunnumerot(myohassa), numerot([](int i) { return i % 3 != 2; }));
+    EXPECT_TRUE(myohassa.contains(QRegularExpression("Äijälä Oy +1000 +24000 .* 103,50\n"))) << myohassa.toStdString();
+    const QString kirja = testsupport::pdfSivut(paivakirja).join('\f');
+    EXPECT_TRUE(kirja.contains("Myyntireskontran suorituspäiväkirja jaksolta 1.3.2024 - 31.3.2024"));
+    EXPECT_TRUE(kirja.contains(QRegularExpression("Tositteita +27 kpl"))) << kirja.toStdString();
 }
 
 TEST_F(ReskontraPdfTesti, MailingLabelsOnLabelSheets) {
@@ -112,11 +141,22 @@ TEST_F(ReskontraPdfTesti, MailingLabelsOnLabelSheets) {
         h->choose(t.cboPrinter, "Laser");
         h->click(t.cmdOK);
     });
+    const QString tarrat = testsupport::uusiPdf(scratch, "reskontra-tarrat.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/reskontra-tarrat.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(tarrat));
         KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("5.4.2024");
     }
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+    // A label for every reminded item, and the additional name on those of two customers.
+    const QString teksti = testsupport::pdfSivut(tarrat).join('\f');
+    QStringList osoitteet = testsupport::osumat(teksti, "Härkätie 240[0-9][0-9]");
+    osoitteet.sort();
+    QStringList odotetut;
+    for (const QString& n : numerot([](int) { return true; }))
+        odotetut << "Härkätie " + n;
+    EXPECT_EQ(osoitteet, odotetut);
+    EXPECT_EQ(testsupport::osumat(teksti, "Åke Öhman / myynti").size(), 14); // i % 6 of 0 or 3
+    EXPECT_TRUE(teksti.contains("00103 HÄMEENLINNA"));
 }
 
 } // namespace

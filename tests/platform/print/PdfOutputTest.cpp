@@ -259,6 +259,7 @@ TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
     const QString bad = dir.file(QStringLiteral("ei/kansiota.pdf"));
     const QString ok2 = dir.file(QStringLiteral("toka.pdf"));
     int error = 0;
+    QString text;
     try {
         PdfInBackground background(2);
         for (const QString& path : {ok1, bad, ok2}) {
@@ -269,8 +270,10 @@ TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
         background.finish();
     } catch (const korvio::RuntimeError& e) {
         error = e.number;
+        text = e.description;
     }
     EXPECT_EQ(error, korvio::err::PathFileAccessError);
+    EXPECT_EQ(text, korvio::noWriteAccessMessage(dir.file(QStringLiteral("ei"))));
     EXPECT_TRUE(QFile::exists(ok1));
     EXPECT_TRUE(QFile::exists(ok2));
     EXPECT_FALSE(QFile::exists(bad));

@@ -2,6 +2,7 @@
 // receivables and invoice lists, the cash-sales lists and the VAT list headers.
 #include "tests/family/reports/ReskontraFixture.h"
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/PdfLuku.h"
 
 #include "family/reports/printing/Laskutuslistat.h"
 #include "platform/print/PdfBackend.h"
@@ -240,10 +241,10 @@ TEST_F(Laskutuslistat, VatListHeaders) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
-// A receivables list and a cash list with their totals, as PDFs (into KORVIO_PDF_KANSIO).
+// A receivables list and a cash list with their totals, as PDFs read back: each list holds
+// its own invoices (the cash receipts end in "K") and adds them up. The files go to the
+// scratch folder, or to KORVIO_PDF_KANSIO to be looked at.
 TEST_F(Laskutuslistat, PdfOfTheLists) {
-    const QString kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-    if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
     const char* nimet[] = {"Aalto Oy", "Björkman & Co", "Ceder Ky", "Ääninen Oy", "Hyvin pitkänimisen asiakkaan yritys Oy"};
     for (int i = 1; i <= 25; ++i)
         reskontraan(laskut, QString::number(1000 + i), QString("%1.3.2004").arg(i), nimet[i % 5], 100.0 + i * 37.45,
@@ -253,17 +254,31 @@ TEST_F(Laskutuslistat, PdfOfTheLists) {
                      {"Kassa-mk", i % 2 ? QVariant(98.0 + i) : QVariant(0.0)}});
     for (int i = 1; i <= 12; ++i)
         reskontraan(laskut, QString("%1K").arg(500 + i), QString("%1.3.2004").arg(i), nimet[i % 5], 12.5 * i);
+    const QString reskontra = testsupport::uusiPdf(scratch, "perhe-reskontra.pdf");
     {
-        auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-reskontra.pdf");
+        auto pdf = std::make_shared<print::PdfBackend>(reskontra);
         print::Redirect ohjaus(pdf);
         LsTulosta::TulostaKasireskontraLista("Reskontra 31.3.2004", {"Right([Laskunnumero], 1) <> ?", {"K"}});
     }
+    const QString kateislista = testsupport::uusiPdf(scratch, "perhe-kateislista.pdf");
     {
-        auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-kateislista.pdf");
+        auto pdf = std::make_shared<print::PdfBackend>(kateislista);
         print::Redirect ohjaus(pdf);
         LsTulosta::TulostaKateisLista("Käteismyynnit maaliskuu 2004", {"Right([Laskunnumero], 1) = ?", {"K"}});
     }
     ASSERT_TRUE(reports.isEmpty()) << raportit();
+
+    // 25 × 100 + 37,45 × (1 + ... + 25) = 14 671,25; 12,5 × (1 + ... + 12) = 975.
+    const QString saatavat = testsupport::pdfSivut(reskontra).join('\f');
+    EXPECT_TRUE(saatavat.contains("Reskontra 31.3.2004"));
+    EXPECT_EQ(testsupport::osumat(saatavat, "(?m)^10\\d\\d\\b").size(), 25) << saatavat.toStdString();
+    EXPECT_FALSE(saatavat.contains("501K"));
+    EXPECT_TRUE(saatavat.contains(QRegularExpression("Yhteensä +14 671,25\n"))) << saatavat.toStdString();
+    const QString kateinen = testsupport::pdfSivut(kateislista).join('\f');
+    EXPECT_TRUE(kateinen.contains("Käteismyynnit maaliskuu 2004"));
+    EXPECT_EQ(testsupport::osumat(kateinen, "\\b5\\d\\dK\\b").size(), 12) << kateinen.toStdString();
+    EXPECT_FALSE(kateinen.contains("1001"));
+    EXPECT_TRUE(kateinen.contains(QRegularExpression("Yhteensä +975,00\n"))) << kateinen.toStdString();
 }
 
 } // namespace

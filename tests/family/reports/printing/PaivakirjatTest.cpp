@@ -1,6 +1,7 @@
 // Journal printouts with their totals block and balance, the screen journal with its accept
 // button, and turning rows with a negative amount.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/PdfLuku.h"
 
 #include "family/reports/printing/Paivakirjat.h"
 #include "output/frmRuudulle.h"
@@ -183,24 +184,36 @@ TEST_F(Paivakirjat, NegativeRowsAreTurned) {
     EXPECT_EQ(r[2].mid(7, 3), (QStringList{"3000", "", "5"}));
 }
 
-// A journal with its totals block and balance, as a PDF (into KORVIO_PDF_KANSIO).
+// A journal with its totals block, as a PDF read back: its title, every row once, and the
+// counts of rows and vouchers in the totals block. The file goes to the scratch folder, or to
+// KORVIO_PDF_KANSIO to be looked at.
 TEST_F(Paivakirjat, PdfOfAJournal) {
-    const QString kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-    if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
     QList<QVariantList> r;
     for (int i = 1; i <= 30; ++i)
         r << QVariantList{QString::number(100 + i / 2), i % 3 ? "1910" : "****", i % 3 ? "1700" : "3000",
                           i % 5 ? 100.0 + i * 12.35 : -(40.0 + i)};
     db::Recordset rs = paivakirja(r);
     const QString polku = saldokanta("1700", 820, 2450.5);
-    auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-paivakirja.pdf");
-    print::Redirect ohjaus(pdf);
-    QString o = "Tosite;Pvm;;;;Selite;;Debet;Kredit;Summa", l = "1.3;1.8;0;0;0;5;0;1.7;1.7;2.5;0;",
-            m = "v;v;v;v;v;v;v;v;v;0.00;v;";
-    EuroBasYhteinen::se_RsPaperilleSuorPvk(-1, "Suoritukset yht.", "1700", polku, "pvk01_suorituspäiväkirja", rs,
-                                           "Myyntireskontran suorituspäiväkirja jaksolta 1.3.2004 - 31.3.2004", "",
-                                           "", o, l, m, "", 10, "");
+    const QString tiedosto = testsupport::uusiPdf(scratch, "perhe-paivakirja.pdf");
+    {
+        auto pdf = std::make_shared<print::PdfBackend>(tiedosto);
+        print::Redirect ohjaus(pdf);
+        QString o = "Tosite;Pvm;;;;Selite;;Debet;Kredit;Summa", l = "1.3;1.8;0;0;0;5;0;1.7;1.7;2.5;0;",
+                m = "v;v;v;v;v;v;v;v;v;0.00;v;";
+        EuroBasYhteinen::se_RsPaperilleSuorPvk(-1, "Suoritukset yht.", "1700", polku, "pvk01_suorituspäiväkirja", rs,
+                                               "Myyntireskontran suorituspäiväkirja jaksolta 1.3.2004 - 31.3.2004",
+                                               "", "", o, l, m, "", 10, "");
+    }
     ASSERT_TRUE(reports.isEmpty()) << raportit();
+
+    const QString teksti = testsupport::pdfSivut(tiedosto).join('\f');
+    EXPECT_TRUE(teksti.startsWith("Myyntireskontran suorituspäiväkirja jaksolta 1.3.2004 - 31.3.2004"))
+        << teksti.toStdString();
+    EXPECT_EQ(testsupport::osumat(teksti, "(?m)^1[01]\\d +1\\.3\\.2004 +Suoritus ").size(), 30) << teksti.toStdString();
+    EXPECT_TRUE(teksti.contains(QRegularExpression("\n115 +1\\.3\\.2004 +Suoritus +\\*\\*\\*\\* +3000 +-70,00\n")))
+        << teksti.toStdString();
+    EXPECT_TRUE(teksti.contains(QRegularExpression("Rivejä +30 kpl"))) << teksti.toStdString();
+    EXPECT_TRUE(teksti.contains(QRegularExpression("Tositteita +16 kpl"))) << teksti.toStdString();
 }
 
 } // namespace

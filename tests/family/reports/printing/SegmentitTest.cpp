@@ -2,6 +2,7 @@
 // after another in the caller's job, the segment codes, the meter prefix, the first-row
 // option, and the ruled table's frame, row rules and continuation pages.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/PdfLuku.h"
 
 #include "family/reports/printing/RsPaperilleSegmentit.h"
 #include "platform/print/PdfBackend.h"
@@ -274,23 +275,42 @@ TEST_F(Segmentit, RuledTableAtTheTopStartsItsLinesAtTheHeadersFirstRule) {
         EXPECT_NEAR(p->at.y(), ensimmainen, 1);
 }
 
-// The look of a ruled table that crosses a page, as a PDF (into KORVIO_PDF_KANSIO).
+// A ruled table that crosses a page, as a PDF read back: the first page with its titles
+// and "jatkuu..." at its foot, the second headed by the continuation title and its page
+// number, every row once, and the meter texts without their "Mittari_" code. The file goes
+// to the scratch folder, or to KORVIO_PDF_KANSIO to be looked at.
 TEST_F(Segmentit, PdfOfARuledTable) {
-    const QString kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-    if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
-    auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-taulukko.pdf");
-    print::Redirect ohjaus(pdf);
-    QList<QVariantList> r;
-    for (int i = 1; i <= 70; ++i)
-        r << QVariantList{QString("Mittari_V%1Vesi %2").arg(i % 10).arg(i), 100.0 + i * 1.25, QString("Asunto %1").arg(i),
-                          i * 0.5};
-    db::Recordset rs = taulu("Mittari TEXT(30), Lukema DOUBLE, Kohde TEXT(20), Kulutus DOUBLE", r);
-    aloita();
-    QString o = "Mittari;Lukema;Kohde;Kulutus", l = "5;3;5;3;", m = "v;0.00;v;r;";
-    EuroBasYht2::se_RsPaperillePatkaIsTod(rs, "Mittarilukemat", "Kevät 2004", "", o, l, m, "", 10, "",
-                                          "Mittarilukemat jatkuu");
-    print::printer().EndDoc();
+    const QString tiedosto = testsupport::uusiPdf(scratch, "perhe-taulukko.pdf");
+    {
+        auto pdf = std::make_shared<print::PdfBackend>(tiedosto);
+        print::Redirect ohjaus(pdf);
+        QList<QVariantList> r;
+        for (int i = 1; i <= 70; ++i)
+            r << QVariantList{QString("Mittari_V%1Vesi %2").arg(i % 10).arg(i), 100.0 + i * 1.25,
+                              QString("Asunto %1").arg(i), i * 0.5};
+        db::Recordset rs = taulu("Mittari TEXT(30), Lukema DOUBLE, Kohde TEXT(20), Kulutus DOUBLE", r);
+        aloita();
+        QString o = "Mittari;Lukema;Kohde;Kulutus", l = "5;3;5;3;", m = "v;0.00;v;r;";
+        EuroBasYht2::se_RsPaperillePatkaIsTod(rs, "Mittarilukemat", "Kevät 2004", "", o, l, m, "", 10, "",
+                                              "Mittarilukemat jatkuu");
+        print::printer().EndDoc();
+    }
     ASSERT_TRUE(reports.isEmpty()) << raportit();
+
+    const QStringList sivut = testsupport::pdfSivut(tiedosto);
+    ASSERT_EQ(sivut.size(), 2);
+    EXPECT_TRUE(sivut[0].startsWith("Mittarilukemat\n")) << sivut[0].toStdString();
+    EXPECT_TRUE(sivut[0].contains("Kevät 2004"));
+    EXPECT_TRUE(sivut[0].contains("jatkuu..."));
+    EXPECT_TRUE(sivut[1].contains(QRegularExpression("^Mittarilukemat jatkuu +Sivu 2\n"))) << sivut[1].toStdString();
+    QStringList kohteet, odotetut;
+    for (const QString& a : testsupport::osumat(sivut.join('\f'), "Asunto \\d+"))
+        kohteet << a;
+    for (int i = 1; i <= 70; ++i)
+        odotetut << QString("Asunto %1").arg(i);
+    EXPECT_EQ(kohteet, odotetut);
+    EXPECT_TRUE(sivut[0].contains(QRegularExpression("\nesi 1 +101,25 Asunto 1 +0,50\n"))) << sivut[0].toStdString();
+    EXPECT_FALSE(sivut.join('\f').contains("Mittari_"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their work tables outside the company database, and the own printout reached through the
 // row view's hidden menu.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/PdfLuku.h"
 
 #include "family/reports/register-lists/Rekisterituloste.h"
 #include "family/reports/register-lists/Tarrat.h"
@@ -252,27 +253,42 @@ TEST_F(Rekisterituloste, OwnPrintoutThroughTheRowViewsHiddenMenu) {
     EXPECT_FALSE(etsi("Mutteri"));
 }
 
-// The price list and the shortage list of the register, as PDFs (into KORVIO_PDF_KANSIO).
+// The price list and the shortage list of the register as PDFs read back: every product on
+// the price list with its price; on the shortage list a product below its reorder point and
+// not one that stands at it. The files go to the scratch folder, or to KORVIO_PDF_KANSIO to
+// be looked at.
 TEST_F(Rekisterituloste, PdfOfThePriceAndShortageLists) {
-    const QString kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-    if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
     const char* nimet[] = {"Ruuvi M6 x 20 sinkitty", "Mutteri M6", "Aluslevy 6,4 mm", "Naula 75 mm kuumasinkitty",
                            "Kattoruuvi 4,8 x 35 musta, pakkaus 250 kpl"};
     for (int i = 1; i <= 40; ++i)
         tuote(QString("T%1").arg(1000 + i), nimet[i % 5], 0.35 + i * 1.17, double(i % 7), 0.2 + i * 0.5, 6.0,
               double(i % 3));
     avaa("Tuotteet", "tk");
+    const QString hinnasto = testsupport::uusiPdf(scratch, "perhe-hinnasto.pdf");
     {
-        auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-hinnasto.pdf");
+        auto pdf = std::make_shared<print::PdfBackend>(hinnasto);
         print::Redirect ohjaus(pdf);
         KoRsTulosta::HinnastoPaperille("frmRivitila");
     }
+    const QString puutelista = testsupport::uusiPdf(scratch, "perhe-puutelista.pdf");
     {
-        auto pdf = std::make_shared<print::PdfBackend>(kansio + "/perhe-puutelista.pdf");
+        auto pdf = std::make_shared<print::PdfBackend>(puutelista);
         print::Redirect ohjaus(pdf);
         KoRsTulosta::PuutelistaPaperille("frmRivitila");
     }
     ASSERT_TRUE(reports.isEmpty()) << raportit();
+
+    const QString hinnat = testsupport::pdfSivut(hinnasto).join('\f');
+    EXPECT_TRUE(hinnat.startsWith("Hinnasto")) << hinnat.toStdString();
+    QStringList numerot;
+    for (int i = 1; i <= 40; ++i)
+        numerot << QString("T%1").arg(1000 + i);
+    EXPECT_EQ(testsupport::osumat(hinnat, "\\bT1\\d\\d\\d\\b"), numerot);
+    EXPECT_TRUE(hinnat.contains(QRegularExpression("T1040 .*Ruuvi M6 x 20 sinkitty +47,15\n"))) << hinnat.toStdString();
+    const QString puute = testsupport::pdfSivut(puutelista).join('\f');
+    EXPECT_TRUE(puute.startsWith("Puutelista")) << puute.toStdString();
+    EXPECT_TRUE(puute.contains(QRegularExpression("T1001 +Mutteri M6 +kpl +1 +6 "))) << puute.toStdString();
+    EXPECT_FALSE(puute.contains("T1006")) << puute.toStdString(); // 6 in stock at a reorder point of 6
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // scanner program, the address labels, and the register windows' hidden label and address
 // menus clicked through to the printer, a file or the screen grid.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/PdfLuku.h"
 
 #include "family/reports/register-lists/Tarrat.h"
 #include "family/reports/register-lists/frmOsoitetarrat.h"
@@ -264,13 +265,15 @@ TEST_F(Tarrat, SearchResultsAddressListOnTheScreen) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
-// A label sheet as a PDF (into KORVIO_PDF_KANSIO).
+// Address labels of 26 customers, 24 to a sheet, and product labels with their barcode, as
+// PDFs read back: every customer on one label over two sheets, the second line left empty
+// where the customer has none, and each product's number, barcode text and two lines. The
+// files go to the scratch folder, or to KORVIO_PDF_KANSIO to be looked at.
 TEST_F(Tarrat, PdfOfALabelSheet) {
-    const QString kansio = qEnvironmentVariable("KORVIO_PDF_KANSIO");
-    if (kansio.isEmpty()) GTEST_SKIP() << "KORVIO_PDF_KANSIO not set";
     asiakkaat(26);
+    const QString osoitetarrat = testsupport::uusiPdf(scratch, "perhe-tarrat.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/perhe-tarrat.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(osoitetarrat));
         db::Recordset rs = rekisteri();
         ASSERT_TRUE(EuroBasYht2::fe_AloitaTulostus());
         KoRsTulosta::TarratPaperille(rs, 3, 8, {0, 0, 1, 2, 3});
@@ -279,13 +282,29 @@ TEST_F(Tarrat, PdfOfALabelSheet) {
         lisaa("Tuotteet", {{"Tuotenumero", QString("TN%1").arg(4000 + i)}, {"Nimike", QString("Tuote %1").arg(i)},
                            {"Nimike2", "Hyllyssä B2"}});
     avaa("Tuotteet", "tk");
+    const QString tuotetarrat = testsupport::uusiPdf(scratch, "perhe-tuotetarrat.pdf");
     {
-        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(kansio + "/perhe-tuotetarrat.pdf"));
+        print::Redirect ohjaus(std::make_shared<print::PdfBackend>(tuotetarrat));
         db::Recordset rs = rekisteri();
         ASSERT_TRUE(EuroBasYht2::fe_AloitaTulostus());
         KoRsTulosta::TarratPaperille(rs, 3, 8, {0, 0, -1, 2, 3});
     }
     ASSERT_TRUE(reports.isEmpty()) << raportit();
+
+    const QStringList sivut = testsupport::pdfSivut(osoitetarrat);
+    ASSERT_EQ(sivut.size(), 2);
+    QStringList nimet = testsupport::osumat(sivut.join('\f'), "Asiakas \\d+");
+    QStringList odotetut;
+    for (int i = 1; i <= 26; ++i)
+        odotetut << QString("Asiakas %1").arg(i);
+    EXPECT_EQ(nimet, odotetut);
+    EXPECT_EQ(testsupport::osumat(sivut[1], "Asiakas \\d+"), (QStringList{"Asiakas 25", "Asiakas 26"}));
+    EXPECT_EQ(testsupport::osumat(sivut[0], "Lisä \\d+").size(), 23); // customer 2 has none
+    EXPECT_TRUE(sivut[0].contains("Ähtäri"));
+    const QString tuotteet = testsupport::pdfSivut(tuotetarrat).join('\f');
+    for (const char* t : {"TN4001", "TN4003", "* T N 4 0 0 2 *", "Tuote 3"})
+        EXPECT_TRUE(tuotteet.contains(t)) << t << "\n" << tuotteet.toStdString();
+    EXPECT_EQ(testsupport::osumat(tuotteet, "Hyllyssä B2").size(), 3);
 }
 
 } // namespace

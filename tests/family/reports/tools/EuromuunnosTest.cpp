@@ -101,10 +101,9 @@ class Euromuunnos : public testsupport::YritysTesti {
     }
 };
 
-TEST_F(Euromuunnos, RoundedConversionStatements) {
+TEST_F(Euromuunnos, RoundedAndUnroundedConversions) {
     db::Database d = db::CreateDatabase(company + "m.kvx");
     d.Execute("CREATE TABLE T (Id LONG, Mk DOUBLE)");
-    // 13,94273685 mk is exactly 2,345 euros: the half cent goes up.
     const double arvot[] = {100, 0.03, -1.235, 16.82, 13.94273685};
     for (int i = 0; i < 5; ++i)
         d.Execute(QString("INSERT INTO T VALUES (%1, %2)").arg(i).arg(arvot[i], 0, 'g', 17));
@@ -116,16 +115,28 @@ TEST_F(Euromuunnos, RoundedConversionStatements) {
             l << (rs.Fields(0).isNull() ? QStringLiteral("Null") : rs.Fields(0).text());
         return l;
     };
-    EXPECT_EQ(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T", "Mk"),
-              "UPDATE [T] SET [Mk] = int(([Mk] / 5.94573)*100+0.500001)/100");
+    EXPECT_EQ(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T", "Mk"), "[T]: [Mk] / 5.94573, sentteihin pyöristäen");
     EXPECT_EQ(arvot_(d), (QStringList{"16,82", "0,01", "-0,21", "2,83", "2,35", "Null"}));
     d.Execute("UPDATE T SET Mk = 16.82 WHERE Id = 0");
-    EXPECT_EQ(Module2::fe_EurotMarkoiksiSqlPyorista(d, "T", "Mk"),
-              "UPDATE [T] SET [Mk] = int(([Mk] * 5.94573)*100+0.500001)/100");
+    EXPECT_EQ(Module2::fe_EurotMarkoiksiSqlPyorista(d, "T", "Mk"), "[T]: [Mk] * 5.94573, sentteihin pyöristäen");
     EXPECT_EQ(arvot_(d).first(), "100,01");
-    // The unrounded statement of the other-currency print is the same builder.
+    // The unrounded statement of the other-currency print.
     EXPECT_EQ(Module2::fe_MarkatEuroiksiSql(d, "T", "Mk"), "UPDATE [T] SET [Mk] = [Mk] / 5.94573");
-    EXPECT_THROW(Module2::fe_MarkatEuroiksiSqlPyorista(d, "T] SET x = 1; --", "Mk"), korvio::RuntimeError);
+    // A name with a bracket, a missing column and a value that is no number change nothing.
+    d.Execute("INSERT INTO T VALUES (10, 'kymmenen')");
+    const QStringList ennen = arvot_(d);
+    for (const auto& [taulu, sarake, virhe] : {std::tuple{"T] SET x = 1; --", "Mk", korvio::err::TypeMismatch},
+                                               {"T", "Puuttuu", korvio::err::ItemNotInCollection},
+                                               {"Puuttuu", "Mk", korvio::err::TableNotFound},
+                                               {"T", "Mk", korvio::err::TypeMismatch}}) {
+        try {
+            Module2::fe_MarkatEuroiksiSqlPyorista(d, taulu, sarake);
+            ADD_FAILURE() << taulu << "." << sarake;
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_EQ(e.number, virhe) << taulu << "." << sarake;
+        }
+    }
+    EXPECT_EQ(arvot_(d), ennen);
     d.Close();
 }
 
@@ -222,7 +233,7 @@ TEST_F(Euromuunnos, CopyConvertsEveryMoneyColumnAndLeavesTheSourceAlone) {
 
 TEST_F(Euromuunnos, EveryMoneyColumnOfATableConvertedTogether) {
     // Rows whose every money column holds another case: a whole euro, a half cent a hair
-    // below the half in binary (goes up), a negative amount (Int rounds down), Null, 0 and a
+    // below the half in binary (goes up), a negative amount, Null, 0 and a
     // large amount; the quantity and the texts stay as they are.
     const QString qcx = company + "laskut.qcx";
     Syotto::LuoSaveTietokanta(qcx);
@@ -245,14 +256,61 @@ TEST_F(Euromuunnos, EveryMoneyColumnOfATableConvertedTogether) {
               QStringList{"1|2,35|Null"});
 }
 
+// Whole-penny and half-cent amounts of a company's rows converted to euros: the exact
+// quotient of the amount as typed, rounded to cents with a half cent going away from zero,
+// whether the binary quotient lands a hair below or above the half.
+TEST_F(Euromuunnos, EachAmountGetsTheCentOfItsExactQuotient) {
+    struct Tapaus {
+        const char* markat;
+        const char* eurot;
+    };
+    const Tapaus tapaukset[] = {
+        {"13.94273685", "2,35"},            // exactly 2,345: a hair below the half in binary
+        {"-13.94273685", "-2,35"},          // the half away from zero below zero too
+        {"3259.36", "548,18"},              // 548,18499999…: stays down
+        {"-2686.37", "-451,82"},            // -451,81500000…: goes down
+        {"5000022.37195335", "840943,4"},   // exactly 840 943,395 with fifteen digits
+        {"5000022.37195334", "840943,39"},  // a hundred-millionth of a mark below that half
+        {"-5000022.37195335", "-840943,4"}, //
+        {"0.02972865", "0,01"},             // exactly half a cent
+        {"0.01", "0"},
+        {"0", "0"},
+    };
+    const QString qcx = company + "laskut.qcx";
+    Syotto::LuoSaveTietokanta(qcx);
+    db::Database q = db::OpenDatabase(qcx);
+    int n = 0;
+    for (const Tapaus& t : tapaukset)
+        q.Execute(QString("INSERT INTO Tuoterivit (Laskuntunniste, [brutto mk], [netto mk]) VALUES ('%1', %2, %2)")
+                      .arg(++n, 2, 10, QChar('0'))
+                      .arg(t.markat));
+    q.Close();
+    ASSERT_TRUE(Module2::MuunnaLaskutustietokannat(company));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    const QStringList tulos =
+        arvot(qcx, "SELECT [brutto mk], [netto mk] FROM Tuoterivit ORDER BY Laskuntunniste");
+    ASSERT_EQ(tulos.size(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(tulos[i], QString(tapaukset[i].eurot) + "|" + tapaukset[i].eurot) << tapaukset[i].markat;
+
+    // The twin that turns euros into marks rounds the same way: 500 € is exactly 2 972,865 mk.
+    db::Database d = db::CreateDatabase(company + "e.kvx");
+    d.Execute("CREATE TABLE T (Id LONG, E DOUBLE)");
+    d.Execute("INSERT INTO T VALUES (1, 500), (2, -500), (3, 548.18), (4, NULL)");
+    Module2::fe_EurotMarkoiksiSqlPyorista(d, "T", "E");
+    d.Close();
+    EXPECT_EQ(arvot(company + "e.kvx", "SELECT E FROM T ORDER BY Id"),
+              (QStringList{"2972,87", "-2972,87", "3259,33", "Null"}));
+}
+
 TEST_F(Euromuunnos, AFailingStatementStopsTheRunAndTakesTheCopyAway) {
     markkayritys(true);
     const auto ennen = sormenjalki(company);
     h->expectMsgBox("Kopioidaanko", forms::vbYes);
     ok(h);
     h->expectMsgBox("Muunnetaan euroiksi", forms::vbYes);
-    h->expectMsgBox("Muuntaminen euroiksi keskeytyi:\n" + dataRoot + "/Asiaeuro/laskut.qcx: UPDATE [Reskontra] SET "
-                    "[Ylikorkoa mk]");
+    h->expectMsgBox("Muuntaminen euroiksi keskeytyi:\n" + dataRoot + "/Asiaeuro/laskut.qcx: [Reskontra]: "
+                    "[Ylikorkoa mk] / 5.94573");
     Module2::KopioiEuroiksi();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].koodi, 4002);
