@@ -131,6 +131,7 @@ void se_RsTabRivi(db::Recordset& rs, const RsTabTapa& tapa, RsTabTeksti& kohde) 
         if (i == tapa.ohitettava) continue;
         if (!eka) kohde.teksti += QLatin1Char('\t');
         eka = false;
+        if (tapa.tyhjina.contains(i)) continue;
         const QVariant v = rs.Fields(i).Value();
         if (rt::IsNull(v)) continue;
         QString arvo = rt::CStr(v);
@@ -179,6 +180,12 @@ void se_RsTabLeikepoydalle(const RsTabTeksti& t, bool kesken) {
 }
 
 void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) {
+    RsTabTapa tapa;
+    tapa.ilmanViimeista = ilmanViimeista;
+    se_RsLeikepoydalle(rs, tapa, eiViestia);
+}
+
+void se_RsLeikepoydalle(db::Recordset& rs, const RsTabTapa& tapa, bool eiViestia) {
     try {
         if (rs.RecordCount() == 0) {
             if (!eiViestia)
@@ -186,8 +193,6 @@ void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia, bool ilmanViimeista) 
             return;
         }
         forms::setMousePointer(forms::vbHourglass);
-        RsTabTapa tapa;
-        tapa.ilmanViimeista = ilmanViimeista;
         RsTabTeksti t;
         bool kesken = false;
         try {

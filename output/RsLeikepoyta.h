@@ -21,6 +21,9 @@ struct RsTabTapa {
     bool sarkaimetValeiksi = true;    // a TAB inside a value becomes a blank (else it starts a cell)
     int ohitettava = -1;              // a field left out of every line; -1: none
     bool ilmanViimeista = false;      // the last field left out
+    // Fields whose values stay out of the text: their cells are left empty, so that the
+    // other values keep their places and a paste of the text puts them into their own fields.
+    QVector<int> tyhjina;
 };
 // The text built so far and where each of its whole lines ends.
 struct RsTabTeksti {
@@ -44,6 +47,8 @@ void se_RsTabLeikepoydalle(const RsTabTeksti& teksti, bool kesken = false);
 // recordset ends silently instead of "Ei tulostettavia rivejä.". Failures: (2014, "euro",
 // "se_RsLeikepoydalle").
 void se_RsLeikepoydalle(db::Recordset& rs, bool eiViestia = false, bool ilmanViimeista = false);
+// The same with the lines built as the options say.
+void se_RsLeikepoydalle(db::Recordset& rs, const RsTabTapa& tapa, bool eiViestia = false);
 // Card form: one line per field, its name and its value in every record, TAB-separated.
 void se_RsLeikepoydalleKaikki(db::Recordset& rs);
 // List form with an optional heading line (asked) and a final line of the Double columns'

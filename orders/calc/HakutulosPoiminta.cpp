@@ -43,6 +43,28 @@ QString numeroehto(const QString& numero) {
     return QStringLiteral("Numero = ") + db::sql::quote(numero);
 }
 
+// Moves the register window to the card of the hit: by its number, or, for a card stored
+// without one (the supplier register gives a new card none), by the values the search
+// copied from it, so that what is read from the card next is that card's own.
+void kortilleOsumasta(forms::DataRecordset rs, db::Recordset& osuma) {
+    const QString n = osumasta(osuma, "Numero");
+    if (!n.isEmpty()) {
+        rs.FindFirst(numeroehto(n));
+        return;
+    }
+    QStringList ehdot;
+    for (int i = 0; i < osuma.FieldCount(); ++i) {
+        const QString nimi = osuma.Fields(i).Name();
+        if (nimi == QLatin1String("Pikavalinta")) continue;
+        const QString kentta = QLatin1Char('[') + nimi + QLatin1Char(']');
+        const QString arvo = osuma.Fields(i).text();
+        ehdot << (arvo.isEmpty() ? QStringLiteral("(IsNull(") + kentta + QStringLiteral(") OR ") + kentta +
+                                       QStringLiteral(" = '')")
+                                 : kentta + QStringLiteral(" = ") + db::sql::quote(arvo));
+    }
+    rs.FindFirst(ehdot.join(QStringLiteral(" AND ")));
+}
+
 forms::DataRecordset asiakkaat() {
     return forms::instance<frmAsiakas>().datAsiakas.Recordset();
 }
@@ -91,7 +113,7 @@ void laskOs(db::Recordset& osuma) {
     w->txtAsno->setText(n);
     if (Poiminta::fe_OptioPaalla(QStringLiteral("toimos.oma"), QStringLiteral("chkHaeToimOs"))) {
         forms::DataRecordset rs = asiakkaat();
-        rs.FindFirst(numeroehto(n));
+        kortilleOsumasta(rs, osuma);
         if (rs.NoMatch()) {
             // No card: the memo box and the card-filled header rows are of the last customer.
             if (w->txtAsiakkaanMuistio1) w->txtAsiakkaanMuistio1->setText(QString());
@@ -109,7 +131,7 @@ void laskOs(db::Recordset& osuma) {
     }
     lohkoOsumasta(gLaskOs, 6, osuma);
     paivita(w->grdLaskOs);
-    asiakkaat().FindFirst(numeroehto(n));
+    kortilleOsumasta(asiakkaat(), osuma);
     Syotto::AsiakkaanAlennusLaskulle();
     kohdistus(w->grdLaskOs);
 }
@@ -120,7 +142,7 @@ void toimOs(db::Recordset& osuma) {
     const QString n = osumasta(osuma, "Numero");
     if (Poiminta::fe_OptioPaalla(QStringLiteral("toimos.oma"), QStringLiteral("chkHaeLaskOs"))) {
         forms::DataRecordset rs = asiakkaat();
-        rs.FindFirst(numeroehto(n));
+        kortilleOsumasta(rs, osuma);
         if (!rs.NoMatch()) {
             const QString laskutus = rs["Laskutusosoite"].text();
             if (!rt::Trim(laskutus).isEmpty() && rt::Trim(w->txtAsno->Text()).isEmpty()) {
@@ -135,7 +157,7 @@ void toimOs(db::Recordset& osuma) {
     w->txtToimAsno->setText(n);
     lohkoOsumasta(gToimOs, 5, osuma);
     paivita(w->grdToimOs);
-    asiakkaat().FindFirst(numeroehto(n));
+    kortilleOsumasta(asiakkaat(), osuma);
     Syotto::AsetaMyyjammeToimitusosoitteenMukaan();
     kohdistus(w->grdToimOs);
 }
@@ -147,7 +169,7 @@ void tilOs(db::Recordset& osuma) {
     w->txtTilAsno->setText(n);
     lohkoOsumasta(gTilOs, 6, osuma);
     paivita(w->grdTilOs);
-    asiakkaat().FindFirst(numeroehto(n));
+    kortilleOsumasta(asiakkaat(), osuma);
     Syotto::AsetaMyyjammeTilaajanMukaan();
     kohdistus(w->grdTilOs);
 }
@@ -165,7 +187,7 @@ void tavToim(db::Recordset& osuma) {
     w->txtTavToimNo->setText(n);
     if (Poiminta::fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeNouto"))) {
         forms::DataRecordset rs = toimittajat();
-        rs.FindFirst(numeroehto(n));
+        kortilleOsumasta(rs, osuma);
         if (!rs.NoMatch()) {
             const QString nouto = rs["Noutopisteosoite"].text();
             if (!rt::Trim(nouto).isEmpty() && rt::Trim(w->txtNoutoNo->Text()).isEmpty()) {
@@ -183,7 +205,7 @@ void tavToim(db::Recordset& osuma) {
     lohkoOsumasta(gTavToim, 6, osuma);
     paivita(w->grdTavToim);
     maksuehtoKortista(*w, osumasta(osuma, "Vapaa1"));
-    toimittajat().FindFirst(numeroehto(n));
+    kortilleOsumasta(toimittajat(), osuma);
     Syotto::AsiakkaanAlennusLaskulle();
     kohdistus(w->grdTavToim);
 }
@@ -194,7 +216,7 @@ void nouto(db::Recordset& osuma) {
     const QString n = osumasta(osuma, "Numero");
     if (Poiminta::fe_OptioPaalla(QStringLiteral("noutopis.oma"), QStringLiteral("chkHaeTavToim"))) {
         forms::DataRecordset rs = toimittajat();
-        rs.FindFirst(numeroehto(n));
+        kortilleOsumasta(rs, osuma);
         if (!rs.NoMatch()) {
             const QString toimittaja = rs["Toimittajaosoite"].text();
             if (!rt::Trim(toimittaja).isEmpty() && rt::Trim(w->txtTavToimNo->Text()).isEmpty()) {
@@ -211,7 +233,7 @@ void nouto(db::Recordset& osuma) {
     w->txtNoutoNo->setText(n);
     lohkoOsumasta(gNouto, 5, osuma);
     paivita(w->grdNouto);
-    toimittajat().FindFirst(numeroehto(n));
+    kortilleOsumasta(toimittajat(), osuma);
     kohdistus(w->grdNouto);
 }
 

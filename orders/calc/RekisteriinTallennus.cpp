@@ -194,6 +194,41 @@ Osapuoli osapuoli(bool osto) {
             &gLaskOs};
 }
 
+// The first card named `nimi` that has no number (the supplier register gives a new card
+// none) takes the register's next free number, drawn and written under one write lock; the
+// number box shows it, the register window stands on the card and the user is told. False
+// when the register holds no such card.
+bool numeroiNumeroton(const Osapuoli& p, const QString& nimi) {
+    if (nimi.isEmpty()) return false;
+    QString numero;
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    kanta.immediateTransaction([&] {
+        db::Recordset rs = kanta.OpenRecordset(
+            QStringLiteral("SELECT * FROM [") + p.taulu +
+                QStringLiteral("] WHERE (IsNull(Numero) OR Trim(Numero) = '') AND Trim(Nimi) = ") +
+                db::sql::quote(nimi),
+            db::dbOpenDynaset);
+        if (rs.Eof()) return;
+        numero = KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero"));
+        rs.Edit();
+        rs["Numero"] = numero;
+        rs.Update();
+        rs.Close();
+    });
+    if (numero.isEmpty()) return false;
+    p.numero->setText(numero);
+    p.data->Refresh();
+    forms::DataRecordset rs = p.data->Recordset();
+    if (!(rs.Bof() && rs.Eof())) rs.FindFirst(ehtoNumero(QStringLiteral("Numero"), numero));
+    forms::MsgBox((p.osto ? QStringLiteral("Toimittaja ") : QStringLiteral("Asiakas ")) + nimi +
+                      QStringLiteral(" on jo kortistossa ilman numeroa. Kortti sai numeron ") + numero +
+                      QStringLiteral("."),
+                  forms::vbInformation,
+                  p.osto ? QStringLiteral("Toimittajanumero annettu")
+                         : QStringLiteral("Asiakasnumero annettu"));
+    return true;
+}
+
 void tallennaKortistoon(bool osto) {
     if (!osto) Syotto::UudistaAsiakkaatIkkuna();
     const Osapuoli p = osapuoli(osto);
@@ -216,6 +251,9 @@ void tallennaKortistoon(bool osto) {
                           osto ? QStringLiteral("Toimittajanumeroa ei ole")
                                : QStringLiteral("Asiakasnumeroa ei ole")) != forms::vbYes)
             return;
+        // A card of the same name stored without a number is that party: it takes the
+        // number instead of the party being stored a second time.
+        if (numeroiNumeroton(p, rt::Trim(solu(0)))) return;
         tallennettava = KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero"));
         p.numero->setText(tallennettava);
         rs.AddNew();

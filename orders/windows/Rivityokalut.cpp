@@ -15,6 +15,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "output/RsLeikepoyta.h"
 #include "shell/Aloitus.h"
+#include "shell/Roolit.h"
 
 namespace Rivityokalut {
 
@@ -164,9 +165,32 @@ void poistaNollahintaiset(const Puoli& p) {
     }
 }
 
+// The fields whose values the role of this run may not see in the row grid (the seller's
+// average cost, the warehouse worker's prices): a field hidden by its own name or by the
+// caption of its column.
+QVector<int> roolinPiilottamat(const Puoli& p, db::Recordset& rs) {
+    const Aloitus::Rooli rooli = Aloitus::nykyinenRooli();
+    QVector<int> piilossa;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QString kentta = rs.Fields(i).Name();
+        bool piiloon = Aloitus::piilotetaankoSarake(rooli, kentta);
+        for (int c = 0; !piiloon && c < p.grid->ColumnCount(); ++c) {
+            const forms::GridColumn& sarake = p.grid->Columns(c);
+            piiloon = sarake.DataField().compare(kentta, Qt::CaseInsensitive) == 0 &&
+                      Aloitus::piilotetaankoSarake(rooli, sarake.Caption());
+        }
+        if (piiloon) piilossa << i;
+    }
+    return piilossa;
+}
+
+// The rows to the clipboard without what the role hides in the grid; the hidden cells stay
+// empty so that the copy pastes back field by field.
 void kopioi(const Puoli& p) {
     db::Recordset rs = p.dat->Recordset().Clone();
-    EuroBasYht2::se_RsLeikepoydalle(rs);
+    EuroBasYht2::RsTabTapa tapa;
+    tapa.tyhjina = roolinPiilottamat(p, rs);
+    EuroBasYht2::se_RsLeikepoydalle(rs, tapa);
 }
 
 // Rows pasted from the clipboard (whole rows, or names only into Nimike), each then taken

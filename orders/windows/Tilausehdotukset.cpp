@@ -18,6 +18,7 @@
 #include "platform/os/Desktop.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/KoAstuoteVarasto.h"
 #include "shell/Aloitus.h"
@@ -51,7 +52,9 @@ double arvo(const QVariant& v) {
     return rt::IsNull(v) ? 0.0 : rt::CDbl(v);
 }
 
-// Supplier number -> name, in one pass over the register (the first card of a number).
+// Supplier number -> name, in one pass over the register (the first card of a number). A
+// card without a number names no product's supplier: a product whose supplier is empty
+// keeps an empty name.
 QHash<QString, QString> toimittajienNimet(db::Database& kanta) {
     QHash<QString, QString> nimet;
     db::Recordset rs = kanta.OpenRecordset(QStringLiteral("SELECT Numero, Nimi FROM [") +
@@ -59,6 +62,7 @@ QHash<QString, QString> toimittajienNimet(db::Database& kanta) {
                                            db::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString n = rs["Numero"].text();
+        if (rt::Trim(n).isEmpty()) continue;
         if (!nimet.contains(n)) nimet.insert(n, rs["Nimi"].text());
     }
     rs.Close();
@@ -391,16 +395,11 @@ void LuoOstotilaukset(frmOstotilaus& w) {
         kirjoitetaan = true;
         Asiakirjalajit::UusiOstotilaus(w);
 
-        // Suppliers in sort order; a proposal without a supplier number belongs to no order.
+        // Suppliers in sort order. The proposals without a supplier number make one order of
+        // their own, without a supplier, for the user to complete.
         QStringList toimittajat;
-        QVector<Ehdotus> ilman;
-        for (const Ehdotus& e : ehdotukset) {
-            if (e.toimittaja.isEmpty()) {
-                if (e.maara != 0) ilman.append(e);
-            } else if (!toimittajat.contains(e.toimittaja)) {
-                toimittajat << e.toimittaja;
-            }
-        }
+        for (const Ehdotus& e : ehdotukset)
+            if (!toimittajat.contains(e.toimittaja)) toimittajat << e.toimittaja;
         for (const QString& toimittaja : toimittajat) {
             QVector<Ehdotus> rivit;
             for (const Ehdotus& e : ehdotukset)
@@ -408,15 +407,21 @@ void LuoOstotilaukset(frmOstotilaus& w) {
             if (rivit.isEmpty()) continue;
 
             forms::DoEvents();
-            w.txtTavToimNo.setText(toimittaja);
-            w.txtTavToimNo.SetFocus();
-            forms::DoEvents();
-            forms::SendKeys(QStringLiteral("{ENTER}"), true);
-
-            for (int i = 0; i <= 5; ++i)
-                teksti << Tallennusapu::teksti(gTavToim(i, 1));
-            teksti << sahkoposti(toimittaja) << QString()
-                   << rivi(QStringLiteral("Tilauskoodi"), QStringLiteral("Nimike"), QStringLiteral("Määrä"))
+            if (toimittaja.isEmpty()) {
+                // No number to look up: the supplier block is cleared as its clear button
+                // does (Enter on an empty number could meet a card stored without one).
+                w.cmdTyhjennaTavToim.setValue(true);
+                teksti << QStringLiteral("Ilman toimittajaa") << QString();
+            } else {
+                w.txtTavToimNo.setText(toimittaja);
+                w.txtTavToimNo.SetFocus();
+                forms::DoEvents();
+                forms::SendKeys(QStringLiteral("{ENTER}"), true);
+                for (int i = 0; i <= 5; ++i)
+                    teksti << Tallennusapu::teksti(gTavToim(i, 1));
+                teksti << sahkoposti(toimittaja) << QString();
+            }
+            teksti << rivi(QStringLiteral("Tilauskoodi"), QStringLiteral("Nimike"), QStringLiteral("Määrä"))
                    << QString();
             QVector<Tilausikkunat::Tulorivi> tulorivit;
             for (const Ehdotus& e : rivit) {
@@ -428,15 +433,6 @@ void LuoOstotilaukset(frmOstotilaus& w) {
             w.TallennaOstotilaus(true);
             Asiakirjalajit::UusiOstotilausSilmukassa(w);
             teksti << QString() << QString(80, QLatin1Char('-')) << QString();
-        }
-        if (!ilman.isEmpty()) {
-            teksti << QStringLiteral("Näillä tuotteilla ei ole toimittajaa, joten niitä ei tilattu:")
-                   << QString()
-                   << rivi(QStringLiteral("Tilauskoodi"), QStringLiteral("Nimike"), QStringLiteral("Määrä"))
-                   << QString();
-            for (const Ehdotus& e : ilman)
-                teksti << rivi(e.tilauskoodi.isEmpty() ? e.tuotenumero : e.tilauskoodi, e.nimike,
-                               maaraTekstina(e.maara));
         }
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);

@@ -6,6 +6,7 @@
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Rivitietokannat.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/db/Database.h"
@@ -15,6 +16,7 @@
 #include "registers/frmVarastotilanne.h"
 #include "shell/KoAstuote.h"
 #include "shell/Roolit.h"
+#include "shell/Salasanat.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 using namespace Globaalit;
@@ -40,6 +42,7 @@ class RivityokalutTest : public tilausikkunatesti::Yritys {
     }
     void TearDown() override {
         LsGlobaalit::gMuutoksiaTallentamatta = false;
+        Aloitus::salasanaKysely() = nullptr;
         Yritys::TearDown();
     }
     static void lisaa(const QVariantMap& kentat) {
@@ -300,3 +303,61 @@ TEST_F(RivityokalutTest, PurchaseOrderTakesTheRowsOfAChosenSalesOrder) {
 }
 
 } // namespace
+
+// The rows copied by the user whom start-up let in with the seller's password: the values of
+// the columns the seller's grid hides stay out of the text (their cells are left empty, so
+// the copy still pastes back field by field); the main user's copy keeps them.
+TEST_F(RivityokalutTest, ASellersCopyOfTheRowsLeavesOutWhatTheSellersGridHides) {
+    Aloitus::se_KirjoitaSalasana(Aloitus::salasanaTiedosto(Aloitus::Rooli::Paakayttaja), "Paa1");
+    Aloitus::se_KirjoitaSalasana(Aloitus::salasanaTiedosto(Aloitus::Rooli::Myyja), "Myy3");
+    // A delivered order: its rows keep the average cost they were taken from stock at.
+    Yritys::lisaa("Myyntitilausotsikot",
+                  {{"Tunniste", "7"}, {"Tila", "myyntitilaus"}, {"Tilausnumero", "1007"}});
+    const QString keskihinta = "Keskihinta varastosta otettaessa";
+    Yritys::lisaa("Myyntitilausrivit", {{"Tunniste", "7"},
+                                        {"Tuotenumero", "A;1"},
+                                        {"Nimike", "Ruuvi; iso"},
+                                        {"Määrä", 2.0},
+                                        {"a-hinta", 10.0},
+                                        {keskihinta, 6.5}});
+    struct Tapaus {
+        const char* salasana;
+        Aloitus::Rooli rooli;
+        const char* keskihintaSolussa;
+        const char* keskihintaLiitetylla; // the pasted row's, an empty number cell reads 0
+    } const tapaukset[] = {
+        {"Paa1", Aloitus::Rooli::Paakayttaja, "6,5", "6,5"},
+        {"Myy3", Aloitus::Rooli::Myyja, "", "0"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.salasana);
+        Aloitus::salasanaKysely() = [&t] { return QString::fromUtf8(t.salasana); };
+        ASSERT_TRUE(Aloitus::SaaKaynnistaa());
+        ASSERT_EQ(Aloitus::nykyinenRooli(), t.rooli);
+        frmMyyntitilaus& w = myynti();
+        h->onModal<frmVanhatMyyntitilaukset>(
+            [&](frmVanhatMyyntitilaukset& v) { h->click(v.cmdAvaaMyyntitilausPohjaksi); });
+        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+        ASSERT_EQ(rivit(w.datTuoterivit, keskihinta), QStringList({"6,5"}));
+
+        h->pick(w.mnuTuoterivitLeikepoydalle);
+        const QString teksti = os::clipboardText();
+        db::Recordset rs = w.datTuoterivit.Recordset();
+        const db::FieldList kentat = rs.getFields();
+        const QStringList solut = teksti.chopped(2).split('\t');
+        ASSERT_EQ(solut.size(), rs.FieldCount()) << teksti.toStdString();
+        EXPECT_EQ(solut[kentat.indexOf(keskihinta)], QString(t.keskihintaSolussa)) << teksti.toStdString();
+        EXPECT_EQ(solut[kentat.indexOf("Tuotenumero")], "A;1");
+        EXPECT_EQ(solut[kentat.indexOf("a-hinta")], "10");
+
+        // Pasted back, every other value lands in its own field.
+        h->expectMsgBox("kortiston jatkeeksi", forms::vbYes);
+        h->pick(w.mnuMuokkaaLiita);
+        EXPECT_EQ(rivit(w.datTuoterivit, "Nimike"), QStringList({"Ruuvi; iso", "Ruuvi; iso"}));
+        EXPECT_EQ(rivit(w.datTuoterivit, "Määrä"), QStringList({"2", "2"}));
+        EXPECT_EQ(rivit(w.datTuoterivit, keskihinta).last(), QString(t.keskihintaLiitetylla));
+        LsGlobaalit::gMuutoksiaTallentamatta = false;
+        w.Unload();
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}

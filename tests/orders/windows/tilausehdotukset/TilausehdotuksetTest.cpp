@@ -143,8 +143,8 @@ TEST_F(TilausehdotuksetTest, EachMethodProposesItsProductsAndQuantities) {
 }
 
 TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASummary) {
-    // A product without a supplier sorts first; a supplier whose only proposal is set to 0
-    // gets no order.
+    // A product without a supplier sorts first and makes an order without a supplier; a
+    // supplier whose only proposal is set to 0 gets no order.
     tuote("P0", "tilauspiste", 1,
           {{"Tilauspiste kpl", 2.0}, {"Tilauseräkoko", 4.0}, {"Tilausnumero", "ILMAN"}});
     tuote("P3", "tilauspiste", 0,
@@ -180,13 +180,14 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     ASSERT_TRUE(nahty);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 
-    // One order, for Beeta, with both rows looked up and priced; the window is empty again.
+    // The order without a supplier, and one for Beeta with both rows looked up and priced;
+    // the window is empty again.
     EXPECT_EQ(
         kyselynRivit("SELECT Tila, Toimittajanumero, [Toimittajan nimi], Loppusumma FROM Ostotilausotsikot"),
-        QStringList({"ostotilaus|502|Beeta Tukku|64,48"}));
+        QStringList({"ostotilaus|||9,92", "ostotilaus|502|Beeta Tukku|64,48"}));
     EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, Nimike, Määrä FROM Ostotilausrivit WHERE Tila = 'ostotilaus' "
-                          "ORDER BY Järjestys"),
-              QStringList({"P1|Ostettava P1|20", "P3|Tuote P3|6"}));
+                          "ORDER BY Tunniste, Järjestys"),
+              QStringList({"P0|Tuote P0|4", "P1|Ostettava P1|20", "P3|Tuote P3|6"}));
     EXPECT_FALSE(Aloitus::gSilmukassa);
     EXPECT_EQ(w.txtTavToimNo.Text(), "");
     EXPECT_FALSE(w.datTuoterivit.Recordset().RecordCount() > 0 && !w.datTuoterivit.Recordset().Eof());
@@ -194,7 +195,7 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     EXPECT_EQ(w.lblRivi.Caption(), "");
     EXPECT_EQ(w.lblTuoteNoJaNimike.Caption(), "");
 
-    // The summary: UTF-8, the supplier's block, and the product without a supplier listed.
+    // The summary: UTF-8, the supplier's block, and the order without a supplier.
     QFile f(Tilausehdotukset::yhteenveto());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString teksti = QString::fromUtf8(f.readAll());
@@ -204,8 +205,9 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     EXPECT_TRUE(teksti.contains("K-1              Ostettava P1                    20"))
         << teksti.toStdString();
     EXPECT_TRUE(teksti.contains(QString(80, '-')));
-    EXPECT_TRUE(teksti.contains("ei tilattu")) << teksti.toStdString();
-    EXPECT_TRUE(teksti.contains("ILMAN            Tuote P0")) << teksti.toStdString();
+    EXPECT_TRUE(teksti.startsWith("Ilman toimittajaa\r\n")) << teksti.toStdString();
+    EXPECT_TRUE(teksti.contains("ILMAN            Tuote P0                        4"))
+        << teksti.toStdString();
     EXPECT_FALSE(teksti.contains("Gamma"));
     const QList<os::Effect> avatut = fake.effects(os::EffectKind::EditorOpened);
     ASSERT_EQ(avatut.size(), 1);
