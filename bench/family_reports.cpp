@@ -39,6 +39,7 @@
 #include "family/reports/statistics/frmTilastokysely.h"
 #include "family/reports/tools/Euromuunnos.h"
 #include "foundation/EuroBasYht2.h"
+#include "printing/Valuuttatulostus.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
@@ -419,6 +420,20 @@ struct MoneyTable {
     std::vector<const char*> columns;
 };
 
+// The floor's conversion of one value, the program's own arithmetic (the amount's exact
+// decimal quotient, a half cent away from zero) as an SQL function of the statement.
+void registerEuroiksi(sqlite3* c) {
+    sqlite3_create_function(
+        c, "euroiksi", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            if (sqlite3_value_type(v[0]) == SQLITE_NULL)
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_double(ctx, Module2::fe_MuunnettuSenteiksi(sqlite3_value_double(v[0]), true));
+        },
+        nullptr, nullptr);
+}
+
 void euro_floor(benchmark::State& state) {
     const int64_t rows = state.range(0);
     makeEuroFolder(rows);
@@ -444,6 +459,7 @@ void euro_floor(benchmark::State& state) {
         int64_t changed = 0;
         for (const auto& [name, tables] : files) {
             sqlite3* c = bench::rawOpen(euroTarget() + name);
+            registerEuroiksi(c);
             bench::exec(c, "BEGIN");
             for (const MoneyTable& t : tables) {
                 std::vector<QByteArray> cols(t.columns.begin(), t.columns.end());
@@ -457,8 +473,7 @@ void euro_floor(benchmark::State& state) {
                 }
                 QByteArray set;
                 for (const QByteArray& col : cols)
-                    set += (set.isEmpty() ? "\"" : ", \"") + col + "\" = kv_int((\"" + col +
-                           "\" / 5.94573) * 100 + 0.500001) / 100";
+                    set += (set.isEmpty() ? "\"" : ", \"") + col + "\" = euroiksi(\"" + col + "\")";
                 bench::exec(c, QByteArray("UPDATE \"") + t.table + "\" SET " + set);
                 changed += sqlite3_changes(c);
             }

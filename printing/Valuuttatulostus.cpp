@@ -64,13 +64,11 @@ Desimaali desimaalina(double x) {
     return d;
 }
 
-double luvuksi(const QVariant& arvo, const QString& sarake) {
+double luvuksi(const QVariant& arvo) {
     bool ok = false;
     const double x = arvo.toDouble(&ok);
     if (!ok)
-        korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Kentän [") + sarake +
-                                                     QStringLiteral("] arvo ei ole luku: ") +
-                                                     arvo.toString());
+        korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Arvo ei ole luku: ") + arvo.toString());
     return x;
 }
 
@@ -141,26 +139,18 @@ QString fe_MuunnaPyoristaen(db::Database& kanta, const QString& taulu, const QSt
             korvio::raise(korvio::err::ItemNotInCollection, QStringLiteral("Taulussa [") + taulu +
                                                                 QStringLiteral("] ei ole kenttää [") + s +
                                                                 QStringLiteral("]."));
-    kanta.BeginTrans();
-    try {
-        db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenDynaset);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            bool muuttui = false;
-            for (const QString& s : sarakkeet) {
-                const QVariant arvo = rs[s].Value();
-                if (!arvo.isValid() || arvo.isNull()) continue;
-                if (!muuttui) rs.Edit();
-                muuttui = true;
-                rs[s] = fe_MuunnettuSenteiksi(luvuksi(arvo, s), euroiksi);
-            }
-            if (muuttui) rs.Update();
-        }
-        rs.Close();
-        kanta.CommitTrans();
-    } catch (...) {
-        kanta.Rollback();
-        throw;
-    }
+    // One statement over the table, each value through the exact conversion above.
+    const QString funktio = euroiksi ? QStringLiteral("kv_sentteina_euroiksi") : QStringLiteral("kv_sentteina_markoiksi");
+    kanta.defineFunction(funktio, [euroiksi](const QVariant& arvo) -> QVariant {
+        if (!arvo.isValid() || arvo.isNull()) return {};
+        return fe_MuunnettuSenteiksi(luvuksi(arvo), euroiksi);
+    });
+    QStringList asetukset;
+    for (const QString& s : sarakkeet)
+        asetukset << QLatin1Char('[') + s + QStringLiteral("] = ") + funktio + QStringLiteral("([") + s +
+                         QStringLiteral("])");
+    kanta.Execute(QStringLiteral("UPDATE [") + taulu + QStringLiteral("] SET ") +
+                  asetukset.join(QStringLiteral(", ")));
     return kuvaus;
 }
 

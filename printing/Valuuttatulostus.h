@@ -26,8 +26,7 @@ QString fe_EurotMarkoiksiSql(db::Database& kanta, const QString& taulu, const QS
 // exactly on those digits, and a half cent going away from zero.
 double fe_MuunnettuSenteiksi(double maara, bool euroiksi);
 // Every listed money column of the table converted as fe_MuunnettuSenteiksi converts one
-// amount (Null stays Null), in one pass over the rows and one transaction (a savepoint of the
-// caller's). Nothing changes when the table is missing (3078), a listed column is (3265), a
+// amount (Null stays Null), in one UPDATE statement over the table. Nothing changes when the table is missing (3078), a listed column is (3265), a
 // name holds a bracket or a value is no number (13). Returns fe_PyoristavaMuunnos's text.
 QString fe_MuunnaPyoristaen(db::Database& kanta, const QString& taulu, const QStringList& sarakkeet,
                             bool euroiksi);

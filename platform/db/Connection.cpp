@@ -138,6 +138,10 @@ int busyTimeout()
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int ext = h ? sqlite3_extended_errcode(h) : rc;
     const int prim = ext & 0xff;
+    // A caller's function that ended the statement: its own error, as it raised it.
+    if (std::optional<korvio::RuntimeError> own = std::exchange(pendingFunctionError(), std::nullopt);
+        own && prim == SQLITE_ERROR && msg == own->description)
+        throw *own;
     auto text = [&](int number) {
         QString d = korvio::errorText(number);
         if (!msg.isEmpty())

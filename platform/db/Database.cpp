@@ -2,11 +2,14 @@
 // transactions, attachments, compact, online backup and the in-use test.
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -149,6 +152,53 @@ void Database::Close()
 ::sqlite3* Database::handle() const
 {
     return impl()->conn->h;
+}
+
+std::optional<korvio::RuntimeError>& pendingFunctionError()
+{
+    thread_local std::optional<korvio::RuntimeError> error;
+    return error;
+}
+
+namespace sql {
+namespace {
+QMutex g_definedMutex;
+QSet<QString> g_defined; // upper case, as the translator spells a function's name
+} // namespace
+
+void noteDefinedFunction(const QString& name)
+{
+    const QMutexLocker lock(&g_definedMutex);
+    g_defined.insert(name.toUpper());
+}
+
+bool isDefinedFunction(const QString& name)
+{
+    const QMutexLocker lock(&g_definedMutex);
+    return g_defined.contains(name.toUpper());
+}
+} // namespace sql
+
+void Database::defineFunction(const QString& name, std::function<QVariant(const QVariant&)> body)
+{
+    sql::noteDefinedFunction(name);
+    using Body = std::function<QVariant(const QVariant&)>;
+    const int rc = sqlite3_create_function_v2(
+        impl()->conn->h, name.toUtf8().constData(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new Body(std::move(body)),
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            const Body& f = *static_cast<const Body*>(sqlite3_user_data(ctx));
+            try {
+                sql::fn::result(ctx, f(sql::fn::value(argv[0])));
+            } catch (const korvio::RuntimeError& e) {
+                // Kept so that the statement's failure is raised as this error, not as the
+                // engine's general one.
+                pendingFunctionError() = e;
+                sql::fn::resultError(ctx, e.description);
+            }
+        },
+        nullptr, nullptr, [](void* p) { delete static_cast<Body*>(p); });
+    if (rc != SQLITE_OK)
+        raiseSqlite(impl()->conn->h, rc, name);
 }
 
 // ---- statements ----

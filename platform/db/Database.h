@@ -280,6 +280,13 @@ public:
     // Copies the live database into a new file with SQLite's online backup.
     void backupTo(const QString& targetPath) const;
 
+    // Defines the SQL function `name` of one argument on this database's connection, for
+    // the statements run on it from now on (every Database open on the same file shares it):
+    // `body` gets the value (Null an invalid QVariant) and gives the result. A
+    // korvio::RuntimeError that `body` raises ends the statement, and the call that ran the
+    // statement raises it again, its number and text as they were.
+    void defineFunction(const QString& name, std::function<QVariant(const QVariant&)> body);
+
     // The raw connection, for the benchmarks and for this layer's own tests only.
     ::sqlite3* handle() const;
 

@@ -6,12 +6,14 @@
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +79,9 @@ void applyWorkFileSettings(sqlite3* h);
 
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+// The error that a caller's function (Database::defineFunction) raised last on this thread
+// and that no statement's failure has been raised as yet.
+std::optional<korvio::RuntimeError>& pendingFunctionError();
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
 void backupConnection(sqlite3* src, const QString& target);
 // SQLite makes a new file 0644 less the umask; a database the program creates gets the

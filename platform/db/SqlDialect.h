@@ -83,6 +83,11 @@ QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowS
 // A classic runtime error inside a function fails the statement with its text.
 void registerFunctions(sqlite3* conn);
 
+// The names of the functions that callers define on their connections
+// (Database::defineFunction): the translator passes a call of one through as it stands.
+void noteDefinedFunction(const QString& name);
+bool isDefinedFunction(const QString& name);
+
 // Quotes a text as an SQL string literal of the classic dialect ('O''Brien').
 QString quote(const QString& text);
 

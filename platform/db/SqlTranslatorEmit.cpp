@@ -592,6 +592,8 @@ Emitted Translator::function(const Node& n, Scope& scope)
     }
 
     const FunctionInfo* info = findFunction(f);
+    if (!info && isDefinedFunction(f))
+        return {QStringLiteral("%1(%2)").arg(f.toLower(), joinSql(args())), ColumnKind::Unknown};
     if (!info)
         throw korvio::RuntimeError(korvio::err::UndefinedFunction,
                                    QStringLiteral("Undefined function '%1' in expression.").arg(f));

@@ -342,6 +342,35 @@ TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)
     EXPECT_EQ(errorOf([&] { s.d.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('1001')"); }), korvio::err::DuplicateKey);
 }
 
+// A function of the caller's: the classic SQL passes its calls through, Null reaches it as
+// Null, and an error it raises ends the statement as that error and changes nothing.
+TEST(DbStatements, ACallersFunctionRunsInTheStatementAndItsErrorIsRaisedAsItsOwn)
+{
+    ScratchDb s;
+    s.d.defineFunction("kv_tupla", [](const QVariant& v) -> QVariant {
+        if (v.isNull()) return QStringLiteral("tyhjä");
+        if (v.toDouble() > 4) korvio::raise(korvio::err::TypeMismatch, QStringLiteral("Liian suuri: ") + v.toString());
+        return v.toDouble() * 2;
+    });
+    s.d.Execute("UPDATE Asiakkaat SET Alennus = kv_tupla(Alennus), Muistio1 = kv_tupla(Muistio1) WHERE Alennus < 4");
+    db::Recordset rs = s.d.OpenRecordset("SELECT Numero, Alennus, Muistio1 FROM Asiakkaat ORDER BY Numero");
+    QStringList rows;
+    for (; !rs.Eof(); rs.MoveNext())
+        rows << rs[0].text() + '|' + rs[1].text() + '|' + rs[2].text();
+    EXPECT_EQ(rows, QStringList({"1001|0|tyhjä", "1002|5|tyhjä", "1003|5|"}));
+
+    try {
+        s.d.Execute("UPDATE Asiakkaat SET Nimi = 'X', Alennus = kv_tupla(Alennus)");
+        ADD_FAILURE() << "no error";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_EQ(e.number, korvio::err::TypeMismatch);
+        EXPECT_EQ(e.description, "Liian suuri: 5");
+    }
+    EXPECT_EQ(s.d.OpenRecordset("SELECT * FROM Asiakkaat WHERE Nimi = 'X'").RecordCount(), 0);
+    // A later failure of another kind is not taken for the function's.
+    EXPECT_EQ(errorOf([&] { s.d.Execute("DELETE FROM Tuotteet"); }), korvio::err::TableNotFound);
+}
+
 TEST(DbStatements, UserQueriesRunReadOnlyOrNotAtAll)
 {
     ScratchDb s;
