@@ -106,7 +106,8 @@ void se_TulostaRivikoodattuTiedosto(const QString& polku, int tila) {
         p.setCurrentX(sarake * p.TextWidth(QStringLiteral("M")) + 0.6);
         // A carriage return inside the text goes on at the left edge of the next printer
         // line, as the printer's own line breaks do; each part is checked on its own line.
-        const QStringList osat = EuroBasYhteinen::fe_OemToChar(r).mid(2).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        static const QRegularExpression rivinvaihto(QStringLiteral("\r\n|\r|\n"));
+        const QStringList osat = EuroBasYhteinen::fe_OemToChar(r).mid(2).split(rivinvaihto);
         for (qsizetype i = 0; i < osat.size() && !loppu; ++i) {
             if (i > 0) {
                 p.setCurrentX(0);
