@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <cmath>
+#include <optional>
+
 namespace siirtoTietokanta {
 namespace {
 
@@ -35,6 +38,26 @@ QVariant scalar(db::Database& kanta, const QString& sql)
     const QVariant v = rs.Eof() ? QVariant() : rs[0].Value();
     rs.Close();
     return v;
+}
+
+// The range of an identifier: the classic Long, as the free-identifier search draws them.
+constexpr qint64 kPieninTunniste = -2147483647LL - 1;
+constexpr qint64 kSuurinTunniste = 2147483647LL;
+
+// The whole number an identifier names, when it is written as the program writes one: in
+// plain decimal form, within the Long range. Only such a text names exactly one number and
+// is the only text of it, so that moving the identifiers neither joins two orders of the
+// file nor lands one on an identifier of the company.
+std::optional<qint64> tunnisteenArvo(const QVariant& arvo)
+{
+    if (!arvo.isValid() || arvo.isNull() || arvo.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    const QString teksti = arvo.toString();
+    bool ok = false;
+    const qint64 n = teksti.toLongLong(&ok);
+    if (!ok || n < kPieninTunniste || n > kSuurinTunniste || QString::number(n) != teksti)
+        return std::nullopt;
+    return n;
 }
 
 } // namespace
@@ -100,12 +123,45 @@ bool TuoSiirtotietokannasta(const QString& polku)
     db::backupDatabase(polku, kopio);
     db::Database siirto = db::OpenDatabase(kopio);
     db::Database yritys;
+    // Ends the import without a change: the pointer back and the reason told.
+    auto kieltaydy = [&](const QString& viesti) {
+        siirto.Close();
+        if (!yritys.isNothing())
+            yritys.Close();
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(viesti);
+        return false;
+    };
     try {
-        const QVariant mn = scalar(siirto, QStringLiteral("SELECT Min(Val([Tunniste])) FROM [Myyntitilausotsikot]"));
-        if (!mn.isValid() || mn.isNull()) {
+        if (scalar(siirto, QStringLiteral("SELECT Count(*) FROM [Myyntitilausotsikot]")).toLongLong() == 0) {
             siirto.Close();
             return false;
         }
+        // Every identifier of the file, rows too, is checked before anything is moved: the
+        // move is exact only for whole numbers.
+        qint64 mn = 0;
+        qint64 suurinSiirrettava = 0;
+        bool ensimmainen = true;
+        for (const QString& taulu : {kOtsikot, kRivit}) {
+            db::Recordset rs = siirto.OpenRecordset(QStringLiteral("SELECT [Tunniste] FROM [%1]").arg(taulu),
+                                                    db::dbOpenForwardOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant arvo = rs[0].Value();
+                const std::optional<qint64> n = tunnisteenArvo(arvo);
+                if (!n) {
+                    rs.Close();
+                    return kieltaydy(QStringLiteral("Siirtotiedoston tunniste \"") + arvo.toString() +
+                                     QStringLiteral("\" ei kelpaa: tunnisteen pitää olla kokonaisluku väliltä ") +
+                                     QString::number(kPieninTunniste) + QStringLiteral(" - ") +
+                                     QString::number(kSuurinTunniste) + QStringLiteral(".\nEi tuotu aineistoa!"));
+                }
+                mn = ensimmainen ? *n : std::min(mn, *n);
+                suurinSiirrettava = ensimmainen ? *n : std::max(suurinSiirrettava, *n);
+                ensimmainen = false;
+            }
+            rs.Close();
+        }
+
         yritys = db::OpenDatabase(gdbkvx);
         // The largest identifier over headers and rows: a row left without its header
         // must not end up under an imported header.
@@ -115,21 +171,25 @@ bool TuoSiirtotietokannasta(const QString& polku)
             if (v.isValid() && !v.isNull())
                 mx = std::max(mx, v.toDouble());
         }
+        // The smallest identifier of the file becomes the first whole number above the
+        // company's largest; the largest one moved must still be an identifier.
+        const double alku = std::floor(mx) + 1;
+        if (!std::isfinite(alku) || alku + double(suurinSiirrettava - mn) > double(kSuurinTunniste)) {
+            return kieltaydy(QStringLiteral("Siirtotiedoston tilausten tunnisteet eivät mahdu yrityksen suurimman "
+                                            "tunnisteen (") +
+                             QString::number(mx, 'g', 15) + QStringLiteral(") yläpuolelle: suurin sallittu tunniste on ") +
+                             QString::number(kSuurinTunniste) + QStringLiteral(".\nEi tuotu aineistoa!"));
+        }
+        const qint64 siirtyma = qint64(alku) - mn;
 
         const QString sama = fe_EnsimmainenSamaNumero(siirto, yritys);
         if (!sama.isEmpty()) {
             const QString kysymys = QStringLiteral("Tilaustenkäsittelyn tietokannassa on jo ainakin yksi samannumeroinen tilaus (")
                                     + sama + QStringLiteral(") kuin siirtotiedostossa. Tuodaanko koko aineisto silti?");
-            if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbDefaultButton2) != forms::vbYes) {
-                siirto.Close();
-                yritys.Close();
-                forms::setMousePointer(forms::vbDefault);
-                forms::MsgBox(QStringLiteral("Ei tuotu aineistoa!"));
-                return false;
-            }
+            if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbDefaultButton2) != forms::vbYes)
+                return kieltaydy(QStringLiteral("Ei tuotu aineistoa!"));
         }
 
-        const qint64 siirtyma = qint64(mx) - qint64(mn.toDouble()) + 1;
         for (const QString& taulu : {kOtsikot, kRivit}) {
             siirto.Execute(QStringLiteral("UPDATE [%1] SET Tunniste = CStr(CLng(Val([Tunniste]) + %2))")
                                .arg(taulu, QString::number(siirtyma)));

@@ -24,9 +24,11 @@ QString fe_EnsimmainenSamaNumero(db::Database& siirto, db::Database& yritys);
 
 // Imports the transfer database at `polku` into gdbkvx: works on a copy ~siirtuo.tmp in
 // the temporary folder, asks before importing orders whose numbers the company already
-// has, and moves every identifier above the company's largest so that rows stay with
-// their headers. Headers and rows go in in one transaction. True when something was
-// imported. Failures other than the refusal throw, and the company is then unchanged.
+// has, and moves every identifier by one offset above the company's largest so that rows
+// stay with their headers. An identifier of the file that is no whole number of the Long
+// range in plain form, or a move that would take one past that range, refuses the import
+// with a message. Headers and rows go in in one transaction. True when something was
+// imported. Failures other than the refusals throw, and the company is then unchanged.
 bool TuoSiirtotietokannasta(const QString& polku);
 
 } // namespace siirtoTietokanta

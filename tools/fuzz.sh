@@ -5,10 +5,10 @@
 #
 # <name> is one of the harnesses (runtime, sql, oma, csv, leikepoyta, doskortisto,
 # tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet, laskutuonti,
-# perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot, palautus, kuori; "fuzz_" in
-# front is allowed). Installs clang and the libFuzzer runtime from Debian when missing, builds
-# the harness in a tree of its own (build-fuzz, or $FUZZ_BUILD_DIR) and runs it from its seed
-# corpus tests/fuzz/corpus/<name>.
+# perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot, palautus, kuori,
+# siirtotietokanta, lahetesiirto; "fuzz_" in front is allowed). Installs clang and the libFuzzer
+# runtime from Debian when missing, builds the harness in a tree of its own (build-fuzz, or
+# $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
 # runs out of memory or breaks a promise is kept in fuzz-failures/<name>/ (named at the end).
 # Copy such an input into tests/fuzz/corpus/<name>/ once it is mended: the ordinary test
@@ -17,7 +17,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 tilasto myyjakortisto
-  rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot palautus kuori)
+  rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot palautus kuori
+  siirtotietokanta lahetesiirto)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2

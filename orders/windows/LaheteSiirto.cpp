@@ -214,6 +214,9 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString merkki = rs[5].Value().toString();
         if (!merkkiTyhja(merkki) && !(rajaus.myosSiirretyt && merkki == kViety)) continue;
+        // A header without a number is no note the copy could name: it is neither copied
+        // nor counted.
+        if (rs[0].Value().isNull()) continue;
         const QString numero = rs[0].Value().toString();
         double arvo = 0;
         switch (kentta) {

@@ -47,7 +47,8 @@ QString taydennaPolku(const QString& nimi);
 void LuoSiirtotiedosto(const QString& polku);
 
 // The delivery-note numbers (Laskuntunniste) of the company's headers in the range, each
-// once, in ascending numeric order. Only unmarked notes, plus the marked ones when asked.
+// once, in ascending numeric order; a header without a number is none. Only unmarked
+// notes, plus the marked ones when asked.
 // A field that is not one of rajauskentat(), or a bound that is not a number (a date for
 // "Päivämäärä"), throws; the bounds are compared as values, never put into SQL text.
 QStringList valitseLahetteet(const Rajaus& rajaus);

@@ -9,6 +9,7 @@
 #include "shell/frmVarmuusAutoOdota.h"
 #include "tests/shell/VarmuusTestApu.h"
 
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/Constants.h"
 #include "platform/runtime/TextFile.h"
 
@@ -246,6 +247,91 @@ TEST_F(Siirtodialogit, ExportThroughOneDialogImportThroughTheOtherIntoAnotherCom
     EXPECT_EQ(luku(k, "SELECT Min(Val([Tunniste])) FROM Myyntitilausotsikot WHERE Tilausnumero = '10'"), 41);
     k.Close();
     EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Siirtodialogit, IdentifiersThatAreNoWholeNumbersInRangeRefuseTheImportAndMergeNothing) {
+    vie("10", "12"); // identifiers 2 .. 6, order 10 being 2 and order 11 being 3
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{1, "100", 1}, {2, "101", 2}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    // A copy of the transfer file where an order (or only its rows) has another identifier.
+    struct Muutos {
+        QString numero;
+        QString tunniste;
+        bool vainRivit = false;
+    };
+    auto tiedosto = [&](const QString& nimi, const QList<Muutos>& muutokset) {
+        const QString polku = scratch.path() + "/usb/" + nimi + ".qcx";
+        QFile::remove(polku);
+        EXPECT_TRUE(QFile::copy(siirtotiedosto, polku));
+        db::Database s = db::OpenDatabase(polku);
+        for (const Muutos& m : muutokset)
+            for (const char* taulu : {"Myyntitilausotsikot", "Myyntitilausrivit"})
+                if (!m.vainRivit || QString(taulu) == "Myyntitilausrivit")
+                    s.Execute(QString("UPDATE [%1] SET Tunniste = %2 WHERE Tilausnumero = %3")
+                                  .arg(taulu, db::sql::quote(m.tunniste), db::sql::quote(m.numero)));
+        s.Close();
+        return polku;
+    };
+    auto tuo = [&](const QString& polku) {
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            f.txtSiirtoTiedosto.setText("");
+            ui->type(f.txtSiirtoTiedosto, polku);
+            ui->click(f.cmdTuo);
+        });
+        frmSiirtoTuo::avaa();
+        EXPECT_EQ(forms::loadedInstance<frmSiirtoTuo>(), nullptr);
+        EXPECT_EQ(ui->mousePointer(), forms::vbDefault);
+    };
+    const QString ennen = sqlite(toinen);
+
+    const QString lopuksi = ".\nEi tuotu aineistoa!";
+    const QString kelpaamaton = "\" ei kelpaa: tunnisteen pitää olla kokonaisluku väliltä -2147483648 - 2147483647";
+    struct {
+        QList<Muutos> muutokset;
+        QString viesti;
+    } kielletyt[] = {
+        {{{"10", "-1.9"}}, "Siirtotiedoston tunniste \"-1.9" + kelpaamaton + lopuksi},
+        {{{"10", "-1,9"}}, "Siirtotiedoston tunniste \"-1,9" + kelpaamaton + lopuksi},
+        {{{"10", "1e308"}}, "Siirtotiedoston tunniste \"1e308" + kelpaamaton + lopuksi},
+        {{{"10", "9223372036854775808"}}, "Siirtotiedoston tunniste \"9223372036854775808" + kelpaamaton + lopuksi},
+        {{{"10", "2147483648"}}, "Siirtotiedoston tunniste \"2147483648" + kelpaamaton + lopuksi},
+        // A row's identifier is checked as well as a header's.
+        {{{"11K", " 6", true}}, "Siirtotiedoston tunniste \" 6" + kelpaamaton + lopuksi},
+        // Whole numbers each, but moved above the company's 2 the largest one would not be.
+        {{{"10", "-5"}, {"11", "2147483647"}},
+         "Siirtotiedoston tilausten tunnisteet eivät mahdu yrityksen suurimman tunnisteen (2) yläpuolelle: "
+         "suurin sallittu tunniste on 2147483647" + lopuksi},
+    };
+    int n = 0;
+    for (const auto& k : kielletyt) {
+        const QString polku = tiedosto(QString("kielletty%1").arg(n++), k.muutokset);
+        ui->expectMsgBox(k.viesti);
+        tuo(polku);
+        EXPECT_EQ(sqlite(toinen), ennen) << k.viesti.toStdString();
+    }
+    EXPECT_TRUE(reports.isEmpty());
+
+    // Whole numbers in range go above the company's largest, smallest first, rows with their
+    // headers, also a row whose own identifier lies below every header's.
+    const QString polku = tiedosto("kelpaa", {{"10", "-3"}, {"11K", "0", true}});
+    tuo(polku);
+    EXPECT_TRUE(reports.isEmpty());
+    db::Database k = db::OpenDatabase(toinen);
+    QStringList tulos;
+    db::Recordset rs = k.OpenRecordset("SELECT Tunniste, Tilausnumero FROM Myyntitilausotsikot", db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString id = rs[0].Value().toString();
+        tulos << rs[1].Value().toString() + ":" + id + ":" +
+                     QString::number(luku(k, QString("SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste = '%1'").arg(id)));
+    }
+    rs.Close();
+    // The file's -3 .. 6 and the orphan row's 0 move by 6: 3 .. 12, the row to 6.
+    EXPECT_EQ(tulos, (QStringList{"100:1:1", "101:2:2", "10:3:2", "11:9:3", "12:10:1", "12/2:11:2", "11K:12:0"}));
+    EXPECT_EQ(luku(k, "SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste = '6'"), 1);
+    EXPECT_EQ(luku(k, "SELECT Count(*) FROM Myyntitilausrivit"), 3 + 9);
+    k.Close();
 }
 
 TEST_F(Siirtodialogit, ExportKeepsTheEntriesAndAnExistingFileUnlessTheUserAgrees) {

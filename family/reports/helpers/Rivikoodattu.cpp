@@ -8,6 +8,7 @@
 #include "printing/Tulostuspalvelut.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace EuroBasTuko {
 
@@ -46,14 +47,23 @@ void asetaFontti(print::Printer& p, QChar koodi) {
     p.setFontBold(koodi == u'8');
 }
 
+// Whether a line of the current font at the current position would run past the bottom of
+// the sheet, where the printer begins the next sheet by itself.
+bool eiMahdu(const print::Printer& p) {
+    return p.CurrentY() > 0 && p.CurrentY() + p.TextHeight(QStringLiteral("M")) > p.ScaleHeight();
+}
+
 } // namespace
 
 void se_TulostaRivikoodattuTiedosto(const QString& polku, int tila) {
-    int sivuja = 0;
     if (!EuroBasYht2::fe_AloitaTulostus()) return;
     const QStringList rivit = oemRivit(polku);
     print::Printer& p = print::printer();
     p.setScaleMode(print::vbCentimeters);
+    // Mode 2 prints at most three sheets, counting those the printer begins by itself when
+    // the lines run past a sheet's bottom: on the third sheet a line that would not fit ends
+    // the printout, as the page mark of a fourth sheet does.
+    const auto taynna = [&] { return tila == 2 && p.Page() >= 3 && eiMahdu(p); };
     int rivi = 0;
     int sarake = 0;
     int edellinen = 0;
@@ -61,10 +71,11 @@ void se_TulostaRivikoodattuTiedosto(const QString& polku, int tila) {
     // test is on a data line having come, not on the row in force before the latest one,
     // which is still 0 after a sheet's first line and would join that sheet to the next.
     bool sijoitettu = false;
+    bool loppu = false;
     for (const QString& r : rivit) {
         if (r.startsWith(QLatin1String("EPLK"))) {
             if (!sijoitettu) continue;
-            if (tila == 2 && ++sivuja > 2) break;
+            if (tila == 2 && p.Page() >= 3) break;
             p.NewPage();
             EuroBasYht2::se_TulostaPvmJaYtunnus();
             continue;
@@ -84,13 +95,28 @@ void se_TulostaRivikoodattuTiedosto(const QString& polku, int tila) {
         }
         if (!lohko) {
             const int syotto = koodi == u'0' ? 2 : koodi == u'-' ? 3 : koodi == u'+' ? 0 : 1;
-            for (int i = 0; i < syotto; ++i)
-                p.Print();
+            for (int i = 0; i < syotto && !loppu; ++i) {
+                loppu = taynna();
+                if (!loppu) p.Print();
+            }
         }
+        if (loppu) break;
         if (rivi != edellinen) p.setCurrentY(kRivinKorkeus * rivi);
         asetaFontti(p, fontti);
         p.setCurrentX(sarake * p.TextWidth(QStringLiteral("M")) + 0.6);
-        p.Print(EuroBasYhteinen::fe_OemToChar(r).mid(2), print::End::Continue);
+        // A carriage return inside the text goes on at the left edge of the next printer
+        // line, as the printer's own line breaks do; each part is checked on its own line.
+        static const QRegularExpression rivinvaihto(QStringLiteral("\r\n|\r|\n"));
+        const QStringList osat = EuroBasYhteinen::fe_OemToChar(r).mid(2).split(rivinvaihto);
+        for (qsizetype i = 0; i < osat.size() && !loppu; ++i) {
+            if (i > 0) {
+                p.setCurrentX(0);
+                p.setCurrentY(p.CurrentY() + p.TextHeight(QStringLiteral("M")));
+            }
+            loppu = taynna();
+            if (!loppu) p.Print(osat[i], print::End::Continue);
+        }
+        if (loppu) break;
     }
     p.EndDoc();
 }

@@ -8,9 +8,9 @@ namespace EuroBasTuko {
 // Prints the file (OEM code page): "EPLK" lines start new sheets (not before anything is
 // placed), other "E" lines are skipped, and on every other line the first character places
 // it (rows 1 to 6 of the form, or 1, 2, 3 or no line feeds), the second chooses the
-// Courier New font and the rest is printed. Mode 2 prints at most three sheets. Nothing
-// when the print start is refused. Failures (a missing file, a printer error) reach the
-// caller.
+// Courier New font and the rest is printed. Mode 2 prints at most three sheets, those the
+// printer begins when lines run past a sheet's bottom counted too. Nothing when the print
+// start is refused. Failures (a missing file, a printer error) reach the caller.
 void se_TulostaRivikoodattuTiedosto(const QString& polku, int tila);
 
 } // namespace EuroBasTuko

@@ -169,7 +169,8 @@ void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& 
                       p);
         // Each invoice's factor: the final total of its first header (with a discount, when
         // only those count) over its rows' gross total; 1 when either is 0, so that such an
-        // invoice's amounts too come out rounded to cents. An invoice without rows has none.
+        // invoice's amounts too come out rounded to cents. An invoice without rows, or whose
+        // rows carry no gross amount at all, has none: its rows stay as they are.
         p.clear();
         const QString loppu = sqlLuku(QStringLiteral("o.loppu"));
         const QString brutto = sqlLuku(QStringLiteral("s.b"));
@@ -182,7 +183,8 @@ void se_KopioiJaLevita(const Jakso& jakso, const QString& rivit, const QString& 
                       QStringLiteral("GROUP BY Laskuntunniste) AS o INNER JOIN (SELECT Laskuntunniste, "
                                      "Sum([brutto mk]) AS b FROM Tuoterivit WHERE ");
         sql += fe_JaksoEhto(QStringLiteral("[Päivämäärä]"), jakso, p);
-        sql += QStringLiteral(" GROUP BY Laskuntunniste) AS s ON o.Laskuntunniste = s.Laskuntunniste");
+        sql += QStringLiteral(" GROUP BY Laskuntunniste) AS s ON o.Laskuntunniste = s.Laskuntunniste "
+                              "WHERE Not IsNull(s.b)");
         k.executeWith(sql, p);
         // The rows with their invoice's factor beside them, ordered by Laskuntunniste.
         p.clear();

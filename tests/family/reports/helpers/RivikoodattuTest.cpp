@@ -52,6 +52,33 @@ TEST_F(Rivikoodattu, SheetsBeginAtPageMarks) {
     EXPECT_EQ(montako("XTRA"), 0);
 }
 
+TEST_F(Rivikoodattu, ModeTwoCountsTheSheetsBegunAtTheBottomOfASheetToo) {
+    // Row 57 and forty lines below it run past the bottom of a sheet.
+    const QByteArray alas = "60Alas\r\n" + QByteArray(" 0Rivi\r\n").repeated(40);
+    const QByteArray kaksi = "30Eka\r\nEPLK\r\n30Toka\r\nEPLK\r\n";
+    const struct {
+        const char* nimi;
+        QByteArray sisalto;
+        const char* viimeinen; // printed on the third sheet in mode 2
+    } tapaukset[] = {
+        {"two marks after a full sheet", alas + "EPLK\r\n30Kolmas\r\nEPLK\r\n30Neljas\r\n", "Kolmas"},
+        {"a full third sheet", kaksi + alas, "Rivi"},
+        {"carriage returns within a line", kaksi + "60" + QByteArray("Osa\r").repeated(40) + "Loppu\r\n", "Osa"},
+        // What the fuzzer found: lines without text run past the second sheet's bottom.
+        {"empty lines", QByteArray::fromHex("454b0d0a3130456bdb610d0a45504c4bffffffff600a36300a45587600766f696365696e760a0a0a"
+                                            "0a0a0a0a0af6f5f5f5f5f5f5f10a0a0a0a0a0a0aab0a45504c4b0d0a0a"),
+         nullptr},
+    };
+    for (const auto& t : tapaukset) {
+        EXPECT_EQ(tulosta(t.sisalto).pages.size(), 4u) << t.nimi;
+        const print::Recording& job = tulosta(t.sisalto, 2);
+        EXPECT_EQ(job.pages.size(), 3u) << t.nimi;
+        for (const print::Item* i : job.texts())
+            EXPECT_LE(i->page, 3) << t.nimi << ": " << i->text.toStdString();
+        if (t.viimeinen) EXPECT_TRUE(etsi(t.viimeinen, 3)) << t.nimi;
+    }
+}
+
 TEST_F(Rivikoodattu, BlockCodesPlaceRowsAndColumns) {
     const print::Recording& job = tulosta("10Eka\r\n10Yli\r\n2xToinen\r\n60Alas\r\n00Kaksi\r\n+0Paalle\r\n"
                                           "-0Kolme\r\n 0Yksi\r\n");

@@ -123,6 +123,21 @@ TEST_F(Myyntitilastot, AnInvoiceWhoseRowsTotalZeroIsRoundedToCentsToo) {
     EXPECT_EQ(ruudulla({"Koodi", "veroton yht"}), (QList<QStringList>{{"A1", "7"}, {"B2", "-7"}}));
 }
 
+TEST_F(Myyntitilastot, AnInvoiceWhoseRowsTotalIsEmptyKeepsItsAmountsAsTheyAre) {
+    // A discounted invoice whose rows carry no gross amount: there is nothing to spread the
+    // final total over, so its rows are neither scaled nor rounded.
+    lasku("L12", "12", "6.5.2024", "100", "Matti", 1, 50);
+    rivi("L12", "A1", "10A", 1, 7.004, 25, 8.755);
+    rivi("L12", "B2", "10b", 2, 3.333, 25, 4.166);
+    kanta.Execute("UPDATE Tuoterivit SET [brutto mk] = NULL WHERE Laskuntunniste = 'L12'");
+
+    kysy("1.5.2024", "31.5.2024", [this](frmTilastokysely& w) { h->click(w.optRuudulle); });
+    Tilasto::MyyntiTuotteittain();
+    ASSERT_TRUE(reports.isEmpty());
+    EXPECT_EQ(ruudulla({"Koodi", "m kpl", "veroton yht", "vero", "veroll yht"}),
+              (QList<QStringList>{{"A1", "1", "7,004", "1,751", "-"}, {"B2", "2", "3,333", "0,833", "-"}}));
+}
+
 TEST_F(Myyntitilastot, SpreadRoundsEachRowToCentsAndLeavesRowsWithoutAHeader) {
     // March only. L9: a discount of 1 on 37,20, spread as 36,2 / 37,2 over three equal rows,
     // each rounded on its own (the rows then total 36,21). L10: rows without a header keep

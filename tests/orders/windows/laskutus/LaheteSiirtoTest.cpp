@@ -164,6 +164,23 @@ TEST_F(LaheteSiirtoTest, RangeTransferCopiesUnmarkedNotesWithRowsAndMarksThem) {
     EXPECT_EQ(siirretyt(polku), QStringList({"5", "6", "7"}));
 }
 
+TEST_F(LaheteSiirtoTest, ANoteWithoutANumberIsNeitherCountedNorCopied) {
+    lahete("5", "3", QString(), 2, "1.3.2026", 50);
+    {
+        // A header whose number is empty: no copy or mark can name it.
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.Execute("INSERT INTO [Läheteotsikot] ([Laskuntunniste], [Loppusumma]) VALUES (Null, 40)");
+        k.Close();
+    }
+    const QString polku = gFirmanPolku + "siirto.qcx";
+    h->expectMsgBox("Kopioitu 1 lähetettä tiedostoon " + polku);
+    dialogi("Loppusumma", "0", "100", false, "siirto.qcx");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(siirretyt(polku), QStringList({"5"}));
+    EXPECT_EQ(kysy(gdbkvx, "SELECT [Laskuntunniste], [Ei laskuteta] FROM [Läheteotsikot] ORDER BY [Loppusumma]"),
+              QStringList({"NULL|NULL", "5|viety laskutukseen"}));
+}
+
 TEST_F(LaheteSiirtoTest, RangeFieldsSelectByValue) {
     lahete("5", "6", QString(), 1, "28.2.2026", 10);
     lahete("6", "6/2", QString(), 1, "1.3.2026", 99.5);
