@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <sys/types.h>
+
 namespace rt {
 
 // ---- Paths -------------------------------------------------------------------------------
@@ -48,6 +50,71 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // True when a Windows-1252 reader takes these bytes as UTF-8 (the mark, or valid UTF-8
 // with letters beyond ASCII; a final Ctrl+Z aside).
 bool readsAsUtf8(const QByteArray& bytes);
+
+// ---- Files in shared folders ----------------------------------------------------------------
+// The data root, a company folder and a backup folder are shared: whoever can write there can
+// leave a link (symbolic or hard), or any file, under a name the program writes. So nothing is
+// ever written through a name that is already there:
+// - A file written whole (writeLines, writeText, writeBytes, FileCopy, Open for Output) is a
+//   new file under a hidden work name beside it (".~<name>.<random>"), created exclusively
+//   and never through a link, then renamed over the name: whatever stood there, a link
+//   included, is replaced and never written into. After the rename the name must hold the
+//   file written, or the write fails (75).
+// - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
+//   name: a link there, or a file that has a second name, is refused (75).
+// A writer holds a lock on its work file while it lives. A work file left by a write that was
+// killed midway is removed by the next whole-file write in its folder, once no writer holds it
+// and it has been left untouched for staleWorkFileSeconds.
+constexpr int staleWorkFileSeconds = 600;
+
+// A file replaced whole, through a work file beside it. Only when every byte of it has been
+// written, synced to the disk and the file renamed over the target does the target change (and
+// the folder is synced, so the new name lasts). Any failure leaves the target as it was and
+// raises 61 for a full disk, 70 for a folder that cannot be written (a read-only disk, no
+// rights) and 75 for anything else. A replacement never committed is removed with its object.
+class FileReplacement {
+  public:
+    // `target`'s folder exists. `suffix` ends the work file's name. With `keepMode` the new
+    // file takes the permission bits of the plain file it replaces; otherwise (and for a new
+    // name) it has 0666 less the umask.
+    explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    const QString& target() const { return m_target; }
+    const QString& workPath() const { return m_work; }
+    // The work file's descriptor, open for writing (-1 once committed).
+    int handle() const { return m_fd; }
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    void setMode(unsigned mode);
+    // Everything written so far onto the disk.
+    void sync();
+    // sync(), then the rename over the target and the check that the target holds this file.
+    void commit();
+    // The same, keeping the file open: the descriptor is the caller's to write on and close.
+    int commitOpen();
+
+  private:
+    [[noreturn]] void fail(int error);
+    void discard();
+    void place();
+    bool holdsOwnFile(const QString& path) const;
+    QString m_target;
+    QString m_work;
+    QString m_folder;
+    int m_fd = -1;
+    bool m_placed = false;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
+
+// A path the user chose in a file dialog. A link there is the user's own: the path of the file
+// it points to (through every link of a chain), which a writer then replaces in its own
+// folder; any other path as it is.
+QString chosenPath(const QString& path);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job
