@@ -16,14 +16,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <time.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace rt {
@@ -329,29 +333,33 @@ bool isLowerAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// "<name>.<random>": a name and up to 13 base-36 digits (a 64-bit number; 32 bits, up to 7
-// digits, in earlier versions).
-bool endsWithRandomPart(std::string_view s) {
+// "<name>.<random>" gives <name>: a name and up to 13 base-36 digits (a 64-bit number; 32
+// bits, up to 7 digits, in earlier versions).
+std::optional<std::string_view> beforeRandomPart(std::string_view s) {
     const size_t dot = s.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
     const std::string_view random = s.substr(dot + 1);
-    return !random.empty() && random.size() <= 13 && std::all_of(random.begin(), random.end(), isLowerAlnum);
+    if (random.empty() || random.size() > 13 || !std::all_of(random.begin(), random.end(), isLowerAlnum))
+        return std::nullopt;
+    return s.substr(0, dot);
 }
 
-// The name of a work file of FileReplacement: ".~<name>.<random>", perhaps followed by a
-// writer's suffix ("." with an optional "~" and a few small letters).
-bool isWorkFileName(std::string_view n) {
-    if (n.size() < 5 || n.substr(0, 2) != ".~") return false;
+// The names of the target that a work name ".~<name>.<random>" may stand for, the random part
+// perhaps followed by a writer's suffix ("." with an optional "~" and a few small letters);
+// none when the name is not of that pattern.
+std::vector<std::string_view> workNameTargets(std::string_view n) {
+    std::vector<std::string_view> names;
+    if (n.size() < 5 || n.substr(0, 2) != ".~") return names;
     const std::string_view rest = n.substr(2);
-    if (endsWithRandomPart(rest)) return true;
+    if (const auto name = beforeRandomPart(rest)) names.push_back(*name);
     const size_t dot = rest.rfind('.');
-    if (dot == std::string_view::npos) return false;
+    if (dot == std::string_view::npos) return names;
     std::string_view suffix = rest.substr(dot + 1);
     if (!suffix.empty() && suffix.front() == '~') suffix.remove_prefix(1);
-    if (suffix.empty() || suffix.size() > 16
-        || !std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        return false;
-    return endsWithRandomPart(rest.substr(0, dot));
+    if (!suffix.empty() && suffix.size() <= 16
+        && std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        if (const auto name = beforeRandomPart(rest.substr(0, dot))) names.push_back(*name);
+    return names;
 }
 
 // A lock on the whole file, as a writer holds it on its work file.
@@ -364,30 +372,81 @@ struct flock wholeFileLock() {
     return fl;
 }
 
-// Removes the work files of the folder that writes killed midway have left: names of the
-// work-file pattern only, plain files only, untouched for staleWorkFileSeconds and locked by
-// no writer of any workstation. (A writer locks its work file as soon as it has made it; the
-// time covers that moment.) Whatever cannot be told so is left.
-void removeStaleWorkFiles(const QByteArray& folder) {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return;
-    const int dfd = ::dirfd(dir);
-    const time_t now = ::time(nullptr);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] != '.' || e->d_name[1] != '~' || !isWorkFileName(e->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtime < staleWorkFileSeconds) continue;
-        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat opened {};
-        struct flock fl = wholeFileLock();
-        const bool left = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
-                          && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
-        ::close(fd);
-        if (left) ::unlinkat(dfd, e->d_name, 0);
+// A work file that no writer of any workstation can still be writing: a plain file,
+// untouched for staleWorkFileSeconds and locked by nobody. (A writer locks its work file as
+// soon as it has made it; the time covers that moment.) What cannot be told is not left over.
+bool isLeftOver(int dirFd, const char* name, time_t now) {
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (now - st.st_mtime < staleWorkFileSeconds) return false;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    struct flock fl = wholeFileLock();
+    const bool left = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+                      && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+    ::close(fd);
+    return left;
+}
+
+// The entries of a folder open as `dirFd` (which stays open).
+std::vector<std::string> entriesOf(int dirFd) {
+    std::vector<std::string> names;
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return names;
     }
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
     ::closedir(dir);
+    return names;
+}
+
+// Removes what writes killed midway have left in the folder: work folders of the pattern
+// holding nothing but a left-over work file of their target's name (or nothing at all, for a
+// while), and the plain work files of the pattern that earlier versions made beside the target.
+// Work folders of other accounts cannot be opened and are left to them.
+void removeStaleWorkFiles(int folderFd) {
+    const time_t now = ::time(nullptr);
+    for (const std::string& entry : entriesOf(folderFd)) {
+        const std::vector<std::string_view> targets = workNameTargets(entry);
+        if (targets.empty()) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) {
+            if (isLeftOver(folderFd, entry.c_str(), now)) ::unlinkat(folderFd, entry.c_str(), 0);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) continue;
+        const int work = ::openat(folderFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (work < 0) continue;
+        const std::vector<std::string> inside = entriesOf(work);
+        bool empty = inside.empty() && now - st.st_mtime >= staleWorkFileSeconds;
+        if (inside.size() == 1 && std::find(targets.begin(), targets.end(), inside.front()) != targets.end()
+            && isLeftOver(work, inside.front().c_str(), now))
+            empty = ::unlinkat(work, inside.front().c_str(), 0) == 0;
+        ::close(work);
+        if (empty) ::unlinkat(folderFd, entry.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// True when no other account can change what is in the folder: nobody but its owner may
+// write it, and the owner is this account; or, for an account other than the superuser, the
+// owner is whoever lets this account make its file in it (checked by making it), which keeps
+// working where a network file system shows owners it cannot map. On an SMB share the owner
+// and mode bits are made up by the mount (the server keeps the rights), so there they tell
+// nothing and are not asked.
+bool isPrivateFolder(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        const auto type = static_cast<unsigned long>(fs.f_type);
+        if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == 0x517Bul) return true;
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 022) == 0
+           && (st.st_uid == ::geteuid() || ::geteuid() != 0);
 }
 
 } // namespace
@@ -396,21 +455,30 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     const QFileInfo fi(target);
     m_target = fi.absoluteFilePath();
     m_folder = fi.absolutePath();
-    const QByteArray folder = QFile::encodeName(m_folder);
-    removeStaleWorkFiles(folder);
-    // A hidden name beside the target, so the rename stays on one file system and Dir
-    // does not list a half-written file; made new, never through a name already there.
-    const QByteArray stem = folder + "/.~" + QFile::encodeName(fi.fileName()) + '.';
-    for (int attempt = 0;; ++attempt) {
-        const QByteArray work =
-            stem + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
-        m_fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_work = QFile::decodeName(work);
-            break;
+    m_name = QFile::encodeName(fi.fileName());
+    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) fail(errno);
+    removeStaleWorkFiles(m_folderFd);
+    // A hidden work folder beside the target, so the move stays on one file system and Dir
+    // does not list a half-written file; made new, and used only when it is the private
+    // folder made here (someone could put another folder under its name in between).
+    for (int attempt = 0; m_workFolderFd < 0; ++attempt) {
+        if (attempt >= 100) fail(EEXIST);
+        m_workFolder =
+            ".~" + m_name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
+        if (::mkdirat(m_folderFd, m_workFolder.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            fail(errno);
         }
-        if (errno != EEXIST || attempt >= 100) detail::raiseWriteError(errno, m_folder);
+        const int fd = ::openat(m_folderFd, m_workFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && isPrivateFolder(fd))
+            m_workFolderFd = fd;
+        else if (fd >= 0)
+            ::close(fd);
     }
+    m_work = m_folder + u'/' + QFile::decodeName(m_workFolder) + u'/' + fi.fileName();
+    m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_fd < 0) fail(errno);
     // The lock tells a later writer in the folder that this work file is not left over.
     struct flock fl = wholeFileLock();
     (void)::fcntl(m_fd, F_OFD_SETLK, &fl);
@@ -420,7 +488,7 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_ino = own.st_ino;
     // The new file keeps the mode of the plain file it replaces (never of a link's target).
     struct stat old {};
-    if (keepMode && ::lstat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    if (keepMode && ::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(m_fd, old.st_mode & 07777);
 }
 
@@ -428,19 +496,26 @@ FileReplacement::~FileReplacement() {
     discard();
 }
 
-bool FileReplacement::holdsOwnFile(const QString& path) const {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == m_dev
-           && st.st_ino == m_ino;
+void FileReplacement::removeWorkFolder() {
+    if (m_workFolderFd < 0) return;
+    // Only the folder made here, when its name still holds it.
+    struct stat own {}, named {};
+    if (::fstat(m_workFolderFd, &own) == 0
+        && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
+    ::close(m_workFolderFd);
+    m_workFolderFd = -1;
 }
 
 void FileReplacement::discard() {
-    // Only the work file this object made is removed: a name that now holds something
-    // else is left as it is.
-    if (!m_placed && !m_work.isEmpty() && holdsOwnFile(m_work)) ::unlink(QFile::encodeName(m_work).constData());
+    if (!m_placed && m_workFolderFd >= 0) ::unlinkat(m_workFolderFd, m_name.constData(), 0);
     m_placed = true;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    removeWorkFolder();
+    if (m_folderFd >= 0) ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 void FileReplacement::fail(int error) {
@@ -478,6 +553,7 @@ void FileReplacement::commit() {
     m_fd = -1;
     if (::close(fd) != 0) fail(errno);
     place();
+    discard();
 }
 
 int FileReplacement::commitOpen() {
@@ -485,26 +561,25 @@ int FileReplacement::commitOpen() {
     place();
     const int fd = m_fd;
     m_fd = -1;
+    discard();
     return fd;
 }
 
 void FileReplacement::place() {
-    if (::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_target).constData()) != 0) fail(errno);
-    m_placed = true;
-    // Whoever can write the folder could have put a file of their own under the work name
-    // before the rename, which then moved theirs: the name must hold the file written here.
-    if (!holdsOwnFile(m_target)) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
+    // The work folder is this account's alone, so the file under the work name there is the
+    // file written here (checked all the same), and the move by the two folders' descriptors
+    // puts that very file under the target's name, whatever happens to other names meanwhile.
+    struct stat st {};
+    if (::fstatat(m_workFolderFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        || st.st_dev != m_dev || st.st_ino != m_ino) {
+        discard();
         raise(err::PathFileAccessError);
     }
+    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) fail(errno);
+    m_placed = true;
     // The new name is on the disk only once the folder is synced. A file system that
     // cannot sync a folder has the name in place all the same, so that is no failure.
-    const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    (void)::fsync(m_folderFd);
 }
 
 QString chosenPath(const QString& path) {

@@ -53,28 +53,29 @@ bool readsAsUtf8(const QByteArray& bytes);
 
 // ---- Files in shared folders ----------------------------------------------------------------
 // The data root, a company folder and a backup folder are shared: whoever can write there can
-// leave a link (symbolic or hard), or any file, under a name the program writes. So nothing is
-// ever written through a name that is already there:
-// - A file written whole (writeLines, writeText, writeBytes, FileCopy, Open for Output) is a
-//   new file under a hidden work name beside it (".~<name>.<random>"), created exclusively
-//   and never through a link, then renamed over the name: whatever stood there, a link
-//   included, is replaced and never written into. After the rename the name must hold the
-//   file written, or the write fails (75).
+// leave a link (symbolic or hard), or any file, under a name the program writes, and can rename
+// or replace any name there at any moment. So nothing is ever written through a name that is
+// already there:
+// - A file written whole (writeLines, writeText, writeBytes, FileCopy, Open for Output) is made
+//   in a work folder of its own beside the name (".~<name>.<random>", mode 0700, so that no
+//   other account can change what is in it) and moved from there over the name by the
+//   folders' descriptors: the name then holds the very file written, and whatever stood there,
+//   a link included, is replaced and never written into.
 // - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
 //   name: a link there, or a file that has a second name, is refused (75).
-// A writer holds a lock on its work file while it lives. A work file left by a write that was
-// killed midway is removed by the next whole-file write in its folder, once no writer holds it
-// and it has been left untouched for staleWorkFileSeconds.
+// A writer holds a lock on its work file while it lives. The work folder of a write that was
+// killed midway is removed by the next whole-file write in its folder, once no writer holds its
+// file and that has been left untouched for staleWorkFileSeconds.
 constexpr int staleWorkFileSeconds = 600;
 
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
-// written, synced to the disk and the file renamed over the target does the target change (and
+// written, synced to the disk and the file moved over the target does the target change (and
 // the folder is synced, so the new name lasts). Any failure leaves the target as it was and
 // raises 61 for a full disk, 70 for a folder that cannot be written (a read-only disk, no
 // rights) and 75 for anything else. A replacement never committed is removed with its object.
 class FileReplacement {
   public:
-    // `target`'s folder exists. `suffix` ends the work file's name. With `keepMode` the new
+    // `target`'s folder exists. `suffix` ends the work folder's name. With `keepMode` the new
     // file takes the permission bits of the plain file it replaces; otherwise (and for a new
     // name) it has 0666 less the umask.
     explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
@@ -83,6 +84,7 @@ class FileReplacement {
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     const QString& target() const { return m_target; }
+    // The work file, in its work folder.
     const QString& workPath() const { return m_work; }
     // The work file's descriptor, open for writing (-1 once committed).
     int handle() const { return m_fd; }
@@ -92,7 +94,7 @@ class FileReplacement {
     void setMode(unsigned mode);
     // Everything written so far onto the disk.
     void sync();
-    // sync(), then the rename over the target and the check that the target holds this file.
+    // sync(), the check that the work folder holds this very file, and its move over the target.
     void commit();
     // The same, keeping the file open: the descriptor is the caller's to write on and close.
     int commitOpen();
@@ -101,10 +103,14 @@ class FileReplacement {
     [[noreturn]] void fail(int error);
     void discard();
     void place();
-    bool holdsOwnFile(const QString& path) const;
+    void removeWorkFolder();
     QString m_target;
     QString m_work;
     QString m_folder;
+    QByteArray m_name;       // the target's name, also the work file's in the work folder
+    QByteArray m_workFolder; // the work folder's name in the target's folder
+    int m_folderFd = -1;
+    int m_workFolderFd = -1;
     int m_fd = -1;
     bool m_placed = false;
     dev_t m_dev = 0;

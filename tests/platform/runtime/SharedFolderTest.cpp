@@ -22,6 +22,8 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 #include <thread>
 #include <unistd.h>
 
@@ -155,51 +157,85 @@ TEST(SharedFolder, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_EQ(sisalto(loki), QByteArray("1\r\n2\r\n"));
 }
 
-// Someone who can write the folder swaps the work file for a file of their own as soon as it
-// appears, before it is renamed over the name. A write either leaves its own bytes under the
-// name or fails (75); it never reports as written a name that holds the other's bytes.
+namespace {
+
+// Another account that can write the folder (as a group shares a data root), run as a child
+// of this test: whenever a work name of `nimi` appears it puts a file of its own there, in
+// its place and in the place of the file in it, and a folder of its own that anyone may
+// write. It ends when the pipe `loppu` closes, with the number of its tries as its exit status.
+pid_t toinenTili(const QString& kansio, const QByteArray& nimi, const int (&loppu)[2]) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(loppu[1]);
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(0);
+    const QByteArray juuri = QFile::encodeName(kansio);
+    const int kuuntelu = ::inotify_init1(IN_CLOEXEC);
+    if (kuuntelu < 0 || ::inotify_add_watch(kuuntelu, juuri.constData(), IN_CREATE) < 0) ::_exit(0);
+    alignas(inotify_event) char puskuri[8192];
+    int yrityksia = 0;
+    for (int n = 0;; ++n) {
+        pollfd p[2] = {{kuuntelu, POLLIN, 0}, {loppu[0], POLLIN, 0}};
+        if (::poll(p, 2, 1000) <= 0) continue;
+        if (p[1].revents) ::_exit(std::min(yrityksia, 100));
+        const ssize_t luettu = ::read(kuuntelu, puskuri, sizeof puskuri);
+        for (ssize_t i = 0; i < luettu;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(puskuri + i);
+            i += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->len == 0 || !QByteArray(e->name).startsWith(".~" + nimi + '.')) continue;
+            ++yrityksia;
+            const QByteArray tyo = juuri + '/' + e->name;
+            const QByteArray oma = juuri + "/v" + QByteArray::number(n);
+            for (const QByteArray& kohde : {tyo + '/' + nimi, tyo}) {
+                const int fd = ::open(oma.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+                (void)!::write(fd, "VIERAS\r\n", 8);
+                ::close(fd);
+                if (::rename(oma.constData(), kohde.constData()) != 0) ::unlink(oma.constData());
+            }
+            ::mkdir(oma.constData(), 0777);
+            ::chmod(oma.constData(), 0777);
+            if (::rename(oma.constData(), tyo.constData()) != 0) ::rmdir(oma.constData());
+        }
+    }
+}
+
+} // namespace
+
+// Another account that can write the folder puts files and folders of its own under the work
+// names as soon as they appear, before the file written is moved over the name. A write either
+// leaves its own bytes under the name or fails (75); it never reports as written a name that
+// holds the other's bytes.
 TEST(SharedFolder, AWorkFileSwappedBeforeItsRenameIsNeverTakenForTheFileWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed";
     testsupport::ScratchDir kansio;
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio.path()).constData(), 0777), 0);
     const QString nimi = kansio.file("perus.oma");
     tallenna(nimi, "VANHA\r\n");
-    const int kuuntelu = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(kuuntelu, 0);
-    ASSERT_GE(::inotify_add_watch(kuuntelu, QFile::encodeName(kansio.path()).constData(), IN_CREATE), 0);
-    std::atomic<bool> loppu{false};
-    std::thread toinen([&] {
-        alignas(inotify_event) char puskuri[8192];
-        int n = 0;
-        while (!loppu) {
-            pollfd p{kuuntelu, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t luettu = ::read(kuuntelu, puskuri, sizeof puskuri);
-            for (ssize_t i = 0; i < luettu;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(puskuri + i);
-                i += ssize_t(sizeof(inotify_event) + e->len);
-                if (e->len == 0 || !QByteArray(e->name).startsWith(".~perus.oma.")) continue;
-                const QString oma = kansio.file("v" + QString::number(n++));
-                tallenna(oma, "VIERAS\r\n");
-                (void)::rename(QFile::encodeName(oma).constData(), (QFile::encodeName(kansio.path()) + '/' + e->name).constData());
-            }
-        }
-    });
-    int epaonnistui = 0;
+    int putki[2];
+    ASSERT_EQ(::pipe2(putki, O_CLOEXEC), 0);
+    const pid_t toinen = toinenTili(kansio.path(), "perus.oma", putki);
+    ::close(putki[0]);
+    ::usleep(100000); // the other is watching
+
+    int onnistui = 0;
     for (int i = 0; i < 40; ++i) {
-        // Large enough that the swap lands while the file is written.
+        // Large enough that the other has time to act while the file is written.
         const QByteArray omat = "OMA " + QByteArray::number(i) + "\r\n" + QByteArray(1 << 20, 'x');
         const int virhe = errorOf([&] { writeBytes(nimi, omat); });
         if (virhe == 0) {
+            ++onnistui;
             EXPECT_EQ(sisalto(nimi).left(16), omat.left(16)) << i;
         } else {
             EXPECT_EQ(virhe, err::PathFileAccessError) << i;
-            ++epaonnistui;
         }
     }
-    loppu = true;
-    toinen.join();
-    ::close(kuuntelu);
-    // The swap did land before the rename (else the test would prove nothing).
-    EXPECT_GT(epaonnistui, 0);
+    ::close(putki[1]);
+    int tila = 0;
+    ASSERT_EQ(::waitpid(toinen, &tila, 0), toinen);
+    // The other did try, and the writes went through all the same.
+    EXPECT_GT(WIFEXITED(tila) ? WEXITSTATUS(tila) : 0, 0);
+    EXPECT_GT(onnistui, 0);
 }
 
 namespace {
@@ -224,33 +260,44 @@ pid_t kirjoittaaAina(const QString& nimi) {
     return pid;
 }
 
-QStringList tyotiedostot(const QString& kansio, const QString& nimi) {
-    return QDir(kansio).entryList({".~" + nimi + ".*"}, QDir::Files | QDir::Hidden | QDir::System);
+QStringList tyonimet(const QString& kansio, const QString& nimi) {
+    return QDir(kansio).entryList({".~" + nimi + ".*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
-// The work file that a writer leaves when `signaali` meets it midway (SIGKILL: a killed
+// The file being written under a work name: the name itself, or the file in the work folder.
+QString tyotiedosto(const QString& kansio, const QString& tyonimi, const QString& nimi) {
+    const QString polku = kansio + "/" + tyonimi;
+    return QFileInfo(polku).isDir() ? polku + "/" + nimi : polku;
+}
+
+// The work name that a writer leaves when `signaali` meets it midway (SIGKILL: a killed
 // write; SIGSTOP: a live writer that holds its file, still stopped on return in *pid).
 QString jatetty(const QString& kansio, const QString& nimi, int signaali, const QStringList& ennestaan,
                 pid_t* pid = nullptr) {
+    const auto uudet = [&] {
+        QStringList l = tyonimet(kansio, nimi);
+        for (const QString& e : ennestaan)
+            l.removeAll(e);
+        return l;
+    };
     for (int yritys = 0; yritys < 20; ++yritys) {
         const pid_t lapsi = kirjoittaaAina(kansio + "/" + nimi);
         if (lapsi < 0) return {};
+        // Until the work file is there and being written.
         for (int odotus = 0; odotus < 5000; ++odotus) {
-            QStringList uudet = tyotiedostot(kansio, nimi);
-            for (const QString& e : ennestaan)
-                uudet.removeAll(e);
-            if (!uudet.isEmpty()) break;
+            const QStringList u = uudet();
+            if (!u.isEmpty() && QFileInfo(tyotiedosto(kansio, u.first(), nimi)).size() > 0) break;
             ::usleep(1000);
         }
         ::kill(lapsi, signaali);
-        if (signaali == SIGKILL) ::waitpid(lapsi, nullptr, 0);
-        else ::usleep(20000);
-        QStringList uudet = tyotiedostot(kansio, nimi);
-        for (const QString& e : ennestaan)
-            uudet.removeAll(e);
-        if (uudet.size() == 1) {
+        if (signaali == SIGKILL)
+            ::waitpid(lapsi, nullptr, 0);
+        else
+            ::usleep(20000);
+        const QStringList u = uudet();
+        if (u.size() == 1 && QFileInfo::exists(tyotiedosto(kansio, u.first(), nimi))) {
             if (pid) *pid = lapsi;
-            return uudet.first();
+            return u.first();
         }
         if (signaali != SIGKILL) {
             ::kill(lapsi, SIGKILL);
@@ -260,18 +307,20 @@ QString jatetty(const QString& kansio, const QString& nimi, int signaali, const 
     return {};
 }
 
-// Moves a file's time of last change back by an hour: instead of waiting for it.
+// Moves the time of last change back by an hour: instead of waiting for it.
 void vanhenna(const QString& polku) {
     const timespec ajat[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(polku).constData(), ajat, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(polku).constData(), ajat, AT_SYMLINK_NOFOLLOW), 0)
+        << polku.toStdString();
 }
 
 } // namespace
 
-// Writes killed midway leave their hidden work files. The next whole-file write in that folder
-// removes those of its own pattern that no writer holds and that have been left alone for a
-// while; the file of a live writer (stopped here in the middle of its write), a fresh one and
-// names of other patterns stay. Once that writer is gone, a later write removes its file too.
+// Writes killed midway leave their hidden work folders. The next whole-file write in that
+// folder removes those that no writer holds and that have been left alone for a while, and
+// the plain work files that earlier versions left; the work of a live writer (stopped here in
+// the middle of its write), a fresh one and names of other patterns stay. Once that writer is
+// gone, a later write removes its work too.
 TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
     testsupport::ScratchDir juuri;
     const QString kansio = juuri.path();
@@ -288,14 +337,20 @@ TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
     } lopeta{elava};
     const QString kesken = jatetty(kansio, "leveys.oma", SIGSTOP, {tapettu, tuore}, &elava);
     ASSERT_FALSE(kesken.isEmpty());
-    // Names that are not of the work files' pattern, and a link that is.
+    // What an earlier version left beside the file; names of other patterns; a link that is of
+    // the pattern.
+    const QString aiempi = ".~leveys.oma.1emhouy";
     const QStringList muut = {"~leveys.oma.1emhouy", ".~leveys.oma.1EMHOUY", "leveys.oma.1emhouy",
                               ".~lock.leveys.oma#"};
     for (const QString& m : muut)
         tallenna(kansio + "/" + m, "muu\r\n");
+    tallenna(kansio + "/" + aiempi, "kesken\r\n");
     const QString linkki = ".~leveys.oma.abc123";
     ASSERT_TRUE(QFile::link(juuri.path() + "/puuttuu", kansio + "/" + linkki));
-    const QStringList vanhat = QStringList(muut) << tapettu << kesken << linkki;
+    QStringList vanhat = QStringList(muut) << aiempi << linkki;
+    for (const QString& t : {tapettu, kesken})
+        vanhat << t << tyotiedosto(kansio, t, "leveys.oma").mid(kansio.size() + 1);
+    vanhat.removeDuplicates();
     for (const QString& n : vanhat)
         vanhenna(kansio + "/" + n);
 
@@ -303,13 +358,14 @@ TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
 
     QStringList jaljella = nimet(kansio);
     EXPECT_FALSE(jaljella.contains(tapettu));
+    EXPECT_FALSE(jaljella.contains(aiempi));
     EXPECT_TRUE(jaljella.contains(tuore));
     EXPECT_TRUE(jaljella.contains(kesken));
     EXPECT_TRUE(jaljella.contains(linkki));
     for (const QString& m : muut)
         EXPECT_TRUE(jaljella.contains(m)) << m.toStdString();
 
-    // The writer is gone: its file is left over now.
+    // The writer is gone: its work is left over now.
     ::kill(elava, SIGKILL);
     ::waitpid(elava, nullptr, 0);
     elava = -1;
