@@ -1,20 +1,27 @@
 // Work files that cannot be planted. The company folder, the data root and a backup medium
-// are shared folders: anyone who can write there can put a symbolic link (or any file) under
-// a name the program is known to write. A work file is therefore always created new, under a
-// random name in the target's own folder, with O_CREAT | O_EXCL | O_NOFOLLOW, and only that
-// very file (checked by its inode) is renamed over the target. rename() replaces a link at
-// the target itself and never writes through it.
+// are shared folders: anyone who can write there can put a link (or any file) under a name
+// the program is known to write, or swap one name for another at any moment. A work file is
+// therefore always created new, in a private work folder beside the target, never through a
+// link, and moved from there over the target, which replaces a link at the target itself and
+// never writes through it; the target then holds the very file written. This class wraps the
+// runtime's rt::FileReplacement for the backup, restore and password files.
 #pragma once
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
+namespace rt {
+class FileReplacement;
+}
+
 namespace Aloitus {
 
 class TuoreTiedosto {
   public:
-    // Creates the work file "<target's name>.<random><paate>" beside `kohde`, mode 0666
-    // less the umask. Raises error 75 when it cannot be created.
+    // Creates the work file beside `kohde`, in the work folder ".~<target's name>.<random><paate>",
+    // mode 0666 less the umask. Raises error 75 when it cannot be created.
     TuoreTiedosto(const QString& kohde, const QString& paate);
     // Removes the work file when it was not renamed into place.
     ~TuoreTiedosto();
@@ -30,16 +37,15 @@ class TuoreTiedosto {
     void asetaTila(unsigned tila);
     // Writes everything to the disk (a failure raises 61 for a full disk, else 75).
     void kirjoitettu();
-    // kirjoitettu(), then renames the work file over the target; refuses (75) when the name
-    // no longer holds the file this object created.
+    // kirjoitettu(), then moves the work file over the target; refuses (75) when the work
+    // folder does not hold the file this object created.
     void siirra();
 
   private:
     QString m_kohde;
     QString m_polku;
-    int m_fd = -1;
+    std::unique_ptr<rt::FileReplacement> m_korvaus;
     QFile m_file;
-    bool m_siirretty = false;
 };
 
 // The whole content written as a fresh work file and renamed over the path.

@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsInternal.h"
 #include "platform/forms/Keys.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -142,6 +143,8 @@ static bool showFileDialog(CommonDialog& d, bool save) {
     // A save without an extension gets the default one, as the classic dialog added it.
     if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
+    // A link the user picked to save into is their own: the file it points to is written.
+    if (save) path = rt::chosenPath(path);
     d.FileName = path;
     d.FileTitle = QFileInfo(path).fileName();
     d.FilterIndex = result->filterIndex;

@@ -13,14 +13,21 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <time.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace rt {
@@ -56,12 +63,21 @@ QString decodeFile(QByteArray bytes, CodePage cp) {
 }
 
 // Appending in Windows-1252 to a file that a text editor saved in UTF-8 would leave a
-// file of two encodings; such a file gets its additions in UTF-8.
-CodePage appendCodePage(const QString& resolved, CodePage cp) {
+// file of two encodings; such a file gets its additions in UTF-8. Read through the open
+// descriptor, so the file judged is the one added to; a file opened only for writing keeps
+// the code page asked for.
+CodePage appendCodePage(int fd, CodePage cp) {
     if (cp != CodePage::Windows1252) return cp;
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly)) return cp;
-    const QByteArray bytes = f.readAll();
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDWR) return cp;
+    QByteArray bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, n);
+        at += n;
+    }
     return bytes.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(bytes) ? CodePage::Utf8 : cp;
 }
 
@@ -106,12 +122,49 @@ QString withLineEnds(const QStringList& lines) {
     return text;
 }
 
-void appendBytes(const QString& path, const QByteArray& bytes) {
+// A file that is added to or written in place: opened only when it is a plain file with one
+// name, never through a link (75 for a link, a second name or anything but a plain file).
+// `access` is O_RDWR or O_WRONLY, with O_APPEND for additions; an addition to a file that
+// cannot be read is opened for writing alone.
+int openInPlace(const QString& resolved, int access) {
+    const QByteArray native = QFile::encodeName(resolved);
+    const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC; // no wait on a planted pipe
+    int fd = ::open(native.constData(), access | flags, 0666);
+    if (fd < 0 && errno == EACCES && (access & O_APPEND) && (access & O_ACCMODE) == O_RDWR)
+        fd = ::open(native.constData(), (access & ~O_ACCMODE) | O_WRONLY | flags, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP) raise(err::PathFileAccessError);
+        detail::raiseWriteError(errno, QFileInfo(resolved).absolutePath());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        raise(err::PathFileAccessError);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The lines added in one write, so that workstations sharing a log do not interleave.
+void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
-    QFile f(resolved);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) raiseWriteFailure(f);
-    if (f.write(bytes) != bytes.size() || !f.flush()) raiseWriteFailure(f);
+    const int fd = openInPlace(resolved, O_RDWR | O_APPEND);
+    const QByteArray bytes = encode(withLineEnds(lines), appendCodePage(fd, cp));
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            detail::raiseWriteError(e, QFileInfo(resolved).absolutePath());
+        }
+        data += n;
+        left -= n;
+    }
+    ::close(fd);
 }
 
 // ---- Numbered files ------------------------------------------------------------------------
@@ -270,45 +323,204 @@ void raiseWriteError(int error, const QString& folder) {
     }
 }
 
-FileReplacement::FileReplacement(const QString& target) {
-    QFileInfo fi(target);
-    // A link stays a link: the file it points to is replaced.
-    if (fi.isSymLink() && !fi.canonicalFilePath().isEmpty()) fi = QFileInfo(fi.canonicalFilePath());
-    m_folder = fi.absolutePath();
-    m_target = QFile::encodeName(fi.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(m_folder);
-    const QByteArray name = QFile::encodeName(fi.fileName());
-    // A hidden name beside the target, so the rename stays on one file system and Dir
-    // does not list a half-written file.
-    for (int attempt = 0;; ++attempt) {
-        m_temp = folder + "/.~" + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (m_fd >= 0) break;
-        if (errno != EEXIST || attempt >= 100) {
-            const int e = errno;
-            m_temp.clear();
-            raiseWriteError(e, m_folder);
-        }
-    }
-    // The new file keeps the mode of the one it replaces.
+} // namespace detail
+
+// ---- Files in shared folders -------------------------------------------------------------
+
+namespace {
+
+bool isLowerAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+// "<name>.<random>" gives <name>: a name and up to 13 base-36 digits (a 64-bit number; 32
+// bits, up to 7 digits, in earlier versions).
+std::optional<std::string_view> beforeRandomPart(std::string_view s) {
+    const size_t dot = s.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view random = s.substr(dot + 1);
+    if (random.empty() || random.size() > 13 || !std::all_of(random.begin(), random.end(), isLowerAlnum))
+        return std::nullopt;
+    return s.substr(0, dot);
+}
+
+// The names of the target that a work name ".~<name>.<random>" may stand for, the random part
+// perhaps followed by a writer's suffix ("." with an optional "~" and a few small letters);
+// none when the name is not of that pattern.
+std::vector<std::string_view> workNameTargets(std::string_view n) {
+    std::vector<std::string_view> names;
+    if (n.size() < 5 || n.substr(0, 2) != ".~") return names;
+    const std::string_view rest = n.substr(2);
+    if (const auto name = beforeRandomPart(rest)) names.push_back(*name);
+    const size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos) return names;
+    std::string_view suffix = rest.substr(dot + 1);
+    if (!suffix.empty() && suffix.front() == '~') suffix.remove_prefix(1);
+    if (!suffix.empty() && suffix.size() <= 16
+        && std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        if (const auto name = beforeRandomPart(rest.substr(0, dot))) names.push_back(*name);
+    return names;
+}
+
+// A lock on the whole file, as a writer holds it on its work file.
+struct flock wholeFileLock() {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return fl;
+}
+
+// A work file that no writer of any workstation can still be writing: a plain file,
+// untouched for staleWorkFileSeconds and locked by nobody. (A writer locks its work file as
+// soon as it has made it; the time covers that moment.) What cannot be told is not left over.
+bool isLeftOver(int dirFd, const char* name, time_t now) {
     struct stat st {};
-    if (::stat(m_target.constData(), &st) == 0) (void)::fchmod(m_fd, st.st_mode & 07777);
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (now - st.st_mtime < staleWorkFileSeconds) return false;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    struct flock fl = wholeFileLock();
+    const bool left = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+                      && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+    ::close(fd);
+    return left;
+}
+
+// The entries of a folder open as `dirFd` (which stays open).
+std::vector<std::string> entriesOf(int dirFd) {
+    std::vector<std::string> names;
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Removes what writes killed midway have left in the folder: work folders of the pattern
+// holding nothing but a left-over work file of their target's name (or nothing at all, for a
+// while), and the plain work files of the pattern that earlier versions made beside the target.
+// Work folders of other accounts cannot be opened and are left to them.
+void removeStaleWorkFiles(int folderFd) {
+    const time_t now = ::time(nullptr);
+    for (const std::string& entry : entriesOf(folderFd)) {
+        const std::vector<std::string_view> targets = workNameTargets(entry);
+        if (targets.empty()) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) {
+            if (isLeftOver(folderFd, entry.c_str(), now)) ::unlinkat(folderFd, entry.c_str(), 0);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) continue;
+        const int work = ::openat(folderFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (work < 0) continue;
+        const std::vector<std::string> inside = entriesOf(work);
+        bool empty = inside.empty() && now - st.st_mtime >= staleWorkFileSeconds;
+        if (inside.size() == 1 && std::find(targets.begin(), targets.end(), inside.front()) != targets.end()
+            && isLeftOver(work, inside.front().c_str(), now))
+            empty = ::unlinkat(work, inside.front().c_str(), 0) == 0;
+        ::close(work);
+        if (empty) ::unlinkat(folderFd, entry.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// True when no other account can change what is in the folder: nobody but its owner may
+// write it, and the owner is this account; or, for an account other than the superuser, the
+// owner is whoever lets this account make its file in it (checked by making it), which keeps
+// working where a network file system shows owners it cannot map. On an SMB share the owner
+// and mode bits are made up by the mount (the server keeps the rights), so there they tell
+// nothing and are not asked.
+bool isPrivateFolder(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        const auto type = static_cast<unsigned long>(fs.f_type);
+        if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == 0x517Bul) return true;
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 022) == 0
+           && (st.st_uid == ::geteuid() || ::geteuid() != 0);
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const QString& target, const QString& suffix, bool keepMode) {
+    const QFileInfo fi(target);
+    m_target = fi.absoluteFilePath();
+    m_folder = fi.absolutePath();
+    m_name = QFile::encodeName(fi.fileName());
+    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) fail(errno);
+    removeStaleWorkFiles(m_folderFd);
+    // A hidden work folder beside the target, so the move stays on one file system and Dir
+    // does not list a half-written file; made new, and used only when it is the private
+    // folder made here (someone could put another folder under its name in between).
+    for (int attempt = 0; m_workFolderFd < 0; ++attempt) {
+        if (attempt >= 100) fail(EEXIST);
+        m_workFolder =
+            ".~" + m_name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
+        if (::mkdirat(m_folderFd, m_workFolder.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            fail(errno);
+        }
+        const int fd = ::openat(m_folderFd, m_workFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && isPrivateFolder(fd))
+            m_workFolderFd = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    m_work = m_folder + u'/' + QFile::decodeName(m_workFolder) + u'/' + fi.fileName();
+    m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_fd < 0) fail(errno);
+    // The lock tells a later writer in the folder that this work file is not left over.
+    struct flock fl = wholeFileLock();
+    (void)::fcntl(m_fd, F_OFD_SETLK, &fl);
+    struct stat own {};
+    if (::fstat(m_fd, &own) != 0) fail(errno);
+    m_dev = own.st_dev;
+    m_ino = own.st_ino;
+    // The new file keeps the mode of the plain file it replaces (never of a link's target).
+    struct stat old {};
+    if (keepMode && ::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(m_fd, old.st_mode & 07777);
 }
 
 FileReplacement::~FileReplacement() {
     discard();
 }
 
+void FileReplacement::removeWorkFolder() {
+    if (m_workFolderFd < 0) return;
+    // Only the folder made here, when its name still holds it.
+    struct stat own {}, named {};
+    if (::fstat(m_workFolderFd, &own) == 0
+        && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
+    ::close(m_workFolderFd);
+    m_workFolderFd = -1;
+}
+
 void FileReplacement::discard() {
+    if (!m_placed && m_workFolderFd >= 0) ::unlinkat(m_workFolderFd, m_name.constData(), 0);
+    m_placed = true;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    if (!m_temp.isEmpty()) ::unlink(m_temp.constData());
-    m_temp.clear();
+    removeWorkFolder();
+    if (m_folderFd >= 0) ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 void FileReplacement::fail(int error) {
     discard();
-    raiseWriteError(error, m_folder);
+    detail::raiseWriteError(error, m_folder);
 }
 
 void FileReplacement::write(const char* data, qint64 size) {
@@ -325,24 +537,66 @@ void FileReplacement::write(const char* data, qint64 size) {
     }
 }
 
-void FileReplacement::commit() {
+void FileReplacement::setMode(unsigned mode) {
+    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (::fchmod(m_fd, mode_t(mode & 07777)) != 0) fail(errno);
+}
+
+void FileReplacement::sync() {
     if (m_fd < 0) raise(err::PathFileAccessError);
     if (::fsync(m_fd) != 0) fail(errno);
+}
+
+void FileReplacement::commit() {
+    sync();
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) fail(errno);
-    if (::rename(m_temp.constData(), m_target.constData()) != 0) fail(errno);
-    m_temp.clear();
-    // The new name is on the disk only once the folder is synced. A file system that
-    // cannot sync a folder has the name in place all the same, so that is no failure.
-    const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    place();
+    discard();
 }
 
-} // namespace detail
+int FileReplacement::commitOpen() {
+    sync();
+    place();
+    const int fd = m_fd;
+    m_fd = -1;
+    discard();
+    return fd;
+}
+
+void FileReplacement::place() {
+    // The work folder is this account's alone, so the file under the work name there is the
+    // file written here (checked all the same), and the move by the two folders' descriptors
+    // puts that very file under the target's name, whatever happens to other names meanwhile.
+    struct stat st {};
+    if (::fstatat(m_workFolderFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        || st.st_dev != m_dev || st.st_ino != m_ino) {
+        discard();
+        raise(err::PathFileAccessError);
+    }
+    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) fail(errno);
+    m_placed = true;
+    // The new name is on the disk only once the folder is synced. A file system that
+    // cannot sync a folder has the name in place all the same, so that is no failure.
+    (void)::fsync(m_folderFd);
+}
+
+QString chosenPath(const QString& path) {
+    QString p = path;
+    for (int hops = 0; hops < 40 && !p.isEmpty(); ++hops) {
+        const QByteArray native = QFile::encodeName(p);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size()) break;
+        target.truncate(n);
+        const QString t = QFile::decodeName(target);
+        p = QDir::cleanPath(QDir::isAbsolutePath(t) ? t : QFileInfo(p).absolutePath() + u'/' + t);
+    }
+    return p;
+}
 
 // ---- Paths -----------------------------------------------------------------------------------
 
@@ -655,7 +909,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
-    detail::FileReplacement file(resolved);
+    FileReplacement file(resolved);
     file.write(bytes);
     file.commit();
 }
@@ -666,7 +920,7 @@ void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
 
 void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
     forgetReads();
-    appendBytes(path, encode(withLineEnds(lines), appendCodePage(findPath(path), cp)));
+    appendEncoded(path, lines, cp);
 }
 
 // ---- Numbered files ---------------------------------------------------------------------------
@@ -703,19 +957,27 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         if (!f.file->open(QIODevice::ReadOnly))
             raise(f.file->error() == QFileDevice::PermissionsError ? err::PermissionDenied
                                                                    : err::PathFileAccessError);
-    } else if (mode == OpenMode::Binary) {
-        requireFolderOf(resolved);
-        f.file = std::make_unique<QFile>(resolved);
-        if (!f.file->open(QIODevice::ReadWrite)) raiseWriteFailure(*f.file);
-        f.identity = detail::identityOf(resolved);
     } else {
         requireFolderOf(resolved);
+        // Output starts a new file under the name (whatever stood there, a link included, is
+        // replaced); Append and Binary go on in a plain file with one name.
+        int fd = -1;
+        QIODevice::OpenMode qmode = QIODevice::WriteOnly;
+        if (mode == OpenMode::Output) {
+            fd = FileReplacement(resolved).commitOpen();
+        } else if (mode == OpenMode::Append) {
+            fd = openInPlace(resolved, O_RDWR | O_APPEND);
+            f.cp = appendCodePage(fd, cp);
+            qmode |= QIODevice::Append;
+        } else {
+            fd = openInPlace(resolved, O_RDWR);
+            qmode = QIODevice::ReadWrite;
+        }
         f.file = std::make_unique<QFile>(resolved);
-        const QIODevice::OpenMode qmode = mode == OpenMode::Output
-                                              ? (QIODevice::WriteOnly | QIODevice::Truncate)
-                                              : (QIODevice::WriteOnly | QIODevice::Append);
-        if (mode == OpenMode::Append) f.cp = appendCodePage(resolved, cp);
-        if (!f.file->open(qmode)) raiseWriteFailure(*f.file);
+        if (!f.file->open(fd, qmode, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            raise(err::PathFileAccessError);
+        }
         // The identity of a new file is known only now that it exists.
         f.identity = detail::identityOf(resolved);
     }

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <sys/types.h>
+
 namespace rt {
 
 // ---- Paths -------------------------------------------------------------------------------
@@ -48,6 +50,77 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // True when a Windows-1252 reader takes these bytes as UTF-8 (the mark, or valid UTF-8
 // with letters beyond ASCII; a final Ctrl+Z aside).
 bool readsAsUtf8(const QByteArray& bytes);
+
+// ---- Files in shared folders ----------------------------------------------------------------
+// The data root, a company folder and a backup folder are shared: whoever can write there can
+// leave a link (symbolic or hard), or any file, under a name the program writes, and can rename
+// or replace any name there at any moment. So nothing is ever written through a name that is
+// already there:
+// - A file written whole (writeLines, writeText, writeBytes, FileCopy, Open for Output) is made
+//   in a work folder of its own beside the name (".~<name>.<random>", mode 0700, so that no
+//   other account can change what is in it) and moved from there over the name by the
+//   folders' descriptors: the name then holds the very file written, and whatever stood there,
+//   a link included, is replaced and never written into.
+// - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
+//   name: a link there, or a file that has a second name, is refused (75).
+// A writer holds a lock on its work file while it lives. The work folder of a write that was
+// killed midway is removed by the next whole-file write in its folder, once no writer holds its
+// file and that has been left untouched for staleWorkFileSeconds.
+constexpr int staleWorkFileSeconds = 600;
+
+// A file replaced whole, through a work file beside it. Only when every byte of it has been
+// written, synced to the disk and the file moved over the target does the target change (and
+// the folder is synced, so the new name lasts). Any failure leaves the target as it was and
+// raises 61 for a full disk, 70 for a folder that cannot be written (a read-only disk, no
+// rights) and 75 for anything else. A replacement never committed is removed with its object.
+class FileReplacement {
+  public:
+    // `target`'s folder exists. `suffix` ends the work folder's name. With `keepMode` the new
+    // file takes the permission bits of the plain file it replaces; otherwise (and for a new
+    // name) it has 0666 less the umask.
+    explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    const QString& target() const { return m_target; }
+    // The work file, in its work folder.
+    const QString& workPath() const { return m_work; }
+    // The work file's descriptor, open for writing (-1 once committed).
+    int handle() const { return m_fd; }
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    void setMode(unsigned mode);
+    // Everything written so far onto the disk.
+    void sync();
+    // sync(), the check that the work folder holds this very file, and its move over the target.
+    void commit();
+    // The same, keeping the file open: the descriptor is the caller's to write on and close.
+    int commitOpen();
+
+  private:
+    [[noreturn]] void fail(int error);
+    void discard();
+    void place();
+    void removeWorkFolder();
+    QString m_target;
+    QString m_work;
+    QString m_folder;
+    QByteArray m_name;       // the target's name, also the work file's in the work folder
+    QByteArray m_workFolder; // the work folder's name in the target's folder
+    int m_folderFd = -1;
+    int m_workFolderFd = -1;
+    int m_fd = -1;
+    bool m_placed = false;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
+
+// A path the user chose in a file dialog. A link there is the user's own: the path of the file
+// it points to (through every link of a chain), which a writer then replaces in its own
+// folder; any other path as it is.
+QString chosenPath(const QString& path);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job

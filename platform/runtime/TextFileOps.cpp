@@ -181,7 +181,7 @@ void FileCopy(const QString& source, const QString& target) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         raise(in.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
-    detail::FileReplacement out(to);
+    FileReplacement out(to);
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
         out.write(block);

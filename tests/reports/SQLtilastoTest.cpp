@@ -7,7 +7,12 @@
 #include "reports/SQLkysely.h"
 #include "output/RsPaperille.h"
 
+#include "platform/runtime/TextFile.h"
+
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace raportit {
 namespace {
@@ -306,6 +311,37 @@ TEST_F(SQLikkunaTest, WithQueriesRunRefusalsShowOnceAndTheExportIsATabFile) {
     EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList({"Alfa Oy", "Beeta Ky"}));
     EXPECT_TRUE(QFile::exists(company + "sqltulos.tsv"));
     EXPECT_FALSE(QFile::exists(company + "sqltulos.xls"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The spreadsheet export goes to a fixed name in the company folder, where someone who can
+// write the folder has left a link (symbolic, then hard) to a file elsewhere: the export is a
+// file of its own under that name, and the file elsewhere stays as it was.
+TEST_F(SQLikkunaTest, TheExportWritesNoFileThroughALinkPlantedInTheCompanyFolder) {
+    const QString muualla = scratch.path() + "/muualla.txt";
+    const QString vienti = company + "sqltulos.tsv";
+    for (const bool kova : {false, true}) {
+        SCOPED_TRACE(kova ? "hard link" : "symbolic link");
+        QFile f(muualla);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("MUUALLA\r\n");
+        f.close();
+        QFile::remove(vienti);
+        if (kova)
+            ASSERT_EQ(::link(QFile::encodeName(muualla).constData(), QFile::encodeName(vienti).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(muualla, vienti));
+        pelaa([&](frmSQLtilasto& w) {
+            kirjoita(w.txtKysely, "SELECT Numero, Nimi FROM Asiakkaat ORDER BY Nimi");
+            h->click(w.cmdSuorita);
+            h->pick(w.mnuVieExceliin);
+        });
+        QFile m(muualla);
+        ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+        EXPECT_EQ(m.readAll(), QByteArray("MUUALLA\r\n"));
+        EXPECT_FALSE(QFileInfo(vienti).isSymLink());
+        EXPECT_TRUE(rt::readText(vienti).contains("Alfa Oy"));
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 

@@ -589,6 +589,50 @@ TEST_F(KaynnistysTest, QuitAsksAndClosingTheMainWindowOtherwiseIsRefused) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Someone who can write the data root and the company folder has left links, symbolic or
+// hard, under the names the program writes as it ends: numlock.oma in the data root and the
+// window places of the sales stage in the company folder. The files they point to stay as
+// they were; the program's own files take the names.
+TEST_F(KaynnistysTest, QuitWritesNoFileThroughALinkPlantedInTheDataRootOrTheCompanyFolder) {
+    const QString yritys = teeYritys("alfa", "Alfa Oy");
+    asennaVaiheet();
+    QDir(scratch.path()).mkpath("toisen");
+    const QString ulkona1 = scratch.path() + "/toisen/asetukset.txt";
+    const QString ulkona2 = scratch.path() + "/toisen/muistio.txt";
+    for (const bool kova : {false, true}) {
+        SCOPED_TRACE(kova ? "hard links" : "symbolic links");
+        kirjoita(ulkona1, "TOISEN 1\r\n");
+        kirjoita(ulkona2, "TOISEN 2\r\n");
+        const auto istuta = [&](const QString& ulkona, const QString& nimi) {
+            QFile::remove(nimi);
+            if (kova)
+                ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
+            else
+                ASSERT_TRUE(QFile::link(ulkona, nimi));
+        };
+        istuta(ulkona1, dataRoot + "/numlock.oma");
+        istuta(ulkona2, yritys + "/mymdikk.oma");
+
+        Aloitus::se_VapautaAjolukko();
+        ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx"));
+        ASSERT_EQ(gTyovaihe, "my");
+        h->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
+        h->pick(forms::loadedInstance<frmMDI>()->mnuTiedostoLopeta);
+        ASSERT_TRUE(forms::Forms().empty());
+
+        EXPECT_EQ(lue(ulkona1), "TOISEN 1\r\n");
+        EXPECT_EQ(lue(ulkona2), "TOISEN 2\r\n");
+        EXPECT_EQ(lue(dataRoot + "/numlock.oma"), "Caps = OFF\r\nNum = OFF\r\nIns = OFF\r\nScroll = OFF\r\n");
+        for (const QString& nimi : {dataRoot + "/numlock.oma", yritys + "/mymdikk.oma"}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(nimi).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << nimi.toStdString();
+            EXPECT_EQ(st.st_nlink, 1u) << nimi.toStdString();
+        }
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp) {
     teeYritys("alfa", "Alfa Oy");
     ASSERT_TRUE(Aloitus::Main());

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -356,6 +359,61 @@ TEST_F(Perustiedot, FailedWriteIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(forms::MousePointer(), forms::vbDefault);
     QDir(company).rmdir("perus.oma");
     h->click(f.cmdPeruuta);
+}
+
+// Someone who can write the company folder and the data root has left links to files
+// elsewhere under names that the settings dialogs write: perus.oma, the form-state file of the
+// number checks, and the error log. Saving puts the program's own files under those names; an
+// error is shown as ever, but the log adds nothing to a symbolic link or to a file that has a
+// second (hard) name. The files elsewhere stay as they were.
+TEST_F(Perustiedot, SavingWritesNoFileThroughALinkPlantedInTheCompanyFolderOrTheDataRoot) {
+    const QString muualla = scratch.path() + "/muualla/";
+    QDir().mkpath(muualla);
+    const QByteArray alku = "NIMI = Muualla Oy\r\n";
+    const QStringList ulkona = {"perus.txt", "numtark.txt", "loki-kova.txt", "loki-symbolinen.txt"};
+    for (const QString& n : ulkona) {
+        QFile f(muualla + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(alku);
+    }
+    ASSERT_TRUE(QFile::link(muualla + "perus.txt", perusOma()));
+    ASSERT_TRUE(QFile::link(muualla + "numtark.txt", company + "numtark.oma"));
+
+    auto& f = nayta<frmPerustiedot>();
+    h->chooseTab(f.SSTab1, 2);
+    h->click(f.optNetto);
+    h->click(f.cmdOK);
+    auto& n = forms::instance<frmNumeroidenTarkistus>();
+    h->click(n.chkTuotenumero);
+    h->click(n.cmdOK);
+    EXPECT_FALSE(QFileInfo(perusOma()).isSymLink());
+    EXPECT_TRUE(rt::readLines(perusOma()).contains("NIMI = Muualla Oy"));
+    EXPECT_TRUE(rt::readLines(perusOma()).contains("HINNOITTELUTAPA = netto"));
+    EXPECT_FALSE(QFileInfo(company + "numtark.oma").isSymLink());
+    EXPECT_TRUE(rt::readLines(company + "numtark.oma").contains("chkTuotenumero = 0"));
+
+    // A failed save of the settings is reported with the log planted either way.
+    const QString loki = dataRoot + "/virhelog.txt";
+    for (const bool kova : {true, false}) {
+        SCOPED_TRACE(kova ? "hard link" : "symbolic link");
+        const QString kohde = muualla + (kova ? "loki-kova.txt" : "loki-symbolinen.txt");
+        QFile::remove(loki);
+        if (kova)
+            ASSERT_EQ(::link(QFile::encodeName(kohde).constData(), QFile::encodeName(loki).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(kohde, loki));
+        auto& g = nayta<frmPerustiedot>();
+        ASSERT_TRUE(QFile::remove(perusOma()));
+        ASSERT_TRUE(QDir(company).mkdir("perus.oma"));
+        reports.clear();
+        h->click(g.cmdOK);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].rutiini, "cmdOK_Click");
+        QDir(company).rmdir("perus.oma");
+        h->click(g.cmdPeruuta);
+    }
+    for (const QString& n : ulkona)
+        EXPECT_EQ(tavut(muualla + n), alku) << n.toStdString();
 }
 
 TEST_F(Perustiedot, FreeTextStartIsKeptInVapaaOma) {

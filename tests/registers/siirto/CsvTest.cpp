@@ -64,6 +64,24 @@ TEST_F(Csv, ExportWritesQuotedItemsWithSemicolonsInWindows1252) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The user saves the export on a link of their own, picked in the save dialog: the file the
+// link points to gets the export, and the link stays.
+TEST_F(Csv, ExportSavedOnALinkTheUserPickedWritesTheFileItPointsTo) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Alfa Oy", "1001");
+    const QString kansio = scratch.path() + "/koti/viennit";
+    QDir().mkpath(kansio);
+    const QString linkki = kansio + "/viimeisin.csv";
+    ASSERT_TRUE(QFile::link("maaliskuu.csv", linkki));
+    db::Recordset kopio = KoGlobaalit::gKortistoRs.Clone();
+    h->expectFileDialog(linkki);
+    EuroBasYhteinen::se_RsLevylleCsv(kopio);
+
+    EXPECT_TRUE(QFileInfo(linkki).isSymLink());
+    EXPECT_TRUE(tavut(kansio + "/maaliskuu.csv").startsWith("\"Nimi\";")) << tavut(kansio + "/maaliskuu.csv").constData();
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(Csv, EmptyRecordsetIsNotSaved) {
     avaa("Asiakkaat", "ak");
     h->expectMsgBox("Ei tallennettavia rivejä.");

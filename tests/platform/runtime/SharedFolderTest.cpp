@@ -1,0 +1,377 @@
+// Files written in a folder that others can write too (the data root, a company folder, a
+// backup folder): a link left under a name the program writes is never written through, a
+// work file swapped before its rename is never taken for the file written, and the work
+// files of writes killed midway are removed by a later write there.
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <thread>
+#include <unistd.h>
+
+using namespace rt;
+namespace err = korvio::err;
+using runtimetesti::errorOf;
+using runtimetesti::u8;
+
+namespace {
+
+QByteArray sisalto(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
+}
+
+void tallenna(const QString& p, const QByteArray& tavut) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
+    f.write(tavut);
+}
+
+QStringList nimet(const QString& kansio) {
+    QStringList n = QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    n.sort();
+    return n;
+}
+
+bool onLinkki(const QString& p) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+nlink_t linkkeja(const QString& p) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_nlink : 0;
+}
+
+enum class Linkki { Symbolinen, Orpo, Kova };
+
+// Someone else's file, and a link to it under the name the program writes.
+void istuta(Linkki laji, const QString& ulkona, const QString& nimi) {
+    if (laji == Linkki::Kova)
+        ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
+    else
+        ASSERT_TRUE(QFile::link(ulkona, nimi));
+}
+
+struct Kirjoittaja {
+    const char* nimi;
+    bool korvaa; // the name gets a new file; otherwise the write is refused
+    std::function<void(const QString& polku)> kirjoita;
+};
+
+const Kirjoittaja kKirjoittajat[] = {
+    {"writeLines", true, [](const QString& p) { writeLines(p, {"UUSI"}); }},
+    {"FileCopy", true,
+     [](const QString& p) {
+         const QString lahde = QFileInfo(p).absolutePath() + "/lahde.txt";
+         tallenna(lahde, "UUSI\r\n");
+         FileCopy(lahde, p);
+         QFile::remove(lahde);
+     }},
+    {"Open Output", true,
+     [](const QString& p) {
+         Open(p, OpenMode::Output, 1);
+         Print(1, "UUSI");
+         Close(1);
+     }},
+    {"appendLines", false, [](const QString& p) { appendLines(p, {"UUSI"}); }},
+    {"Open Append", false,
+     [](const QString& p) {
+         Open(p, OpenMode::Append, 1);
+         Print(1, "UUSI");
+         Close(1);
+     }},
+    {"Open Binary", false,
+     [](const QString& p) {
+         Open(p, OpenMode::Binary, 1);
+         Put(1, "UUSI\r\n");
+         Close(1);
+     }},
+};
+
+} // namespace
+
+// A symbolic link (to a file or to nothing) or a hard link, left by someone who can write the
+// folder under a name the program writes: a whole-file write replaces the name itself, an
+// addition is refused, and the file outside is never touched or made.
+TEST(SharedFolder, PlantedLinksAreNeverWrittenThrough) {
+    const struct {
+        const char* nimi;
+        Linkki laji;
+    } linkit[] = {{"symbolic", Linkki::Symbolinen}, {"dangling", Linkki::Orpo}, {"hard", Linkki::Kova}};
+    for (const Kirjoittaja& k : kKirjoittajat) {
+        for (const auto& l : linkit) {
+            SCOPED_TRACE(std::string(k.nimi) + ", " + l.nimi);
+            testsupport::ScratchDir juuri;
+            QDir(juuri.path()).mkpath("jaettu");
+            QDir(juuri.path()).mkpath("oma");
+            const QString kansio = juuri.path() + "/jaettu";
+            const QString ulkona = juuri.path() + "/oma/tiedosto.txt";
+            const QString nimi = kansio + "/numlock.oma";
+            if (l.laji != Linkki::Orpo) tallenna(ulkona, "TOISEN TIEDOSTO\r\n");
+            istuta(l.laji, ulkona, nimi);
+
+            const int virhe = errorOf([&] { k.kirjoita(nimi); });
+
+            if (l.laji == Linkki::Orpo)
+                EXPECT_FALSE(QFileInfo::exists(ulkona));
+            else
+                EXPECT_EQ(sisalto(ulkona), QByteArray("TOISEN TIEDOSTO\r\n"));
+            if (k.korvaa) {
+                EXPECT_EQ(virhe, 0);
+                EXPECT_FALSE(onLinkki(nimi));
+                EXPECT_EQ(linkkeja(nimi), 1u);
+                EXPECT_EQ(sisalto(nimi), QByteArray("UUSI\r\n"));
+            } else {
+                EXPECT_EQ(virhe, err::PathFileAccessError);
+                EXPECT_EQ(onLinkki(nimi), l.laji != Linkki::Kova);
+            }
+            EXPECT_EQ(nimet(kansio), QStringList{"numlock.oma"});
+        }
+    }
+    // A plain file with one name is added to as before.
+    testsupport::ScratchDir kansio;
+    const QString loki = kansio.file("virhelog.txt");
+    appendLines(loki, {"1"});
+    Open(loki, OpenMode::Append, 1);
+    Print(1, "2");
+    Close(1);
+    EXPECT_EQ(sisalto(loki), QByteArray("1\r\n2\r\n"));
+}
+
+namespace {
+
+// Another account that can write the folder (as a group shares a data root), run as a child
+// of this test: whenever a work name of `nimi` appears it puts a file of its own there, in
+// its place and in the place of the file in it, and a folder of its own that anyone may
+// write. It ends when the pipe `loppu` closes, with the number of its tries as its exit status.
+pid_t toinenTili(const QString& kansio, const QByteArray& nimi, const int (&loppu)[2]) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(loppu[1]);
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(0);
+    const QByteArray juuri = QFile::encodeName(kansio);
+    const int kuuntelu = ::inotify_init1(IN_CLOEXEC);
+    if (kuuntelu < 0 || ::inotify_add_watch(kuuntelu, juuri.constData(), IN_CREATE) < 0) ::_exit(0);
+    alignas(inotify_event) char puskuri[8192];
+    int yrityksia = 0;
+    for (int n = 0;; ++n) {
+        pollfd p[2] = {{kuuntelu, POLLIN, 0}, {loppu[0], POLLIN, 0}};
+        if (::poll(p, 2, 1000) <= 0) continue;
+        if (p[1].revents) ::_exit(std::min(yrityksia, 100));
+        const ssize_t luettu = ::read(kuuntelu, puskuri, sizeof puskuri);
+        for (ssize_t i = 0; i < luettu;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(puskuri + i);
+            i += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->len == 0 || !QByteArray(e->name).startsWith(".~" + nimi + '.')) continue;
+            ++yrityksia;
+            const QByteArray tyo = juuri + '/' + e->name;
+            const QByteArray oma = juuri + "/v" + QByteArray::number(n);
+            for (const QByteArray& kohde : {tyo + '/' + nimi, tyo}) {
+                const int fd = ::open(oma.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+                (void)!::write(fd, "VIERAS\r\n", 8);
+                ::close(fd);
+                if (::rename(oma.constData(), kohde.constData()) != 0) ::unlink(oma.constData());
+            }
+            ::mkdir(oma.constData(), 0777);
+            ::chmod(oma.constData(), 0777);
+            if (::rename(oma.constData(), tyo.constData()) != 0) ::rmdir(oma.constData());
+        }
+    }
+}
+
+} // namespace
+
+// Another account that can write the folder puts files and folders of its own under the work
+// names as soon as they appear, before the file written is moved over the name. A write either
+// leaves its own bytes under the name or fails (75); it never reports as written a name that
+// holds the other's bytes.
+TEST(SharedFolder, AWorkFileSwappedBeforeItsRenameIsNeverTakenForTheFileWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed";
+    testsupport::ScratchDir kansio;
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio.path()).constData(), 0777), 0);
+    const QString nimi = kansio.file("perus.oma");
+    tallenna(nimi, "VANHA\r\n");
+    int putki[2];
+    ASSERT_EQ(::pipe2(putki, O_CLOEXEC), 0);
+    const pid_t toinen = toinenTili(kansio.path(), "perus.oma", putki);
+    ::close(putki[0]);
+    ::usleep(100000); // the other is watching
+
+    int onnistui = 0;
+    for (int i = 0; i < 40; ++i) {
+        // Large enough that the other has time to act while the file is written.
+        const QByteArray omat = "OMA " + QByteArray::number(i) + "\r\n" + QByteArray(1 << 20, 'x');
+        const int virhe = errorOf([&] { writeBytes(nimi, omat); });
+        if (virhe == 0) {
+            ++onnistui;
+            EXPECT_EQ(sisalto(nimi).left(16), omat.left(16)) << i;
+        } else {
+            EXPECT_EQ(virhe, err::PathFileAccessError) << i;
+        }
+    }
+    ::close(putki[1]);
+    int tila = 0;
+    ASSERT_EQ(::waitpid(toinen, &tila, 0), toinen);
+    // The other did try, and the writes went through all the same.
+    EXPECT_GT(WIFEXITED(tila) ? WEXITSTATUS(tila) : 0, 0);
+    EXPECT_GT(onnistui, 0);
+}
+
+namespace {
+
+// A child of this test that writes `nimi` whole over and over until it is stopped or killed.
+pid_t kirjoittaaAina(const QString& nimi) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Never outlives the test, even one that ends in a crash.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() == 1) ::_exit(1);
+        const QByteArray tavut(4 << 20, 'k');
+        for (;;) {
+            try {
+                writeBytes(nimi, tavut);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+    }
+    return pid;
+}
+
+QStringList tyonimet(const QString& kansio, const QString& nimi) {
+    return QDir(kansio).entryList({".~" + nimi + ".*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// The file being written under a work name: the name itself, or the file in the work folder.
+QString tyotiedosto(const QString& kansio, const QString& tyonimi, const QString& nimi) {
+    const QString polku = kansio + "/" + tyonimi;
+    return QFileInfo(polku).isDir() ? polku + "/" + nimi : polku;
+}
+
+// The work name that a writer leaves when `signaali` meets it midway (SIGKILL: a killed
+// write; SIGSTOP: a live writer that holds its file, still stopped on return in *pid).
+QString jatetty(const QString& kansio, const QString& nimi, int signaali, const QStringList& ennestaan,
+                pid_t* pid = nullptr) {
+    const auto uudet = [&] {
+        QStringList l = tyonimet(kansio, nimi);
+        for (const QString& e : ennestaan)
+            l.removeAll(e);
+        return l;
+    };
+    for (int yritys = 0; yritys < 20; ++yritys) {
+        const pid_t lapsi = kirjoittaaAina(kansio + "/" + nimi);
+        if (lapsi < 0) return {};
+        // Until the work file is there and being written.
+        for (int odotus = 0; odotus < 5000; ++odotus) {
+            const QStringList u = uudet();
+            if (!u.isEmpty() && QFileInfo(tyotiedosto(kansio, u.first(), nimi)).size() > 0) break;
+            ::usleep(1000);
+        }
+        ::kill(lapsi, signaali);
+        if (signaali == SIGKILL)
+            ::waitpid(lapsi, nullptr, 0);
+        else
+            ::usleep(20000);
+        const QStringList u = uudet();
+        if (u.size() == 1 && QFileInfo::exists(tyotiedosto(kansio, u.first(), nimi))) {
+            if (pid) *pid = lapsi;
+            return u.first();
+        }
+        if (signaali != SIGKILL) {
+            ::kill(lapsi, SIGKILL);
+            ::waitpid(lapsi, nullptr, 0);
+        }
+    }
+    return {};
+}
+
+// Moves the time of last change back by an hour: instead of waiting for it.
+void vanhenna(const QString& polku) {
+    const timespec ajat[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(polku).constData(), ajat, AT_SYMLINK_NOFOLLOW), 0)
+        << polku.toStdString();
+}
+
+} // namespace
+
+// Writes killed midway leave their hidden work folders. The next whole-file write in that
+// folder removes those that no writer holds and that have been left alone for a while, and
+// the plain work files that earlier versions left; the work of a live writer (stopped here in
+// the middle of its write), a fresh one and names of other patterns stay. Once that writer is
+// gone, a later write removes its work too.
+TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
+    testsupport::ScratchDir juuri;
+    const QString kansio = juuri.path();
+    const QString tapettu = jatetty(kansio, "leveys.oma", SIGKILL, {});
+    ASSERT_FALSE(tapettu.isEmpty());
+    const QString tuore = jatetty(kansio, "leveys.oma", SIGKILL, {tapettu});
+    ASSERT_FALSE(tuore.isEmpty());
+    pid_t elava = -1;
+    struct Lopeta {
+        pid_t& pid;
+        ~Lopeta() {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+        }
+    } lopeta{elava};
+    const QString kesken = jatetty(kansio, "leveys.oma", SIGSTOP, {tapettu, tuore}, &elava);
+    ASSERT_FALSE(kesken.isEmpty());
+    // What an earlier version left beside the file; names of other patterns; a link that is of
+    // the pattern.
+    const QString aiempi = ".~leveys.oma.1emhouy";
+    const QStringList muut = {"~leveys.oma.1emhouy", ".~leveys.oma.1EMHOUY", "leveys.oma.1emhouy",
+                              ".~lock.leveys.oma#"};
+    for (const QString& m : muut)
+        tallenna(kansio + "/" + m, "muu\r\n");
+    tallenna(kansio + "/" + aiempi, "kesken\r\n");
+    const QString linkki = ".~leveys.oma.abc123";
+    ASSERT_TRUE(QFile::link(juuri.path() + "/puuttuu", kansio + "/" + linkki));
+    QStringList vanhat = QStringList(muut) << aiempi << linkki;
+    for (const QString& t : {tapettu, kesken})
+        vanhat << t << tyotiedosto(kansio, t, "leveys.oma").mid(kansio.size() + 1);
+    vanhat.removeDuplicates();
+    for (const QString& n : vanhat)
+        vanhenna(kansio + "/" + n);
+
+    writeLines(kansio + "/perus.oma", {"NIMI = Oy"});
+
+    QStringList jaljella = nimet(kansio);
+    EXPECT_FALSE(jaljella.contains(tapettu));
+    EXPECT_FALSE(jaljella.contains(aiempi));
+    EXPECT_TRUE(jaljella.contains(tuore));
+    EXPECT_TRUE(jaljella.contains(kesken));
+    EXPECT_TRUE(jaljella.contains(linkki));
+    for (const QString& m : muut)
+        EXPECT_TRUE(jaljella.contains(m)) << m.toStdString();
+
+    // The writer is gone: its work is left over now.
+    ::kill(elava, SIGKILL);
+    ::waitpid(elava, nullptr, 0);
+    elava = -1;
+    writeLines(kansio + "/perus.oma", {"NIMI = Oy"});
+    jaljella = nimet(kansio);
+    EXPECT_FALSE(jaljella.contains(kesken));
+    EXPECT_TRUE(jaljella.contains(tuore));
+    EXPECT_EQ(sisalto(kansio + "/perus.oma"), QByteArray("NIMI = Oy\r\n"));
+}
