@@ -362,13 +362,16 @@ std::vector<std::string_view> workNameTargets(std::string_view n) {
     return names;
 }
 
-// A lock on the whole file, as a writer holds it on its work file.
-struct flock wholeFileLock() {
+// The lock a writer holds on its work file: one byte far past any file's end, so that it
+// never meets the locks of a database written this way (SQLite locks bytes from 1 GiB on,
+// and the database layer one byte at 1 GiB + 1 KiB) when the work file is opened as a
+// database before it is moved into place.
+struct flock workFileLock() {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
+    fl.l_start = off_t(1) << 62;
+    fl.l_len = 1;
     return fl;
 }
 
@@ -382,7 +385,7 @@ bool isLeftOver(int dirFd, const char* name, time_t now) {
     const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat opened {};
-    struct flock fl = wholeFileLock();
+    struct flock fl = workFileLock();
     const bool left = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
                       && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
     ::close(fd);
@@ -480,7 +483,7 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_fd < 0) fail(errno);
     // The lock tells a later writer in the folder that this work file is not left over.
-    struct flock fl = wholeFileLock();
+    struct flock fl = workFileLock();
     (void)::fcntl(m_fd, F_OFD_SETLK, &fl);
     struct stat own {};
     if (::fstat(m_fd, &own) != 0) fail(errno);
