@@ -9,6 +9,8 @@
 #include "foundation/LsPerustiedot.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/calc/Tilauslaskenta.h"
+#include "orders/calc/Rivitietokannat.h"
+#include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/Myyntitilaus.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -125,6 +127,54 @@ class Yritys : public formstest::HeadlessTest {
             h->type(g, maara);
             h->press(forms::vbKeyReturn);
         }
+    }
+    // A cell of the column named `sarake` typed on row `rivi` (from 0) of the row grid.
+    template <class W> void rivinSolu(W& w, int rivi, const QString& sarake, const QString& teksti) {
+        db::Recordset rs = w.datTuoterivit.Recordset();
+        rs.MoveFirst();
+        rs.Move(rivi);
+        forms::TDBGrid& g = w.grdTuoterivit;
+        if (!g.hasFocus()) g.SetFocus();
+        g.setCol(Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(sarake));
+        h->type(g, teksti);
+        h->press(forms::vbKeyReturn);
+    }
+    // Rows typed ("product", "quantity"), an order discount in percent when given, saved with
+    // the button and the window cleared; returns the stored number.
+    template <class W>
+    QString kirjoitaJaTallenna(W& w, const QList<std::pair<QString, QString>>& rivit, const QString& ale = {}) {
+        for (const auto& [tuote, maara] : rivit)
+            rivi(w.grdTuoterivit, tuote, maara);
+        if (!ale.isEmpty()) {
+            w.grdSummat.SetFocus();
+            w.grdSummat.setRow(1);
+            w.grdSummat.setCol(1);
+            h->type(w.grdSummat, ale);
+            h->press(forms::vbKeyReturn);
+        }
+        const QString numero = (w.liitos.osto ? gOsOts1 : gMyOts1)(0, 1).toString();
+        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+        h->click(w.cmdTallenna);
+        return numero;
+    }
+    // The stored document of that number opened for correction from the File menu.
+    void avaa(frmMyyntitilaus& w, const QString& numero) {
+        h->onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
+            v.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaMyyntitilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
+        ASSERT_EQ(gMyOts1(0, 1).toString(), numero);
+    }
+    void avaa(frmOstotilaus& w, const QString& numero) {
+        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
+            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
+            h->click(v.cmdAvaaOstotilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuAvaaOstotilaus);
+        ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
     }
     // A cell of a header grid typed and committed.
     void otsikkosolu(forms::UnboundGrid& g, int r, const QString& arvo) {

@@ -76,47 +76,6 @@ class YrityksenTiedostoTest : public tilausikkunatesti::Yritys {
         return kyselynRivit("SELECT [Varastossa kpl] FROM Tuotteet WHERE Tuotenumero = '" + tuote + "'")
             .value(0);
     }
-
-    // ---- Playing the user ----------------------------------------------------------------
-    template <class W> void solu(W& w, int rivi, const QString& sarake, const QString& teksti) {
-        db::Recordset rs = w.datTuoterivit.Recordset();
-        rs.MoveFirst();
-        rs.Move(rivi);
-        forms::TDBGrid& g = w.grdTuoterivit;
-        if (!g.hasFocus()) g.SetFocus();
-        g.setCol(Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(sarake));
-        h->type(g, teksti);
-        h->press(forms::vbKeyReturn);
-    }
-    // Rows typed ("product", "quantity") and saved with the button, the window cleared;
-    // returns the stored number.
-    template <class W> QString kirjoitaJaTallenna(W& w, const QList<std::pair<QString, QString>>& rivit) {
-        for (const auto& [tuote, maara] : rivit)
-            rivi(w.grdTuoterivit, tuote, maara);
-        const QString numero = (w.liitos.osto ? gOsOts1 : gMyOts1)(0, 1).toString();
-        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
-        h->click(w.cmdTallenna);
-        return numero;
-    }
-    // The stored document of that number opened for correction from the File menu.
-    void avaa(frmMyyntitilaus& w, const QString& numero) {
-        h->onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
-            v.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
-            h->click(v.cmdAvaaMyyntitilaus);
-        });
-        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
-        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
-        ASSERT_EQ(gMyOts1(0, 1).toString(), numero);
-    }
-    void avaa(frmOstotilaus& w, const QString& numero) {
-        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
-            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
-            h->click(v.cmdAvaaOstotilaus);
-        });
-        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
-        h->pick(w.mnuAvaaOstotilaus);
-        ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
-    }
 };
 
 // A company file without the change mark: a save, a save again, a dispatch, an arrival and
@@ -134,7 +93,7 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
 
     // Opened, changed, saved again in place.
     avaa(w, n);
-    solu(w, 0, "Määrä", "6");
+    rivinSolu(w, 0, "Määrä", "6");
     h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
     h->click(w.cmdTallenna);
     EXPECT_EQ(kyselynRivit("SELECT o.Tunniste, r.Määrä FROM Myyntitilausotsikot o, Myyntitilausrivit r "
@@ -142,7 +101,7 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
               QStringList{"1|6"});
 
     // Dispatched in part from the same window: the note, the back order and the stock.
-    solu(w, 0, "Toimitettu kpl", "4");
+    rivinSolu(w, 0, "Toimitettu kpl", "4");
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_EQ(raportit, QStringList{});
     EXPECT_EQ(w.pnlVaihe.Caption(), "Lähete");
@@ -196,7 +155,7 @@ TEST_F(YrityksenTiedostoTest, EveryWriteWorksOnAFileWithoutTheChangeMark) {
     frmOstotilaus& o = osto();
     const QString m = kirjoitaJaTallenna(o, {{"P", "20"}});
     avaa(o, m);
-    solu(o, 0, "Toimitettu kpl", "20");
+    rivinSolu(o, 0, "Toimitettu kpl", "20");
     h->click(o.cmdKirjaaSaapuneeksi);
     EXPECT_EQ(o.pnlVaihe.Caption(), "Saapunut ostotilaus");
     EXPECT_EQ(kyselynRivit("SELECT Tilausnumero, Tila FROM Ostotilausotsikot"),
@@ -242,7 +201,7 @@ TEST_F(YrityksenTiedostoTest, AFileHeldAtOpeningGainsTheChangeMarkAtTheNextOpeni
     ASSERT_NE(w, nullptr);
     const QString n = kirjoitaJaTallenna(*w, {{"A", "2"}});
     avaa(*w, n);
-    solu(*w, 0, "Määrä", "3");
+    rivinSolu(*w, 0, "Määrä", "3");
     h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
     h->click(w->cmdTallenna);
     EXPECT_EQ(raportit, QStringList{});
@@ -282,7 +241,7 @@ TEST_F(YrityksenTiedostoTest, AReadOnlyCompanyFolderIsToldOnceInFinnishAndNothin
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}});
     avaa(w, n);
-    solu(w, 0, "Toimitettu kpl", "2");
+    rivinSolu(w, 0, "Toimitettu kpl", "2");
     const auto tiedostot = [] {
         QStringList l;
         for (const QFileInfo& f : QDir(gFirmanPolku).entryInfoList(QDir::Files, QDir::Name)) {

@@ -77,56 +77,12 @@ class ToimitusTest : public tilausikkunatesti::Yritys {
         h->type(g, arvo);
         h->press(forms::vbKeyReturn);
     }
-    // Rows typed into the grid ("product", "quantity"), an order discount in percent, saved
-    // with the button and the window cleared; returns the stored number.
-    template <class W>
-    QString kirjoitaJaTallenna(W& w, const QList<std::pair<QString, QString>>& rivit,
-                               const QString& ale = {}) {
-        for (const auto& [tuote, maara] : rivit)
-            uusiRivi(w.grdTuoterivit, tuote, maara);
-        if (!ale.isEmpty()) otsikkosolu(w.grdSummat, 1, 1, ale);
-        const QString numero = nykyinenNumero(w);
-        h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
-        h->click(w.cmdTallenna);
-        return numero;
-    }
-    static QString nykyinenNumero(frmMyyntitilaus&) { return gMyOts1(0, 1).toString(); }
-    static QString nykyinenNumero(frmOstotilaus&) { return gOsOts1(0, 1).toString(); }
-
-    // The stored sales order of that number opened from the File menu.
-    void avaaMyynti(frmMyyntitilaus& w, const QString& numero) {
-        h->onModal<frmVanhatMyyntitilaukset>([&](frmVanhatMyyntitilaukset& v) {
-            v.datMyyntitilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
-            h->click(v.cmdAvaaMyyntitilaus);
-        });
-        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
-        h->pick(w.mnuTiedostoAvaaMyyntitilaus);
-        ASSERT_EQ(gMyOts1(0, 1).toString(), numero);
-    }
-    void avaaOsto(frmOstotilaus& w, const QString& numero) {
-        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
-            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + numero + "'");
-            h->click(v.cmdAvaaOstotilaus);
-        });
-        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
-        h->pick(w.mnuAvaaOstotilaus);
-        ASSERT_EQ(gOsOts1(0, 1).toString(), numero);
-    }
-    void avaa(frmMyyntitilaus& w, const QString& numero) { avaaMyynti(w, numero); }
-    void avaa(frmOstotilaus& w, const QString& numero) { avaaOsto(w, numero); }
     // The dispatch or the arrival button clicked.
     void kirjaa(frmMyyntitilaus& w) { h->click(w.cmdKirjaaLahetetyksi); }
     void kirjaa(frmOstotilaus& w) { h->click(w.cmdKirjaaSaapuneeksi); }
     // Toimitettu kpl typed on row `rivi` (from 0) of the grid.
     template <class W> void toimitettu(W& w, int rivi, const QString& maara) {
         rivinSolu(w, rivi, "Toimitettu kpl", maara);
-    }
-    // A cell of the column named `sarake` typed on row `rivi` (from 0) of the grid.
-    template <class W> void rivinSolu(W& w, int rivi, const QString& sarake, const QString& teksti) {
-        db::Recordset rs = w.datTuoterivit.Recordset();
-        rs.MoveFirst();
-        rs.Move(rivi);
-        solu(w.grdTuoterivit, Syotto::tyoriviSarakenimet(w.liitos.osto).indexOf(sarake), teksti);
     }
 
     // ---- Reading what is stored ----------------------------------------------------------
@@ -205,7 +161,7 @@ TEST_F(ToimitusTest, EmptyDeliveredQuantityQuestion) {
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.vastaus);
         const QString numero = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "3"}});
-        avaaMyynti(w, numero);
+        avaa(w, numero);
         ASSERT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
         toimitettu(w, 0, "2");
         const QStringList ennen = kaikki();
@@ -246,7 +202,7 @@ TEST_F(ToimitusTest, EmptyDeliveredQuantityQuestion) {
 TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}}, "10");
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "2");
     toimitettu(w, 1, "3"); // one more than ordered
     h->click(w.cmdKirjaaLahetetyksi);
@@ -305,7 +261,7 @@ TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
                            "KirjaaTavaraLahetetyksiVarastosta päättyi"}));
 
     // The back order is an ordinary order: opened and dispatched in part, its rest is n/3.
-    avaaMyynti(w, n + "/2");
+    avaa(w, n + "/2");
     EXPECT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
     toimitettu(w, 0, "1");
     h->click(w.cmdKirjaaLahetetyksi);
@@ -325,7 +281,7 @@ TEST_F(ToimitusTest, SplitDeliveryBackOrderAndDeliveryNote) {
 TEST_F(ToimitusTest, NothingDeliveredStopsBeforeAnyWrite) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "1"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "0");
     const QStringList ennen = kaikki();
     const QStringList rivit = ikkunanRivit(w);
@@ -350,7 +306,7 @@ TEST_F(ToimitusTest, NothingDeliveredStopsBeforeAnyWrite) {
 TEST_F(ToimitusTest, FailureInsideTheDispatchLeavesEverythingAsItWas) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "5"}, {"B", "2"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "2");
     toimitettu(w, 1, "2");
     Varastonmuutosloki::vml_AlustaVarastonmuutosloki(); // the log as a company in use has it
@@ -439,7 +395,7 @@ TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(haku("SELECT Count(*) FROM Myyntitilausotsikot"), QStringList{"2"});
 
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "2");
     toimitettu(w, 1, "2");
     const QStringList tallessa = kaikki();
@@ -491,7 +447,7 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
 
     h->pick(w.mnuTiedostoTyhjennaLasku);
     const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     const QStringList tilaus = haku("SELECT o.Tunniste, o.Tila, r.Määrä, r.[Toimitettu kpl] FROM "
                                     "Myyntitilausotsikot o, Myyntitilausrivit r "
                                     "WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '" +
@@ -517,7 +473,7 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
 TEST_F(ToimitusTest, ArrivalPostsWeightedAverageAndStoresTheRestAsBackOrder) {
     frmOstotilaus& w = osto();
     const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
-    avaaOsto(w, n);
+    avaa(w, n);
     ASSERT_TRUE(w.cmdKirjaaSaapuneeksi.Visible());
     toimitettu(w, 0, "10");
     frmTuote& tuotteet = *forms::loadedInstance<frmTuote>();
@@ -560,9 +516,9 @@ TEST_F(ToimitusTest, ThreeOfFiveOnEveryRowLeaveTwoOfEachInTheBackOrder) {
         const QString rivitaulu = osto ? "Ostotilausrivit" : "Myyntitilausrivit";
         const QString n = kirjoitaJaTallenna(w, rivit);
         if constexpr (std::is_same_v<std::decay_t<decltype(w)>, frmOstotilaus>)
-            avaaOsto(w, n);
+            avaa(w, n);
         else
-            avaaMyynti(w, n);
+            avaa(w, n);
         for (int i = 0; i < rivit.size(); ++i)
             toimitettu(w, i, "3");
         const QStringList lokiEnnen = loki();
@@ -603,7 +559,7 @@ TEST_F(ToimitusTest, ArrivalPriceCarriesRateAndFreight) {
     tuote("Q", 0, 0, 30, 10);
     frmOstotilaus& w = osto();
     const QString n = kirjoitaJaTallenna(w, {{"Q", "10"}});
-    avaaOsto(w, n);
+    avaa(w, n);
     w.txtValuuttakurssi.SetFocus();
     w.txtValuuttakurssi.setText(""); // the stored rate 1 selected and typed over
     h->type(w.txtValuuttakurssi, "0,5");
@@ -636,7 +592,7 @@ TEST_F(ToimitusTest, NoteSavedAsAnOrderTouchesNoOtherDocument) {
     const QString eka = kirjoitaJaTallenna(w, {{"A", "1"}});
     const QString toka = kirjoitaJaTallenna(w, {{"B", "2"}});
     ASSERT_EQ(haku("SELECT Tunniste FROM Myyntitilausotsikot ORDER BY Val(Tunniste)"), (QStringList{"1", "2"}));
-    avaaMyynti(w, toka);
+    avaa(w, toka);
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_EQ(gAvattuTunniste, "1"); // the note's number is the first order's identifier
@@ -675,7 +631,7 @@ TEST_F(ToimitusTest, NoteSavedAsAnOrderTouchesNoOtherDocument) {
 TEST_F(ToimitusTest, NoteSavedAsItStandsKeepsTheStockAtUnchangedSaves) {
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "3"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_EQ(varasto("A").section('|', 0, 0), "97");
@@ -732,7 +688,7 @@ TEST_F(ToimitusTest, PartialArrivalCarriesItsOwnShareOfTheRowFreight) {
     rivinSolu(w, 0, "RahtiPros", "10");
     h->click(w.cmdHinnoitaRiveittain);
     const QString n = kirjoitaJaTallenna(w, {});
-    avaaOsto(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "5");
     h->click(w.cmdKirjaaSaapuneeksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -751,7 +707,7 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
     tuote("Q", 0, 0, 30, 10);
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "3"}, {"B", "3"}}, {});
-    avaaMyynti(w, n);
+    avaa(w, n);
     otsikkosolu(w.grdSummat, 2, 1, "10");
     ASSERT_EQ(gMySummat(5, 1).toString(), "101,60");
     // Row edits keep the amount.
@@ -766,7 +722,7 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
               QStringList{"10|101,6"});
 
     // Everything delivered: the note says what the order said.
-    avaaMyynti(w, n);
+    avaa(w, n);
     EXPECT_EQ(gMySummat(5, 1).toString(), "101,60");
     toimitettu(w, 0, "3");
     toimitettu(w, 1, "3");
@@ -780,7 +736,7 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
     // Part delivered: the note and the back order share the ten euros.
     h->pick(w.mnuTiedostoTyhjennaLasku);
     const QString m = kirjoitaJaTallenna(w, {{"A", "3"}, {"B", "3"}}, {});
-    avaaMyynti(w, m);
+    avaa(w, m);
     otsikkosolu(w.grdSummat, 2, 1, "10");
     toimitettu(w, 0, "3");
     toimitettu(w, 1, "0");
@@ -794,7 +750,7 @@ TEST_F(ToimitusTest, DiscountGivenInEurosKeepsItsCents) {
     // 114 / 124 x 10,00 = 9,1935.
     frmOstotilaus& o = osto();
     const QString p = kirjoitaJaTallenna(o, {{"Q", "10"}}, {});
-    avaaOsto(o, p);
+    avaa(o, p);
     otsikkosolu(o.grdSummat, 2, 1, "10");
     toimitettu(o, 0, "10");
     h->click(o.cmdKirjaaSaapuneeksi);
@@ -837,7 +793,7 @@ TEST_F(ToimitusTest, DiscountAmountOnReturnedAndSoldRowsStaysThatAmountWhenSplit
         rivinSolu(w, 1, osto ? "ale % valuutassa" : "ale %", "15");
         ASSERT_EQ(summat(0, 1).toString(), "1,24");
         if (ennenTallennusta) otsikkosolu(w.grdSummat, t.rivi, 1, t.ale);
-        const QString n = nykyinenNumero(w);
+        const QString n = (osto ? gOsOts1 : gMyOts1)(0, 1).toString();
         h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
         h->click(w.cmdTallenna);
         avaa(w, n);
@@ -906,7 +862,7 @@ TEST_F(ToimitusTest, CostTypedAsAnAmountKeepsItsCentsWhenReopenedAndReceived) {
     rivinSolu(w, 1, "Määrä", "4");
     ASSERT_EQ(rahti(), kulut);
     const QString n = kirjoitaJaTallenna(w, {});
-    avaaOsto(w, n);
+    avaa(w, n);
     // The percent given comes back with the decimal comma, the one never given empty.
     EXPECT_EQ(rahti(), (QStringList{"10,00|24,80|12,40", kulut[1], kulut[2], kulut[3]}));
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
@@ -942,7 +898,7 @@ TEST_F(ToimitusTest, StockAtAnAverageOfZeroTakesTheCardsPurchasePrice) {
     for (int i = 0; i < 3; ++i)
         rivinSolu(w, i, "a-hinta valuutassa", "12");
     const QString n = kirjoitaJaTallenna(w, {});
-    avaaOsto(w, n);
+    avaa(w, n);
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
     h->click(w.cmdKirjaaSaapuneeksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -959,7 +915,7 @@ TEST_F(ToimitusTest, DeletingTheNoteOfARecipeProductGivesItsPartsBack) {
     lisaa("Reseptituotteet", {{"Tuotenumero", "R"}, {"Osa", "B"}, {"Kpl", 1.0}});
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"R", "3"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     h->expectMsgBox("Merkitsenkö, että ko. tavaroita on lähetetty", forms::vbYes);
     h->click(w.cmdKirjaaLahetetyksi);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -1010,7 +966,7 @@ TEST_F(ToimitusTest, MissingProductIsToldOnceTheDispatchIsCommitted) {
     lisaa("Reseptituotteet", {{"Tuotenumero", "A"}, {"Osa", "Z"}, {"Kpl", 2.0}});
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "1"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "1");
     h->expectMsgBox("Tuotetta 'Z' ei ole tuotekortistossa. En pienentänyt varastomäärää.");
     h->click(w.cmdKirjaaLahetetyksi);
@@ -1156,7 +1112,7 @@ TEST_F(ToimitusTest, ReopeningAndDispatchCostTheSameWhateverTheRows) {
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const QString n = kirjoitaJaTallenna(w, rivit(k == 0 ? 2 : 12, "A", "B"));
-        avaus[k] = kustannus(false, [&] { avaaMyynti(w, n); });
+        avaus[k] = kustannus(false, [&] { avaa(w, n); });
         h->expectMsgBox(
             "Jonkin rivin 'Toimitettu kpl'-sarake on tyhjä. Merkitsenkö, että ko. tavaroita on "
             "lähetetty sama määrä kuin oli tilattu?\n(Kyllä = lähetetty tilattu määrä, Ei = lähetetty 0, "
@@ -1181,7 +1137,7 @@ TEST_F(ToimitusTest, ReopeningAndArrivalCostTheSameWhateverTheRows) {
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const QString n = kirjoitaJaTallenna(w, rivit(k == 0 ? 2 : 12, "P", "A"));
-        avaus[k] = kustannus(true, [&] { avaaOsto(w, n); });
+        avaus[k] = kustannus(true, [&] { avaa(w, n); });
         h->expectMsgBox("Merkitsenkö, että ko. tavaroita on tullut tilattu määrä?", forms::vbYes);
         saapuminen[k] = kustannus(true, [&] { h->click(w.cmdKirjaaSaapuneeksi); });
         ASSERT_EQ(w.pnlVaihe.Caption(), "Saapunut ostotilaus");
@@ -1222,7 +1178,7 @@ TEST_F(ToimitusTest, BoxesOfDispatchAndSaveAreShownWithTheCompanyFileFree) {
     };
     frmMyyntitilaus& w = myynti();
     const QString n = kirjoitaJaTallenna(w, {{"A", "3"}});
-    avaaMyynti(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "3");
     toinenOhjelma(
         "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'vika'); END;");
@@ -1282,7 +1238,7 @@ TEST_F(ToimitusTest, TheRestOfACreditRowGoesIntoTheBackOrderAsAnyRest) {
         SCOPED_TRACE(std::string(t.maara) + " / " + t.toimitettu);
         toinenOhjelma("UPDATE Tuotteet SET [Varastossa kpl] = 100 WHERE Tuotenumero = 'A';");
         const QString n = kirjoitaJaTallenna(w, {{"A", t.maara}});
-        avaaMyynti(w, n);
+        avaa(w, n);
         toimitettu(w, 0, t.toimitettu);
         h->click(w.cmdKirjaaLahetetyksi);
         ASSERT_EQ(w.pnlVaihe.Caption(), "Lähete");
@@ -1328,7 +1284,7 @@ TEST_F(ToimitusTest, DeleteAndSaveGoByTheDocumentAsTheListAndTheWindowShowedIt) 
 
     // Back as it was; opened here, deleted here from the list, saved again from the window.
     toinenOhjelma("UPDATE Myyntitilausotsikot SET Tila = 'myyntitilaus';");
-    avaaMyynti(w, n);
+    avaa(w, n);
     h->onModal<frmPoistaMyyntitilaus>([&](frmPoistaMyyntitilaus& d) { h->click(d.cmdPoistaMyyntitilaus); });
     h->pick(w.mnuTiedostoPoista);
     ASSERT_EQ(haku("SELECT count(*) FROM Myyntitilausotsikot"), QStringList{"0"});
@@ -1344,7 +1300,7 @@ TEST_F(ToimitusTest, DeleteAndSaveGoByTheDocumentAsTheListAndTheWindowShowedIt) 
 TEST_F(ToimitusTest, ArrivalAndSaveOfAPurchaseOrderChangedElsewhereWriteNothing) {
     frmOstotilaus& w = osto();
     const QString n = kirjoitaJaTallenna(w, {{"P", "20"}});
-    avaaOsto(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "10");
     toinenOhjelma("UPDATE Ostotilausotsikot SET Muutosmerkki = 'toinen', Viitteemme = 'toinen';");
     const auto tallennettu = [] {
@@ -1365,7 +1321,7 @@ TEST_F(ToimitusTest, ArrivalAndSaveOfAPurchaseOrderChangedElsewhereWriteNothing)
     EXPECT_EQ(tallennettu(), ennen);
 
     h->expectMsgBox("Ostotilausta ei ole tallennettu viimeisimpien muutosten jälkeen", forms::vbNo);
-    avaaOsto(w, n);
+    avaa(w, n);
     toimitettu(w, 0, "10");
     h->click(w.cmdKirjaaSaapuneeksi);
     EXPECT_EQ(varasto("P").section('|', 0, 0), "20");
