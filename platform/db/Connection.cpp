@@ -184,7 +184,11 @@ int busyTimeout()
         else
             number = korvio::err::DuplicateKey;
     } else if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
-        number = korvio::err::LockedByAnotherUser;
+        // Another workstation held the file longer than the wait: told as such, naming it.
+        const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+        throw korvio::RuntimeError(korvio::err::LockedByAnotherUser,
+                                   korvio::fileInUseMessage(QDir::toNativeSeparators(
+                                       file && *file ? QString::fromUtf8(file) : context)));
     } else if (prim == SQLITE_READONLY) {
         number = korvio::err::ReadOnlyDatabase;
     } else if (prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT) {

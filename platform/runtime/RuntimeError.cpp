@@ -97,6 +97,13 @@ QString noWriteAccessMessage(const QString& folder)
         .arg(folder);
 }
 
+QString fileInUseMessage(const QString& file)
+{
+    return QStringLiteral("Tiedosto %1 on toisen työaseman käytössä, eikä muutosta voitu nyt tehdä. Yritä hetken "
+                          "kuluttua uudelleen.")
+        .arg(file);
+}
+
 QString userMessage(int number, const QString& description)
 {
     if (number == err::DiskFull)

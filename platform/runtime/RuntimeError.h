@@ -113,6 +113,8 @@ QString errorText(int number);
 // second names the folder that could not be written (a read-only disk, or no rights).
 QString diskFullMessage();
 QString noWriteAccessMessage(const QString& folder);
+// A database that another workstation held longer than the wait allows (3260), named.
+QString fileInUseMessage(const QString& file);
 // The text a report shows for an error: a full disk is always told with diskFullMessage,
 // whichever layer found it and whatever the runtime said; other errors keep their text.
 QString userMessage(int number, const QString& description);

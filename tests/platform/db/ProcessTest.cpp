@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 #include <sys/wait.h>
@@ -143,7 +144,13 @@ TEST(DbProcesses, SecondWriterWaitsForTheLockInsteadOfFailing)
     });
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     setBusyTimeout(100);
-    EXPECT_EQ(errorOf([&] { d.Execute("UPDATE Laskuri SET Arvo = Arvo + 1"); }), korvio::err::LockedByAnotherUser);
+    try {
+        d.Execute("UPDATE Laskuri SET Arvo = Arvo + 1");
+        ADD_FAILURE() << "no error";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_EQ(e.number, korvio::err::LockedByAnotherUser);
+        EXPECT_EQ(e.description, korvio::fileInUseMessage(QFileInfo(path).canonicalFilePath()));
+    }
     setBusyTimeout(10000);
     EXPECT_EQ(waitFor(holder2), 0);
     ::close(ready[0]);
