@@ -127,8 +127,9 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     if (name && (flags & kNamedFiles) && (flags & SQLITE_OPEN_READWRITE)) {
         // SQLite's own opening never follows a symbolic link at the name (O_NOFOLLOW), but
         // writes into a file that has a second name: a journal made at a name where another
-        // account left a hard link to a file of its choosing would be written into it. The
-        // database was looked at as it was opened; this looks at every journal too.
+        // account left a hard link to a file of its choosing would be written into it. This
+        // looks at the database and each journal as SQLite opens them, whatever opened them
+        // (a connection, an attachment, a copy or a compaction).
         const QByteArray native(name);
         const LinkAtName link = linkAtName(native);
         noteLinkRefused(QFile::decodeName(native), link);
