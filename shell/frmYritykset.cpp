@@ -389,7 +389,8 @@ void frmYritykset::tiivistaOstoreskontra() {
         CommonDialog1.FilterIndex = 1;
         CommonDialog1.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
         CommonDialog1.ShowOpen();
-        const QString lahde = CommonDialog1.wasCancelled() ? QString() : rt::chosenPath(CommonDialog1.FileName);
+        const QString lahde =
+            CommonDialog1.wasCancelled() ? QString() : rt::chosenPath(CommonDialog1.FileName);
         if (lahde.isEmpty()) return;
         QString kohde;
         for (;;) {

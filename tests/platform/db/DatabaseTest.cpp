@@ -670,7 +670,8 @@ TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
         }
         const QString linkki = dir.file(QStringLiteral("yhteinen/") + QString::fromUtf8(t.linkki));
         if (t.kova)
-            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(linkki).constData()), 0);
+            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(linkki).constData()),
+                      0);
         else
             ASSERT_TRUE(QFile::link(ulkona, linkki));
 
