@@ -1,5 +1,6 @@
 // EuroBasYht2: the work-time stamps of aikleima.oma in the company folder and the worker
-// name of this workstation. Stamping never stops its caller: every failure is ignored.
+// name of this workstation. Stamping never stops its caller: every failure is ignored, and
+// only a link left at the stamp file's name is told to the user.
 #include "foundation/Aikaleima.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
@@ -98,6 +99,10 @@ void se_Aikaleima(const QString& companyName, const QString& folder, const QStri
             aloita(companyName, folder);
         else
             lopeta();
+    } catch (const db::LinkRefused& e) {
+        // A link that another account left at the stamp file's name: nothing is stamped and
+        // opening or leaving goes on, but the user is told, as nothing else would show it.
+        forms::MsgBox(e.description, forms::vbExclamation);
     } catch (const korvio::RuntimeError&) {
         // A failed stamp must not stop opening or leaving a company.
     }

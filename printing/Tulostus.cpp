@@ -5,6 +5,8 @@
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 #include "printing/Tarraikkunat.h"
 #include "printing/Tulostusajo.h"
 #include "printing/Tulostuspalvelut.h"
@@ -67,10 +69,16 @@ void asennaLomakesovitukset(const QString& kansio) {
         const QString polku = kohde.filePath(nimi);
         if (QFile::exists(polku)) continue;
         QFile lahde(QStringLiteral(":/lomakkeet/") + nimi);
-        QFile tiedosto(polku);
-        // The bytes as they are: Windows-1252 with CR LF, like the files users edit.
-        if (!lahde.open(QIODevice::ReadOnly) || !tiedosto.open(QIODevice::WriteOnly)) continue;
-        tiedosto.write(lahde.readAll());
+        if (!lahde.open(QIODevice::ReadOnly)) continue;
+        // The bytes as they are: Windows-1252 with CR LF, like the files users edit. The data
+        // root is shared: the file is made whole beside the name and moved over it, so a link
+        // left there (one that leads to no file passes for a missing file) is replaced, never
+        // written through.
+        try {
+            rt::writeBytes(polku, lahde.readAll());
+        } catch (const korvio::RuntimeError&) {
+            // A data root that cannot be written keeps the layouts it has.
+        }
     }
 }
 

@@ -280,9 +280,10 @@ int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
 
 void YhdistaKortisto() {
     EuroBasYht2::suojattu(20, kSiirtoModuuli, QStringLiteral("YhdistaKortisto"), [] {
+        // A link the user picked is theirs: the register it leads to is read.
         const QString tiedosto =
-            valitse(false, QStringLiteral("Yhdistä kortisto"), kortistoSuodatin(), QString(),
-                    forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly);
+            rt::chosenPath(valitse(false, QStringLiteral("Yhdistä kortisto"), kortistoSuodatin(), QString(),
+                                   forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly));
         if (tiedosto.isEmpty()) return;
 
         QStringList taulut;

@@ -4,6 +4,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/TextFile.h"
 #include "registers/KoGlobaalit.h"
 #include "registers/frmApuKortisto.h"
 #include "registers/frmAvaaTaulu.h"
@@ -138,7 +139,8 @@ void AvaaKortisto() {
         cd.Flags = 4100;
         cd.CancelError = false;
         cd.ShowOpen();
-        const QString tiedosto = cd.wasCancelled() ? QString() : cd.FileName;
+        // A link the user picked is theirs: the register it leads to is opened.
+        const QString tiedosto = cd.wasCancelled() ? QString() : rt::chosenPath(cd.FileName);
         if (tiedosto.isEmpty()) return;
 
         forms::setMousePointer(forms::vbHourglass);

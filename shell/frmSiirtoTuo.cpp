@@ -5,6 +5,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFileInfo>
 
@@ -55,8 +56,9 @@ void frmSiirtoTuo::cmdTuo_Click() {
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(valinnat(), *this);
         // The import asks its own question and shows its own refusal; either way the
-        // dialog has done its work.
-        siirtoTietokanta::TuoSiirtotietokannasta(polku);
+        // dialog has done its work. A link the user picked or typed is theirs: the file it
+        // leads to is read.
+        siirtoTietokanta::TuoSiirtotietokannasta(rt::chosenPath(polku));
         Unload();
     });
     forms::setMousePointer(forms::vbDefault);

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Levykevarmuus.h"
@@ -353,7 +354,9 @@ QString frmYritykset::valitseTietokanta(const QString& otsikko, const QString& s
     CommonDialog1.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
     CommonDialog1.CancelError = false;
     CommonDialog1.ShowOpen();
-    return CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
+    // A link the user picked is theirs: the database it leads to is the one worked on (and
+    // its work file made beside it), the link left as it is.
+    return CommonDialog1.wasCancelled() ? QString() : rt::chosenPath(CommonDialog1.FileName);
 }
 
 void frmYritykset::tiivista() {
@@ -386,7 +389,8 @@ void frmYritykset::tiivistaOstoreskontra() {
         CommonDialog1.FilterIndex = 1;
         CommonDialog1.Flags = forms::cdl::OFNFileMustExist | forms::cdl::OFNHideReadOnly;
         CommonDialog1.ShowOpen();
-        const QString lahde = CommonDialog1.wasCancelled() ? QString() : CommonDialog1.FileName;
+        const QString lahde =
+            CommonDialog1.wasCancelled() ? QString() : rt::chosenPath(CommonDialog1.FileName);
         if (lahde.isEmpty()) return;
         QString kohde;
         for (;;) {

@@ -27,6 +27,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -133,6 +134,57 @@ int busyTimeout()
     return g_busyTimeout;
 }
 
+// ---- links at a database's name ----
+
+LinkAtName linkAtName(const QByteArray& nativePath)
+{
+    struct stat st {};
+    if (::lstat(nativePath.constData(), &st) != 0)
+        return LinkAtName::None;
+    if (S_ISLNK(st.st_mode))
+        return LinkAtName::Symbolic;
+    return S_ISREG(st.st_mode) && st.st_nlink > 1 ? LinkAtName::Hard : LinkAtName::None;
+}
+
+void raiseLinkRefused(const QString& path, LinkAtName link)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (link == LinkAtName::Hard)
+        throw LinkRefused(korvio::err::CouldNotOpenFile,
+                          QStringLiteral("Tiedostoa %1 ei avattu: samalla tiedostolla on toinenkin nimi (kova linkki), "
+                                         "eikä ohjelma kirjoita tietokantaan, jolla on useampi nimi. Poista tiedoston "
+                                         "toinen nimi tai korvaa tiedosto sen kopiolla ja yritä sitten uudelleen.")
+                              .arg(file));
+    throw LinkRefused(korvio::err::CouldNotOpenFile,
+                      QStringLiteral("Tiedostoa %1 ei avattu: sen nimellä on linkki toiseen tiedostoon, eikä ohjelma "
+                                     "kirjoita tietokantaan linkin kautta. Poista linkki tai siirrä sen paikalle oikea "
+                                     "tiedosto ja yritä sitten uudelleen.")
+                          .arg(file));
+}
+
+void refuseLinkAt(const QString& path)
+{
+    if (const LinkAtName link = linkAtName(QFile::encodeName(path)); link != LinkAtName::None)
+        raiseLinkRefused(QFileInfo(path).absoluteFilePath(), link);
+}
+
+namespace {
+thread_local std::optional<std::pair<QString, LinkAtName>> t_linkRefused;
+} // namespace
+
+void noteLinkRefused(const QString& path, LinkAtName link)
+{
+    if (link == LinkAtName::None)
+        t_linkRefused.reset();
+    else
+        t_linkRefused = std::pair{path, link};
+}
+
+std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
+{
+    return std::exchange(t_linkRefused, std::nullopt);
+}
+
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context)
 {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -142,6 +194,9 @@ int busyTimeout()
     if (std::optional<korvio::RuntimeError> own = std::exchange(pendingFunctionError(), std::nullopt);
         own && prim == SQLITE_ERROR && msg == own->description)
         throw *own;
+    // A file the file layer refused for a link at its name (the journal of a change).
+    if (auto refused = takeLinkRefused(); refused && prim == SQLITE_CANTOPEN)
+        raiseLinkRefused(refused->first, refused->second);
     auto text = [&](int number) {
         QString d = korvio::errorText(number);
         if (!msg.isEmpty())
@@ -246,6 +301,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     installCountingFileLayer();
     QFileInfo fi(path);
     QString canon; // of a file that exists, found once
+    refuseLinkAt(path);
     if (create) {
         if (fi.exists())
             korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
@@ -263,23 +319,31 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
 
     auto c = std::make_shared<Connection>();
-    // A new file is opened through its folder's real path, so that SQLite can refuse a link
-    // at its own name (a link on the way to the folder is not one).
-    const QByteArray native = QFile::encodeName(create ? pathForNewFile(path) : fi.absoluteFilePath());
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    // The file is opened through its folder's real path, so that SQLite refuses a link at its
+    // own name (a link on the way to the folder is not one) even if one appears there after
+    // the look above; the file layer refuses a second name (WorkFiles.cpp). Files attached
+    // to the connection and the target of VACUUM INTO inherit the refusal.
+    const QByteArray native = QFile::encodeName(pathThroughRealFolder(path));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (create)
-        flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+        flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(native.constData(), &c->h, flags, nullptr);
     if (rc != SQLITE_OK && !create) {
         sqlite3_close_v2(c->h);
         c->h = nullptr;
-        rc = sqlite3_open_v2(native.constData(), &c->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc = sqlite3_open_v2(native.constData(), &c->h,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
         c->readOnlyFile = true;
     }
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c->h));
+        const int ext = sqlite3_extended_errcode(c->h);
         sqlite3_close_v2(c->h);
         c->h = nullptr;
+        if (auto refused = takeLinkRefused())
+            raiseLinkRefused(refused->first, refused->second);
+        if (ext == SQLITE_CANTOPEN_SYMLINK)
+            raiseLinkRefused(fi.absoluteFilePath(), LinkAtName::Symbolic);
         // A new file needs a folder that can be written; the user is told which one to check.
         const QString folder = fi.absolutePath();
         if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
@@ -298,9 +362,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
 
     // The in-use lock, taken before the file is read so that an exclusive holder elsewhere
     // is honoured.
-    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
     if (c->lockFd < 0)
-        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (c->lockFd >= 0) {
         const bool writable = (::fcntl(c->lockFd, F_GETFL) & O_ACCMODE) == O_RDWR;
         const short want = (exclusive && writable) ? F_WRLCK : F_RDLCK;
@@ -596,6 +660,10 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
         if (auto it = attached.constFind(known.value()); it != attached.constEnd())
             return it.value();
     }
+    // A file attached for writing is never reached through a link at its name; one attached
+    // read-only is read where a link leads, as nothing is written to it.
+    if (!readOnly)
+        refuseLinkAt(path);
     const QString key = canonical(path);
     auto it = attached.find(key);
     if (it != attached.end()) {
@@ -609,11 +677,12 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
     const QString alias = wantedAlias.isEmpty() ? QStringLiteral("korvio_att%1").arg(++m_aliasCounter) : wantedAlias;
     Stmt st(*this, QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
     if (readOnly) {
-        // A URI opens the file read-only, so a user's query cannot change it either.
-        QString uri = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
+        // A URI opens the file read-only, so a user's query cannot change it either. The
+        // file's real path: the connection refuses links (SQLITE_OPEN_NOFOLLOW).
+        QString uri = QString::fromLatin1(QUrl::toPercentEncoding(key, "/"));
         st.bindText(1, QStringLiteral("file:") + uri + QStringLiteral("?mode=ro"));
     } else {
-        st.bindText(1, QFileInfo(path).absoluteFilePath());
+        st.bindText(1, pathThroughRealFolder(path));
     }
     st.step();
     attached.insert(key, alias);

@@ -670,14 +670,17 @@ void Database::detach(const QString& path)
 
 void backupConnection(sqlite3* src, const QString& target)
 {
+    refuseLinkAt(target);
     if (QFileInfo::exists(target))
         korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(pathForNewFile(target)).constData(), &dst,
+    int rc = sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(target)).constData(), &dst,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(dst);
-        QFile::remove(target);
+        // Whatever stands at the name now is not this copy's to remove.
+        if (auto refused = takeLinkRefused())
+            raiseLinkRefused(refused->first, refused->second);
         korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1Char(' ') + target);
     }
     giveCreatedFileMode(target);
@@ -704,7 +707,7 @@ void backupConnection(sqlite3* src, const QString& target)
     sqlite3_close_v2(dst);
 }
 
-QString pathForNewFile(const QString& path)
+QString pathThroughRealFolder(const QString& path)
 {
     const QFileInfo fi(path);
     const QString folder = fi.absoluteDir().canonicalPath();
@@ -720,12 +723,15 @@ void giveCreatedFileMode(const QString& path)
 
 namespace {
 
-// A private connection to a file that this process has not open.
+// A private connection to a file that this process has not open: read-only, and never
+// through a link at the file's name, which the target of a VACUUM INTO on it inherits.
 struct PrivateConnection {
     sqlite3* h = nullptr;
     explicit PrivateConnection(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        refuseLinkAt(path);
+        if (sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(path)).constData(), &h,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
             sqlite3_close_v2(h);
             h = nullptr;
@@ -747,6 +753,7 @@ void Database::backupTo(const QString& targetPath) const
 
 void backupDatabase(const QString& source, const QString& target)
 {
+    refuseLinkAt(source);
     if (!QFileInfo::exists(source))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
     if (auto c = Connection::find(source)) {
@@ -760,6 +767,8 @@ void backupDatabase(const QString& source, const QString& target)
 
 void CompactDatabase(const QString& source, const QString& target, const QString&)
 {
+    refuseLinkAt(source);
+    refuseLinkAt(target);
     if (!QFileInfo::exists(source))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
     if (QFileInfo::exists(target))
@@ -772,13 +781,17 @@ void CompactDatabase(const QString& source, const QString& target, const QString
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(h, "VACUUM INTO ?", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
-            const QByteArray t = QFile::encodeName(target);
+            // Through the folder's real path: the connection's refusal of links holds for
+            // the target too, so a link that appears at its name after the look above is
+            // never written through.
+            const QByteArray t = QFile::encodeName(pathThroughRealFolder(target));
             sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            QFile::remove(target);
+            if (linkAtName(QFile::encodeName(target)) == LinkAtName::None)
+                QFile::remove(target);
             raiseSqlite(h, rc, QStringLiteral("VACUUM INTO"));
         }
     };

@@ -8,6 +8,7 @@
 #pragma once
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QString>
 #include <QStringList>
@@ -301,9 +302,23 @@ private:
     std::shared_ptr<DatabaseImpl> m_impl;
 };
 
+// A database file is never opened through a link at its own name: the data root, a company
+// folder and a backup folder are shared, and whoever can write there could leave a symbolic
+// link, or a second name (a hard link) of another file, under the name of a database or of
+// its journal. Opening, creating, attaching for writing, copying into, compacting into and
+// the journal of a change all refuse such a name with err::CouldNotOpenFile, thrown as
+// LinkRefused, whose text tells the user in Finnish which file it is and what to do. A
+// path the user chose in a file dialog may be a link of their own: the caller resolves it
+// with rt::chosenPath first. A read-only attachment (IN 'file' of a user's query) reads the
+// file a link leads to, as nothing is written there.
+struct LinkRefused : korvio::RuntimeError {
+    using korvio::RuntimeError::RuntimeError;
+};
+
 // Opens a database file. `exclusive` refuses (3045) when another process has it open and
 // keeps others out while open; `readOnly` refuses every change (3027). The classic connect
-// string is accepted and ignored. 3024 when the file is missing, 3343 when it is no database.
+// string is accepted and ignored. 3024 when the file is missing, 3343 when it is no database,
+// 3051 (LinkRefused) for a link at its name.
 Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                       const QString& connect = QString());
 // Creates a new, empty database (3204 when the file exists). The classic locale string

@@ -88,9 +88,25 @@ void backupConnection(sqlite3* src, const QString& target);
 // mode of its other files instead (0666 less the umask), so a group can share it. A link
 // at the path is left alone.
 void giveCreatedFileMode(const QString& path);
-// A new file's path through its folder's real path (no link on the way), so that SQLite's
+// A file's path through its folder's real path (no link on the way), so that SQLite's
 // refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name.
-QString pathForNewFile(const QString& path);
+QString pathThroughRealFolder(const QString& path);
+
+// Links at a database's name. The data root, a company folder and a backup folder are
+// shared: whoever can write there can leave a symbolic link, or a second name (a hard link)
+// of a file of their choosing, under the name of a database or of its journal. No database
+// file is ever opened through one, so nothing is written into the file it leads to.
+enum class LinkAtName { None, Symbolic, Hard };
+// What stands at the path's own name (a link on the way to its folder is no link at it).
+LinkAtName linkAtName(const QByteArray& nativePath);
+// Raises the refusal (LinkRefused) when a link stands at the path's name.
+void refuseLinkAt(const QString& path);
+[[noreturn]] void raiseLinkRefused(const QString& path, LinkAtName link);
+// The file layer's own refusal of a file that SQLite opens (WorkFiles.cpp): noted on this
+// thread when it refuses, so that the failure SQLite then reports is told as the refusal.
+// An opening that is not refused forgets an earlier note.
+void noteLinkRefused(const QString& path, LinkAtName link);
+std::optional<std::pair<QString, LinkAtName>> takeLinkRefused();
 
 // The one SQLite connection of a file in this process.
 class Connection {

@@ -1,14 +1,16 @@
 // Work files and the count of file syncs.
 //
 // Every database file goes through a thin file layer of our own over SQLite's default
-// one: it only counts the sync requests (fsync) SQLite makes, so that tests can see what
-// a routine costs in syncs, and passes everything else on unchanged.
+// one: it counts the sync requests (fsync) SQLite makes, so that tests can see what a
+// routine costs in syncs, and refuses to open for writing a database or journal whose name
+// is a link (Database.h); everything else passes on unchanged.
 //
 // A work file (a row database of a window, a VAT breakdown, a scratch table) lives in the
 // workstation's private folder and is rebuilt from the company file whenever it is lost:
 // it is opened without syncs and with its journal in memory.
 #include "platform/db/DbInternal.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -113,11 +115,29 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
     return inner(f)->pMethods->xUnfetch(inner(f), off, p);
 }
 
+// The files that SQLite opens by a name beside the database, and that are written when
+// opened so.
+constexpr int kNamedFiles = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
+
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* cf = reinterpret_cast<CountingFile*>(f);
     cf->real = reinterpret_cast<sqlite3_file*>(cf + 1);
     cf->real->pMethods = nullptr;
+    if (name && (flags & kNamedFiles) && (flags & SQLITE_OPEN_READWRITE)) {
+        // SQLite's own opening never follows a symbolic link at the name (O_NOFOLLOW), but
+        // writes into a file that has a second name: a journal made at a name where another
+        // account left a hard link to a file of its choosing would be written into it. This
+        // looks at the database and each journal as SQLite opens them, whatever opened them
+        // (a connection, an attachment, a copy or a compaction).
+        const QByteArray native(name);
+        const LinkAtName link = linkAtName(native);
+        noteLinkRefused(QFile::decodeName(native), link);
+        if (link != LinkAtName::None) {
+            f->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+    }
     const int rc = g_default->xOpen(g_default, name, cf->real, flags, outFlags);
     // The methods of a version the default file has, so SQLite asks only for what exists.
     if (cf->real->pMethods) {

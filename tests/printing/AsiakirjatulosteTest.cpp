@@ -299,6 +299,31 @@ TEST_F(Asiakirjatuloste, LayoutsAreInstalledOnceAndCopiedIntoANewCompany) {
         EXPECT_TRUE(QFile::exists(uusi + nimi)) << nimi.toStdString();
 }
 
+// Someone who can write the data root has left a link under the name of a stock layout,
+// leading to a file of theirs that does not exist yet. The installation at start-up makes
+// the program's own layout under the name and nothing where the link led; an order prints
+// through it.
+TEST_F(Asiakirjatuloste, ALayoutIsInstalledAsTheProgramsOwnFileWhereALinkLedElsewhere) {
+    const QString nimi = dataRoot + "mytilaus.lom";
+    QDir(scratch.path()).mkpath("toisen");
+    const QString ulkona = scratch.path() + "/toisen/mytilaus.lom";
+    ASSERT_TRUE(QFile::remove(nimi));
+    ASSERT_TRUE(QFile::link(ulkona, nimi));
+    Tulostus::asennaLomakesovitukset(dataRoot);
+    EXPECT_FALSE(QFileInfo::exists(ulkona));
+    EXPECT_FALSE(QFileInfo(nimi).isSymLink());
+    EXPECT_TRUE(QFileInfo(nimi).isFile());
+
+    tuotteet();
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    rivi(w.grdTuoterivit, "R24", "3");
+    const QString teksti = pdfSivut("linkin-paikalle.pdf").join('\f');
+    for (const char* t : {"TILAUSVAHVISTUS", "Oy Asiakas Ab", "Ruuvi"})
+        EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ulkona));
+}
+
 // The same typed order through the stock layout to the "PDF file" printer; with
 // KORVIO_TULOSTEKANSIO set the PDF is kept there to be looked at.
 TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {

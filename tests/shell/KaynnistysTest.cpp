@@ -633,6 +633,74 @@ TEST_F(KaynnistysTest, QuitWritesNoFileThroughALinkPlantedInTheDataRootOrTheComp
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Someone who can write the company folder has left a link, symbolic or hard, under the name
+// of the company database or of the work-time stamp file, leading to a database of another
+// account. Opening the company from the list writes nothing into that database; the user is
+// told in Finnish which file it is. Without its stamp the company opens as usual.
+TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsName) {
+    const QString yritys = teeYritys("alfa", "Alfa Oy");
+    asennaVaiheet();
+    QDir(scratch.path()).mkpath("toisen");
+    const QString ulkona = scratch.path() + "/toisen/oma.kvx";
+    const auto sisalto = [&] {
+        QFile f(ulkona);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* nimi;
+        bool kanta; // the company database, else the stamp file
+        bool kova;
+    } tapaukset[] = {{"alfa.kvx", true, false},
+                     {"alfa.kvx", true, true},
+                     {"aikleima.oma", false, false},
+                     {"aikleima.oma", false, true}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.nimi) + (t.kova ? ", hard link" : ", symbolic link"));
+        // The other account's database, with the tables the program would write into: a
+        // stamp table, and a product register of an older layout that opening would upgrade.
+        QFile::remove(ulkona);
+        KoAstuote::LuoUusiTietokanta(ulkona);
+        {
+            db::Database d = db::OpenDatabase(ulkona);
+            d.Execute("CREATE TABLE [Aikaleima] (Ohjelma TEXT(255), Yritys TEXT(255), Hakemisto TEXT(255), "
+                      "Tekijä TEXT(255), Alkoi DATETIME, Päättyi DATETIME)");
+            KoAstuote::Taulu vanha = KoAstuote::yritystietokannanTaulu("Tuotteet");
+            vanha.kentat.resize(39);
+            d.Execute("DROP TABLE Tuotteet");
+            d.Execute(KoAstuote::luontilause(vanha));
+            d.Close();
+        }
+        const QByteArray ennen = sisalto();
+        const QString nimi = yritys + "/" + t.nimi;
+        const QString oma = yritys + "/oma.tmp";
+        QFile::remove(yritys + "/aikleima.oma");
+        if (t.kanta) ASSERT_TRUE(QFile::rename(nimi, oma));
+        if (t.kova)
+            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(ulkona, nimi));
+        reportTexts.clear();
+        forms::resetAll();
+        Aloitus::se_VapautaAjolukko();
+
+        ASSERT_TRUE(Aloitus::Main());
+        valitse("alfa");
+        if (!t.kanta) h->expectMsgBox(nimi + " ei avattu");
+        h->click(lista().cmdSiirryYritykseen);
+
+        EXPECT_TRUE(sisalto() == ennen) << "the other account's database changed";
+        if (t.kanta) {
+            EXPECT_TRUE(reportTexts.value(0).contains("Tiedostoa " + nimi + " ei avattu"))
+                << reportTexts.join("\n").toStdString();
+        } else {
+            EXPECT_EQ(reportTexts, QStringList{});
+            EXPECT_EQ(gTyovaihe, "my");
+        }
+        QFile::remove(nimi);
+        if (t.kanta) ASSERT_TRUE(QFile::rename(oma, nimi));
+    }
+}
+
 TEST_F(KaynnistysTest, QuitFromTheCompanyListEndsWithoutStamp) {
     teeYritys("alfa", "Alfa Oy");
     ASSERT_TRUE(Aloitus::Main());
@@ -654,6 +722,33 @@ TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList) {
     ASSERT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
     EXPECT_TRUE(lista().Visible());
     EXPECT_TRUE(paattynyt(dataRoot + "/alfa"));
+}
+
+// The user picks the company database in the dialog through a link of their own, kept in
+// their home: the database the link leads to is compacted in its own folder, and the link
+// stays a link.
+TEST_F(KaynnistysTest, CompactOfADatabasePickedThroughTheUsersOwnLinkWorksOnWhatItLeadsTo) {
+    const QString kanta = teeYritys("alfa", "Alfa Oy") + "/alfa.kvx";
+    {
+        db::Database d = db::OpenDatabase(kanta);
+        d.Execute("INSERT INTO Tuotteet (Tuotenumero) VALUES ('T1')");
+        d.Close();
+    }
+    const QString oma = scratch.path() + "/koti/alfa.kvx";
+    ASSERT_TRUE(QFile::link(kanta, oma));
+    ASSERT_TRUE(Aloitus::Main());
+    h->expectFileDialog(oma);
+    h->pick(lista().mnuTiedostoTiivista);
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(oma).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/koti/~korjapu.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/alfa/~korjapu.tmp"));
+    db::Database d = db::OpenDatabase(kanta);
+    db::Recordset rs = d.OpenRecordset("SELECT Tuotenumero FROM Tuotteet");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "T1");
+    rs.Close();
+    d.Close();
 }
 
 TEST_F(KaynnistysTest, CompactReplacesTheDatabaseWholeAndRefusesWhileInUse) {

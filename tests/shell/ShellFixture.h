@@ -32,6 +32,7 @@ class ShellTest : public ::testing::Test {
         Globaalit::gFirmanPolku = company;
         EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
             reports.append(parse(report));
+            reportTexts.append(report);
             return true;
         };
     }
@@ -49,6 +50,7 @@ class ShellTest : public ::testing::Test {
     QString dataRoot;
     QString company;
     QVector<Raportti> reports;
+    QStringList reportTexts; // the same reports whole, as the problem window shows them
 
   private:
     QString m_oldCwd;

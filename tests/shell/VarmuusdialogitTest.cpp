@@ -249,6 +249,30 @@ TEST_F(Siirtodialogit, ExportThroughOneDialogImportThroughTheOtherIntoAnotherCom
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The transfer file picked with the browse button through a link of the user's own: the file
+// the link leads to is imported, and the link and that file stay as they were.
+TEST_F(Siirtodialogit, ATransferFilePickedThroughTheUsersOwnLinkIsImported) {
+    vie("10", "11");
+    const QString oma = scratch.path() + "/koti-siirto.qcx";
+    ASSERT_TRUE(QFile::link(siirtotiedosto, oma));
+    const QString ennen = sqlite(siirtotiedosto);
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{38, "100", 1}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+        ui->expectFileDialog(oma);
+        ui->click(f.cmdSelaa);
+        EXPECT_EQ(f.txtSiirtoTiedosto.Text(), oma);
+        ui->click(f.cmdTuo);
+    });
+    frmSiirtoTuo::avaa();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(otsikot(toinen), (QMap<QString, int>{{"100", 1}, {"10", 2}, {"11", 3}, {"11K", 1}}));
+    EXPECT_TRUE(QFileInfo(oma).isSymLink());
+    EXPECT_EQ(sqlite(siirtotiedosto), ennen);
+}
+
 TEST_F(Siirtodialogit, IdentifiersThatAreNoWholeNumbersInRangeRefuseTheImportAndMergeNothing) {
     vie("10", "12"); // identifiers 2 .. 6, order 10 being 2 and order 11 being 3
     const QString toinen = toinenKansio + "Toinen.kvx";

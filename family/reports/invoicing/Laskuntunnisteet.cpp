@@ -283,7 +283,9 @@ void PelastaTietokanta() {
             }
             return d.FileName;
         };
-        const QString lahde = kysy(QStringLiteral("Anna pelastettavan tietokannan nimi"), 4100, false);
+        // A link the user picked is theirs: the database it leads to is rescued.
+        const QString lahde =
+            rt::chosenPath(kysy(QStringLiteral("Anna pelastettavan tietokannan nimi"), 4100, false));
         if (lahde.isEmpty()) return;
         const QString kohde = kysy(QStringLiteral("Minkänimiseksi pelastettu tietokanta talletetaan?"), 6, true);
         if (kohde.isEmpty()) return;

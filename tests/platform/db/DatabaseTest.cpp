@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace db;
 using dbtest::errorOf;
@@ -602,6 +603,89 @@ TEST(DbMaintenance, CompactAndBackupMakeCompleteCopies)
     backupDatabase(compacted, copy2);
     EXPECT_EQ(OpenDatabase(copy2).getTableDefs()["Asiakkaat"].Fields()["Muistio1"].Type(), dbMemo);
     EXPECT_EQ(live.RecordCount(), 3);
+}
+
+// Another account that can write a shared folder may leave a link, symbolic or hard, under
+// the name of a database (or of its journal) that the program opens or makes there. The layer
+// never opens a file through one: the user is told in Finnish which file it is, and the file
+// the link leads to stays as it was (or is never made).
+TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
+{
+    enum class Ulkona { Tietokanta, Tyhja, Puuttuu };
+    const struct {
+        const char* nimi;
+        const char* linkki; // the name the link is left under, beside the program's database
+        bool kova;
+        Ulkona ulkona;
+        std::function<void(const QString& kanta, const QString& linkki)> teko;
+    } tapaukset[] = {
+        {"opened through a symbolic link", "toinen.kvx", false, Ulkona::Tietokanta,
+         [](const QString&, const QString& l) { OpenDatabase(l).Execute("INSERT INTO T VALUES ('uusi')"); }},
+        {"opened through a second name", "toinen.kvx", true, Ulkona::Tietokanta,
+         [](const QString&, const QString& l) { OpenDatabase(l).Execute("INSERT INTO T VALUES ('uusi')"); }},
+        {"opened read-only through a symbolic link", "toinen.kvx", false, Ulkona::Tietokanta,
+         [](const QString&, const QString& l) { OpenDatabase(l, false, true).OpenRecordset("T"); }},
+        {"made at a link to no file", "uusi.kvx", false, Ulkona::Puuttuu,
+         [](const QString&, const QString& l) { CreateDatabase(l).Execute("CREATE TABLE U (A TEXT(5))"); }},
+        {"attached for writing through a symbolic link", "loki.log", false, Ulkona::Tietokanta,
+         [](const QString& k, const QString& l) {
+             OpenDatabase(k).Execute(QStringLiteral("INSERT INTO T IN '%1' VALUES ('uusi')").arg(l));
+         }},
+        {"attached for writing through a second name", "loki.log", true, Ulkona::Tietokanta,
+         [](const QString& k, const QString& l) { OpenDatabase(k).attach(l); }},
+        {"copied into a link to no file", "kopio.tmp", false, Ulkona::Puuttuu,
+         [](const QString& k, const QString& l) { backupDatabase(k, l); }},
+        {"compacted into a link to no file", "tiivis.tmp", false, Ulkona::Puuttuu,
+         [](const QString& k, const QString& l) { CompactDatabase(k, l); }},
+        {"changed with its journal a second name of another file", "kanta.kvx-journal", true, Ulkona::Tyhja,
+         [](const QString& k, const QString&) { OpenDatabase(k).Execute("INSERT INTO T VALUES ('uusi')"); }},
+        {"changed with its journal a link to no file", "kanta.kvx-journal", false, Ulkona::Puuttuu,
+         [](const QString& k, const QString&) { OpenDatabase(k).Execute("INSERT INTO T VALUES ('uusi')"); }},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir dir;
+        QDir(dir.path()).mkpath("muualla");
+        QDir(dir.path()).mkpath("yhteinen");
+        const QString ulkona = dir.file("muualla/oma.kvx");
+        if (t.ulkona == Ulkona::Tietokanta) {
+            Database d = CreateDatabase(ulkona);
+            d.Execute("CREATE TABLE T (A TEXT(10))");
+            d.Execute("INSERT INTO T VALUES ('oma')");
+            d.Close();
+        } else if (t.ulkona == Ulkona::Tyhja) {
+            QFile f(ulkona);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const auto sisalto = [&] {
+            QFile f(ulkona);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ei tiedostoa)");
+        };
+        const QByteArray ennen = sisalto();
+        const QString kanta = dir.file("yhteinen/kanta.kvx");
+        {
+            Database d = CreateDatabase(kanta);
+            d.Execute("CREATE TABLE T (A TEXT(10))");
+            d.Close();
+        }
+        const QString linkki = dir.file(QStringLiteral("yhteinen/") + QString::fromUtf8(t.linkki));
+        if (t.kova)
+            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(linkki).constData()),
+                      0);
+        else
+            ASSERT_TRUE(QFile::link(ulkona, linkki));
+
+        korvio::RuntimeError virhe;
+        try {
+            t.teko(kanta, linkki);
+        } catch (const korvio::RuntimeError& e) {
+            virhe = e;
+        }
+        EXPECT_EQ(virhe.number, korvio::err::CouldNotOpenFile) << virhe.description.toStdString();
+        EXPECT_TRUE(virhe.description.contains(linkki) && virhe.description.contains("linkki"))
+            << virhe.description.toStdString();
+        EXPECT_TRUE(sisalto() == ennen) << "the file the link leads to changed";
+    }
 }
 
 TEST(DbMaintenance, IntegrityCheckPassesOnlyAWholeDatabase)

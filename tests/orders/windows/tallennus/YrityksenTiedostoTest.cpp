@@ -306,4 +306,65 @@ TEST_F(YrityksenTiedostoTest, AReadOnlyCompanyFolderIsToldOnceInFinnishAndNothin
     EXPECT_EQ(raportit, QStringList{});
 }
 
+// Someone who can write the company folder has left a link, symbolic or hard, under the name
+// of the stock-change log, leading to a log database of another account. Opening the company
+// tells the user in Finnish which file it is; a dispatch, which logs its stock changes in its
+// own transaction, is refused as a whole and says so too. Neither the stock nor the other
+// account's database changes.
+TEST_F(YrityksenTiedostoTest, NoStockChangeIsLoggedThroughALinkPlantedAtTheLogsName) {
+    gDataKansio = scratch.path() + "/data/";
+    const QString kansio = QFileInfo(gdbkvx).absolutePath();
+    const QString loki = gFirmanPolku + "vamuutos.log";
+    QDir(scratch.path()).mkpath("toisen");
+    const QString ulkona = scratch.path() + "/toisen/oma.log";
+    const auto sisalto = [&] {
+        QFile f(ulkona);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool kova : {false, true}) {
+        SCOPED_TRACE(kova ? "hard link" : "symbolic link");
+        QFile::remove(ulkona);
+        {
+            db::Database d = db::CreateDatabase(ulkona);
+            d.Execute("CREATE TABLE [Varastonmuutokset] (ID LONG, Tuotenumero TEXT(255), Nimike TEXT(255), "
+                      "Ennen DOUBLE, Muutos DOUBLE, [Jälkeen] DOUBLE, Ohjelma TEXT(255), Numero TEXT(255), "
+                      "[Päiväys] TEXT(255), [Leimapäiväys] TEXT(255), Leimakellonaika TEXT(255), "
+                      "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))");
+            d.Close();
+        }
+        const QByteArray ennen = sisalto();
+        Varastonmuutosloki::vml_Sulje();
+        QFile::remove(loki);
+        if (kova)
+            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(loki).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(ulkona, loki));
+        const QString viesti = "Tiedostoa " + loki + " ei avattu";
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        raportit.clear();
+
+        Aloitus::AvaaYritys(kansio, "Testi Oy");
+        EXPECT_EQ(raportit.size(), 1);
+        EXPECT_TRUE(raportit.value(0).startsWith(viesti)) << raportit.join("\n").toStdString();
+        raportit.clear();
+
+        frmMyyntitilaus* w = forms::loadedInstance<frmMyyntitilaus>();
+        ASSERT_NE(w, nullptr);
+        const QString n = kirjoitaJaTallenna(*w, {{"A", "5"}});
+        avaa(*w, n);
+        solu(*w, 0, "Toimitettu kpl", "5");
+        h->click(w->cmdKirjaaLahetetyksi);
+        EXPECT_EQ(raportit.size(), 1);
+        EXPECT_TRUE(raportit.value(0).startsWith(viesti)) << raportit.join("\n").toStdString();
+        EXPECT_EQ(w->pnlVaihe.Caption(), "Myyntitilaus");
+        EXPECT_EQ(varasto("A"), "100");
+        EXPECT_EQ(kyselynRivit("SELECT Count(*) FROM Läheteotsikot"), QStringList{"0"});
+        EXPECT_TRUE(sisalto() == ennen) << "the other account's log changed";
+        // The window goes with its document unsaved.
+        h->expectMsgBox("Tallennetaanko ennen poistumista?", forms::vbNo);
+        forms::resetAll();
+    }
+}
+
 } // namespace
