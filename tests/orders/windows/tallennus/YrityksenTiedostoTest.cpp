@@ -353,7 +353,7 @@ TEST_F(YrityksenTiedostoTest, NoStockChangeIsLoggedThroughALinkPlantedAtTheLogsN
         ASSERT_NE(w, nullptr);
         const QString n = kirjoitaJaTallenna(*w, {{"A", "5"}});
         avaa(*w, n);
-        solu(*w, 0, "Toimitettu kpl", "5");
+        rivinSolu(*w, 0, "Toimitettu kpl", "5");
         h->click(w->cmdKirjaaLahetetyksi);
         EXPECT_EQ(raportit.size(), 1);
         EXPECT_TRUE(raportit.value(0).startsWith(viesti)) << raportit.join("\n").toStdString();
