@@ -299,17 +299,25 @@ static void alustaOts1Gridi(bool osto, db::Recordset* silmukanMaksuehdot) {
                 try {
                     kanta = db::OpenDatabase(Globaalit::gdbkvx);
                     auki = true;
-                } catch (const korvio::RuntimeError&) {
-                    forms::MsgBox(
-                        QStringLiteral("En löydä tiedostoa ") + Globaalit::gdbkvx + '\n' +
-                            (osto ? QStringLiteral("Tarkista toimittajakortiston polkumääritys valitsemalla "
-                                                   "Määritä|Perustiedot.")
-                                  : QStringLiteral("Tarkista asiakaskortiston polkumääritys valitsemalla "
-                                                   "Määritä|Perustiedot.")) +
-                            '\n' +
-                            QStringLiteral("Tarkista myös, onko tiedostoa olemassa ja tarvittaessa kopioi se "
-                                           "toisesta yrityksestä."),
-                        forms::vbOKOnly);
+                } catch (const db::LinkRefused& e) {
+                    // The file is there but a link stands at its name: its own text says so.
+                    forms::MsgBox(e.description, forms::vbOKOnly);
+                } catch (const korvio::RuntimeError& e) {
+                    // Held by another workstation: saying the file cannot be found would send
+                    // the user to look for a file that is there.
+                    if (e.number == korvio::err::FileInUse || e.number == korvio::err::LockedByAnotherUser)
+                        forms::MsgBox(korvio::fileInUseMessage(Globaalit::gdbkvx), forms::vbOKOnly);
+                    else
+                        forms::MsgBox(
+                            QStringLiteral("En löydä tiedostoa ") + Globaalit::gdbkvx + '\n' +
+                                (osto ? QStringLiteral("Tarkista toimittajakortiston polkumääritys valitsemalla "
+                                                       "Määritä|Perustiedot.")
+                                      : QStringLiteral("Tarkista asiakaskortiston polkumääritys valitsemalla "
+                                                       "Määritä|Perustiedot.")) +
+                                '\n' +
+                                QStringLiteral("Tarkista myös, onko tiedostoa olemassa ja tarvittaessa kopioi se "
+                                               "toisesta yrityksestä."),
+                            forms::vbOKOnly);
                 }
                 if (auki) {
                     db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Maksuehdot"), db::dbOpenSnapshot);

@@ -14,7 +14,10 @@
 #include "tests/orders/calc/rivit/TestTilausikkuna.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rivittest;
 using testikkunat::TestMyyntitilaus;
@@ -383,4 +386,62 @@ TEST_F(OtsikkoTest, MissingCompanyDatabaseIsToldAndTheRestIsSetUp) {
     EXPECT_TRUE(gOsOts1(2, 1).isNull());
     EXPECT_EQ(gOsOts1(3, 1).toString(), "8 pv");
     EXPECT_EQ(gOsOts1(4, 1).toString(), "11,5");
+}
+
+// A database that is there but cannot be opened is not reported as missing: a link at its
+// name and another workstation's hold each get their own message, and the rest of the block
+// is set up as without the file.
+TEST_F(OtsikkoTest, ACompanyDatabaseThatIsThereButCannotBeOpenedIsNotToldAsMissing) {
+    const QString oikea = Globaalit::gdbkvx;
+    lisaaMaksuehto("1", "14 pv netto");
+
+    {
+        SCOPED_TRACE("a link at the database's name");
+        const QString muualla = temp("muualla.kvx");
+        ASSERT_TRUE(QFile::copy(oikea, muualla));
+        Globaalit::gdbkvx = firma("linkki.kvx");
+        ASSERT_TRUE(QFile::link(muualla, Globaalit::gdbkvx));
+        h->expectMsgBox("Tiedostoa " + Globaalit::gdbkvx + " ei avattu: sen nimellä on linkki");
+        Syotto::AlustaMyOts1Gridi();
+        EXPECT_TRUE(reports.isEmpty());
+        ASSERT_FALSE(h->shownBoxes().isEmpty());
+        EXPECT_FALSE(h->shownBoxes().last().contains("En löydä")) << h->shownBoxes().last().toStdString();
+        EXPECT_TRUE(gMyOts1(2, 1).isNull());
+        EXPECT_EQ(gMyOts1(3, 1).toString(), "8 pv");
+    }
+    {
+        SCOPED_TRACE("held by another workstation");
+        Globaalit::gdbkvx = oikea;
+        // Another process opens the file for itself alone and keeps it until told to go.
+        int auki[2], lopeta[2];
+        ASSERT_EQ(::pipe(auki), 0);
+        ASSERT_EQ(::pipe(lopeta), 0);
+        std::fflush(nullptr);
+        const pid_t toinen = ::fork();
+        if (toinen == 0) {
+            char c = 0;
+            db::Database d;
+            try {
+                d = db::OpenDatabase(oikea, /*exclusive=*/true);
+                c = 1;
+            } catch (...) {
+            }
+            (void)!::write(auki[1], &c, 1);
+            (void)!::read(lopeta[0], &c, 1);
+            ::_exit(0);
+        }
+        char pidossa = 0;
+        ASSERT_EQ(::read(auki[0], &pidossa, 1), 1);
+        ASSERT_EQ(pidossa, 1);
+        h->expectMsgBox(korvio::fileInUseMessage(oikea));
+        Syotto::AlustaMyOts1Gridi();
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_TRUE(gMyOts1(2, 1).isNull());
+        (void)!::write(lopeta[1], &pidossa, 1);
+        ::waitpid(toinen, nullptr, 0);
+        for (int fd : {auki[0], auki[1], lopeta[0], lopeta[1]})
+            ::close(fd);
+        Syotto::AlustaMyOts1Gridi();
+        EXPECT_EQ(gMyOts1(2, 1).toString(), "14 pv netto");
+    }
 }
