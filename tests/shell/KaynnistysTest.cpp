@@ -1,6 +1,7 @@
 // Start-up, the company list, a new company, opening a company, the main window's menus by
 // role and the ways out, played as the user on the headless backend.
 #include "tests/shell/ShellFixture.h"
+#include "tests/shell/AloitusNollaus.h"
 
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -91,13 +92,7 @@ class KaynnistysTest : public ShellTest {
     void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty())
             << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
-        forms::resetAll();
-        Aloitus::se_VapautaAjolukko();
-        Aloitus::liitokset() = {};
-        Tyovaihe::kaynnistimet() = {};
-        Aloitus::yritysluettelonIkkunat() = {};
-        Aloitus::salasanaKysely() = {};
-        Aloitus::varmuusIkkunat() = {};
+        shelltest::nollaaAloitus();
         fakeOs.reset();
         qputenv("HOME", m_oldHome);
         ShellTest::TearDown();

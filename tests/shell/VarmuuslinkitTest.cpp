@@ -2,6 +2,7 @@
 // be written: the automatic backup at quit and the backup window of the company list,
 // played as the user on the headless backend.
 #include "tests/shell/VarmuusTestApu.h"
+#include "tests/shell/AloitusNollaus.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/os/FakeOs.h"
@@ -125,13 +126,7 @@ class Varmuuslinkit : public VarmuusTest {
     }
     void TearDown() override
     {
-        forms::resetAll();
-        Aloitus::se_VapautaAjolukko();
-        Aloitus::liitokset() = {};
-        Tyovaihe::kaynnistimet() = {};
-        Aloitus::yritysluettelonIkkunat() = {};
-        Aloitus::salasanaKysely() = {};
-        Aloitus::varmuusIkkunat() = {};
+        shelltest::nollaaAloitus();
         fakeOs.reset();
         qputenv("HOME", m_oldHome);
         ::umask(m_umask);
