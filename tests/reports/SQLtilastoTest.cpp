@@ -327,10 +327,7 @@ TEST_F(SQLikkunaTest, TheExportWritesNoFileThroughALinkPlantedInTheCompanyFolder
         f.write("MUUALLA\r\n");
         f.close();
         QFile::remove(vienti);
-        if (kova)
-            ASSERT_EQ(::link(QFile::encodeName(muualla).constData(), QFile::encodeName(vienti).constData()), 0);
-        else
-            ASSERT_TRUE(QFile::link(muualla, vienti));
+        ASSERT_TRUE(testsupport::istutaLinkki(muualla, vienti, kova));
         pelaa([&](frmSQLtilasto& w) {
             kirjoita(w.txtKysely, "SELECT Numero, Nimi FROM Asiakkaat ORDER BY Nimi");
             h->click(w.cmdSuorita);

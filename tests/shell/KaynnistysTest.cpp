@@ -600,10 +600,7 @@ TEST_F(KaynnistysTest, QuitWritesNoFileThroughALinkPlantedInTheDataRootOrTheComp
         kirjoita(ulkona2, "TOISEN 2\r\n");
         const auto istuta = [&](const QString& ulkona, const QString& nimi) {
             QFile::remove(nimi);
-            if (kova)
-                ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
-            else
-                ASSERT_TRUE(QFile::link(ulkona, nimi));
+            ASSERT_TRUE(testsupport::istutaLinkki(ulkona, nimi, kova)) << nimi.toStdString();
         };
         istuta(ulkona1, dataRoot + "/numlock.oma");
         istuta(ulkona2, yritys + "/mymdikk.oma");
@@ -670,10 +667,7 @@ TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsNa
         const QString oma = yritys + "/oma.tmp";
         QFile::remove(yritys + "/aikleima.oma");
         if (t.kanta) ASSERT_TRUE(QFile::rename(nimi, oma));
-        if (t.kova)
-            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
-        else
-            ASSERT_TRUE(QFile::link(ulkona, nimi));
+        ASSERT_TRUE(testsupport::istutaLinkki(ulkona, nimi, t.kova));
         reportTexts.clear();
         forms::resetAll();
         Aloitus::se_VapautaAjolukko();

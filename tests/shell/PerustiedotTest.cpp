@@ -398,10 +398,7 @@ TEST_F(Perustiedot, SavingWritesNoFileThroughALinkPlantedInTheCompanyFolderOrThe
         SCOPED_TRACE(kova ? "hard link" : "symbolic link");
         const QString kohde = muualla + (kova ? "loki-kova.txt" : "loki-symbolinen.txt");
         QFile::remove(loki);
-        if (kova)
-            ASSERT_EQ(::link(QFile::encodeName(kohde).constData(), QFile::encodeName(loki).constData()), 0);
-        else
-            ASSERT_TRUE(QFile::link(kohde, loki));
+        ASSERT_TRUE(testsupport::istutaLinkki(kohde, loki, kova));
         auto& g = nayta<frmPerustiedot>();
         ASSERT_TRUE(QFile::remove(perusOma()));
         ASSERT_TRUE(QDir(company).mkdir("perus.oma"));

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -152,6 +153,13 @@ int runTests(int argc, char** argv) {
         rc = 1;
     }
     return rc;
+}
+
+bool istutaLinkki(const QString& kohde, const QString& nimi, bool kova)
+{
+    if (kova)
+        return ::link(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()) == 0;
+    return QFile::link(kohde, nimi);
 }
 
 } // namespace testsupport

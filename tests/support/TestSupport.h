@@ -24,6 +24,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Someone else's file planted under `nimi`: a symbolic link to `kohde`, or with `kova` a
+// second (hard) name of it. False when it could not be made.
+bool istutaLinkki(const QString& kohde, const QString& nimi, bool kova);
+
 // While one lives, no file of this process can grow past `bytes`: a write beyond that fails
 // as on a full disk (the signal that would end the process is ignored meanwhile). The
 // limit counts from the start of each file, so it is set below the size of what the test

@@ -669,11 +669,7 @@ TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
             d.Close();
         }
         const QString linkki = dir.file(QStringLiteral("yhteinen/") + QString::fromUtf8(t.linkki));
-        if (t.kova)
-            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(linkki).constData()),
-                      0);
-        else
-            ASSERT_TRUE(QFile::link(ulkona, linkki));
+        ASSERT_TRUE(testsupport::istutaLinkki(ulkona, linkki, t.kova));
 
         korvio::RuntimeError virhe;
         try {

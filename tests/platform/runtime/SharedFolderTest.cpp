@@ -65,10 +65,7 @@ enum class Linkki { Symbolinen, Orpo, Kova };
 
 // Someone else's file, and a link to it under the name the program writes.
 void istuta(Linkki laji, const QString& ulkona, const QString& nimi) {
-    if (laji == Linkki::Kova)
-        ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(nimi).constData()), 0);
-    else
-        ASSERT_TRUE(QFile::link(ulkona, nimi));
+    ASSERT_TRUE(testsupport::istutaLinkki(ulkona, nimi, laji == Linkki::Kova)) << nimi.toStdString();
 }
 
 struct Kirjoittaja {

@@ -335,10 +335,7 @@ TEST_F(YrityksenTiedostoTest, NoStockChangeIsLoggedThroughALinkPlantedAtTheLogsN
         const QByteArray ennen = sisalto();
         Varastonmuutosloki::vml_Sulje();
         QFile::remove(loki);
-        if (kova)
-            ASSERT_EQ(::link(QFile::encodeName(ulkona).constData(), QFile::encodeName(loki).constData()), 0);
-        else
-            ASSERT_TRUE(QFile::link(ulkona, loki));
+        ASSERT_TRUE(testsupport::istutaLinkki(ulkona, loki, kova));
         const QString viesti = "Tiedostoa " + loki + " ei avattu";
         h = &forms::installHeadless();
         h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
