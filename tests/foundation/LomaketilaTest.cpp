@@ -1,8 +1,8 @@
 // Form-state, grid-width and window-place files applied to real windows on the headless
 // backend.
+#include "foundation/Lomaketila.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
-#include "foundation/Lomaketila.h"
 #include "tests/foundation/FoundationFixture.h"
 
 #include "platform/forms/ControlArray.h"
@@ -306,7 +306,10 @@ TEST(Ikkunanpaikka, APlaceIsFittedIntoTheFreeArea) {
         {"past the right and bottom edges", {12000, 9000, 5000, 4000}, pieni, {10240, 6815, 5000, 4000}},
         {"before the left and top edges", {-500, -300, 5000, 4000}, pieni, {0, 0, 5000, 4000}},
         {"far away", {2147483647, 2147483647, 5000, 4000}, pieni, {10240, 6815, 5000, 4000}},
-        {"an area that does not begin at 0", {0, 0, 5000, 20000}, {0, 450, 15360, 11070}, {0, 450, 5000, 11070}},
+        {"an area that does not begin at 0",
+         {0, 0, 5000, 20000},
+         {0, 450, 15360, 11070},
+         {0, 450, 5000, 11070}},
         {"an area without size fits nothing", {-10, 0, 19200, 9000}, {0, 0, 0, 0}, {-10, 0, 19200, 9000}},
     };
     for (const Tapaus& t : tapaukset)
@@ -322,10 +325,11 @@ TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
     const int W = mdi.ScaleWidth(), H = mdi.ScaleHeight();
     auto& tuote = forms::instance<frmTuote>();
     auto& asiakas = forms::instance<frmAsiakas>();
-    const QByteArray tallennettu = "frmTuote.WindowState = 0\r\nfrmTuote.Height = 9000\r\nfrmTuote.Left = 600\r\n"
-                                   "frmTuote.Top = 12000\r\nfrmTuote.Width = 19200\r\n"
-                                   "frmAsiakas.WindowState = 2\r\nfrmAsiakas.Height = 15000\r\nfrmAsiakas.Left = 0\r\n"
-                                   "frmAsiakas.Top = 0\r\nfrmAsiakas.Width = 19200\r\n";
+    const QByteArray tallennettu =
+        "frmTuote.WindowState = 0\r\nfrmTuote.Height = 9000\r\nfrmTuote.Left = 600\r\n"
+        "frmTuote.Top = 12000\r\nfrmTuote.Width = 19200\r\n"
+        "frmAsiakas.WindowState = 2\r\nfrmAsiakas.Height = 15000\r\nfrmAsiakas.Left = 0\r\n"
+        "frmAsiakas.Top = 0\r\nfrmAsiakas.Width = 19200\r\n";
     writeBytes(company + "mymdikk.oma", tallennettu);
     EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
     EXPECT_EQ(tuote.geometry(), (forms::Geometry{0, H - 9000, W, 9000}));
@@ -347,12 +351,14 @@ TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
               QByteArray("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 15\r\n"
                          "frmTuote.Top = 30\r\nfrmTuote.Width = 6000\r\n"
                          "frmAsiakas.WindowState = 0\r\nfrmAsiakas.Height = ") +
-                  QByteArray::number(H) + "\r\nfrmAsiakas.Left = 0\r\nfrmAsiakas.Top = 0\r\nfrmAsiakas.Width = " +
+                  QByteArray::number(H) +
+                  "\r\nfrmAsiakas.Left = 0\r\nfrmAsiakas.Top = 0\r\nfrmAsiakas.Width = " +
                   QByteArray::number(W) + "\r\n");
 
     // A place that fits is applied as stored, and written back as the window stands.
-    writeBytes(company + "osmdikk.oma", "frmTuote.WindowState = 0\r\nfrmTuote.Height = 3000\r\n"
-                                        "frmTuote.Left = 100\r\nfrmTuote.Top = 200\r\nfrmTuote.Width = 4000\r\n");
+    writeBytes(company + "osmdikk.oma",
+               "frmTuote.WindowState = 0\r\nfrmTuote.Height = 3000\r\n"
+               "frmTuote.Left = 100\r\nfrmTuote.Top = 200\r\nfrmTuote.Width = 4000\r\n");
     EuroBasYhteinen::se_LueIkkunoidenPaikat("osmdikk.oma");
     EXPECT_EQ(tuote.geometry(), (forms::Geometry{100, 200, 4000, 3000}));
 }

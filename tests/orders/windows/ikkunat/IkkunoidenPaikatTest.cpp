@@ -101,7 +101,8 @@ TEST_F(IkkunoidenPaikatTest, PlacesFromALargerScreenOpenInsideTheMainWindowAndSt
         EXPECT_EQ(tiedosto(v), tallennettu);
         mdi->Unload();
         EXPECT_EQ(tiedosto(v), tallennettu);
-        EXPECT_EQ(EuroBasYht2::fe_IniLue(gFirmanPolku + v.tiedosto, {}, QString(v.tilaus) + ".Width"), "19200");
+        EXPECT_EQ(EuroBasYht2::fe_IniLue(gFirmanPolku + v.tiedosto, {}, QString(v.tilaus) + ".Width"),
+                  "19200");
         forms::resetAll();
     }
 }
