@@ -7,11 +7,16 @@
 #include "foundation/LayoutFiles.h"
 #include "foundation/Lomaketila.h"
 
+#include "platform/forms/Backend.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grid.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/TextFile.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace foundation {
 namespace {
@@ -143,6 +148,24 @@ void writeFormStateLines(const QString& path, const QStringList& lines) {
         rt::writeBytes(path, cp1252);
     else
         rt::writeBytes(path, text.toUtf8());
+}
+
+forms::Geometry ikkunanVapaaAlue(const forms::Form& form) {
+    if (form.MDIChild())
+        if (const forms::MDIForm* main = forms::MainWindow())
+            return {0, 0, main->ScaleWidth(), main->ScaleHeight()};
+    return forms::backend().screenArea();
+}
+
+forms::Geometry sovitaAlueeseen(const forms::Geometry& paikka, const forms::Geometry& alue) {
+    if (alue.Width <= 0 || alue.Height <= 0) return paikka;
+    forms::Geometry g = paikka;
+    g.Width = std::min(g.Width, alue.Width);
+    g.Height = std::min(g.Height, alue.Height);
+    // Compared, never added to the stored edge, so that a place far out cannot overflow.
+    g.Left = std::max(alue.Left, std::min(g.Left, alue.Left + (alue.Width - g.Width)));
+    g.Top = std::max(alue.Top, std::min(g.Top, alue.Top + (alue.Height - g.Height)));
+    return g;
 }
 
 } // namespace foundation
@@ -281,6 +304,36 @@ std::vector<forms::Form*> childWindows() {
     return children;
 }
 
+// A window whose stored place did not fit the room there was when it was read: the place as
+// stored and how the window stood right after it was fitted. While the window still stands
+// so, writing the places keeps the stored one: opening on a smaller screen is no reason to
+// forget the place the user set on a larger one. A place the user changes is written as it is.
+struct SovitettuPaikka {
+    foundation::WindowPlace tallennettu;
+    int tila = forms::vbNormal;
+    forms::Geometry sovitettu;
+};
+
+// By place file and window name.
+QHash<QString, SovitettuPaikka>& sovitetut() {
+    static QHash<QString, SovitettuPaikka> paikat;
+    return paikat;
+}
+
+QString sovitetunAvain(const QString& path, const QString& formName) {
+    return path + QLatin1Char('\n') + formName;
+}
+
+const bool g_sovitetutNollaus = (Globaalit::addSharedStateReset([] { sovitetut().clear(); }), true);
+
+// The place to write for the window: the stored one while the window stands as it was fitted.
+foundation::WindowPlace kirjoitettavaPaikka(const QString& path, const forms::Form& f) {
+    const auto s = sovitetut().constFind(sovitetunAvain(path, f.Name()));
+    if (s != sovitetut().constEnd() && s->tila == f.WindowState() && s->sovitettu == f.geometry())
+        return s->tallennettu;
+    return {f.WindowState(), double(f.Height()), double(f.Left()), double(f.Top()), double(f.Width())};
+}
+
 } // namespace
 
 QString fe_KontrollinIndeksi(const forms::Control& control) {
@@ -289,12 +342,11 @@ QString fe_KontrollinIndeksi(const forms::Control& control) {
 
 void se_TallennaIkkunoidenPaikat(const QString& fileName) {
     try {
+        const QString path = foundation::joinPath(gFirmanPolku, fileName);
         QStringList lines;
         for (forms::Form* f : childWindows())
-            lines << foundation::windowPlaceLines(f->Name(),
-                                                  {f->WindowState(), double(f->Height()), double(f->Left()),
-                                                   double(f->Top()), double(f->Width())});
-        rt::writeLines(foundation::joinPath(gFirmanPolku, fileName), lines);
+            lines << foundation::windowPlaceLines(f->Name(), kirjoitettavaPaikka(path, *f));
+        rt::writeLines(path, lines);
     } catch (...) {
         EuroBasYht2::se_NaytaVirhe(QStringLiteral("Pulma ikkunoiden paikkojen tallennuksessa"));
     }
@@ -310,6 +362,8 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
         if (EuroBasYht2::fe_OnkoTiedosto(path)) {
             for (forms::Form* f : childWindows()) {
                 placing = f->Name();
+                const QString avain = sovitetunAvain(path, f->Name());
+                sovitetut().remove(avain);
                 const auto place = foundation::readWindowPlace(path, f->Name());
                 if (!place) continue;
                 f->setWindowState(forms::vbNormal);
@@ -317,7 +371,15 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
                 f->setLeft(foundation::storedInt(place->left).value_or(0));
                 f->setTop(foundation::storedInt(place->top).value_or(0));
                 f->setWidth(foundation::storedInt(place->width).value_or(0));
+                // A place stored on a larger screen (or in a larger main window) is fitted
+                // into the room there is now, so that no edge, button or panel of the
+                // window lies out of reach; the file keeps the stored place.
+                const forms::Geometry sovitettu =
+                    foundation::sovitaAlueeseen(f->geometry(), foundation::ikkunanVapaaAlue(*f));
+                const bool sovitettiin = sovitettu != f->geometry();
+                if (sovitettiin) f->Move(sovitettu.Left, sovitettu.Top, sovitettu.Width, sovitettu.Height);
                 f->setWindowState(place->windowState);
+                if (sovitettiin) sovitetut().insert(avain, {*place, f->WindowState(), f->geometry()});
             }
         } else if (gTuotekoodi == QLatin1String("XD")) {
             // The payroll sibling lays its windows side by side when nothing is stored.

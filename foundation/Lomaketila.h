@@ -13,6 +13,7 @@ namespace forms {
 class Form;
 class Control;
 enum class ControlKind;
+struct Geometry;
 } // namespace forms
 
 namespace foundation {
@@ -65,5 +66,16 @@ void writeFormStateLines(const QString& path, const QStringList& lines);
 // then has every "¿" of its text turned back into CR LF. An entry that matches nothing is
 // skipped. A failure stops at that entry: the controls already set keep their values.
 void sovitaLomaketila(forms::Form& form, const QList<FormStateEntry>& rivit, const LomaketilanTapa& tapa);
+
+// The free area a window's place is fitted into, in the terms of its Left and Top: for a
+// child window the main window's inner area (what the user sees inside the main window),
+// for a top-level window, or a child window without a loaded main window, the desktop's
+// work area.
+forms::Geometry ikkunanVapaaAlue(const forms::Form& form);
+
+// A place fitted into an area: a window wider or taller than the area is made as wide or
+// as tall as the area, then moved so that its right and bottom edges lie inside; its left
+// and top edges never lie before the area's. An area without size fits nothing.
+forms::Geometry sovitaAlueeseen(const forms::Geometry& paikka, const forms::Geometry& alue);
 
 } // namespace foundation

@@ -1,5 +1,6 @@
 // Form-state, grid-width and window-place files applied to real windows on the headless
 // backend.
+#include "foundation/Lomaketila.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "tests/foundation/FoundationFixture.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/runtime/TextFile.h"
+#include "tests/platform/forms/NaytonKoko.h"
 
 namespace {
 
@@ -221,7 +223,9 @@ TEST_F(Lomaketila, GridWidthsOfTheFirstGrid) {
 }
 
 TEST_F(Lomaketila, WindowPlacesOfTheOpenChildWindows) {
+    // A main window with room for every place below, so that none of them is fitted.
     forms::instance<frmMDI>().Show();
+    forms::instance<frmMDI>().Move(0, 0, 12000, 9000);
     auto& tuote = forms::instance<frmTuote>();
     auto& asiakas = forms::instance<frmAsiakas>();
     tuote.Move(100, 200, 5000, 4000);
@@ -283,6 +287,80 @@ TEST_F(Lomaketila, StoredNumbersOutOfRangeReadAsAbsent) {
     }
     EXPECT_TRUE(h->shownBoxes().isEmpty());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(Ikkunanpaikka, APlaceIsFittedIntoTheFreeArea) {
+    using G = forms::Geometry;
+    struct Tapaus {
+        const char* mita;
+        G paikka;
+        G alue;
+        G odotettu;
+    };
+    const G pieni{0, 0, 15240, 10815};
+    const Tapaus tapaukset[] = {
+        {"fits as it is", {100, 200, 5000, 4000}, pieni, {100, 200, 5000, 4000}},
+        {"exactly as large as the area", {0, 0, 15240, 10815}, pieni, {0, 0, 15240, 10815}},
+        {"too wide", {0, 0, 19200, 9000}, pieni, {0, 0, 15240, 9000}},
+        {"too wide and too tall, not at the corner", {3000, 2000, 19200, 15000}, pieni, {0, 0, 15240, 10815}},
+        {"past the right and bottom edges", {12000, 9000, 5000, 4000}, pieni, {10240, 6815, 5000, 4000}},
+        {"before the left and top edges", {-500, -300, 5000, 4000}, pieni, {0, 0, 5000, 4000}},
+        {"far away", {2147483647, 2147483647, 5000, 4000}, pieni, {10240, 6815, 5000, 4000}},
+        {"an area that does not begin at 0",
+         {0, 0, 5000, 20000},
+         {0, 450, 15360, 11070},
+         {0, 450, 5000, 11070}},
+        {"an area without size fits nothing", {-10, 0, 19200, 9000}, {0, 0, 0, 0}, {-10, 0, 19200, 9000}},
+    };
+    for (const Tapaus& t : tapaukset)
+        EXPECT_EQ(foundation::sovitaAlueeseen(t.paikka, t.alue), t.odotettu) << t.mita;
+}
+
+// A main window as a 1024 x 768 screen leaves it: places stored on a larger screen are fitted
+// into its inside when read, and the file keeps them until the user changes a place.
+TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
+    auto& mdi = forms::instance<frmMDI>();
+    mdi.Show();
+    mdi.Move(0, 0, 15360, 11520);
+    const int W = mdi.ScaleWidth(), H = mdi.ScaleHeight();
+    auto& tuote = forms::instance<frmTuote>();
+    auto& asiakas = forms::instance<frmAsiakas>();
+    const QByteArray tallennettu =
+        "frmTuote.WindowState = 0\r\nfrmTuote.Height = 9000\r\nfrmTuote.Left = 600\r\n"
+        "frmTuote.Top = 12000\r\nfrmTuote.Width = 19200\r\n"
+        "frmAsiakas.WindowState = 2\r\nfrmAsiakas.Height = 15000\r\nfrmAsiakas.Left = 0\r\n"
+        "frmAsiakas.Top = 0\r\nfrmAsiakas.Width = 19200\r\n";
+    writeBytes(company + "mymdikk.oma", tallennettu);
+    EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
+    EXPECT_EQ(tuote.geometry(), (forms::Geometry{0, H - 9000, W, 9000}));
+    EXPECT_EQ(asiakas.WindowState(), forms::vbMaximized);
+    EXPECT_TRUE(h->shownBoxes().isEmpty());
+
+    // Written again with the windows as they were fitted (the maximized one too): the file
+    // is what it was.
+    EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
+    EXPECT_EQ(readBytes(company + "mymdikk.oma"), tallennettu);
+
+    // The maximized window restored: its stored place fitted as well. Restoring it is the
+    // user's change, and so is a move of the other window: both are written as they are.
+    asiakas.setWindowState(forms::vbNormal);
+    EXPECT_EQ(asiakas.geometry(), (forms::Geometry{0, 0, W, H}));
+    tuote.windowPlaced({15, 30, 6000, 4000});
+    EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
+    EXPECT_EQ(readBytes(company + "mymdikk.oma"),
+              QByteArray("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 15\r\n"
+                         "frmTuote.Top = 30\r\nfrmTuote.Width = 6000\r\n"
+                         "frmAsiakas.WindowState = 0\r\nfrmAsiakas.Height = ") +
+                  QByteArray::number(H) +
+                  "\r\nfrmAsiakas.Left = 0\r\nfrmAsiakas.Top = 0\r\nfrmAsiakas.Width = " +
+                  QByteArray::number(W) + "\r\n");
+
+    // A place that fits is applied as stored, and written back as the window stands.
+    writeBytes(company + "osmdikk.oma",
+               "frmTuote.WindowState = 0\r\nfrmTuote.Height = 3000\r\n"
+               "frmTuote.Left = 100\r\nfrmTuote.Top = 200\r\nfrmTuote.Width = 4000\r\n");
+    EuroBasYhteinen::se_LueIkkunoidenPaikat("osmdikk.oma");
+    EXPECT_EQ(tuote.geometry(), (forms::Geometry{100, 200, 4000, 3000}));
 }
 
 TEST_F(Lomaketila, ControlIndexText) {

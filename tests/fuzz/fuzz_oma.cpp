@@ -5,8 +5,8 @@
 // (se_LueIkkunoidenPaikat). The input's first line is the value written; the rest is the
 // file. Promises checked: after a write the file holds the line "key = value" and every
 // other line's text as it was; a dialog's state saved and read back into a fresh dialog
-// gives the same controls; a shown grid column is never narrower than the shortest width
-// the reader allows.
+// gives the same controls; a window placed from the file lies inside the main window; a
+// shown grid column is never narrower than the shortest width the reader allows.
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/EuroBasYht2.h"
@@ -97,8 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The file as a window-place file of the open child windows, and as the grid widths and
     // the form state of a dialog.
     forms::instance<frmMDIAsetukset>().Show();
-    forms::instance<frmTuote>().Show();
+    auto& tuote = forms::instance<frmTuote>();
+    tuote.Show();
+    tuote.Move(0, 0, 1000, 1000);
+    fuzz::raportit().clear();
     EuroBasYhteinen::se_LueIkkunoidenPaikat(QStringLiteral("perus.oma"));
+    // Whatever place the file holds, the window stays inside the main window's inner area
+    // (unless the reading stopped at a failure it reported).
+    if (const forms::MDIForm* paa = forms::MainWindow();
+        paa && fuzz::raportit().isEmpty() && tuote.WindowState() == forms::vbNormal)
+        VAATII(tuote.Left() >= 0 && tuote.Top() >= 0 && tuote.Left() + tuote.Width() <= paa->ScaleWidth() &&
+                   tuote.Top() + tuote.Height() <= paa->ScaleHeight(),
+               QStringLiteral("the window lies outside the main window: %1, %2, %3, %4")
+                   .arg(tuote.Left())
+                   .arg(tuote.Top())
+                   .arg(tuote.Width())
+                   .arg(tuote.Height()));
     auto& dialogi = forms::instance<frmAsetukset>();
     EuroBasYht2::se_LueGridLeveydet(dialogi, polku);
     for (int n = 0; n < dialogi.grdRivit.ColumnCount(); ++n)
