@@ -576,7 +576,8 @@ TEST_F(Asiakirjatuloste, DeliveryNoteShowsWholeGroupNamesAndTheFooterOfTheConfir
     ASSERT_TRUE(teksti.contains(QString::fromUtf8("LÄHETE"))) << teksti.toStdString();
     for (const auto& [numero, ryhma] : tuotteet)
         EXPECT_TRUE(teksti.contains(QRegularExpression("\\b" + QString::fromUtf8(ryhma) + "\\b")))
-            << ryhma << "\n" << teksti.toStdString();
+            << ryhma << "\n"
+            << teksti.toStdString();
     // The street address stands in the head and, now, in the footer too.
     EXPECT_EQ(teksti.count("Teollisuuskatu 123 B 45"), 2) << teksti.toStdString();
     for (const char* t : {"NDEAFIHH", "FI21 1234 5600 0007 85", "1234567-8", "FI12345678"})

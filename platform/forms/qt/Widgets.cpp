@@ -102,12 +102,13 @@ class TextFitter : public QObject {
         if (m_mayCut) {
             const QFontMetrics fm(m_label->font());
             // A framed label without an indent of its own keeps half an "x" from its frame.
-            const int indent = m_label->indent() >= 0 ? m_label->indent()
+            const int indent = m_label->indent() >= 0      ? m_label->indent()
                                : m_label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
                                                            : 0;
             const int room = m_label->contentsRect().width() - 2 * m_label->margin() - indent;
             if (room > 0 && fm.horizontalAdvance(m_text) > room) {
-                const bool path = m_text.startsWith(QLatin1Char('/')) || m_text.startsWith(QLatin1String("~/"));
+                const bool path =
+                    m_text.startsWith(QLatin1Char('/')) || m_text.startsWith(QLatin1String("~/"));
                 shown = fm.elidedText(m_text, path ? Qt::ElideMiddle : Qt::ElideRight, room);
                 if (tip.isEmpty()) tip = m_text;
             }
@@ -420,7 +421,8 @@ class FrameView : public KindView<Frame, QGroupBox, Prop::Caption, Prop::Style> 
 
 class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
   public:
-    PanelView(Panel3D& c, QFrame* w) : KindView(c, w), m_caption(new QLabel(w)), m_fitter(new TextFitter(m_caption, w)) {
+    PanelView(Panel3D& c, QFrame* w)
+        : KindView(c, w), m_caption(new QLabel(w)), m_fitter(new TextFitter(m_caption, w)) {
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The caption label is laid out inside the frame, so it also follows place, size and font,

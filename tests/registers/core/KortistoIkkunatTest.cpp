@@ -216,7 +216,8 @@ TEST_F(KortistoIkkunatTest, AnIbanInTheAccountCellIsPointedToTheIbanField) {
     h->expectMsgBox(kysymys, forms::vbYes);
     kirjoita(0, "Tili", "FI21 1234 5600 0007 85");
     EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "FI21 1234 5600 0007 85");
-    h->expectMsgBox(QString::fromUtf8("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"), forms::vbYes);
+    h->expectMsgBox(QString::fromUtf8("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                    forms::vbYes);
     kirjoita(0, "Tili", "FI22 1234 5600 0007 85");
     EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "FI22 1234 5600 0007 85");
     EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join(" / ").toStdString();

@@ -230,8 +230,9 @@ TEST_F(SelaustilaTest, AccountBoxKeepsTheFocusOnNo) {
 // blanks, any letter case) is pointed to the "IBAN" box; any other failing text keeps the
 // typing-error question. No keeps the focus in the box, Yes lets it go on.
 TEST_F(SelaustilaTest, AnIbanInTheAccountBoxIsPointedToTheIbanBox) {
-    const QString iban = QString::fromUtf8("Tilinumero näyttää IBAN-muotoiselta tilinumerolta. IBAN kirjoitetaan "
-                                           "IBAN-kenttään. Hyväksytäänkö silti?");
+    const QString iban =
+        QString::fromUtf8("Tilinumero näyttää IBAN-muotoiselta tilinumerolta. IBAN kirjoitetaan "
+                          "IBAN-kenttään. Hyväksytäänkö silti?");
     const QString virhe = QString::fromUtf8("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?");
     struct Tapaus {
         const char* kirjoitettu;

@@ -81,9 +81,11 @@ TEST_F(VarmuusikkunaQt, ALongTargetPathIsCutInItsMiddleWithTheWholePathAsTooltip
     f.gdbKysely = Globaalit::gdbkvx;
     f.Show();
     piirra();
-    const QString pitka = "/media/kayttaja/VARMUUSKOPIOT-USB-MUISTI/korvio-tilaustenkasittely/viikottaiset-kopiot-yrityksista";
+    const QString pitka =
+        "/media/kayttaja/VARMUUSKOPIOT-USB-MUISTI/korvio-tilaustenkasittely/viikottaiset-kopiot-yrityksista";
     kirjoita(f.txtVarmuuspuunPolku, pitka);
-    for (forms::Panel3D* p : {&f.pnlHakeSuoraan, &f.pnlHakePP, &f.pnlHakeKK, &f.pnlHakeVVVVKKPP, &f.pnlHakeKKPP}) {
+    for (forms::Panel3D* p :
+         {&f.pnlHakeSuoraan, &f.pnlHakePP, &f.pnlHakeKK, &f.pnlHakeVVVVKKPP, &f.pnlHakeKKPP}) {
         SCOPED_TRACE(p->Name().toStdString());
         const QString koko = p->Caption();
         ASSERT_TRUE(koko.startsWith(pitka) && koko.endsWith("/data/Yritys")) << koko.toStdString();
