@@ -181,8 +181,9 @@ QStringList oletusSaratiedot(bool lahete)
         {"ale ", 0, true},      {"nto ", 2, true},     {"alv%", 0.9, false}, {"alv ", 0, true},
         {"bto ", 2, true},
     };
+    // The delivery note's group column holds a group name of about 11 capitals (KIINNIKKEET).
     static const Column note[] = {
-        {"numero", 2.5, false},  {"ryhmä", 1, false},        {"nimike", 4.5, false},
+        {"numero", 2.5, false},  {"ryhmä", 2.4, false},      {"nimike", 4.5, false},
         {"tilattu", 1.6, false}, {"toimitettu", 1.8, false}, {"jälkitoimitukseen", 2.8, false},
         {"yksikkö", 1.4, false},
     };

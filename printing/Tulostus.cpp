@@ -13,6 +13,7 @@
 #include "printing/frmTulostin.h"
 #include "shell/frmYritykset.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -62,12 +63,38 @@ QStringList omatLomakesovitukset() {
             QStringLiteral("kuitti.lom"), QStringLiteral("osoite.lom")};
 }
 
+namespace {
+
+// Earlier shipped versions of the program's own layouts, by the SHA-256 of their bytes: the
+// delivery note before its footer carried the street address and BIC.
+struct AiempiVersio {
+    const char* nimi;
+    const char* sha256;
+};
+constexpr AiempiVersio kAiemmatVersiot[] = {
+    {"lahete.lom", "033bd6dc1ddc13c48caf71c3ef17d6052eb8b119645fdb384e371b4dda2f99a5"},
+    {"lahete.lom", "fccfb39f8da2b6d325e95ebd4c658be86edf1a87e8741b6dd9fb7f59a85019c6"},
+};
+
+// True when the file holds, byte for byte, an earlier shipped version of the layout: nobody
+// has edited it, so the current version may take its place.
+bool aiempiVersio(const QString& nimi, const QString& polku) {
+    QFile f(polku);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray summa = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    for (const AiempiVersio& v : kAiemmatVersiot)
+        if (nimi == QLatin1String(v.nimi) && summa == v.sha256) return true;
+    return false;
+}
+
+} // namespace
+
 void asennaLomakesovitukset(const QString& kansio) {
     const QDir kohde(kansio);
     if (kansio.isEmpty() || !kohde.exists()) return;
     for (const QString& nimi : omatLomakesovitukset()) {
         const QString polku = kohde.filePath(nimi);
-        if (QFile::exists(polku)) continue;
+        if (QFile::exists(polku) && !aiempiVersio(nimi, polku)) continue;
         QFile lahde(QStringLiteral(":/lomakkeet/") + nimi);
         if (!lahde.open(QIODevice::ReadOnly)) continue;
         // The bytes as they are: Windows-1252 with CR LF, like the files users edit. The data

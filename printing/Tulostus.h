@@ -20,7 +20,8 @@ void kysyVasenMarginaali();
 // confirmation), "ostilaus.lom", "lahete.lom", "kuitti.lom" and "osoite.lom".
 QStringList omatLomakesovitukset();
 // Writes each of them into the folder (the data root, from which new companies take their
-// copies) unless a file of that name is there already: a user's edited layout stays.
+// copies) unless a file of that name is there already: a user's edited layout stays. A file
+// that is exactly an earlier shipped version of the layout is replaced by the current one.
 void asennaLomakesovitukset(const QString& kansio);
 
 } // namespace Tulostus

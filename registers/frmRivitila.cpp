@@ -17,9 +17,9 @@
 #include "registers/Kortistoikkuna.h"
 #include "registers/PiilotetutKomennot.h"
 #include "registers/Poiminta.h"
+#include "registers/Tilikysymys.h"
 #include "registers/frmHaku.h"
 #include "registers/frmRajaus.h"
-#include "shell/EuroBasYhteinenTilit.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Roolit.h"
 
@@ -224,14 +224,9 @@ void frmRivitila::grdRivitila_BeforeColUpdate(int sarake, int& peru) {
         // 2. "." or "," copies the cell above.
         EuroBasYht2::se_TrueGridPisteellaKopiointi2(grdRivitila);
         // 3. An account number that fails the check is accepted only when the user says so.
-        if (grdRivitila.Columns(sarake).Caption() == QLatin1String("Tili")) {
-            const QString tili = grdRivitila.Text().trimmed();
-            if (!tili.isEmpty() && !EuroBasYhteinen::fe_TarkistaTili(tili)) {
-                if (forms::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
-                                  forms::vbYesNo | forms::vbDefaultButton2) != forms::vbYes)
-                    peru = 1;
-            }
-        }
+        if (grdRivitila.Columns(sarake).Caption() == QLatin1String("Tili") &&
+            !Tilikysymys::hyvaksytaanko(grdRivitila.Text()))
+            peru = 1;
     } catch (const korvio::RuntimeError&) {
         EuroBasYht2::se_Pulma(4088, kModuuli, QStringLiteral("grdRivitila_BeforeColUpdate"));
         peru = 1;

@@ -9,7 +9,7 @@
 #include "registers/KoMuokkaa.h"
 #include "registers/KoTiedosto.h"
 #include "registers/Poiminta.h"
-#include "shell/EuroBasYhteinenTilit.h"
+#include "registers/Tilikysymys.h"
 #include "shell/Roolit.h"
 
 namespace {
@@ -293,10 +293,6 @@ void frmSelaustila::Text1_LostFocus(int i) {
             return;
         }
         if (Label1[i].Caption() != QLatin1String("Tili")) return;
-        const QString tili = Text1[i].Text().trimmed();
-        if (tili.isEmpty() || EuroBasYhteinen::fe_TarkistaTili(tili)) return;
-        if (forms::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
-                          forms::vbYesNo | forms::vbDefaultButton2) != forms::vbYes)
-            Text1[i].SetFocus();
+        if (!Tilikysymys::hyvaksytaanko(Text1[i].Text())) Text1[i].SetFocus();
     });
 }

@@ -20,7 +20,8 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen()
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(2);
-    Move(0, 0, 6960, 2115);
+    // The folder box holds a usual path whole; the whole path is also its tooltip.
+    Move(0, 0, 9360, 2115);
     chkTeeAutomaattinenVarmuuskopio.setCaption(
         gTuotekoodi == QLatin1String("XF")
             ? QStringLiteral("Tee automaattinen varmuuskopio aina taloyhtiöstä poistuttaessa")
@@ -28,6 +29,7 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen()
     chkTeeAutomaattinenVarmuuskopio.setValue(forms::vbChecked);
     lblHakemistoon.setCaption(QStringLiteral("hakemistoon"));
     cmdSelaa.setCaption(QStringLiteral("&Selaa..."));
+    txtHakemistoon.Change = [this] { txtHakemistoon.setToolTipText(txtHakemistoon.Text()); };
     // The folder is typed or picked: a USB stick or a network folder is as good as a drive.
     cmdSelaa.Click = [this] {
         const QString kansio =

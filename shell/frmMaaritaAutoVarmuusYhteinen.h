@@ -13,10 +13,10 @@ class frmMaaritaAutoVarmuusYhteinen : public forms::Form {
     forms::CheckBox chkTeeAutomaattinenVarmuuskopio{
         this, "chkTeeAutomaattinenVarmuuskopio", {240, 240, 6240, 255}};
     forms::Label lblHakemistoon{this, "lblHakemistoon", {480, 705, 1200, 255}};
-    forms::TextBox txtHakemistoon{this, "txtHakemistoon", {1680, 660, 3720, 300}};
-    forms::CommandButton cmdSelaa{this, "cmdSelaa", {5520, 660, 1080, 300}};
-    forms::CommandButton cmdOK{this, "cmdOK", {4080, 1200, 1200, 375}};
-    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {5400, 1200, 1200, 375}};
+    forms::TextBox txtHakemistoon{this, "txtHakemistoon", {1680, 660, 6120, 300}};
+    forms::CommandButton cmdSelaa{this, "cmdSelaa", {7920, 660, 1080, 300}};
+    forms::CommandButton cmdOK{this, "cmdOK", {6480, 1200, 1200, 375}};
+    forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {7800, 1200, 1200, 375}};
 
     void cmdOK_Click();
 

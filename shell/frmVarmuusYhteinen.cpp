@@ -75,7 +75,9 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(2);
-    Move(0, 0, 9720, 6840);
+    // Wide enough for the target paths of a usual home folder; a longer one is cut with "…"
+    // and shown whole as its tooltip.
+    Move(0, 0, 11520, 6840);
 
     fraTehdaan.setCaption(QStringLiteral("Tehdään varmuuskopio"));
     optKopioimallaHakemistoon.setCaption(QStringLiteral("Kopioimalla &hakemistoon"));
@@ -127,7 +129,10 @@ frmVarmuusYhteinen::frmVarmuusYhteinen() : Form(QStringLiteral("frmVarmuusYhtein
     cmdPoistu.setCancel(true);
     cmdResurssienhallinta.setCaption(QStringLiteral("&Resurssienhallinta /"));
 
-    txtVarmuuspuunPolku.Change = [this] { PaivitaHakePaneelit(); };
+    txtVarmuuspuunPolku.Change = [this] {
+        txtVarmuuspuunPolku.setToolTipText(txtVarmuuspuunPolku.Text());
+        PaivitaHakePaneelit();
+    };
     for (forms::OptionButton* o : {&optTamaTilikausi, &optTamaYritys, &optKaikkiYritykset})
         o->Click = [this] { PaivitaHakePaneelit(); };
     for (forms::OptionButton* o : {&optKopioimallaHakemistoon, &optSuorittamalla, &optLevykkeelle})

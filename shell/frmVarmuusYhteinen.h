@@ -33,28 +33,28 @@ class frmVarmuusYhteinen : public forms::Form {
     // Lets the exit offer and the company list open this window (Aloitus::varmuusIkkunat).
     static void asennaVarmuusikkuna();
 
-    forms::Frame fraTehdaan{this, "fraTehdaan", {120, 120, 9360, 5700}};
+    forms::Frame fraTehdaan{this, "fraTehdaan", {120, 120, 11160, 5700}};
     forms::OptionButton optKopioimallaHakemistoon{
         &fraTehdaan, "optKopioimallaHakemistoon", {240, 300, 3240, 255}};
-    forms::TextBox txtVarmuuspuunPolku{&fraTehdaan, "txtVarmuuspuunPolku", {480, 630, 4920, 300}};
+    forms::TextBox txtVarmuuspuunPolku{&fraTehdaan, "txtVarmuuspuunPolku", {480, 630, 6720, 300}};
     forms::CommandButton cmdSelaaVarmuuspuunPolku{
-        &fraTehdaan, "cmdSelaaVarmuuspuunPolku", {5520, 630, 1080, 300}};
-    forms::Label lblEsimPolku{&fraTehdaan, "lblEsimPolku", {6720, 675, 2400, 255}};
-    forms::Frame fraMita{&fraTehdaan, "fraMita", {480, 1050, 8640, 600}};
+        &fraTehdaan, "cmdSelaaVarmuuspuunPolku", {7320, 630, 1080, 300}};
+    forms::Label lblEsimPolku{&fraTehdaan, "lblEsimPolku", {8520, 675, 2400, 255}};
+    forms::Frame fraMita{&fraTehdaan, "fraMita", {480, 1050, 10440, 600}};
     forms::OptionButton optTamaTilikausi{&fraMita, "optTamaTilikausi", {120, 270, 2520, 255}};
     forms::OptionButton optTamaYritys{&fraMita, "optTamaYritys", {2880, 270, 2520, 255}};
     forms::OptionButton optKaikkiYritykset{&fraMita, "optKaikkiYritykset", {5640, 270, 2520, 255}};
-    forms::Frame fraMihin{&fraTehdaan, "fraMihin", {480, 1740, 8640, 1800}};
+    forms::Frame fraMihin{&fraTehdaan, "fraMihin", {480, 1740, 10440, 1800}};
     forms::OptionButton optHakeSuoraan{&fraMihin, "optHakeSuoraan", {120, 270, 3000, 255}};
-    forms::Panel3D pnlHakeSuoraan{&fraMihin, "pnlHakeSuoraan", {3180, 255, 5340, 285}};
+    forms::Panel3D pnlHakeSuoraan{&fraMihin, "pnlHakeSuoraan", {3180, 255, 7140, 285}};
     forms::OptionButton optHakePP{&fraMihin, "optHakePP", {120, 570, 3000, 255}};
-    forms::Panel3D pnlHakePP{&fraMihin, "pnlHakePP", {3180, 555, 5340, 285}};
+    forms::Panel3D pnlHakePP{&fraMihin, "pnlHakePP", {3180, 555, 7140, 285}};
     forms::OptionButton optHakeKK{&fraMihin, "optHakeKK", {120, 870, 3000, 255}};
-    forms::Panel3D pnlHakeKK{&fraMihin, "pnlHakeKK", {3180, 855, 5340, 285}};
+    forms::Panel3D pnlHakeKK{&fraMihin, "pnlHakeKK", {3180, 855, 7140, 285}};
     forms::OptionButton optHakeVVVVKKPP{&fraMihin, "optHakeVVVVKKPP", {120, 1170, 3000, 255}};
-    forms::Panel3D pnlHakeVVVVKKPP{&fraMihin, "pnlHakeVVVVKKPP", {3180, 1155, 5340, 285}};
+    forms::Panel3D pnlHakeVVVVKKPP{&fraMihin, "pnlHakeVVVVKKPP", {3180, 1155, 7140, 285}};
     forms::OptionButton optHakeKKPP{&fraMihin, "optHakeKKPP", {120, 1470, 3000, 255}};
-    forms::Panel3D pnlHakeKKPP{&fraMihin, "pnlHakeKKPP", {3180, 1455, 5340, 285}};
+    forms::Panel3D pnlHakeKKPP{&fraMihin, "pnlHakeKKPP", {3180, 1455, 7140, 285}};
 
     forms::OptionButton optSuorittamalla{&fraTehdaan, "optSuorittamalla", {240, 3720, 2160, 255}};
     forms::Label lblOmaMenetelma{&fraTehdaan, "lblOmaMenetelma", {2520, 3720, 6600, 255}};
@@ -80,10 +80,10 @@ class frmVarmuusYhteinen : public forms::Form {
         &fraTehdaan, "chkTallennaPalleKysymatta", {480, 4050, 3600, 255}};
     forms::Label Label1{&fraTehdaan, "Label1", {480, 4380, 8280, 450}};
 
-    forms::CommandButton cmdTeeVarmuuskopio{this, "cmdTeeVarmuuskopio", {120, 5940, 2220, 375}};
-    forms::CommandButton cmdTestaa{this, "cmdTestaa", {2460, 5940, 2220, 375}};
-    forms::CommandButton cmdPoistu{this, "cmdPoistu", {4800, 5940, 2220, 375}};
-    forms::CommandButton cmdResurssienhallinta{this, "cmdResurssienhallinta", {7140, 5940, 2340, 375}};
+    forms::CommandButton cmdTeeVarmuuskopio{this, "cmdTeeVarmuuskopio", {120, 5940, 2580, 375}};
+    forms::CommandButton cmdTestaa{this, "cmdTestaa", {2940, 5940, 2580, 375}};
+    forms::CommandButton cmdPoistu{this, "cmdPoistu", {5760, 5940, 2580, 375}};
+    forms::CommandButton cmdResurssienhallinta{this, "cmdResurssienhallinta", {8580, 5940, 2700, 375}};
     forms::CommonDialog fileDialog{this, "fileDialog"};
 
     // The database the window copies (the classic gdbKysely).

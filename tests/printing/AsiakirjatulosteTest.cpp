@@ -292,6 +292,26 @@ TEST_F(Asiakirjatuloste, LayoutsAreInstalledOnceAndCopiedIntoANewCompany) {
     rt::writeLines(dataRoot + "mytilaus.lom", {"@NIMI"});
     Tulostus::asennaLomakesovitukset(dataRoot);
     EXPECT_EQ(rt::readLines(dataRoot + "mytilaus.lom"), QStringList{"@NIMI"});
+    // The delivery note an earlier version installed, untouched, gives way to the current one
+    // (with the street address and BIC in its footer); the same with one line edited stays.
+    const auto tavut = [](const QString& polku) {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray nykyinen = tavut(dataRoot + "lahete.lom");
+    const QByteArray aiempi = tavut(QStringLiteral(KORVIO_TEST_DATA) + "/lomakkeet/lahete-2026-12-15.lom");
+    ASSERT_FALSE(aiempi.isEmpty());
+    ASSERT_NE(aiempi, nykyinen);
+    EXPECT_TRUE(nykyinen.contains("<BIC> @BIC1"));
+    rt::writeBytes(dataRoot + "lahete.lom", aiempi);
+    Tulostus::asennaLomakesovitukset(dataRoot);
+    EXPECT_EQ(tavut(dataRoot + "lahete.lom"), nykyinen);
+    QByteArray muokattu = aiempi;
+    muokattu.replace("<Puh.>", "<Puhelin>");
+    rt::writeBytes(dataRoot + "lahete.lom", muokattu);
+    Tulostus::asennaLomakesovitukset(dataRoot);
+    EXPECT_EQ(tavut(dataRoot + "lahete.lom"), muokattu);
+    rt::writeBytes(dataRoot + "lahete.lom", nykyinen);
     const QString uusi = scratch.path() + "/data/uusi/";
     QDir().mkpath(uusi);
     LsTiedosto::KopioiLomakesovituksetYrityksenKansioon(dataRoot, uusi);
@@ -527,6 +547,42 @@ TEST_F(Asiakirjatuloste, ShippedLayoutsKeepTheLongestValuesApart) {
         EXPECT_TRUE(pdfSivut("pitkat-tilausvahvistus.pdf").join('\f').contains("1234567-8"));
         EXPECT_TRUE(pdfSivut("pitkat-lahete.pdf", "lahete.lom").join('\f').contains("LÄHETE"));
     }
+}
+
+// A delivery note of a new company printed through the stock layout to the "PDF file" printer
+// and read back: the product groups stand whole in their column (not TYÖK or KIINN), and the
+// footer carries the company's street address and BIC as the order confirmation's does. With
+// KORVIO_TULOSTEKANSIO set the PDF is kept there to be looked at.
+TEST_F(Asiakirjatuloste, DeliveryNoteShowsWholeGroupNamesAndTheFooterOfTheConfirmation) {
+    pitkatPerustiedot();
+    const std::pair<const char*, const char*> tuotteet[] = {
+        {"V10", "TYÖKALUT"}, {"R24", "KIINNIKKEET"}, {"L5", "LIIMAT"}};
+    for (const auto& [numero, ryhma] : tuotteet)
+        lisaa("Tuotteet", {{"Tuotenumero", numero},
+                           {"Tuoteryhmä", QString::fromUtf8(ryhma)},
+                           {"Nimike", "Tuote"},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", 10.0},
+                           {"ALVkoodi", 25.5}});
+    frmMyyntitilaus& w = myynti();
+    otsikkosolu(w.grdLaskOs, 0, "Oy Asiakas Ab");
+    for (const auto& [numero, ryhma] : tuotteet)
+        rivi(w.grdTuoterivit, numero, "3");
+    ASSERT_EQ(w.datTuoterivit.Recordset().RecordCount(), 3);
+    // Nothing of the wider group column runs into its neighbours or off the paper.
+    tulostus::TulostaAsiakirja(tulostus::myyntipuoli(), dataRoot + "lahete.lom", 1);
+    EXPECT_EQ(kosketukset(laser->lastJob()), QStringList());
+    const QString teksti = pdfSivut("lahete-ryhmat.pdf", "lahete.lom").join('\f');
+    ASSERT_TRUE(teksti.contains(QString::fromUtf8("LÄHETE"))) << teksti.toStdString();
+    for (const auto& [numero, ryhma] : tuotteet)
+        EXPECT_TRUE(teksti.contains(QRegularExpression("\\b" + QString::fromUtf8(ryhma) + "\\b")))
+            << ryhma << "\n"
+            << teksti.toStdString();
+    // The street address stands in the head and, now, in the footer too.
+    EXPECT_EQ(teksti.count("Teollisuuskatu 123 B 45"), 2) << teksti.toStdString();
+    for (const char* t : {"NDEAFIHH", "FI21 1234 5600 0007 85", "1234567-8", "FI12345678"})
+        EXPECT_TRUE(teksti.contains(QString::fromUtf8(t))) << t << "\n" << teksti.toStdString();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
 }
 
 // A product number of 12 characters and a name of 40 on the confirmation, the delivery note

@@ -78,21 +78,86 @@ template <class C, class W, Prop... Own> class KindView : public WidgetView {
     W* m_w;
 };
 
+// --- A one-line caption too long for its label ---
+
+// Shows a one-line text in a label; a text wider than the label is cut with "…" and the
+// whole text becomes the tooltip of the widget under the mouse, so nothing is lost without a
+// sign. A path gives way in its middle (its start and its last folders stay), other texts at
+// their end. The label's own tooltip, when the program set one, is kept. The text is fitted
+// again when the label changes size or font.
+class TextFitter : public QObject {
+  public:
+    TextFitter(QLabel* label, QWidget* hover) : QObject(label), m_label(label), m_hover(hover) {
+        label->installEventFilter(this);
+    }
+    void show(const QString& text, bool mayCut, const QString& ownTip) {
+        m_text = text;
+        m_mayCut = mayCut;
+        m_ownTip = ownTip;
+        fit();
+    }
+    void fit() {
+        QString shown = m_text;
+        QString tip = m_ownTip;
+        if (m_mayCut) {
+            const QFontMetrics fm(m_label->font());
+            // A framed label without an indent of its own keeps half an "x" from its frame.
+            const int indent = m_label->indent() >= 0      ? m_label->indent()
+                               : m_label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
+                                                           : 0;
+            const int room = m_label->contentsRect().width() - 2 * m_label->margin() - indent;
+            if (room > 0 && fm.horizontalAdvance(m_text) > room) {
+                const bool path =
+                    m_text.startsWith(QLatin1Char('/')) || m_text.startsWith(QLatin1String("~/"));
+                shown = fm.elidedText(m_text, path ? Qt::ElideMiddle : Qt::ElideRight, room);
+                if (tip.isEmpty()) tip = m_text;
+            }
+        }
+        if (m_label->text() != shown) m_label->setText(shown);
+        if (m_hover->toolTip() != tip) m_hover->setToolTip(tip);
+    }
+
+  private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+    QLabel* m_label;
+    QWidget* m_hover;
+    QString m_text;
+    QString m_ownTip;
+    bool m_mayCut = false;
+};
+
+// A caption that may be cut: one line, and no "&" whose access letter a cut could lose.
+bool mayCut(const QString& caption, bool wordWrap) {
+    return !wordWrap && !caption.contains(QLatin1Char('\n')) && !caption.contains(QLatin1Char('&'));
+}
+
 // --- Label ---
 
 class LabelView : public KindView<Label, QLabel, Prop::Caption, Prop::Style> {
   public:
-    LabelView(Label& c, QLabel* w) : KindView(c, w) {}
+    LabelView(Label& c, QLabel* w) : KindView(c, w), m_fitter(new TextFitter(w, w)) {}
+    void changed(Prop what) override {
+        KindView::changed(what);
+        // The common handling sets the program's tooltip; a cut caption keeps its own.
+        if (what == Prop::ToolTip) apply();
+    }
 
   private:
     void apply() override {
-        m_w->setText(m_model.Caption());
-        m_w->setWordWrap(m_model.WordWrap() || m_model.Caption().contains('\n'));
+        const bool wrap = m_model.WordWrap() || m_model.Caption().contains('\n');
+        m_fitter->show(m_model.Caption(), mayCut(m_model.Caption(), wrap), m_model.ToolTipText());
+        m_w->setWordWrap(wrap);
         m_w->setAlignment(hAlign(m_model.Alignment()) | Qt::AlignTop);
         m_w->setFrameShape(m_model.BorderStyle() ? QFrame::Panel : QFrame::NoFrame);
         m_w->setFrameShadow(QFrame::Sunken);
         m_w->setAutoFillBackground(m_model.BackStyle() == 1 && toQColor(m_model.BackColor()).isValid());
+        m_fitter->fit(); // the frame and alignment above change the room
     }
+    TextFitter* m_fitter;
 };
 
 // --- TextBox: QLineEdit, or QPlainTextEdit when multi-line ---
@@ -356,7 +421,8 @@ class FrameView : public KindView<Frame, QGroupBox, Prop::Caption, Prop::Style> 
 
 class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
   public:
-    PanelView(Panel3D& c, QFrame* w) : KindView(c, w), m_caption(new QLabel(w)) {
+    PanelView(Panel3D& c, QFrame* w)
+        : KindView(c, w), m_caption(new QLabel(w)), m_fitter(new TextFitter(m_caption, w)) {
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The caption label is laid out inside the frame, so it also follows place, size and font,
@@ -364,7 +430,8 @@ class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
     void changed(Prop what) override {
         // The frame takes its new place and size first: the caption is laid out in it.
         if (what != Prop::Caption && what != Prop::Style) WidgetView::changed(what);
-        if (what == Prop::Caption || what == Prop::Style || what == Prop::Geometry || what == Prop::Font)
+        if (what == Prop::Caption || what == Prop::Style || what == Prop::Geometry || what == Prop::Font ||
+            what == Prop::ToolTip)
             apply();
     }
 
@@ -375,7 +442,6 @@ class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
         m_w->setFrameShadow(outer == 1 || (outer == 0 && m_model.BevelInner() == 1) ? QFrame::Sunken
                                                                                     : QFrame::Raised);
         m_w->setLineWidth(std::max(1, m_model.BevelWidth()));
-        m_caption->setText(m_model.Caption());
         m_caption->setFont(toQFont(m_model.Font()));
         // 0..2 left, 3..5 right, 6..8 centre; within each top, middle, bottom.
         const int a = m_model.Alignment();
@@ -386,8 +452,11 @@ class PanelView : public KindView<Panel3D, QFrame, Prop::Caption, Prop::Style> {
         m_caption->setGeometry(inset, m_w->frameWidth(), std::max(0, m_w->width() - 2 * inset),
                                std::max(0, m_w->height() - 2 * m_w->frameWidth()));
         m_caption->lower();
+        // The caption is one line; the mouse rests on the panel, which so carries the tooltip.
+        m_fitter->show(m_model.Caption(), mayCut(m_model.Caption(), false), m_model.ToolTipText());
     }
     QLabel* m_caption;
+    TextFitter* m_fitter;
 };
 
 class PictureView : public KindView<Control, QLabel, Prop::Picture, Prop::Style> {

@@ -201,6 +201,28 @@ TEST_F(KortistoIkkunatTest, AccountCellIsAcceptedOnlyOnYes) {
     EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "123");
 }
 
+// The row view's "Tili" cell asks as the card does: an IBAN is pointed to the "IBAN" field,
+// No leaves the cell unstored, Yes stores the IBAN as typed; a typing error keeps its question.
+TEST_F(KortistoIkkunatTest, AnIbanInTheAccountCellIsPointedToTheIbanField) {
+    lisaa("INSERT INTO Myyjät (Nimi, Numero, Tili) VALUES ('Tukku', '1001', '')");
+    Tyovaihe::KaynnistaToimittajakortisto(gdbkvx, false);
+    const QString kysymys = QString::fromUtf8("Tilinumero näyttää IBAN-muotoiselta tilinumerolta. IBAN "
+                                              "kirjoitetaan IBAN-kenttään. Hyväksytäänkö silti?");
+    h->expectMsgBox(kysymys, forms::vbNo);
+    kirjoita(0, "Tili", "FI21 1234 5600 0007 85");
+    EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "");
+    EXPECT_TRUE(h->shownBoxes().last().endsWith(kysymys)) << h->shownBoxes().last().toStdString();
+    rivitila().grdRivitila.setEditActive(false);
+    h->expectMsgBox(kysymys, forms::vbYes);
+    kirjoita(0, "Tili", "FI21 1234 5600 0007 85");
+    EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "FI21 1234 5600 0007 85");
+    h->expectMsgBox(QString::fromUtf8("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                    forms::vbYes);
+    kirjoita(0, "Tili", "FI22 1234 5600 0007 85");
+    EXPECT_EQ(arvo("SELECT Tili FROM Myyjät").toString(), "FI22 1234 5600 0007 85");
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join(" / ").toStdString();
+}
+
 // A VAT rate typed on a product, in the row view or on the card, that the company's VAT table
 // does not hold is named, and the product keeps it; a rate of the table passes without a
 // word, and leaving the card's box untouched says nothing again.

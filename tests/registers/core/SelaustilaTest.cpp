@@ -226,4 +226,43 @@ TEST_F(SelaustilaTest, AccountBoxKeepsTheFocusOnNo) {
     EXPECT_NE(forms::ActiveControl(), &kortti().Text1[tili]);
 }
 
+// What the card's "Tili" box asks when left: a valid IBAN (any country, with or without
+// blanks, any letter case) is pointed to the "IBAN" box; any other failing text keeps the
+// typing-error question. No keeps the focus in the box, Yes lets it go on.
+TEST_F(SelaustilaTest, AnIbanInTheAccountBoxIsPointedToTheIbanBox) {
+    const QString iban =
+        QString::fromUtf8("Tilinumero näyttää IBAN-muotoiselta tilinumerolta. IBAN kirjoitetaan "
+                          "IBAN-kenttään. Hyväksytäänkö silti?");
+    const QString virhe = QString::fromUtf8("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?");
+    struct Tapaus {
+        const char* kirjoitettu;
+        QString kysymys;
+    };
+    const Tapaus tapaukset[] = {
+        {"FI21 1234 5600 0007 85", iban},
+        {"fi2112345600000785", iban},
+        {"DE89 3704 0044 0532 0130 00", iban},
+        {"FI22 1234 5600 0007 85", virhe}, // wrong check digits: not an IBAN
+        {"123456-786", virhe},
+    };
+    lisaa("INSERT INTO Myyjät (Nimi, Numero) VALUES ('Tukku', '1001')");
+    Tyovaihe::KaynnistaToimittajakortisto(gdbkvx, false);
+    const int tili = kentta("Tili");
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        const qsizetype ennen = h->shownBoxes().size();
+        kirjoita("Tili", QString::fromUtf8(t.kirjoitettu));
+        h->expectMsgBox(t.kysymys, forms::vbNo);
+        h->keys("{TAB}");
+        EXPECT_EQ(forms::ActiveControl(), &kortti().Text1[tili]);
+        ASSERT_EQ(h->shownBoxes().size(), ennen + 1);
+        EXPECT_TRUE(h->shownBoxes().last().endsWith(t.kysymys)) << h->shownBoxes().last().toStdString();
+        h->expectMsgBox(t.kysymys, forms::vbYes);
+        h->keys("{TAB}");
+        EXPECT_NE(forms::ActiveControl(), &kortti().Text1[tili]);
+        EXPECT_EQ(kortti().Text1[tili].Text(), QString::fromUtf8(t.kirjoitettu));
+    }
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join(" / ").toStdString();
+}
+
 } // namespace
