@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -392,13 +393,25 @@ void FormView::updateScrollExtent() {
     // where that is clearly more: then the window scrolls instead of hiding them. A few
     // pixels over the edge (a control a Resize handler stretched to the window's edge by the
     // model's frame sizes) are no reason for scroll bars.
+    // A scroll bar that one direction needs takes room from the other, though: then a control
+    // that it would cover, however little, makes that direction scroll too, so that the last
+    // row or column is never left under the bar out of reach. A page that scrolls reaches as
+    // far beyond its controls as their first ones keep from its edges.
     if (!m_scroll || !m_content) return;
     constexpr int kVara = 16;
     const QRect all = shownControls();
     const int right = all.isEmpty() ? 0 : std::max(0, all.x() + all.width());
     const int bottom = all.isEmpty() ? 0 : std::max(0, all.y() + all.height());
     const QSize area = m_scroll->size();
-    const QSize min(right > area.width() + kVara ? right : 0, bottom > area.height() + kVara ? bottom : 0);
+    const int hbar = m_scroll->horizontalScrollBar()->sizeHint().height();
+    const int vbar = m_scroll->verticalScrollBar()->sizeHint().width();
+    bool wide = right > area.width() + kVara, tall = bottom > area.height() + kVara;
+    for (int i = 0; i < 2; ++i) {
+        if (wide && !tall) tall = bottom > area.height() - hbar;
+        if (tall && !wide) wide = right > area.width() - vbar;
+    }
+    const QSize extent = controlsExtent();
+    const QSize min(wide ? std::max(right, extent.width()) : 0, tall ? std::max(bottom, extent.height()) : 0);
     if (m_content->minimumSize() == min) return;
     m_content->setMinimumSize(min);
     // A window just shown or resized: the page takes its new size next, and then scrolls to

@@ -593,6 +593,43 @@ TEST_F(FocusAndAccessKeysTest, AWindowOpeningWithTheFocusOutsideItsShownPageOpen
     }
 }
 
+// A card as tall as the window has room for and far wider: the scroll bar along the bottom of
+// its page takes room from the last row, which must still be reachable and shown whole.
+class frmMatalaKortti : public Form {
+  public:
+    explicit frmMatalaKortti(bool lapsi) : Form("frmMatalaKortti") {
+        setMDIChild(lapsi);
+        setCaption("Tuotekortisto");
+        Move(0, 0, 9000, 3000);
+    }
+    TextBox txtTuotenumero{this, "txtTuotenumero", {120, 120, 3000, 315}};
+    TextBox txtViivakoodi{this, "txtViivakoodi", {30000, 120, 3000, 315}};
+    TextBox txtMenossa{this, "txtMenossa", {120, 2100, 3000, 315}};
+    TextBox txtOVH{this, "txtOVH", {30000, 2100, 3000, 315}};
+};
+
+TEST_F(FocusAndAccessKeysTest, TheLastRowOfAWideCardIsNotLeftUnderTheScrollBar) {
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "window");
+        frmMatalaKortti kortti(lapsi);
+        kortti.Show();
+        settle();
+        focusBox(kortti.txtTuotenumero);
+        for (Control* kohde : std::initializer_list<Control*>{&kortti.txtViivakoodi, &kortti.txtMenossa, &kortti.txtOVH}) {
+            press(Qt::Key_Tab);
+            ASSERT_EQ(ActiveControl(), kohde);
+            QWidget* w = qt::widgetOf(*kohde);
+            QScrollArea* sivu = sivuOf(w);
+            ASSERT_NE(sivu, nullptr);
+            EXPECT_TRUE(naytetaan(w)) << nameOf(w) << " at " << w->mapTo(sivu->viewport(), QPoint(0, 0)).x() << ","
+                                      << w->mapTo(sivu->viewport(), QPoint(0, 0)).y() << " in "
+                                      << sivu->viewport()->width() << "x" << sivu->viewport()->height();
+        }
+        kortti.Unload();
+        settle();
+    }
+}
+
 // An order window's statistics menu: every item of "Ti&lasto" is a submenu of statistics.
 class frmTilastovalikko : public Form {
   public:
