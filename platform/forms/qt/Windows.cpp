@@ -427,12 +427,17 @@ void FormView::scrollIntoView(QWidget* w) {
     // Qt scrolls a page to the widget its own Tab reaches; here the model moves the focus (Tab,
     // access keys, the program's SetFocus), so the page follows it here. The whole widget
     // shows (Qt's own scrolling shows only a text box's caret), with the label that names it
-    // where both fit; a widget larger than the page shows from its top left corner.
+    // where both fit; a widget larger than the page shows from its top left corner, unless
+    // part of it shows already (a click into a large grid does not move the page under the
+    // pointer).
     if (!m_alive || !m_scroll || !m_content || !w || !m_content->isAncestorOf(w)) return;
     m_inView = w;
     constexpr int kReuna = 12;
     const QSize naky = m_scroll->viewport()->size() - QSize(2 * kReuna, 2 * kReuna);
     QRect alue(w->mapTo(m_content, QPoint(0, 0)), w->size());
+    if ((alue.width() > naky.width() || alue.height() > naky.height()) &&
+        alue.intersects(QRect(-m_content->pos(), m_scroll->viewport()->size())))
+        return;
     for (QLabel* l : m_content->findChildren<QLabel*>())
         if (l->buddy() == w && l->isVisible()) {
             const QRect yhdessa = alue.united(QRect(l->mapTo(m_content, QPoint(0, 0)), l->size()));

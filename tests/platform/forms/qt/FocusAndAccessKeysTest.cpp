@@ -510,6 +510,8 @@ class frmLeveaKortti : public Form {
     TextBox txtPuhelin{this, "txtPuhelin", {120, 600, 3000, 315}};
     TextBox txtLisatieto{this, "txtLisatieto", {120, 20000, 3000, 315}};
     CommandButton cmdOK{this, "cmdOK", {120, 20500, 1200, 375}};
+    // A memo box wider than any page, out of the tab order.
+    TextBox txtMuistio{this, "txtMuistio", {120, 1200, 60000, 315}};
 };
 
 // The scrolled page around a widget, when it lies on one.
@@ -574,6 +576,24 @@ TEST_F(FocusAndAccessKeysTest, AControlGivenTheFocusOutsideTheShownPartOfThePage
         kortti.Unload();
         settle();
     }
+}
+
+// A click into a control larger than the page, part of which shows, leaves the page where
+// it is: the point clicked stays under the pointer.
+TEST_F(FocusAndAccessKeysTest, AClickIntoAControlLargerThanThePageDoesNotMoveThePage) {
+    frmLeveaKortti kortti(true);
+    kortti.txtMuistio.setTabStop(false);
+    kortti.Show();
+    settle();
+    focusBox(kortti.txtNimi);
+    press(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_EQ(ActiveControl(), &kortti.txtYtunnus);
+    QScrollArea* sivu = sivuOf(qt::widgetOf(kortti.txtMuistio));
+    ASSERT_NE(sivu, nullptr);
+    const QPoint ennen = qt::widgetOf(kortti.txtMuistio)->mapTo(sivu->viewport(), QPoint(0, 0));
+    ASSERT_LT(ennen.x(), 0); // scrolled sideways to the second column
+    focusBox(kortti.txtMuistio);
+    EXPECT_EQ(qt::widgetOf(kortti.txtMuistio)->mapTo(sivu->viewport(), QPoint(0, 0)), ennen);
 }
 
 // A window that opens with the focus on a box beyond the part of its page it shows opens
