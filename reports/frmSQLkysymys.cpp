@@ -105,6 +105,19 @@ frmSQLkysymys::frmSQLkysymys() : Form(QStringLiteral("frmSQLkysymys")) {
     cmdPeruuta.setCaption(QStringLiteral("&Peruuta"));
     cmdPeruuta.setCancel(true);
 
+    // Enter in the last answer box shown (the end of the period) finishes the questions: OK
+    // is the default button while that box has the focus. Elsewhere "Hae ensimmäinen" stays
+    // the default, so that Enter in the search box finds the party.
+    for (int i = 1; i <= 2; ++i) {
+        forms::TextBox* t = &txtVastaus[i];
+        t->GotFocus = [this, t] {
+            if (t == (txtVastaus[2].Visible() ? &txtVastaus[2] : &txtVastaus[1])) cmdOK.setDefault(true);
+        };
+        t->LostFocus = [this] {
+            if (cmdOK.Default()) cmdHae.setDefault(true);
+        };
+    }
+
     cmdHae.Click = [this] {
         EuroBasYht2::suojattu(5001, kKysymysIkkuna, QStringLiteral("cmdHae_Click"), [this] { cmdHae_Click(); });
     };

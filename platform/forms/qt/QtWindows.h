@@ -73,6 +73,10 @@ class FormView : public QObject, public View {
 
   public:
     void scheduleExtentUpdate();
+    // The keyboard or the program gave the focus to the widget: the page scrolls so that it
+    // shows (with the label that names it), also once a pending change of the page's size is
+    // done.
+    void scrollIntoView(QWidget* w);
 
   private:
 
@@ -94,6 +98,7 @@ class FormView : public QObject, public View {
     bool m_closingByModel = false;
     bool m_menuRebuildPending = false;
     bool m_extentPending = false;
+    QPointer<QWidget> m_inView; // the widget the page last scrolled to for the focus
 };
 
 class QtBackend : public Backend {

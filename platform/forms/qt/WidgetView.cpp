@@ -123,6 +123,8 @@ void WidgetView::changed(Prop what) {
         // button with the focus has its frame.
         m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         m_widget->setFocus(Qt::OtherFocusReason);
+        // Nor does the user type into a box scrolled out of sight.
+        if (auto* fv = dynamic_cast<FormView*>(m_control.parentForm().view())) fv->scrollIntoView(m_widget);
         break;
     case Prop::ZOrder:
         m_widget->raise();

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -306,14 +308,14 @@ bool FormView::openTopMenu(Menu& menu) {
         // Opening the menu raises its Click (aboutToShow), as a click on the bar does.
         bar->setActiveAction(a);
         // Opened from the keyboard, the menu has its first item highlighted, so that Enter
-        // picks it at once (a menu of one item is then one key away).
+        // picks it at once (a menu of one item is then one key away). It is highlighted as
+        // the Down key does it: a submenu there stays closed until Right or Enter opens it,
+        // so that Down walks this menu (QMenu::setActiveAction would open the submenu).
         QMenu* menu = m_topMenus[i];
-        if (menu->isVisible() && !menu->activeAction())
-            for (QAction* item : menu->actions())
-                if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-                    menu->setActiveAction(item);
-                    break;
-                }
+        if (menu->isVisible() && !menu->activeAction()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
         return true;
     }
     return false;
@@ -391,14 +393,58 @@ void FormView::updateScrollExtent() {
     // where that is clearly more: then the window scrolls instead of hiding them. A few
     // pixels over the edge (a control a Resize handler stretched to the window's edge by the
     // model's frame sizes) are no reason for scroll bars.
+    // A scroll bar that one direction needs takes room from the other, though: then a control
+    // that it would cover, however little, makes that direction scroll too, so that the last
+    // row or column is never left under the bar out of reach. A page that scrolls reaches as
+    // far beyond its controls as their first ones keep from its edges.
     if (!m_scroll || !m_content) return;
     constexpr int kVara = 16;
     const QRect all = shownControls();
     const int right = all.isEmpty() ? 0 : std::max(0, all.x() + all.width());
     const int bottom = all.isEmpty() ? 0 : std::max(0, all.y() + all.height());
     const QSize area = m_scroll->size();
-    const QSize min(right > area.width() + kVara ? right : 0, bottom > area.height() + kVara ? bottom : 0);
-    if (m_content->minimumSize() != min) m_content->setMinimumSize(min);
+    const int hbar = m_scroll->horizontalScrollBar()->sizeHint().height();
+    const int vbar = m_scroll->verticalScrollBar()->sizeHint().width();
+    bool wide = right > area.width() + kVara, tall = bottom > area.height() + kVara;
+    for (int i = 0; i < 2; ++i) {
+        if (wide && !tall) tall = bottom > area.height() - hbar;
+        if (tall && !wide) wide = right > area.width() - vbar;
+    }
+    const QSize extent = controlsExtent();
+    const QSize min(wide ? std::max(right, extent.width()) : 0, tall ? std::max(bottom, extent.height()) : 0);
+    if (m_content->minimumSize() == min) return;
+    m_content->setMinimumSize(min);
+    // A window just shown or resized: the page takes its new size next, and then scrolls to
+    // the focused control that it could not scroll to before.
+    if (m_inView)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_alive || !m_inView) return;
+            if (Control* a = m_form.ActiveControl(); a && widgetOf(*a) == m_inView) scrollIntoView(m_inView);
+        });
+}
+
+void FormView::scrollIntoView(QWidget* w) {
+    // Qt scrolls a page to the widget its own Tab reaches; here the model moves the focus (Tab,
+    // access keys, the program's SetFocus), so the page follows it here. The whole widget
+    // shows (Qt's own scrolling shows only a text box's caret), with the label that names it
+    // where both fit; a widget larger than the page shows from its top left corner, unless
+    // part of it shows already (a click into a large grid does not move the page under the
+    // pointer).
+    if (!m_alive || !m_scroll || !m_content || !w || !m_content->isAncestorOf(w)) return;
+    m_inView = w;
+    constexpr int kReuna = 12;
+    const QSize naky = m_scroll->viewport()->size() - QSize(2 * kReuna, 2 * kReuna);
+    QRect alue(w->mapTo(m_content, QPoint(0, 0)), w->size());
+    if ((alue.width() > naky.width() || alue.height() > naky.height()) &&
+        alue.intersects(QRect(-m_content->pos(), m_scroll->viewport()->size())))
+        return;
+    for (QLabel* l : m_content->findChildren<QLabel*>())
+        if (l->buddy() == w && l->isVisible()) {
+            const QRect yhdessa = alue.united(QRect(l->mapTo(m_content, QPoint(0, 0)), l->size()));
+            if (yhdessa.width() <= naky.width() && yhdessa.height() <= naky.height()) alue = yhdessa;
+        }
+    m_scroll->ensureVisible(alue.right(), alue.bottom(), kReuna, kReuna);
+    m_scroll->ensureVisible(alue.left(), alue.top(), kReuna, kReuna);
 }
 
 QSize FormView::fitToControls(QSize inner, QSize around, QSize room) const {

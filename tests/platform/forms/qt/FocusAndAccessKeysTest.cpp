@@ -1,6 +1,7 @@
 // The keyboard alone through the real widgets: the focus comes back after a modal window and
 // a message box, access keys on every letter (Ä and Ö too) and on the visible menus only,
-// letters shared by several things, and Enter on a list that leaves it to the default button.
+// letters shared by several things, Enter on a list that leaves it to the default button, a
+// window's page that scrolls to the box the keyboard reached, and menus walked by the keys.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menu.h"
@@ -8,11 +9,13 @@
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -300,8 +303,12 @@ TEST_F(FocusAndAccessKeysTest, ALetterSharedByAButtonAndAMenuGoesRoundThemOnePre
     press(Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(openMenu(), "Til&aa");
     EXPECT_EQ(tilaus->tilaukset, 1);
+    // Esc closes the menu and leaves the menu bar with the keys, its title highlighted, as
+    // on any desktop; a second Esc gives them back to the window.
+    press(Qt::Key_Escape);
     press(Qt::Key_Escape);
     closeMenu();
+    EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(tilaus->cmdAvaa)) << nameOf(QApplication::focusWidget());
     press(Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(openMenu(), QString());
     EXPECT_EQ(ActiveControl(), &tilaus->cmdAvaa);
@@ -482,6 +489,232 @@ TEST_F(FocusAndAccessKeysTest, TheFirstEnterOnAMenuOpenedFromTheKeyboardPicksIts
     enterValikkoon();
     EXPECT_EQ(lista.asetukset, 1);
     EXPECT_EQ(lista.vaihdot, 1);
+}
+
+
+// A register card wider and taller than any screen: a second column of boxes far right of the
+// page the window shows, a box far below it, and a label whose access key leads to the box
+// beside it in the second column.
+class frmLeveaKortti : public Form {
+  public:
+    explicit frmLeveaKortti(bool lapsi) : Form("frmLeveaKortti") {
+        setMDIChild(lapsi);
+        setCaption("Asiakkaat");
+        Move(0, 0, 9000, 5000);
+        lblYtunnus.setCaption("&Y-tunnus");
+        cmdOK.setCaption("OK");
+    }
+    TextBox txtNimi{this, "txtNimi", {120, 120, 3000, 315}};
+    Label lblYtunnus{this, "lblYtunnus", {30000, 150, 1200, 255}};
+    TextBox txtYtunnus{this, "txtYtunnus", {31320, 120, 1800, 315}};
+    TextBox txtPuhelin{this, "txtPuhelin", {120, 600, 3000, 315}};
+    TextBox txtLisatieto{this, "txtLisatieto", {120, 20000, 3000, 315}};
+    CommandButton cmdOK{this, "cmdOK", {120, 20500, 1200, 375}};
+    // A memo box wider than any page, out of the tab order.
+    TextBox txtMuistio{this, "txtMuistio", {120, 1200, 60000, 315}};
+};
+
+// The scrolled page around a widget, when it lies on one.
+QScrollArea* sivuOf(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(p)) return s;
+    return nullptr;
+}
+
+// True when the whole widget lies inside the part of its page that the window shows.
+bool naytetaan(QWidget* w) {
+    QScrollArea* s = sivuOf(w);
+    if (!s) return false;
+    const QRect r(w->mapTo(s->viewport(), QPoint(0, 0)), w->size());
+    return s->viewport()->rect().contains(r);
+}
+
+// Tab, Shift+Tab, an access key and the program's own SetFocus onto a box outside the shown
+// part of the window's page scroll the page so that the box shows, in a window of its own and
+// in a child window of the main window alike; what is typed then lands in the box in view.
+TEST_F(FocusAndAccessKeysTest, AControlGivenTheFocusOutsideTheShownPartOfThePageIsScrolledIntoView) {
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "window");
+        frmLeveaKortti kortti(lapsi);
+        kortti.Show();
+        settle();
+        focusBox(kortti.txtNimi);
+        QScrollArea* sivu = sivuOf(qt::widgetOf(kortti.txtYtunnus));
+        ASSERT_NE(sivu, nullptr);
+        // The card does not fit: the second column and the last box are off the page shown.
+        ASSERT_FALSE(naytetaan(qt::widgetOf(kortti.txtYtunnus)));
+        ASSERT_FALSE(naytetaan(qt::widgetOf(kortti.txtLisatieto)));
+        const struct {
+            const char* mita;
+            std::function<void()> tee;
+            Control* kohde;
+        } askeleet[] = {
+            {"Tab", [] { press(Qt::Key_Tab); }, &kortti.txtYtunnus},
+            {"Tab", [] { press(Qt::Key_Tab); }, &kortti.txtPuhelin},
+            {"Shift+Tab", [] { press(Qt::Key_Tab, Qt::ShiftModifier); }, &kortti.txtYtunnus},
+            {"Shift+Tab", [] { press(Qt::Key_Tab, Qt::ShiftModifier); }, &kortti.txtNimi},
+            {"Alt+Y", [] { press(Qt::Key_Y, Qt::AltModifier); }, &kortti.txtYtunnus},
+            {"SetFocus", [&] { kortti.txtLisatieto.SetFocus(); settle(); }, &kortti.txtLisatieto},
+            {"Shift+Tab", [] { press(Qt::Key_Tab, Qt::ShiftModifier); }, &kortti.txtPuhelin},
+            {"SetFocus", [&] { kortti.txtYtunnus.SetFocus(); settle(); }, &kortti.txtYtunnus},
+        };
+        for (const auto& a : askeleet) {
+            SCOPED_TRACE(a.mita);
+            a.tee();
+            ASSERT_EQ(ActiveControl(), a.kohde);
+            QWidget* w = qt::widgetOf(*a.kohde);
+            EXPECT_EQ(QApplication::focusWidget(), w) << nameOf(QApplication::focusWidget());
+            EXPECT_TRUE(naytetaan(w)) << nameOf(w) << " at " << w->mapTo(sivu->viewport(), QPoint(0, 0)).x() << ","
+                                      << w->mapTo(sivu->viewport(), QPoint(0, 0)).y() << " in "
+                                      << sivu->viewport()->width() << "x" << sivu->viewport()->height();
+        }
+        // The box shows with the label that names it.
+        EXPECT_TRUE(naytetaan(qt::widgetOf(kortti.lblYtunnus)));
+        QTest::keyClicks(keyTarget(), QStringLiteral("Z"));
+        EXPECT_EQ(kortti.txtYtunnus.Text(), "Z");
+        EXPECT_TRUE(naytetaan(qt::widgetOf(kortti.txtYtunnus)));
+        kortti.Unload();
+        settle();
+    }
+}
+
+// A click into a control larger than the page, part of which shows, leaves the page where
+// it is: the point clicked stays under the pointer.
+TEST_F(FocusAndAccessKeysTest, AClickIntoAControlLargerThanThePageDoesNotMoveThePage) {
+    frmLeveaKortti kortti(true);
+    kortti.txtMuistio.setTabStop(false);
+    kortti.Show();
+    settle();
+    focusBox(kortti.txtNimi);
+    press(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_EQ(ActiveControl(), &kortti.txtYtunnus);
+    QScrollArea* sivu = sivuOf(qt::widgetOf(kortti.txtMuistio));
+    ASSERT_NE(sivu, nullptr);
+    const QPoint ennen = qt::widgetOf(kortti.txtMuistio)->mapTo(sivu->viewport(), QPoint(0, 0));
+    ASSERT_LT(ennen.x(), 0); // scrolled sideways to the second column
+    focusBox(kortti.txtMuistio);
+    EXPECT_EQ(qt::widgetOf(kortti.txtMuistio)->mapTo(sivu->viewport(), QPoint(0, 0)), ennen);
+}
+
+// A window that opens with the focus on a box beyond the part of its page it shows opens
+// scrolled to that box.
+TEST_F(FocusAndAccessKeysTest, AWindowOpeningWithTheFocusOutsideItsShownPageOpensScrolledToIt) {
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "window");
+        frmLeveaKortti kortti(lapsi);
+        kortti.txtNimi.setTabStop(false);
+        kortti.Show();
+        settle();
+        ASSERT_EQ(ActiveControl(), &kortti.txtYtunnus);
+        EXPECT_EQ(QApplication::focusWidget(), qt::widgetOf(kortti.txtYtunnus)) << nameOf(QApplication::focusWidget());
+        EXPECT_TRUE(naytetaan(qt::widgetOf(kortti.txtYtunnus)));
+        kortti.Unload();
+        settle();
+    }
+}
+
+// A card as tall as the window has room for and far wider: the scroll bar along the bottom of
+// its page takes room from the last row, which must still be reachable and shown whole.
+class frmMatalaKortti : public Form {
+  public:
+    explicit frmMatalaKortti(bool lapsi) : Form("frmMatalaKortti") {
+        setMDIChild(lapsi);
+        setCaption("Tuotekortisto");
+        Move(0, 0, 9000, 3000);
+    }
+    TextBox txtTuotenumero{this, "txtTuotenumero", {120, 120, 3000, 315}};
+    TextBox txtViivakoodi{this, "txtViivakoodi", {30000, 120, 3000, 315}};
+    TextBox txtMenossa{this, "txtMenossa", {120, 2100, 3000, 315}};
+    TextBox txtOVH{this, "txtOVH", {30000, 2100, 3000, 315}};
+};
+
+TEST_F(FocusAndAccessKeysTest, TheLastRowOfAWideCardIsNotLeftUnderTheScrollBar) {
+    for (const bool lapsi : {false, true}) {
+        SCOPED_TRACE(lapsi ? "child window" : "window");
+        frmMatalaKortti kortti(lapsi);
+        kortti.Show();
+        settle();
+        focusBox(kortti.txtTuotenumero);
+        for (Control* kohde : std::initializer_list<Control*>{&kortti.txtViivakoodi, &kortti.txtMenossa, &kortti.txtOVH}) {
+            press(Qt::Key_Tab);
+            ASSERT_EQ(ActiveControl(), kohde);
+            QWidget* w = qt::widgetOf(*kohde);
+            QScrollArea* sivu = sivuOf(w);
+            ASSERT_NE(sivu, nullptr);
+            EXPECT_TRUE(naytetaan(w)) << nameOf(w) << " at " << w->mapTo(sivu->viewport(), QPoint(0, 0)).x() << ","
+                                      << w->mapTo(sivu->viewport(), QPoint(0, 0)).y() << " in "
+                                      << sivu->viewport()->width() << "x" << sivu->viewport()->height();
+        }
+        kortti.Unload();
+        settle();
+    }
+}
+
+// An order window's statistics menu: every item of "Ti&lasto" is a submenu of statistics.
+class frmTilastovalikko : public Form {
+  public:
+    frmTilastovalikko() : Form("frmTilastovalikko") {
+        setMDIChild(true);
+        setCaption("Myyntitilaus");
+        Move(0, 0, 9000, 3600);
+        for (Menu* m : {&mnuMyynti1, &mnuMyynti2, &mnuToimOs1, &mnuKate1})
+            m->Click = [this, m] { valitut << m->Caption(); };
+    }
+    Menu mnuTilasto{this, "mnuTilasto", "Ti&lasto"};
+    Menu mnuTilastoMyynti{&mnuTilasto, "mnuTilastoMyynti", "&Myynti"};
+    Menu mnuMyynti1{&mnuTilastoMyynti, "mnuMyynti1", "Myynti &asiakkaittain..."};
+    Menu mnuMyynti2{&mnuTilastoMyynti, "mnuMyynti2", "Myynti &tuotteittain..."};
+    Menu mnuTilastoMyyntiToimOs{&mnuTilasto, "mnuTilastoMyyntiToimOs", "Myynti (&toim.os.)"};
+    Menu mnuToimOs1{&mnuTilastoMyyntiToimOs, "mnuToimOs1", "Toimitusosoitteittain..."};
+    Menu mnuTilastoKate{&mnuTilasto, "mnuTilastoKate", "&Katelaskelmat"};
+    Menu mnuKate1{&mnuTilastoKate, "mnuKate1", "Kate tuotteittain..."};
+    Menu mnuTyovaihe{this, "mnuTyovaihe", "Työ&vaihe"};
+    Menu mnuTuotekortisto{&mnuTyovaihe, "mnuTuotekortisto", "&Tuotekortisto"};
+    TextBox txtAsno{this, "txtAsno", {120, 120, 2400, 315}};
+    QStringList valitut;
+};
+
+// The menu that has the keyboard (the innermost one open) and the text of its highlighted item.
+QMenu* avoinValikko() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+QString korostettu(QMenu* m) {
+    return m && m->activeAction() ? m->activeAction()->text() : QString();
+}
+
+// Opened with its access key, a menu whose first item is a submenu shows that item highlighted
+// with its submenu closed: Down walks the menu itself, Right opens the highlighted submenu and
+// Enter picks its statistic.
+TEST_F(FocusAndAccessKeysTest, AMenuOpenedFromTheKeyboardHighlightsItsFirstSubmenuWithoutOpeningIt) {
+    frmTilastovalikko w;
+    w.Show();
+    settle();
+    focusBox(w.txtAsno);
+    press(Qt::Key_L, Qt::AltModifier);
+    QMenu* tilasto = avoinValikko();
+    ASSERT_NE(tilasto, nullptr);
+    EXPECT_EQ(tilasto->title(), "Ti&lasto");
+    EXPECT_EQ(korostettu(tilasto), "&Myynti");
+    settle();
+    EXPECT_EQ(avoinValikko(), tilasto) << "the submenu opened by itself: "
+                                       << (avoinValikko() ? avoinValikko()->title().toStdString() : "");
+    for (const char* seuraava : {"Myynti (&toim.os.)", "&Katelaskelmat"}) {
+        QTest::keyClick(avoinValikko(), Qt::Key_Down);
+        settle();
+        EXPECT_EQ(avoinValikko(), tilasto);
+        EXPECT_EQ(korostettu(tilasto), seuraava);
+    }
+    QTest::keyClick(avoinValikko(), Qt::Key_Up);
+    settle();
+    QTest::keyClick(avoinValikko(), Qt::Key_Right);
+    settle();
+    ASSERT_NE(avoinValikko(), tilasto);
+    ASSERT_NE(avoinValikko(), nullptr);
+    EXPECT_EQ(avoinValikko()->title(), "Myynti (&toim.os.)");
+    QTest::keyClick(avoinValikko(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.valitut, QStringList{"Toimitusosoitteittain..."});
+    EXPECT_EQ(avoinValikko(), nullptr);
 }
 
 } // namespace
