@@ -40,6 +40,17 @@ class RivigridiQtTest : public tilausikkunatesti::Yritys {
     }
     void TearDown() override {
         m_vastaaja.reset();
+        // A question of unsaved changes as the windows close is answered No.
+        QTimer ei;
+        QObject::connect(&ei, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (QAbstractButton* b = box->button(QMessageBox::No))
+                    b->click();
+                else
+                    box->reject();
+            }
+        });
+        ei.start(10);
         forms::resetAll();
         QApplication::processEvents();
         h = &forms::installHeadless();
