@@ -43,7 +43,8 @@ class GridTableModel : public QAbstractTableModel {
   private:
     bool cut(const QString& text, int col) const;
     Grid* m_grid;
-    QPointer<QTableView> m_table;
+    // The table owns this model, so it outlives it.
+    QTableView* m_table = nullptr;
 };
 
 class GridView : public WidgetView {
