@@ -19,6 +19,7 @@ constexpr int kBoksinEtaisyys = 350; // box top above the inner bottom edge
 constexpr int kValitsinkaista = 320; // record selectors and border before the first column
 constexpr int kSolunVara = 240;      // a cell's and a heading's margins around the text
 constexpr int kSuikale = 100;        // a column narrowed to a sliver on purpose stays so
+constexpr int kPisinNaytettava = 40; // characters of a text column's longest value shown whole
 
 } // namespace
 
@@ -60,12 +61,22 @@ void RuudulleIkkuna::taytaTulos(const db::Recordset& rs, const QString& otsikko)
     QVector<double> summat(n, 0.0);
     QVector<double> suurin(n, 0.0), pienin(n, 0.0);
     QVector<bool> summataan(n, false);
-    for (int i = 0; i < n && i < rs.FieldCount(); ++i)
+    // The longest text of each text column (a name of a statistic): its column is widened to
+    // show it whole, up to kPisinNaytettava characters; a longer one shows whole on hover.
+    QVector<bool> teksti(n, false);
+    QVector<QString> pisin(n);
+    for (int i = 0; i < n && i < rs.FieldCount(); ++i) {
         summataan[i] = rs.Fields(i).Type() == db::dbDouble;
+        teksti[i] = rs.Fields(i).Type() == db::dbText;
+    }
     db::Recordset klooni = rs.Clone();
     if (klooni.RecordCount() > 0) klooni.MoveFirst();
     while (klooni.RecordCount() > 0 && !klooni.Eof()) {
         for (int i = 0; i < n; ++i) {
+            if (teksti[i]) {
+                const QString t = klooni.Fields(i).text().left(kPisinNaytettava);
+                if (t.size() > pisin[i].size()) pisin[i] = t;
+            }
             if (!summataan[i]) continue;
             const db::Field f = klooni.Fields(i);
             if (f.isNull()) continue;
@@ -92,6 +103,9 @@ void RuudulleIkkuna::taytaTulos(const db::Recordset& rs, const QString& otsikko)
                 m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(grdRuudulle.Font(),
                                                                    rt::Format(arvo, QStringLiteral("0.00"))));
             m_tarve[i] = std::max(m_tarve[i], piirto.textWidth(laatikko.Font(), laatikko.Caption()));
+        } else if (teksti[i] && !pisin[i].isEmpty()) {
+            m_tarve[i] = std::max(piirto.textWidth(grdRuudulle.Font(), sarake.Caption()),
+                                  piirto.textWidth(grdRuudulle.Font(), pisin[i]));
         }
     }
     if (!otsikko.isEmpty()) setCaption(otsikko);

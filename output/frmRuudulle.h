@@ -33,7 +33,8 @@ class RuudulleIkkuna : public forms::Form {
     void jaaLeveydet(int vapaa);
     // Places the panel under the top reserve and the visible columns' boxes under them.
     // A summed column is first widened to show its heading and every digit of its largest
-    // value and of its sum (a user's own narrowing, `leveytaLevennetaan` false, stands).
+    // value and of its sum, a text column its heading and its longest text (a user's own
+    // narrowing, `leveytaLevennetaan` false, stands).
     void AsetaSummaluukut(bool leveytaLevennetaan = true);
     // Left, top, width and height from the main window's inner size, when the state is normal.
     void sijoitaPaaikkunaan();
@@ -49,7 +50,8 @@ class RuudulleIkkuna : public forms::Form {
     bool m_modaalinen;
     bool m_omatLeveydet = false;
     // The widest text of each summed column (twips): its heading, its largest and smallest
-    // value and its sum as shown; 0 for the other columns.
+    // value and its sum as shown; of a text column its heading and longest text; 0 for the
+    // other columns.
     QVector<int> m_tarve;
 };
 

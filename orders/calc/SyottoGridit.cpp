@@ -64,17 +64,24 @@ struct Oletussarake {
     bool muoto = false;
 };
 
-// The name column (Nimike, column 2 of both sides) is as wide as a product name of 30
-// characters at the screen font, so that a name shows whole rather than cut after its first
-// word; the other columns keep their widths.
+// The product number (column 0 of both sides) holds a 13-digit EAN code, the longest usual
+// product number, and the name (Nimike, column 2) a product name of 30 characters, in the
+// grid's font as the backend measures them, so that neither shows cut; the name is never
+// narrower than 3000 twips, the others keep their widths.
 constexpr int kNimikkeenLeveys = 3000;
+const QString kTuotenumeronMalli = QStringLiteral("6417881234567");
+const QString kNimikkeenMalli = QStringLiteral("Kuusiokoloruuvi M8x40 sinkitty");
 
-Oletussarake oletus(bool osto, int i) {
+Oletussarake oletus(const forms::Grid& grid, bool osto, int i) {
     Oletussarake s;
+    const int perus = (!osto && (i == 17 || i == 18 || i == 19 || i == 23)) ? 1200 : 1000;
+    const int leveys = i == 0   ? std::max(perus, forms::textColumnWidth(grid, {kTuotenumeronMalli}))
+                       : i == 2 ? std::max(kNimikkeenLeveys, forms::textColumnWidth(grid, {kNimikkeenMalli}))
+                                : perus;
     if (!osto) {
         if (i > 28) return s;
         s.koske = true;
-        s.leveys = (i == 17 || i == 18 || i == 19 || i == 23) ? 1200 : i == 2 ? kNimikkeenLeveys : 1000;
+        s.leveys = leveys;
         s.nakyy = kuuluu(i, {{0, 13}, {17, 23}});
         s.oikealle = kuuluu(i, {{3, 3}, {5, 12}, {15, 15}, {17, 19}, {24, 24}});
         s.muoto = kuuluu(i, {{5, 6}, {8, 9}, {11, 12}, {15, 15}, {24, 24}});
@@ -83,7 +90,7 @@ Oletussarake oletus(bool osto, int i) {
     // Purchase columns 43 to 51 (the cost percentages and amounts) keep what they have.
     if (i > 42) return s;
     s.koske = true;
-    s.leveys = i == 2 ? kNimikkeenLeveys : 1000;
+    s.leveys = leveys;
     s.nakyy = kuuluu(i, {{0, 14}, {30, 30}, {32, 34}, {36, 36}});
     s.oikealle = kuuluu(i, {{3, 3}, {5, 12}, {16, 27}, {29, 31}});
     s.muoto = kuuluu(i, {{5, 6}, {8, 9}, {11, 12}, {16, 17}, {19, 20}, {22, 27}});
@@ -96,7 +103,7 @@ Oletussarake oletus(bool osto, int i) {
 
 void asetaOletussarat(forms::Grid& grid, bool osto) {
     for (int i = 0; i < grid.ColumnCount(); ++i) {
-        const Oletussarake s = oletus(osto, i);
+        const Oletussarake s = oletus(grid, osto, i);
         forms::GridColumn& c = grid.Columns(i);
         if (s.koske) {
             c.setVisible(s.nakyy);

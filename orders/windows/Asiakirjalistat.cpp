@@ -23,6 +23,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -76,12 +78,22 @@ QString tilanMukaan(const QString& taulu, const QString& tila) {
            QStringLiteral(" ORDER BY Val([Tunniste]) DESC");
 }
 
+// The states a list of stored documents shows in its Tila column.
+QStringList asiakirjojenTilat() {
+    return {QStringLiteral("tarjous"),       QStringLiteral("myyntitilaus"), QStringLiteral("lähetetty myyntitilaus"),
+            QStringLiteral("tarjouspyyntö"), QStringLiteral("ostoslista"),   QStringLiteral("ostotilaus"),
+            QStringLiteral("saapunut ostotilaus")};
+}
+
 void sarakkeet(forms::Grid& grid, const std::vector<std::pair<const char*, const char*>>& lista) {
     grid.setColumnCount(0);
     for (const auto& [otsikko, kentta] : lista) {
         forms::GridColumn& c = grid.addColumn();
         c.setCaption(QString::fromUtf8(otsikko));
         c.setDataField(QString::fromUtf8(kentta ? kentta : otsikko));
+        // The state column holds its longest state whole ("lähetetty myyntitilaus").
+        if (c.DataField() == QLatin1String("Tila"))
+            c.setWidth(std::max(c.Width(), forms::textColumnWidth(grid, asiakirjojenTilat())));
     }
 }
 

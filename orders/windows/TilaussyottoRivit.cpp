@@ -435,6 +435,8 @@ void kytkeRivigridi(W& w, Rivipuoli p, forms::Label* lblTuoteNoJaNimike, std::fu
     g.AfterDelete = [] {
         if (!Aloitus::gSilmukassa) Syotto::LaskeSummat();
     };
+    // The total boxes follow the grid's sideways scroll, so each stays under its own column.
+    g.Scrolled = [sijoita] { sijoita(); };
     g.ColResize = [p, sijoita](int, int&) {
         sijoita();
         if (p.osto)

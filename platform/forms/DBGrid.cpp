@@ -22,6 +22,7 @@ DataControl* DBGrid::dataControl() const {
 void DBGrid::dataUnbound(DataControl& data) {
     if (&data != m_data) return;
     m_data = nullptr;
+    m_shownRs = db::Recordset();
     forget();
     m_seenCount = -1;
     notifyGrid(gridchange::Rows);
@@ -251,6 +252,12 @@ void DBGrid::dataReset(DataControl& data) {
     m_seenCount = -1;
     m_seenPos = -2;
     sourceSync();
+    // Rows read anew (a refresh, another recordset) start from the first column: the sideways
+    // scroll of the old rows would hide the first columns of the new ones.
+    const db::Recordset rs = recordset();
+    const bool reread = !m_shownRs.isNothing() && !rs.isNothing() && !(rs == m_shownRs);
+    m_shownRs = rs;
+    if (reread) sourceReread();
     notifyGrid(gridchange::Rows);
 }
 

@@ -66,6 +66,9 @@ class DBGrid : public Grid, public DataListener {
     void forget() const;
 
     DataControl* m_data = nullptr;
+    // The recordset the data control held when the grid last looked: another one there
+    // means the rows were read anew.
+    db::Recordset m_shownRs;
     bool m_builtFromFields = false;
     int m_seenCount = -1;
     int m_seenPos = -2;             // the recordset's position the grid last followed

@@ -1,5 +1,6 @@
 #include "platform/forms/Grid.h"
 
+#include "platform/forms/Backend.h"
 #include "platform/forms/BoundValue.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
@@ -911,6 +912,30 @@ void Grid::userSelectRow(int row, bool ctrl) {
 
 void Grid::userScrollTo(int firstRow) {
     setFirstRow(firstRow);
+}
+
+void Grid::userScrollLeftTo(int leftCol) {
+    setLeftCol(leftCol);
+}
+
+void Grid::sourceReread() {
+    if (m_editActive || m_rowDirty || m_adding) return;
+    const int first = std::max(0, firstVisibleCol());
+    const bool scrolled = m_leftCol != 0;
+    if (!scrolled && m_col == first) return;
+    m_col = first;
+    m_leftCol = 0;
+    notifyGrid(gridchange::Current);
+    if (scrolled) Scrolled();
+}
+
+int textColumnWidth(const Grid& grid, const QStringList& texts) {
+    // A cell's and a heading's margins around the text.
+    constexpr int kMargins = 240;
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, backend().textWidth(grid.Font(), t));
+    return widest + kMargins;
 }
 
 } // namespace forms

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -113,6 +114,10 @@ class GridSelBookmarks {
     Grid* m_grid;
     QVector<QVariant> m_items;
 };
+
+// The width (twips) a column needs to show each of these texts whole in the grid's font,
+// as the backend measures it: the widest text with the cell's margins.
+int textColumnWidth(const Grid& grid, const QStringList& texts);
 
 class Grid : public Control {
   public:
@@ -233,6 +238,8 @@ class Grid : public Control {
     void userSelectRow(int row, bool ctrl);
     // Scrolled so that this record is the first shown.
     void userScrollTo(int firstRow);
+    // Scrolled sideways so that this column is the first shown at the left edge.
+    void userScrollLeftTo(int leftCol);
 
     // --- For views: what to draw ---
     // Rows to draw: the records and, when AllowAddNew, the new-row line.
@@ -285,6 +292,9 @@ class Grid : public Control {
     void sourceMovedTo(int row);      // the source's current record moved
     void sourceRowsChanged();         // records added, removed or read again
     void sourceRowWrittenElsewhere(); // code wrote or dropped the pending row itself
+    // The rows were read anew from a new source: the grid shows them from its first column,
+    // with the cursor there, as a grid just filled does. An edit in progress keeps its place.
+    void sourceReread();
     bool isAdding() const { return m_adding; }
     bool rowPending() const { return m_rowDirty; }
     int rowIndex() const { return m_row; }

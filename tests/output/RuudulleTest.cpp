@@ -101,6 +101,28 @@ TEST_F(Ruudulle, AMoneyColumnShowsEveryDigitOfItsLargestValueAndItsSum) {
     EXPECT_EQ(g.Columns(1).Width(), 900);
 }
 
+// A statistic's names show whole: a text column is widened to its heading and its longest
+// text (up to 40 characters, as the backend measures them); a longer text shows on hover.
+TEST_F(Ruudulle, ATextColumnShowsItsLongestNameWhole) {
+    const QString pitka = QStringLiteral("Kuusiokoloruuvi M8x40 sinkitty DIN 912");
+    const QString ylipitka = QStringLiteral("Ruostumaton kuusiokoloruuvi M10x120 A4-80 DIN 912 ISO 4762");
+    db::Recordset rs = taulu("Nimike TEXT(80), Tuote TEXT(80), Summa DOUBLE",
+                             {{"Ruuvi", pitka, 12.5}, {pitka, ylipitka, 3.0}, {"Mutteri", "M8", 1.0}});
+    EuroBasYht2::se_RsRuudulle(rs);
+    frmRuudulle* w = forms::loadedInstance<frmRuudulle>();
+    ASSERT_TRUE(w);
+    auto& g = w->grdRuudulle;
+    for (int c : {0, 1})
+        g.Columns(c).setWidth(1000);
+    w->AsetaSummaluukut();
+    const forms::Backend& b = forms::backend();
+    EXPECT_GT(g.Columns(0).Width(), b.textWidth(g.Font(), pitka));
+    EXPECT_GT(g.Columns(1).Width(), b.textWidth(g.Font(), ylipitka.left(40)));
+    EXPECT_LT(g.Columns(1).Width(), b.textWidth(g.Font(), ylipitka));
+    // The sum box stays under its column.
+    EXPECT_EQ(w->lblSumma[2].Left(), 320 + g.Columns(0).Width() + g.Columns(1).Width());
+}
+
 TEST_F(Ruudulle, EmptyResultShowsTheMessageUnlessQuiet) {
     db::Recordset rs = taulu("A TEXT(5)", {});
     h->expectMsgBox("Ei tulostettavia rivejä.");

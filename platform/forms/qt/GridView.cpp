@@ -160,9 +160,21 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (grid.isRowSelected(row)) return QPalette().highlightedText();
         return {};
+    case Qt::ToolTipRole: {
+        // A text its column cuts shows whole on hover.
+        const QString text = grid.cellText(row, col);
+        return cut(text, col) ? QVariant(text) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+bool GridTableModel::cut(const QString& text, int col) const {
+    if (text.isEmpty() || !m_table) return false;
+    // The item delegate keeps a margin on both sides of a cell's text.
+    const int margins = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+    return QFontMetrics(m_table->font()).horizontalAdvance(text) > m_table->columnWidth(col) - margins;
 }
 
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -197,13 +209,16 @@ void GridTableModel::rowChanged(int row) {
 GridView::GridView(Grid& grid, QTableView* table)
     : WidgetView(grid, table), m_grid(grid), m_model(new GridTableModel(grid, table)) {
     table->setModel(m_model);
+    m_model->setTable(table);
     table->setItemDelegate(new EditCellDelegate(m_model, table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setTabKeyNavigation(false);
     table->setWordWrap(false);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Sideways by whole columns, so that the first column in sight starts at the left edge and
+    // what a window places under the columns by their widths (total boxes) stands under them.
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     // Widths come from the model's twips; rows have one fixed height, so Qt never measures
     // the contents of every row (a register can have tens of thousands).
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -237,6 +252,15 @@ GridView::GridView(Grid& grid, QTableView* table)
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_updating && alive()) m_grid.userScrollTo(value);
     });
+    // The user scrolled sideways (scroll bar, wheel): the model's first shown column follows,
+    // and the window hears of it (Scrolled).
+    QObject::connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!alive()) return;
+        alignLeftEdge();
+        if (m_updating) return;
+        m_shownLeft = leftColOf(value);
+        m_grid.userScrollLeftTo(m_shownLeft);
+    });
     syncAll();
 }
 
@@ -252,10 +276,10 @@ void GridView::applyColumns() {
     m_updating = true;
     t->horizontalHeader()->setVisible(m_grid.ColumnHeaders());
     t->verticalHeader()->setVisible(m_grid.RecordSelectors());
-    // The record selectors are as wide as the classic ones (with the grid's border 290
-    // twips), so what a window lines up under the columns by their widths (sum boxes) stands
-    // under them.
-    constexpr int kValitsimet = 290;
+    // The record selectors are as wide as the classic ones, with the grid's border 290 twips
+    // on the data grid and 250 on the true grid (the order windows' row grids), so what a
+    // window lines up under the columns by their widths (sum boxes) stands under them.
+    const int kValitsimet = m_grid.kind() == ControlKind::TDBGrid ? 250 : 290;
     if (m_grid.RecordSelectors())
         t->verticalHeader()->setFixedWidth(std::max(1, toPixels(kValitsimet) - t->frameWidth()));
     const int bars = m_grid.ScrollBars();
@@ -274,36 +298,82 @@ void GridView::applyColumns() {
     constexpr int kSuikale = 100;
     const QFontMetrics fm(t->horizontalHeader()->font());
     const int padding = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t) + 4;
+    // Each column's edges fall on the pixels of the twips summed from the first column, so the
+    // roundings do not add up along the row and a box placed by the summed widths stands
+    // under its column however far to the right.
+    int summed = 0;
     for (int c = 0; c < m_grid.ColumnCount(); ++c) {
         const GridColumn& col = m_grid.Columns(c);
         t->setColumnHidden(c, !col.Visible() || col.Width() <= 0);
-        if (col.Visible() && col.Width() > 0)
-            t->setColumnWidth(c, col.Width() < kSuikale
-                                     ? toPixels(col.Width())
-                                     : std::max(toPixels(col.Width()), fm.horizontalAdvance(col.Caption()) + padding));
+        if (!col.Visible() || col.Width() <= 0) continue;
+        const int pixels = toPixels(summed + col.Width()) - toPixels(summed);
+        summed += col.Width();
+        t->setColumnWidth(c, col.Width() < kSuikale
+                                 ? pixels
+                                 : std::max(pixels, fm.horizontalAdvance(col.Caption()) + padding));
     }
     m_updating = false;
 }
 
+int GridView::scrollValueOf(int leftCol) const {
+    QTableView* t = table();
+    int shown = 0;
+    for (int c = 0; c < leftCol && c < m_model->columnCount(); ++c)
+        if (!t->isColumnHidden(c)) ++shown;
+    return shown;
+}
+
+int GridView::leftColOf(int scrollValue) const {
+    QTableView* t = table();
+    int shown = 0, last = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        if (shown++ == scrollValue) return c;
+        last = c;
+    }
+    return last;
+}
+
+void GridView::alignLeftEdge() {
+    QTableView* t = table();
+    if (!t) return;
+    QScrollBar* bar = t->horizontalScrollBar();
+    if (bar->maximum() <= 0 || bar->value() != bar->maximum()) return;
+    QHeaderView* header = t->horizontalHeader();
+    const int before = header->offset();
+    header->setOffsetToSectionPosition(bar->value());
+    if (header->offset() != before) t->viewport()->update();
+}
+
 void GridView::applyCurrent() {
     QTableView* t = table();
-    if (!t || !alive() || m_grid.ColumnCount() == 0 || m_grid.displayRowCount() == 0) return;
+    if (!t || !alive()) return;
     m_updating = true;
-    const QModelIndex i =
-        m_model->index(std::min(m_grid.currentRow(), m_grid.displayRowCount() - 1), m_grid.Col());
-    t->setCurrentIndex(i);
-    t->verticalScrollBar()->setValue(m_grid.FirstRow());
-    const bool moved = i.row() != m_shownRow || i.column() != m_shownCol;
-    m_shownRow = i.row();
-    m_shownCol = i.column();
-    if (moved) t->scrollTo(i);
+    // Code chose the first column shown (Scroll, LeftCol, rows read anew): the view goes
+    // there rather than to the cursor.
+    const bool leftSet = m_grid.LeftCol() != m_shownLeft;
+    bool moved = false;
+    if (m_grid.ColumnCount() > 0 && m_grid.displayRowCount() > 0) {
+        const QModelIndex i =
+            m_model->index(std::min(m_grid.currentRow(), m_grid.displayRowCount() - 1), m_grid.Col());
+        t->setCurrentIndex(i);
+        t->verticalScrollBar()->setValue(m_grid.FirstRow());
+        moved = i.row() != m_shownRow || i.column() != m_shownCol;
+        m_shownRow = i.row();
+        m_shownCol = i.column();
+        if (moved) t->scrollTo(leftSet ? m_model->index(i.row(), m_grid.LeftCol()) : i);
+    }
+    if (leftSet) t->horizontalScrollBar()->setValue(scrollValueOf(m_grid.LeftCol()));
+    alignLeftEdge();
     t->viewport()->update();
     t->verticalHeader()->viewport()->update();
     m_updating = false;
-    // The screen may show more or fewer rows than the model's twips say; keep the model's
-    // first shown row where the view really is.
+    // The screen may show more or fewer rows and columns than the model's twips say; keep the
+    // model's first shown row and column where the view really is.
     const int first = t->verticalScrollBar()->value();
     if (moved && first != m_grid.FirstRow()) m_grid.userScrollTo(first);
+    m_shownLeft = leftColOf(t->horizontalScrollBar()->value());
+    if (m_shownLeft != m_grid.LeftCol()) m_grid.userScrollLeftTo(m_shownLeft);
 }
 
 void GridView::changed(Prop what) {

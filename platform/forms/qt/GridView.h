@@ -34,12 +34,17 @@ class GridTableModel : public QAbstractTableModel {
 
     void resetAll();
     void rowChanged(int row);
+    // The table that shows the rows: a cell cut by its column shows its whole text as a tooltip.
+    void setTable(QTableView* table) { m_table = table; }
     // The grid is going away: the table shows nothing from now on.
     void detach();
     Grid* grid() const { return m_grid; }
 
   private:
+    bool cut(const QString& text, int col) const;
     Grid* m_grid;
+    // The table owns this model, so it outlives it.
+    QTableView* m_table = nullptr;
 };
 
 class GridView : public WidgetView {
@@ -58,12 +63,21 @@ class GridView : public WidgetView {
   private:
     void applyColumns();
     void applyCurrent();
+    // The sideways scroll goes by whole columns: the scroll bar counts the shown columns left
+    // of the first one in sight.
+    int scrollValueOf(int leftCol) const;
+    int leftColOf(int scrollValue) const;
+    // The grid scrolled sideways to its end stands with its first column in sight whole at
+    // the left edge (not with the last column at the right edge), as every other position does.
+    void alignLeftEdge();
     Grid& m_grid;
     GridTableModel* m_model;
     // The current cell last brought into sight: the view scrolls to the cursor only when it
     // moved, so scrolling with the wheel does not jump back to it.
     int m_shownRow = -1;
     int m_shownCol = -1;
+    // The model's first column at the left edge that the view last showed or told it.
+    int m_shownLeft = 0;
 };
 
 class DataControlView : public WidgetView {

@@ -123,7 +123,12 @@ TEST_P(GridiTest, FirstLoadBindsTheRowsAndWritesTheDefaultLayout) {
 
     const QStringList rivit = rt::readLines(asetelma());
     ASSERT_EQ(rivit.size(), 2 * o.sarakkeita);
-    EXPECT_EQ(rivit[0], "LEVEYS0 = 1000");
+    // The product number holds a 13-digit EAN code and the name a product name of 30
+    // characters, as the backend measures them in the grid's font.
+    const int numeronLeveys = std::max(1000, forms::textColumnWidth(*grid, {"6417881234567"}));
+    const int nimenLeveys = std::max(3000, forms::textColumnWidth(*grid, {"Kuusiokoloruuvi M8x40 sinkitty"}));
+    EXPECT_GT(numeronLeveys, 1000);
+    EXPECT_EQ(rivit[0], "LEVEYS0 = " + QString::number(numeronLeveys));
     EXPECT_EQ(rivit[1], "NÄKYY0 = 0");
     EXPECT_EQ(rivit[2 * 14 + 1], osto ? "NÄKYY14 = 0" : "NÄKYY14 = -1");
 
@@ -143,8 +148,7 @@ TEST_P(GridiTest, FirstLoadBindsTheRowsAndWritesTheDefaultLayout) {
             continue;
         }
         EXPECT_EQ(c.Visible(), o.nakyvat.count(i) == 1);
-        // The name column shows a product name of 30 characters whole.
-        EXPECT_EQ(c.Width(), i == 2 ? 3000 : o.leveat.count(i) ? 1200 : 1000);
+        EXPECT_EQ(c.Width(), i == 0 ? numeronLeveys : i == 2 ? nimenLeveys : o.leveat.count(i) ? 1200 : 1000);
         EXPECT_EQ(c.Alignment(), o.oikealle.count(i) ? forms::dbgRight : forms::dbgLeft);
         EXPECT_EQ(c.NumberFormat(), o.muoto.count(i) ? QString("###########0.00###") : QString());
     }

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
+#include <QtTest/QTest>
 
 using namespace gridtest;
 
@@ -88,6 +90,41 @@ TEST_F(GridViewTest, EditingACellInTheViewStoresTheRecordThroughTheGridEvents) {
     table->horizontalHeader()->resizeSection(0, 200);
     EXPECT_EQ(resized, 0);
     EXPECT_EQ(table->columnWidth(0), forms::qt::toPixels(f.grdTuote.Columns(0).Width()));
+}
+
+// The text of a cell its column cuts shows whole in a tooltip when the pointer rests on it; a
+// text that fits shows none.
+TEST_F(GridViewTest, ACutCellShowsItsWholeTextOnHover) {
+    frmTuotteet f;
+    f.Show();
+    openOn(f, data.path);
+    auto* table = qobject_cast<QTableView*>(forms::qt::widgetOf(f.grdTuote));
+    ASSERT_NE(table, nullptr);
+    QApplication::processEvents();
+    auto hover = [&](int row, int col) {
+        // The tooltip of the cell before is gone first.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint p = table->visualRect(table->model()->index(row, col)).center();
+        QHelpEvent e(QEvent::ToolTip, p, table->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(table->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const struct {
+        int width; // twips of the name column
+        const char* shown;
+    } cases[] = {{300, "Mutteri"}, {3000, ""}};
+    // A short heading, so that the column is not widened to hold it.
+    f.grdTuote.Columns(1).setCaption(QStringLiteral("N"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        f.grdTuote.Columns(1).setWidth(c.width);
+        QApplication::processEvents();
+        EXPECT_EQ(hover(1, 1), QString::fromUtf8(c.shown));
+    }
+    // The number column is wide enough for its numbers.
+    EXPECT_EQ(hover(1, 0), "");
+    QToolTip::hideText();
 }
 
 TEST_F(GridViewTest, DataControlArrowsMoveTheRecordAndTheGrid) {
