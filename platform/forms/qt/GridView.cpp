@@ -216,9 +216,6 @@ GridView::GridView(Grid& grid, QTableView* table)
     table->setTabKeyNavigation(false);
     table->setWordWrap(false);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Sideways by whole columns, so that the first column in sight starts at the left edge and
-    // what a window places under the columns by their widths (total boxes) stands under them.
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     // Widths come from the model's twips; rows have one fixed height, so Qt never measures
     // the contents of every row (a register can have tens of thousands).
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -288,6 +285,13 @@ void GridView::applyColumns() {
         return (bars & bit) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     };
     t->setHorizontalScrollBarPolicy(policy(1));
+    // A grid the user scrolls sideways goes by whole columns, so that the first column in
+    // sight starts at the left edge and what a window places under the columns by their widths
+    // (total boxes) stands under them. One without a sideways scroll bar (a header block of
+    // captions and values) moves only the few pixels that bring the cursor's cell into sight,
+    // never a whole column of captions out of it.
+    t->setHorizontalScrollMode((bars == 4 || (bars & 1)) ? QAbstractItemView::ScrollPerItem
+                                                         : QAbstractItemView::ScrollPerPixel);
     t->setVerticalScrollBarPolicy(policy(2));
     t->verticalHeader()->setDefaultSectionSize(std::max(1, toPixels(m_grid.RowHeight())));
     t->verticalHeader()->setMinimumSectionSize(1);
@@ -315,8 +319,14 @@ void GridView::applyColumns() {
     m_updating = false;
 }
 
+bool GridView::byColumns() const {
+    return table()->horizontalScrollMode() == QAbstractItemView::ScrollPerItem;
+}
+
 int GridView::scrollValueOf(int leftCol) const {
     QTableView* t = table();
+    if (!byColumns())
+        return leftCol < m_model->columnCount() ? t->horizontalHeader()->sectionPosition(leftCol) : 0;
     int shown = 0;
     for (int c = 0; c < leftCol && c < m_model->columnCount(); ++c)
         if (!t->isColumnHidden(c)) ++shown;
@@ -325,6 +335,7 @@ int GridView::scrollValueOf(int leftCol) const {
 
 int GridView::leftColOf(int scrollValue) const {
     QTableView* t = table();
+    if (!byColumns()) return std::max(0, t->horizontalHeader()->logicalIndexAt(0));
     int shown = 0, last = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (t->isColumnHidden(c)) continue;
@@ -336,7 +347,7 @@ int GridView::leftColOf(int scrollValue) const {
 
 void GridView::alignLeftEdge() {
     QTableView* t = table();
-    if (!t) return;
+    if (!t || !byColumns()) return;
     QScrollBar* bar = t->horizontalScrollBar();
     if (bar->maximum() <= 0 || bar->value() != bar->maximum()) return;
     QHeaderView* header = t->horizontalHeader();

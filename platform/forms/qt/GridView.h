@@ -63,8 +63,10 @@ class GridView : public WidgetView {
   private:
     void applyColumns();
     void applyCurrent();
-    // The sideways scroll goes by whole columns: the scroll bar counts the shown columns left
-    // of the first one in sight.
+    // The scroll bar's value of the first column in sight and back: by whole columns the
+    // bar counts the shown columns left of it, otherwise it counts pixels.
+    // True when the grid scrolls sideways by whole columns (it has a sideways scroll bar).
+    bool byColumns() const;
     int scrollValueOf(int leftCol) const;
     int leftColOf(int scrollValue) const;
     // The grid scrolled sideways to its end stands with its first column in sight whole at

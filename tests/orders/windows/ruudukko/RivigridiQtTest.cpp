@@ -147,6 +147,19 @@ class RivigridiQtTest : public tilausikkunatesti::Yritys {
         QApplication::processEvents();
     }
 
+    // The header blocks (captions in the first column, values in the second, no scroll bar)
+    // show their captions: the cursor in the values column moves the block only the few pixels
+    // by which its columns overrun it on this screen, never a whole column of captions away.
+    static void otsikotNakyvat(std::initializer_list<forms::UnboundGrid*> lohkot) {
+        QApplication::processEvents();
+        for (forms::UnboundGrid* g : lohkot) {
+            SCOPED_TRACE(g->Name().toStdString());
+            auto* t = qobject_cast<QTableView*>(forms::qt::widgetOf(*g));
+            ASSERT_NE(t, nullptr);
+            EXPECT_GE(t->columnViewportPosition(0), -4);
+        }
+    }
+
     template <class W> void tarkistaEnsimmainenSarakeJaLaatikot(W& w, const QString& vaihe) {
         QTableView* t = taulu(w.grdTuoterivit);
         QApplication::processEvents();
@@ -194,6 +207,7 @@ TEST_F(RivigridiQtTest, AfterADispatchTheGridShowsItsFirstColumnAndTheBoxesStand
     QApplication::processEvents();
     ASSERT_EQ(gMyOts1(0, 1).toString(), n);
     ASSERT_TRUE(w.cmdKirjaaLahetetyksi.Visible());
+    otsikotNakyvat({&w.grdMyOts1, &w.grdLaskOs, &w.grdToimOs, &w.grdTilOs, &w.grdSummat});
 
     toimitettuNappaimin(w, "5");
     QTableView* t = taulu(w.grdTuoterivit);
@@ -207,6 +221,7 @@ TEST_F(RivigridiQtTest, AfterADispatchTheGridShowsItsFirstColumnAndTheBoxesStand
     QTest::mouseClick(forms::qt::widgetOf(w.cmdKirjaaLahetetyksi), Qt::LeftButton);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     tarkistaEnsimmainenSarakeJaLaatikot(w, "Lähete");
+    otsikotNakyvat({&w.grdMyOts1, &w.grdLaskOs, &w.grdToimOs, &w.grdTilOs, &w.grdSummat});
 }
 
 TEST_F(RivigridiQtTest, AfterAnArrivalTheGridShowsItsFirstColumnAndTheBoxesStandUnderTheirColumns) {
@@ -220,6 +235,7 @@ TEST_F(RivigridiQtTest, AfterAnArrivalTheGridShowsItsFirstColumnAndTheBoxesStand
     QApplication::processEvents();
     ASSERT_EQ(gOsOts1(0, 1).toString(), n);
     ASSERT_TRUE(w.cmdKirjaaSaapuneeksi.Visible());
+    otsikotNakyvat({&w.grdOsOts1, &w.grdTavToim, &w.grdNouto, &w.grdSummat});
 
     toimitettuNappaimin(w, "3");
     ASSERT_GT(taulu(w.grdTuoterivit)->horizontalScrollBar()->value(), 0);
