@@ -3,6 +3,7 @@
 // row grid's product number an EAN code and its name column a product name of 30 characters.
 // A text that fits shows no tooltip; the measure is the one the screen uses.
 #include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/orders/windows/ruudukko/QtIkkunat.h"
 
 #include "orders/windows/Asiakirjalistat.h"
 #include "platform/forms/qt/GridView.h"
@@ -29,20 +30,7 @@ class OletusleveydetQtTest : public tilausikkunatesti::Yritys {
         forms::qt::registerDataWidgets();
     }
     void TearDown() override {
-        // A question of unsaved changes as the windows close is answered No.
-        QTimer ei;
-        QObject::connect(&ei, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                if (QAbstractButton* b = box->button(QMessageBox::No))
-                    b->click();
-                else
-                    box->reject();
-            }
-        });
-        ei.start(10);
-        forms::resetAll();
-        QApplication::processEvents();
-        h = &forms::installHeadless();
+        h = &qtikkunat::suljeJaPalaaHeadlessiin();
         Yritys::TearDown();
     }
 

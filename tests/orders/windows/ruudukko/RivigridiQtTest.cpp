@@ -3,6 +3,7 @@
 // dispatches (or lets the goods arrive). Then the grid shows its first column again, each total
 // box stands under its own column on screen, and the boxes follow the user's sideways scroll.
 #include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/orders/windows/ruudukko/QtIkkunat.h"
 
 #include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
@@ -40,20 +41,7 @@ class RivigridiQtTest : public tilausikkunatesti::Yritys {
     }
     void TearDown() override {
         m_vastaaja.reset();
-        // A question of unsaved changes as the windows close is answered No.
-        QTimer ei;
-        QObject::connect(&ei, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                if (QAbstractButton* b = box->button(QMessageBox::No))
-                    b->click();
-                else
-                    box->reject();
-            }
-        });
-        ei.start(10);
-        forms::resetAll();
-        QApplication::processEvents();
-        h = &forms::installHeadless();
+        h = &qtikkunat::suljeJaPalaaHeadlessiin();
         Yritys::TearDown();
     }
 
