@@ -102,6 +102,20 @@ class Yritys : public formstest::HeadlessTest {
         rs.Update();
     }
 
+    // A product card "Tuote <nro>" in kpl at VAT code 24, with its stock, average cost and
+    // prices, as the product register would store it.
+    static void tuote(const QString& nro, double varastossa, double keskihinta, double hinta,
+                      double ostohinta = 0) {
+        lisaa("Tuotteet", {{"Tuotenumero", nro},
+                           {"Nimike", "Tuote " + nro},
+                           {"Yksikkö", "kpl"},
+                           {"Myyntihinta", hinta},
+                           {"Ostohinta", ostohinta},
+                           {"ALVkoodi", 24.0},
+                           {"Varastossa kpl", varastossa},
+                           {"Keskihinta varastossa", keskihinta}});
+    }
+
     // The rows a query of the company database returns, each as its fields' texts joined by "|".
     static QStringList kyselynRivit(const QString& sql) {
         QStringList l;

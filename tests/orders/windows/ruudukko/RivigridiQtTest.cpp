@@ -30,14 +30,7 @@ class RivigridiQtTest : public tilausikkunatesti::Yritys {
     void SetUp() override {
         Yritys::SetUp();
         for (const char* nro : {"A", "B"})
-            lisaa("Tuotteet", {{"Tuotenumero", nro},
-                               {"Nimike", QString("Tuote ") + nro},
-                               {"Yksikkö", "kpl"},
-                               {"Myyntihinta", 10.0},
-                               {"Ostohinta", 6.0},
-                               {"ALVkoodi", 24.0},
-                               {"Varastossa kpl", 100.0},
-                               {"Keskihinta varastossa", 5.0}});
+            tuote(nro, 100, 5, 10, 6);
     }
     void TearDown() override {
         m_vastaaja.reset();

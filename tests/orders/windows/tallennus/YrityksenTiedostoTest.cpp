@@ -34,15 +34,8 @@ class YrityksenTiedostoTest : public tilausikkunatesti::Yritys {
   protected:
     void SetUp() override {
         Yritys::SetUp();
-        for (const auto& [nro, varastossa] : {std::pair{"A", 100}, {"P", 10}})
-            lisaa("Tuotteet", {{"Tuotenumero", nro},
-                               {"Nimike", QString("Tuote ") + nro},
-                               {"Yksikkö", "kpl"},
-                               {"Myyntihinta", 10.0},
-                               {"Ostohinta", 6.0},
-                               {"ALVkoodi", 24.0},
-                               {"Varastossa kpl", double(varastossa)},
-                               {"Keskihinta varastossa", 4.0}});
+        tuote("A", 100, 4, 10, 6);
+        tuote("P", 10, 4, 10, 6);
     }
 
     // A statement of another program on the company file (the sqlite3 shell), as another

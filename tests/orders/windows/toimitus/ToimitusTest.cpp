@@ -44,18 +44,6 @@ class ToimitusTest : public tilausikkunatesti::Yritys {
         tuote("P", 10, 4, 30, 6);
     }
 
-    static void tuote(const QString& nro, double varastossa, double keskihinta, double hinta,
-                      double ostohinta = 0) {
-        lisaa("Tuotteet", {{"Tuotenumero", nro},
-                           {"Nimike", "Tuote " + nro},
-                           {"Yksikkö", "kpl"},
-                           {"Myyntihinta", hinta},
-                           {"Ostohinta", ostohinta},
-                           {"ALVkoodi", 24.0},
-                           {"Varastossa kpl", varastossa},
-                           {"Keskihinta varastossa", keskihinta}});
-    }
-
     // ---- Playing the user ----------------------------------------------------------------
     void solu(forms::TDBGrid& g, int sarake, const QString& teksti) {
         if (!g.hasFocus()) g.SetFocus();
