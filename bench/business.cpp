@@ -31,6 +31,10 @@
 //                    opening checks counted and the key indexes looked up as the program
 //                    makes them, the log's index made if missing, the VAT accounts read,
 //                    through the SQLite C API)
+//   restore      a company's database restored from its backup in pieces (the default piece
+//                size): the pieces decompressed beside the file, the database's integrity
+//                checked, the file renamed into place, 10,000 and 100,000 products (floor: the
+//                same with qUncompress and the SQLite C API)
 //
 // Every floor counts the rows it read; a count other than the program's ends the case.
 //
@@ -50,6 +54,7 @@
 #include "registers/Varastonmuutosloki.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
+#include "shell/Levykevarmuus.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -58,6 +63,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -877,6 +883,81 @@ void open_company_floor(benchmark::State& state) {
     }
 }
 
+// ---- restore ----
+
+// A company folder of its own (a copy of the company of `n` products) and its backup in
+// pieces of the default size in a medium folder, as "Varmuuskopioi levykkeille" leaves it.
+QString restoreFolder(int n) {
+    return path(QStringLiteral("palautus%1").arg(n));
+}
+QString restoreMedium(int n) {
+    return path(QStringLiteral("media%1").arg(n));
+}
+void makeRestore(int n) {
+    QDir().mkpath(restoreFolder(n));
+    QDir().mkpath(restoreMedium(n));
+    QFile::copy(companyFile(n), restoreFolder(n) + QStringLiteral("/yritys.kvx"));
+    QString kohde = restoreMedium(n);
+    const auto tulos = Aloitus::fe_VarmuuskopioiTiedostot(kohde, restoreFolder(n), {QStringLiteral("yritys.kvx")},
+                                                          Aloitus::kOletusPalakoko, QStringLiteral("ainapäälle"), false);
+    if (tulos.tila != Aloitus::Varmuuskopiointi::Valmis) {
+        std::fprintf(stderr, "restore: the backup was not made\n");
+        std::exit(1);
+    }
+}
+
+void restore_project(benchmark::State& state) {
+    const int n = products(state);
+    for (auto _ : state) {
+        const QString vika = Aloitus::fe_PalautaKansiosta(restoreMedium(n), restoreFolder(n));
+        if (!vika.isEmpty()) {
+            state.SkipWithError(vika.toUtf8().constData());
+            return;
+        }
+    }
+}
+
+// The floor: the pieces read in order, each block decompressed with qUncompress into a file
+// beside the company's, the file checked with SQLite's integrity check and renamed over it.
+void restore_floor(benchmark::State& state) {
+    const int n = products(state);
+    const QStringList palat = QDir(restoreMedium(n)).entryList({QStringLiteral("yritys.kvx.*")}, QDir::Files, QDir::Name);
+    const QString kohde = restoreFolder(n) + QStringLiteral("/yritys.kvx");
+    const QString tyo = restoreFolder(n) + QStringLiteral("/yritys.kvx.floor");
+    for (auto _ : state) {
+        QByteArray virta;
+        for (const QString& p : palat) {
+            QFile f(restoreMedium(n) + QLatin1Char('/') + p);
+            f.open(QIODevice::ReadOnly);
+            virta += f.readAll();
+        }
+        QFile out(tyo);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        qsizetype at = 4; // the stream's mark
+        for (;;) {
+            const quint32 len = qFromBigEndian<quint32>(virta.constData() + at);
+            at += 4;
+            if (len == 0)
+                break;
+            out.write(qUncompress(reinterpret_cast<const uchar*>(virta.constData() + at), int(len)));
+            at += len;
+        }
+        out.close();
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(tyo).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = bench::prepare(h, "PRAGMA integrity_check");
+        const bool ok = sqlite3_step(st) == SQLITE_ROW
+                        && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        if (!ok) {
+            state.SkipWithError("restore floor: integrity check failed");
+            return;
+        }
+        ::rename(QFile::encodeName(tyo).constData(), QFile::encodeName(kohde).constData());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -911,6 +992,8 @@ int main(int argc, char** argv) {
         EuroBasYht2::se_IniKirjoita(openFolder() + QStringLiteral("/perus.oma"), {}, QString::fromLatin1(avain),
                                     QString::fromLatin1(kanta));
     ALV::alv_AlustaPerusAlv();
+    for (int n : {10000, 100000})
+        makeRestore(n);
 
     const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
@@ -926,6 +1009,7 @@ int main(int argc, char** argv) {
         {"month_stat", month_stat_project, month_stat_floor, {100000, 1000000}, 2, "2"},
         {"sorted_walk", sorted_walk_project, sorted_walk_floor, {10000, 100000}, 0, "2"},
         {"open_company", open_company_project, open_company_floor, {}, 0, "2"},
+        {"restore", restore_project, restore_floor, {10000, 100000}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
     delete g_dir;
