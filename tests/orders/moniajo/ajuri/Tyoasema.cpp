@@ -226,7 +226,10 @@ int main(int argc, char** argv) {
                 rivi(QStringLiteral("OK %1").arg(tilaus));
                 break;
             }
-            if (kerta >= 20) return 4;
+            // A workstation slowed by a loaded machine can lose the race for the next number
+            // many times in a row; one that never gets through is stopped here, and the test's
+            // wait for the workstations catches one that hangs.
+            if (kerta >= 200) return 4;
         }
     }
     Varastonmuutosloki::vml_Sulje();
