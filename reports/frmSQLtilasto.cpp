@@ -111,6 +111,20 @@ frmSQLtilasto::frmSQLtilasto() : Form(QStringLiteral("frmSQLtilasto")) {
     cmdKeskeyta.setToolTipText(QStringLiteral("Pysäyttää käynnissä olevan kyselyn"));
     cmdKeskeyta.Click = [this] { m_keskeytetty = true; };
 
+    // Tab walks the boxes as they stand, row by row, from the report's name, where the window
+    // opens so that what is typed first lands in a box that shows its caret; the list of
+    // reports comes last, just before the name (Shift+Tab from it). The controls' own order is
+    // that of the slot file and stays.
+    int tab = 0;
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &lblOtsikko,    &txtOtsikko,         &lblKysymys[0],       &lblKysymys[1], &lblKysymys[2],
+             &txtKysymys[0], &txtKysymys[1],      &txtKysymys[2],       &txtVastaus[0], &txtVastaus[1],
+             &txtVastaus[2], &txtKysely,          &lblFonttiKoko,       &lstFonttiKoko, &fraVastaukset,
+             &optTallenna,   &optSijoita,         &optSailyta,          &cmdSuorita,    &cmdLue,
+             &cmdTallenna,   &cmdKentatMuistioon, &cmdOheisetMuistioon, &dat,           &cmdPoistu,
+             &grid,          &cboKysely})
+        c->setTabIndex(tab++);
+
     cmdSuorita.Click = [this] { cmdSuorita_Click(); };
     cmdLue.Click = [this] {
         EuroBasYht2::suojattu(8301, kIkkuna, QStringLiteral("cmdLue_Click"), [this] { LueSQLLomake(); });

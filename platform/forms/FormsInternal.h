@@ -50,6 +50,9 @@ class FocusOps {
     // Moves the focus within its form with Validate/LostFocus/GotFocus. Returns false when
     // Validate cancelled or the control refused to let the focus go.
     static bool moveFocus(Control& to);
+    // The same for a move the keys make (Tab, an access key, a page of a tab control, the
+    // first control of a window that opens): a one-line text box gets its text selected.
+    static bool moveFocusFromKeys(Control& to);
     // The first focusable control in tab order, or nullptr.
     static Control* firstFocusable(const Form& f);
     // The next (or previous) focusable control with TabStop after `from`, wrapping.

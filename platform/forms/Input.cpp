@@ -37,6 +37,26 @@ bool FocusOps::moveFocus(Control& to) {
     return true;
 }
 
+bool FocusOps::moveFocusFromKeys(Control& to) {
+    // A one-line box that the keys enter has its whole text selected, as on the desktop, so
+    // that typing replaces a proposed or remembered value; its GotFocus may choose otherwise.
+    // A multi-line box keeps its caret, and a click (moveFocus alone) keeps the caret where
+    // it was put.
+    auto* box = to.kind() == ControlKind::TextBox && !static_cast<TextBox&>(to).MultiLine()
+                    ? static_cast<TextBox*>(&to)
+                    : nullptr;
+    if (!box) return moveFocus(to);
+    const int start = box->SelStart();
+    const int length = box->SelLength();
+    box->setSelStart(0);
+    box->setSelLength(static_cast<int>(box->Text().size()));
+    if (moveFocus(to)) return true;
+    // Validate kept the focus where it was: the box keeps its own selection.
+    box->setSelStart(start);
+    box->setSelLength(length);
+    return false;
+}
+
 Control* FocusOps::firstFocusable(const Form& f) {
     for (Control* c : f.tabOrder())
         if (c->TabStop() && c->isFocusable()) return c;
@@ -62,10 +82,20 @@ Control* FocusOps::nextInTabOrder(const Form& f, Control* from, bool backwards) 
 
 bool FocusOps::isTabStop(const Control* c) {
     if (!c->TabStop() || !c->isFocusable()) return false;
-    // Within a group of option buttons only the selected one is a tab stop.
+    // Within a group of option buttons only the selected one is a tab stop; in a group with
+    // none selected, its first one in tab order. So Tab enters a group and the next Tab
+    // leaves it; the arrows choose within it.
     if (c->kind() == ControlKind::OptionButton && !static_cast<const OptionButton*>(c)->Value()) {
-        for (OptionButton* o : static_cast<const OptionButton*>(c)->group())
+        const auto* option = static_cast<const OptionButton*>(c);
+        const std::vector<OptionButton*> others = option->group();
+        for (OptionButton* o : others)
             if (o->Value() && o->isFocusable()) return false;
+        for (Control* t : c->parentForm().tabOrder()) {
+            if (t == c) break;
+            if (std::find(others.begin(), others.end(), t) != others.end() && t->TabStop() &&
+                t->isFocusable())
+                return false;
+        }
     }
     return true;
 }
@@ -92,7 +122,8 @@ void FocusOps::activate(Form& f) {
     }
     if (!target->ActiveControl() || !target->ActiveControl()->isFocusable()) {
         target->m_activeControl = nullptr;
-        if (Control* c = firstFocusable(*target)) moveFocus(*c);
+        // The window's first control takes the focus as Tab would give it.
+        if (Control* c = firstFocusable(*target)) moveFocusFromKeys(*c);
     }
 }
 
@@ -202,7 +233,7 @@ bool handleMnemonic(Form& form, QChar letter) {
         }
         Control* c = holders[0].control;
         if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
-            if (Control* next = focusTarget(form, c)) FocusOps::moveFocus(*next);
+            if (Control* next = focusTarget(form, c)) FocusOps::moveFocusFromKeys(*next);
             return true;
         }
         input::click(*c);
@@ -230,7 +261,7 @@ bool handleMnemonic(Form& form, QChar letter) {
             backend().openMenu(*menuOwner(form), *m);
         } else if (Control* target = focusTarget(form, holders[next].control)) {
             if (FormsState::get().active != &form && form.Visible()) FocusOps::activate(form);
-            FocusOps::moveFocus(*target);
+            FocusOps::moveFocusFromKeys(*target);
             s_sharedKeyTurn.focused = form.ActiveControl();
         }
         return true;
@@ -299,7 +330,7 @@ void focusPage(Form& form, TabControl& tabs) {
     if (!form.isLoaded()) return;
     for (Control* c : form.tabOrder())
         if (FocusOps::isTabStop(c) && onPage(c, tabs)) {
-            FocusOps::moveFocus(*c);
+            FocusOps::moveFocusFromKeys(*c);
             return;
         }
     if (tabs.isFocusable()) FocusOps::moveFocus(tabs);
@@ -363,16 +394,8 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
     }
     if (!wants) {
         if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
-            if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask)) {
-                // A text box reached by Tab has its text selected, as on the classic desktop,
-                // so that typing replaces a proposed value; its GotFocus may choose otherwise.
-                if (next->kind() == ControlKind::TextBox && !static_cast<TextBox*>(next)->MultiLine()) {
-                    auto* t = static_cast<TextBox*>(next);
-                    t->setSelStart(0);
-                    t->setSelLength(static_cast<int>(t->Text().size()));
-                }
-                FocusOps::moveFocus(*next);
-            }
+            if (Control* next = FocusOps::nextInTabOrder(form, ctl, shift & vbShiftMask))
+                FocusOps::moveFocusFromKeys(*next);
             return KeyDownResult::Used;
         }
         if (keyCode == vbKeyReturn && (shift & (vbAltMask | vbCtrlMask)) == 0) {

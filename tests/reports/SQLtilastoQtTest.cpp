@@ -1,6 +1,6 @@
 // The SQL report window drawn by Qt (offscreen): a query without end is stopped by a real
 // Esc key press while it runs, the window showing meanwhile that it runs; the question dialog
-// of a statistic answered from the keyboard alone.
+// of a statistic answered from the keyboard alone; the report window walked by Tab.
 #include "tests/reports/TilastoFixture.h"
 
 #include "platform/forms/qt/GridView.h"
@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -142,6 +145,117 @@ TEST_F(SQLtilastoQt, EnterInTheLastDateBoxPressesOK) {
         EXPECT_EQ(rivit, t.rivit);
         EXPECT_EQ(SQLtilastot::gTilasto.Vastaus[2], jaiAuki ? QString() : QStringLiteral("31.12.2005"));
     }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// A statistic without a party question opens its dialog in "Alkupäivä", the answer of the
+// last run there selected: the date typed replaces it, and the second run asks the new period.
+TEST_F(SQLtilastoQt, ARememberedStartDateIsReplacedByTheDateTyped) {
+    const struct {
+        const char* alku;
+        const char* loppu;
+    } kierrokset[] = {{"1.1.2005", "31.12.2005"}, {"1.2.2005", "28.2.2005"}};
+    for (const auto& k : kierrokset) {
+        SCOPED_TRACE(k.alku);
+        QString valittu, viesti;
+        bool jaiAuki = false;
+        const auto kohde = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        };
+        // A message box (the invalid-date one) is read and answered, so the test goes on to tell.
+        QTimer vahti;
+        QObject::connect(&vahti, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                viesti = box->text();
+                box->accept();
+            }
+            if (auto* r = forms::loadedInstance<frmSQLtilasto>(); r && r->Visible()) r->Unload();
+        });
+        vahti.start(10);
+        QTimer::singleShot(0, [&] {
+            auto* d = forms::loadedInstance<frmSQLkysymys>();
+            ASSERT_NE(d, nullptr);
+            QApplication::processEvents();
+            ASSERT_EQ(forms::ActiveControl(), &d->txtVastaus[1]);
+            if (auto* rivi = qobject_cast<QLineEdit*>(forms::qt::widgetOf(d->txtVastaus[1])))
+                valittu = rivi->selectedText();
+            QTest::keyClicks(kohde(), k.alku);
+            QTest::keyClick(kohde(), Qt::Key_Tab);
+            QTest::keyClicks(kohde(), k.loppu);
+            QTest::keyClick(kohde(), Qt::Key_Return);
+            QApplication::processEvents();
+            if (auto* auki = forms::loadedInstance<frmSQLkysymys>(); auki && auki->Visible()) {
+                jaiAuki = true;
+                auki->cmdPeruuta.Click();
+            }
+        });
+        SQLtilastot::AjaSQL(6, "myynti");
+        QApplication::processEvents();
+        vahti.stop();
+        EXPECT_EQ(viesti.toStdString(), "");
+        EXPECT_FALSE(jaiAuki);
+        EXPECT_EQ(SQLtilastot::gTilasto.Vastaus[1].toStdString(), k.alku);
+        EXPECT_EQ(SQLtilastot::gTilasto.Vastaus[2].toStdString(), k.loppu);
+        if (&k != kierrokset) EXPECT_EQ(valittu.toStdString(), kierrokset[0].alku);
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The own SQL report window from the keyboard: it opens with the caret in "Raportin nimi", so
+// that the first text typed names the report; Tab walks every box of the window in its order,
+// row by row as they stand (the questions, their answers, the SQL, its font size, the answer
+// options, the buttons, the result, the list of reports) and round again, and what is typed goes into the box
+// the caret shows in, the SQL box too.
+TEST_F(SQLtilastoQt, TabWalksEveryBoxOfTheReportWindowAndTypingGoesWhereTheCaretIs) {
+    QStringList kaynti, qtKaynti;
+    QString nimi, kysely, sqlKohdistin;
+    QTimer::singleShot(0, [&] {
+        auto* w = forms::loadedInstance<frmSQLtilasto>();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        const auto kohde = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        };
+        QTest::keyClicks(kohde(), "Asiakkaat");
+        nimi = w->txtOtsikko.Text();
+        const std::vector<forms::Control*> jarjestys = {
+            &w->txtKysymys[0],      &w->txtKysymys[1], &w->txtKysymys[2], &w->txtVastaus[0],
+            &w->txtVastaus[1],      &w->txtVastaus[2], &w->txtKysely,     &w->lstFonttiKoko,
+            &w->optTallenna,        &w->cmdSuorita,    &w->cmdLue,        &w->cmdTallenna,
+            &w->cmdKentatMuistioon, &w->cmdPoistu,     &w->grid,          &w->cboKysely,
+            &w->txtOtsikko};
+        for (forms::Control* odotettu : jarjestys) {
+            QTest::keyClick(kohde(), Qt::Key_Tab);
+            QApplication::processEvents();
+            forms::Control* c = forms::ActiveControl();
+            kaynti << (c ? c->indexedName() : QStringLiteral("(ei mitään)"));
+            QWidget* f = QApplication::focusWidget();
+            qtKaynti << (f == forms::qt::widgetOf(*odotettu)
+                             ? odotettu->indexedName()
+                             : (f ? f->objectName() : QStringLiteral("(ei mitään)")));
+        }
+        // Round again to the SQL box: what is typed there is the query.
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(kohde(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClicks(kohde(), "SELECT Nimi FROM Asiakkaat");
+        kysely = w->txtKysely.Text();
+        if (auto* sql = qobject_cast<QPlainTextEdit*>(forms::qt::widgetOf(w->txtKysely)))
+            sqlKohdistin =
+                sql->hasFocus() ? QString::number(sql->textCursor().position()) : QStringLiteral("ei");
+        w->Unload();
+    });
+    frmSQLtilasto::LuoKyselyita();
+    EXPECT_EQ(nimi.toStdString(), "Asiakkaat");
+    const QStringList odotettu = {"txtKysymys(0)",      "txtKysymys(1)", "txtKysymys(2)", "txtVastaus(0)",
+                                  "txtVastaus(1)",      "txtVastaus(2)", "txtKysely",     "lstFonttiKoko",
+                                  "optTallenna",        "cmdSuorita",    "cmdLue",        "cmdTallenna",
+                                  "cmdKentatMuistioon", "cmdPoistu",     "grid",          "cboKysely",
+                                  "txtOtsikko"};
+    EXPECT_EQ(kaynti.join(", ").toStdString(), odotettu.join(", ").toStdString());
+    EXPECT_EQ(qtKaynti.join(", ").toStdString(), odotettu.join(", ").toStdString());
+    EXPECT_EQ(kysely.toStdString(), "SELECT Nimi FROM Asiakkaat");
+    EXPECT_EQ(sqlKohdistin.toStdString(), "26");
     EXPECT_TRUE(reports.isEmpty());
 }
 

@@ -604,6 +604,7 @@ void QtBackend::popupMenu(Form& form, Menu& menu) {
     auto* v = viewOf(form);
     if (!v) return;
     QMenu popup(v->window());
+    walkMenuByHomeAndEnd(&popup);
     for (Menu* m : menu.items()) {
         QAction* a = popup.addAction(m->isSeparator() ? QString() : m->Caption());
         a->setSeparator(m->isSeparator());

@@ -7,6 +7,7 @@
 #include <QFont>
 
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 namespace forms::qt {
@@ -29,5 +30,7 @@ QChar accessLetter(const QKeyEvent* e);
 QStringList toQtFilters(const QString& classicFilter);
 // How wide (pixels) a dialog must be for the window manager to show its whole title.
 int titleWidth(const QString& title);
+// Home and End in the open menu go to its first and last item.
+void walkMenuByHomeAndEnd(QMenu* menu);
 
 } // namespace forms::qt

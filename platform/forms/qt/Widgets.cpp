@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,6 +276,10 @@ class CheckView : public KindView<CheckBox, QCheckBox, Prop::Caption, Prop::Valu
 
 class OptionView : public KindView<OptionButton, QRadioButton, Prop::Caption, Prop::Value> {
   public:
+    // The model takes the option's keys: Space chooses it and the arrows choose round its
+    // group, as in the classic window. Qt would move the focus out of a group that is not
+    // exclusive, as if the arrows were Tab.
+    bool modelEdits() const override { return true; }
     OptionView(OptionButton& c, QRadioButton* w) : KindView(c, w) {
         // The model keeps the groups; Qt's own exclusivity would fight it.
         w->setAutoExclusive(false);
@@ -481,6 +486,26 @@ class PictureView : public KindView<Control, QLabel, Prop::Picture, Prop::Style>
     }
 };
 
+// A tab strip with the focus marks its chosen tab with a dotted frame round the caption, as
+// the desktop does, so that the user sees where the keys go: the styles' own mark is no more
+// than a faint tint of the tab.
+class MarkedTabBar : public QTabBar {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTabBar::paintEvent(event);
+        const int i = currentIndex();
+        if (!hasFocus() || i < 0) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(tabRect(i).adjusted(4, 4, -5, -4));
+    }
+};
+
+class MarkedTabWidget : public QTabWidget {
+  public:
+    explicit MarkedTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new MarkedTabBar); }
+};
+
 class TabView : public KindView<TabControl, QTabWidget, Prop::Tabs> {
   public:
     TabView(TabControl& c, QTabWidget* w) : KindView(c, w) {
@@ -578,7 +603,7 @@ void registerStandardWidgets() {
     registerWidgetFactory(ControlKind::Panel3D, simple<Panel3D, QFrame, PanelView>());
     registerWidgetFactory(ControlKind::PictureBox, simple<Control, QLabel, PictureView>());
     registerWidgetFactory(ControlKind::Image, simple<Control, QLabel, PictureView>());
-    registerWidgetFactory(ControlKind::TabControl, simple<TabControl, QTabWidget, TabView>());
+    registerWidgetFactory(ControlKind::TabControl, simple<TabControl, MarkedTabWidget, TabView>());
     registerWidgetFactory(ControlKind::Timer, [](Control& c, QWidget* parent) -> QWidget* {
         new TimerView(static_cast<Timer&>(c), parent);
         return nullptr;

@@ -109,11 +109,41 @@ class MenuView : public QObject, public View {
     bool m_alive = true;
 };
 
+namespace {
+// Home and End in an open menu highlight its first and last item, as on the desktop (Qt's
+// menus use them only to scroll a long menu). The item is reached as Down and Up reach it
+// from a menu with nothing highlighted, so a submenu there stays closed.
+class MenuHomeEnd : public QObject {
+  public:
+    explicit MenuHomeEnd(QMenu* menu) : QObject(menu) { menu->installEventFilter(this); }
+
+  private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || (ke->key() != Qt::Key_Home && ke->key() != Qt::Key_End) ||
+            (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        menu->setActiveAction(nullptr);
+        QKeyEvent step(QEvent::KeyPress, ke->key() == Qt::Key_Home ? Qt::Key_Down : Qt::Key_Up,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &step);
+        return true;
+    }
+};
+} // namespace
+
+void walkMenuByHomeAndEnd(QMenu* menu) {
+    new MenuHomeEnd(menu);
+}
+
 static void addMenuItems(QMenu* into, Menu& parent, FormView* owner) {
     for (Menu* m : parent.items()) {
         if (!m->items().empty()) {
             auto* sub = into->addMenu(m->Caption());
             sub->setToolTipsVisible(true);
+            walkMenuByHomeAndEnd(sub);
             new MenuView(*m, sub->menuAction(), sub, owner);
             addMenuItems(sub, *m, owner);
         } else {
@@ -272,6 +302,7 @@ void FormView::rebuildMenus() {
     for (Menu* m : m_form.menus()) {
         auto* q = new QMenu(m->Caption());
         q->setToolTipsVisible(true);
+        walkMenuByHomeAndEnd(q);
         new MenuView(*m, q->menuAction(), q, this);
         addMenuItems(q, *m, this);
         m_topMenus.push_back(q);

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -450,6 +452,40 @@ TEST_F(FocusAndAccessKeysTest, CtrlTabAndCtrlPageKeysGoRoundThePagesWithTheFocus
     EXPECT_EQ(sivut.txtNimi.Text(), "");
 }
 
+// The tab strip of a settings dialog shows where the keys go: with the focus on it (the
+// "ALV" tab clicked) the chosen tab carries a clear focus mark, which goes once the focus
+// moves on to a field of the page.
+TEST_F(FocusAndAccessKeysTest, TheTabStripWithTheFocusMarksItsChosenTab) {
+    frmSivut sivut;
+    sivut.Show();
+    settle();
+    auto* sivusto = qobject_cast<QTabWidget*>(qt::widgetOf(sivut.SSTab1));
+    ASSERT_NE(sivusto, nullptr);
+    QTabBar* kielekkeet = sivusto->tabBar();
+    QTest::mouseClick(kielekkeet, Qt::LeftButton, Qt::NoModifier, kielekkeet->tabRect(3).center());
+    settle();
+    ASSERT_EQ(sivut.SSTab1.Tab(), 3);
+    ASSERT_EQ(ActiveControl(), &sivut.SSTab1);
+    ASSERT_EQ(QApplication::focusWidget(), kielekkeet) << nameOf(QApplication::focusWidget());
+    // Dark dots or lines within the chosen tab: its caption, and the mark when it has one.
+    const auto tummat = [kielekkeet] {
+        const QImage kuva = kielekkeet->grab().toImage();
+        const QRect alue = kielekkeet->tabRect(kielekkeet->currentIndex());
+        const qreal dpr = kuva.devicePixelRatio();
+        int n = 0;
+        for (int y = int(alue.top() * dpr); y <= int(alue.bottom() * dpr) && y < kuva.height(); ++y)
+            for (int x = int(alue.left() * dpr); x <= int(alue.right() * dpr) && x < kuva.width(); ++x)
+                if (qGray(kuva.pixel(x, y)) < 128) ++n;
+        return n;
+    };
+    const int merkitty = tummat();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(ActiveControl(), &sivut.txtAlv);
+    ASSERT_EQ(sivut.SSTab1.Tab(), 3);
+    const int merkitsematon = tummat();
+    EXPECT_GE(merkitty - merkitsematon, 20) << merkitty << " against " << merkitsematon;
+}
+
 // A menu of one item opened from the keyboard has that item highlighted: Enter picks it.
 class frmYrityslista : public Form {
   public:
@@ -714,6 +750,40 @@ TEST_F(FocusAndAccessKeysTest, AMenuOpenedFromTheKeyboardHighlightsItsFirstSubme
     QTest::keyClick(avoinValikko(), Qt::Key_Return);
     settle();
     EXPECT_EQ(w.valitut, QStringList{"Toimitusosoitteittain..."});
+    EXPECT_EQ(avoinValikko(), nullptr);
+}
+
+// End and Home in an open menu highlight its last and first item, in a submenu too, without
+// opening a submenu on the way; Enter then picks the item highlighted.
+TEST_F(FocusAndAccessKeysTest, EndAndHomeInAnOpenMenuGoToItsLastAndFirstItem) {
+    frmTilastovalikko w;
+    w.Show();
+    settle();
+    focusBox(w.txtAsno);
+    press(Qt::Key_L, Qt::AltModifier);
+    QMenu* tilasto = avoinValikko();
+    ASSERT_NE(tilasto, nullptr);
+    const auto nappain = [](Qt::Key key) {
+        QTest::keyClick(avoinValikko(), key);
+        settle();
+    };
+    nappain(Qt::Key_End);
+    EXPECT_EQ(avoinValikko(), tilasto);
+    EXPECT_EQ(korostettu(tilasto), "&Katelaskelmat");
+    nappain(Qt::Key_Home);
+    EXPECT_EQ(avoinValikko(), tilasto);
+    EXPECT_EQ(korostettu(tilasto), "&Myynti");
+    nappain(Qt::Key_Right);
+    QMenu* myynti = avoinValikko();
+    ASSERT_NE(myynti, tilasto);
+    ASSERT_NE(myynti, nullptr);
+    nappain(Qt::Key_End);
+    EXPECT_EQ(korostettu(myynti), "Myynti &tuotteittain...");
+    nappain(Qt::Key_Home);
+    EXPECT_EQ(korostettu(myynti), "Myynti &asiakkaittain...");
+    nappain(Qt::Key_End);
+    nappain(Qt::Key_Return);
+    EXPECT_EQ(w.valitut, QStringList{"Myynti &tuotteittain..."});
     EXPECT_EQ(avoinValikko(), nullptr);
 }
 
