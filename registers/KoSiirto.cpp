@@ -2,8 +2,10 @@
 #include "registers/KoSiirto.h"
 
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
@@ -18,6 +20,7 @@
 #include "registers/frmYhdistaTaulu.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
+#include <QFile>
 #include <functional>
 
 namespace KoTiedosto {
@@ -75,23 +78,37 @@ QString hakasuluissa(const QString& nimi) {
 
 // Appends every row of `lahdeTaulu` of the file to `kohdeTaulu`, all columns by name. A
 // source column the target lacks fails the whole append, so nothing half-matched goes in.
+// The file comes from outside the company: the table is first copied out of it as plain
+// columns and rows into the private temporary folder, and only that copy is attached to
+// the register, so nothing the file carries (a trigger, a view) runs with the register's
+// own rights. The column check reads the same copy that goes in.
 void liitaTaulu(db::Database& kohde, const QString& kohdeTaulu, const QString& tiedosto,
                 const QString& lahdeTaulu) {
-    {
-        db::Database lahde = db::OpenDatabase(tiedosto, false, true);
-        const db::FieldDefs lahdeKentat = lahde.getTableDefs()[lahdeTaulu].Fields();
-        const db::FieldDefs kohdeKentat = kohde.getTableDefs()[kohdeTaulu].Fields();
-        for (int i = 0; i < lahdeKentat.Count(); ++i) {
-            if (!kohdeKentat.contains(lahdeKentat[i].Name()))
-                korvio::raise(3127, QStringLiteral("Tuntematon kenttä ") + lahdeKentat[i].Name());
+    QString kopio = Globaalit::gTempKansio;
+    if (kopio.isEmpty()) kopio = EuroBasYhteinen::fe_TempHakemisto();
+    if (!kopio.endsWith(QLatin1Char('/'))) kopio += QLatin1Char('/');
+    kopio += QStringLiteral("~yhdista.tmp");
+    QFile::remove(kopio);
+    db::copyOutsideTables(tiedosto, kopio, {lahdeTaulu});
+    try {
+        {
+            db::Database lahde = db::OpenDatabase(kopio, false, true);
+            const db::FieldDefs lahdeKentat = lahde.getTableDefs()[lahdeTaulu].Fields();
+            const db::FieldDefs kohdeKentat = kohde.getTableDefs()[kohdeTaulu].Fields();
+            for (int i = 0; i < lahdeKentat.Count(); ++i) {
+                if (!kohdeKentat.contains(lahdeKentat[i].Name()))
+                    korvio::raise(3127, QStringLiteral("Tuntematon kenttä ") + lahdeKentat[i].Name());
+            }
+            lahde.Close();
         }
-        lahde.Close();
+        kohde.Execute(QStringLiteral("INSERT INTO ") + hakasuluissa(kohdeTaulu) +
+                      QStringLiteral(" SELECT * FROM ") + hakasuluissa(lahdeTaulu) + QStringLiteral(" IN ") +
+                      db::sql::quote(kopio));
+    } catch (...) {
+        QFile::remove(kopio);
+        throw;
     }
-    QString lahdePolku = tiedosto;
-    lahdePolku.replace(QLatin1Char('\''), QStringLiteral("''"));
-    kohde.Execute(QStringLiteral("INSERT INTO ") + hakasuluissa(kohdeTaulu) +
-                  QStringLiteral(" SELECT * FROM ") + hakasuluissa(lahdeTaulu) + QStringLiteral(" IN '") +
-                  lahdePolku + QLatin1Char('\''));
+    QFile::remove(kopio);
 }
 
 QString kortistoSuodatin() {
@@ -288,7 +305,7 @@ void YhdistaKortisto() {
 
         QStringList taulut;
         {
-            db::Database lahde = db::OpenDatabase(tiedosto, false, true);
+            db::Database lahde = db::openOutsideDatabase(tiedosto);
             for (const QString& t : lahde.getTableDefs().names())
                 if (!t.startsWith(QLatin1String("MSys"))) taulut << t;
             lahde.Close();
@@ -319,7 +336,7 @@ void YhdistaKortisto() {
         if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas")) {
             bool lahteessaEhdot = false;
             {
-                db::Database lahde = db::OpenDatabase(tiedosto, false, true);
+                db::Database lahde = db::openOutsideDatabase(tiedosto);
                 lahteessaEhdot = lahde.hasTable(QStringLiteral("Maksuehdot"));
                 lahde.Close();
             }

@@ -118,9 +118,18 @@ bool TuoSiirtotietokannasta(const QString& polku)
         temp += QLatin1Char('/');
     const QString kopio = temp + QStringLiteral("~siirtuo.tmp");
 
-    // The import renumbers the copy; the user's transfer file is never changed.
+    // The import renumbers the copy; the user's transfer file is never changed. The copy holds
+    // the two tables' columns and rows and nothing else of the file: whoever made the file
+    // chose its schema, and a trigger of it would run with the renumbering and a view would
+    // give other rows at each reading. A file that cannot be read as plain tables is refused.
     QFile::remove(kopio);
-    db::backupDatabase(polku, kopio);
+    try {
+        db::copyOutsideTables(polku, kopio, {kOtsikot, kRivit});
+    } catch (const db::OutsideDatabaseRefused& e) {
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(e.description + QStringLiteral("\nEi tuotu aineistoa!"));
+        return false;
+    }
     db::Database siirto = db::OpenDatabase(kopio);
     db::Database yritys;
     // Ends the import without a change: the pointer back and the reason told.

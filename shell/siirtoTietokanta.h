@@ -23,9 +23,11 @@ void VieSiirtotietokantaan(const QString& mista, const QString& mihin, const QSt
 QString fe_EnsimmainenSamaNumero(db::Database& siirto, db::Database& yritys);
 
 // Imports the transfer database at `polku` into gdbkvx: works on a copy ~siirtuo.tmp in
-// the temporary folder, asks before importing orders whose numbers the company already
-// has, and moves every identifier by one offset above the company's largest so that rows
-// stay with their headers. An identifier of the file that is no whole number of the Long
+// the temporary folder of the file's two tables, their columns and rows only, so that
+// nothing the file carries (a trigger) runs; a file that holds a view is refused with a
+// message. It asks before importing orders whose numbers the company already has, and
+// moves every identifier by one offset above the company's largest so that rows stay
+// with their headers. An identifier of the file that is no whole number of the Long
 // range in plain form, or a move that would take one past that range, refuses the import
 // with a message. Headers and rows go in in one transaction. True when something was
 // imported. Failures other than the refusals throw, and the company is then unchanged.

@@ -6,18 +6,23 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "shell/SEPA.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace SEPA {
 
@@ -96,12 +101,25 @@ QString teksti(const QString& arvo, int merkkeja) {
     return sepa_IlmanSkandeja(EuroBasTuko::fe_XmlSuojaus(enintaan(arvo, merkkeja)));
 }
 
-// A payment moves money to the creditor: zero or less is no payment.
+// A payment moves money to the creditor: zero or less is no payment. The file carries the
+// amount rounded to cents, so the rounded amount is the one checked: 0,004 would go to the
+// bank as 0.00. The format allows at most 18 digits, the amount this program can keep to the
+// cent 15: a larger one, or no finite number at all, is refused rather than written.
 void tarkistaSumma(double maara) {
-    if (!(maara > 0))
+    if (!std::isfinite(maara))
         korvio::raise(korvio::err::InvalidProcedureCall,
-                      QStringLiteral("Maksun summan on oltava suurempi kuin nolla (%1).")
-                          .arg(SEPA_Tilisiirto_Raha(maara)));
+                      QStringLiteral("Maksun summa ei ole luku (%1).").arg(QString::number(maara)));
+    const QString pyoristetty = SEPA_Tilisiirto_Raha(maara);
+    qsizetype numeroita = 0;
+    for (const QChar c : pyoristetty)
+        numeroita += c.isDigit() ? 1 : 0;
+    if (numeroita > 15)
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksun summassa saa olla enintään 15 numeroa (%1).")
+                          .arg(QString::number(maara, 'g', 17)));
+    if (!(rt::Val(pyoristetty) > 0))
+        korvio::raise(korvio::err::InvalidProcedureCall,
+                      QStringLiteral("Maksun summan on oltava suurempi kuin nolla (%1).").arg(pyoristetty));
 }
 
 QString iban(const QString& arvo) {
@@ -451,8 +469,17 @@ void SepaTiedosto::valmis() {
         throw;
     }
     if (std::rename(QFile::encodeName(m_kesken).constData(), QFile::encodeName(m_polku).constData()) != 0) {
+        const int virhe = errno;
         QFile::remove(m_kesken);
-        korvio::raise(korvio::err::PathFileAccessError);
+        const QString syy = virhe == EISDIR || virhe == ENOTEMPTY || virhe == EEXIST
+                                ? QStringLiteral("sen nimellä on kansio")
+                            : virhe == EACCES || virhe == EPERM || virhe == EROFS || virhe == EBUSY
+                                ? QStringLiteral("sen nimellä olevaa tiedostoa ei voi korvata")
+                                : QString::fromLocal8Bit(std::strerror(virhe));
+        korvio::raise(
+            korvio::err::PathFileAccessError,
+            QStringLiteral("Maksutiedostoa %1 ei tallennettu: %2. Anna tiedostolle toinen nimi tai kansio.")
+                .arg(QDir::toNativeSeparators(m_polku), syy));
     }
 }
 

@@ -22,16 +22,19 @@ bool onTuote(const char* koodi) {
     return gTuotekoodi == QLatin1String(koodi);
 }
 
+// A number file lies in a shared folder and may have been made by anyone: it is opened as a
+// file from outside, so that no trigger of it runs with a number drawn (one that stored
+// another number, or took one away, would give two payments the same identifier).
 db::Database avaaTaiLuo(const QString& polku) {
     if (!EuroBasYht2::fe_OnkoTiedosto(polku)) {
         try {
-            return db::CreateDatabase(polku, kNordic);
+            db::CreateDatabase(polku, kNordic).Close();
         } catch (const korvio::RuntimeError& e) {
             // Another workstation created it a moment ago.
             if (e.number != korvio::err::DatabaseAlreadyExists) throw;
         }
     }
-    return db::OpenDatabase(polku);
+    return db::openOutsideDatabase(polku, false);
 }
 
 // The series files a payment file has drawn from while it is written: each held open in

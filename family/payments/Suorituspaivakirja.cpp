@@ -309,7 +309,8 @@ bool saakoKorvata(const QString& polku) {
     bool paivakirja = false;
     if (!yrityksen && !db::isInUse(polku)) {
         try {
-            db::Database d = db::OpenDatabase(polku, false, true);
+            // Whatever lies at the typed path is only looked at, as a file from outside.
+            db::Database d = db::openOutsideDatabase(polku);
             paivakirja = d.hasTable(kSuorPvkTaulu);
             d.Close();
         } catch (const korvio::RuntimeError&) {
@@ -437,7 +438,8 @@ void rakenna(bool tileittain) {
         uusi.clear();
         forms::setMousePointer(forms::vbDefault);
 
-        db::Database pvk = db::OpenDatabase(ajo.polku);
+        // Read back from its folder, where another account may have put a file of its own.
+        db::Database pvk = db::openOutsideDatabase(ajo.polku);
         db::Recordset rs = pvk.OpenRecordset(kSuorPvkTaulu, db::dbOpenSnapshot);
         EuroBasYhteinen::se_RsRuudullePvk(rs);
         rs.Close();
@@ -459,7 +461,8 @@ void rakenna(bool tileittain) {
 void tulostaPaivakirja(const QString& taulu, int etumerkki, const QString& saldoteksti, const QString& tili,
                        const QString& polku, const QString& otsikko, const QString& otsikko2,
                        const QString& otsikko3, QString otsikot, QString leveydet, int& vaihe) {
-    db::Database kanta = db::OpenDatabase(polku, false, true);
+    // The journal at the path is only printed: read as a file from outside.
+    db::Database kanta = db::openOutsideDatabase(polku);
     vaihe = 2;
     db::Recordset rs = kanta.OpenRecordset(taulu, db::dbOpenSnapshot);
     vaihe = 5;

@@ -34,7 +34,9 @@ void se_LuoViitetietokanta(const QString& polku) {
 QString fe_ViitenumeroVuodelle(short vuosi, const QString& polku) {
     return suojattu(3698, "EuroBasYht2", "fe_ViitenumeroVuodelle", [&]() -> QString {
         if (!QFileInfo::exists(polku)) luoViitetietokanta(polku);
-        db::Database kanta = db::OpenDatabase(polku);
+        // The file lies in a shared folder and may have been made by anyone: opened as a file
+        // from outside, so that no trigger of it runs with the reference stored.
+        db::Database kanta = db::openOutsideDatabase(polku, false);
         Sulkija sulkija{kanta};
         kanta.ensureKeyIndex("Viitteet", "Vuosi");
         const QString vuosiTeksti = QString::number(vuosi);

@@ -287,6 +287,23 @@ std::shared_ptr<Connection> Connection::find(const QString& path)
     return c && c->ownerPid == long(::getpid()) ? c : nullptr;
 }
 
+namespace {
+// The registry's key of a connection: an outside connection is kept apart from the program's
+// own openings of the same file, so that neither ever gets the other's settings. (A canonical
+// path begins with "/", so no key of one kind is a key of another.)
+QString registryKey(const QString& canonicalPath, Origin origin) {
+    switch (origin) {
+    case Origin::Own:
+        break;
+    case Origin::Outside:
+        return QStringLiteral("ulkoa:") + canonicalPath;
+    case Origin::OutsideReadOnly:
+        return QStringLiteral("ulkoa-luku:") + canonicalPath;
+    }
+    return canonicalPath;
+}
+} // namespace
+
 std::vector<std::shared_ptr<Connection>> Connection::openConnections()
 {
     std::vector<std::shared_ptr<Connection>> out;
@@ -296,8 +313,8 @@ std::vector<std::shared_ptr<Connection>> Connection::openConnections()
     return out;
 }
 
-std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create)
-{
+std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclusive, bool create,
+                                                Origin origin) {
     installCountingFileLayer();
     QFileInfo fi(path);
     QString canon; // of a file that exists, found once
@@ -311,7 +328,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         if (!fi.exists() || fi.isDir())
             korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
         canon = canonical(path);
-        if (auto existing = registry().value(canon).lock(); existing && existing->ownerPid == long(::getpid())) {
+        if (auto existing = registry().value(registryKey(canon, origin)).lock();
+            existing && existing->ownerPid == long(::getpid())) {
             if (exclusive)
                 existing->addExclusive();
             return existing;
@@ -324,11 +342,16 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // the look above; the file layer refuses a second name (WorkFiles.cpp). Files attached
     // to the connection and the target of VACUUM INTO inherit the refusal.
     const QByteArray native = QFile::encodeName(pathThroughRealFolder(path));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    // An outside file opened for reading is opened read-only, so that not even a journal left
+    // beside it is rolled into it.
+    const bool onlyRead = origin == Origin::OutsideReadOnly;
+    int flags = (onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
+    c->readOnlyFile = onlyRead;
     int rc = sqlite3_open_v2(native.constData(), &c->h, flags, nullptr);
-    if (rc != SQLITE_OK && !create) {
+    if (rc != SQLITE_OK && !create && !onlyRead) {
         sqlite3_close_v2(c->h);
         c->h = nullptr;
         rc = sqlite3_open_v2(native.constData(), &c->h,
@@ -349,6 +372,13 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
             korvio::raise(korvio::err::CouldNotOpenFile, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
         korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
+    }
+    c->origin = origin;
+    if (origin != Origin::Own) {
+        applyOutsideSettings(c->h);
+        // The program's functions are there before the schema is read, so that a schema that
+        // calls one of them is refused at once, not by the first statement that meets the call.
+        sql::registerFunctions(c->h);
     }
     if (create)
         giveCreatedFileMode(fi.absoluteFilePath());
@@ -390,6 +420,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (rc == SQLITE_ROW)
         storedCollation = sqlite3_column_int64(st, 0) > 0;
     sqlite3_finalize(st);
+    if (origin != Origin::Own) checkOutsideSchema(c->h, rc, path);
     if (rc != SQLITE_ROW) {
         const int ext = sqlite3_extended_errcode(c->h);
         if ((ext & 0xff) == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT)
@@ -406,14 +437,14 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         // Company folders are shared over the network: never WAL.
         sqlite3_exec(c->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
-    if (!c->readOnlyFile && isWorkFile(fi.absoluteFilePath())) {
+    if (!c->readOnlyFile && origin == Origin::Own && isWorkFile(fi.absoluteFilePath())) {
         applyWorkFileSettings(c->h);
         c->workFile = true;
     }
-    sql::registerFunctions(c->h);
-    if (storedCollation && !create && !c->readOnlyFile)
-        c->dropStoredCollation();
-    registry().insert(c->path, c);
+    if (origin == Origin::Own) sql::registerFunctions(c->h);
+    // An outside file's schema is never rewritten; the collation is there on every connection.
+    if (storedCollation && !create && !c->readOnlyFile && origin == Origin::Own) c->dropStoredCollation();
+    registry().insert(registryKey(c->path, origin), c);
     return c;
 }
 
@@ -438,7 +469,7 @@ Connection::~Connection()
     // The lock descriptor closes after SQLite is done with the file.
     if (lockFd >= 0)
         ::close(lockFd);
-    auto it = registry().find(path);
+    auto it = registry().find(registryKey(path, origin));
     if (it != registry().end() && it.value().expired())
         registry().erase(it);
 }
@@ -654,6 +685,9 @@ void Connection::rollbackTrans()
 
 QString Connection::attachFile(const QString& path, const QString& wantedAlias, bool readOnly)
 {
+    // No trigger fires on an outside connection, so a file written through one would miss
+    // its own triggers (the counters of the program's files): it only reads what it attaches.
+    if (origin != Origin::Own) readOnly = true;
     // A file that statement after statement names stays attached: known by the path as
     // given, without asking the file system for its canonical form again.
     if (auto known = attachedPaths.constFind(path); known != attachedPaths.constEnd()) {

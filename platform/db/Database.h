@@ -293,6 +293,8 @@ public:
 
 private:
     friend Database OpenDatabase(const QString&, bool, bool, const QString&);
+    friend Database openOutsideDatabase(const QString&, bool);
+    friend void copyOutsideTables(const QString&, const QString&, const QStringList&);
     friend Database CreateDatabase(const QString&, const QString&, int);
     friend class TableDefs;
     friend class RecordsetImpl;
@@ -321,6 +323,31 @@ struct LinkRefused : korvio::RuntimeError {
 // 3051 (LinkRefused) for a link at its name.
 Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                       const QString& connect = QString());
+// A database file that comes from outside the company: a transfer file, a register or a
+// database to merge, the stock check's files, a journal or a number file that a user or a
+// setting names. Whoever made it chose its schema, and SQLite runs what a schema carries: a
+// trigger fires with a write, a view computes what reading a "table" gives, a column's check,
+// default or generated value calls functions. So such a file is opened on a connection of its
+// own, never shared with the program's own openings of the file, with SQLite's defensive
+// settings: no trigger of the file fires (its tables are read and written as plain data), no
+// function but SQLite's harmless built-ins runs from its schema, and its schema cannot be
+// written as data. A file that holds a view, or whose schema calls a function that may not
+// run, is refused with OutsideDatabaseRefused, whose Finnish text names the file and says why.
+// Another file attached to such a connection (IN 'file') is only read. Otherwise as
+// OpenDatabase; `readOnly` opens the file itself read-only.
+struct OutsideDatabaseRefused : korvio::RuntimeError {
+    using korvio::RuntimeError::RuntimeError;
+};
+Database openOutsideDatabase(const QString& path, bool readOnly = true);
+// An attached file is read with the settings of the connection it joins, so a file from
+// outside the company is never attached to the program's own connections. A routine that
+// must combine its tables with the company's in one statement copies them first: this makes
+// the new database `target` with each named table of `source` (read through
+// openOutsideDatabase): its columns, typed as this layer declares their types, and its rows,
+// read with plain SELECTs, and nothing else of the source's schema. 3078 for a table the
+// source lacks, 3204 when `target` exists; a failure leaves no target.
+void copyOutsideTables(const QString& source, const QString& target, const QStringList& tables);
+
 // Creates a new, empty database (3204 when the file exists). The classic locale string
 // (";LANGID=0x041D;CP=1252;COUNTRY=0") is accepted and ignored: text always sorts NORDIC.
 Database CreateDatabase(const QString& path, const QString& locale = QString(), int options = 0);

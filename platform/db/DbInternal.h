@@ -108,11 +108,26 @@ void refuseLinkAt(const QString& path);
 void noteLinkRefused(const QString& path, LinkAtName link);
 std::optional<std::pair<QString, LinkAtName>> takeLinkRefused();
 
+// How a connection reads its file: as one of the program's own, or as a file from outside
+// the company (openOutsideDatabase), for reading only or for writing too. Outside
+// connections are never shared with the program's own openings of the same file.
+enum class Origin { Own, Outside, OutsideReadOnly };
+
+// The settings of a connection to a file from outside the company, made before anything of
+// its schema is read: SQLite's defensive mode, no trust in the schema (a function that is not
+// one of SQLite's harmless built-ins may not run from it), no trigger fires and no view is read.
+void applyOutsideSettings(sqlite3* h);
+// Refuses an outside file (OutsideDatabaseRefused) whose schema could not be read under those
+// settings (it calls a function that may not run from a schema), or that holds a view.
+// `rc` is the result of the first read of the schema.
+void checkOutsideSchema(sqlite3* h, int rc, const QString& path);
+
 // The one SQLite connection of a file in this process.
 class Connection {
 public:
     // `create`: the file must not exist and is made. Throws 3024/3045/3343/3204.
-    static std::shared_ptr<Connection> acquire(const QString& path, bool exclusive, bool create);
+    static std::shared_ptr<Connection> acquire(const QString& path, bool exclusive, bool create,
+                                               Origin origin = Origin::Own);
     // The open connection of a file in this process, if any.
     static std::shared_ptr<Connection> find(const QString& path);
     static QString canonical(const QString& path);
@@ -127,6 +142,7 @@ public:
     qint64 busySince = 0; // when the current wait for another's lock began
     int exclusiveHolders = 0;
     bool readOnlyFile = false;
+    Origin origin = Origin::Own;
     // A user's query is asking its watcher whether to go on (openUserQuery): SQLite allows
     // no other statement on the connection until the watcher returns.
     bool insideWatch = false;

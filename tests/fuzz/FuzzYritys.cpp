@@ -92,6 +92,7 @@ Siivous::~Siivous() {
 void Taustaosa::nollaa() {
     m_tiedostot.clear();
     m_kansiot.clear();
+    m_vastaukset.clear();
     m_laatikot.clear();
 }
 
@@ -114,6 +115,7 @@ int Taustaosa::msgBox(const forms::MsgBoxRequest& r) {
 
 std::optional<QString> Taustaosa::inputBox(const forms::InputBoxRequest& r) {
     m_laatikot << r.title + QStringLiteral(" | ") + r.prompt;
+    if (!m_vastaukset.isEmpty()) return m_vastaukset.takeFirst();
     return r.defaultText;
 }
 

@@ -24,13 +24,14 @@ struct Siivous {
 
 // The window backend of the harnesses: a headless backend where every message box takes its
 // default button (a box that keeps coming back, as a retry loop would, gets its last button
-// instead), an input box its default text, and a file dialog the path queued with
-// annaTiedosto() or, when none is queued, Cancel, a folder dialog likewise the folder queued
+// instead), an input box the answer queued with annaVastaus() or else its default text, and a file dialog the
+// path queued with annaTiedosto() or, when none is queued, Cancel, a folder dialog likewise the folder queued
 // with annaKansio(). Other dialogs are cancelled.
 class Taustaosa : public forms::HeadlessBackend {
   public:
     void annaTiedosto(const QString& polku) { m_tiedostot << polku; }
     void annaKansio(const QString& polku) { m_kansiot << polku; }
+    void annaVastaus(const QString& teksti) { m_vastaukset << teksti; }
     void nollaa();
     const QStringList& laatikot() const { return m_laatikot; }
 
@@ -45,6 +46,7 @@ class Taustaosa : public forms::HeadlessBackend {
   private:
     QStringList m_tiedostot;
     QStringList m_kansiot;
+    QStringList m_vastaukset;
     QStringList m_laatikot;
 };
 

@@ -273,6 +273,89 @@ TEST_F(Siirtodialogit, ATransferFilePickedThroughTheUsersOwnLinkIsImported) {
     EXPECT_EQ(sqlite(siirtotiedosto), ennen);
 }
 
+// A transfer file made by someone else carries what its maker put in it. Its triggers (one
+// per table, here as in an attack: a header moved back onto the company's identifier 1 and
+// rows added under that identifier when the import renumbers them) never run: the orders come
+// in as plain data, every one above the company's largest identifier. A file whose table is a
+// view (its rows computed anew at each reading) is refused with a message and nothing merged.
+TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNothingIsMerged) {
+    vie("10", "12"); // identifiers 2 .. 6 in the file
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    auto sqlite3 = [](const QString& tiedosto, const QString& lauseet) {
+        QProcess p;
+        p.start("sqlite3", {tiedosto, lauseet});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    // Identifier -> order number and rows, of every header of a company.
+    auto tilaukset = [](const QString& polku) {
+        QMap<int, QPair<QString, int>> out;
+        db::Database k = db::OpenDatabase(polku);
+        for (db::Recordset rs = k.OpenRecordset("Myyntitilausotsikot", db::dbOpenTable); !rs.Eof();
+             rs.MoveNext()) {
+            const QString id = rs["Tunniste"].Value().toString();
+            out.insert(id.toInt(),
+                       {rs["Tilausnumero"].Value().toString(),
+                        luku(k, "SELECT Count(*) FROM Myyntitilausrivit WHERE Tunniste = '" + id + "'")});
+        }
+        k.Close();
+        return out;
+    };
+    const struct {
+        const char* nimi;
+        const char* lauseet;
+        bool tuodaan;
+    } tapaukset[] = {
+        {"laukaisimet",
+         "CREATE TRIGGER otsikko AFTER UPDATE ON Myyntitilausotsikot WHEN OLD.Tilausnumero = '10' BEGIN "
+         "  UPDATE Myyntitilausotsikot SET Tunniste = '1' WHERE rowid = NEW.rowid; END;"
+         "CREATE TRIGGER rivi AFTER UPDATE ON Myyntitilausrivit WHEN OLD.Tilausnumero = '11' BEGIN "
+         "  INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero) VALUES ('1', '100'); END;",
+         true},
+        {"nakyma",
+         "ALTER TABLE Myyntitilausrivit RENAME TO Rivit;"
+         "CREATE VIEW Myyntitilausrivit AS SELECT abs(random() % 3) AS Tunniste, Tilausnumero FROM Rivit;",
+         false},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        const QString polku = scratch.path() + "/usb/" + t.nimi + ".qcx";
+        ASSERT_TRUE(QFile::copy(siirtotiedosto, polku));
+        sqlite3(polku, t.lauseet);
+        QFile::remove(toinen);
+        luoYritys(toinen, {{1, "100", 1}, {2, "101", 2}});
+        const QString ennen = sqlite(toinen);
+        if (!t.tuodaan)
+            ui->expectMsgBox("Tietokantaa " + polku +
+                             " ei luettu: siinä on näkymä (view) \"Myyntitilausrivit\"");
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            f.txtSiirtoTiedosto.setText("");
+            ui->type(f.txtSiirtoTiedosto, polku);
+            ui->click(f.cmdTuo);
+        });
+        frmSiirtoTuo::avaa();
+        EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+        if (!t.tuodaan) {
+            EXPECT_EQ(sqlite(toinen), ennen);
+            continue;
+        }
+        // The file's identifiers 2 .. 6 moved by one offset to 3 .. 7, each with its own rows;
+        // the company's orders 1 and 2 keep theirs.
+        EXPECT_EQ(tilaukset(toinen), (QMap<int, QPair<QString, int>>{{1, {"100", 1}},
+                                                                     {2, {"101", 2}},
+                                                                     {3, {"10", 2}},
+                                                                     {4, {"11", 3}},
+                                                                     {5, {"12", 1}},
+                                                                     {6, {"12/2", 2}},
+                                                                     {7, {"11K", 1}}}));
+        db::Database k = db::OpenDatabase(toinen);
+        EXPECT_EQ(luku(k, "SELECT Count(*) FROM Myyntitilausrivit"), 3 + 9);
+        k.Close();
+    }
+}
+
 TEST_F(Siirtodialogit, IdentifiersThatAreNoWholeNumbersInRangeRefuseTheImportAndMergeNothing) {
     vie("10", "12"); // identifiers 2 .. 6, order 10 being 2 and order 11 being 3
     const QString toinen = toinenKansio + "Toinen.kvx";

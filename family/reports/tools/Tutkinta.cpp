@@ -56,11 +56,13 @@ void se_Varastotarkistus() {
         forms::setMousePointer(forms::vbHourglass);
         const QString tuotteetJarjestyksessa = QStringLiteral("SELECT * FROM Tuotteet ORDER BY Tuotenumero");
         QHash<QString, QVariant> alku;
+        // Both files are named in the installation's settings and may come from anywhere: they
+        // are only read, as files from outside, so nothing their schemas carry runs.
         {
-            db::Database alkuKanta = db::OpenDatabase(tutkinnanAsetus(kAlkuvarasto), false, true);
+            db::Database alkuKanta = db::openOutsideDatabase(tutkinnanAsetus(kAlkuvarasto));
             alku = tuotteidenMaarat(alkuKanta, tuotteetJarjestyksessa, QStringLiteral("Varastossa kpl"));
         }
-        db::Database yritys = db::OpenDatabase(tutkinnanAsetus(kTarkistettavaYritys));
+        db::Database yritys = db::openOutsideDatabase(tutkinnanAsetus(kTarkistettavaYritys));
         const QHash<QString, QVariant> saapuneet = tuotteidenMaarat(
             yritys,
             QStringLiteral(

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <limits>
 
 using namespace SEPA;
 
@@ -302,6 +303,88 @@ TEST_F(Tilisiirto, TextsAreCutToTheFormatAndOnlyPositivePaymentsAreWritten) {
         ASSERT_EQ(reports.size(), 1) << raportit();
         EXPECT_EQ(reports[0].koodi, 6013);
     }
+}
+
+// The amount is checked as the file would carry it, rounded to cents: one that rounds to
+// 0,00 or that is no finite number of at most 15 digits is refused with its reason, and no
+// file is made; the largest amount of 15 digits still goes in whole.
+TEST_F(Tilisiirto, AmountsAreCheckedAsTheFileWouldCarryThem) {
+    const struct {
+        double summa;
+        const char* syy; // "" = written, as `rivi`
+        const char* rivi;
+    } tapaukset[] = {
+        {0.004, "Maksun summan on oltava suurempi kuin nolla (0.00).", ""},
+        {-0.004, "Maksun summan on oltava suurempi kuin nolla (0.00).", ""},
+        {std::numeric_limits<double>::infinity(), "Maksun summa ei ole luku (inf).", ""},
+        {-std::numeric_limits<double>::infinity(), "Maksun summa ei ole luku (-inf).", ""},
+        {1e300, "Maksun summassa saa olla enintään 15 numeroa (1.0000000000000001e+300).", ""},
+        {1e13, "Maksun summassa saa olla enintään 15 numeroa (10000000000000).", ""},
+        {0.005, "", "0.01"},
+        {9999999999999.99, "", "9999999999999.99"},
+    };
+    const QString maksut = scratch.file("summat.xml");
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.summa);
+        reports.clear();
+        const bool kirjoitetaan = *t.syy == '\0';
+        {
+            SepaTiedosto f(maksut);
+            ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f.numero(), 2, QStringLiteral("A"), QStringLiteral("1"),
+                                               QStringLiteral("true")));
+            EXPECT_EQ(SEPA_Tilisiirto_KotimaanMaksuAloita(
+                          f.numero(), QStringLiteral("16.3.2011"), QStringLiteral("1"), kOmaIban,
+                          QStringLiteral("B"), t.summa, QStringLiteral("C"), QStringLiteral("D"), kOmaIban),
+                      kirjoitetaan);
+            try {
+                SEPA_Tilisiirto_SepaMaksu(f.numero(), {}, {}, {}, {}, {}, {}, t.summa, QStringLiteral("X"),
+                                          {}, QStringLiteral("Saaja"), {}, {}, {}, kOmaIban, {});
+                EXPECT_TRUE(kirjoitetaan);
+            } catch (const korvio::RuntimeError& e) {
+                EXPECT_EQ(e.description, QString::fromUtf8(t.syy));
+            }
+            if (kirjoitetaan) {
+                ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopeta(f.numero()));
+                ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f.numero()));
+                f.valmis();
+            } else {
+                EXPECT_THROW(f.valmis(), korvio::RuntimeError);
+            }
+        }
+        EXPECT_EQ(QFile::exists(maksut), kirjoitetaan);
+        if (kirjoitetaan) {
+            const QStringList rivit = QString::fromUtf8(lue(maksut)).split(QStringLiteral("\r\n"));
+            EXPECT_EQ(rivit.count(QStringLiteral("<InstdAmt Ccy=\"EUR\">%1</InstdAmt>").arg(t.rivi)), 2);
+            EXPECT_TRUE(reports.isEmpty()) << raportit();
+            QFile::remove(maksut);
+        } else {
+            ASSERT_EQ(reports.size(), 1) << raportit();
+            EXPECT_EQ(reports[0].koodi, 6013);
+        }
+    }
+}
+
+// A finished file that cannot be put in its place is told in Finnish, naming the file, and
+// leaves nothing behind.
+TEST_F(Tilisiirto, AFileThatCannotBePutInPlaceIsToldNamingIt) {
+    const QString polku = scratch.file("kansio.xml");
+    ASSERT_TRUE(QDir().mkpath(polku));
+    SepaTiedosto t(polku);
+    ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 0, QStringLiteral("A"), QStringLiteral("1"),
+                                       QStringLiteral("true")));
+    ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(t.numero()));
+    try {
+        t.valmis();
+        ADD_FAILURE() << "put in place";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_EQ(e.number, korvio::err::PathFileAccessError);
+        EXPECT_EQ(e.description,
+                  "Maksutiedostoa " + polku +
+                      " ei tallennettu: sen nimellä on kansio. Anna tiedostolle toinen nimi tai kansio.");
+    }
+    EXPECT_TRUE(QFileInfo(polku).isDir());
+    EXPECT_TRUE(
+        QDir(scratch.path()).entryList({".kansio.xml.kesken-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(Tilisiirto, SepaPaymentAddress) {

@@ -4,6 +4,8 @@
 #include "registers/KoSiirto.h"
 #include "registers/frmYhdistaTaulu.h"
 
+#include <QProcess>
+
 using namespace siirtotesti;
 
 namespace {
@@ -83,6 +85,29 @@ TEST_F(YhdistaKortisto, ColumnTheRegisterLacksAppendsNothing) {
     EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].koodi, 20);
+    EXPECT_EQ(reports[0].rutiini, "YhdistaKortisto");
+}
+
+// The other database comes from outside the company, and whoever can write where it lies
+// may change it while the user picks the table: here the table is put aside for a view of
+// the same name that makes up its rows. What goes in is read from the file as plain rows of
+// a table, never through the view: the merge is refused with the reason and nothing appended.
+TEST_F(YhdistaKortisto, ATableTurnedIntoAViewWhileTheUserPicksIsRefusedAndNothingAppended) {
+    avaa("Asiakkaat", "ak");
+    const QString polku = toinenKanta();
+    h->expectFileDialog(polku);
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) {
+        QProcess p;
+        p.start("sqlite3", {polku, "ALTER TABLE Asiakkaat RENAME TO Oikeat; CREATE VIEW Asiakkaat AS "
+                                   "SELECT 'Näkymästä ' || Nimi AS Nimi, Numero FROM Oikeat;"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        h->click(d.cmdOK);
+    });
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_TRUE(sarake("Asiakkaat", "Nimi").isEmpty());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].virhe, korvio::err::DatabaseNotRecognized);
     EXPECT_EQ(reports[0].rutiini, "YhdistaKortisto");
 }
 

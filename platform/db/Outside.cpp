@@ -1,0 +1,168 @@
+// Databases from outside the company: the settings that keep what a file's schema carries from
+// running, the refusal of a file that cannot be read without it, and the plain copy of tables
+// that the program's own connections may attach.
+#include "platform/db/DbInternal.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& path, const QString& why) {
+    throw OutsideDatabaseRefused(korvio::err::DatabaseNotRecognized,
+                                 QStringLiteral("Tietokantaa %1 ei luettu: %2")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), why));
+}
+
+void setOption(sqlite3* h, int option, int value) {
+    int inForce = -1;
+    // A setting that does not take would leave the file's schema free to run: no file then.
+    if (sqlite3_db_config(h, option, value, &inForce) != SQLITE_OK || inForce != value)
+        korvio::raise(
+            korvio::err::ReservedError,
+            QStringLiteral("SQLiten asetusta %1 ei voitu asettaa muualta tulleen tietokannan lukemiseksi.")
+                .arg(option));
+}
+
+} // namespace
+
+void applyOutsideSettings(sqlite3* h) {
+    setOption(h, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    setOption(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    setOption(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
+    setOption(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+}
+
+void checkOutsideSchema(sqlite3* h, int rc, const QString& path) {
+    if (rc != SQLITE_ROW) {
+        // Without trust SQLite refuses the whole schema when any part of it calls a function
+        // that may not run from a schema; any other failure is told as for every file.
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        const QLatin1String unsafe("unsafe use of ");
+        const qsizetype at = msg.indexOf(unsafe);
+        if (at >= 0)
+            refuse(path,
+                   QStringLiteral("sen rakenne kutsuu funktiota %1, eikä ohjelma suorita muualta tulleen "
+                                  "tietokannan rakenteeseen kirjoitettuja funktioita.")
+                       .arg(msg.mid(at + unsafe.size()).trimmed()));
+        return;
+    }
+    // A view's rows are computed by a query the file's maker wrote, and could differ from one
+    // reading to the next: only tables are read from outside.
+    sqlite3_stmt* st = nullptr;
+    QString view;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid LIMIT 1", -1,
+                           &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        view = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (!view.isNull())
+        refuse(path,
+               QStringLiteral("siinä on näkymä (view) \"%1\". Muualta tulleesta tietokannasta ohjelma lukee "
+                              "vain tauluja, sillä näkymän rivit laskee kysely, jonka tiedoston tekijä on "
+                              "kirjoittanut.")
+                   .arg(view));
+}
+
+Database openOutsideDatabase(const QString& path, bool readOnly) {
+    auto d = std::make_shared<DatabaseImpl>();
+    d->conn = Connection::acquire(path, false, false, readOnly ? Origin::OutsideReadOnly : Origin::Outside);
+    d->name = path;
+    d->readOnly = readOnly || d->conn->readOnlyFile;
+    return Database(d);
+}
+
+void copyOutsideTables(const QString& source, const QString& target, const QStringList& tables) {
+    Database lahde = openOutsideDatabase(source, true);
+    Connection& l = *lahde.impl()->conn;
+    struct Taulu {
+        QString nimi;          // as the source spells it
+        QStringList sarakkeet; // quoted
+        QStringList maaritykset;
+    };
+    QVector<Taulu> taulut;
+    try {
+        for (const QString& t : tables) {
+            Taulu taulu{lahde.tableName(t), {}, {}};
+            if (taulu.nimi.isEmpty())
+                korvio::raise(korvio::err::TableNotFound, QStringLiteral("Tietokannassa %1 ei ole taulua %2.")
+                                                              .arg(QDir::toNativeSeparators(source), t));
+            Stmt sarakkeet(l, QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), false);
+            sarakkeet.bindText(1, taulu.nimi);
+            while (sarakkeet.step()) {
+                if (sarakkeet.int64(2) == 1) continue; // a virtual table's hidden column
+                const QString nimi = sarakkeet.text(0);
+                const QString tyyppi = sarakkeet.text(1).trimmed();
+                taulu.sarakkeet << quoteIdentifier(nimi);
+                // The layer's own declaration of the type: nothing of the source's text but the
+                // column's name reaches the copy's schema. A column without a type keeps none,
+                // so its values keep their kinds.
+                taulu.maaritykset << (tyyppi.isEmpty()
+                                          ? quoteIdentifier(nimi)
+                                          : columnDefinition(nimi, columnTypeFromDeclared(tyyppi)));
+            }
+            taulut << taulu;
+        }
+    } catch (...) {
+        lahde.Close();
+        throw;
+    }
+
+    Database kohde;
+    try {
+        kohde = CreateDatabase(target);
+    } catch (...) {
+        lahde.Close();
+        throw;
+    }
+    Connection& k = *kohde.impl()->conn;
+    try {
+        k.beginTrans(true);
+        k.ensureBegun();
+        // The tables as they stand at one moment, though another workstation writes to them.
+        lahde.readTransaction([&] {
+            for (const Taulu& t : std::as_const(taulut)) {
+                k.exec(QStringLiteral("CREATE TABLE ") + quoteIdentifier(t.nimi) + QStringLiteral(" (") +
+                       t.maaritykset.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                const QString lista = t.sarakkeet.join(QStringLiteral(", "));
+                Stmt lue(l,
+                         inStoredOrder(l.h, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") +
+                                                quoteIdentifier(t.nimi)),
+                         false);
+                QStringList paikat;
+                for (int i = 0; i < t.sarakkeet.size(); ++i)
+                    paikat << QStringLiteral("?");
+                Stmt kirjoita(k,
+                              QStringLiteral("INSERT INTO ") + quoteIdentifier(t.nimi) +
+                                  QStringLiteral(" (") + lista + QStringLiteral(") VALUES (") +
+                                  paikat.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                              false);
+                while (lue.step()) {
+                    for (int i = 0; i < t.sarakkeet.size(); ++i)
+                        sqlite3_bind_value(kirjoita.st, i + 1, sqlite3_column_value(lue.st, i));
+                    kirjoita.step();
+                    sqlite3_reset(kirjoita.st);
+                }
+            }
+        });
+        k.commitTrans();
+    } catch (...) {
+        if (k.depth > 0) k.rollbackTrans();
+        kohde.Close();
+        lahde.Close();
+        // Made by this call in the caller's own folder: no copy is left half made.
+        QFile::remove(target);
+        throw;
+    }
+    k.schemaChanged();
+    kohde.Close();
+    lahde.Close();
+}
+
+} // namespace db

@@ -1,0 +1,75 @@
+// The message identifier series of payment files (a database in the company folder that anyone
+// there may have made): the input is the series file, and four identifiers are drawn, two one
+// by one and two in one payment file's session. Promises checked: nothing the file carries
+// runs (its triggers' marker table stays as it was); an identifier is never given twice, nor
+// one whose number the file held; the numbers of one run follow each other; every number drawn
+// is stored and nothing stored before is lost.
+#include "tests/fuzz/FuzzUlkokanta.h"
+#include "tests/fuzz/FuzzYritys.h"
+
+#include "family/payments/SepaTunnisteet.h"
+#include "foundation/Globaalit.h"
+
+#include <QSet>
+
+namespace {
+
+// The stored numbers; none when "MsgId" is no table.
+const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE "
+                                      "(SELECT type FROM sqlite_master WHERE name = 'MsgId') = 'table'");
+
+// The number at the end of an identifier ("-<date>-<n>").
+qint64 numero(const QString& tunniste) {
+    return tunniste.mid(tunniste.lastIndexOf(QLatin1Char('-')) + 1).toLongLong();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::alusta();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 65536) return 0;
+    fuzz::uusiYritys();
+    const fuzz::Siivous siivous;
+    const QString polku = Globaalit::gFirmanPolku + QStringLiteral("sepamsg.oma");
+    fuzz::teeTietokanta(polku, fuzz::tavut(data, size));
+    const QStringList ennen = fuzz::sqliteRivit(polku, kRivit);
+    const int merkit = fuzz::merkkeja(polku);
+
+    QStringList tunnisteet;
+    tunnisteet << SEPA::SEPA_Tilisiirto_VapaaMsgId() << SEPA::SEPA_Tilisiirto_VapaaMsgId();
+    {
+        SEPA::Tunnisteistunto istunto;
+        tunnisteet << SEPA::SEPA_Tilisiirto_VapaaMsgId() << SEPA::SEPA_Tilisiirto_VapaaMsgId();
+        try {
+            istunto.lopeta();
+        } catch (...) {
+            fuzz::raportit() << QStringLiteral("the session could not be ended");
+        }
+    }
+
+    VAATII(fuzz::merkkeja(polku) == merkit, "a trigger of the file ran");
+    const QStringList jalkeen = fuzz::sqliteRivit(polku, kRivit);
+    for (const QString& r : ennen)
+        VAATII(jalkeen.count(r) >= ennen.count(r), "the stored number " + r + " was lost");
+    QSet<QString> annetut;
+    qint64 edellinen = 0;
+    for (const QString& t : std::as_const(tunnisteet)) {
+        if (t.isEmpty()) {
+            edellinen = 0;
+            continue; // not drawn: reported
+        }
+        VAATII(!annetut.contains(t), "the identifier " + t + " was given twice");
+        annetut.insert(t);
+        const qint64 n = numero(t);
+        VAATII(!ennen.contains(QString::number(n)), "the identifier " + t + " takes a number the file held");
+        VAATII(jalkeen.contains(QString::number(n)), "the number of " + t + " is not stored");
+        VAATII(edellinen == 0 || n == edellinen + 1,
+               "the numbers do not follow each other: " + tunnisteet.join(", "));
+        edellinen = n;
+    }
+    return 0;
+}

@@ -1,0 +1,253 @@
+// Databases from outside the company: nothing their schema carries runs, a file that cannot
+// be read without it is refused in Finnish, the outside connection is never the program's own,
+// and the plain copy of tables holds only columns and rows.
+#include "tests/platform/db/DbTestSupport.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+
+using namespace db;
+using namespace dbtest;
+using ::testing::HasSubstr;
+
+namespace {
+
+QByteArray tavut(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void sql(sqlite3* h, const char* text) {
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(h, text, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << "\n" << text;
+}
+
+// A file of the kind that comes from another company: a table with rows and a marker table
+// that each of its triggers writes into, on every change of the table.
+struct Laukaisimin {
+    testsupport::ScratchDir dir;
+    QString path = dir.file("siirto.qcx");
+    Laukaisimin() {
+        Database d = CreateDatabase(path);
+        sql(d.handle(),
+            "CREATE TABLE Tilaukset (Tunniste TEXT(255), Summa DOUBLE);"
+            "CREATE TABLE merkki (mista TEXT);"
+            "INSERT INTO Tilaukset VALUES ('1', 10), ('2', 20);"
+            "CREATE TRIGGER lisays AFTER INSERT ON Tilaukset BEGIN INSERT INTO merkki VALUES ('lisays'); "
+            "  UPDATE Tilaukset SET Tunniste = '1' WHERE rowid = NEW.rowid; END;"
+            "CREATE TRIGGER muutos AFTER UPDATE ON Tilaukset BEGIN INSERT INTO merkki VALUES ('muutos'); "
+            "  INSERT INTO Tilaukset VALUES ('1', 0); END;"
+            "CREATE TRIGGER poisto BEFORE DELETE ON Tilaukset BEGIN INSERT INTO merkki VALUES ('poisto'); "
+            "END;");
+        d.Close();
+    }
+    // The marker rows and the table's rows as the program's own opening reads them.
+    QStringList merkit() {
+        Database d = OpenDatabase(path, false, true);
+        QStringList out;
+        for (Recordset rs = d.OpenRecordset("SELECT mista FROM merkki", dbOpenSnapshot); !rs.Eof();
+             rs.MoveNext())
+            out << rs[0].text();
+        d.Close();
+        return out;
+    }
+    QStringList tilaukset() {
+        Database d = OpenDatabase(path, false, true);
+        QStringList out;
+        for (Recordset rs = d.OpenRecordset("Tilaukset", dbOpenSnapshot); !rs.Eof(); rs.MoveNext())
+            out << rs[0].text() + '=' + rs[1].text();
+        d.Close();
+        return out;
+    }
+};
+
+TEST(DbOutside, NoTriggerOfTheFileFiresAndItsTablesReadAndWriteAsPlainData) {
+    Laukaisimin f;
+    {
+        Database d = openOutsideDatabase(f.path, false);
+        d.Execute("UPDATE Tilaukset SET Tunniste = Tunniste & 'x'");
+        d.Execute("INSERT INTO Tilaukset (Tunniste, Summa) VALUES ('3', 30)");
+        d.Execute("DELETE FROM Tilaukset WHERE Tunniste = '2x'");
+        Recordset rs = d.OpenRecordset("Tilaukset", dbOpenDynaset);
+        rs.AddNew();
+        rs["Tunniste"] = "4";
+        rs.Update();
+        rs.Close();
+        d.Close();
+    }
+    EXPECT_EQ(f.merkit(), QStringList());
+    EXPECT_EQ(f.tilaukset(), (QStringList{"1x=10", "3=30", "4="}));
+
+    // The program's own opening of the same file, at the same time, keeps its triggers: the
+    // two openings never share a connection.
+    Database oma = OpenDatabase(f.path);
+    Database ulko = openOutsideDatabase(f.path, false);
+    EXPECT_NE(oma.handle(), ulko.handle());
+    ulko.Execute("UPDATE Tilaukset SET Summa = 1 WHERE Tunniste = '3'");
+    EXPECT_EQ(f.merkit(), QStringList());
+    oma.Execute("UPDATE Tilaukset SET Summa = 2 WHERE Tunniste = '3'");
+    EXPECT_EQ(f.merkit(), (QStringList{"muutos", "lisays"}));
+    // And a second outside opening for writing shares the first's.
+    EXPECT_EQ(openOutsideDatabase(f.path, false).handle(), ulko.handle());
+    ulko.Close();
+    oma.Close();
+}
+
+TEST(DbOutside, AFileThatNeedsItsSchemaToRunIsRefusedInFinnishNamingWhat) {
+    // What a read-only opening never writes needs no refusal there: a check or a default runs
+    // only with a write, and then the statement is refused before anything runs.
+    const struct {
+        const char* nimi;
+        const char* rakenne; // made on the program's own connection, where our functions exist
+        bool lukuKielletty, kirjoitusKielletty;
+        const char* sanoo; // in the refusal after the file's name
+    } tapaukset[] = {
+        {"nakyma",
+         "CREATE TABLE t (a TEXT, b TEXT); CREATE VIEW Tilaukset AS SELECT abs(random()) AS Tunniste", true,
+         true, "siinä on näkymä (view) \"Tilaukset\""},
+        {"laskettu", "CREATE TABLE t (a TEXT, b TEXT AS (kv_cat(a, a)))", true, true,
+         "kutsuu funktiota kv_cat()"},
+        {"tarkistus", "CREATE TABLE t (a TEXT CHECK (kv_cat(a, 'x') <> 'yx'), b TEXT)", false, true,
+         "kutsuu funktiota kv_cat()"},
+        {"oletus", "CREATE TABLE t (a TEXT DEFAULT (kv_datetext('2020-01-01')), b TEXT)", false, false, ""},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir dir;
+        const QString path = dir.file(QString::fromUtf8(t.nimi) + ".kvx");
+        {
+            Database d = CreateDatabase(path);
+            sql(d.handle(), t.rakenne);
+            d.Close();
+        }
+        const QByteArray ennen = tavut(path);
+        for (bool lukuun : {true, false}) {
+            SCOPED_TRACE(lukuun ? "luku" : "kirjoitus");
+            try {
+                Database d = openOutsideDatabase(path, lukuun);
+                EXPECT_FALSE(lukuun ? t.lukuKielletty : t.kirjoitusKielletty);
+                // Nothing of the schema runs: a write that needs the default is refused.
+                if (!lukuun) EXPECT_NE(errorOf([&] { d.Execute("INSERT INTO t (b) VALUES ('x')"); }), 0);
+                d.Close();
+            } catch (const OutsideDatabaseRefused& e) {
+                EXPECT_TRUE(lukuun ? t.lukuKielletty : t.kirjoitusKielletty);
+                EXPECT_EQ(e.number, korvio::err::DatabaseNotRecognized);
+                EXPECT_THAT(e.description.toStdString(),
+                            HasSubstr(("Tietokantaa " + path + " ei luettu: ").toStdString()));
+                EXPECT_THAT(e.description.toStdString(), HasSubstr(t.sanoo));
+            }
+        }
+        EXPECT_EQ(errorOf([&] { copyOutsideTables(path, dir.file("kopio.tmp"), {"t"}); }),
+                  t.lukuKielletty ? korvio::err::DatabaseNotRecognized : 0);
+        EXPECT_EQ(QFile::exists(dir.file("kopio.tmp")), !t.lukuKielletty);
+        EXPECT_EQ(tavut(path), ennen);
+        // The program's own files open as ever.
+        EXPECT_NO_THROW(OpenDatabase(path).Close());
+    }
+}
+
+TEST(DbOutside, OutsideConnectionsOnlyReadWhatTheyAttachAndAReadingLeavesTheFileAsItWas) {
+    ScratchDb yritys; // the program's own file, with counters and their triggers
+    ScratchDb::makeTable(yritys.d, "Numerot", {{"Nro", dbLong, 0}});
+    yritys.d.Execute("CREATE TABLE Laskuri (Id COUNTER, Nimi TEXT(20))");
+    yritys.d.Close();
+    Laukaisimin f;
+    const QByteArray ennen = tavut(f.path);
+    Database d = openOutsideDatabase(f.path);
+    EXPECT_FALSE(d.Updatable());
+    EXPECT_EQ(errorOf([&] { d.Execute("UPDATE Tilaukset SET Summa = 0"); }), korvio::err::ReadOnlyDatabase);
+    const QString in = " IN '" + yritys.path + "'";
+    EXPECT_EQ(errorOf([&] { d.Execute("INSERT INTO Laskuri" + in + " (Nimi) VALUES ('x')"); }),
+              korvio::err::ReadOnlyDatabase);
+    Recordset rs = d.OpenRecordset("SELECT Count(*) FROM Asiakkaat" + in, dbOpenSnapshot);
+    EXPECT_EQ(rs[0].Value().toInt(), 3);
+    rs.Close();
+    d.Close();
+    Database w = openOutsideDatabase(f.path, false);
+    EXPECT_EQ(errorOf([&] { w.Execute("INSERT INTO Laskuri" + in + " (Nimi) VALUES ('x')"); }),
+              korvio::err::ReadOnlyDatabase);
+    w.Close();
+    EXPECT_EQ(tavut(f.path), ennen);
+    Database tarkistus = OpenDatabase(yritys.path);
+    EXPECT_EQ(tarkistus.getTableDefs()["Laskuri"].RecordCount(), 0);
+    tarkistus.Close();
+}
+
+TEST(DbOutside, ThePlainCopyHoldsTheTablesColumnsAndRowsAndNothingElse) {
+    testsupport::ScratchDir dir;
+    const QString lahde = dir.file("lahde.kvx");
+    {
+        Database d = CreateDatabase(lahde);
+        d.Execute(
+            "CREATE TABLE [Myyntitilausotsikot] (Tunniste TEXT(20), Muistio MEMO, Summa DOUBLE, Id COUNTER)");
+        sql(d.handle(),
+            "CREATE TABLE Vapaa (a, b INTEGER, c BLOB);"
+            "CREATE TABLE merkki (x);"
+            "CREATE INDEX i ON Vapaa (b);"
+            "CREATE TRIGGER t AFTER INSERT ON Vapaa BEGIN INSERT INTO merkki VALUES (1); END;"
+            "INSERT INTO Myyntitilausotsikot (Tunniste, Muistio, Summa) VALUES ('5', '00100', 1.5), "
+            "  ('6', NULL, -2);"
+            "INSERT INTO Vapaa VALUES (7, '8', x'00ff'), ('teksti', 9.5, NULL);"
+            "DELETE FROM merkki;");
+        d.Close();
+    }
+    const QByteArray ennen = tavut(lahde);
+    const QString kopio = dir.file("kopio.tmp");
+    copyOutsideTables(lahde, kopio, {"myyntitilausotsikot", "Vapaa"});
+    EXPECT_EQ(tavut(lahde), ennen);
+
+    Database d = OpenDatabase(kopio);
+    EXPECT_EQ(d.getTableDefs().names(), (QStringList{"Myyntitilausotsikot", "Vapaa"}));
+    QStringList kaava;
+    {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(d.handle(),
+                                     "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master", -1, &st,
+                                     nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            kaava << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    EXPECT_EQ(kaava,
+              (QStringList{
+                  "table Myyntitilausotsikot: CREATE TABLE \"Myyntitilausotsikot\" (\"Tunniste\" TEXT(20), "
+                  "\"Muistio\" MEMO TEXT, \"Summa\" DOUBLE, \"Id\" COUNTER INTEGER)",
+                  "table Vapaa: CREATE TABLE \"Vapaa\" (\"a\", \"b\" LONG INTEGER, \"c\" LONGBINARY BLOB)",
+              }));
+    QStringList rivit;
+    for (Recordset rs =
+             d.OpenRecordset("SELECT Tunniste, Muistio, Summa, Id FROM Myyntitilausotsikot", dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext())
+        rivit << QStringList{rs[0].text(), rs[1].text(), rs[2].text(), rs[3].text()}.join('|');
+    // The stored kinds of the values, as SQLite keeps them.
+    {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      d.handle(),
+                      "SELECT typeof(Muistio) || '|' || typeof(a) || '|' || a || '|' || typeof(b) || '|' "
+                      "|| b || '|' || hex(c) FROM Myyntitilausotsikot, Vapaa",
+                      -1, &st, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rivit << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    EXPECT_EQ(rivit, (QStringList{"5|00100|1,5|1", "6||-2|2", "text|integer|7|integer|8|00FF",
+                                  "text|text|teksti|real|9.5|", "null|integer|7|integer|8|00FF",
+                                  "null|text|teksti|real|9.5|"}));
+    d.Close();
+
+    // A missing table, or a target already there: no copy made, nothing replaced.
+    EXPECT_EQ(errorOf([&] {
+                  copyOutsideTables(lahde, dir.file("puuttuu.tmp"), {"Vapaa", "Ei ole"});
+              }),
+              korvio::err::TableNotFound);
+    EXPECT_FALSE(QFile::exists(dir.file("puuttuu.tmp")));
+    const QByteArray kopioEnnen = tavut(kopio);
+    EXPECT_EQ(errorOf([&] { copyOutsideTables(lahde, kopio, {"Vapaa"}); }),
+              korvio::err::DatabaseAlreadyExists);
+    EXPECT_EQ(tavut(kopio), kopioEnnen);
+}
+
+} // namespace
