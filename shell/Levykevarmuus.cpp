@@ -431,6 +431,8 @@ Luettelo lueSisalto(const QString& polku) {
             out.last().koko = ok && koko >= 0 ? koko : -1;
             out.last().kokoKelvoton = !ok || koko < 0;
         } else if (key == QLatin1String("TARKISTE") && !out.isEmpty()) {
+            // A second checksum of the file is no less damaged than one that is no checksum.
+            out.last().tarkisteKelvoton |= !out.last().tarkiste.isEmpty();
             out.last().tarkiste = tarkisteesta(value);
             out.last().tarkisteKelvoton |= out.last().tarkiste.isEmpty();
         } else if (key == QLatin1String("PALATARKISTE") && !out.isEmpty()) {
