@@ -326,9 +326,12 @@ QByteArray tarkisteesta(const QString& teksti) {
                                                     : QByteArray();
 }
 
+// "pala X", "palat X, Y", or for a long run of pieces its first and last.
 QString palaTeksti(const QStringList& palat) {
-    return (palat.size() == 1 ? QStringLiteral("pala ") : QStringLiteral("palat ")) +
-           palat.join(QStringLiteral(", "));
+    if (palat.size() == 1) return QStringLiteral("pala ") + palat.first();
+    if (palat.size() > 3)
+        return QStringLiteral("palat ") + palat.first() + QStringLiteral("–") + palat.last();
+    return QStringLiteral("palat ") + palat.join(QStringLiteral(", "));
 }
 
 // Decompresses the pieces of the backup's file `s` into `out` (nothing is written without

@@ -587,6 +587,42 @@ TEST_F(Levykevarmuus, PieceOfAnotherRunIsRefusedAndTheCompanyStaysAsItWas) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The list of this program's backup says what each file and piece must be: a file whose
+// checksum differs, or a list that lost a checksum line, restores nothing.
+TEST_F(Levykevarmuus, FileWhoseChecksumDiffersIsRefused) {
+    teeVarmuus();
+    const QByteArray luettelo = lue(media + "/sisalto.txt");
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+    const QString toinen(64, QLatin1Char('0'));
+    const struct {
+        const char* nimi;
+        std::function<void(QStringList&)> muuta;
+        QString viesti;
+    } tapaukset[] = {
+        {"the file's checksum differs",
+         [&](QStringList& r) { r[r.indexOf("TIEDOSTO = perus.oma") + 2] = "TARKISTE = " + toinen; },
+         "Varmuuskopion tiedosto perus.oma ei ole se, joka varmuuskopioitiin: sen tarkiste ei täsmää (pala "
+         "perus.oma.001). Mitään ei palautettu."},
+        {"a piece's checksum lost",
+         [&](QStringList& r) { r.removeAt(r.indexOf("PALA = perus.oma.001") + 1); },
+         "Varmuuskopion tiedosto perus.oma on vioittunut: sen tarkisteita ei voi lukea tiedostosta "
+         "sisalto.txt. "
+         "Mitään ei palautettu."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        kirjoita(media + "/sisalto.txt", luettelo);
+        QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+        ASSERT_TRUE(rivit.value(rivit.indexOf("TIEDOSTO = perus.oma") + 2).startsWith("TARKISTE = "));
+        t.muuta(rivit);
+        rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+        palautaValikosta(t.viesti);
+        EXPECT_EQ(yrityksenTiedostot(), ennen);
+        EXPECT_TRUE(reports.isEmpty());
+    }
+}
+
 // A backup that carries SQLite's side files of the database (as a copy of a folder taken
 // while a change was under way would): a rollback journal that holds Monday's pages, and a
 // write-ahead log. Restored beside the database, the journal would be rolled into it at its
