@@ -12,11 +12,12 @@
 #include "shell/TuoreTiedosto.h"
 #include "shell/Varmuuskopio.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
@@ -42,6 +43,13 @@ const QString kTietoja = QStringLiteral("tietoja.txt");
 const QString kSisalto = QStringLiteral("sisalto.txt");
 const QByteArray kMagic("KVZ1");
 constexpr qint64 kLohko = 1 << 20;  // bytes compressed at a time
+// No compressed block of kLohko bytes is longer than this (zlib's bound with room to spare):
+// a longer length is a damaged length, not a block cut short.
+constexpr qint64 kSuurinPakattu = 4 + kLohko + kLohko / 64 + 64;
+// The checksum of each file and piece recorded in sisalto.txt: BLAKE2b-256, as
+// `b2sum -l 256` prints it (several times faster than SHA-256 here, so a restore that checks
+// every byte twice costs little more than one that does not).
+constexpr auto kTarkiste = QCryptographicHash::Blake2b_256;
 
 QString nl()
 {
@@ -85,6 +93,7 @@ class PalaKirjoittaja {
             if (m_file.write(bytes.constData() + done, n) != n)
                 fail(m_file.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
                      m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+            m_hash.addData(QByteArrayView(bytes.constData() + done, n));
             m_used += n;
             done += n;
         }
@@ -103,9 +112,12 @@ class PalaKirjoittaja {
         for (const QString& p : m_palat)
             QFile::remove(m_kansio + QLatin1Char('/') + p);
         m_palat.clear();
+        m_tarkisteet.clear();
     }
 
     const QStringList& palat() const { return m_palat; }
+    // The checksum of each piece, in the order of palat(), once finish() has run.
+    const QList<QByteArray>& tarkisteet() const { return m_tarkisteet; }
 
   private:
     void close()
@@ -115,6 +127,8 @@ class PalaKirjoittaja {
         if (!m_file.flush())
             fail(korvio::err::DiskFull, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
         m_file.close();
+        m_tarkisteet << m_hash.result();
+        m_hash.reset();
     }
 
     void next()
@@ -143,21 +157,58 @@ class PalaKirjoittaja {
     QFile m_file;
     qint64 m_used = 0;
     QStringList m_palat;
+    QCryptographicHash m_hash{kTarkiste};
+    QList<QByteArray> m_tarkisteet;
 };
 
-// Reads the pieces of one file as one stream.
+// Reads the pieces of one file as one stream. Each piece gives the bytes it had when the
+// reader was made; a piece whose checksum the backup recorded is checked once read whole.
 class PalaLukija {
   public:
-    explicit PalaLukija(QStringList polut) : m_polut(std::move(polut))
-    {
-        for (const QString& p : m_polut)
-            m_jaljella += QFileInfo(p).size();
+    // `tarkisteet`: the checksum the backup recorded for each piece (empty: none).
+    PalaLukija(QStringList polut, QList<QByteArray> tarkisteet)
+        : m_polut(std::move(polut)), m_tarkisteet(std::move(tarkisteet)) {
+        for (const QString& p : m_polut) {
+            m_alut << m_koko;
+            m_koko += QFileInfo(p).size();
+        }
+        m_tarkisteet.resize(m_polut.size());
     }
 
-    // The bytes of the pieces not read yet.
-    qint64 jaljella() const { return m_jaljella; }
-    // The name of the piece read last (the first before any read).
-    QString nykyinen() const { return QFileInfo(m_polut.value(std::max(m_next - 1, 0))).fileName(); }
+    // The bytes of the pieces not read yet, and those read.
+    qint64 jaljella() const { return m_koko - m_kohta; }
+    qint64 kohta() const { return m_kohta; }
+
+    // The pieces that hold the bytes [alku, loppu) of the stream (the last one when none does).
+    QStringList palat(qint64 alku, qint64 loppu) const {
+        QStringList out;
+        for (int i = 0; i < m_polut.size(); ++i) {
+            if (m_alut[i] < loppu && m_alut[i] + koko(i) > alku) out << nimi(i);
+        }
+        if (out.isEmpty() && !m_polut.isEmpty()) out << nimi(int(m_polut.size()) - 1);
+        return out;
+    }
+
+    // The piece that lacks bytes when the stream ends before its format says. The writer fills
+    // every piece but the last to the same size, so a piece before the last that is shorter
+    // than the others is the one; else the last piece was cut.
+    QString vajaa() const {
+        qint64 taysi = 0;
+        for (int i = 0; i + 1 < m_polut.size(); ++i)
+            taysi = std::max(taysi, koko(i));
+        for (int i = 0; i + 1 < m_polut.size(); ++i) {
+            if (koko(i) != taysi) return nimi(i);
+        }
+        return m_polut.isEmpty() ? QString() : nimi(int(m_polut.size()) - 1);
+    }
+
+    // The first piece whose bytes differ from the checksum the backup recorded for it, the
+    // pieces read to their end first; "" when none differs.
+    QString vieras() {
+        while (jaljella() > 0)
+            read(std::min(jaljella(), kLohko));
+        return m_vieras;
+    }
 
     QByteArray read(qint64 count)
     {
@@ -169,31 +220,51 @@ class PalaLukija {
                 m_file.setFileName(m_polut[m_next++]);
                 if (!m_file.open(QIODevice::ReadOnly))
                     fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+                m_hash.reset();
             }
-            const QByteArray part = m_file.read(std::min(count - out.size(), std::max<qint64>(m_jaljella, 0)));
-            if (part.isEmpty())
-                m_file.close();
+            const int i = m_next - 1;
+            const qint64 loppu = m_alut[i] + koko(i);
+            const QByteArray part = m_file.read(std::min(count - out.size(), loppu - m_kohta));
+            if (part.isEmpty() && m_kohta < loppu)
+                fail(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun (%2).")
+                         .arg(nimi(i), m_file.errorString()));
+            m_hash.addData(part);
             out += part;
-            m_jaljella -= part.size();
+            m_kohta += part.size();
+            if (m_kohta == loppu) {
+                m_file.close();
+                if (m_vieras.isEmpty() && !m_tarkisteet[i].isEmpty() && m_hash.result() != m_tarkisteet[i])
+                    m_vieras = nimi(i);
+            }
         }
         return out;
     }
 
   private:
+    qint64 koko(int i) const { return (i + 1 < m_polut.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
+    QString nimi(int i) const { return QFileInfo(m_polut[i]).fileName(); }
+
     QStringList m_polut;
+    QList<QByteArray> m_tarkisteet;
+    QList<qint64> m_alut; // where each piece begins in the stream
+    qint64 m_koko = 0;
+    qint64 m_kohta = 0;
     int m_next = 0;
     QFile m_file;
-    qint64 m_jaljella = 0;
+    QCryptographicHash m_hash{kTarkiste};
+    QString m_vieras;
 };
 
 // The compressed stream: "KVZ1", then blocks of a 4-byte big-endian length and that many
 // bytes of qCompress output, ended by a length of 0, the last bytes of the last piece.
-// koko, when given, receives the number of bytes that were compressed.
+// tiiviste and koko, when given, receive the checksum and the number of the bytes that were
+// compressed, palaTarkisteet the checksum of each piece.
 QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& nimi, qint64 palakoko,
-                   QByteArray* tiiviste = nullptr, qint64* koko = nullptr)
-{
+                   QByteArray* tiiviste = nullptr, qint64* koko = nullptr,
+                   QList<QByteArray>* palaTarkisteet = nullptr) {
     qint64 luettu = 0;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kTarkiste);
     QFile in(lahde);
     if (!in.open(QIODevice::ReadOnly))
         fail(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + lahde);
@@ -224,45 +295,92 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
         *tiiviste = hash.result();
     if (koko)
         *koko = luettu;
+    if (palaTarkisteet) *palaTarkisteet = out.tarkisteet();
     return out.palat();
 }
 
-// Decompresses the pieces of the backup's file `nimi` into `out` (nothing is written
-// without one); with tiiviste, also the SHA-256 of what came out. The stream must end where
-// the format says, with the closing length of 0 as the last bytes of the last piece, and
-// give `koko` bytes when the backup recorded the size (-1: not recorded). Returns what is
-// wrong, for the user, when the pieces are damaged ("" when whole); an error reading the
-// pieces or writing `out` raises. A block is never asked for more bytes than the pieces
-// still hold, nor grows past the size of a block that pakkaa writes.
-QString pura(const QString& nimi, const QStringList& palaPolut, QFileDevice* out, QByteArray* tiiviste = nullptr,
-             qint64 koko = -1)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    PalaLukija in(palaPolut);
-    const auto broken = [&] {
-        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut (pala %2).").arg(nimi, in.nykyinen());
+struct Sisalto {
+    QString nimi;
+    QStringList palat;
+    qint64 koko = -1;          // the bytes that were compressed; -1 when not recorded
+    bool kokoKelvoton = false; // a "KOKO" line that is no size
+    QByteArray tarkiste;       // the checksum of the bytes that were compressed; empty when not recorded
+    QList<QByteArray> palaTarkisteet; // each piece's checksum, empty ones where not recorded
+    bool tarkisteKelvoton = false;    // a checksum line that is no checksum, or one missing
+};
+
+// sisalto.txt: the run's identifier and its files.
+struct Luettelo {
+    QString tunniste;
+    QList<Sisalto> tiedostot;
+};
+
+QString heksana(const QByteArray& tarkiste) {
+    return QString::fromLatin1(tarkiste.toHex());
+}
+
+// A checksum as written: 64 hexadecimal digits. Empty when it is none.
+QByteArray tarkisteesta(const QString& teksti) {
+    static const QRegularExpression muoto(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    return muoto.match(teksti.trimmed()).hasMatch() ? QByteArray::fromHex(teksti.trimmed().toLatin1())
+                                                    : QByteArray();
+}
+
+// "pala X", "palat X, Y", or for a long run of pieces its first and last.
+QString palaTeksti(const QStringList& palat) {
+    if (palat.size() == 1) return QStringLiteral("pala ") + palat.first();
+    if (palat.size() > 3)
+        return QStringLiteral("palat ") + palat.first() + QStringLiteral("–") + palat.last();
+    return QStringLiteral("palat ") + palat.join(QStringLiteral(", "));
+}
+
+// Decompresses the pieces of the backup's file `s` into `out` (nothing is written without
+// one); with tiiviste, also the checksum of what came out. The stream must end where the
+// format says, with the closing length of 0 as the last bytes of the last piece, give the
+// size and the checksum the backup recorded (when it did), and each piece must have the
+// checksum the backup recorded for it. Returns what is wrong, for the user, naming the file
+// and the piece ("" when whole); an error reading the pieces or writing `out` raises. A
+// block is never asked for more bytes than the pieces still hold, nor grows past the size
+// of a block that pakkaa writes. `tunniste` names the backup run in the messages.
+QString pura(const Sisalto& s, const QStringList& palaPolut, QFileDevice* out, QByteArray* tiiviste = nullptr,
+             const QString& tunniste = {}) {
+    QCryptographicHash hash(kTarkiste);
+    PalaLukija in(palaPolut, s.palaTarkisteet);
+    // A piece of another backup, or one damaged, is named by its checksum when the backup
+    // recorded one; else by where the stream breaks.
+    const auto vieras = [&](const QString& pala) {
+        return QStringLiteral(
+                   "Varmuuskopion tiedoston %1 pala %2 ei kuulu tähän varmuuskopioon%3: se on toisesta "
+                   "varmuuskopiosta tai vioittunut.")
+            .arg(s.nimi, pala, tunniste.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tunniste));
     };
-    if (in.read(kMagic.size()) != kMagic)
-        return broken();
+    const auto broken = [&](const QStringList& palat) {
+        if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
+        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut (%2).").arg(s.nimi, palaTeksti(palat));
+    };
+    if (in.read(kMagic.size()) != kMagic) return broken(in.palat(0, kMagic.size()));
     qint64 purettu = 0;
+    qint64 loppumerkki = 0;
     for (;;) {
+        const qint64 alku = in.kohta();
         const QByteArray length = in.read(4);
-        if (length.size() != 4)
-            return broken();
+        if (length.size() != 4) return broken({in.vajaa()});
         const quint32 n = qFromBigEndian<quint32>(length.constData());
-        if (n == 0)
+        if (n == 0) {
+            loppumerkki = alku;
             break;
-        if (qint64(n) > in.jaljella() || n < 4)
-            return broken();
+        }
+        // A length no block can have is itself damaged; a block longer than what is left was
+        // cut short.
+        if (n < 4 || qint64(n) > kSuurinPakattu) return broken(in.palat(alku, alku + 4));
+        if (qint64(n) > in.jaljella()) return broken({in.vajaa()});
         const QByteArray packed = in.read(n);
-        if (packed.size() != qint64(n))
-            return broken();
+        if (packed.size() != qint64(n)) return broken({in.vajaa()});
         // qCompress puts the uncompressed size first.
         if (qFromBigEndian<quint32>(packed.constData()) > quint32(kLohko))
-            return broken();
+            return broken(in.palat(alku, in.kohta()));
         const QByteArray block = qUncompress(packed);
-        if (block.isEmpty())
-            return broken();
+        if (block.isEmpty()) return broken(in.palat(alku, in.kohta()));
         hash.addData(block);
         purettu += block.size();
         if (out && out->write(block) != block.size())
@@ -270,49 +388,69 @@ QString pura(const QString& nimi, const QStringList& palaPolut, QFileDevice* out
                  out->errorString() + QLatin1Char(' ') + out->fileName());
     }
     // A length that reads back as zeros ends the stream early: bytes are left after it.
-    if (in.jaljella() != 0)
-        return broken();
-    if (koko >= 0 && purettu != koko)
-        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
-                              "se oli %3 tavua.")
-            .arg(nimi)
+    if (in.jaljella() != 0) return broken(in.palat(loppumerkki, loppumerkki + 4));
+    if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
+    if (s.koko >= 0 && purettu != s.koko)
+        return QStringLiteral(
+                   "Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
+                   "se oli %3 tavua.")
+            .arg(s.nimi)
             .arg(purettu)
-            .arg(koko);
-    if (tiiviste)
-        *tiiviste = hash.result();
+            .arg(s.koko);
+    const QByteArray saatu = hash.result();
+    if (!s.tarkiste.isEmpty() && saatu != s.tarkiste)
+        return QStringLiteral(
+                   "Varmuuskopion tiedosto %1 ei ole se, joka varmuuskopioitiin: sen tarkiste ei täsmää "
+                   "(%2).")
+            .arg(s.nimi, palaTeksti(in.palat(0, in.kohta())));
+    if (tiiviste) *tiiviste = saatu;
     return {};
 }
 
-struct Sisalto {
-    QString nimi;
-    QStringList palat;
-    qint64 koko = -1;         // the bytes that were compressed; -1 when not recorded
-    bool kokoKelvoton = false; // a "KOKO" line that is no size
-};
-
-// Reads sisalto.txt: "TIEDOSTO = name" followed by its "KOKO = bytes" line (backups of
-// older programs have none) and its "PALA = piece" lines. Readers that know no KOKO skip it.
-QList<Sisalto> lueSisalto(const QString& polku)
-{
-    QList<Sisalto> out;
+// Reads sisalto.txt: "TUNNISTE = the run's identifier" (backups of older programs have none),
+// then per file "TIEDOSTO = name" followed by its "KOKO = bytes" and "TARKISTE = checksum"
+// lines and its "PALA = piece" lines, each followed by the piece's "PALATARKISTE = checksum"
+// (older backups have no KOKO, TARKISTE or PALATARKISTE). Readers that know a line skip it.
+// A list with a TUNNISTE was written with every checksum: a missing one is a damaged list.
+Luettelo lueSisalto(const QString& polku) {
+    Luettelo luettelo;
+    QList<Sisalto>& out = luettelo.tiedostot;
     for (const QString& line : rt::readLines(polku, rt::CodePage::Utf8)) {
         const int at = line.indexOf(QStringLiteral(" = "));
         if (at < 0)
             continue;
         const QString key = line.left(at).trimmed().toUpper();
         const QString value = line.mid(at + 3);
-        if (key == QLatin1String("TIEDOSTO"))
+        if (key == QLatin1String("TUNNISTE") && out.isEmpty())
+            luettelo.tunniste = value.trimmed();
+        else if (key == QLatin1String("TIEDOSTO"))
             out.append({value, {}});
-        else if (key == QLatin1String("PALA") && !out.isEmpty())
+        else if (key == QLatin1String("PALA") && !out.isEmpty()) {
             out.last().palat << value;
-        else if (key == QLatin1String("KOKO") && !out.isEmpty()) {
+            out.last().palaTarkisteet << QByteArray();
+        } else if (key == QLatin1String("KOKO") && !out.isEmpty()) {
             bool ok = false;
             const qint64 koko = value.toLongLong(&ok);
             out.last().koko = ok && koko >= 0 ? koko : -1;
             out.last().kokoKelvoton = !ok || koko < 0;
+        } else if (key == QLatin1String("TARKISTE") && !out.isEmpty()) {
+            // A second checksum of the file is no less damaged than one that is no checksum.
+            out.last().tarkisteKelvoton |= !out.last().tarkiste.isEmpty();
+            out.last().tarkiste = tarkisteesta(value);
+            out.last().tarkisteKelvoton |= out.last().tarkiste.isEmpty();
+        } else if (key == QLatin1String("PALATARKISTE") && !out.isEmpty()) {
+            Sisalto& s = out.last();
+            if (s.palaTarkisteet.isEmpty() || !s.palaTarkisteet.last().isEmpty())
+                s.tarkisteKelvoton = true; // no piece of its own before it
+            else if ((s.palaTarkisteet.last() = tarkisteesta(value)).isEmpty())
+                s.tarkisteKelvoton = true;
         }
     }
-    return out;
+    if (!luettelo.tunniste.isEmpty()) {
+        for (Sisalto& s : out)
+            s.tarkisteKelvoton |= s.tarkiste.isEmpty() || s.palaTarkisteet.contains(QByteArray());
+    }
+    return luettelo;
 }
 
 // When an old backup in the folder is replaced, its pieces go first, so that no piece of
@@ -322,13 +460,20 @@ void poistaVanhat(const QString& kohde)
     const QString polku = kohde + QLatin1Char('/') + kSisalto;
     if (!QFileInfo::exists(polku))
         return;
-    for (const Sisalto& s : lueSisalto(polku)) {
+    for (const Sisalto& s : lueSisalto(polku).tiedostot) {
         for (const QString& p : s.palat) {
             if (fe_KelpaaTiedostonimeksi(p))
                 QFile::remove(kohde + QLatin1Char('/') + p);
         }
     }
     QFile::remove(polku);
+}
+
+// SQLite's side files of a database: its rollback journal, write-ahead log and its index.
+bool onSivutiedosto(const QString& nimi) {
+    const QString n = nimi.toLower();
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm"));
 }
 
 QString yrityksenTietokanta(const QString& yrityskansio)
@@ -410,9 +555,9 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
     return true;
 }
 
-KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
-                                  QByteArray* tiiviste, qint64* koko)
-{
+KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko,
+                                  QStringList& palat, QByteArray* tiiviste, qint64* koko,
+                                  QList<QByteArray>* palaTarkisteet) {
     const QString nimi = QFileInfo(tiedosto).fileName();
     const auto eiKopioitu = [&] {
         forms::MsgBox(QStringLiteral("Tiedostoa ") + nimi + QStringLiteral(" ei varmuuskopioitu."), forms::vbOKOnly,
@@ -437,7 +582,7 @@ KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde,
                 db::backupDatabase(tiedosto, tilapainen);
                 lahde = tilapainen;
             }
-            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko, tiiviste, koko);
+            const QStringList uudet = pakkaa(lahde, kohde, nimi, palakoko, tiiviste, koko, palaTarkisteet);
             QFile::remove(tilapainen);
             palat << uudet;
             return KopioinninTulos::Kopioitu;
@@ -491,21 +636,21 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
     if (g_korvaa)
         poistaVanhat(kohde);
 
-    struct Kopioitu {
-        QString nimi;
-        QStringList palat;
-        QByteArray tiiviste;
-        qint64 koko = 0;
-    };
-    QList<Kopioitu> kopioidut;
-    QStringList sisalto;
+    // The list names the run, and records each file's checksum and each piece's, so that a
+    // restore takes no piece of another run for one of this.
+    QList<Sisalto> kopioidut;
+    QStringList sisalto{QStringLiteral("TUNNISTE = ") + gVarmuusTunniste};
     for (const QString& nimi : tiedostot) {
-        Kopioitu k{nimi, {}, {}};
-        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, k.palat, &k.tiiviste, &k.koko)) {
+        Sisalto k{nimi, {}};
+        switch (KopioiLevykkeelle(yritys + QLatin1Char('/') + nimi, kohde, palakoko, k.palat, &k.tarkiste,
+                                  &k.koko, &k.palaTarkisteet)) {
         case KopioinninTulos::Kopioitu:
-            sisalto << QStringLiteral("TIEDOSTO = ") + nimi << QStringLiteral("KOKO = ") + QString::number(k.koko);
-            for (const QString& p : k.palat)
-                sisalto << QStringLiteral("PALA = ") + p;
+            sisalto << QStringLiteral("TIEDOSTO = ") + nimi
+                    << QStringLiteral("KOKO = ") + QString::number(k.koko)
+                    << QStringLiteral("TARKISTE = ") + heksana(k.tarkiste);
+            for (int i = 0; i < k.palat.size(); ++i)
+                sisalto << QStringLiteral("PALA = ") + k.palat[i]
+                        << QStringLiteral("PALATARKISTE = ") + heksana(k.palaTarkisteet.value(i));
             kopioidut << k;
             break;
         case KopioinninTulos::Ohitettu:
@@ -519,18 +664,17 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
     kirjoitaRivit(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
     if (tarkista) {
         // Every file is read back from its pieces: what comes out must be what went in.
-        for (const Kopioitu& k : kopioidut) {
+        for (const Sisalto& k : kopioidut) {
             QStringList polut;
             for (const QString& p : k.palat)
                 polut << kohde + QLatin1Char('/') + p;
-            QByteArray luettu;
             bool ehja = true;
             try {
-                ehja = pura(k.nimi, polut, nullptr, &luettu, k.koko).isEmpty();
+                ehja = pura(k, polut, nullptr).isEmpty();
             } catch (const korvio::RuntimeError&) {
                 ehja = false;
             }
-            if (!ehja || luettu != k.tiiviste) {
+            if (!ehja) {
                 tulos.tila = Varmuuskopiointi::Epaonnistui;
                 tulos.epaonnistunut = k.nimi;
                 forms::setMousePointer(forms::vbDefault);
@@ -589,7 +733,11 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
     const QString luettelo = kansio + QLatin1Char('/') + kSisalto;
     if (!QFileInfo::exists(luettelo))
         return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
-    const QList<Sisalto> tiedostot = lueSisalto(luettelo);
+    const Luettelo sisalto = lueSisalto(luettelo);
+    // SQLite's side files are never restored: a journal beside the restored database would be
+    // rolled into it at its first opening, past the integrity check below.
+    QList<Sisalto> tiedostot = sisalto.tiedostot;
+    tiedostot.removeIf([](const Sisalto& s) { return onSivutiedosto(s.nimi); });
     if (tiedostot.isEmpty())
         return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
 
@@ -606,6 +754,11 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
         if (s.kokoKelvoton)
             return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut: sen kokoa ei voi lukea tiedostosta %2. "
                                   "Mitään ei palautettu.")
+                .arg(s.nimi, kSisalto);
+        if (s.tarkisteKelvoton)
+            return QStringLiteral(
+                       "Varmuuskopion tiedosto %1 on vioittunut: sen tarkisteita ei voi lukea tiedostosta "
+                       "%2. Mitään ei palautettu.")
                 .arg(s.nimi, kSisalto);
         for (const QString& p : s.palat) {
             if (!QFileInfo(kansio + QLatin1Char('/') + p).isFile())
@@ -646,7 +799,7 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
             polut << kansio + QLatin1Char('/') + p;
         valmiit.push_back(std::make_unique<TuoreTiedosto>(yritys + QLatin1Char('/') + s.nimi, QStringLiteral(".~palautus")));
         TuoreTiedosto& tyo = *valmiit.back();
-        const QString vika = pura(s.nimi, polut, &tyo.tiedosto(), nullptr, s.koko);
+        const QString vika = pura(s, polut, &tyo.tiedosto(), nullptr, sisalto.tunniste);
         if (!vika.isEmpty())
             return vika + QStringLiteral(" Mitään ei palautettu.");
         tyo.kirjoitettu();
@@ -659,7 +812,8 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
     }
     for (const auto& v : valmiit) {
         // A journal left beside the old file would be applied to the restored one.
-        QFile::remove(v->kohde() + QStringLiteral("-journal"));
+        for (const char* sivu : {"-journal", "-wal", "-shm"})
+            QFile::remove(v->kohde() + QLatin1String(sivu));
         v->siirra();
     }
     return {};

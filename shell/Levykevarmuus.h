@@ -1,8 +1,9 @@
 // The "diskette" backup of a company and its restore. The medium is any folder the user
 // picks (a USB stick): each file of the company folder is compressed in-process and split
 // into pieces of a chosen size; tietoja.txt says whose backup it is and sisalto.txt which
-// pieces make up which file. The restore decompresses through the file API and accepts
-// only plain file names from the medium.
+// pieces make up which file, with the run's identifier, each file's size and the checksum
+// (BLAKE2b-256) of each file and of each piece. The restore decompresses through the file
+// API and accepts only plain file names from the medium.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -33,15 +34,17 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
 enum class KopioinninTulos { Kopioitu, Ohitettu, Keskeytetty };
 // Compresses one file into pieces of at most `palakoko` bytes in `kohde`, with the classic
 // questions when its pieces are there already or the writing fails. The names of the
-// pieces are appended to `palat`; tiiviste, when given, receives the SHA-256 of the bytes
-// that were compressed, and koko their number.
-KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko, QStringList& palat,
-                                  QByteArray* tiiviste = nullptr, qint64* koko = nullptr);
+// pieces are appended to `palat`; tiiviste, when given, receives the checksum of the bytes
+// that were compressed, koko their number, and palaTarkisteet the checksum of each piece.
+KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko,
+                                  QStringList& palat, QByteArray* tiiviste = nullptr, qint64* koko = nullptr,
+                                  QList<QByteArray>* palaTarkisteet = nullptr);
 
 // One backup run of the named files (plain names) of a company folder into the medium
 // folder `kohde` (which the questions of the information file may change): tietoja.txt of
-// the first medium, each file compressed into pieces, sisalto.txt (per file its name, its
-// size and its pieces), and tietoja.txt of the last medium. With tarkista every file is
+// the first medium, each file compressed into pieces, sisalto.txt (the run's identifier, per
+// file its name, size and checksum and its pieces with theirs), and tietoja.txt of the last
+// medium. With tarkista every file is
 // read back from its pieces and compared with what was compressed before the run counts as
 // done. Shows no closing message.
 struct Varmuuskopiointi {
@@ -65,10 +68,14 @@ bool TeeVarmuuskopioUusi(const QString& tila);
 // text for the user and nothing changed, when another process has one of the company's
 // databases open, when the medium holds no backup, names a piece that is not a plain
 // file name, misses a piece, or names a file where the company folder has a folder; and,
-// naming the backup's file, when a file's pieces are damaged (the stream does not end
-// where its format says, or gives another size than the backup recorded) or a restored
-// database does not pass SQLite's integrity check. Every file is decompressed beside its
-// target first and renamed over it only when all of them are whole. "" on success.
+// naming the backup's file and the piece, when a piece is not the one this run wrote (its
+// checksum differs: a piece of another backup, or damaged), when a file's pieces are
+// damaged (the stream does not end where its format says, or gives another size or
+// checksum than the backup recorded) or a restored database does not pass SQLite's
+// integrity check. Backups of older programs, without sizes or checksums, are checked
+// without them. SQLite's side files in the backup (a database's -journal, -wal, -shm) are
+// not restored, and none is left beside a restored file. Every file is decompressed beside
+// its target first and renamed over it only when all of them are whole. "" on success.
 QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio);
 // The restore of the menu: the classic advice and question, the folder choice, then the
 // restore into `yrityskansio` (the company selected in the company list).

@@ -40,10 +40,22 @@ namespace {
 QStringList g_kopioimattomat;
 QStringList g_ohitetut;
 
+// Why a file the backup exists to keep was not copied.
+enum class Syy { KovaLinkki, EiTiedosto, Lukematon, Vaihtui, Virhe };
+// A file of the copied folders that the run could not copy, for the run's last message.
+struct Puuttuva {
+    QString polku;
+    Syy syy;
+    bool tietokanta = false;
+    QString vanhaKopio; // an older copy that stayed in the backup folder, "" when none
+};
+QList<Puuttuva> g_puuttuvat;
+
 const bool g_reset = (Globaalit::addSharedStateReset([] {
                           gKopioimattaLkm = 0;
                           g_kopioimattomat.clear();
                           g_ohitetut.clear();
+                          g_puuttuvat.clear();
                       }),
                       true);
 
@@ -316,16 +328,14 @@ bool kirjoitettava(const Kansio& k)
 
 // Copies the file `name` of `src` as `targetName` into `dst` (errors as se_KopioiEhjana's).
 // Only a plain file with one name is copied: a link, or a file that is also elsewhere (a
-// hard link), is not the folder's own and is left out.
-void kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName)
-{
+// hard link), is not the folder's own and is left out (false).
+bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName) {
     const QString source = src.polku(name);
     const QByteArray n = nimi8(name);
     const int fd = ::openat(src.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        if (e == ELOOP)
-            return;  // a link put there since the listing
+        if (e == ELOOP) return false; // a link put there since the listing
         if (e == ENOENT)
             korvio::raise(korvio::err::FileNotFound, korvio::errorText(korvio::err::FileNotFound) + QLatin1Char(' ') + source);
         if (e == EACCES || e == EPERM)
@@ -338,8 +348,7 @@ void kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
         korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        return;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
     // The backup folder may be shared: the copy goes into a fresh work file beside the
     // target (never a file or link already there), renamed over the target when whole.
     Aloitus::TuoreTiedosto side(dst.kautta(targetName), QStringLiteral(".~kopio"));
@@ -383,6 +392,7 @@ void kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     }
     // rename() replaces the target in one step: a reader sees the old file or the new.
     side.siirra();
+    return true;
 }
 
 struct Walk {
@@ -395,17 +405,66 @@ struct Walk {
     QString dbExtension;
 };
 
+// Removes the copy an earlier run left in `dst` of the entry `nimi` of `src` that this run
+// does not copy, so that the backup never holds one day's file beside another day's. Never
+// a folder, never through a link (a link itself goes), and never when the two folders are
+// one. True when no older copy is there now.
+bool poistaVanha(const Kansio& src, const Kansio& dst, const QString& nimi) {
+    const struct stat a = src.tila();
+    const struct stat b = dst.tila();
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
+    const QByteArray n = nimi8(nimi);
+    struct stat st {};
+    if (::fstatat(dst.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) return false;
+    return ::unlinkat(dst.fd(), n.constData(), 0) == 0 || errno == ENOENT;
+}
+
+// Whether the entry is a database: named as a company's, or a plain file that begins as one
+// (read without following a link or waiting on a pipe).
+bool onTietokanta(const Kansio& k, const QString& nimi) {
+    if (nimi.endsWith(QLatin1String(".kvx"), Qt::CaseInsensitive)) return true;
+    const QByteArray n = nimi8(nimi);
+    struct stat st {};
+    if (::fstatat(k.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::openat(k.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    char alku[16] = {};
+    const bool on = ::read(fd, alku, sizeof alku) == ssize_t(sizeof alku) &&
+                    std::memcmp(alku, "SQLite format 3", 16) == 0;
+    ::close(fd);
+    return on;
+}
+
+// An entry of `src` that this run did not copy: its older copy in `dst` goes, and when it is
+// a file the backup exists to keep (a plain file of the folder, or whatever stands at the
+// name of the company's database, which is named after its folder) the run's last message
+// names it.
+void jaiPois(const Kansio& src, const Kansio& dst, const QString& nimi, Syy syy, bool tiedosto) {
+    const bool vanhaPoissa = poistaVanha(src, dst, nimi);
+    const bool yrityksen =
+        nimi.compare(QFileInfo(src.polku()).fileName() + QStringLiteral(".kvx"), Qt::CaseInsensitive) == 0;
+    if (tiedosto || yrityksen)
+        g_puuttuvat.append({src.polku(nimi), syy, yrityksen || onTietokanta(src, nimi),
+                            vanhaPoissa ? QString() : dst.polku(nimi)});
+}
+
 void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
 {
     const QString source = src.polku(name);
     const QString target = dst.polku(name);
     try {
-        kopioi(src, name, dst, name);
+        if (!kopioi(src, name, dst, name)) {
+            listLeftOut(source); // made a link or given a second name since the listing
+            jaiPois(src, dst, name, Syy::Vaihtui, true);
+        }
     } catch (const korvio::RuntimeError& e) {
         if (e.number == korvio::err::PermissionDenied) {
             const QString lower = name.toLower();
-            if (!lower.endsWith(QLatin1String(".ldb")) && !lower.endsWith(QLatin1String(".tmp")))
-                listUncopied(source, target);
+            const bool tyotiedosto =
+                lower.endsWith(QLatin1String(".ldb")) || lower.endsWith(QLatin1String(".tmp"));
+            if (!tyotiedosto) listUncopied(source, target);
+            jaiPois(src, dst, name, Syy::Lukematon, !tyotiedosto);
             return;
         }
         // A folder that takes no files ends the run: the user is told once, not per file.
@@ -413,6 +472,7 @@ void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
             keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(dst.polku()));
         const korvio::RuntimeError shown(e.number, QString(e.description).replace(dst.kautta(QString()), dst.polku(QString())));
         se_Pulma(shown, 2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
+        jaiPois(src, dst, name, Syy::Virhe, true);
     }
 }
 
@@ -421,14 +481,14 @@ struct Merkinta {
     bool kansio = false;
     dev_t laite = 0;
     ino_t solmu = 0;
+    bool kovaLinkki = false; // a left-out plain file that has other names too
 };
 
 // The folder's own entries by name: its real folders and its plain files with one name.
 // Links, files that are also elsewhere (hard links), devices and pipes are left out, and
-// hidden entries too, as the classic listing left them out; the names of the left-out
-// ones that are not hidden go into `ohitetut`.
-QVector<Merkinta> listaa(const Kansio& k, QStringList& ohitetut)
-{
+// hidden entries too, as the classic listing left them out; the left-out ones that are not
+// hidden go into `ohitetut`.
+QVector<Merkinta> listaa(const Kansio& k, QVector<Merkinta>& ohitetut) {
     const int fd = ::openat(k.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!d) {
@@ -451,7 +511,7 @@ QVector<Merkinta> listaa(const Kansio& k, QStringList& ohitetut)
         if (kansio || (S_ISREG(st.st_mode) && st.st_nlink == 1))
             entries.append({QFile::decodeName(e->d_name), kansio, st.st_dev, st.st_ino});
         else
-            ohitetut.append(QFile::decodeName(e->d_name));
+            ohitetut.append({QFile::decodeName(e->d_name), false, st.st_dev, st.st_ino, S_ISREG(st.st_mode)});
     }
     ::closedir(d);
     std::sort(entries.begin(), entries.end(), [](const Merkinta& a, const Merkinta& b) { return a.nimi < b.nimi; });
@@ -474,10 +534,20 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
 {
     QStringList subFolders;
     try {
-        QStringList ohitetut;
+        QVector<Merkinta> ohitetut;
         const QVector<Merkinta> entries = listaa(src, ohitetut);
-        for (const QString& nimi : ohitetut)
-            listLeftOut(src.polku(nimi));
+        const struct stat oma = src.tila();
+        const bool filtered = w.suodatus && oma.st_dev == w.suodatinLaite && oma.st_ino == w.suodatinSolmu;
+        const auto suodatettu = [&](const QString& nimi) {
+            return filtered && nimi.endsWith(w.dbExtension, Qt::CaseInsensitive) && nimi != w.keptName;
+        };
+        for (const Merkinta& m : ohitetut) {
+            listLeftOut(src.polku(m.nimi));
+            if (isJournal(m.nimi))
+                poistaVanha(src, dst, m.nimi); // never copied, whatever it is
+            else if (!suodatettu(m.nimi))
+                jaiPois(src, dst, m.nimi, m.kovaLinkki ? Syy::KovaLinkki : Syy::EiTiedosto, m.kovaLinkki);
+        }
         for (const Merkinta& e : entries) {
             if (!e.kansio)
                 continue;
@@ -486,13 +556,15 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
             kohdekansio(dst, e.nimi, Linkit::Ei);
             subFolders << e.nimi;
         }
-        const struct stat oma = src.tila();
-        const bool filtered = w.suodatus && oma.st_dev == w.suodatinLaite && oma.st_ino == w.suodatinSolmu;
         for (const Merkinta& e : entries) {
-            if (e.kansio || isJournal(e.nimi))
+            if (e.kansio) continue;
+            // No journal is copied, and none of an earlier run stays to be rolled into the
+            // database copied now.
+            if (isJournal(e.nimi)) {
+                poistaVanha(src, dst, e.nimi);
                 continue;
-            if (filtered && e.nimi.endsWith(w.dbExtension, Qt::CaseInsensitive) && e.nimi != w.keptName)
-                continue;
+            }
+            if (suodatettu(e.nimi)) continue;
             copyFile(src, e.nimi, dst);
         }
     } catch (const Keskeytys&) {
@@ -538,12 +610,13 @@ void se_KopioiEhjana(const QString& source, const QString& target)
     const QFileInfo t(target);
     const Kansio from = avaaKansio(s.absolutePath());
     const Kansio to = avaaKansio(t.absolutePath());
-    kopioi(from, s.fileName(), to, t.fileName());
+    (void)kopioi(from, s.fileName(), to, t.fileName());
 }
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
                          const QString& keptName, const QString& dbExtension)
 {
+    g_puuttuvat.clear();
     try {
         const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
         const Kansio kohde = avaaKohde(withoutTrailingSlash(target));
@@ -561,10 +634,79 @@ void se_LuoHaketKopTstot(const QString& source, const QString& target, const QSt
         w.dbExtension = dbExtension;
         walk(lahde, kohde, w);
     } catch (const Keskeytys& k) {
+        // The report says the run stopped: what it had not copied by then is no news.
+        g_puuttuvat.clear();
         se_Pulma(k.virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
     } catch (...) {
         se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
     }
+}
+
+bool se_KerroPuuttuvat() {
+    if (g_puuttuvat.isEmpty()) return false;
+    const QString nl = QStringLiteral("\n");
+    QStringList tietokannat;
+    QStringList rivit;
+    QStringList vanhat;
+    QStringList kovat;
+    bool lukemattomia = false;
+    for (const Puuttuva& p : g_puuttuvat) {
+        if (p.tietokanta) tietokannat << QFileInfo(p.polku).fileName();
+        QString syy;
+        switch (p.syy) {
+        case Syy::KovaLinkki:
+            syy = QStringLiteral("tiedostolla on toinenkin nimi (kova linkki)");
+            kovat << p.polku;
+            break;
+        case Syy::EiTiedosto:
+            syy = QStringLiteral("sen nimellä on linkki tai muu kuin tavallinen tiedosto");
+            break;
+        case Syy::Lukematon:
+            syy = QStringLiteral("tiedostoa ei voitu lukea");
+            lukemattomia = true;
+            break;
+        case Syy::Vaihtui:
+            syy = QStringLiteral("tiedosto vaihtui kesken varmuuskopioinnin");
+            break;
+        case Syy::Virhe:
+            syy = QStringLiteral("kopiointi epäonnistui");
+            break;
+        }
+        rivit << p.polku + QStringLiteral(": ") + syy;
+        if (!p.vanhaKopio.isEmpty()) vanhat << p.vanhaKopio;
+    }
+    QString teksti =
+        tietokannat.isEmpty()
+            ? QStringLiteral("Varmuuskopio jäi vajaaksi: kaikkia yrityksen tiedostoja ei kopioitu.")
+        : tietokannat.size() == 1
+            ? QStringLiteral("Varmuuskopio jäi vajaaksi: tietokantaa %1 ei kopioitu.").arg(tietokannat[0])
+            : QStringLiteral("Varmuuskopio jäi vajaaksi: tietokantoja %1 ei kopioitu.")
+                  .arg(tietokannat.join(QStringLiteral(", ")));
+    teksti += nl + nl + QStringLiteral("Kopioimatta jäivät:") + nl + rivit.join(nl) + nl + nl;
+    if (vanhat.isEmpty())
+        teksti += QStringLiteral("Varmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.");
+    else
+        teksti += QStringLiteral("Varmuuskopiokansioon jäi niistä vanha kopio, jota ei voitu poistaa: ") +
+                  vanhat.join(QStringLiteral(", ")) +
+                  QStringLiteral(". Poista se, ettei varmuuskopio sekoita eri "
+                                 "päivien tietoja.");
+    for (const QString& k : kovat)
+        teksti +=
+            nl + nl +
+            QStringLiteral("Tee tiedostosta %1 oma kopio, jolla on vain tämä nimi: sulje ohjelma kaikissa "
+                           "työasemissa ja anna komennot cp -p \"%1\" \"%1.uusi\" ja mv \"%1.uusi\" \"%1\" "
+                           "(tai pyydä ylläpitäjää tekemään se).")
+                .arg(k);
+    if (lukemattomia)
+        teksti +=
+            nl + nl +
+            QStringLiteral("Tiedostot, joita ei voitu lukea, ovat luettelossa %1; kopioi ne, kun ohjelma on "
+                           "suljettu kaikissa työasemissa.")
+                .arg(fe_KopioimattomatLista());
+    teksti += nl + nl + QStringLiteral("Tee varmuuskopio sitten uudelleen.");
+    forms::setMousePointer(forms::vbDefault);
+    forms::MsgBox(teksti, forms::vbExclamation, QStringLiteral("Varmuuskopiointi"));
+    return true;
 }
 
 QString fe_OletusAutoVarmuusKansio()
@@ -632,6 +774,7 @@ void VarmuuskopiointiAutomaattisesti()
             forms::setMousePointer(forms::vbDefault);
             os::openInTextEditor(fe_KopioimattomatLista());
         }
+        se_KerroPuuttuvat();
     } catch (...) {
         if (waiting)
             windows.odotus(false);

@@ -41,9 +41,17 @@ void se_KopioiEhjana(const QString& source, const QString& target);
 // target every link is refused; a refusal, or a target folder that cannot be written, ends
 // the run with one report. A file that cannot be read is listed in fe_KopioimattomatLista()
 // (names ending in ".ldb" or ".tmp" skipped quietly); other failures of a file are reported
-// and the walk goes on; a failure of the walk of a folder ends that folder.
+// and the walk goes on; a failure of the walk of a folder ends that folder. A file that the
+// run leaves out or cannot copy (the filter's choice aside) leaves no copy of an earlier run
+// under its name in the target either, and SQLite's journals none of theirs; the files the
+// backup exists to keep (plain files, and anything at a database's name) that it could not
+// copy are kept for se_KerroPuuttuvat().
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder = {},
                          const QString& keptName = {}, const QString& dbExtension = {});
+// The last message of a folder backup that could not copy a file it exists to keep: which
+// (the databases first), why, that no older copy of them is in the backup folder, and what
+// to do. False, and nothing shown, when the last run copied them all.
+bool se_KerroPuuttuvat();
 
 // The settings of the automatic backup in varmauto.oma of the data root.
 struct AutoVarmuus {

@@ -369,6 +369,7 @@ void frmVarmuusYhteinen::AjaKopioimallaHakemistoon() {
             EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"),
                                                  {EuroBasYht2::fe_KopioimattomatLista()});
         }
+        EuroBasYht2::se_KerroPuuttuvat();
     } catch (...) {
         EuroBasYht2::se_Pulma(7489, kVarmuusYhteinenModuuli, QStringLiteral("AjaKopioimallaHakemistoon"));
     }

@@ -152,8 +152,11 @@ void raiseLinkRefused(const QString& path, LinkAtName link)
     if (link == LinkAtName::Hard)
         throw LinkRefused(korvio::err::CouldNotOpenFile,
                           QStringLiteral("Tiedostoa %1 ei avattu: samalla tiedostolla on toinenkin nimi (kova linkki), "
-                                         "eikä ohjelma kirjoita tietokantaan, jolla on useampi nimi. Poista tiedoston "
-                                         "toinen nimi tai korvaa tiedosto sen kopiolla ja yritä sitten uudelleen.")
+                                         "eikä ohjelma kirjoita tietokantaan, jolla on useampi nimi. Tee tiedostosta "
+                                         "oma kopio, jolla on vain tämä nimi: sulje ohjelma kaikissa "
+                                         "työasemissa ja anna komennot cp -p \"%1\" \"%1.uusi\" ja "
+                                         "mv \"%1.uusi\" \"%1\" (tai pyydä ylläpitäjää tekemään se). Yritä "
+                                         "sitten uudelleen.")
                               .arg(file));
     throw LinkRefused(korvio::err::CouldNotOpenFile,
                       QStringLiteral("Tiedostoa %1 ei avattu: sen nimellä on linkki toiseen tiedostoon, eikä ohjelma "

@@ -9,8 +9,10 @@
 // the other companies); a refused or failed restore tells the user why and leaves the
 // company folder as it was; a restore that reports nothing leaves each named file holding
 // exactly what its pieces decompress to (a stream that ends where its format says, of the
-// recorded size when the table gives one), each restored database passing SQLite's
-// integrity check, and no work file behind.
+// recorded size and checksum when the table gives them, from pieces that each have the
+// checksum the table gives them; a table with the run's identifier gives every checksum),
+// each restored database passing SQLite's integrity check, no SQLite side file (-journal,
+// -wal, -shm) restored, and no work file behind.
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/Globaalit.h"
@@ -70,28 +72,59 @@ struct Merkinta {
     QStringList palat;
     qint64 koko = -1;          // "KOKO = bytes", -1 when the table gives none
     bool kokoKelvoton = false; // a "KOKO" line that is no size
+    QStringList tarkisteet;    // its "TARKISTE" lines
+    QMap<int, QStringList> palaTarkisteet; // per piece (its index) the "PALATARKISTE" lines after it
+    QStringList irralliset;                // "PALATARKISTE" lines before its first piece
 };
 
-// The table read as the program reads a UTF-8 text file: "TIEDOSTO = name", then its
-// "KOKO = bytes" and "PALA = piece" lines.
-QList<Merkinta> taulukko(const QString& polku) {
-    QList<Merkinta> t;
+struct Taulukko {
+    QString tunniste; // the last "TUNNISTE" line before the first file, trimmed
+    QList<Merkinta> tiedostot;
+};
+
+// The table read as the program reads a UTF-8 text file: "TUNNISTE = run" first, then per
+// file "TIEDOSTO = name", its "KOKO = bytes" and "TARKISTE = checksum" lines and its
+// "PALA = piece" lines, each followed by its "PALATARKISTE = checksum".
+Taulukko taulukko(const QString& polku) {
+    Taulukko taulu;
+    QList<Merkinta>& t = taulu.tiedostot;
     for (const QString& rivi : rt::readLines(polku, rt::CodePage::Utf8)) {
         const qsizetype at = rivi.indexOf(QStringLiteral(" = "));
         if (at < 0) continue;
         const QString avain = rivi.left(at).trimmed().toUpper();
-        if (avain == QLatin1String("TIEDOSTO"))
+        if (avain == QLatin1String("TUNNISTE") && t.isEmpty())
+            taulu.tunniste = rivi.mid(at + 3).trimmed();
+        else if (avain == QLatin1String("TIEDOSTO"))
             t.append({rivi.mid(at + 3), {}});
         else if (avain == QLatin1String("PALA") && !t.isEmpty())
             t.last().palat << rivi.mid(at + 3);
-        else if (avain == QLatin1String("KOKO") && !t.isEmpty()) {
+        else if (avain == QLatin1String("TARKISTE") && !t.isEmpty())
+            t.last().tarkisteet << rivi.mid(at + 3);
+        else if (avain == QLatin1String("PALATARKISTE") && !t.isEmpty()) {
+            if (t.last().palat.isEmpty())
+                t.last().irralliset << rivi.mid(at + 3);
+            else
+                t.last().palaTarkisteet[int(t.last().palat.size()) - 1] << rivi.mid(at + 3);
+        } else if (avain == QLatin1String("KOKO") && !t.isEmpty()) {
             bool ok = false;
             const qint64 koko = rivi.mid(at + 3).toLongLong(&ok);
             t.last().koko = ok && koko >= 0 ? koko : -1;
             t.last().kokoKelvoton = !ok || koko < 0;
         }
     }
-    return t;
+    return taulu;
+}
+
+// BLAKE2b-256 in hexadecimal, as `b2sum -l 256` prints it.
+QString b2(const QByteArray& tavut) {
+    return QString::fromLatin1(QCryptographicHash::hash(tavut, QCryptographicHash::Blake2b_256).toHex());
+}
+
+// SQLite's side files of a database, which a restore leaves out.
+bool sivutiedosto(const QString& nimi) {
+    const QString n = nimi.toLower();
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm"));
 }
 
 // What the pieces hold once decompressed: "KVZ1", then blocks of a 4-byte big-endian length
@@ -138,14 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::kirjoita(yritys + QStringLiteral("/liitteet/kuva.txt"), "liite\r\n");
     fuzz::kirjoita(fuzz::kansio() + QStringLiteral("/muu/salainen.txt"), "ei saa muuttua\r\n");
 
-    QList<Merkinta> taulu;
+    Taulukko taulu;
     // A piece may be named as the table itself.
     QMap<QString, QByteArray> palat{{QStringLiteral("sisalto.txt"), osat[0]}};
     if (!osat[0].isEmpty()) {
         fuzz::kirjoita(media + QStringLiteral("/sisalto.txt"), osat[0]);
         taulu = taulukko(media + QStringLiteral("/sisalto.txt"));
         int seuraava = 1;
-        for (const Merkinta& m : taulu)
+        for (const Merkinta& m : taulu.tiedostot)
             for (const QString& p : m.palat) {
                 if (seuraava >= osat.size()) break;
                 const QByteArray& osa = osat[seuraava++];
@@ -180,21 +213,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Reported as done: the table named files, each holds what its pieces decompress to.
-    VAATII(!taulu.isEmpty(), "a restore of no files reported nothing");
     QMap<QString, QByteArray> odotetut;
-    for (const Merkinta& m : taulu) {
+    const bool tarkisteet = !taulu.tunniste.isEmpty();
+    for (const Merkinta& m : taulu.tiedostot) {
+        // A side file is not restored: whatever its pieces hold, it is not there.
+        if (sivutiedosto(m.nimi)) {
+            VAATII(!QFileInfo::exists(yritys + '/' + m.nimi) || yritysEnnen.contains('/' + m.nimi),
+                   "the side file " + m.nimi + " was restored");
+            continue;
+        }
+        VAATII(m.irralliset.isEmpty(), "a piece checksum before any piece was taken for " + m.nimi);
+        VAATII(m.tarkisteet.size() <= 1, "two checksums were taken for " + m.nimi);
+        VAATII(!tarkisteet || m.tarkisteet.size() == 1,
+               "a table with the run's identifier restored " + m.nimi + " without its checksum");
         QByteArray virta;
-        for (const QString& p : m.palat) {
+        for (int i = 0; i < m.palat.size(); ++i) {
+            const QString& p = m.palat[i];
             VAATII(palat.contains(p), "a restore without the piece " + p + " reported nothing");
             virta += palat[p];
+            const QStringList pt = m.palaTarkisteet.value(i);
+            VAATII(pt.size() <= 1, "two checksums were taken for the piece " + p);
+            VAATII(!tarkisteet || pt.size() == 1,
+                   "a table with the run's identifier restored the piece " + p + " without its checksum");
+            VAATII(pt.isEmpty() || pt[0].trimmed().compare(b2(palat[p]), Qt::CaseInsensitive) == 0,
+                   "the piece " + p + " was taken with another checksum than the table gives");
         }
         const std::optional<QByteArray> sisalto = purettu(virta);
         VAATII(sisalto.has_value(), "the broken pieces of " + m.nimi + " were restored without a word");
         VAATII(!m.kokoKelvoton, "a size that is no number was taken for " + m.nimi);
         VAATII(m.koko < 0 || m.koko == sisalto->size(),
                m.nimi + " was restored with another size than the table records");
+        VAATII(m.tarkisteet.isEmpty() ||
+                   m.tarkisteet[0].trimmed().compare(b2(*sisalto), Qt::CaseInsensitive) == 0,
+               m.nimi + " was restored with another checksum than the table records");
         odotetut[m.nimi] = *sisalto;
     }
+    VAATII(!odotetut.isEmpty(), "a restore of no files reported nothing");
     for (auto it = odotetut.begin(); it != odotetut.end(); ++it) {
         VAATII(fuzz::lueTiedosto(yritys + '/' + it.key()) == it.value(), it.key() + " does not hold what was backed up");
         VAATII(!it.value().startsWith(QByteArray("SQLite format 3\0", 16)) || db::passesIntegrityCheck(yritys + '/' + it.key()),

@@ -110,6 +110,17 @@ class Levykevarmuus : public VarmuusTest {
         }
     }
 
+    // sisalto.txt as an older program wrote it: without the run's identifier and the
+    // checksums, and (ilmanKokoa) without the sizes too.
+    void vanhaksi(bool ilmanKokoa = false) const {
+        QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+        rivit.removeIf([&](const QString& r) {
+            return r.startsWith("TUNNISTE = ") || r.startsWith("TARKISTE = ") ||
+                   r.startsWith("PALATARKISTE = ") || (ilmanKokoa && r.startsWith("KOKO = "));
+        });
+        rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+    }
+
     static QByteArray lue(const QString& path)
     {
         QFile f(path);
@@ -175,6 +186,12 @@ TEST_F(Levykevarmuus, DamagedPiecesReplaceNothingAndTheUserIsToldWhichFile)
     kirjoita(company + "tuotekuvat.dat", kuvat);
     teeVarmuus(1000000);
     const QByteArray ehja = virta("tuotekuvat.dat");
+    const QByteArray luettelo = lue(media + "/sisalto.txt");
+    QMap<QString, QByteArray> ehjatPalat;
+    for (const QString& p : palat("tuotekuvat.dat"))
+        ehjatPalat[p] = lue(media + "/" + p);
+    ASSERT_EQ(ehjatPalat.size(), 4);
+    const qsizetype viimeinen = QFileInfo(media + "/tuotekuvat.dat.004").size();
     QList<qsizetype> pituudet; // where each block's length stands, the closing 0 last
     for (qsizetype at = 4; at + 4 <= ehja.size();) {
         pituudet << at;
@@ -194,30 +211,49 @@ TEST_F(Levykevarmuus, DamagedPiecesReplaceNothingAndTheUserIsToldWhichFile)
     }
     const QStringList ennen = yrityksenTiedostot();
 
+    // Each damage twice: in this program's backup, whose list has each piece's checksum, and
+    // in one of an older program, where the damaged piece is found by where the stream breaks.
+    const QString vieras = "Varmuuskopion tiedoston tuotekuvat.dat pala %1 ei kuulu tähän varmuuskopioon (";
     const struct {
         const char* vaurio;
         QByteArray virta;
-        QString viesti;
+        QString viesti;       // this program's backup
+        QString vanhanViesti; // an older program's
     } vauriot[] = {
         // A bad sector of the stick: the second block's length, in the second piece, reads
         // back as zeros.
         {"second block length zeroed", QByteArray(ehja).replace(pituudet[1], 4, QByteArray(4, '\0')),
-         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut (pala tuotekuvat.dat.002). Mitään ei palautettu."},
+         vieras.arg("tuotekuvat.dat.002"),
+         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut (pala tuotekuvat.dat.002). Mitään ei "
+         "palautettu."},
         // A stream that ends as the format says, one block short.
-        {"last block lost", ehja.left(pituudet[2]) + QByteArray(4, '\0'),
-         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut: siitä saadaan 2097152 tavua, varmuuskopioitaessa se "
+        {"last block lost", ehja.left(pituudet[2]) + QByteArray(4, '\0'), vieras.arg("tuotekuvat.dat.003"),
+         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut: siitä saadaan 2097152 tavua, "
+         "varmuuskopioitaessa se "
          "oli 3000000 tavua. Mitään ei palautettu."},
+        // The last piece cut in half: the block that began in the piece before it lacks its end.
+        {"last piece cut in half", ehja.left(ehja.size() - viimeinen / 2), vieras.arg("tuotekuvat.dat.004"),
+         "Varmuuskopion tiedosto tuotekuvat.dat on vioittunut (pala tuotekuvat.dat.004). Mitään ei "
+         "palautettu."},
     };
     for (const auto& v : vauriot) {
-        SCOPED_TRACE(v.vaurio);
-        korvaaVirta("tuotekuvat.dat", v.virta);
-        palautaValikosta(v.viesti);
-        EXPECT_EQ(yrityksenTiedostot(), ennen);
-        EXPECT_TRUE(reports.isEmpty());
+        for (const bool vanha : {false, true}) {
+            SCOPED_TRACE(std::string(v.vaurio) + (vanha ? ", older program's backup" : ""));
+            kirjoita(media + "/sisalto.txt", luettelo);
+            if (vanha) vanhaksi();
+            for (auto p = ehjatPalat.begin(); p != ehjatPalat.end(); ++p)
+                kirjoita(media + "/" + p.key(), p.value());
+            korvaaVirta("tuotekuvat.dat", v.virta);
+            palautaValikosta(vanha ? v.vanhanViesti : v.viesti);
+            EXPECT_EQ(yrityksenTiedostot(), ennen);
+            EXPECT_TRUE(reports.isEmpty());
+        }
     }
 
     // The whole pieces put back: the backup restores.
-    korvaaVirta("tuotekuvat.dat", ehja);
+    kirjoita(media + "/sisalto.txt", luettelo);
+    for (auto p = ehjatPalat.begin(); p != ehjatPalat.end(); ++p)
+        kirjoita(media + "/" + p.key(), p.value());
     palautaValikosta();
     EXPECT_EQ(lue(company + "tuotekuvat.dat"), kuvat);
     EXPECT_EQ(rt::readLines(company + "perus.oma"), (QStringList{"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"}));
@@ -247,25 +283,39 @@ TEST_F(Levykevarmuus, BackupWithoutSizesStillRestores)
     const QString alkuperainen = sqlite(kanta());
     const QString perus = sisalto(company + "perus.oma");
     teeVarmuus();
-    // The backup records the size of each file it took ...
+    // The backup names its run as tietoja.txt does, and records the size and checksum of each
+    // file it took and the checksum of each piece ...
     QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
-    EXPECT_EQ(rivit.mid(rivit.indexOf("TIEDOSTO = perus.oma"), 3),
-              (QStringList{"TIEDOSTO = perus.oma", "KOKO = " + QString::number(QFileInfo(company + "perus.oma").size()),
-                           "PALA = perus.oma.001"}));
-    // ... which a backup of an older program does not.
-    rivit.removeIf([](const QString& r) { return r.startsWith("KOKO = "); });
-    rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+    const QStringList tiedot = rt::readLines(media + "/tietoja.txt");
+    ASSERT_TRUE(tiedot.value(1).startsWith("TUNNISTE = "));
+    EXPECT_EQ(rivit.value(0), tiedot.value(1));
+    const auto b2 = [](const QByteArray& tavut) {
+        return QString::fromLatin1(QCryptographicHash::hash(tavut, QCryptographicHash::Blake2b_256).toHex());
+    };
+    EXPECT_EQ(rivit.mid(rivit.indexOf("TIEDOSTO = perus.oma"), 5),
+              (QStringList{"TIEDOSTO = perus.oma",
+                           "KOKO = " + QString::number(QFileInfo(company + "perus.oma").size()),
+                           "TARKISTE = " + b2(lue(company + "perus.oma")), "PALA = perus.oma.001",
+                           "PALATARKISTE = " + b2(lue(media + "/perus.oma.001"))}));
+    const QByteArray luettelo = lue(media + "/sisalto.txt");
 
-    rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
-    {
-        db::Database k = db::OpenDatabase(kanta());
-        k.Execute("DELETE FROM Myyntitilausrivit");
-        k.Close();
+    // ... which backups of older programs do not: the last one recorded sizes only, those
+    // before it neither.
+    for (const bool ilmanKokoa : {false, true}) {
+        SCOPED_TRACE(ilmanKokoa ? "without sizes" : "with sizes");
+        kirjoita(media + "/sisalto.txt", luettelo);
+        vanhaksi(ilmanKokoa);
+        rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
+        {
+            db::Database k = db::OpenDatabase(kanta());
+            k.Execute("DELETE FROM Myyntitilausrivit");
+            k.Close();
+        }
+        palautaValikosta();
+        EXPECT_EQ(sqlite(kanta()), alkuperainen);
+        EXPECT_EQ(sisalto(company + "perus.oma"), perus);
+        EXPECT_TRUE(reports.isEmpty());
     }
-    palautaValikosta();
-    EXPECT_EQ(sqlite(kanta()), alkuperainen);
-    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
-    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(Levykevarmuus, OldBackupIsReplacedOnlyAfterTheQuestion)
@@ -403,20 +453,31 @@ TEST_F(Levykevarmuus, DamagedBlockLengthIsRefusedBeforeItsMemoryIsAskedFor)
     // The first block claims almost 4 GB in a piece of a few bytes.
     kirjoita(media + "/perus.oma.001", QByteArray("KVZ1\xFF\xFF\xFF\xF5", 8) + QByteArray(20, 'x'));
 
-    // With an address space of 512 MB more than the test uses, as a user's limit may set.
-    const int tulos = rajatullaMuistilla(qint64(512) << 20, [&] {
-        try {
-            const QString syy = Aloitus::fe_PalautaKansiosta(media, company);
-            return syy == "Varmuuskopion tiedosto perus.oma on vioittunut (pala perus.oma.001). Mitään ei palautettu." ? 0 : 3;
-        } catch (const korvio::RuntimeError&) {
-            return 1;
-        } catch (const std::bad_alloc&) {
-            return 2;
-        }
-    });
-    EXPECT_EQ(tulos, 0) << "1: an error raised, 2: out of memory, 3: another answer";
-    EXPECT_EQ(sisalto(company + "perus.oma"), perus);
-    EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+    // This program's backup names the piece by its checksum, an older program's by the length.
+    for (const bool vanha : {false, true}) {
+        SCOPED_TRACE(vanha ? "older program's backup" : "this program's backup");
+        if (vanha) vanhaksi();
+        const QString odotettu =
+            vanha
+                ? QString("Varmuuskopion tiedosto perus.oma on vioittunut (pala perus.oma.001). Mitään ei "
+                          "palautettu.")
+                : QString(
+                      "Varmuuskopion tiedoston perus.oma pala perus.oma.001 ei kuulu tähän varmuuskopioon (");
+        // With an address space of 512 MB more than the test uses, as a user's limit may set.
+        const int tulos = rajatullaMuistilla(qint64(512) << 20, [&] {
+            try {
+                const QString syy = Aloitus::fe_PalautaKansiosta(media, company);
+                return syy.startsWith(odotettu) ? 0 : 3;
+            } catch (const korvio::RuntimeError&) {
+                return 1;
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+        });
+        EXPECT_EQ(tulos, 0) << "1: an error raised, 2: out of memory, 3: another answer";
+        EXPECT_EQ(sisalto(company + "perus.oma"), perus);
+        EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+    }
 }
 
 TEST_F(Levykevarmuus, RestoreIsRefusedWhileAnotherProcessHasTheCompanyOpen)
@@ -441,6 +502,181 @@ TEST_F(Levykevarmuus, RestoreIsRefusedWhileAnotherProcessHasTheCompanyOpen)
     toinen.stop();
     EXPECT_EQ(Aloitus::fe_PalautaKansiosta(media, company), QString());
     EXPECT_NE(sqlite(kanta()), muutettu);
+}
+
+// Monday's first piece of the company's database put into Tuesday's backup of the same
+// company. The database holds pictures that do not compress, so changing a byte keeps each
+// compressed block as long as it was: the pieces line up, and the stream alone cannot tell a
+// piece of one run from one of the other.
+TEST_F(Levykevarmuus, PieceOfAnotherRunIsRefusedAndTheCompanyStaysAsItWas) {
+    QList<QByteArray> kuvat;
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("CREATE TABLE Kuvat (Nro LONG, Kuva LONGBINARY)");
+        k.BeginTrans();
+        for (int i = 0; i < 3; ++i) {
+            QByteArray kuva(1000000, Qt::Uninitialized);
+            QRandomGenerator(11 + i).fillRange(reinterpret_cast<quint32*>(kuva.data()), kuva.size() / 4);
+            k.executeWith("INSERT INTO Kuvat (Nro, Kuva) VALUES (?, ?)", {i + 1, kuva});
+            kuvat << kuva;
+        }
+        k.CommitTrans();
+        k.Close();
+    }
+    // Tuesday's database differs from Monday's by one byte in the first picture, within the
+    // first compressed block, and one in the last.
+    const QByteArray maanantai = lue(kanta());
+    QByteArray tiistai = maanantai;
+    QList<qsizetype> muutokset;
+    for (const int i : {0, 2}) {
+        const qsizetype at = tiistai.indexOf(kuvat[i].mid(500000, 16));
+        ASSERT_GE(at, 0);
+        tiistai[at] = char(~tiistai[at]);
+        muutokset << at;
+    }
+    ASSERT_LT(muutokset[0], 1 << 20);
+    ASSERT_GE(muutokset[1], 1 << 20);
+
+    // Pieces that end where the first block ends, as a piece size can make them.
+    const QString koe = scratch.path() + "/koe";
+    ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(koe, 1 << 30, "ainapäälle"));
+    const QByteArray alku = lue(koe + "/Yritys.kvx.001");
+    const qint64 palakoko = 8 + qFromBigEndian<quint32>(alku.constData() + 4);
+    const QString maanantaina = scratch.path() + "/maanantai";
+    kirjoita(kanta(), maanantai);
+    ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(maanantaina, palakoko, "ainapäälle"));
+    kirjoita(kanta(), tiistai);
+    teeVarmuus(palakoko);
+    const QString tiistainKuvat = sqlite(kanta(), "SELECT Nro, hex(substr(Kuva, 500001, 16)) FROM Kuvat");
+    // The two runs' pieces line up; they differ in the first piece and in those that hold the
+    // later change and its block's check value.
+    const QStringList palatMa = QDir(maanantaina).entryList({"Yritys.kvx.*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(palatMa, palat("Yritys.kvx"));
+    ASSERT_GE(palatMa.size(), 3);
+    QStringList eroavat;
+    for (const QString& p : palatMa) {
+        ASSERT_EQ(QFileInfo(maanantaina + "/" + p).size(), QFileInfo(media + "/" + p).size())
+            << p.toStdString();
+        if (lue(maanantaina + "/" + p) != lue(media + "/" + p)) eroavat << p;
+    }
+    ASSERT_GE(eroavat.size(), 2);
+    ASSERT_EQ(eroavat[0], "Yritys.kvx.001");
+    ASSERT_EQ(QFileInfo(media + "/Yritys.kvx.001").size(), palakoko);
+    const QByteArray tiistainPala = lue(media + "/Yritys.kvx.001");
+    kirjoita(media + "/Yritys.kvx.001", lue(maanantaina + "/Yritys.kvx.001"));
+
+    // Wednesday's work, then the restore.
+    rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy", "HINNOITTELUTAPA = brutto"});
+    const QStringList ennen = yrityksenTiedostot();
+    palautaValikosta(
+        "Varmuuskopion tiedoston Yritys.kvx pala Yritys.kvx.001 ei kuulu tähän varmuuskopioon (" +
+        rt::readLines(media + "/tietoja.txt").value(1).mid(11) +
+        "): se on toisesta varmuuskopiosta tai "
+        "vioittunut. Mitään ei palautettu.");
+    EXPECT_EQ(yrityksenTiedostot(), ennen);
+    EXPECT_TRUE(reports.isEmpty());
+
+    // Tuesday's own piece put back: Tuesday's backup restores.
+    kirjoita(media + "/Yritys.kvx.001", tiistainPala);
+    palautaValikosta();
+    EXPECT_EQ(sqlite(kanta(), "SELECT Nro, hex(substr(Kuva, 500001, 16)) FROM Kuvat"), tiistainKuvat);
+    EXPECT_EQ(rt::readLines(company + "perus.oma"),
+              (QStringList{"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"}));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The list of this program's backup says what each file and piece must be: a file whose
+// checksum differs, or a list that lost a checksum line, restores nothing.
+TEST_F(Levykevarmuus, FileWhoseChecksumDiffersIsRefused) {
+    teeVarmuus();
+    const QByteArray luettelo = lue(media + "/sisalto.txt");
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+    const QString toinen(64, QLatin1Char('0'));
+    const struct {
+        const char* nimi;
+        std::function<void(QStringList&)> muuta;
+        QString viesti;
+    } tapaukset[] = {
+        {"the file's checksum differs",
+         [&](QStringList& r) { r[r.indexOf("TIEDOSTO = perus.oma") + 2] = "TARKISTE = " + toinen; },
+         "Varmuuskopion tiedosto perus.oma ei ole se, joka varmuuskopioitiin: sen tarkiste ei täsmää (pala "
+         "perus.oma.001). Mitään ei palautettu."},
+        {"a piece's checksum lost",
+         [&](QStringList& r) { r.removeAt(r.indexOf("PALA = perus.oma.001") + 1); },
+         "Varmuuskopion tiedosto perus.oma on vioittunut: sen tarkisteita ei voi lukea tiedostosta "
+         "sisalto.txt. "
+         "Mitään ei palautettu."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        kirjoita(media + "/sisalto.txt", luettelo);
+        QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+        ASSERT_TRUE(rivit.value(rivit.indexOf("TIEDOSTO = perus.oma") + 2).startsWith("TARKISTE = "));
+        t.muuta(rivit);
+        rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+        palautaValikosta(t.viesti);
+        EXPECT_EQ(yrityksenTiedostot(), ennen);
+        EXPECT_TRUE(reports.isEmpty());
+    }
+}
+
+// A backup that carries SQLite's side files of the database (as a copy of a folder taken
+// while a change was under way would): a rollback journal that holds Monday's pages, and a
+// write-ahead log. Restored beside the database, the journal would be rolled into it at its
+// first opening, past the integrity check.
+TEST_F(Levykevarmuus, SideFilesOfTheDatabaseAreNotRestored) {
+    // A hot journal of Monday's database: a change cut off after some of its pages were
+    // written.
+    const QString kopio = scratch.path() + "/kopio.kvx";
+    ASSERT_TRUE(QFile::copy(kanta(), kopio));
+    QProcess p;
+    p.start("sqlite3", {kopio, "PRAGMA cache_size=1", "BEGIN",
+                        "UPDATE Myyntitilausrivit SET Nimike = 'keskeytetty'", ".system kill -9 $PPID"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_GT(QFileInfo(kopio + "-journal").size(), 512);
+    const QString vanha = scratch.path() + "/vanha";
+    QDir().mkpath(vanha);
+    ASSERT_TRUE(QFile::copy(kopio + "-journal", vanha + "/Yritys.kvx-journal"));
+    kirjoita(vanha + "/Yritys.kvx-wal", QByteArray(4096, 'w'));
+
+    // Tuesday's company, backed up with the two side files in the backup.
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("UPDATE Myyntitilausrivit SET Nimike = 'tiistai'");
+        k.Close();
+    }
+    const QString tiistai = sqlite(kanta());
+    teeVarmuus();
+    QString toinen = scratch.path() + "/sivut";
+    ASSERT_EQ(Aloitus::fe_VarmuuskopioiTiedostot(toinen, vanha, {"Yritys.kvx-journal", "Yritys.kvx-wal"},
+                                                 4096, "ainapäälle", false)
+                  .tila,
+              Aloitus::Varmuuskopiointi::Valmis);
+    QStringList rivit = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+    rivit << rt::readLines(toinen + "/sisalto.txt", rt::CodePage::Utf8).mid(1);
+    rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+    for (const QString& pala : QDir(toinen).entryList({"Yritys.kvx-*"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(toinen + "/" + pala, media + "/" + pala));
+
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit");
+        k.Close();
+    }
+    palautaValikosta();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(QDir(company).entryList({"Yritys.kvx-*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{});
+    // The company opened as the program opens it holds Tuesday's rows.
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        EXPECT_EQ(luku(k, "SELECT Count(*) FROM Myyntitilausrivit WHERE Nimike = 'tiistai'"), 80);
+        k.Close();
+    }
+    EXPECT_EQ(sqlite(kanta()), tiistai);
 }
 
 } // namespace

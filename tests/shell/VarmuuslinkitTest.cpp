@@ -144,24 +144,29 @@ class Varmuuslinkit : public VarmuusTest {
     QString kuukausi() const { return automaattinen + "/" + QDate::currentDate().toString("yyyyMM"); }
     QString paiva() const { return automaattinen + "/" + QDate::currentDate().toString("dd"); }
 
-    // The company opened from the command line, then Tiedosto | Lopeta, Yes.
-    void avaaJaLopeta()
-    {
+    // The company opened from the command line, then Tiedosto | Lopeta, Yes; `viestit`: the
+    // boxes the backup at quit must show. `avattu` runs while the company is open.
+    void avaaJaLopeta(const QStringList& viestit = {}, const std::function<void()>& avattu = {}) {
         ASSERT_TRUE(Aloitus::Main("Yritys/Yritys.kvx"));
         frmMDI* mdi = forms::loadedInstance<frmMDI>();
         ASSERT_NE(mdi, nullptr);
+        if (avattu) avattu();
         ui->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
+        for (const QString& v : viestit)
+            ui->expectMsgBox(v);
         ui->pick(mdi->mnuTiedostoLopeta);
         EXPECT_TRUE(forms::Forms().empty());
         forms::resetAll();
         Aloitus::se_VapautaAjolukko();
     }
     // The company list's Tiedosto | Varmuuskopioi yritys... into the dated folder under
-    // `polku`, made with "Tee varmuuskopio" (or "Testaa varmuuskopiointi").
-    void varmuuskopioiIkkunasta(const QString& polku, bool testaa = false)
-    {
+    // `polku`, made with "Tee varmuuskopio" (or "Testaa varmuuskopiointi"); `viestit`: the
+    // boxes the backup must show.
+    void varmuuskopioiIkkunasta(const QString& polku, bool testaa = false, const QStringList& viestit = {}) {
         Aloitus::asennaYritysluettelonIkkunat();
         ASSERT_TRUE(Aloitus::Main());
+        for (const QString& v : viestit)
+            ui->expectMsgBox(v);
         frmYritykset* lista = forms::loadedInstance<frmYritykset>();
         ASSERT_NE(lista, nullptr);
         bool nahty = false;
@@ -215,18 +220,24 @@ TEST_F(Varmuuslinkit, LinksInTheCompanyFolderAreNotCopiedAndCopiesAreNoMoreOpenT
     const QStringList ulkonaEnnen = sisalto(ulkona);
     const QString kantaEnnen = sqlite(kanta());
 
+    // The file with a second name is a plain file of the folder: the backup's last message
+    // says it was not copied. The links are not the folder's own.
+    const QStringList viesti{
+        "Varmuuskopio jäi vajaaksi: kaikkia yrityksen tiedostoja ei kopioitu.\n\nKopioimatta "
+        "jäivät:\n" +
+        company + "kova.oma: tiedostolla on toinenkin nimi (kova linkki)\n\n"};
     struct Tapa {
         const char* nimi;
         std::function<QString()> aja;  // makes the backup, gives the folder it made
     } const tavat[] = {
         {"Tiedosto | Lopeta",
          [&] {
-             avaaJaLopeta();
+             avaaJaLopeta(viesti);
              return kuukausi() + "/data/Yritys";
          }},
         {"Varmuuskopioi yritys...",
          [&] {
-             varmuuskopioiIkkunasta(scratch.path() + "/tikku");
+             varmuuskopioiIkkunasta(scratch.path() + "/tikku", false, viesti);
              return ikkunanKohde(scratch.path() + "/tikku");
          }},
     };
@@ -481,6 +492,114 @@ TEST_F(Varmuuslinkit, FoldersSwappedForLinksDuringTheBackupAreNeverWrittenThroug
     EXPECT_EQ(sisalto(ulkona), QStringList{});
     for (const QString& r : raportit)
         EXPECT_FALSE(r.contains(ulkona)) << r.toStdString();
+}
+
+// Files the backup exists to keep that it cannot copy: the database given a second name by
+// another account (allowed: it may write the file), the database's name made a link, a
+// settings file with a second name. The backup folder holds an older backup of the company.
+// The last message names what was not copied and says what to do, and no older copy of it
+// stays beside the new files.
+TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
+    const QString tikku = scratch.path() + "/tikku";
+    const QString kohde = ikkunanKohde(tikku);
+    const QByteArray kantaAlussa = tavut(kanta());
+    const QString vajaa = "Varmuuskopio jäi vajaaksi: ";
+    const QString eiVanhaa = "\n\nVarmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.";
+    const struct Tapaus {
+        const char* nimi;
+        std::function<void()> valmistele;
+        QString puuttuu; // the file left out
+        QString viesti;  // how the last message begins
+    } tapaukset[] = {
+        {"a second name of the database", [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); }, "Yritys.kvx",
+         vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
+             ": tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa + "\n\nTee tiedostosta " + kanta() +
+             " oma kopio, jolla on vain tämä nimi: sulje ohjelma kaikissa työasemissa ja anna komennot cp -p "
+             "\"" +
+             kanta() + "\" \"" + kanta() + ".uusi\" ja mv \"" + kanta() + ".uusi\" \"" + kanta() + "\""},
+        {"the database's name a link of another account",
+         [&] {
+             ASSERT_TRUE(QFile::rename(kanta(), ulkona + "/oma.kvx"));
+             linkki(ulkona + "/oma.kvx", kanta(), kToinenTili);
+         },
+         "Yritys.kvx",
+         vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
+             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + eiVanhaa},
+        {"a second name of a settings file",
+         [&] { kovaLinkki(company + "perus.oma", ulkona + "/perus.oma"); }, "perus.oma",
+         vajaa + "kaikkia yrityksen tiedostoja ei kopioitu.\n\nKopioimatta jäivät:\n" + company +
+             "perus.oma: tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QDir(tikku).removeRecursively();
+        QDir(ulkona).removeRecursively();
+        QDir().mkpath(ulkona);
+        QFile::remove(kanta());
+        kirjoita(kanta(), kantaAlussa);
+        QFile::remove(company + "perus.oma");
+        kirjoita(company + "perus.oma", "NIMI = Yritys Oy\r\n");
+        // Yesterday's backup.
+        varmuuskopioiIkkunasta(tikku, true);
+        ASSERT_TRUE(QFile::exists(kohde + "/" + t.puuttuu));
+        // Today's work, then the file left out.
+        {
+            db::Database k = db::OpenDatabase(kanta());
+            k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+            k.Close();
+        }
+        kirjoita(company + "perus.oma", "NIMI = Yritys Oyj\r\n");
+        const QString tanaan = sqlite(kanta());
+        t.valmistele();
+        raportit.clear();
+
+        varmuuskopioiIkkunasta(tikku, false, {t.viesti});
+
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        EXPECT_EQ(tila(kohde + "/" + t.puuttuu), -1) << "an older copy stayed in the backup";
+        if (t.puuttuu != "Yritys.kvx") EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), tanaan);
+        if (t.puuttuu != "perus.oma") EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oyj\r\n");
+        EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        EXPECT_TRUE(
+            rt::decode(tavut(EuroBasYht2::fe_KopioimattomatLista())).contains(company + t.puuttuu + "\r\n"));
+        QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
+    }
+}
+
+// The same at quit: another account gives the open company's database a second name; the
+// automatic backup overwrites the day folder, which then holds no older database.
+TEST_F(Varmuuslinkit, DatabaseGivenASecondNameWhileOpenIsToldAtQuit) {
+    avaaJaLopeta();
+    avaaJaLopeta();
+    const QString kohde = paiva() + "/data/Yritys";
+    ASSERT_TRUE(QFile::exists(kohde + "/Yritys.kvx"));
+    QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
+
+    avaaJaLopeta({"Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" +
+                  kanta() + ": tiedostolla on toinenkin nimi (kova linkki)"},
+                 [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); });
+
+    EXPECT_EQ(tila(kohde + "/Yritys.kvx"), -1) << "an older copy stayed in the backup";
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oy\r\n");
+}
+
+// A backup whose target is the company folder itself, reached through the user's own link,
+// removes nothing of the folder as an older copy: not a file with a second name, not a
+// journal.
+TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
+    kovaLinkki(company + "perus.oma", ulkona + "/perus.oma");
+    kirjoita(company + "muistiinpanot-journal", "ei tietokannan");
+    const QString sama = scratch.path() + "/sama";
+    linkki(QDir::cleanPath(company), sama);
+    const QString ennen = sqlite(kanta());
+
+    EuroBasYht2::gKopioimattaLkm = 0;
+    EuroBasYht2::se_LuoHaketKopTstot(company, sama);
+
+    EXPECT_EQ(tavut(company + "perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(tavut(company + "muistiinpanot-journal"), "ei tietokannan");
+    EXPECT_EQ(sqlite(kanta()), ennen);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 } // namespace varmuuslinkit

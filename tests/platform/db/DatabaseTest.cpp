@@ -680,6 +680,12 @@ TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
         EXPECT_EQ(virhe.number, korvio::err::CouldNotOpenFile) << virhe.description.toStdString();
         EXPECT_TRUE(virhe.description.contains(linkki) && virhe.description.contains("linkki"))
             << virhe.description.toStdString();
+        // A second name is told with what to do: a copy of the file's own in its place.
+        if (t.kova)
+            EXPECT_TRUE(virhe.description.contains("cp -p \"" + linkki + "\" \"" + linkki +
+                                                   ".uusi\" ja mv \"" + linkki + ".uusi\" \"" + linkki +
+                                                   "\""))
+                << virhe.description.toStdString();
         EXPECT_TRUE(sisalto() == ennen) << "the file the link leads to changed";
     }
 }
