@@ -90,11 +90,14 @@ class SyottotapaTest : public tilausikkunatesti::Yritys {
                  : "SELECT [Ale e], Loppusumma FROM Läheteotsikot ORDER BY Val(Laskuntunniste)");
     }
     static double luku(const QString& teksti) { return rt::Val(QString(teksti).replace(',', '.')); }
+    // The record of how the discount and costs were given ("?" where the header has none).
     static QString syottotapa(bool osto, const QString& numero) {
-        return kyselynRivit(QString("SELECT Syöttötapa FROM ") +
-                            (osto ? "Ostotilausotsikot" : "Myyntitilausotsikot") + " WHERE Tilausnumero = '" +
-                            numero + "'")
-            .join(";");
+        db::Database kanta = db::OpenDatabase(gdbkvx);
+        db::Recordset rs = kanta.OpenRecordset(QString("SELECT * FROM ") +
+                                                   (osto ? "Ostotilausotsikot" : "Myyntitilausotsikot") +
+                                                   " WHERE Tilausnumero = '" + numero + "'",
+                                               db::dbOpenSnapshot);
+        return rs.Eof() || rs.getFields().indexOf("Syöttötapa") < 0 ? "?" : rs["Syöttötapa"].text();
     }
     // A statement of another program on the company file, as an older release would run it.
     static void toinenOhjelma(const QString& lause) {
