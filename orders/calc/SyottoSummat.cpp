@@ -380,10 +380,17 @@ QString syottotapaSarake() {
 }
 
 QString syottotapa(bool osto) {
-    QString t(merkki(s_alennustapa[osto]));
+    // A block set up for a new document and not computed since has nothing given yet,
+    // whatever the document before had.
+    auto tyhja = [](const Tilausikkunat::Otsikkotaulu& t, int r) {
+        if (t.riveja() <= r || t.sarakkeita() <= 1) return true;
+        const QVariant v = t(r, 1);
+        return !v.isValid() || v.isNull();
+    };
+    QString t(tyhja(osto ? gOsSummat : gMySummat, 1) ? QLatin1Char('-') : merkki(s_alennustapa[osto]));
     if (osto)
-        for (const Kulutila& k : s_kulut)
-            t += merkki(k.tapa);
+        for (int r = 0; r < 3; ++r)
+            t += tyhja(gRahti, r) ? QLatin1Char('-') : merkki(s_kulut[r].tapa);
     return t;
 }
 
