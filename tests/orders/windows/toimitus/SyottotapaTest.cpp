@@ -236,6 +236,28 @@ TEST_F(SyottotapaTest, ABackOrderWhoseRowsSumToZeroPassesOnItsShareInFull) {
     });
 }
 
+// A dispatch that fails puts back how the discount counts, not only the figures shown: 1,00
+// typed off the opened order E -5 and F 3 (12,40) stays 1,00 when a row is edited after a
+// failed dispatch of F 3, where the percent shown (8,1) would make of it 11,05 once F 8
+// brings the rows to 136,40.
+TEST_F(SyottotapaTest, AFailedDispatchKeepsTheDiscountAsGiven) {
+    frmMyyntitilaus& w = myynti();
+    const QString n = tallenna(w, {{"E", "-5"}, {"F", "3"}}, 2, "");
+    avaa(w, n);
+    soluun(w.grdSummat, 2, 1, "1");
+    toinenOhjelma(
+        "CREATE TRIGGER vika BEFORE INSERT ON Läheteotsikot BEGIN SELECT RAISE(ABORT, 'vika'); END;");
+    kirjaa(w, {"0", "3"});
+    ASSERT_EQ(raportit.size(), 1);
+    raportit.clear();
+    EXPECT_EQ(ikkunassa(false), "1,00|11,40");
+    rivinSolu(w, 1, "Määrä", "8");
+    EXPECT_EQ(ikkunassa(false), "1,00|135,40");
+    toinenOhjelma("DROP TRIGGER vika;");
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 // The rows of a delivery note take their shares of an amount discount by their size too,
 // so that no row takes more of it than there is. E -5 (-62,00, net -50,00) and F 3 (74,40,
 // net 60,00) with 1,00 off, all sent: of 136,40 in size F takes 74,40 and E's return 62,00,
