@@ -51,28 +51,36 @@ const Avain kAvaimet[] = {
 };
 
 // The document headers' change mark (written anew by every write of a header, so that a
-// workstation can tell that the document it opened has been changed elsewhere), added by
-// name to files made before it.
+// workstation can tell that the document it opened has been changed elsewhere) and the
+// record of how the discount and costs were given (which the stored figures cannot tell),
+// added by name to files made before them.
 const char16_t* const kMerkilliset[] = {u"Myyntitilausotsikot", u"Ostotilausotsikot", u"Läheteotsikot"};
 const QString kMerkki = QStringLiteral("Muutosmerkki");
+const QString kSyottotapa = QStringLiteral("Syöttötapa");
 
-bool merkkiPuuttuu(db::Database& kanta, const QString& taulu) {
+bool merkkiPuuttuu(db::Database& kanta, const QString& taulu, const QString& sarake = kMerkki) {
     if (!kanta.hasTable(taulu)) return false;
     const db::FieldDefs kentat = kanta.getTableDefs()[taulu].Fields();
     for (int i = 0; i < kentat.Count(); ++i)
-        if (kentat[i].Name().compare(kMerkki, Qt::CaseInsensitive) == 0) return false;
+        if (kentat[i].Name().compare(sarake, Qt::CaseInsensitive) == 0) return false;
     return true;
+}
+
+bool merkitPuuttuvat(db::Database& kanta, const QString& taulu) {
+    return merkkiPuuttuu(kanta, taulu) || merkkiPuuttuu(kanta, taulu, kSyottotapa);
 }
 
 void lisaaMerkit(db::Database& kanta) {
     kanta.immediateTransaction([&] {
         for (const char16_t* t : kMerkilliset) {
             const QString taulu = QString::fromUtf16(t);
-            if (!merkkiPuuttuu(kanta, taulu)) continue;
-            db::TableDef td = kanta.getTableDefs()[taulu];
-            db::FieldDef f = td.CreateField(kMerkki, db::dbText, 255);
-            f.setAllowZeroLength(true);
-            td.Fields().Append(f);
+            for (const QString& sarake : {kMerkki, kSyottotapa}) {
+                if (!merkkiPuuttuu(kanta, taulu, sarake)) continue;
+                db::TableDef td = kanta.getTableDefs()[taulu];
+                db::FieldDef f = td.CreateField(sarake, db::dbText, 255);
+                f.setAllowZeroLength(true);
+                td.Fields().Append(f);
+            }
         }
     });
 }
@@ -110,7 +118,7 @@ bool ajanTasalla(db::Database& kanta) {
         }
         if (!kanta.Updatable()) return;
         for (const char16_t* t : kMerkilliset)
-            if (merkkiPuuttuu(kanta, QString::fromUtf16(t))) {
+            if (merkitPuuttuvat(kanta, QString::fromUtf16(t))) {
                 tasalla = false;
                 return;
             }

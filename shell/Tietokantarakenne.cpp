@@ -28,7 +28,7 @@ const Rivi kTaulut[] = {
      u"Huomautusaika;Viivekorko;Viitteenne;Viitteemme;Toimitustapa;Ale % D;Ale e D;"
      u"Loppusumma D;Lisätieto1;Lisätieto2;Lisätieto3;Lisätieto4;Lisätieto5;Lisätieto6;"
      u"Toivottu toimituspäivä;Vahvistettu toimituspäiväarvio;Toimitusviikko;Toimitettu pvm DT;"
-     u"Myyjämme;Alennusperusteet;Erikoisehdot;Lavamäärä;Käteismyynti;Muutosmerkki"},
+     u"Myyjämme;Alennusperusteet;Erikoisehdot;Lavamäärä;Käteismyynti;Muutosmerkki;Syöttötapa"},
     {u"Myyntitilausrivit",
      u"Istunto;Tunniste;Tilausnumero;Tilauspäivä;Asiakasnumero;Tuotenumero;Tuoteryhmä;Nimike;"
      u"Määrä D;Yksikkö;a-hinta D;yhteensä e D;ale % D;ale e D;netto e D;alv % D;alv e D;"
@@ -72,7 +72,7 @@ const Rivi kTaulut[] = {
      u"Muut kustannukset pros D;Rahti valuutassa D;Tulli valuutassa D;"
      u"Muut kustannukset valuutassa D;Valuuttakurssi D;Rahti e D;Tulli e D;"
      u"Muut kustannukset e D;Lopullinen kokonaishinta valuutassa D;"
-     u"Lopullinen kokonaishinta e D;Muutosmerkki"},
+     u"Lopullinen kokonaishinta e D;Muutosmerkki;Syöttötapa"},
     {u"Ostotilausrivit",
      u"Istunto;Tunniste;Tilausnumero;Tilauspäivä;Toimittajanumero;Tuotenumero;Tuoteryhmä;"
      u"Nimike;Määrä D;Yksikkö;a-hinta valuutassa D;yhteensä valuutassa D;ale % valuutassa D;"
@@ -104,7 +104,7 @@ const Rivi kTaulut[] = {
      u"Laskutuslisänimi;Laskutusosoite;Laskutuspaikka;Laskutuspuhelin;Toimitusasno;"
      u"Toimitusnimi;Toimituslisänimi;Toimitusosoite;Toimituspaikka;Toimituspuhelin;Maksuehto;"
      u"Eräpäivä;Viitenumero;Huomautusaika;Viivekorko;Viitteenne;Viitteemme;Toimitus;Ale % D;"
-     u"Ale e D;Loppusumma D;Ei laskuteta;Muutosmerkki"},
+     u"Ale e D;Loppusumma D;Ei laskuteta;Muutosmerkki;Syöttötapa"},
     {u"Läheterivit",
      u"Istunto;Laskuntunniste;Laskunnumero;Päivämäärä;Asiakasnumero;Tuotenumero;Tuoteryhmä;"
      u"Nimike;Määrä D;Yksikkö;a-hinta D;yhteensä e D;ale % D;ale e D;netto e D;alv % D;alv e D;"

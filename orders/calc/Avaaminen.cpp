@@ -26,6 +26,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 using namespace Tallennusapu;
@@ -84,6 +85,10 @@ class Otsikko {
     ~Otsikko() { sulje(); }
     QVariant operator[](const QString& kentta) const { return m_rs[kentta].Value(); }
     QString teksti(const QString& kentta) const { return m_rs[kentta].text(); }
+    // A field that a file not brought up to date lacks: "" there.
+    QString tekstiJosOn(const QString& kentta) const {
+        return m_rs.getFields().indexOf(kentta) >= 0 ? teksti(kentta) : QString();
+    }
 
   private:
     void sulje() {
@@ -238,6 +243,22 @@ Myyntitilausikkuna& myyntiikkuna() {
     return *w;
 }
 
+// How the stored document's discount and costs were given, as its header recorded it,
+// with the amounts it stored: told once its rows are in the working table, so that the
+// recalculations of the opening before that (the rate box's) go by percent alone. An
+// amount given where the rows mix signs or sum to 0 then stays that amount.
+void tallennettuSyottotapa(bool osto, const Otsikko& o, const QString& alennus) {
+    std::array<double, 3> kulut{};
+    if (osto) {
+        const QString nimet[3] = {QStringLiteral("Rahti valuutassa"), QStringLiteral("Tulli valuutassa"),
+                                  QStringLiteral("Muut kustannukset valuutassa")};
+        for (int r = 0; r < 3; ++r)
+            kulut[size_t(r)] = EuroBasYhteinen::fe_yleisvalNull(o[nimet[r]]);
+    }
+    Syotto::tallennettuSyottotapa(osto, o.tekstiJosOn(Syotto::syottotapaSarake()),
+                                  EuroBasYhteinen::fe_yleisvalNull(o[alennus]), kulut);
+}
+
 } // namespace
 
 void PohjaksiVanhaMyyntitilaus(const QString& tunniste, bool sailyta, bool eraajo) {
@@ -269,6 +290,8 @@ void PohjaksiVanhaMyyntitilaus(const QString& tunniste, bool sailyta, bool eraaj
         gMySummat(1, 1) = o[QStringLiteral("Ale %")];
         gMySummat(2, 1) = o[QStringLiteral("Ale e")];
         gMySummat(5, 1) = o[QStringLiteral("Loppusumma")];
+        // Nothing known of how the discount was given until the document's rows are in.
+        Syotto::tallennettuSyottotapa(false, QString(), 0);
         const QString tila = o.teksti(QStringLiteral("Tila"));
         if (tila == QStringLiteral("tarjous")) {
             asetaTila(w.optTarjous, &gAsetetaanTarjous);
@@ -286,6 +309,7 @@ void PohjaksiVanhaMyyntitilaus(const QString& tunniste, bool sailyta, bool eraaj
         }
         kopioiRivit(&w, QStringLiteral("myrividb.tmp"), QStringLiteral("Myyntitilausrivit"),
                     QStringLiteral("Myyntitilausrivit"), QStringLiteral("Tunniste"), tunniste, 28, eraajo);
+        tallennettuSyottotapa(false, o, QStringLiteral("Ale e"));
         paivita({w.grdTilOs, w.grdLaskOs, w.grdToimOs, w.grdMyOts1, w.grdSummat});
         Syotto::LaskeSummat();
         gMuutoksiaTallentamatta = false;
@@ -320,10 +344,12 @@ void PohjaksiVanhaLahete(const QString& laskuntunniste, bool sailyta, bool eraaj
         gMySummat(1, 1) = o[QStringLiteral("Ale %")];
         gMySummat(2, 1) = o[QStringLiteral("Ale e")];
         gMySummat(5, 1) = o[QStringLiteral("Loppusumma")];
+        Syotto::tallennettuSyottotapa(false, QString(), 0);
         asetaTila(w.optLahete, &gAsetetaanLahete);
         kopioiRivit(&w, QStringLiteral("myrividb.tmp"), QStringLiteral("Myyntitilausrivit"),
                     QStringLiteral("Läheterivit"), QStringLiteral("Laskuntunniste"), laskuntunniste, 28,
                     eraajo);
+        tallennettuSyottotapa(false, o, QStringLiteral("Ale e"));
         paivita({w.grdTilOs, w.grdLaskOs, w.grdToimOs, w.grdMyOts1, w.grdSummat});
         Syotto::LaskeSummat();
         gMuutoksiaTallentamatta = false;
@@ -370,6 +396,7 @@ void PohjaksiVanhaOstotilaus(const QString& tunniste, bool sailyta, bool eraajo)
                 gRahti(r, 1) =
                     Syotto::kuluSummana(r, maara, EuroBasYhteinen::fe_yleisvalNull(gOsSummat(5, 1)));
         }
+        Syotto::tallennettuSyottotapa(true, QString(), 0);
         gRahti(3, 2) = o[QStringLiteral("Lopullinen kokonaishinta valuutassa")];
         gRahti(3, 3) = o[QStringLiteral("Lopullinen kokonaishinta e")];
         if (w->txtValuuttakurssi) w->txtValuuttakurssi->setText(teksti(o[QStringLiteral("Valuuttakurssi")]));
@@ -394,6 +421,7 @@ void PohjaksiVanhaOstotilaus(const QString& tunniste, bool sailyta, bool eraajo)
         }
         kopioiRivit(w, QStringLiteral("osrividb.tmp"), QStringLiteral("Ostotilausrivit"),
                     QStringLiteral("Ostotilausrivit"), QStringLiteral("Tunniste"), tunniste, 55, eraajo);
+        tallennettuSyottotapa(true, o, QStringLiteral("Ale"));
         paivita({w->grdTavToim, w->grdNouto, w->grdOsOts1, w->grdSummat, w->grdRahti});
         Syotto::LaskeSummatOsTi();
         gMuutoksiaTallentamatta = false;

@@ -114,28 +114,60 @@ enum class Alennus { Prosentti, Summa, Pidetty };
 // party's discount or a new document's empty block.
 QString s_kirjoitettuProsentti[2];
 
-// Each side's discount came with a stored document that was given as an amount.
-bool s_tallennettuSummana[2];
+// How each side's discount was given.
+Syottotapa s_alennustapa[2];
 
 const bool kAlennuksenNollaus = [] {
-    Globaalit::addSharedStateReset([] { s_tallennettuSummana[0] = s_tallennettuSummana[1] = false; });
+    Globaalit::addSharedStateReset([] {
+        for (int i = 0; i < 2; ++i) {
+            s_kirjoitettuProsentti[i].clear();
+            s_alennustapa[i] = {};
+        }
+    });
     return true;
 }();
 
-// The totals block as opening a stored document left it: the stored percent and amount, both
-// numbers (what this module writes there is text). A discount given as an amount is stored
-// with the percent that amount makes of the rows' sum, so that percent of the sum gives the
-// amount back to the last digits; a typed percent's amount is that percent of the sum
-// rounded to cents. Only a percent whose amount came out in whole cents looks the same,
-// and counts as an amount.
-bool tallennettuSummana(const QVariant& prosentti, const QVariant& alennus, double summa) {
-    auto numero = [](const QVariant& v) {
-        return v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString && v.canConvert<double>();
-    };
-    if (!numero(prosentti) || !numero(alennus)) return false;
-    const double p = prosentti.toDouble(), a = alennus.toDouble();
-    if (a == 0 || summa == 0 || !std::isfinite(p) || !std::isfinite(a)) return false;
-    return std::abs(p * summa / 100 - a) <= 1e-9 * std::max(1.0, std::abs(a));
+// A value not yet known, asked once and only when needed.
+class Kerran {
+  public:
+    explicit Kerran(std::function<bool()> kysy) : m_kysy(std::move(kysy)) {}
+    bool operator()() {
+        if (!m_arvo) m_arvo = m_kysy ? m_kysy() : false;
+        return *m_arvo;
+    }
+
+  private:
+    std::function<bool()> m_kysy;
+    std::optional<bool> m_arvo;
+};
+
+// True when the side's working rows mix signs: some gross amount above 0 and some below.
+bool rivitSekaisin(bool osto) {
+    Tilausikkunat::Tilausikkuna& w = ikkuna(osto);
+    const QString brutto = osto ? QStringLiteral("brutto valuutassa") : QStringLiteral("brutto e");
+    if (Aloitus::gSilmukassa) {
+        // A batch run walks the rows it holds, as its sums do.
+        forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
+        bool myyty = false, palautettu = false;
+        if (!(rivit.Bof() && rivit.Eof())) {
+            for (rivit.MoveFirst(); !rivit.Eof() && !(myyty && palautettu); rivit.MoveNext()) {
+                const double b = EuroBasYhteinen::fe_yleisvalNull(rivit[brutto].Value());
+                myyty = myyty || b > 0;
+                palautettu = palautettu || b < 0;
+            }
+        }
+        return myyty && palautettu;
+    }
+    const Sarakkeet s = sarakkeet(osto);
+    forms::DataControl& laskenta = vaadi(w.datLaskenta);
+    laskenta.setDatabaseName(gTempKansio + s.tiedosto);
+    laskenta.setRecordSource(QStringLiteral("SELECT Min([") + brutto + QStringLiteral("]), Max([") + brutto +
+                             QStringLiteral("]) FROM [") + s.taulu + QLatin1Char(']'));
+    laskenta.Refresh();
+    forms::DataRecordset rs = laskenta.Recordset();
+    rs.MoveFirst();
+    return EuroBasYhteinen::fe_yleisvalNull(rs.Fields(0).Value()) < 0 &&
+           EuroBasYhteinen::fe_yleisvalNull(rs.Fields(1).Value()) > 0;
 }
 
 void loppusummat(bool osto, Alennus tapa) {
@@ -144,12 +176,25 @@ void loppusummat(bool osto, Alennus tapa) {
     const double summa = KaksDes(LsGlobaalit::yleisVal(vaadi(w.pnlLoppusumma).Caption()));
     const QString pyoristys = LsPerustiedot::Perustieto_ex(QStringLiteral("PENNINPYÖRISTYS"));
     const QVariant prosenttisolu = taulu(1, 1);
-    if (tapa != Alennus::Pidetty) {
-        s_tallennettuSummana[osto] = false;
+    Syottotapa& annettu = s_alennustapa[osto];
+    if (tapa == Alennus::Prosentti) {
+        annettu = {Annettu::Prosenttina, std::nullopt};
+    } else if (tapa == Alennus::Summa) {
+        annettu = {Annettu::Summana, luku(taulu(2, 1))};
     } else if (!(prosenttisolu.typeId() == QMetaType::QString &&
                  prosenttisolu.toString() == s_kirjoitettuProsentti[osto])) {
         tapa = Alennus::Prosentti;
-        s_tallennettuSummana[osto] = tallennettuSummana(prosenttisolu, taulu(2, 1), summa);
+        // A new document's empty block: nothing given. A stored document being opened has
+        // told how its discount was given.
+        if (!prosenttisolu.isValid() || prosenttisolu.isNull()) annettu = {};
+    }
+    // An amount given on rows that mix signs or sum to 0 stays that amount: a percent of
+    // such rows' sum would turn it into any amount at the next row change.
+    if (tapa != Alennus::Summa && !(tapa == Alennus::Pidetty && gAlennusSummana) &&
+        annettu.annettu == Annettu::Summana && annettu.summa && (summa == 0 || rivitSekaisin(osto))) {
+        tapa = Alennus::Pidetty;
+        gAlennusSummana = true;
+        gAlennusSumma = *annettu.summa;
     }
     // The discount is kept as it was given, at full precision; the one-decimal percent
     // shown is never read back, so that a recalculation does not change it by cents.
@@ -250,18 +295,12 @@ namespace {
 // changes; each at full precision, the other derived from it. The percent cell shows two
 // decimals, which are never read back: a cell holding anything else than the text last
 // written there was given since (typed, or put there by a stored document being opened).
-struct Kulu {
-    bool summana = false;
-    double summa = 0;     // the amount in the currency, when given as one
-    double prosentti = 0; // percent of the final sum, full precision
-    QString kirjoitettu;  // the text last written into the percent cell
-};
-Kulu s_kulut[3];
+Kulutila s_kulut[3];
 
 const bool kKulujenNollaus = [] {
     Globaalit::addSharedStateReset([] {
-        for (Kulu& k : s_kulut)
-            k = Kulu();
+        for (Kulutila& k : s_kulut)
+            k = Kulutila();
     });
     return true;
 }();
@@ -277,43 +316,130 @@ double solunLuku(const QVariant& v) {
     return luku(v);
 }
 
-bool omaTeksti(const QVariant& solu, const Kulu& kulu) {
+bool omaTeksti(const QVariant& solu, const Kulutila& kulu) {
     return solu.typeId() == QMetaType::QString && solu.toString() == kulu.kirjoitettu;
+}
+
+// The characters of the header record.
+QChar merkki(const Syottotapa& t) {
+    switch (t.annettu) {
+    case Annettu::Summana:
+        return QLatin1Char('S');
+    case Annettu::Prosenttina:
+        return QLatin1Char('%');
+    default:
+        return QLatin1Char('-');
+    }
+}
+
+Syottotapa tapa(const QString& teksti, int i, double summa) {
+    const QChar c = i < teksti.size() ? teksti.at(i) : QChar();
+    if (c == QLatin1Char('S'))
+        return {Annettu::Summana, std::isfinite(summa) ? std::optional(summa) : std::nullopt};
+    if (c == QLatin1Char('%')) return {Annettu::Prosenttina, std::nullopt};
+    return {};
 }
 
 } // namespace
 
 void AlennusProsentteina() {
+    // The run gives each part its share; until then nothing stays as an amount.
     gAlennusSummana = false;
-    for (Kulu& k : s_kulut)
+    for (Syottotapa& t : s_alennustapa)
+        t.summa.reset();
+    for (Kulutila& k : s_kulut) {
         k.summana = false;
+        k.tapa.summa.reset();
+    }
 }
 
-void AlennusSummana(double summa) {
+void AlennusSummana(bool osto, double summa) {
     gAlennusSummana = true;
     gAlennusSumma = summa;
+    if (s_alennustapa[osto].annettu == Annettu::Summana) s_alennustapa[osto].summa = summa;
 }
 
-bool alennusSummana(bool osto) {
-    return gAlennusSummana || s_tallennettuSummana[osto];
+void KulunOsuus(int rivi, double summa) {
+    if (rivi < 0 || rivi > 2) return;
+    Kulutila& k = s_kulut[rivi];
+    k.summana = true;
+    k.summa = summa;
+    if (k.tapa.annettu == Annettu::Summana) k.tapa.summa = summa;
+}
+
+bool alennusSummana(bool) {
+    return gAlennusSummana;
+}
+
+bool kuluSummanaNyt(int rivi) {
+    return rivi >= 0 && rivi <= 2 && s_kulut[rivi].summana;
+}
+
+QString syottotapaSarake() {
+    return QStringLiteral("Syöttötapa");
+}
+
+QString syottotapa(bool osto) {
+    // A block set up for a new document and not computed since has nothing given yet,
+    // whatever the document before had.
+    auto tyhja = [](const Tilausikkunat::Otsikkotaulu& t, int r) {
+        if (t.riveja() <= r || t.sarakkeita() <= 1) return true;
+        const QVariant v = t(r, 1);
+        return !v.isValid() || v.isNull();
+    };
+    QString t(tyhja(osto ? gOsSummat : gMySummat, 1) ? QLatin1Char('-') : merkki(s_alennustapa[osto]));
+    if (osto)
+        for (int r = 0; r < 3; ++r)
+            t += tyhja(gRahti, r) ? QLatin1Char('-') : merkki(s_kulut[r].tapa);
+    return t;
+}
+
+void tallennettuSyottotapa(bool osto, const QString& teksti, double alennus,
+                           const std::array<double, 3>& kulut) {
+    s_alennustapa[osto] = tapa(teksti, 0, alennus);
+    if (osto)
+        for (int r = 0; r < 3; ++r)
+            s_kulut[r].tapa = tapa(teksti, r + 1, kulut[size_t(r)]);
+}
+
+Syottotila syottotila() {
+    Syottotila t;
+    for (int i = 0; i < 2; ++i) {
+        t.kirjoitettuProsentti[size_t(i)] = s_kirjoitettuProsentti[i];
+        t.alennus[size_t(i)] = s_alennustapa[i];
+    }
+    for (int r = 0; r < 3; ++r)
+        t.kulut[size_t(r)] = s_kulut[r];
+    return t;
+}
+
+void palautaSyottotila(const Syottotila& t) {
+    for (int i = 0; i < 2; ++i) {
+        s_kirjoitettuProsentti[i] = t.kirjoitettuProsentti[size_t(i)];
+        s_alennustapa[i] = t.alennus[size_t(i)];
+    }
+    for (int r = 0; r < 3; ++r)
+        s_kulut[r] = t.kulut[size_t(r)];
 }
 
 QString kuluSummana(int rivi, double valuutassa, double loppusumma) {
     if (rivi < 0 || rivi > 2) return QString();
-    Kulu& k = s_kulut[rivi];
+    Kulutila& k = s_kulut[rivi];
     k.summana = true;
     k.summa = valuutassa;
     k.prosentti = loppusumma != 0 ? 100 * valuutassa / loppusumma : 0;
     k.kirjoitettu = loppusumma != 0 ? prosenttiteksti(k.prosentti) : QString();
+    k.tapa = {Annettu::Summana, valuutassa};
     return k.kirjoitettu;
 }
 
 void kuluProsenttina(int rivi, const QString& teksti) {
     if (rivi < 0 || rivi > 2) return;
-    Kulu& k = s_kulut[rivi];
+    Kulutila& k = s_kulut[rivi];
     k.summana = false;
     k.prosentti = luku(teksti);
     k.kirjoitettu = teksti;
+    k.tapa = {Annettu::Prosenttina, std::nullopt};
 }
 
 double kuluProsentti(const Tilausikkunat::Otsikkotaulu& rahti, int rivi) {
@@ -322,21 +448,32 @@ double kuluProsentti(const Tilausikkunat::Otsikkotaulu& rahti, int rivi) {
     return omaTeksti(solu, s_kulut[rivi]) ? s_kulut[rivi].prosentti : solunLuku(solu);
 }
 
-void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi) {
+void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi,
+                     const std::function<bool()>& sekaTaiNolla) {
     const double k = kurssi == 0 ? 1 : kurssi;
     const QString muoto = QStringLiteral("0.00");
+    Kerran sekaisin([&] { return loppusumma == 0 || (sekaTaiNolla && sekaTaiNolla()); });
     double kulut = 0;
     for (int r = 0; r < 3; ++r) {
-        Kulu& kulu = s_kulut[r];
+        Kulutila& kulu = s_kulut[r];
         const QVariant solu = rahti(r, 1);
         if (!omaTeksti(solu, kulu)) {
             // A percent given since: a typed one stays as typed, one from a stored document
-            // shows with two decimals (an empty or zero one empty).
+            // shows with two decimals (an empty or zero one empty). A new document's empty
+            // block has nothing given.
             kulu.summana = false;
             kulu.prosentti = solunLuku(solu);
             kulu.kirjoitettu =
                 solu.typeId() == QMetaType::QString ? solu.toString() : prosenttiteksti(kulu.prosentti);
             rahti(r, 1) = kulu.kirjoitettu;
+            if (!solu.isValid() || solu.isNull()) kulu.tapa = {};
+        }
+        // An amount given on rows that mix signs or sum to 0 stays that amount, as the
+        // discount does.
+        if (!kulu.summana && kulu.tapa.annettu == Annettu::Summana && kulu.tapa.summa && sekaTaiNolla &&
+            sekaisin()) {
+            kulu.summana = true;
+            kulu.summa = *kulu.tapa.summa;
         }
         double maara;
         if (kulu.summana) {
@@ -353,6 +490,39 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
     }
     rahti(3, 2) = rt::Format(KaksDes(loppusumma + kulut), muoto);
     rahti(3, 3) = rt::Format(KaksDes(luku(rahti(3, 2)) * k), muoto);
+}
+
+double Rivijako::riville(double brutto) const {
+    if (!koonMukaan) return kerroin;
+    return kurssi * (1 + arvonOsuus + (brutto > 0 ? koonOsuus : brutto < 0 ? -koonOsuus : 0));
+}
+
+Rivijako rivijako(double riviSumma, double rivienKoko, double kuluineen, double kurssi, double koolla) {
+    Rivijako j;
+    j.kurssi = kurssi == 0 ? 1 : kurssi;
+    j.kerroin = riviSumma != 0 ? j.kurssi * kuluineen / riviSumma : 1;
+    if (koolla == 0 || rivienKoko <= 0) return j;
+    j.koonMukaan = true;
+    j.arvonOsuus = riviSumma != 0 ? (kuluineen - riviSumma - koolla) / riviSumma : 0;
+    j.koonOsuus = koolla / rivienKoko;
+    return j;
+}
+
+Rivijako rivijako(bool osto, double kurssi, double rivienKoko, bool sekaTaiNolla) {
+    const Tilausikkunat::Otsikkotaulu& summat = osto ? gOsSummat : gMySummat;
+    auto solu = [](const Tilausikkunat::Otsikkotaulu& t, int r, int c) {
+        return t.riveja() > r && t.sarakkeita() > c ? EuroBasYht2::fe_yleisval(teksti(t(r, c))) : 0.0;
+    };
+    const double S = solu(summat, 0, 1), F = solu(summat, 5, 1);
+    const double T = osto ? solu(gRahti, 3, 2) : F;
+    double koolla = 0;
+    if (sekaTaiNolla) {
+        if (gAlennusSummana) koolla += F - S;
+        if (osto)
+            for (int r = 0; r < 3; ++r)
+                if (s_kulut[r].summana) koolla += solu(gRahti, r, 2);
+    }
+    return rivijako(S, rivienKoko, T, osto ? kurssi : 1, koolla);
 }
 
 Rivikulut::Rivikulut(const db::Recordset& rivit, double kurssi) : m_kurssi(kurssi == 0 ? 1 : kurssi) {
@@ -454,7 +624,11 @@ void LaskeRahtiProsenttienPerusteella() {
                               Tilausikkunat::Ostotilausikkuna& w = vaadi(Tilausikkunat::ostotilaus());
                               double k = EuroBasYht2::fe_yleisval(vaadi(w.txtValuuttakurssi).Text());
                               if (k == 0) k = 1;
-                              laskeRahtitaulu(gRahti, luku(gOsSummat(5, 1)), k);
+                              // Whether the rows mix signs or sum to 0, asked only when a
+                              // cost given as an amount may have to stay that amount.
+                              laskeRahtitaulu(gRahti, luku(gOsSummat(5, 1)), k, [] {
+                                  return KaksDes(luku(gOsSummat(0, 1))) == 0 || rivitSekaisin(true);
+                              });
                               if (w.grdRahti) w.grdRahti->Refresh();
                               const forms::DataRecordset rivit = vaadi(w.datTuoterivit).Recordset();
                               laskeRivienKulut(rivit.Clone(), k);

@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+#include <functional>
+#include <optional>
+
 namespace db {
 class FieldList;
 class Recordset;
@@ -27,15 +31,87 @@ void LaskeLoppusummat(bool prosentein);
 void LaskeLoppusummatOsTi(bool prosentein);
 // From here on the order discount and the purchase costs count as their percents: a
 // document that a dispatch or an arrival splits shares them by value, each part by the
-// same full-precision percent.
+// same full-precision percent, unless the run gives a part its share of an amount below.
 void AlennusProsentteina();
-// From here on the order discount counts as this amount: the part of a split document
-// that is given its share of a discount amount.
-void AlennusSummana(double summa);
-// True when the order discount of the side (purchase when `osto`) was given as an amount:
-// typed into the totals block, or opened with a stored document whose percent is exactly
-// the share of its rows that its stored amount makes (the way an amount is stored).
+// From here on the order discount of the side (purchase when `osto`) counts as this
+// amount: the part of a split document that is given its share of a discount amount.
+void AlennusSummana(bool osto, double summa);
+// The same of cost row `rivi` (0 freight, 1 customs, 2 other costs), in the currency.
+void KulunOsuus(int rivi, double summa);
+// True when the order discount now counts as an amount (the percent follows it); the side
+// (purchase when `osto`) is the open window's.
 bool alennusSummana(bool osto);
+// True when cost row `rivi` now counts as an amount in the currency.
+bool kuluSummanaNyt(int rivi);
+
+// How the user gave the order discount or a purchase cost: typed as a percent, typed as an
+// amount, or not known (nothing given, or a document stored before this was recorded).
+enum class Annettu { EiTiedossa, Prosenttina, Summana };
+// How one of them was given, and for an amount the amount that stays where the rows mix
+// returned and sold rows or sum to 0: there a percent of the rows' sum has no bound, so
+// such an amount is kept as it is through reopening, row edits and splits.
+struct Syottotapa {
+    Annettu annettu = Annettu::EiTiedossa;
+    std::optional<double> summa;
+};
+// The document header column that records how the discount and the costs were given:
+// one character each, the discount first and on the purchase side then the freight,
+// customs and other costs; "S" an amount, "%" a percent, "-" not known.
+QString syottotapaSarake();
+// The open document's record for that column.
+QString syottotapa(bool osto);
+// A stored document opened: how its header recorded its discount and costs (the column's
+// text, empty when the header has none: nothing known), with the amounts it stored (the
+// discount, then the costs in the currency; the sales side has no costs).
+void tallennettuSyottotapa(bool osto, const QString& tapa, double alennus,
+                           const std::array<double, 3>& kulut = {});
+
+// A purchase cost of the freight block as it now counts: as an amount in the currency that
+// stays while the final sum changes, or as a percent of the final sum (full precision);
+// the text last written into its percent cell, and how it was given.
+struct Kulutila {
+    bool summana = false;
+    double summa = 0;
+    double prosentti = 0;
+    QString kirjoitettu;
+    Syottotapa tapa;
+};
+// What the totals and freight blocks keep beside their cells: the percent text each side
+// last wrote, how each side's discount and each cost was given, and how the costs count
+// now. A run that computes a part of a document in the blocks keeps it aside and puts it
+// back with the blocks.
+struct Syottotila {
+    std::array<QString, 2> kirjoitettuProsentti;
+    std::array<Syottotapa, 2> alennus;
+    std::array<Kulutila, 3> kulut;
+};
+Syottotila syottotila();
+void palautaSyottotila(const Syottotila& tila);
+
+// How what a document comes to beyond its rows' gross sum (its discount and rounding, on
+// the purchase side its costs too) reaches each row's real net unit price, as a factor of
+// the row's net amount (with the rate). Each part goes by the rows' value: a row takes the
+// share its gross amount is of the rows' sum. But a discount or cost that counts as an
+// amount, on rows that mix signs or sum to 0, goes by the rows' size: a row takes the share
+// its gross amount is of the gross amounts added whatever their sign, with the sign of its
+// own, so that the rows' shares add up to the amount and none is more than it.
+struct Rivijako {
+    double kerroin = 1;      // every row's factor while everything goes by value
+    bool koonMukaan = false; // some part goes by the rows' size
+    double kurssi = 1;
+    double arvonOsuus = 0; // the parts that go by value, per unit of the rows' sum
+    double koonOsuus = 0;  // the parts that go by size, per unit of the rows' size
+    // The factor of a row of this gross amount.
+    double riville(double brutto) const;
+};
+// From plain numbers: the rows' gross sum and size, the final sum with the costs (the final
+// sum where there are none), the rate (0 counts as 1) and the amount of the parts that go
+// by size.
+Rivijako rivijako(double riviSumma, double rivienKoko, double kuluineen, double kurssi, double koolla);
+// From the side's totals block, the purchase side's freight block and the rate, for the
+// rows priced: their size (gross amounts added whatever their sign) and whether they mix
+// signs or sum to 0. The discount and each cost go by size when they count as amounts now.
+Rivijako rivijako(bool osto, double kurssi, double rivienKoko, bool sekaTaiNolla);
 // Purchase costs: the freight block from its percentages of the final sum, and the euro
 // costs and totals of every purchase row.
 void LaskeRahtiProsenttienPerusteella();
@@ -56,8 +132,11 @@ Loppusummat laskeLoppusummat(double summa, bool prosentein, double prosentti, do
 // The freight block's amounts from its costs as given (a percent of the final sum, or an
 // amount typed, which stays while the final sum changes): rows 0 to 2 in currency and
 // euros, their percents with two decimals (none when 0), row 3 the final sum with the
-// costs. A rate of 0 counts as 1.
-void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi);
+// costs. A rate of 0 counts as 1. `sekaTaiNolla`, when given, tells whether the document's
+// rows mix signs or sum to 0 (asked only when it matters): a cost given as an amount then
+// counts as that amount again.
+void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, double kurssi,
+                     const std::function<bool()>& sekaTaiNolla = {});
 // Cost row `rivi` (0 freight, 1 customs, 2 other costs) given as an amount in the currency;
 // returns the text of its percent of the final sum for the percent cell ("" when the final
 // sum is 0).

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -207,41 +208,46 @@ double keskihintaUlos(double K, double S, double T, double P) {
 
 Hintaperusteet hintaperusteet(bool rivikohtaisetKulut, double riviSumma, double loppusummaValuutassa,
                               double kurssi) {
-    if (kurssi == 0) kurssi = 1;
     Hintaperusteet p;
     p.rivikohtaisetKulut = rivikohtaisetKulut;
-    p.kerroin = riviSumma != 0 ? kurssi * loppusummaValuutassa / riviSumma : 1;
+    p.jako = Syotto::rivijako(riviSumma, 0, loppusummaValuutassa, kurssi, 0);
     return p;
 }
 
 Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit) {
-    bool kulut = false;
+    bool kulut = false, myyty = false, palautettu = false;
+    double koko = 0, summa = 0;
     if (!rivit.Eof() || !rivit.Bof()) {
-        rivit.MoveFirst();
-        for (; !rivit.Eof() && !kulut; rivit.MoveNext())
-            kulut = luku(rivit, QStringLiteral("RahtiEur")) != 0 ||
+        for (rivit.MoveFirst(); !rivit.Eof(); rivit.MoveNext()) {
+            kulut = kulut || luku(rivit, QStringLiteral("RahtiEur")) != 0 ||
                     luku(rivit, QStringLiteral("TulliEur")) != 0 ||
                     luku(rivit, QStringLiteral("MuutKulutEur")) != 0;
+            const double b = luku(rivit, QStringLiteral("brutto valuutassa"));
+            myyty = myyty || b > 0;
+            palautettu = palautettu || b < 0;
+            koko += std::abs(b);
+            summa += b;
+        }
     }
-    return hintaperusteetIkkunasta(kulut);
+    return hintaperusteetIkkunasta(kulut, koko, (myyty && palautettu) || Syotto::KaksDes(summa) == 0);
 }
 
-Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut) {
-    auto solu = [](const Otsikkotaulu& t, int r, int s) {
-        return t.riveja() > r && t.sarakkeita() > s ? EuroBasYht2::fe_yleisval(teksti(t(r, s))) : 0.0;
-    };
+Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut, double rivienKoko, bool sekaTaiNolla) {
     auto* w = Tilausikkunat::ostotilaus();
     const double kurssi =
         w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
-    return hintaperusteet(rivikohtaisetKulut, solu(gOsSummat, 0, 1), solu(gRahti, 3, 2), kurssi);
+    Hintaperusteet p;
+    p.rivikohtaisetKulut = rivikohtaisetKulut;
+    p.jako = Syotto::rivijako(true, kurssi, rivienKoko, sekaTaiNolla);
+    return p;
 }
 
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
-                    double yhteensaEur, double nettoValuutassa) {
+                    double yhteensaEur, double nettoValuutassa, double brutto) {
     if (maara == 0) return 0;
     if (perusteet.rivikohtaisetKulut)
         return Syotto::NeljaDes(yhteensaEur / (maara * (1 + alvProsValuutassa / 100)));
-    return Syotto::NeljaDes(perusteet.kerroin * nettoValuutassa / maara);
+    return Syotto::NeljaDes(perusteet.jako.riville(brutto) * nettoValuutassa / maara);
 }
 
 Saapuva saapuva(const Hintaperusteet& perusteet, const std::function<QVariant(const QString&)>& kentta) {
@@ -250,7 +256,8 @@ Saapuva saapuva(const Hintaperusteet& perusteet, const std::function<QVariant(co
     if (!s.tuotenumero.isEmpty() && s.toimitettu != 0)
         s.hinta = yksikkohinta(
             perusteet, luvuksi(QStringLiteral("Määrä")), luvuksi(QStringLiteral("alv % valuutassa")),
-            luvuksi(QStringLiteral("YhteensäEur")), luvuksi(QStringLiteral("netto valuutassa")));
+            luvuksi(QStringLiteral("YhteensäEur")), luvuksi(QStringLiteral("netto valuutassa")),
+            perusteet.jako.koonMukaan ? luvuksi(QStringLiteral("brutto valuutassa")) : 0);
     return s;
 }
 

@@ -4,6 +4,8 @@
 // weighted average price Keskihinta varastossa in and out. Every change is logged in
 // the stock-change log, in the same transaction as the stock.
 #pragma once
+#include "orders/calc/SyottoSummat.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -24,21 +26,24 @@ double keskihintaUlos(double K, double S, double T, double P);
 // What the unit price of an arriving purchase row depends on besides the row itself.
 struct Hintaperusteet {
     bool rivikohtaisetKulut = false; // some row carries its own freight, customs or costs
-    double kerroin = 1;              // rate x final total in currency / rows' total
+    Syotto::Rivijako jako;           // the factor of a row: rate x final total in currency / rows' total
 };
 // From plain numbers: the rows' total R, the final total in the currency C and the rate r
 // (0 counts as 1).
 Hintaperusteet hintaperusteet(bool rivikohtaisetKulut, double riviSumma, double loppusummaValuutassa,
                               double kurssi);
 // From the purchase window: any working row with RahtiEur, TulliEur or MuutKulutEur not 0,
-// row 0 of gOsSummat, row 3 column 2 of gRahti and txtValuuttakurssi.
+// row 0 of gOsSummat, row 3 column 2 of gRahti and txtValuuttakurssi; the discount and the
+// costs reach the rows as Syotto::rivijako shares them over these rows.
 Hintaperusteet hintaperusteetIkkunasta(db::Recordset rivit);
-// The same when the caller has read the working rows and knows whether some row carries
-// costs of its own.
-Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut);
-// The net euro unit price P of one purchase row (4 decimals; 0 when Määrä is 0).
+// The same when the caller has read the working rows: whether some row carries costs of
+// its own, the rows' size (gross amounts added whatever their sign) and whether they mix
+// signs or sum to 0.
+Hintaperusteet hintaperusteetIkkunasta(bool rivikohtaisetKulut, double rivienKoko, bool sekaTaiNolla);
+// The net euro unit price P of one purchase row (4 decimals; 0 when Määrä is 0), of the
+// gross amount `brutto` in the currency.
 double yksikkohinta(const Hintaperusteet& perusteet, double maara, double alvProsValuutassa,
-                    double yhteensaEur, double nettoValuutassa);
+                    double yhteensaEur, double nettoValuutassa, double brutto = 0);
 
 // One working row of an arriving purchase order as its posting needs it: the product, the
 // arrived quantity (Toimitettu kpl) and the unit price it enters stock at (yksikkohinta,

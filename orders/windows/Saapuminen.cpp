@@ -83,7 +83,10 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
             kulut = rivit.luku(i, QStringLiteral("RahtiEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("TulliEur")) != 0 ||
                     rivit.luku(i, QStringLiteral("MuutKulutEur")) != 0;
-        const Varastokirjaus::Hintaperusteet perusteet = Varastokirjaus::hintaperusteetIkkunasta(kulut);
+        // The discount and the costs reach each row's price by its share.
+        const Rivienkoko koko = rivienKoko(rivit, p.bruttoSarake);
+        const Varastokirjaus::Hintaperusteet perusteet =
+            Varastokirjaus::hintaperusteetIkkunasta(kulut, koko.koko, koko.sekaTaiNolla);
         // The posting takes the rows as stored, its numbers read as it reads stored ones.
         QVector<Varastokirjaus::Saapuva> saapuvat;
         saapuvat.reserve(rivit.rivit.size());
@@ -101,7 +104,8 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
             const double r = Varastokirjaus::yksikkohinta(perusteet, rivit.luku(i, QStringLiteral("Määrä")),
                                                           rivit.luku(i, QStringLiteral("alv % valuutassa")),
                                                           rivit.luku(i, QStringLiteral("YhteensäEur")),
-                                                          rivit.luku(i, QStringLiteral("netto valuutassa")));
+                                                          rivit.luku(i, QStringLiteral("netto valuutassa")),
+                                                          rivit.luku(i, p.bruttoSarake));
             lisaaTallennettuRivi(kohde, alku, rivit, i);
             kohde[QStringLiteral("todellinen netto-a-hinta")] = r;
             kohde[QStringLiteral("Toimitettu pvm")] = nyt;

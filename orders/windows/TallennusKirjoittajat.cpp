@@ -19,6 +19,8 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Strings.h"
 
+#include <cmath>
+
 using Globaalit::gdbkvx;
 
 namespace Tallennus {
@@ -46,6 +48,13 @@ double luku(const db::Field& f) {
 }
 bool tyhja(const db::Field& f) {
     return f.text().trimmed().isEmpty();
+}
+
+// How the discount and the costs were given, into the header being written where it has
+// the column (a file that could not be brought up to date has not).
+void syottotapa(db::Recordset& rs, bool osto) {
+    const QString sarake = Syotto::syottotapaSarake();
+    if (rs.getFields().indexOf(sarake) >= 0) rs[sarake] = Syotto::syottotapa(osto);
 }
 
 // Runs a writer as one unit on the company connection, which the writers' recordsets
@@ -241,6 +250,7 @@ QString myyntiotsikko(frmMyyntitilaus& w, const QString& tunniste, const std::op
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (kateismyynti) rs["Käteismyynti"] = QStringLiteral("käteismyynti");
+    syottotapa(rs, false);
     const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;
@@ -288,6 +298,7 @@ QString laheteotsikko(frmMyyntitilaus& w, const QString& tunniste, bool laskutuk
     rs["Ale e"] = raha(gMySummat, 2);
     rs["Loppusumma"] = raha(gMySummat, 5);
     if (laskutukseen) rs["Ei laskuteta"] = QStringLiteral("viety laskutukseen");
+    syottotapa(rs, false);
     const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;
@@ -297,14 +308,26 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>
     const QString numero = solu(gMyOts1, 0);
     const QString pvm = solu(gMyOts1, 1);
     const QString asno = laatikko(w.txtAsno);
-    const double tuoterivit = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(gMySummat(0, 1)));
-    const double k =
-        tuoterivit == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(gMySummat(5, 1))) / tuoterivit;
     db::Recordset rivit = w.datTuoterivit.Recordset();
+    // The discount and rounding reach each row's real net unit price by its share; a
+    // discount that counts as an amount goes by the rows' size where they mix signs or
+    // sum to 0, which one walk of the rows tells.
+    double koko = 0, summa = 0;
+    bool myyty = false, palautettu = false;
     {
         db::Recordset tarkistus = rivit.Clone();
         if (tarkistus.Bof() && tarkistus.Eof()) return;
+        if (Syotto::alennusSummana(false))
+            for (tarkistus.MoveFirst(); !tarkistus.Eof(); tarkistus.MoveNext()) {
+                const double b = luku(tarkistus[QStringLiteral("brutto e")]);
+                myyty = myyty || b > 0;
+                palautettu = palautettu || b < 0;
+                koko += std::abs(b);
+                summa += b;
+            }
     }
+    const Syotto::Rivijako jako =
+        Syotto::rivijako(false, 1, koko, (myyty && palautettu) || Syotto::KaksDes(summa) == 0);
     db::Recordset kohde = tallennusjoukko(QStringLiteral("Läheterivit"));
     db::Database kanta = db::OpenDatabase(gdbkvx);
     // Each row's product found by its number through the key index, one prepared statement
@@ -319,9 +342,10 @@ void laheterivit(frmMyyntitilaus& w, const QString& tunniste, const QVector<int>
         double keskihinta = 0;
         if (tuote.find(rivit[QStringLiteral("Tuotenumero")].text())) keskihinta = luku(tuote.text(0));
         const double maara = luku(rivit[QStringLiteral("Määrä")]);
-        const double aHinta =
-            maara != 0 ? Syotto::NeljaDes(k * luku(rivit[QStringLiteral("netto e")]) / maara)
-                       : luku(rivit[QStringLiteral("a-hinta")]);
+        const double aHinta = maara != 0
+                                  ? Syotto::NeljaDes(jako.riville(luku(rivit[QStringLiteral("brutto e")])) *
+                                                     luku(rivit[QStringLiteral("netto e")]) / maara)
+                                  : luku(rivit[QStringLiteral("a-hinta")]);
         kohde.AddNew();
         kohde[0] = Myyntitilaus::gIstunto;
         kohde[1] = tunniste;
@@ -378,6 +402,7 @@ QString ostootsikko(frmOstotilaus& w, const QString& tunniste, const std::option
     rs["Valuuttakurssi"] = kurssi == 0 ? 1.0 : kurssi;
     rs["Lopullinen kokonaishinta valuutassa"] = raha(gRahti, 3, 2);
     rs["Lopullinen kokonaishinta e"] = raha(gRahti, 3, 3);
+    syottotapa(rs, true);
     const QString merkki = Muutosvahti::merkitse(rs);
     rs.Update();
     return merkki;

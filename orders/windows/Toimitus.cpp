@@ -279,7 +279,8 @@ bool maaratKunnossa(bool osto, Rivit& rivit, int& laskuri) {
 }
 
 Ikkunatila::Ikkunatila(const Puoli& p, std::initializer_list<forms::Panel3D*> paneelit, Rivit rivit)
-    : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti), m_alennus(gAlennusPros),
+    : m_p(p), m_ots(*p.ots), m_summat(*p.summat), m_rahti(Tilausikkunat::gRahti),
+      m_syotto(Syotto::syottotila()), m_alennus(gAlennusPros),
       m_alennusSummana(Tilausikkunat::gAlennusSummana), m_alennusSumma(Tilausikkunat::gAlennusSumma),
       m_tunniste(gAvattuTunniste), m_rivit(std::move(rivit)) {
     for (forms::Panel3D* pnl : paneelit)
@@ -290,6 +291,7 @@ void Ikkunatila::palauta() {
     *m_p.ots = m_ots;
     *m_p.summat = m_summat;
     Tilausikkunat::gRahti = m_rahti;
+    Syotto::palautaSyottotila(m_syotto);
     gAlennusPros = m_alennus;
     Tilausikkunat::gAlennusSummana = m_alennusSummana;
     Tilausikkunat::gAlennusSumma = m_alennusSumma;
@@ -395,40 +397,57 @@ QString tanaan() {
     return rt::Format(QDate::currentDate(), QStringLiteral("Short Date"));
 }
 
-namespace {
-// The rows' gross amounts added whatever their sign.
-double koko(const Rivit& rivit, const QString& bruttoSarake) {
-    double k = 0;
-    for (int i = 0; i < rivit.rivit.size(); ++i)
-        k += std::abs(rivit.luku(i, bruttoSarake));
-    return k;
-}
-} // namespace
-
-Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_prosentti(gAlennusPros) {
-    if (!Syotto::alennusSummana(p.osto)) return;
+Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake) {
+    Rivienkoko k;
     bool myyty = false, palautettu = false;
+    double summa = 0;
     for (int i = 0; i < rivit.rivit.size(); ++i) {
-        const double brutto = rivit.luku(i, p.bruttoSarake);
+        const double brutto = rivit.luku(i, bruttoSarake);
         myyty = myyty || brutto > 0;
         palautettu = palautettu || brutto < 0;
+        k.koko += std::abs(brutto);
+        summa += brutto;
     }
-    // Rows of one sign keep the percent: each part's share of the amount by its sum.
-    if (!myyty || !palautettu) return;
-    m_summana = true;
-    m_summa = EuroBasYht2::fe_yleisval(Tallennusapu::teksti((*p.summat)(2, 1)));
-    m_koko = koko(rivit, p.bruttoSarake);
+    k.sekaTaiNolla = (myyty && palautettu) || Syotto::KaksDes(summa) == 0;
+    return k;
+}
+
+Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_osto(p.osto), m_prosentti(gAlennusPros) {
+    const Rivienkoko k = rivienKoko(rivit, p.bruttoSarake);
+    // Rows of one sign keep the percent: each part's share of an amount by its sum.
+    if (!k.sekaTaiNolla) return;
+    m_koko = k.koko;
+    if (Syotto::alennusSummana(p.osto)) {
+        m_summana = true;
+        m_summa = EuroBasYht2::fe_yleisval(Tallennusapu::teksti((*p.summat)(2, 1)));
+    }
+    if (p.osto)
+        for (int r = 0; r < 3; ++r)
+            if (Syotto::kuluSummanaNyt(r))
+                m_kulut[size_t(r)] =
+                    EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 2)));
 }
 
 Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
                                                     const QString& penninpyoristys) {
+    // The back order's share of an amount: its rows' size of the document's, never more
+    // than the whole.
+    const double osuus = koko <= 0 || m_koko <= 0 ? 0 : std::min(1.0, koko / m_koko);
+    for (int r = 0; r < 3; ++r) {
+        if (!m_kulut[size_t(r)]) continue;
+        m_kulujenJalki[size_t(r)] = Syotto::KaksDes(*m_kulut[size_t(r)] * osuus);
+        Syotto::KulunOsuus(r, m_kulujenJalki[size_t(r)]);
+    }
     if (!m_summana) return Syotto::laskeLoppusummat(brutto, true, m_prosentti, 0, penninpyoristys);
-    m_jalkitoimitukselle = koko <= 0 ? 0 : Syotto::KaksDes(m_summa * std::min(1.0, koko / m_koko));
+    m_jalkitoimitukselle = Syotto::KaksDes(m_summa * osuus);
     return Syotto::laskeLoppusummat(brutto, false, 0, m_jalkitoimitukselle, penninpyoristys);
 }
 
 void Alennusjako::loppuosalle() const {
-    if (m_summana) Syotto::AlennusSummana(Syotto::KaksDes(m_summa - m_jalkitoimitukselle));
+    if (m_summana) Syotto::AlennusSummana(m_osto, Syotto::KaksDes(m_summa - m_jalkitoimitukselle));
+    for (int r = 0; r < 3; ++r)
+        if (m_kulut[size_t(r)])
+            Syotto::KulunOsuus(r, Syotto::KaksDes(*m_kulut[size_t(r)] - m_kulujenJalki[size_t(r)]));
 }
 
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
@@ -486,8 +505,9 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
     if (jarjestys == 0) return numero;
 
     // The back order's header carries the totals of its own rows: its share of the
-    // document's discount and the rounding applied to them.
+    // document's discount and costs and the rounding applied to them.
     const Tilausikkunat::Otsikkotaulu ots0 = ots, summat0 = *p.summat, rahti0 = Tilausikkunat::gRahti;
+    const Syotto::Syottotila syotto0 = Syotto::syottotila();
     const double alennus0 = gAlennusPros;
     try {
         ots(0, 1) = numero;
@@ -512,12 +532,14 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
         ots = ots0;
         *p.summat = summat0;
         Tilausikkunat::gRahti = rahti0;
+        Syotto::palautaSyottotila(syotto0);
         gAlennusPros = alennus0;
         throw;
     }
     ots = ots0;
     *p.summat = summat0;
     Tilausikkunat::gRahti = rahti0;
+    Syotto::palautaSyottotila(syotto0);
     gAlennusPros = alennus0;
     return numero;
 }
@@ -603,10 +625,9 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
 
     QString laheteNumero;
     if (!kateinen) laheteNumero = Tilausnumerot::vapaaLaskuntunniste(kanta);
-    Tilausikkunat::Otsikkotaulu& summat = *p.summat;
-    const double rivisumma = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(0, 1)));
-    const double f =
-        rivisumma == 0 ? 1.0 : EuroBasYht2::fe_yleisval(Tallennusapu::teksti(summat(5, 1))) / rivisumma;
+    // The discount and rounding reach each row's real net unit price by its share.
+    const Rivienkoko koko = rivienKoko(lahete, p.bruttoSarake);
+    const Syotto::Rivijako jako = Syotto::rivijako(false, 1, koko.koko, koko.sekaTaiNolla);
 
     const QDateTime nyt(QDate::currentDate(), QTime(0, 0));
     // Rows are only added to both: neither reads the tables' row ids.
@@ -623,9 +644,10 @@ QString muutaLahetetyksi(frmMyyntitilaus& w, const Puoli& p, db::Database& kanta
         const QString tuote = Tallennusapu::teksti(lahete.arvo(i, QStringLiteral("Tuotenumero")));
         const double keski = keskihinta(tuotteet, tuote);
         const double maara = lahete.luku(i, QStringLiteral("Määrä"));
-        const double todellinen =
-            maara == 0 ? lahete.luku(i, QStringLiteral("a-hinta"))
-                       : Syotto::NeljaDes(f * lahete.luku(i, QStringLiteral("netto e")) / maara);
+        const double todellinen = maara == 0
+                                      ? lahete.luku(i, QStringLiteral("a-hinta"))
+                                      : Syotto::NeljaDes(jako.riville(lahete.luku(i, p.bruttoSarake)) *
+                                                         lahete.luku(i, QStringLiteral("netto e")) / maara);
         auto jalki = [&](db::Recordset& rs) {
             rs[QStringLiteral("Keskihinta varastosta otettaessa")] = keski;
             rs[QStringLiteral("Toimitettu pvm")] = nyt;

@@ -11,8 +11,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -93,6 +95,7 @@ class Ikkunatila {
   private:
     Puoli m_p;
     Tilausikkunat::Otsikkotaulu m_ots, m_summat, m_rahti;
+    Syotto::Syottotila m_syotto;
     double m_alennus;
     bool m_alennusSummana;
     double m_alennusSumma;
@@ -117,10 +120,19 @@ void vaihe(int koodi, const QString& moduuli, const QString& rutiini, const std:
 // over-return of a credit row, leaves no rest.
 bool jaaJalkitoimitukseen(double maara, double lepo);
 
-// How a run shares the document's order discount between its back order and the part
-// that goes now (the delivery note, or the arrived order). By its percent: each part gets
-// the document's full-precision percent of its own sum. But a discount given as an amount
-// on a document whose rows mix signs (returned and sold rows) stays that amount, for its
+// The rows' size (their gross amounts added whatever the sign) and whether they mix signs
+// (some gross amount above 0 and some below) or sum to 0 (to the cent).
+struct Rivienkoko {
+    double koko = 0;
+    bool sekaTaiNolla = false;
+};
+Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake);
+
+// How a run shares the document's order discount, and on the purchase side its freight,
+// customs and other costs, between its back order and the part that goes now (the
+// delivery note, or the arrived order). By its percent: each part gets the document's
+// full-precision percent of its own sum. But one that counts as an amount on a document
+// whose rows mix signs (returned and sold rows) or sum to 0 stays that amount, for its
 // percent of the rows' sum has no bound over the parts: the back order gets the share of
 // it that its rows' size is of the document's (each row's gross counted whatever its
 // sign), the part that goes now the rest. The parts add up to the amount and neither gets
@@ -128,21 +140,27 @@ bool jaaJalkitoimitukseen(double maara, double lepo);
 class Alennusjako {
   public:
     // Made before the run (which makes the discount count as its percent): the side's
-    // discount as it stands, over the document's rows `rivit`.
+    // discount and costs as they stand, over the document's rows `rivit`.
     Alennusjako(const Puoli& p, const Rivit& rivit);
     // The back order's totals from the gross sum of its rows and their size (the sum of
-    // their gross amounts whatever the sign), rounded by `penninpyoristys`.
+    // their gross amounts whatever the sign), rounded by `penninpyoristys`; the costs
+    // shared as amounts count as its shares from here on.
     Syotto::Loppusummat jalkitoimitukselle(double brutto, double koko, const QString& penninpyoristys);
-    // Before the totals of the part that goes now: its discount is the rest of the amount
-    // (the whole amount when there is no back order); by the percent nothing changes.
+    // Before the totals of the part that goes now: its discount and costs shared as
+    // amounts are the rest of each (the whole amount when there is no back order); by the
+    // percent nothing changes.
     void loppuosalle() const;
 
   private:
-    bool m_summana = false;          // shared as an amount
+    bool m_osto = false;
+    bool m_summana = false;          // the discount shared as an amount
     double m_prosentti = 0;          // the document's percent at full precision
     double m_summa = 0;              // the document's discount amount
     double m_koko = 0;               // the size of the document's rows
     double m_jalkitoimitukselle = 0; // the back order's share of the amount
+    // The costs shared as amounts: the document's amount and the back order's share.
+    std::array<std::optional<double>, 3> m_kulut;
+    std::array<double, 3> m_kulujenJalki{};
 };
 
 // The back-order step inside the run's transaction: the document number N is kept in

@@ -88,13 +88,13 @@ struct Odotus {
     int kenttia, doubleja, paivia, muistioita;
 };
 const Odotus kOdotukset[] = {
-    {"Myyntitilausotsikot", 52, 3, 1, 0},
+    {"Myyntitilausotsikot", 53, 3, 1, 0},
     {"Myyntitilausrivit", 34, 14, 1, 0},
     {"Asiakkaat", 52, 3, 0, 5},
     {"Maksuehdot", 2, 0, 0, 0},
     {"Tuotteet", 59, 22, 0, 5},
     {"Myyjät", 37, 0, 0, 5},
-    {"Ostotilausotsikot", 58, 15, 0, 0},
+    {"Ostotilausotsikot", 59, 15, 0, 0},
     {"Ostotilausrivit", 60, 36, 1, 0},
     {"Rinnakkaistuotteet", 2, 0, 0, 0},
     {"Reseptituotteet", 3, 1, 0, 0},
@@ -106,7 +106,7 @@ const Odotus kOdotukset[] = {
     {"Sisäiset siirrot", 3, 1, 0, 0},
     {"Osavarastot", 1, 0, 0, 0},
     {"Osavarastosiirrot", 9, 3, 2, 0},
-    {"Läheteotsikot", 30, 3, 0, 0},
+    {"Läheteotsikot", 31, 3, 0, 0},
     {"Läheterivit", 33, 14, 1, 0},
 };
 
@@ -123,6 +123,7 @@ const Paikka kPaikat[] = {
     {"Myyntitilausotsikot", 46, "Toimitettu pvm", db::dbDate},
     {"Myyntitilausotsikot", 51, "Käteismyynti", db::dbText},
     {"Myyntitilausotsikot", 52, "Muutosmerkki", db::dbText},
+    {"Myyntitilausotsikot", 53, "Syöttötapa", db::dbText},
     {"Myyntitilausrivit", 9, "Määrä", db::dbDouble},
     {"Myyntitilausrivit", 33, "Järjestys", db::dbText},
     {"Asiakkaat", 6, "Numero", db::dbText},
@@ -139,6 +140,7 @@ const Paikka kPaikat[] = {
     {"Myyjät", 37, "BIC", db::dbText},
     {"Ostotilausotsikot", 57, "Lopullinen kokonaishinta e", db::dbDouble},
     {"Ostotilausotsikot", 58, "Muutosmerkki", db::dbText},
+    {"Ostotilausotsikot", 59, "Syöttötapa", db::dbText},
     {"Ostotilausrivit", 30, "Rahti e", db::dbDouble},
     {"Ostotilausrivit", 42, "Toimitettu pvm", db::dbDate},
     {"Ostotilausrivit", 49, "RahtiPros", db::dbDouble},
@@ -146,6 +148,7 @@ const Paikka kPaikat[] = {
     {"Osavarastosiirrot", 9, "Siirretty pvm", db::dbDate},
     {"Läheteotsikot", 2, "Laskuntunniste", db::dbText},
     {"Läheteotsikot", 30, "Muutosmerkki", db::dbText},
+    {"Läheteotsikot", 31, "Syöttötapa", db::dbText},
     {"Läheterivit", 3, "Laskunnumero", db::dbText},
 };
 
@@ -257,25 +260,44 @@ TEST_F(Tietokanta, OlderDatabaseGainsTheKeyIndexesOnOpeningOnce) {
     EXPECT_EQ(db::commitCount(polku()), ennen);
 }
 
-// The document headers' change mark, which files made before it lack, is added on opening,
-// once, and the stored documents keep their rows.
+// The document headers' change mark and the record of how the discount and costs were
+// given, which files made before them lack, are added on opening, once, and the stored
+// documents keep their rows: a file of the release before the change mark gains both, one
+// of the release with the mark the record alone.
 TEST_F(Tietokanta, OlderDocumentHeadersGainTheChangeMarkOnOpeningOnce) {
-    luoVanha({{"Myyntitilausotsikot", 51}, {"Ostotilausotsikot", 57}, {"Läheteotsikot", 29}});
-    {
-        db::Database kanta = db::OpenDatabase(polku());
-        kanta.Execute("INSERT INTO Myyntitilausotsikot (Tunniste, Tila) VALUES ('1', 'myyntitilaus')");
-        kanta.Close();
+    const struct {
+        int myynti, osto, lahete; // the headers' field counts before
+    } tapaukset[] = {{51, 57, 29}, {52, 58, 30}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.myynti);
+        QFile::remove(polku());
+        luoVanha(
+            {{"Myyntitilausotsikot", t.myynti}, {"Ostotilausotsikot", t.osto}, {"Läheteotsikot", t.lahete}});
+        {
+            db::Database kanta = db::OpenDatabase(polku());
+            kanta.Execute("INSERT INTO Myyntitilausotsikot (Tunniste, Tila) VALUES ('1', 'myyntitilaus')");
+            kanta.Close();
+        }
+        paivita();
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_EQ(kenttia("Myyntitilausotsikot"), 53);
+        EXPECT_EQ(kenttia("Ostotilausotsikot"), 59);
+        EXPECT_EQ(kenttia("Läheteotsikot"), 31);
+        for (const char* taulu : {"Myyntitilausotsikot", "Ostotilausotsikot", "Läheteotsikot"})
+            EXPECT_EQ(sqliteCli(polku(), QString("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                                 "pragma_table_info('%1') ORDER BY cid DESC LIMIT 2);")
+                                             .arg(taulu)),
+                      "Syöttötapa,Muutosmerkki")
+                << taulu;
+        EXPECT_EQ(
+            sqliteCli(
+                polku(),
+                "SELECT Tunniste, Tila, Muutosmerkki IS NULL, Syöttötapa IS NULL FROM Myyntitilausotsikot"),
+            "1|myyntitilaus|1|1");
+        const qint64 ennen = db::commitCount(polku());
+        paivita();
+        EXPECT_EQ(db::commitCount(polku()), ennen);
     }
-    paivita();
-    EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(kenttia("Myyntitilausotsikot"), 52);
-    EXPECT_EQ(kenttia("Ostotilausotsikot"), 58);
-    EXPECT_EQ(kenttia("Läheteotsikot"), 30);
-    EXPECT_EQ(sqliteCli(polku(), "SELECT Tunniste, Tila, Muutosmerkki IS NULL FROM Myyntitilausotsikot"),
-              "1|myyntitilaus|1");
-    const qint64 ennen = db::commitCount(polku());
-    paivita();
-    EXPECT_EQ(db::commitCount(polku()), ennen);
 }
 
 TEST_F(Tietokanta, AnotherWorkstationsChangeBetweenOpeningsIsSeenByTheNext) {

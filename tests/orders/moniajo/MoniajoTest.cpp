@@ -26,6 +26,8 @@
 using Globaalit::gdbkvx;
 using Globaalit::gFirmanPolku;
 using Tilausikkunat::gLaskOs;
+using Tilausikkunat::gMyOts1;
+using Tilausikkunat::gMySummat;
 
 namespace {
 
@@ -373,6 +375,44 @@ TEST_F(MoniajoTest, ADocumentChangedOnAnotherWorkstationIsNotWrittenOverOrDispat
                   (t.lahetetty ? QStringList{"M1|T1|-5.0", "M1|T2|-5.0", "M1|T3|-5.0"} : QStringList{}));
         tarkistaYritys();
     }
+}
+
+// How a discount was given survives a save by another workstation: 1,00 off typed here on
+// E -5 returned and F 3 sold (12,40 together), saved; workstation 2 opens the order and
+// saves it again. Opened here once more, the discount is still the amount 1,00, and a row
+// edit keeps it (F 8: 135,40 less 1,00), where its percent would give 11,00.
+TEST_F(MoniajoTest, HowTheDiscountWasGivenSurvivesASaveByAnotherWorkstation) {
+    tuote("E", 100, 10, 10);
+    tuote("F", 100, 20, 20);
+    frmMyyntitilaus& w = myynti();
+    rivi(w.grdTuoterivit, "E", "-5");
+    rivi(w.grdTuoterivit, "F", "3");
+    otsikkosolu(w.grdSummat, 2, "1");
+    ASSERT_EQ(gMySummat(5, 1).toString(), "11,40");
+    const QString n = gMyOts1(0, 1).toString();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+    h->click(w.cmdTallenna);
+    const QString otsikko = "SELECT [Ale e], Loppusumma, Syöttötapa FROM Myyntitilausotsikot";
+    EXPECT_EQ(sqlite3(gdbkvx, otsikko), QStringList{"1.0|11.4|S"});
+    const QStringList merkki = sqlite3(gdbkvx, "SELECT Muutosmerkki FROM Myyntitilausotsikot");
+
+    auto p = kaynnista(2, 0, 0, 0, {}, {"KORVIO_TYOASEMA_KOMENNOT=1"});
+    Seuranta toinen{*p};
+    ASSERT_TRUE(toinen.odota("VALMIS")) << toinen.tuloste.toStdString();
+    ASSERT_TRUE(toinen.komento("avaa " + n)) << toinen.tuloste.toStdString();
+    ASSERT_TRUE(toinen.komento("tallenna")) << toinen.tuloste.toStdString();
+    const Tulos t = toinen.lopeta();
+    EXPECT_EQ(t.pulmat, QStringList{});
+    EXPECT_EQ(t.laatikot, QStringList{});
+    EXPECT_NE(sqlite3(gdbkvx, "SELECT Muutosmerkki FROM Myyntitilausotsikot"), merkki);
+    EXPECT_EQ(sqlite3(gdbkvx, otsikko), QStringList{"1.0|11.4|S"});
+
+    avaa(w, n);
+    EXPECT_EQ(gMySummat(2, 1).toString() + "|" + gMySummat(5, 1).toString(), "1,00|11,40");
+    rivinSolu(w, 1, "Määrä", "8");
+    EXPECT_EQ(gMySummat(2, 1).toString() + "|" + gMySummat(5, 1).toString(), "1,00|135,40");
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 TEST_F(MoniajoTest, TwoWorkstationsSavingAtOnceAllSucceedAndEverythingAddsUp) {
