@@ -628,7 +628,8 @@ TEST_F(KaynnistysTest, QuitWritesNoFileThroughALinkPlantedInTheDataRootOrTheComp
 // Someone who can write the company folder has left a link, symbolic or hard, under the name
 // of the company database or of the work-time stamp file, leading to a database of another
 // account. Opening the company from the list writes nothing into that database; the user is
-// told in Finnish which file it is. Without its stamp the company opens as usual.
+// told once, in Finnish, which file it is. A link at the company database's name leaves the
+// company unopened; without its stamp the company opens as usual.
 TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsName) {
     const QString yritys = teeYritys("alfa", "Alfa Oy");
     asennaVaiheet();
@@ -674,13 +675,15 @@ TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsNa
 
         ASSERT_TRUE(Aloitus::Main());
         valitse("alfa");
-        if (!t.kanta) h->expectMsgBox(nimi + " ei avattu");
+        h->expectMsgBox("Tiedostoa " + nimi + " ei avattu");
         h->click(lista().cmdSiirryYritykseen);
 
         EXPECT_TRUE(sisalto() == ennen) << "the other account's database changed";
         if (t.kanta) {
-            EXPECT_TRUE(reportTexts.value(0).contains("Tiedostoa " + nimi + " ei avattu"))
-                << reportTexts.join("\n").toStdString();
+            // Told once, before anything of the company opened: the list stays.
+            EXPECT_EQ(reportTexts, QStringList{});
+            EXPECT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+            EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
         } else {
             EXPECT_EQ(reportTexts, QStringList{});
             EXPECT_EQ(gTyovaihe, "my");
