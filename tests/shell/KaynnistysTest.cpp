@@ -842,11 +842,13 @@ QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function
             tulos = "no account";
         } else {
             ::umask(022);
+            // A session of the account starts in its home.
+            if (::chdir(QFile::encodeName(koti).constData()) != 0) tulos = "no home";
             qputenv("HOME", QFile::encodeName(koti));
             qputenv("TMPDIR", QFile::encodeName(koti + "/tmp"));
             qputenv("USER", QByteArray::number(uid));
             try {
-                tulos = tehtava();
+                if (tulos.isEmpty()) tulos = tehtava();
             } catch (const korvio::RuntimeError& e) {
                 tulos = QString("error %1: %2").arg(e.number).arg(e.description);
             } catch (...) {

@@ -139,12 +139,12 @@ TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
     h->click(f.optHakeSuoraan);
     EXPECT_EQ(f.pnlHakeSuoraan.Caption(), linkki + "/data/Yritys");
     h->click(f.cmdTeeVarmuuskopio);
+    EXPECT_EQ(tunniste(), ennen);
+    EXPECT_EQ(tavut(), sisalto);
     ASSERT_EQ(reports.size(), 1) << reportTexts.join("\n").toStdString();
     EXPECT_TRUE(reportTexts[0].startsWith("Tiedosto " + QFileInfo(gdbkvx).canonicalFilePath() +
                                           " on yrityksen tietokanta"))
         << reportTexts[0].toStdString();
-    EXPECT_EQ(tunniste(), ennen);
-    EXPECT_EQ(tavut(), sisalto);
 }
 
 TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {
