@@ -3,7 +3,9 @@
 // - No output (an export, a CSV or text file, a PDF, a backup copy) replaces or writes into a
 //   protected file. Which files those are is known above the platform: the shell installs the
 //   test at start-up (the company databases and their journals). Without a test nothing is
-//   protected.
+//   protected. The runtime's whole-file writers, additions and numbered files for writing ask
+//   it; FileCopy does not, as the rebuild of a database in place puts the rebuilt copy over
+//   the database through it.
 // - A folder standing at the name of a file, and a file or folder that is there but that this
 //   account may not use, are told as what they are.
 #pragma once

@@ -118,7 +118,7 @@ TEST_F(FileRefusalsTest, AFolderAtTheNameOfAFileToWriteIsToldInFinnish) {
     ASSERT_TRUE(QDir().mkdir(nimi));
     for (const auto& kirjoita : std::initializer_list<std::function<void()>>{
              [&] { writeLines(nimi, {"x"}); }, [&] { appendLines(nimi, {"x"}); },
-             [&] { Open(nimi, OpenMode::Output, 1); }}) {
+             [&] { Open(nimi, OpenMode::Output, 1); }, [&] { FileCopy(kanta, nimi); }}) {
         try {
             kirjoita();
             ADD_FAILURE() << "written";
