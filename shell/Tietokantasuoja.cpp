@@ -19,8 +19,8 @@ const char* const kTyotiedostot[] = {"-journal", "-wal", "-shm"};
 
 // Whether two folders are one, however their paths are spelt.
 bool samaKansio(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
+    struct stat sa {};
+    struct stat sb {};
     return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
