@@ -6,10 +6,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
 #include "shell/Ajolukko.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
 #include "shell/Salasanat.h"
+#include "shell/Tietokantasuoja.h"
 #include "shell/TuoreTiedosto.h"
 #include "shell/Tyovaihe.h"
 #include "shell/frmMDI.h"
@@ -17,6 +19,7 @@
 #include "shell/frmYritykset.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -68,6 +71,43 @@ class Jalki {
     bool m_ok = false;
 };
 
+// Whether the company's database opens. When it does not (missing, held by another program for
+// itself, a link or a folder at its name, not this account's to read), the user is told once,
+// in Finnish, naming the file and what to do, and the company is not opened: no later step
+// would find a database to work on.
+bool tietokantaAukeaa(const QString& nimi, const QString& tietokanta) {
+    try {
+        db::Database kanta = db::OpenDatabase(tietokanta);
+        kanta.Close();
+        return true;
+    } catch (const korvio::RuntimeError& e) {
+        const QString tiedosto = QDir::toNativeSeparators(QFileInfo(tietokanta).absoluteFilePath());
+        QString syy;
+        if (e.number == korvio::err::CannotOpenDatabaseFile)
+            syy = QStringLiteral("Yrityksen tietokantaa %1 ei löydy. Jos tietokanta on siirretty tai nimetty "
+                                 "toisin, siirrä se takaisin tälle nimelle; muuten palauta yritys "
+                                 "varmuuskopiosta.")
+                      .arg(tiedosto);
+        else if (e.number == korvio::err::FileInUse)
+            syy = QStringLiteral(
+                      "Yrityksen tietokanta %1 on toisen ohjelman yksinomaisessa käytössä (esimerkiksi "
+                      "korjaus tai varmuuskopion palautus on kesken). Odota, että se päättyy, ja yritä "
+                      "sitten uudelleen.")
+                      .arg(tiedosto);
+        else if (e.number == korvio::err::DatabaseNotRecognized)
+            syy = QStringLiteral(
+                      "Tiedosto %1 ei ole tietokanta tai se on vioittunut. Korjaa se (Tiedosto | Korjaa "
+                      "ja tiivistä tietokanta...) tai palauta yritys varmuuskopiosta.")
+                      .arg(tiedosto);
+        else
+            syy = korvio::userMessage(e.number, e.description);
+        forms::setMousePointer(forms::vbDefault);
+        const QString yritys = nimi.isEmpty() ? QString() : QLatin1Char(' ') + nimi;
+        forms::MsgBox(QStringLiteral("Yritystä%1 ei avattu.\n\n").arg(yritys) + syy, forms::vbExclamation);
+        return false;
+    }
+}
+
 // The sales or purchase stage after the company variables are set.
 void avaaVaihe(const QString& tila) {
     if (tila == QLatin1String("ostotilaus"))
@@ -105,6 +145,8 @@ void se_AsetaLuontioikeudet() {
 bool Main(const QString& komentorivi) {
     // Before anything is made: no file or folder of the program is open to other users.
     se_AsetaLuontioikeudet();
+    // No output of the program goes over a company's database.
+    asennaTietokantasuoja();
     // With no window shown a failure ends the program, as a refused password does.
     return EuroBasYht2::suojattu(
         11, QStringLiteral("Aloitus"), QStringLiteral("Main"),
@@ -166,9 +208,12 @@ bool Main(const QString& komentorivi) {
 
 void Pikakaynnistys(const QString& tietokanta, const QString& tila) {
     EuroBasYht2::suojattu(8020, QStringLiteral("Aloitus"), QStringLiteral("Pikakaynnistys"), [&] {
-        gFirmanPolku = EuroBasYhteinen::fe_PaljasHakemisto(tietokanta) + QLatin1Char('/');
-        gYrityksenNimi =
-            EuroBasYht2::fe_IniLue(gFirmanPolku + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
+        const QString kansio = EuroBasYhteinen::fe_PaljasHakemisto(tietokanta) + QLatin1Char('/');
+        const QString nimi =
+            EuroBasYht2::fe_IniLue(kansio + QStringLiteral("perus.oma"), {}, QStringLiteral("NIMI"));
+        if (!tietokantaAukeaa(nimi, tietokanta)) return;
+        gFirmanPolku = kansio;
+        gYrityksenNimi = nimi;
         gYritysAvattu = true;
         gdbkvx = tietokanta;
         PoistaTyotiedostot();
@@ -185,6 +230,9 @@ void AvaaYritys(const QString& kansio, const QString& nimi) {
         24, QStringLiteral("frmYritykset"), QStringLiteral("cmdSiirryYritykseen_Click"), [&] {
             jalki(QStringLiteral("1"));
             forms::setMousePointer(forms::vbHourglass);
+            if (!tietokantaAukeaa(nimi, kansio + QLatin1Char('/') + QFileInfo(kansio).fileName() +
+                                            QStringLiteral(".kvx")))
+                return;
             gFirmanPolku = kansio + QLatin1Char('/');
             jalki(QStringLiteral("2 / gFirmanPolku = ") + gFirmanPolku);
             gYrityksenNimi = nimi;

@@ -9,8 +9,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Environment.h"
-#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/FileRefusals.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/TuoreTiedosto.h"
 
@@ -349,6 +350,8 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    // A backup never goes over a company's database.
+    rt::refuseProtectedFile(dst.polku(targetName));
     // The backup folder may be shared: the copy goes into a fresh work file beside the
     // target (never a file or link already there), renamed over the target when whole.
     Aloitus::TuoreTiedosto side(dst.kautta(targetName), QStringLiteral(".~kopio"));

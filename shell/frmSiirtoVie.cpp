@@ -5,6 +5,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFile>
@@ -64,10 +65,18 @@ void frmSiirtoVie::cmdVie_Click() {
                           forms::vbExclamation);
             return;
         }
+        // A company's database is never replaced by an export: the user is told, nothing changes.
+        if (const QString kielto = rt::protectedFileRefusal(polku); !kielto.isEmpty()) {
+            forms::MsgBox(kielto, forms::vbExclamation);
+            txtSiirtoTiedosto.SetFocus();
+            return;
+        }
+        // Enter keeps the old file.
         if (QFileInfo::exists(polku) &&
             forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
                               QStringLiteral(" on jo levyllä.\nHaluatko varmasti viedä sen tilalle?"),
-                          forms::vbYesNo, QStringLiteral("Tiedosto on jo levyllä")) != forms::vbYes)
+                          forms::vbYesNo + forms::vbDefaultButton2,
+                          QStringLiteral("Tiedosto on jo levyllä")) != forms::vbYes)
             return;
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(vientiValinnat(), *this);

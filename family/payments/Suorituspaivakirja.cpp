@@ -329,8 +329,9 @@ bool saakoKorvata(const QString& polku) {
                       forms::vbExclamation);
         return false;
     }
-    return forms::MsgBox(QStringLiteral("Tiedosto ") + polku + QStringLiteral(" on jo olemassa. Korvataanko se?"),
-                         forms::vbYesNo | forms::vbQuestion) == forms::vbYes;
+    return forms::MsgBox(QStringLiteral("Tiedosto ") + polku +
+                             QStringLiteral(" on jo olemassa. Korvataanko se?"),
+                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) == forms::vbYes;
 }
 
 // The totals of one side: account and sum, in account order, of the rows with an account.

@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "registers/Tilausikkunat.h"
@@ -171,6 +172,7 @@ void LuoSiirtotiedosto(const QString& polku) {
     if (rt::Trim(polku).isEmpty())
         throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
                                    QStringLiteral("Siirtotiedoston nimi puuttuu"));
+    rt::refuseProtectedFile(polku);
     if (QFile::exists(polku) && !QFile::remove(polku))
         throw korvio::RuntimeError(korvio::err::PermissionDenied,
                                    QStringLiteral("Tiedostoa ei voi poistaa: ") + polku);

@@ -6,6 +6,7 @@
 #include "orders/windows/LaheteSiirto.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/FileRefusals.h"
 
 #include <QFile>
 
@@ -67,6 +68,12 @@ void frmLahetteidenSiirto::cmdOK_Click() {
             throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
                                        QStringLiteral("Siirtotiedoston nimi puuttuu"));
         const QString polku = LaheteSiirto::taydennaPolku(nimi);
+        // A company's database is never replaced by the transfer file: the user is told,
+        // nothing changes.
+        if (const QString kielto = rt::protectedFileRefusal(polku); !kielto.isEmpty()) {
+            forms::MsgBox(kielto, forms::vbExclamation);
+            return;
+        }
         if (QFile::exists(polku)) {
             const int vastaus =
                 forms::MsgBox(QStringLiteral("Tiedosto ") + polku +

@@ -9,6 +9,7 @@
 // process sees it with F_OFD_GETLK. A shared open takes a read lock, an exclusive open a
 // write lock; a refused lock is error 3045.
 #include "platform/db/DbInternal.h"
+#include "platform/db/OpenRefusals.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -328,8 +329,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         if (!fi.absoluteDir().exists())
             korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + path);
     } else {
-        if (!fi.exists() || fi.isDir())
-            korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
+        refuseUnopenable(path);
         canon = canonical(path);
         if (auto existing = registry().value(registryKey(canon, origin)).lock();
             existing && existing->ownerPid == long(::getpid())) {

@@ -7,7 +7,9 @@
 #include "platform/forms/Menu.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -154,6 +156,22 @@ bool answerOffered(int buttonSet, int answer) {
 
 } // namespace
 
+// The answer of the box's default button, as Enter gives it (a default past the set's last
+// button is its last, as the Qt backend takes it).
+static int defaultAnswer(const MsgBoxRequest& r) {
+    static const std::map<int, std::vector<int>> sets = {
+        {vbOKOnly, {vbOK}},
+        {vbOKCancel, {vbOK, vbCancel}},
+        {vbAbortRetryIgnore, {vbAbort, vbRetry, vbIgnore}},
+        {vbYesNoCancel, {vbYes, vbNo, vbCancel}},
+        {vbYesNo, {vbYes, vbNo}},
+        {vbRetryCancel, {vbRetry, vbCancel}},
+    };
+    const auto it = sets.find(r.buttonSet());
+    if (it == sets.end()) return vbOK;
+    return it->second[std::min<size_t>(size_t(r.defaultButton()), it->second.size() - 1)];
+}
+
 int HeadlessBackend::msgBox(const MsgBoxRequest& r) {
     m_shown << r.title + QStringLiteral(" | ") + r.prompt;
     const QString what = QStringLiteral("message box \"%1\" (title \"%2\")").arg(r.prompt, r.title);
@@ -161,6 +179,7 @@ int HeadlessBackend::msgBox(const MsgBoxRequest& r) {
     if (!r.prompt.contains(a.text) && !r.title.contains(a.text))
         fail(QStringLiteral("Message box \"%1\" (title \"%2\") does not contain the expected \"%3\"")
                  .arg(r.prompt, r.title, a.text));
+    if (a.number == pressEnter) a.number = defaultAnswer(r);
     if (!answerOffered(r.buttonSet(), a.number))
         fail(QStringLiteral("Message box \"%1\" does not offer the answer %2").arg(r.prompt).arg(a.number));
     return a.number;

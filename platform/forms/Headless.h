@@ -33,7 +33,8 @@ class HeadlessBackend : public Backend {
 
     // --- Answers, used in the order they were queued ---
     // The next message box must contain `textContains` in its prompt (or title) and is
-    // answered with `answer` (vbOK .. vbNo).
+    // answered with `answer` (vbOK .. vbNo), or with the box's default button (pressEnter).
+    static constexpr int pressEnter = 0;
     void expectMsgBox(const QString& textContains, int answer = vbOK);
     // The next input box must contain `promptContains`; it gets `answer` typed and OK.
     void expectInputBox(const QString& promptContains, const QString& answer);

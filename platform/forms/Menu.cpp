@@ -3,8 +3,10 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/FormsInternal.h"
 #include "platform/forms/Keys.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/TextFile.h"
 
 #include <QFileInfo>
@@ -145,6 +147,12 @@ static bool showFileDialog(CommonDialog& d, bool save) {
         path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
     // A link the user picked to save into is their own: the file it points to is written.
     if (save) path = rt::chosenPath(path);
+    // Nothing is saved over a protected file (a company's database): the user is told which
+    // and why, and the pick counts as cancelled, so nothing is written.
+    if (const QString refusal = save ? rt::protectedFileRefusal(path) : QString(); !refusal.isEmpty()) {
+        MsgBox(refusal, vbExclamation);
+        return false;
+    }
     d.FileName = path;
     d.FileTitle = QFileInfo(path).fileName();
     d.FilterIndex = result->filterIndex;

@@ -2,6 +2,7 @@
 
 #include "platform/print/PageSizes.h"
 #include "platform/print/Painter.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
@@ -74,6 +75,14 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         m_deferred->docName = docName;
         m_deferred->setup = setup;
         m_deferred->pages.push_back(RecordedPage{setup, {}});
+        m_setup = setup;
+        m_pages = 1;
+        return;
+    }
+    // A protected file (a company's database) is never replaced by a printout: the job draws
+    // nothing and its end tells why.
+    if (const QString refusal = rt::protectedFileRefusal(m_path); !refusal.isEmpty()) {
+        m_failure = korvio::RuntimeError(korvio::err::PathFileAccessError, refusal);
         m_setup = setup;
         m_pages = 1;
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/print/Painter.h"
 #include "platform/print/PdfBackend.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileDialog>
@@ -167,6 +168,11 @@ void PreviewWindow::onSave() {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Tallenna PDF-tiedostona"),
                                                       QString(), QStringLiteral("PDF-tiedostot (*.pdf)"));
     if (path.isEmpty()) return;
+    // The backend refuses a protected file (a company's database); the user is told why.
+    if (const QString refusal = rt::protectedFileRefusal(path); !refusal.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), refusal);
+        return;
+    }
     if (!saveAsPdf(path))
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("Tiedostoa %1 ei voi kirjoittaa.").arg(path));

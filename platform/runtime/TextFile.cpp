@@ -2,6 +2,7 @@
 #include "platform/runtime/TextFileShared.h"
 
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ void requireFolderOf(const QString& resolved) {
     if (resolved.isEmpty()) raise(err::PathFileAccessError);
     const QFileInfo fi(resolved);
     if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
-    if (fi.isDir()) raise(err::PathFileAccessError);
+    checkWriteTarget(resolved);
 }
 
 [[noreturn]] void raiseWriteFailure(const QFileDevice& f) {

@@ -1,5 +1,6 @@
 // The file statements of the classic runtime: Dir, GetAttr, Kill, FileCopy, Name, MkDir,
 // RmDir, ChDir, CurDir, FileLen and FileDateTime.
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/TextFileShared.h"
@@ -173,7 +174,8 @@ void FileCopy(const QString& source, const QString& target) {
     const QString to = findPath(target);
     const QFileInfo toInfo(to);
     if (!QFileInfo(toInfo.absolutePath()).isDir()) raise(err::PathNotFound);
-    if (toInfo.isDir()) raise(err::PathFileAccessError);
+    if (toInfo.isDir())
+        raise(err::PathFileAccessError, folderAtFileNameMessage(QDir::toNativeSeparators(to)));
     if (detail::isOpen(detail::identityOf(to))) raise(err::PermissionDenied);
 
     // Through a temporary file renamed into place, so a failed copy leaves the target as

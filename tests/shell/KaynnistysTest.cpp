@@ -22,11 +22,16 @@
 #include "shell/frmYritykset.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -628,7 +633,8 @@ TEST_F(KaynnistysTest, QuitWritesNoFileThroughALinkPlantedInTheDataRootOrTheComp
 // Someone who can write the company folder has left a link, symbolic or hard, under the name
 // of the company database or of the work-time stamp file, leading to a database of another
 // account. Opening the company from the list writes nothing into that database; the user is
-// told in Finnish which file it is. Without its stamp the company opens as usual.
+// told once, in Finnish, which file it is. A link at the company database's name leaves the
+// company unopened; without its stamp the company opens as usual.
 TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsName) {
     const QString yritys = teeYritys("alfa", "Alfa Oy");
     asennaVaiheet();
@@ -674,13 +680,15 @@ TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsNa
 
         ASSERT_TRUE(Aloitus::Main());
         valitse("alfa");
-        if (!t.kanta) h->expectMsgBox(nimi + " ei avattu");
+        h->expectMsgBox("Tiedostoa " + nimi + " ei avattu");
         h->click(lista().cmdSiirryYritykseen);
 
         EXPECT_TRUE(sisalto() == ennen) << "the other account's database changed";
         if (t.kanta) {
-            EXPECT_TRUE(reportTexts.value(0).contains("Tiedostoa " + nimi + " ei avattu"))
-                << reportTexts.join("\n").toStdString();
+            // Told once, before anything of the company opened: the list stays.
+            EXPECT_EQ(reportTexts, QStringList{});
+            EXPECT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+            EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
         } else {
             EXPECT_EQ(reportTexts, QStringList{});
             EXPECT_EQ(gTyovaihe, "my");
@@ -815,6 +823,202 @@ TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder) {
                      "   välilyönti\n   [\n   ]\nNe voivat aiheuttaa pulmaa ohjelman toiminnassa.\n"));
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/home/x/korvio").isEmpty());
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/a/o'b").contains("   heittomerkki '\n"));
+}
+
+// Runs `tehtava` in a child of this test as another account: the user `uid` with its own group
+// (the same number) and the shared group `ryhma`, its home `koti` and a temporary folder in it,
+// under the usual mask 022 of a session. What the task returns comes back as text.
+QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function<QString()>& tehtava) {
+    int putki[2];
+    if (::pipe2(putki, O_CLOEXEC) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(putki[0]);
+        QString tulos;
+        const gid_t ryhmat[] = {ryhma};
+        if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0) {
+            tulos = "no account";
+        } else {
+            ::umask(022);
+            // A session of the account starts in its home.
+            if (::chdir(QFile::encodeName(koti).constData()) != 0) tulos = "no home";
+            qputenv("HOME", QFile::encodeName(koti));
+            qputenv("TMPDIR", QFile::encodeName(koti + "/tmp"));
+            qputenv("USER", QByteArray::number(uid));
+            try {
+                if (tulos.isEmpty()) tulos = tehtava();
+            } catch (const korvio::RuntimeError& e) {
+                tulos = QString("error %1: %2").arg(e.number).arg(e.description);
+            } catch (...) {
+                tulos = "error";
+            }
+        }
+        const QByteArray b = tulos.toUtf8();
+        (void)!::write(putki[1], b.constData(), size_t(b.size()));
+        ::_exit(0);
+    }
+    ::close(putki[1]);
+    QByteArray luettu;
+    char puskuri[4096];
+    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
+        luettu.append(puskuri, n);
+    ::close(putki[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(luettu);
+}
+
+// The commands of the README's restore of a folder backup into a data root shared through a
+// group, as the README gives them.
+QStringList readmenPalautus() {
+    QFile f(QStringLiteral(KORVIO_TEST_DATA) + "/../../README.md");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QStringList rivit = QString::fromUtf8(f.readAll()).split('\n');
+    const qsizetype alku = rivit.indexOf(QRegularExpression("^ +mv /srv/korvio/yritys .*"));
+    QStringList komennot;
+    for (qsizetype i = alku; alku >= 0 && i < rivit.size() && rivit.at(i).startsWith("       "); ++i)
+        komennot << rivit.at(i).trimmed();
+    return komennot;
+}
+
+// Two accounts share a data root set up as the README says (owned by root, its group shared,
+// 2770). One of them backed the company up into its home and restores it by the README: the
+// other then opens the company from the list and works in it, and so does the first. The copy
+// that `cp -a` alone makes keeps the first account's own group: the other is told in Finnish
+// that it has no right to the company's folder, naming it, and the company is not opened.
+TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const QStringList readme = readmenPalautus();
+    ASSERT_EQ(readme.size(), 5) << readme.join('\n').toStdString();
+    const uid_t anna = 61001, bertta = 61002;
+    const gid_t ryhma = 61000;
+    const QString juuri = scratch.path() + "/srv/korvio";
+    const QString yritys = juuri + "/yritys";
+    QDir().mkpath(juuri);
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path() + "/srv").constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(juuri).constData(), 0, ryhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(juuri).constData(), 02770), 0);
+    for (const QString& p : {scratch.path() + "/prog", scratch.path() + "/prog/ainehake.oma"})
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0755 : 0644), 0);
+    kirjoita(scratch.path() + "/prog/ainehake.oma", juuri + "\r\n");
+    const auto koti = [&](uid_t uid) {
+        const QString k = scratch.path() + "/koti" + QString::number(uid);
+        QDir().mkpath(k + "/tmp");
+        for (const QString& p : {k, k + "/tmp"}) {
+            EXPECT_EQ(::chown(QFile::encodeName(p).constData(), uid, uid), 0);
+            EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), 0700), 0);
+        }
+        return k;
+    };
+    const QString kotiA = koti(anna), kotiB = koti(bertta);
+    const QString varmuus = kotiA + "/korviovarmuus/202612/korvio/yritys";
+    // The company list of the account, opened as the user does: what boxes and reports came,
+    // and what the opening started; then a row written into the company.
+    const auto avaa = [&](const QString& kuka, const QString& viesti = QString()) {
+        return [&, kuka, viesti]() -> QString {
+            forms::resetAll();
+            forms::HeadlessBackend& ui = forms::installHeadless();
+            Aloitus::se_VapautaAjolukko();
+            Globaalit::resetSharedState();
+            Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
+            reportTexts.clear();
+            kutsut.clear();
+            asennaVaiheet();
+            const QString nimi = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimi).absolutePath());
+            kirjoita(nimi, "TT\r\n");
+            if (!Aloitus::Main()) return "no start";
+            // The one company of the list (the older copy, hidden, is not listed) is the current row.
+            if (!viesti.isEmpty()) ui.expectMsgBox(viesti);
+            ui.click(lista().cmdSiirryYritykseen);
+            QString tulos = "boxes: " + ui.shownBoxes().join(" / ") +
+                            "\nreports: " + reportTexts.join(" / ") + "\ncalls: " + kutsut.join(" / ");
+            if (!kutsut.isEmpty()) {
+                db::Database kanta = db::OpenDatabase(gdbkvx);
+                kanta.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('" + kuka + "')");
+                db::Recordset rs = kanta.OpenRecordset("SELECT Numero FROM Asiakkaat");
+                tulos += "\nrows:";
+                for (; !rs.Eof(); rs.MoveNext())
+                    tulos += " " + rs.Fields(0).Value().toString();
+                rs.Close();
+                kanta.Close();
+            }
+            forms::resetAll();
+            Aloitus::se_VapautaAjolukko();
+            return tulos;
+        };
+    };
+    const QString avattu = "boxes: \nreports: \ncalls: my " + yritys + "/yritys.kvx";
+
+    const struct {
+        const char* nimi;
+        QStringList komennot;
+    } palautukset[] = {
+        {"the README's restore", readme},
+        {"cp -a alone", readme.mid(0, 2)},
+    };
+    for (const auto& p : palautukset) {
+        SCOPED_TRACE(p.nimi);
+        // The shared company as the second account made it, with the data root's password file.
+        QDir(yritys).removeRecursively();
+        QDir(juuri + "/.yritys-vanha").removeRecursively();
+        QDir(kotiA + "/korviovarmuus").removeRecursively();
+        ASSERT_EQ(tililla(bertta, ryhma, kotiB,
+                          [&] {
+                              Aloitus::se_AsetaLuontioikeudet();
+                              if (!QFile::exists(juuri + "/konavok.oma"))
+                                  Aloitus::se_KirjoitaSalasana(juuri + "/konavok.oma", {});
+                              QDir().mkdir(yritys);
+                              kirjoita(yritys + "/perus.oma", "NIMI = Yhteinen Oy\r\n");
+                              KoAstuote::LuoUusiTietokanta(yritys + "/yritys.kvx");
+                              db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
+                              kanta.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('ENNEN')");
+                              kanta.Close();
+                              return QString("ok");
+                          }),
+                  "ok");
+        // The first account's folder backup into its home, as the program makes it.
+        ASSERT_EQ(tililla(anna, ryhma, kotiA,
+                          [&] {
+                              Aloitus::se_AsetaLuontioikeudet();
+                              QDir().mkpath(QFileInfo(varmuus).absolutePath());
+                              EuroBasYht2::se_LuoHaketKopTstot(yritys, varmuus);
+                              return QFileInfo::exists(varmuus + "/yritys.kvx") ? QString("ok") : "no backup";
+                          }),
+                  "ok");
+        // Later the company is damaged, and the first account restores the backup.
+        kirjoita(yritys + "/yritys.kvx", "rikki");
+        const QString skripti = p.komennot.join('\n')
+                                    .replace("/srv/korvio", juuri)
+                                    .replace("chgrp -R korvio ", "chgrp -R " + QString::number(ryhma) + " ");
+        ASSERT_EQ(tililla(anna, ryhma, kotiA,
+                          [&] {
+                              FILE* sh = ::popen(
+                                  QFile::encodeName("/bin/sh -ec '" + skripti + "' 2>&1").constData(), "r");
+                              QByteArray ulos;
+                              char rivi[512];
+                              while (sh && std::fgets(rivi, sizeof rivi, sh))
+                                  ulos += rivi;
+                              const int tila = sh ? ::pclose(sh) : -1;
+                              return tila == 0 ? QString("ok") : "sh " + QString::number(tila) + ": " + ulos;
+                          }),
+                  "ok")
+            << skripti.toStdString();
+
+        if (p.komennot.size() == readme.size()) {
+            EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA")), avattu + "\nrows: ENNEN BERTTA");
+            EXPECT_EQ(tililla(anna, ryhma, kotiA, avaa("ANNA")), avattu + "\nrows: ENNEN BERTTA ANNA");
+        } else {
+            // The other account cannot even read the company's name for the list.
+            EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA", "ei avattu")),
+                      "boxes: KORVIO TILAUSTENKÄSITTELY | Yritystä ei avattu.\n\nTiedostoa " + yritys +
+                          "/yritys.kvx ei voitu avata: sinulla ei ole oikeutta kansioon " + yritys +
+                          ". Pyydä kansion omistajaa tai ylläpitäjää antamaan kansiolle yhteisen ryhmän "
+                          "oikeudet ja yritä sitten uudelleen.\nreports: \ncalls: ");
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The backup settings dialogs, the waiting window of the automatic backup and the two
 // transfer dialogs, played through their entry calls on the headless backend.
 #include "shell/Varmuusdialogit.h"
+#include "shell/Tietokantasuoja.h"
 #include "shell/Varmuuskopio.h"
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
 #include "shell/frmMaaritaVarmuus.h"
@@ -486,6 +487,81 @@ TEST_F(Siirtodialogit, ExportKeepsTheEntriesAndAnExistingFileUnlessTheUserAgrees
     EXPECT_EQ(reports[0].rutiini, "cmdVie_Click");
     EXPECT_EQ(tavut(siirtotiedosto), toinen);
     EXPECT_EQ(QDir(scratch.path() + "/usb").entryList(QDir::Files), QStringList{"siirto.qcx"});
+}
+
+// A company's database, or its journal, named as the transfer file: the user is told in
+// Finnish which file it is, the dialog stays open and every company stays byte for byte, however
+// the name is given (typed, through a link of the user's own, picked in the save dialog). A
+// file of another name that is there is kept when the question of replacing it gets Enter.
+TEST_F(Siirtodialogit, ExportNeverReplacesACompanyDatabase) {
+    // As start-up has it.
+    gDataKansio = dataRoot + "/";
+    Aloitus::asennaTietokantasuoja();
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{38, "100", 1}});
+    const QString linkki = scratch.path() + "/usb/linkki.qcx";
+    ASSERT_TRUE(QFile::link(kanta(), linkki));
+    const QString oma = QFileInfo(kanta()).canonicalFilePath();
+    const QByteArray omaEnnen = tavut(kanta());
+    const QByteArray toinenEnnen = tavut(toinen);
+    const struct {
+        const char* nimi;
+        QString kirjoitettu;
+        QString viesti;
+    } tapaukset[] = {
+        {"the open company's database", kanta(), "Tiedosto " + oma + " on yrityksen tietokanta"},
+        {"another company's database", toinen,
+         "Tiedosto " + QFileInfo(toinen).canonicalFilePath() + " on yrityksen tietokanta"},
+        {"the journal of the database", kanta() + "-journal",
+         "Tiedosto " + oma + "-journal kuuluu yrityksen tietokantaan " + oma},
+        {"a link of the user's own to it", linkki, "Tiedosto " + oma + " on yrityksen tietokanta"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+            f.txtNumerosta.setText("");
+            ui->type(f.txtNumerosta, "9");
+            f.txtNumeroon.setText("");
+            ui->type(f.txtNumeroon, "12");
+            f.txtSiirtoTiedosto.setText("");
+            ui->type(f.txtSiirtoTiedosto, t.kirjoitettu);
+            ui->expectMsgBox(t.viesti);
+            ui->click(f.cmdVie);
+            EXPECT_TRUE(f.Visible());
+            ui->click(f.cmdPeruuta);
+        });
+        frmSiirtoVie::avaa();
+        EXPECT_EQ(tavut(kanta()), omaEnnen);
+        EXPECT_EQ(tavut(toinen), toinenEnnen);
+        EXPECT_FALSE(QFileInfo::exists(kanta() + "-journal"));
+        EXPECT_EQ(QDir(company).entryList({"*~"}, QDir::Files), QStringList{});
+    }
+    EXPECT_EQ(reports.size(), 0);
+
+    // Picked in the save dialog it is refused there, and the box keeps what it had.
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        f.txtSiirtoTiedosto.setText("");
+        ui->expectFileDialog(kanta());
+        ui->expectMsgBox("Tiedosto " + oma + " on yrityksen tietokanta");
+        ui->click(f.cmdSelaa);
+        EXPECT_EQ(f.txtSiirtoTiedosto.Text(), "");
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoVie::avaa();
+    EXPECT_EQ(tavut(kanta()), omaEnnen);
+
+    // A transfer file that is there: Enter on the question keeps it.
+    vie("10", "10");
+    const QByteArray ensimmainen = tavut(siirtotiedosto);
+    ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+        f.txtNumeroon.setText("13");
+        ui->expectMsgBox("Haluatko varmasti viedä sen tilalle?", forms::HeadlessBackend::pressEnter);
+        ui->click(f.cmdVie);
+        EXPECT_TRUE(f.Visible());
+        ui->click(f.cmdPeruuta);
+    });
+    frmSiirtoVie::avaa();
+    EXPECT_EQ(tavut(siirtotiedosto), ensimmainen);
 }
 
 TEST_F(Siirtodialogit, RefusalsAndFailuresKeepTheDialogOpenAndTheCompanyUnchanged) {

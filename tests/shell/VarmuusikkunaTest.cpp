@@ -8,10 +8,14 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
+#include "shell/Tietokantasuoja.h"
 #include "shell/Varmuuskopio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,6 +111,40 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
     EXPECT_TRUE(f.isLoaded());
     EXPECT_FALSE(QFile::exists(dataRoot + "/varmuusi.oma"));
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// Straight under a folder typed through a link of the user's own that leads above the data
+// root, the backup's folder is the company folder itself, which the window's look at the typed
+// path does not see: the copy of the company database is refused with the reason, and the
+// database stays the very file it was, byte for byte.
+TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
+    // As start-up has it.
+    gDataKansio = dataRoot + "/";
+    Aloitus::asennaTietokantasuoja();
+    const QString linkki = kohdePohja + "-linkki";
+    ASSERT_TRUE(QFile::link(scratch.path(), linkki));
+    const auto tunniste = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(gdbkvx).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+    };
+    const auto tavut = [&] {
+        QFile f(gdbkvx);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto ennen = tunniste();
+    const QByteArray sisalto = tavut();
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
+    f.gdbKysely = gdbkvx;
+    f.txtVarmuuspuunPolku.setText(linkki);
+    h->click(f.optHakeSuoraan);
+    EXPECT_EQ(f.pnlHakeSuoraan.Caption(), linkki + "/data/Yritys");
+    h->click(f.cmdTeeVarmuuskopio);
+    EXPECT_EQ(tunniste(), ennen);
+    EXPECT_EQ(tavut(), sisalto);
+    ASSERT_EQ(reports.size(), 1) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(reportTexts[0].startsWith("Tiedosto " + QFileInfo(gdbkvx).canonicalFilePath() +
+                                          " on yrityksen tietokanta"))
+        << reportTexts[0].toStdString();
 }
 
 TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {

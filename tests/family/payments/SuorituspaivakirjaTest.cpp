@@ -224,12 +224,15 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
         EXPECT_EQ(tiiviste(polku), ennen);
         EXPECT_EQ(ruudulla, -1);
     }
-    // An earlier journal: No keeps it, Yes replaces it.
+    // An earlier journal: No keeps it, and so does Enter; Yes replaces it.
     pvk = dataRoot + "/pvk.kvx";
     aja();
     const QByteArray vanha = tiiviste(pvk);
     suoritus("6", 7, 7);
     h->expectMsgBox("Korvataanko", forms::vbNo);
+    aja();
+    EXPECT_EQ(tiiviste(pvk), vanha);
+    h->expectMsgBox("Korvataanko", forms::HeadlessBackend::pressEnter);
     aja();
     EXPECT_EQ(tiiviste(pvk), vanha);
     h->expectMsgBox("Korvataanko", forms::vbYes);

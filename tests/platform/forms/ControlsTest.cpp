@@ -3,9 +3,12 @@
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/platform/forms/TestWindows.h"
 
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <gmock/gmock.h>
 
@@ -161,6 +164,36 @@ TEST_F(ControlsTest, CommonDialogsAnswerOrRaise32755WhenAsked) {
     EXPECT_EQ(BrowseForFolder("Valitse kansio"), "/tmp/varmuus");
     h->expectFolderDialog("");
     EXPECT_EQ(BrowseForFolder("Valitse kansio"), "");
+}
+
+// A protected file (the shell protects the companies' databases) picked to save into, by its
+// name or through a link of the user's own: the user is told why, and the pick counts as
+// cancelled (32755 when asked), so nothing is written. Opening the same file is as before.
+TEST_F(ControlsTest, ASaveDialogRefusesAProtectedFile) {
+    testsupport::ScratchDir dir;
+    const QString kanta = QFileInfo(dir.path()).canonicalFilePath() + "/firma.kvx";
+    QFile(kanta).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(kanta, dir.file("linkki.kvx")));
+    rt::setProtectedFileTest([&](const QString& p) { return p == kanta ? "SUOJATTU " + p : QString(); });
+    struct Palautus {
+        ~Palautus() { rt::setProtectedFileTest({}); }
+    } palautus;
+    CommonDialog& d = f.dlgTiedosto;
+    d.FileName = "ennen.txt";
+    for (const QString& valittu : {kanta, dir.file("linkki.kvx")}) {
+        h->expectFileDialog(valittu);
+        h->expectMsgBox("SUOJATTU " + kanta);
+        d.ShowSave();
+        EXPECT_TRUE(d.wasCancelled());
+        EXPECT_EQ(d.FileName, "ennen.txt");
+    }
+    d.CancelError = true;
+    h->expectFileDialog(kanta);
+    h->expectMsgBox("SUOJATTU " + kanta);
+    EXPECT_EQ(errorOf([&] { d.ShowSave(); }), 32755);
+    h->expectFileDialog(kanta);
+    d.ShowOpen();
+    EXPECT_EQ(d.FileName, kanta);
 }
 
 TEST(CommonDialogFilter, ClassicFilterStringSplitsIntoEntries) {

@@ -2,15 +2,19 @@
 // metrics shared, pages counted as the job made them.
 #include "platform/print/Painter.h"
 #include "platform/print/PdfBackend.h"
+#include "platform/print/PreviewWindow.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace print;
@@ -277,6 +281,63 @@ TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
     EXPECT_TRUE(QFile::exists(ok1));
     EXPECT_TRUE(QFile::exists(ok2));
     EXPECT_FALSE(QFile::exists(bad));
+}
+
+// A printout named after a protected file (the shell protects the companies' databases) fails
+// its end with the protection's own words and leaves the file byte for byte: printed directly,
+// in the background, or saved from the preview.
+TEST_F(PrinterTest, APdfNeverReplacesAProtectedFile) {
+    const QString kanta = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/firma.kvx");
+    {
+        QFile f(kanta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("yrityksen tiedot");
+    }
+    rt::setProtectedFileTest(
+        [&](const QString& polku) { return polku == kanta ? QStringLiteral("SUOJATTU") : QString(); });
+    struct Palautus {
+        ~Palautus() { rt::setProtectedFileTest({}); }
+    } palautus;
+    const std::function<void()> tavat[] = {
+        [&] {
+            Redirect r(std::make_shared<PdfBackend>(kanta));
+            P().Print(QStringLiteral("tuloste"));
+            P().EndDoc();
+        },
+        [&] {
+            PdfInBackground background(1);
+            {
+                Redirect r(std::make_shared<PdfBackend>(kanta));
+                P().Print(QStringLiteral("tuloste"));
+                P().EndDoc();
+            }
+            background.finish();
+        },
+    };
+    for (const auto& tulosta : tavat) {
+        QString text;
+        try {
+            tulosta();
+        } catch (const korvio::RuntimeError& e) {
+            text = e.description;
+        }
+        EXPECT_EQ(text, QStringLiteral("SUOJATTU"));
+        QFile f(kanta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("yrityksen tiedot"));
+    }
+    auto preview = std::make_shared<PreviewBackend>(200);
+    {
+        Redirect r(preview);
+        P().Print(QStringLiteral("esikatselu"));
+        P().EndDoc();
+    }
+    ASSERT_NE(preview->lastWindow(), nullptr);
+    EXPECT_FALSE(preview->lastWindow()->saveAsPdf(kanta));
+    preview->lastWindow()->close();
+    QFile f(kanta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("yrityksen tiedot"));
 }
 
 // A job begun in a background scope and ended after it is written when it ends.

@@ -16,6 +16,7 @@
 #include "registers/Tilausikkunat.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
+#include "shell/Tietokantasuoja.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/support/TestSupport.h"
@@ -250,6 +251,59 @@ TEST_F(LaheteSiirtoTest, DialogRefusesSlashAndReportsBadBoundsKeepingTheOldFile)
         d.Unload();
     });
     LaheteSiirto::mnuSiirtotiedosto_Click();
+}
+
+// The company's database named as the transfer file (by its name alone, which the dialog takes
+// into the company folder, or as its journal): the user is told in Finnish which file it is,
+// the dialog stays, and the company stays byte for byte with its notes unmarked. The transfer
+// routine below the dialog refuses it as well.
+TEST_F(LaheteSiirtoTest, TheTransferNeverReplacesTheCompanyDatabase) {
+    // As start-up has it.
+    gDataKansio = scratch.path() + "/data/";
+    Aloitus::asennaTietokantasuoja();
+    lahete("5", "5", QString());
+    const QString kanta = QFileInfo(gdbkvx).canonicalFilePath();
+    const auto tavut = [] {
+        QFile f(gdbkvx);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray ennen = tavut();
+    const struct {
+        const char* kirjoitettu;
+        QString viesti;
+    } tapaukset[] = {
+        {"firma.kvx", "Tiedosto " + kanta + " on yrityksen tietokanta"},
+        {"firma.kvx-journal", "Tiedosto " + kanta + "-journal kuuluu yrityksen tietokantaan"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        h->onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
+            h->choose(d.lstKentta, "Lähetenro");
+            d.txtAlaraja.setText("");
+            h->type(d.txtAlaraja, "1");
+            d.txtYlaraja.setText("");
+            h->type(d.txtYlaraja, "9");
+            d.txtTstoNimi.setText("");
+            h->type(d.txtTstoNimi, t.kirjoitettu);
+            h->expectMsgBox(t.viesti);
+            h->click(d.cmdOK);
+            EXPECT_TRUE(d.Visible());
+            h->click(d.cmdPeruuta);
+        });
+        LaheteSiirto::mnuSiirtotiedosto_Click();
+        h->clearModalHandlers();
+        EXPECT_TRUE(tavut() == ennen);
+        EXPECT_FALSE(QFileInfo::exists(gdbkvx + "-journal"));
+        EXPECT_EQ(merkit(), QStringList({"5|NULL"}));
+    }
+    try {
+        LaheteSiirto::LuoSiirtotiedosto(gdbkvx);
+        ADD_FAILURE() << "the company database was replaced";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_TRUE(e.description.startsWith("Tiedosto " + kanta + " on yrityksen tietokanta"));
+    }
+    EXPECT_TRUE(tavut() == ennen);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {

@@ -12,8 +12,13 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 #include "registers/Varastonmuutosloki.h"
+#include "shell/Ajolukko.h"
 #include "shell/Kaynnistys.h"
+#include "shell/Salasanat.h"
+#include "shell/frmMDI.h"
+#include "shell/frmYritykset.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/support/Lapsiprosessi.h"
 
@@ -22,6 +27,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -355,6 +365,141 @@ TEST_F(YrityksenTiedostoTest, NoStockChangeIsLoggedThroughALinkPlantedAtTheLogsN
         h->expectMsgBox("Tallennetaanko ennen poistumista?", forms::vbNo);
         forms::resetAll();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Another program that holds the database for itself (as a compact or a restore does): a child
+// of this test that opens it exclusively, says so through `valmis` and keeps it until `loppu`
+// closes.
+pid_t pitaaItsellaan(const QString& polku, int (&valmis)[2], int (&loppu)[2]) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::close(valmis[0]);
+    ::close(loppu[1]);
+    try {
+        db::Database kanta = db::OpenDatabase(polku, true);
+        (void)!::write(valmis[1], "x", 1);
+        char c;
+        while (::read(loppu[0], &c, 1) > 0) {
+        }
+    } catch (...) {
+    }
+    ::_exit(0);
+}
+
+// A company whose database cannot be opened (missing, a link or a folder at its name, held by
+// another program for itself) is opened from the company list as the user does: one message,
+// in Finnish, naming the file and what to do; the list stays, nothing of the company opens and
+// no step of the opening runs on it. Put back, the same click opens it.
+TEST_F(YrityksenTiedostoTest, ACompanyWhoseDatabaseCannotBeOpenedIsToldOnceAndNotOpened) {
+    const QString kansio = QFileInfo(gdbkvx).absolutePath();
+    const QString kanta = gdbkvx;
+    const QString sivussa = kansio + "/sivussa.kvx";
+    const QString dataRoot = scratch.path() + "/data";
+    Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
+    const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+    QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+    {
+        QFile f(nimitiedosto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TT\r\n");
+    }
+    const auto tavut = [](const QString& polku) {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray ennen = tavut(kanta);
+    int valmis[2] = {-1, -1}, loppu[2] = {-1, -1};
+    pid_t toinen = -1;
+    const struct {
+        const char* nimi;
+        std::function<void()> valmistele;
+        std::function<void()> siivoa;
+        QString viesti;
+    } tapaukset[] = {
+        {"missing", [&] { ASSERT_TRUE(QFile::rename(kanta, sivussa)); },
+         [&] { ASSERT_TRUE(QFile::rename(sivussa, kanta)); },
+         "Yrityksen tietokantaa " + kanta + " ei löydy. Jos tietokanta on siirretty"},
+        {"a link at its name",
+         [&] {
+             ASSERT_TRUE(QFile::rename(kanta, sivussa));
+             ASSERT_TRUE(QFile::link(sivussa, kanta));
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(kanta));
+             ASSERT_TRUE(QFile::rename(sivussa, kanta));
+         },
+         "Tiedostoa " + kanta + " ei avattu: sen nimellä on linkki"},
+        {"a folder at its name",
+         [&] {
+             ASSERT_TRUE(QFile::rename(kanta, sivussa));
+             ASSERT_TRUE(QDir().mkdir(kanta));
+         },
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(kanta));
+             ASSERT_TRUE(QFile::rename(sivussa, kanta));
+         },
+         "Tiedoston " + kanta + " paikalla on kansio"},
+        {"held by another program for itself",
+         [&] {
+             ASSERT_EQ(::pipe2(valmis, O_CLOEXEC), 0);
+             ASSERT_EQ(::pipe2(loppu, O_CLOEXEC), 0);
+             toinen = pitaaItsellaan(kanta, valmis, loppu);
+             ::close(valmis[1]);
+             ::close(loppu[0]);
+             char c = 0;
+             ASSERT_EQ(::read(valmis[0], &c, 1), 1);
+         },
+         [&] {
+             ::close(loppu[1]);
+             ::close(valmis[0]);
+             ASSERT_EQ(::waitpid(toinen, nullptr, 0), toinen);
+         },
+         "Yrityksen tietokanta " + kanta + " on toisen ohjelman yksinomaisessa käytössä"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        forms::resetAll();
+        h = &forms::installHeadless();
+        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        Aloitus::se_VapautaAjolukko();
+        Aloitus::gYritysAvattu = false;
+        raportit.clear();
+        t.valmistele();
+        ASSERT_TRUE(Aloitus::Main());
+        frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+        ASSERT_NE(lista, nullptr);
+        const int ennenAvausta = int(h->shownBoxes().size());
+        h->expectMsgBox("Yritystä Testi Oy ei avattu.\n\n" + t.viesti);
+        h->click(lista->cmdSiirryYritykseen);
+
+        EXPECT_EQ(int(h->shownBoxes().size()), ennenAvausta + 1) << h->shownBoxes().join("\n").toStdString();
+        EXPECT_EQ(raportit, QStringList{});
+        EXPECT_EQ(forms::loadedInstance<frmYritykset>(), lista);
+        EXPECT_EQ(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+        EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
+        EXPECT_FALSE(Aloitus::gYritysAvattu);
+        EXPECT_FALSE(QFileInfo::exists(kansio + "/aikleima.oma"));
+        t.siivoa();
+        EXPECT_TRUE(tavut(kanta) == ennen);
+    }
+
+    // Put back, the same click opens the company into its sales window.
+    forms::resetAll();
+    h = &forms::installHeadless();
+    h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    Aloitus::se_VapautaAjolukko();
+    ASSERT_TRUE(Aloitus::Main());
+    h->click(forms::loadedInstance<frmYritykset>()->cmdSiirryYritykseen);
+    EXPECT_NE(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+    EXPECT_EQ(raportit, QStringList{});
+    // Start-up also put the companies' databases out of reach of every output.
+    EXPECT_THROW(rt::writeLines(kanta, {"a;b"}), korvio::RuntimeError);
+    Aloitus::se_VapautaAjolukko();
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+#include "platform/runtime/FileRefusals.h"
+
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+namespace rt {
+
+namespace {
+
+// Installed once at start-up, read by whichever thread writes (PDF files are drawn by
+// workers): each reader takes its own reference.
+std::mutex g_testMutex;
+std::shared_ptr<const ProtectedFileTest> g_test;
+
+std::shared_ptr<const ProtectedFileTest> currentTest() {
+    std::lock_guard lock(g_testMutex);
+    return g_test;
+}
+
+// The path with its folder's links resolved (the folder as the file system holds it), the
+// file's own name kept; relative paths are taken from the working folder.
+QString inRealFolder(const QString& path) {
+    const QFileInfo fi(path);
+    const QString folder = fi.absolutePath();
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return (real.isEmpty() ? QDir::cleanPath(folder) : real) + QLatin1Char('/') + fi.fileName();
+}
+
+} // namespace
+
+void setProtectedFileTest(ProtectedFileTest test) {
+    std::lock_guard lock(g_testMutex);
+    g_test = test ? std::make_shared<const ProtectedFileTest>(std::move(test)) : nullptr;
+}
+
+namespace {
+
+// The refusal for any of the paths, each also through a link at its own name (a name chosen in
+// a dialog may be a link that leads to the file to write).
+QString refusalOf(const QStringList& paths) {
+    const std::shared_ptr<const ProtectedFileTest> test = currentTest();
+    if (!test) return {};
+    QStringList candidates;
+    for (const QString& p : paths) {
+        if (p.isEmpty() || QFileInfo(p).fileName().isEmpty()) continue;
+        for (const QString& q : {p, chosenPath(p)}) {
+            const QString real = inRealFolder(q);
+            if (!candidates.contains(real)) candidates << real;
+        }
+    }
+    for (const QString& c : std::as_const(candidates)) {
+        const QString refusal = (*test)(c);
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return {};
+}
+
+} // namespace
+
+QString protectedFileRefusal(const QString& path) {
+    // The writers look a missing name up without regard to case: that form is asked too.
+    if (path.isEmpty() || !currentTest()) return {};
+    return refusalOf({path, findPath(path)});
+}
+
+void refuseProtectedFile(const QString& path) {
+    const QString refusal = protectedFileRefusal(path);
+    if (!refusal.isEmpty()) korvio::raise(korvio::err::PathFileAccessError, refusal);
+}
+
+void checkWriteTarget(const QString& path) {
+    // The writers pass the name already looked up (findPath).
+    if (const QString refusal = refusalOf({path}); !refusal.isEmpty())
+        korvio::raise(korvio::err::PathFileAccessError, refusal);
+    if (QFileInfo(path).isDir())
+        korvio::raise(korvio::err::PathFileAccessError,
+                      folderAtFileNameMessage(QDir::toNativeSeparators(path)));
+}
+
+QString folderAtFileNameMessage(const QString& path) {
+    return QStringLiteral("Tiedoston %1 paikalla on kansio, eikä ohjelma voi käyttää sitä tiedostona. Siirrä "
+                          "kansio pois tai nimeä se toisin ja yritä sitten uudelleen.")
+        .arg(path);
+}
+
+QString noAccessMessage(const QString& path, const QString& folder) {
+    if (folder.isEmpty())
+        return QStringLiteral(
+                   "Tiedostoa %1 ei voitu avata: tiedosto on olemassa, mutta sinulla ei ole oikeutta "
+                   "siihen. Pyydä tiedoston omistajaa tai ylläpitäjää antamaan tiedostolle yhteisen "
+                   "ryhmän luku- ja kirjoitusoikeus ja yritä sitten uudelleen.")
+            .arg(path);
+    return QStringLiteral(
+               "Tiedostoa %1 ei voitu avata: sinulla ei ole oikeutta kansioon %2. Pyydä kansion "
+               "omistajaa tai ylläpitäjää antamaan kansiolle yhteisen ryhmän oikeudet ja yritä sitten "
+               "uudelleen.")
+        .arg(path, folder);
+}
+
+} // namespace rt

@@ -1,0 +1,41 @@
+// Files the program refuses to write, and files it cannot use, told to the user in Finnish and
+// by name instead of as a missing file or an English access error.
+// - No output (an export, a CSV or text file, a PDF, a backup copy) replaces or writes into a
+//   protected file. Which files those are is known above the platform: the shell installs the
+//   test at start-up (the company databases and their journals). Without a test nothing is
+//   protected. The runtime's whole-file writers, additions and numbered files for writing ask
+//   it; FileCopy does not, as the rebuild of a database in place puts the rebuilt copy over
+//   the database through it.
+// - A folder standing at the name of a file, and a file or folder that is there but that this
+//   account may not use, are told as what they are.
+#pragma once
+#include <QString>
+
+#include <functional>
+
+namespace rt {
+
+// Given the real path of a file that an output is about to write (its folders' links
+// resolved), the Finnish refusal that names the file and says what to do, or "" when the file
+// may be written.
+using ProtectedFileTest = std::function<QString(const QString& realPath)>;
+void setProtectedFileTest(ProtectedFileTest test);
+
+// The refusal for writing `path`, "" when there is none. The path is taken as every writer may
+// reach it: relative to the working folder, through the links of its folders, through a link
+// at its own name, and spelt with another letter case where that is what the file system holds.
+QString protectedFileRefusal(const QString& path);
+// Raises 75 with the refusal when there is one.
+void refuseProtectedFile(const QString& path);
+
+// Before a file is written whole or added to, with the name as findPath found it: a protected
+// file is refused, and so is a folder at its name (both 75, in Finnish, naming the file).
+void checkWriteTarget(const QString& path);
+
+// "A folder stands at the name of the file", naming it.
+QString folderAtFileNameMessage(const QString& path);
+// The file is there but this account may not read it (`folder` empty), or may not pass through
+// `folder` on the way to it: a rights problem, named, with what to do.
+QString noAccessMessage(const QString& path, const QString& folder = QString());
+
+} // namespace rt
