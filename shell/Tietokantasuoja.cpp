@@ -15,7 +15,7 @@ namespace {
 
 // The database's work files beside it: SQLite rolls a journal found beside a database into it
 // at the next opening, so a file written under such a name damages the database.
-const char* const kTyotiedostot[] = {"-journal", "-wal", "-shm"};
+const char* const kSivunimet[] = {"-journal", "-wal", "-shm"};
 
 // Whether two folders are one, however their paths are spelt.
 bool samaKansio(const QString& a, const QString& b) {
@@ -34,7 +34,7 @@ QString fe_TietokannanKirjoituskielto(const QString& polku) {
     const QFileInfo fi(polku);
     QString nimi = fi.fileName();
     QString tietokanta;
-    for (const char* liite : kTyotiedostot) {
+    for (const char* liite : kSivunimet) {
         if (nimi.endsWith(QLatin1String(liite), Qt::CaseInsensitive)) {
             nimi.chop(qsizetype(qstrlen(liite)));
             tietokanta = fi.absolutePath() + QLatin1Char('/') + nimi;
