@@ -350,8 +350,10 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-    // A backup never goes over a company's database.
-    rt::refuseProtectedFile(dst.polku(targetName));
+    // A backup never goes over a company's database: a target that is one (the backup
+    // folder reached the company folder itself) stops the whole run with that one report.
+    if (const QString kielto = rt::protectedFileRefusal(dst.polku(targetName)); !kielto.isEmpty())
+        keskeyta(korvio::err::PathFileAccessError, kielto);
     // The backup folder may be shared: the copy goes into a fresh work file beside the
     // target (never a file or link already there), renamed over the target when whole.
     Aloitus::TuoreTiedosto side(dst.kautta(targetName), QStringLiteral(".~kopio"));
@@ -613,7 +615,11 @@ void se_KopioiEhjana(const QString& source, const QString& target)
     const QFileInfo t(target);
     const Kansio from = avaaKansio(s.absolutePath());
     const Kansio to = avaaKansio(t.absolutePath());
-    (void)kopioi(from, s.fileName(), to, t.fileName());
+    try {
+        (void)kopioi(from, s.fileName(), to, t.fileName());
+    } catch (const Keskeytys& k) {
+        throw k.virhe;
+    }
 }
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
