@@ -89,7 +89,8 @@ void backupConnection(sqlite3* src, const QString& target);
 // at the path is left alone.
 void giveCreatedFileMode(const QString& path);
 // A file's path through its folder's real path (no link on the way), so that SQLite's
-// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name.
+// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name. Below
+// the data root a link of another account on the way is refused (75, naming it).
 QString pathThroughRealFolder(const QString& path);
 
 // Links at a database's name. The data root, a company folder and a backup folder are

@@ -81,16 +81,17 @@ CodePage appendCodePage(int fd, CodePage cp) {
     return bytes.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(bytes) ? CodePage::Utf8 : cp;
 }
 
+// Only a plain file is read: a pipe at the name would hold the program, a device would never end.
 QByteArray readBytes(const QString& path) {
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
-    const QFileInfo fi(resolved);
-    if (!fi.exists()) detail::raiseMissing(resolved);
-    if (fi.isDir()) raise(err::PathFileAccessError);
     detail::flushOpen(detail::identityOf(resolved));
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly))
-        raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    const int fd = openForReading(resolved);
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        raise(err::PathFileAccessError);
+    }
     return f.readAll();
 }
 
@@ -127,11 +128,17 @@ QString withLineEnds(const QStringList& lines) {
 // `access` is O_RDWR or O_WRONLY, with O_APPEND for additions; an addition to a file that
 // cannot be read is opened for writing alone.
 int openInPlace(const QString& resolved, int access) {
-    const QByteArray native = QFile::encodeName(resolved);
+    const QFileInfo fi(resolved);
+    const int folder = openShared(fi.absolutePath(), O_PATH | O_DIRECTORY);
+    if (folder < 0) detail::raiseWriteError(errno, fi.absolutePath());
+    const QByteArray native = QFile::encodeName(fi.fileName());
     const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC; // no wait on a planted pipe
-    int fd = ::open(native.constData(), access | flags, 0666);
+    int fd = ::openat(folder, native.constData(), access | flags, 0666);
     if (fd < 0 && errno == EACCES && (access & O_APPEND) && (access & O_ACCMODE) == O_RDWR)
-        fd = ::open(native.constData(), (access & ~O_ACCMODE) | O_WRONLY | flags, 0666);
+        fd = ::openat(folder, native.constData(), (access & ~O_ACCMODE) | O_WRONLY | flags, 0666);
+    const int openError = errno;
+    ::close(folder);
+    errno = openError;
     if (fd < 0) {
         if (errno == ELOOP) raise(err::PathFileAccessError);
         detail::raiseWriteError(errno, QFileInfo(resolved).absolutePath());
@@ -459,7 +466,7 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_target = fi.absoluteFilePath();
     m_folder = fi.absolutePath();
     m_name = QFile::encodeName(fi.fileName());
-    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folderFd = openShared(m_folder, O_RDONLY | O_DIRECTORY);
     if (m_folderFd < 0) fail(errno);
     removeStaleWorkFiles(m_folderFd);
     // A hidden work folder beside the target, so the move stays on one file system and Dir
@@ -953,13 +960,12 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         f.bytes = bytes.size();
         f.text = decodeFile(bytes, cp);
     } else if (mode == OpenMode::BinaryRead) {
-        const QFileInfo fi(resolved);
-        if (!fi.exists()) detail::raiseMissing(resolved);
-        if (fi.isDir()) raise(err::PathFileAccessError);
+        const int fd = openForReading(resolved);
         f.file = std::make_unique<QFile>(resolved);
-        if (!f.file->open(QIODevice::ReadOnly))
-            raise(f.file->error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                                   : err::PathFileAccessError);
+        if (!f.file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            raise(err::PathFileAccessError);
+        }
     } else {
         requireFolderOf(resolved);
         // Output starts a new file under the name (whatever stood there, a link included, is

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace rt {
 
 namespace {
@@ -178,9 +180,12 @@ void FileCopy(const QString& source, const QString& target) {
 
     // Through a temporary file renamed into place, so a failed copy leaves the target as
     // it was; in blocks, so a large database does not pass through memory whole.
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        raise(in.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    const int fd = openForReading(from);
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        raise(err::PathFileAccessError);
+    }
     FileReplacement out(to);
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
