@@ -64,8 +64,11 @@ bool readsAsUtf8(const QByteArray& bytes);
 // - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
 //   name: a link there, or a file that has a second name, is refused (75).
 // A writer holds a lock on its work file while it lives. The work folder of a write that was
-// killed midway is removed by the next whole-file write in its folder, once no writer holds its
-// file and that has been left untouched for staleWorkFileSeconds.
+// killed midway is removed by a later whole-file write in its folder once no writer holds its
+// file and that has been left untouched for staleWorkFileSeconds: a program looks for such work
+// at its first write in a folder, and after that only when the work it saw may have become
+// removable (at once for work a writer held) or staleWorkFileSeconds after it saw none, so
+// that a write does not read a folder of thousands of files every time.
 constexpr int staleWorkFileSeconds = 600;
 
 // A file replaced whole, through a work file beside it. Only when every byte of it has been

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace rt {
@@ -66,25 +67,33 @@ bool maskMatches(QStringView name, QStringView mask) {
     return p == m;
 }
 
-// Names of the folder matching the mask, sorted without regard to case.
+// Names of the folder matching the mask, sorted without regard to case: files (a link to
+// one too), folders with vbDirectory ("." and ".." among them), hidden names (beginning with
+// ".") only with vbHidden. The folder's names come from the listing kept of it, so that a
+// pattern in a folder of thousands of files costs no reading of the folder.
 QStringList matchingNames(const QString& folder, const QString& mask, int attributes, bool filesOnly) {
-    QDir::Filters filters = QDir::Files;
-    if (attributes & vbHidden) filters |= QDir::Hidden;
-    if ((attributes & vbDirectory) && !filesOnly)
-        filters |= QDir::Dirs;
-    else
-        filters |= QDir::NoDotAndDotDot;
-    const QStringList entries = QDir(folder).entryList(filters, QDir::Name | QDir::IgnoreCase);
+    const bool folders = (attributes & vbDirectory) && !filesOnly;
+    qsizetype literal = 0;
+    while (literal < mask.size() && mask[literal] != u'*' && mask[literal] != u'?')
+        ++literal;
+    QStringList names = detail::namesBeginning(folder, mask.left(literal).toCaseFolded());
+    if (folders) names << QStringLiteral(".") << QStringLiteral("..");
+    const bool wildcards = hasWildcards(mask);
     QStringList out;
-    if (!hasWildcards(mask)) {
-        // One name asked for: the exact spelling first, else the one differing in case.
-        if (entries.contains(mask)) return {mask};
-        for (const QString& e : entries)
-            if (e.compare(mask, Qt::CaseInsensitive) == 0) return {e};
-        return out;
+    for (const QString& n : std::as_const(names)) {
+        if (wildcards ? !maskMatches(n, mask) : n.compare(mask, Qt::CaseInsensitive) != 0) continue;
+        const bool dotted = n == u"." || n == u"..";
+        if (!dotted && n.startsWith(u'.') && !(attributes & vbHidden)) continue;
+        const QFileInfo fi(folder + u'/' + n);
+        if (fi.isFile() || (folders && fi.isDir())) out << n;
     }
-    for (const QString& e : entries)
-        if (maskMatches(e, mask)) out.append(e);
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    // One name asked for: the exact spelling first, else the one differing in case.
+    if (!wildcards && out.size() > 1)
+        return out.contains(mask) ? QStringList{mask} : QStringList{out.first()};
     return out;
 }
 
