@@ -11,6 +11,7 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -149,6 +150,8 @@ LinkAtName linkAtName(const QByteArray& nativePath)
 void raiseLinkRefused(const QString& path, LinkAtName link)
 {
     const QString file = QDir::toNativeSeparators(path);
+    if (link == LinkAtName::Foreign)
+        throw LinkRefused(korvio::err::CouldNotOpenFile, rt::foreignLinkMessage(file));
     if (link == LinkAtName::Hard)
         throw LinkRefused(korvio::err::CouldNotOpenFile,
                           QStringLiteral("Tiedostoa %1 ei avattu: samalla tiedostolla on toinenkin nimi (kova linkki), "

@@ -712,7 +712,12 @@ QString pathThroughRealFolder(const QString& path)
 {
     const QFileInfo fi(path);
     // Reached part by part: below the shared data root a link of another account is refused.
-    const QString folder = rt::realFolderPath(fi.absolutePath());
+    QString folder;
+    try {
+        folder = rt::realFolderPath(fi.absolutePath());
+    } catch (const rt::ForeignLink& e) {
+        raiseLinkRefused(e.link, LinkAtName::Foreign);
+    }
     return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
 }
 

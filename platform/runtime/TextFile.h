@@ -8,6 +8,7 @@
 // 67 too many files, 70 permission denied, 75 path/file access, 76 path not found.
 #pragma once
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
 #include <QString>
@@ -133,6 +134,11 @@ class FileReplacement {
 void setSharedRoot(const QString& folder);
 QString sharedRoot();
 QString foreignLinkMessage(const QString& link);
+// The refusal: 75 with foreignLinkMessage, and the link's path.
+struct ForeignLink : korvio::RuntimeError {
+    ForeignLink(const QString& path, const QString& text) : korvio::RuntimeError(75, text), link(path) {}
+    QString link;
+};
 // The text of 75 for a name that holds no plain file (a pipe, a device, a socket).
 QString notAFileMessage(const QString& path);
 // open(2) of `path` with `flags` (O_CLOEXEC added) under the rule above: below the data root,

@@ -72,7 +72,7 @@ class Fd {
 };
 
 [[noreturn]] void refuseLink(const QString& link) {
-    raise(err::PathFileAccessError, foreignLinkMessage(QDir::toNativeSeparators(link)));
+    throw ForeignLink(link, foreignLinkMessage(QDir::toNativeSeparators(link)));
 }
 
 QString joined(const QString& folder, const QByteArray& name) {
@@ -89,7 +89,8 @@ void prependParts(std::deque<QByteArray>& parts, const QByteArray& path) {
 // Opens `parts` from the folder `start` (an O_PATH descriptor, which this takes), a part at a
 // time: a folder is entered without following a link at its name, and a link is followed only
 // when it is this account's or the system's, by reading it and going on from where it leads.
-// `shown` is the path as the user knows it of `start`. The last part is opened with `flags`.
+// `shown` is the path as the user knows it of `start`. The last part is opened with `flags`;
+// a link there is followed as the others unless `flags` hold O_NOFOLLOW or O_EXCL.
 // -1 with errno for what open would fail with; a link of another account raises.
 int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int flags, mode_t mode) {
     Fd folder(start);
@@ -142,6 +143,12 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
             if (!S_ISLNK(st.st_mode)) {
                 if (fd >= 0) return probe.release();
                 errno = e;
+                return -1;
+            }
+            // A caller that never goes through a link at the name (O_NOFOLLOW, or O_EXCL that
+            // makes a new file) gets open's refusal of it.
+            if (flags & (O_NOFOLLOW | O_EXCL)) {
+                errno = fd >= 0 ? ELOOP : e;
                 return -1;
             }
             if (!follow(probe.get(), name, st)) return -1;

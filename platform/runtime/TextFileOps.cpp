@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace rt {
@@ -123,6 +126,32 @@ QString resolveExisting(const QString& path) {
     return resolved;
 }
 
+// The folder of a path, reached under the data root's rule of links (TextFile.h), and the
+// name in it: what a file statement changes there is never reached through another account's
+// link.
+class Place {
+  public:
+    explicit Place(const QString& path) : m_name(QFile::encodeName(QFileInfo(path).fileName())) {
+        m_folder = openShared(QFileInfo(path).absolutePath(), O_PATH | O_DIRECTORY);
+        if (m_folder < 0)
+            raise(errno == ENOENT || errno == ENOTDIR ? err::PathNotFound : err::PathFileAccessError);
+    }
+    ~Place() { ::close(m_folder); }
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    int folder() const { return m_folder; }
+    const char* name() const { return m_name.constData(); }
+
+  private:
+    int m_folder = -1;
+    QByteArray m_name;
+};
+
+[[noreturn]] void raiseChangeError(int error) {
+    raise(error == EACCES || error == EPERM || error == EROFS ? err::PermissionDenied
+                                                              : err::PathFileAccessError);
+}
+
 QString joinPath(const QString& folder, const QString& name) {
     if (folder.isEmpty()) return name;
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -168,10 +197,8 @@ void Kill(const QString& pattern) {
         if (detail::isOpen(detail::identityOf(joinPath(sp.folder.isEmpty() ? QString() : folder, name))))
             raise(err::FileAlreadyOpen);
     for (const QString& name : names) {
-        QFile f(joinPath(sp.folder.isEmpty() ? QString() : folder, name));
-        if (!f.remove())
-            raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                             : err::PathFileAccessError);
+        const Place place(joinPath(folder, name));
+        if (::unlinkat(place.folder(), place.name(), 0) != 0) raiseChangeError(errno);
     }
 }
 
@@ -215,8 +242,17 @@ void Name(const QString& oldPath, const QString& newPath) {
     const QString to = caseChangeOnly ? newPath : found;
     if (!caseChangeOnly && QFileInfo::exists(to)) raise(err::FileAlreadyExists);
     if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) raise(err::PathNotFound);
-    const bool ok = QFileInfo(from).isDir() ? QDir().rename(from, to) : QFile::rename(from, to);
-    if (!ok) raise(err::PathFileAccessError);
+    const Place oldPlace(from);
+    const Place newPlace(to);
+    if (::renameat2(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EINVAL &&
+        ::renameat(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name()) == 0)
+        return; // a file system that cannot refuse to replace (the name was free a moment ago)
+    // Another disk: a file is copied over and removed, as before; a folder cannot be moved.
+    if (errno != EXDEV || QFileInfo(from).isDir() || !QFile::rename(from, to))
+        raise(err::PathFileAccessError);
 }
 
 void MkDir(const QString& path) {
@@ -226,7 +262,8 @@ void MkDir(const QString& path) {
     const QFileInfo fi(resolved);
     if (fi.exists()) raise(err::PathFileAccessError);
     if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
-    if (!QDir().mkdir(resolved)) raise(err::PathFileAccessError);
+    const Place place(resolved);
+    if (::mkdirat(place.folder(), place.name(), 0777) != 0) raise(err::PathFileAccessError);
 }
 
 void RmDir(const QString& path) {
@@ -238,7 +275,8 @@ void RmDir(const QString& path) {
     if (!fi.isDir()) raise(err::PathFileAccessError);
     if (!QDir(resolved).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         raise(err::PathFileAccessError);
-    if (!QDir().rmdir(resolved)) raise(err::PathFileAccessError);
+    const Place place(resolved);
+    if (::unlinkat(place.folder(), place.name(), AT_REMOVEDIR) != 0) raise(err::PathFileAccessError);
 }
 
 void ChDir(const QString& path) {
