@@ -200,6 +200,17 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     // A file the file layer refused for a link at its name (the journal of a change).
     if (auto refused = takeLinkRefused(); refused && prim == SQLITE_CANTOPEN)
         raiseLinkRefused(refused->first, refused->second);
+    // The file is no longer at its name since it was opened: its folder may have been swapped
+    // for another account's link, which is then named.
+    if (ext == SQLITE_READONLY_DBMOVED) {
+        if (const char* file = sqlite3_db_filename(h, "main"); file && *file) {
+            try {
+                rt::realFolderPath(QFileInfo(QString::fromUtf8(file)).absolutePath());
+            } catch (const rt::ForeignLink& e) {
+                raiseLinkRefused(e.link, LinkAtName::Foreign);
+            }
+        }
+    }
     auto text = [&](int number) {
         QString d = korvio::errorText(number);
         if (!msg.isEmpty())
