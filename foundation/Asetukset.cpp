@@ -237,12 +237,15 @@ QString fe_apppath()
         // folder is not writable on a Linux system.
         g_apppath = defaultDataRoot();
     }
+    // The data root is shared: below it no link of another account is followed.
+    rt::setSharedRoot(g_apppath);
     return g_apppath;
 }
 
 void resetCaches()
 {
     g_apppath.clear();
+    rt::setSharedRoot(QString());
 }
 
 } // namespace EuroBasYht2

@@ -79,9 +79,13 @@ constexpr AiempiVersio kAiemmatVersiot[] = {
 // True when the file holds, byte for byte, an earlier shipped version of the layout: nobody
 // has edited it, so the current version may take its place.
 bool aiempiVersio(const QString& nimi, const QString& polku) {
-    QFile f(polku);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray summa = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    QByteArray tavut;
+    try {
+        tavut = rt::readFileBytes(polku); // a plain file only, never another account's link
+    } catch (const korvio::RuntimeError&) {
+        return false;
+    }
+    const QByteArray summa = QCryptographicHash::hash(tavut, QCryptographicHash::Sha256).toHex();
     for (const AiempiVersio& v : kAiemmatVersiot)
         if (nimi == QLatin1String(v.nimi) && summa == v.sha256) return true;
     return false;

@@ -217,9 +217,15 @@ class PalaLukija {
             if (!m_file.isOpen()) {
                 if (m_next >= m_polut.size())
                     break;
-                m_file.setFileName(m_polut[m_next++]);
-                if (!m_file.open(QIODevice::ReadOnly))
-                    fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_file.fileName());
+                // The medium may be shared: a piece that is another account's link is refused,
+                // and only a plain file is read.
+                const QString pala = m_polut[m_next++];
+                m_file.setFileName(pala);
+                const int fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
+                if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                    ::close(fd);
+                    fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + pala);
+                }
                 m_hash.reset();
             }
             const int i = m_next - 1;
@@ -265,9 +271,13 @@ QStringList pakkaa(const QString& lahde, const QString& kansio, const QString& n
                    QList<QByteArray>* palaTarkisteet = nullptr) {
     qint64 luettu = 0;
     QCryptographicHash hash(kTarkiste);
+    // Below the data root a link of another account is refused; only a plain file is read.
+    const int fd = rt::openForReading(lahde);
     QFile in(lahde);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         fail(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + lahde);
+    }
     PalaKirjoittaja out(kansio, nimi, palakoko);
     try {
         out.write(kMagic);

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 #include "shell/Aloitus.h"
 #include "shell/Roolit.h"
 #include "shell/TuoreTiedosto.h"
@@ -19,6 +20,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <unistd.h>
 #include <vector>
 
 namespace Aloitus {
@@ -27,6 +29,16 @@ const char* const kSalausavainOletus = "tilaus20181";
 const char* const kEiSalasanaa = "!ei salasanaa";
 
 namespace {
+
+// A file of the data root opened for reading: only a plain file (a pipe there would hold the
+// start-up), never through another account's link.
+void avaaLuettavaksi(QFile& f) {
+    const int fd = rt::openForReading(f.fileName());
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw korvio::RuntimeError(korvio::err::PathFileAccessError, f.errorString());
+    }
+}
 
 // Feedback of the first byte: any value below 256 keeps every output a byte.
 constexpr unsigned kAlkuarvo = 0xA7;
@@ -185,8 +197,7 @@ QList<foundation::FormStateEntry> fe_LueNakyma()
     QFile f(nakymaTiedosto());
     if (!f.exists())
         return tulos;
-    if (!f.open(QIODevice::ReadOnly))
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError, f.errorString());
+    avaaLuettavaksi(f);
     const QByteArray avain = avainTavuina();
     for (QByteArray rivi : f.readAll().split('\n')) {
         if (rivi.endsWith('\r'))
@@ -306,8 +317,7 @@ TallennettuSalasana fe_LueSalasana(const QString& polku)
     QFile f(polku);
     if (!f.exists())
         return {SalasanaTila::Puuttuu, {}};
-    if (!f.open(QIODevice::ReadOnly))
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError, f.errorString());
+    avaaLuettavaksi(f);
     // A hash line is short; reading a little more than one is enough to see its end.
     QByteArray rivi = f.read(crypto_pwhash_STRBYTES + 8);
     const qsizetype loppu = rivi.indexOf('\n');

@@ -3,6 +3,8 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,9 +75,18 @@ void kirjoitaTuoreena(const QString& polku, const QByteArray& sisalto)
 
 int avaaUutena(const QString& polku)
 {
-    const QByteArray nimi = QFile::encodeName(polku);
-    ::unlink(nimi.constData());
-    return ::open(nimi.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Through the folder, reached without another account's link on the way.
+    const QFileInfo fi(polku);
+    const int kansio = rt::openShared(fi.absolutePath(), O_PATH | O_DIRECTORY);
+    if (kansio < 0) return -1;
+    const QByteArray nimi = QFile::encodeName(fi.fileName());
+    ::unlinkat(kansio, nimi.constData(), 0);
+    const int fd =
+        ::openat(kansio, nimi.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int virhe = errno;
+    ::close(kansio);
+    errno = virhe;
+    return fd;
 }
 
 } // namespace Aloitus

@@ -238,10 +238,11 @@ bool kirjoitusEstetty(int e)
 // but not list is no obstacle on the way to a backup.
 constexpr int kKansionLippu = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// A folder the program was given (a company folder, the data root), opened as it is named.
+// A folder the program was given (a company folder, the data root), opened as it is named;
+// below the data root a link of another account on the way is refused, naming it.
 Kansio avaaKansio(const QString& polku)
 {
-    const int fd = ::open(nimi8(polku).constData(), kKansionLippu);
+    const int fd = rt::openShared(polku, kKansionLippu);
     if (fd < 0)
         eiKansiota(polku);
     return Kansio(fd, polku);

@@ -12,6 +12,7 @@
 #include "platform/db/OpenRefusals.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -150,6 +151,8 @@ LinkAtName linkAtName(const QByteArray& nativePath)
 void raiseLinkRefused(const QString& path, LinkAtName link)
 {
     const QString file = QDir::toNativeSeparators(path);
+    if (link == LinkAtName::Foreign)
+        throw LinkRefused(korvio::err::CouldNotOpenFile, rt::foreignLinkMessage(file));
     if (link == LinkAtName::Hard)
         throw LinkRefused(korvio::err::CouldNotOpenFile,
                           QStringLiteral("Tiedostoa %1 ei avattu: samalla tiedostolla on toinenkin nimi (kova linkki), "
@@ -201,6 +204,17 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     // A file the file layer refused for a link at its name (the journal of a change).
     if (auto refused = takeLinkRefused(); refused && prim == SQLITE_CANTOPEN)
         raiseLinkRefused(refused->first, refused->second);
+    // The file is no longer at its name since it was opened: its folder may have been swapped
+    // for another account's link, which is then named.
+    if (ext == SQLITE_READONLY_DBMOVED) {
+        if (const char* file = sqlite3_db_filename(h, "main"); file && *file) {
+            try {
+                rt::realFolderPath(QFileInfo(QString::fromUtf8(file)).absolutePath());
+            } catch (const rt::ForeignLink& e) {
+                raiseLinkRefused(e.link, LinkAtName::Foreign);
+            }
+        }
+    }
     auto text = [&](int number) {
         QString d = korvio::errorText(number);
         if (!msg.isEmpty())

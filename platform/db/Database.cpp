@@ -4,6 +4,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFile>
 #include <QDir>
@@ -710,7 +711,13 @@ void backupConnection(sqlite3* src, const QString& target)
 QString pathThroughRealFolder(const QString& path)
 {
     const QFileInfo fi(path);
-    const QString folder = fi.absoluteDir().canonicalPath();
+    // Reached part by part: below the shared data root a link of another account is refused.
+    QString folder;
+    try {
+        folder = rt::realFolderPath(fi.absolutePath());
+    } catch (const rt::ForeignLink& e) {
+        raiseLinkRefused(e.link, LinkAtName::Foreign);
+    }
     return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
 }
 

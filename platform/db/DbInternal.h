@@ -89,14 +89,17 @@ void backupConnection(sqlite3* src, const QString& target);
 // at the path is left alone.
 void giveCreatedFileMode(const QString& path);
 // A file's path through its folder's real path (no link on the way), so that SQLite's
-// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name.
+// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name. Below
+// the data root a link of another account on the way is refused (75, naming it).
 QString pathThroughRealFolder(const QString& path);
 
 // Links at a database's name. The data root, a company folder and a backup folder are
 // shared: whoever can write there can leave a symbolic link, or a second name (a hard link)
 // of a file of their choosing, under the name of a database or of its journal. No database
 // file is ever opened through one, so nothing is written into the file it leads to.
-enum class LinkAtName { None, Symbolic, Hard };
+// Below the data root a link of another account on the way to the file is refused too
+// (Foreign, with the link's path).
+enum class LinkAtName { None, Symbolic, Hard, Foreign };
 // What stands at the path's own name (a link on the way to its folder is no link at it).
 LinkAtName linkAtName(const QByteArray& nativePath);
 // Raises the refusal (LinkRefused) when a link stands at the path's name.

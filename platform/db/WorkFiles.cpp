@@ -9,6 +9,7 @@
 // workstation's private folder and is rebuilt from the company file whenever it is lost:
 // it is opened without syncs and with its journal in memory.
 #include "platform/db/DbInternal.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -131,8 +132,20 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         // looks at the database and each journal as SQLite opens them, whatever opened them
         // (a connection, an attachment, a copy or a compaction).
         const QByteArray native(name);
-        const LinkAtName link = linkAtName(native);
-        noteLinkRefused(QFile::decodeName(native), link);
+        LinkAtName link = linkAtName(native);
+        // Below the data root, no link of another account on the way to the file either: a
+        // company folder swapped for one after the database was opened gets no journal there.
+        QString refused = QFile::decodeName(native);
+        if (link == LinkAtName::None) {
+            try {
+                rt::realFolderPath(QFileInfo(refused).absolutePath());
+            } catch (const rt::ForeignLink& e) {
+                link = LinkAtName::Foreign;
+                refused = e.link;
+            } catch (const korvio::RuntimeError&) {
+            }
+        }
+        noteLinkRefused(refused, link);
         if (link != LinkAtName::None) {
             f->pMethods = nullptr;
             return SQLITE_CANTOPEN;

@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,8 @@ QString privateTempFile(const QString& name)
 bool createExclusiveFile(const QString& path, const QByteArray& content)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Below the data root never through another account's link on the way.
+    const int fd = rt::openShared(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (fd < 0) {
         const int e = errno;
         if (e == EEXIST)

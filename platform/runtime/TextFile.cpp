@@ -82,16 +82,17 @@ CodePage appendCodePage(int fd, CodePage cp) {
     return bytes.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(bytes) ? CodePage::Utf8 : cp;
 }
 
+// Only a plain file is read: a pipe at the name would hold the program, a device would never end.
 QByteArray readBytes(const QString& path) {
     if (path.isEmpty()) raise(err::PathFileAccessError);
     const QString resolved = findPath(path);
-    const QFileInfo fi(resolved);
-    if (!fi.exists()) detail::raiseMissing(resolved);
-    if (fi.isDir()) raise(err::PathFileAccessError);
     detail::flushOpen(detail::identityOf(resolved));
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly))
-        raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    const int fd = openForReading(resolved);
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        raise(err::PathFileAccessError);
+    }
     return f.readAll();
 }
 
@@ -128,11 +129,17 @@ QString withLineEnds(const QStringList& lines) {
 // `access` is O_RDWR or O_WRONLY, with O_APPEND for additions; an addition to a file that
 // cannot be read is opened for writing alone.
 int openInPlace(const QString& resolved, int access) {
-    const QByteArray native = QFile::encodeName(resolved);
+    const QFileInfo fi(resolved);
+    const int folder = openShared(fi.absolutePath(), O_PATH | O_DIRECTORY);
+    if (folder < 0) detail::raiseWriteError(errno, fi.absolutePath());
+    const QByteArray native = QFile::encodeName(fi.fileName());
     const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC; // no wait on a planted pipe
-    int fd = ::open(native.constData(), access | flags, 0666);
+    int fd = ::openat(folder, native.constData(), access | flags, 0666);
     if (fd < 0 && errno == EACCES && (access & O_APPEND) && (access & O_ACCMODE) == O_RDWR)
-        fd = ::open(native.constData(), (access & ~O_ACCMODE) | O_WRONLY | flags, 0666);
+        fd = ::openat(folder, native.constData(), (access & ~O_ACCMODE) | O_WRONLY | flags, 0666);
+    const int openError = errno;
+    ::close(folder);
+    errno = openError;
     if (fd < 0) {
         if (errno == ELOOP) raise(err::PathFileAccessError);
         detail::raiseWriteError(errno, QFileInfo(resolved).absolutePath());
@@ -376,21 +383,31 @@ struct flock workFileLock() {
     return fl;
 }
 
-// A work file that no writer of any workstation can still be writing: a plain file,
-// untouched for staleWorkFileSeconds and locked by nobody. (A writer locks its work file as
-// soon as it has made it; the time covers that moment.) What cannot be told is not left over.
-bool isLeftOver(int dirFd, const char* name, time_t now) {
+// What a work file found in a folder is: left over (a plain file untouched for
+// staleWorkFileSeconds and locked by nobody: no writer of any workstation can still be writing
+// it), fresh (not yet that old: perhaps being written), held (old, but a writer still holds
+// it), or none of ours to judge (not a plain file, another account's). A writer locks its work
+// file as soon as it has made it; the time covers that moment. What cannot be told is not left
+// over.
+struct WorkFileState {
+    enum Kind { LeftOver, Fresh, Held, Other } kind = Other;
+    time_t changed = 0;
+};
+
+WorkFileState workFileState(int dirFd, const char* name, time_t now) {
     struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (now - st.st_mtime < staleWorkFileSeconds) return false;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (now - st.st_mtime < staleWorkFileSeconds) return {WorkFileState::Fresh, st.st_mtime};
     const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return {};
     struct stat opened {};
     struct flock fl = workFileLock();
-    const bool left = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
-                      && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+    WorkFileState state;
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+        ::fcntl(fd, F_OFD_GETLK, &fl) == 0)
+        state.kind = fl.l_type == F_UNLCK ? WorkFileState::LeftOver : WorkFileState::Held;
     ::close(fd);
-    return left;
+    return state;
 }
 
 // The entries of a folder open as `dirFd` (which stays open).
@@ -411,29 +428,73 @@ std::vector<std::string> entriesOf(int dirFd) {
 // Removes what writes killed midway have left in the folder: work folders of the pattern
 // holding nothing but a left-over work file of their target's name (or nothing at all, for a
 // while), and the plain work files of the pattern that earlier versions made beside the target.
-// Work folders of other accounts cannot be opened and are left to them.
-void removeStaleWorkFiles(int folderFd) {
+// Work folders of other accounts cannot be opened and are left to them. Returns when the work
+// that is left may be removable: when the newest of it has been left alone long enough, now
+// for work that a writer still holds, or a while from now when none is left.
+time_t removeStaleWorkFiles(int folderFd) {
     const time_t now = ::time(nullptr);
+    time_t due = now + staleWorkFileSeconds;
+    const auto wait = [&](const WorkFileState& w) {
+        if (w.kind == WorkFileState::Fresh) due = std::min(due, w.changed + staleWorkFileSeconds);
+        if (w.kind == WorkFileState::Held) due = now;
+    };
     for (const std::string& entry : entriesOf(folderFd)) {
         const std::vector<std::string_view> targets = workNameTargets(entry);
         if (targets.empty()) continue;
         struct stat st {};
         if (::fstatat(folderFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(st.st_mode)) {
-            if (isLeftOver(folderFd, entry.c_str(), now)) ::unlinkat(folderFd, entry.c_str(), 0);
+            const WorkFileState w = workFileState(folderFd, entry.c_str(), now);
+            if (w.kind == WorkFileState::LeftOver) ::unlinkat(folderFd, entry.c_str(), 0);
+            wait(w);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) continue;
         const int work = ::openat(folderFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (work < 0) continue;
         const std::vector<std::string> inside = entriesOf(work);
-        bool empty = inside.empty() && now - st.st_mtime >= staleWorkFileSeconds;
-        if (inside.size() == 1 && std::find(targets.begin(), targets.end(), inside.front()) != targets.end()
-            && isLeftOver(work, inside.front().c_str(), now))
-            empty = ::unlinkat(work, inside.front().c_str(), 0) == 0;
+        bool empty = false;
+        if (inside.empty()) {
+            empty = now - st.st_mtime >= staleWorkFileSeconds;
+            if (!empty) wait({WorkFileState::Fresh, st.st_mtime});
+        } else if (inside.size() == 1 &&
+                   std::find(targets.begin(), targets.end(), inside.front()) != targets.end()) {
+            const WorkFileState w = workFileState(work, inside.front().c_str(), now);
+            if (w.kind == WorkFileState::LeftOver) empty = ::unlinkat(work, inside.front().c_str(), 0) == 0;
+            wait(w);
+        }
         ::close(work);
         if (empty) ::unlinkat(folderFd, entry.c_str(), AT_REMOVEDIR);
     }
+    return due;
+}
+
+// Looking for left-over work reads the whole folder, and a company folder may hold thousands of
+// files: so a program looks in a folder at its first write there, and after that only when the
+// work it saw left may have become removable, or a while after it saw none.
+QMutex& sweepLock() {
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, time_t>& sweepsDue() {
+    static auto* d = new QHash<QString, time_t>; // never destroyed: used during exit
+    return *d;
+}
+
+void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return;
+    const QString key = folder + u'|' + QString::number(st.st_dev) + u':' + QString::number(st.st_ino);
+    {
+        QMutexLocker lock(&sweepLock());
+        const auto it = sweepsDue().constFind(key);
+        if (it != sweepsDue().constEnd() && *it > ::time(nullptr)) return;
+    }
+    const time_t due = removeStaleWorkFiles(folderFd);
+    QMutexLocker lock(&sweepLock());
+    if (sweepsDue().size() > 1024) sweepsDue().clear();
+    sweepsDue().insert(key, due);
 }
 
 // True when no other account can change what is in the folder: nobody but its owner may
@@ -460,9 +521,9 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_target = fi.absoluteFilePath();
     m_folder = fi.absolutePath();
     m_name = QFile::encodeName(fi.fileName());
-    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folderFd = openShared(m_folder, O_RDONLY | O_DIRECTORY);
     if (m_folderFd < 0) fail(errno);
-    removeStaleWorkFiles(m_folderFd);
+    removeStaleWorkFilesWhenDue(m_folderFd, m_folder);
     // A hidden work folder beside the target, so the move stays on one file system and Dir
     // does not list a half-written file; made new, and used only when it is the private
     // folder made here (someone could put another folder under its name in between).
@@ -630,94 +691,6 @@ thread_local ReadCache* t_reads = nullptr;
 
 } // namespace
 
-namespace {
-
-// The names of a folder as last listed, kept while the folder's change time stays the
-// same. A listing made well after the folder last changed is settled: any later change of
-// its names moves the folder's change time on, so the listing answers for every name of the
-// folder, present or missing, and a lookup costs one stat of the folder. (Right after a
-// change the file system clock may not have moved on yet; such a listing only answers for
-// names spelt otherwise, after the file itself was looked for.)
-struct Listing {
-    qint64 changedNs = -1;
-    bool settled = false;
-    QSet<QString> names;              // as stored
-    QHash<QString, QString> byFolded; // case-folded name -> the name as stored
-};
-
-// How long after its last change a folder's listing is trusted for missing names.
-constexpr qint64 kSettledNs = 2'000'000'000;
-
-QMutex& listingLock() {
-    static QMutex m;
-    return m;
-}
-
-QHash<QString, Listing>& listings() {
-    static auto* l = new QHash<QString, Listing>; // never destroyed: used during exit
-    return *l;
-}
-
-qint64 changeTimeNs(const QString& folder) {
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-qint64 nowNs() {
-    struct timespec ts;
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-Listing& listingOf(const QString& folder, qint64 changedNs, bool relist) {
-    Listing& l = listings()[folder];
-    if (l.changedNs != changedNs || relist) {
-        const bool settled = nowNs() - changedNs > kSettledNs;
-        l.names.clear();
-        l.byFolded.clear();
-        const QStringList entries = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        // The first in name order wins, as the walk below takes it.
-        for (const QString& e : entries) {
-            l.names.insert(e);
-            const QString folded = e.toCaseFolded();
-            if (!l.byFolded.contains(folded)) l.byFolded.insert(folded, e);
-        }
-        l.changedNs = changedNs;
-        l.settled = settled;
-        if (listings().size() > 256) {
-            const Listing keep = l;
-            listings().clear();
-            return listings().insert(folder, keep).value();
-        }
-    }
-    return l;
-}
-
-// The name as stored of `name` in the existing folder when a settled listing can tell it:
-// the name itself when present, one spelt otherwise, or "" when there is none. Nothing
-// when the folder changed too lately to tell. `changedNs` is the folder's change time,
-// just read.
-std::optional<QString> settledName(const QString& folder, qint64 changedNs, const QString& name) {
-    QMutexLocker lock(&listingLock());
-    auto it = listings().find(folder);
-    const bool known = it != listings().end() && it->changedNs == changedNs && it->settled;
-    if (!known && nowNs() - changedNs <= kSettledNs) return std::nullopt;
-    const Listing& l = known ? *it : listingOf(folder, changedNs, true);
-    if (l.names.contains(name)) return name;
-    return l.byFolded.value(name.toCaseFolded());
-}
-
-// The stored name of `name` in the existing folder, compared without regard to case; ""
-// when there is none.
-QString storedName(const QString& folder, qint64 changedNs, const QString& name) {
-    QMutexLocker lock(&listingLock());
-    return listingOf(folder, changedNs, false).byFolded.value(name.toCaseFolded());
-}
-
-} // namespace
-
 static QString findPathUncached(const QString& path);
 
 QString findPath(const QString& path) {
@@ -737,12 +710,12 @@ static QString findPathUncached(const QString& path) {
         const QString folder = path.left(slash);
         const QString name = path.mid(slash + 1);
         if (name != u"." && name != u"..") {
-            const qint64 changed = changeTimeNs(folder);
-            if (changed >= 0) {
-                if (const std::optional<QString> known = settledName(folder, changed, name))
+            const detail::FolderState state = detail::folderState(folder);
+            if (state.changedNs >= 0) {
+                if (const std::optional<QString> known = detail::knownName(folder, state, name))
                     return known->isEmpty() ? path : folder + u'/' + *known;
                 if (QFileInfo::exists(path)) return path;
-                const QString stored = storedName(folder, changed, name);
+                const QString stored = detail::storedName(folder, state, name);
                 return stored.isEmpty() ? path : folder + u'/' + stored;
             }
         }
@@ -954,13 +927,12 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         f.bytes = bytes.size();
         f.text = decodeFile(bytes, cp);
     } else if (mode == OpenMode::BinaryRead) {
-        const QFileInfo fi(resolved);
-        if (!fi.exists()) detail::raiseMissing(resolved);
-        if (fi.isDir()) raise(err::PathFileAccessError);
+        const int fd = openForReading(resolved);
         f.file = std::make_unique<QFile>(resolved);
-        if (!f.file->open(QIODevice::ReadOnly))
-            raise(f.file->error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                                   : err::PathFileAccessError);
+        if (!f.file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            raise(err::PathFileAccessError);
+        }
     } else {
         requireFolderOf(resolved);
         // Output starts a new file under the name (whatever stood there, a link included, is

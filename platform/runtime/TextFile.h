@@ -8,6 +8,7 @@
 // 67 too many files, 70 permission denied, 75 path/file access, 76 path not found.
 #pragma once
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,8 +65,11 @@ bool readsAsUtf8(const QByteArray& bytes);
 // - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
 //   name: a link there, or a file that has a second name, is refused (75).
 // A writer holds a lock on its work file while it lives. The work folder of a write that was
-// killed midway is removed by the next whole-file write in its folder, once no writer holds its
-// file and that has been left untouched for staleWorkFileSeconds.
+// killed midway is removed by a later whole-file write in its folder once no writer holds its
+// file and that has been left untouched for staleWorkFileSeconds: a program looks for such work
+// at its first write in a folder, and after that only when the work it saw may have become
+// removable (at once for work a writer held) or staleWorkFileSeconds after it saw none, so
+// that a write does not read a folder of thousands of files every time.
 constexpr int staleWorkFileSeconds = 600;
 
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
@@ -116,6 +120,38 @@ class FileReplacement {
     dev_t m_dev = 0;
     ino_t m_ino = 0;
 };
+
+// ---- Links below the data root ------------------------------------------------------------------
+// Every account of the group that shares the data root can rename a company folder there and
+// leave a link in its place, to a folder of the user that the other may not read. So below the
+// data root a link is followed only when it is the user's own or the system's (the
+// superuser's): the link of any other account stops the reading, writing or copying with 75
+// and foreignLinkMessage, which names it. The data root itself is taken as it is named (its
+// own link, if any, is the administrator's or the user's). Every path that the runtime
+// reads, writes or adds to is opened this way, a part at a time, so that no part can be
+// swapped for a link behind the look.
+// The data root, told once it is known (and "" to forget it); below nothing else the rule holds.
+void setSharedRoot(const QString& folder);
+QString sharedRoot();
+QString foreignLinkMessage(const QString& link);
+// The refusal: 75 with foreignLinkMessage, and the link's path.
+struct ForeignLink : korvio::RuntimeError {
+    ForeignLink(const QString& path, const QString& text) : korvio::RuntimeError(75, text), link(path) {}
+    QString link;
+};
+// The text of 75 for a name that holds no plain file (a pipe, a device, a socket).
+QString notAFileMessage(const QString& path);
+// open(2) of `path` with `flags` (O_CLOEXEC added) under the rule above: below the data root,
+// or else below `root` when one is given (a backup medium); any other path is opened as it
+// is. -1 with errno where open would fail; a link of another account raises.
+int openShared(const QString& path, int flags, unsigned mode = 0, const QString& root = QString());
+// A plain file opened for reading, never waiting on a pipe: 53 or 76 when missing, 70 without
+// the right to read, 75 with notAFileMessage for anything but a plain file (75 alone for a
+// folder). The descriptor is the caller's to close.
+int openForReading(const QString& path, const QString& root = QString());
+// The folder's real path (its links resolved), reached under the rule; "" when it cannot be
+// opened.
+QString realFolderPath(const QString& folder);
 
 // A path the user chose in a file dialog. A link there is the user's own: the path of the file
 // it points to (through every link of a chain), which a writer then replaces in its own

@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 namespace rt {
 
 namespace {
@@ -65,25 +71,33 @@ bool maskMatches(QStringView name, QStringView mask) {
     return p == m;
 }
 
-// Names of the folder matching the mask, sorted without regard to case.
+// Names of the folder matching the mask, sorted without regard to case: files (a link to
+// one too), folders with vbDirectory ("." and ".." among them), hidden names (beginning with
+// ".") only with vbHidden. The folder's names come from the listing kept of it, so that a
+// pattern in a folder of thousands of files costs no reading of the folder.
 QStringList matchingNames(const QString& folder, const QString& mask, int attributes, bool filesOnly) {
-    QDir::Filters filters = QDir::Files;
-    if (attributes & vbHidden) filters |= QDir::Hidden;
-    if ((attributes & vbDirectory) && !filesOnly)
-        filters |= QDir::Dirs;
-    else
-        filters |= QDir::NoDotAndDotDot;
-    const QStringList entries = QDir(folder).entryList(filters, QDir::Name | QDir::IgnoreCase);
+    const bool folders = (attributes & vbDirectory) && !filesOnly;
+    qsizetype literal = 0;
+    while (literal < mask.size() && mask[literal] != u'*' && mask[literal] != u'?')
+        ++literal;
+    QStringList names = detail::namesBeginning(folder, mask.left(literal).toCaseFolded());
+    if (folders) names << QStringLiteral(".") << QStringLiteral("..");
+    const bool wildcards = hasWildcards(mask);
     QStringList out;
-    if (!hasWildcards(mask)) {
-        // One name asked for: the exact spelling first, else the one differing in case.
-        if (entries.contains(mask)) return {mask};
-        for (const QString& e : entries)
-            if (e.compare(mask, Qt::CaseInsensitive) == 0) return {e};
-        return out;
+    for (const QString& n : std::as_const(names)) {
+        if (wildcards ? !maskMatches(n, mask) : n.compare(mask, Qt::CaseInsensitive) != 0) continue;
+        const bool dotted = n == u"." || n == u"..";
+        if (!dotted && n.startsWith(u'.') && !(attributes & vbHidden)) continue;
+        const QFileInfo fi(folder + u'/' + n);
+        if (fi.isFile() || (folders && fi.isDir())) out << n;
     }
-    for (const QString& e : entries)
-        if (maskMatches(e, mask)) out.append(e);
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    // One name asked for: the exact spelling first, else the one differing in case.
+    if (!wildcards && out.size() > 1)
+        return out.contains(mask) ? QStringList{mask} : QStringList{out.first()};
     return out;
 }
 
@@ -111,6 +125,32 @@ QString resolveExisting(const QString& path) {
     const QString resolved = findPath(path);
     if (!QFileInfo::exists(resolved)) detail::raiseMissing(resolved);
     return resolved;
+}
+
+// The folder of a path, reached under the data root's rule of links (TextFile.h), and the
+// name in it: what a file statement changes there is never reached through another account's
+// link.
+class Place {
+  public:
+    explicit Place(const QString& path) : m_name(QFile::encodeName(QFileInfo(path).fileName())) {
+        m_folder = openShared(QFileInfo(path).absolutePath(), O_PATH | O_DIRECTORY);
+        if (m_folder < 0)
+            raise(errno == ENOENT || errno == ENOTDIR ? err::PathNotFound : err::PathFileAccessError);
+    }
+    ~Place() { ::close(m_folder); }
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    int folder() const { return m_folder; }
+    const char* name() const { return m_name.constData(); }
+
+  private:
+    int m_folder = -1;
+    QByteArray m_name;
+};
+
+[[noreturn]] void raiseChangeError(int error) {
+    raise(error == EACCES || error == EPERM || error == EROFS ? err::PermissionDenied
+                                                              : err::PathFileAccessError);
 }
 
 QString joinPath(const QString& folder, const QString& name) {
@@ -158,10 +198,8 @@ void Kill(const QString& pattern) {
         if (detail::isOpen(detail::identityOf(joinPath(sp.folder.isEmpty() ? QString() : folder, name))))
             raise(err::FileAlreadyOpen);
     for (const QString& name : names) {
-        QFile f(joinPath(sp.folder.isEmpty() ? QString() : folder, name));
-        if (!f.remove())
-            raise(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied
-                                                             : err::PathFileAccessError);
+        const Place place(joinPath(folder, name));
+        if (::unlinkat(place.folder(), place.name(), 0) != 0) raiseChangeError(errno);
     }
 }
 
@@ -180,9 +218,12 @@ void FileCopy(const QString& source, const QString& target) {
 
     // Through a temporary file renamed into place, so a failed copy leaves the target as
     // it was; in blocks, so a large database does not pass through memory whole.
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        raise(in.error() == QFileDevice::PermissionsError ? err::PermissionDenied : err::PathFileAccessError);
+    const int fd = openForReading(from);
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        raise(err::PathFileAccessError);
+    }
     FileReplacement out(to);
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
@@ -203,8 +244,17 @@ void Name(const QString& oldPath, const QString& newPath) {
     const QString to = caseChangeOnly ? newPath : found;
     if (!caseChangeOnly && QFileInfo::exists(to)) raise(err::FileAlreadyExists);
     if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) raise(err::PathNotFound);
-    const bool ok = QFileInfo(from).isDir() ? QDir().rename(from, to) : QFile::rename(from, to);
-    if (!ok) raise(err::PathFileAccessError);
+    const Place oldPlace(from);
+    const Place newPlace(to);
+    if (::renameat2(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EINVAL &&
+        ::renameat(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name()) == 0)
+        return; // a file system that cannot refuse to replace (the name was free a moment ago)
+    // Another disk: a file is copied over and removed, as before; a folder cannot be moved.
+    if (errno != EXDEV || QFileInfo(from).isDir() || !QFile::rename(from, to))
+        raise(err::PathFileAccessError);
 }
 
 void MkDir(const QString& path) {
@@ -214,7 +264,8 @@ void MkDir(const QString& path) {
     const QFileInfo fi(resolved);
     if (fi.exists()) raise(err::PathFileAccessError);
     if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
-    if (!QDir().mkdir(resolved)) raise(err::PathFileAccessError);
+    const Place place(resolved);
+    if (::mkdirat(place.folder(), place.name(), 0777) != 0) raise(err::PathFileAccessError);
 }
 
 void RmDir(const QString& path) {
@@ -226,7 +277,8 @@ void RmDir(const QString& path) {
     if (!fi.isDir()) raise(err::PathFileAccessError);
     if (!QDir(resolved).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         raise(err::PathFileAccessError);
-    if (!QDir().rmdir(resolved)) raise(err::PathFileAccessError);
+    const Place place(resolved);
+    if (::unlinkat(place.folder(), place.name(), AT_REMOVEDIR) != 0) raise(err::PathFileAccessError);
 }
 
 void ChDir(const QString& path) {

@@ -445,6 +445,47 @@ TEST_F(Levykevarmuus, PlantedLinksInSharedFoldersAreNeverWrittenThrough)
               QStringList{"perus.oma.~palautus"});
 }
 
+// The medium may be a shared folder: a piece there that is another account's link (to a piece of
+// a private backup of the user, say) is not read, the restore stops naming the link and the
+// company stays as it was. A piece that is the user's own link is read where it leads.
+TEST_F(Levykevarmuus, APieceThatIsAnotherAccountsLinkIsNotRead) {
+    teeVarmuus();
+    const QString perus = sisalto(company + "perus.oma");
+    const QString oma = scratch.path() + "/oma";
+    QDir().mkpath(oma);
+    const QString pala = media + "/perus.oma.001";
+    ASSERT_TRUE(QFile::rename(pala, oma + "/perus.oma.001"));
+    rt::writeLines(company + "perus.oma", {"NIMI = Muutettu Oy"});
+    const struct {
+        const char* nimi;
+        uid_t omistaja;
+    } tapaukset[] = {{"another account's link", 65534}, {"the user's own link", ::geteuid()}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        if (t.omistaja != ::geteuid() && ::geteuid() != 0) continue;
+        QFile::remove(pala);
+        ASSERT_EQ(::symlink(QFile::encodeName(oma + "/perus.oma.001").constData(),
+                            QFile::encodeName(pala).constData()),
+                  0);
+        ASSERT_EQ(::lchown(QFile::encodeName(pala).constData(), t.omistaja, t.omistaja), 0);
+        reports.clear();
+        reportTexts.clear();
+        const QStringList ennen = yrityksenTiedostot();
+
+        palautaValikosta();
+
+        if (t.omistaja == ::geteuid()) {
+            EXPECT_TRUE(reportTexts.isEmpty()) << reportTexts.join("\n").toStdString();
+            EXPECT_EQ(sisalto(company + "perus.oma"), perus);
+        } else {
+            ASSERT_EQ(reportTexts.size(), 1);
+            EXPECT_TRUE(reportTexts[0].startsWith(rt::foreignLinkMessage(pala) + "\r\n"))
+                << reportTexts[0].toStdString();
+            EXPECT_EQ(yrityksenTiedostot(), ennen);
+        }
+    }
+}
+
 TEST_F(Levykevarmuus, DamagedBlockLengthIsRefusedBeforeItsMemoryIsAskedFor)
 {
     teeVarmuus();

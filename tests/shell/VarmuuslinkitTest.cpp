@@ -273,6 +273,54 @@ TEST_F(Varmuuslinkit, LinksInTheCompanyFolderAreNotCopiedAndCopiesAreNoMoreOpenT
     }
 }
 
+// Another account of the group swaps the company folder for its link to a private folder of the
+// user, and the user backs the company up from the company list into a shared folder. Nothing
+// of the private folder is copied there: the backup stops with one report that names the link.
+// The same backup through the user's own link (the company on another disk) copies the company.
+TEST_F(Varmuuslinkit, ACompanyFolderSwappedForAnotherAccountsLinkIsNotBackedUp) {
+    const QString jaettu = scratch.path() + "/jaettu";
+    const QString yritys = dataRoot + "/Yritys";
+    const QString levy = scratch.path() + "/levy";
+    kirjoita(ulkona + "/perus.oma", "yksityinen", 0600);
+    kirjoita(ulkona + "/Yritys.kvx", "yksityinen kanta", 0600);
+    const QStringList ulkonaEnnen = sisalto(ulkona);
+    const struct {
+        const char* nimi;
+        uid_t omistaja;
+        QString minne; // where the link leads
+    } tapaukset[] = {
+        {"another account's link", kToinenTili, ulkona},
+        {"the user's own link to another disk", ::geteuid(), levy + "/Yritys"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        if (t.omistaja != ::geteuid() && ::geteuid() != 0) continue;
+        QDir(jaettu).removeRecursively();
+        QDir().mkpath(levy);
+        ASSERT_TRUE(QDir().rename(yritys, levy + "/Yritys"));
+        linkki(t.minne, yritys, t.omistaja);
+        raportit.clear();
+
+        varmuuskopioiIkkunasta(jaettu);
+
+        const QString kohde = ikkunanKohde(jaettu);
+        if (t.omistaja == kToinenTili) {
+            ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+            EXPECT_TRUE(raportit[0].startsWith(rt::foreignLinkMessage(yritys) + "\r\n"))
+                << raportit[0].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(kohde + "/perus.oma"));
+            EXPECT_FALSE(QFileInfo::exists(kohde + "/Yritys.kvx"));
+        } else {
+            EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+            EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oy\r\n");
+            EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), sqlite(levy + "/Yritys/Yritys.kvx"));
+        }
+        EXPECT_EQ(sisalto(ulkona), ulkonaEnnen);
+        ASSERT_TRUE(QFile::remove(yritys));
+        ASSERT_TRUE(QDir().rename(levy + "/Yritys", yritys));
+    }
+}
+
 // A link on the way to the automatic backup: one that another account made is refused and
 // named, the user's own link (a folder on a stick) is followed; inside the backup no link is
 // followed, and a link or hard link at a file's name is replaced, never written through.

@@ -1,6 +1,7 @@
 // Databases and table definitions: the file the layer writes, types read back, shared
 // connections, transactions, compact and backup, statements and user queries.
 #include "DbTestSupport.h"
+#include "platform/runtime/TextFile.h"
 #include "tests/support/Lapsiprosessi.h"
 
 #include <QDir>
@@ -687,6 +688,93 @@ TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
                                                    "\""))
                 << virhe.description.toStdString();
         EXPECT_TRUE(sisalto() == ennen) << "the file the link leads to changed";
+    }
+}
+
+// Below the data root another account can swap the company folder for its link to a private
+// folder of the user. No database is opened, made, copied into or changed through it (its
+// journal included, when the swap comes while the company is open); the refusal names the
+// link. The user's own link (the company on another disk) is followed.
+TEST(DbFile, AnotherAccountsLinkOnTheWayBelowTheDataRootIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by the superuser";
+    constexpr uid_t kToinenTili = 65534;
+    const struct {
+        const char* nimi;
+        uid_t omistaja;
+        bool auki; // the company is open before the swap, as `auki`
+        std::function<void(const QString& kanta, const QString& ulkona, Database& auki)> teko;
+    } tapaukset[] = {
+        {"opened", kToinenTili, false,
+         [](const QString& k, const QString&, Database&) {
+             OpenDatabase(k).Execute("INSERT INTO T VALUES ('uusi')");
+         }},
+        {"opened read-only", kToinenTili, false,
+         [](const QString& k, const QString&, Database&) {
+             OpenDatabase(k, false, true).OpenRecordset("T");
+         }},
+        {"made", kToinenTili, false,
+         [](const QString& k, const QString&, Database&) {
+             CreateDatabase(QFileInfo(k).path() + "/uusi.kvx");
+         }},
+        {"copied into", kToinenTili, false,
+         [](const QString& k, const QString& u, Database&) {
+             backupDatabase(u, QFileInfo(k).path() + "/kopio.kvx");
+         }},
+        {"changed while open", kToinenTili, true,
+         [](const QString&, const QString&, Database& auki) {
+             auki.Execute("INSERT INTO T VALUES ('uusi')");
+         }},
+        {"opened through the user's own link", ::geteuid(), false,
+         [](const QString& k, const QString&, Database&) {
+             OpenDatabase(k).Execute("INSERT INTO T VALUES ('uusi')");
+         }},
+    };
+    const auto luo = [](const QString& polku, const char* arvo) {
+        Database d = CreateDatabase(polku);
+        d.Execute("CREATE TABLE T (A TEXT(10))");
+        d.Execute(QStringLiteral("INSERT INTO T VALUES ('%1')").arg(QLatin1String(arvo)));
+        d.Close();
+    };
+    const auto rivit = [](const QString& polku) { return sqliteCli(polku, "SELECT group_concat(A) FROM T"); };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir dir;
+        const QString juuri = dir.file("data");
+        const QString oma = dir.file("oma");
+        QDir().mkpath(juuri + "/Yritys");
+        QDir().mkpath(oma);
+        luo(juuri + "/Yritys/Yritys.kvx", "yritys");
+        luo(oma + "/Yritys.kvx", "oma");
+        luo(dir.file("lahde.kvx"), "lahde");
+        rt::setSharedRoot(juuri);
+        Database auki;
+        if (t.auki) auki = OpenDatabase(juuri + "/Yritys/Yritys.kvx");
+        ASSERT_TRUE(QDir().rename(juuri + "/Yritys", juuri + "/vanha"));
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(oma).constData(), QFile::encodeName(juuri + "/Yritys").constData()),
+            0);
+        ASSERT_EQ(::lchown(QFile::encodeName(juuri + "/Yritys").constData(), t.omistaja, t.omistaja), 0);
+        const QStringList omaEnnen =
+            QDir(oma).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        korvio::RuntimeError virhe;
+        try {
+            t.teko(juuri + "/Yritys/Yritys.kvx", dir.file("lahde.kvx"), auki);
+        } catch (const korvio::RuntimeError& e) {
+            virhe = e;
+        }
+        auki.Close();
+        rt::setSharedRoot(QString());
+        if (t.omistaja != kToinenTili) {
+            EXPECT_EQ(virhe.number, 0) << virhe.description.toStdString();
+            EXPECT_EQ(rivit(oma + "/Yritys.kvx"), "oma,uusi");
+            continue;
+        }
+        EXPECT_EQ(virhe.number, korvio::err::CouldNotOpenFile) << virhe.description.toStdString();
+        EXPECT_EQ(virhe.description.toStdString(), rt::foreignLinkMessage(juuri + "/Yritys").toStdString());
+        EXPECT_EQ(QDir(oma).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), omaEnnen);
+        EXPECT_EQ(rivit(oma + "/Yritys.kvx"), "oma");
+        EXPECT_EQ(rivit(juuri + "/vanha/Yritys.kvx"), "yritys");
     }
 }
 

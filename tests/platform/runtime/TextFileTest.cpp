@@ -7,9 +7,12 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 using namespace rt;
 namespace err = korvio::err;
@@ -259,6 +262,73 @@ TEST_F(TextFileTest, AMissingFileSpeltOtherwiseIsFoundOnceItAppears) {
         putBytes(kysytty, "A = 2\r\n");
         EXPECT_EQ(readLines(kysytty), QStringList{"A = 2"});
     }
+}
+
+// The listing kept of a folder answers for names made, renamed and removed there by another
+// program as soon as that program is done, for a folder put in the place of the one listed,
+// after more changes than the change notices can hold, and in a child of this program (which
+// must not take its parent's notices).
+TEST_F(TextFileTest, NamesChangedByAnotherProgramAreFoundAtOnce) {
+    const QString kansio = path("yritys");
+    QDir().mkpath(kansio);
+    const QString kysytty = kansio + "/asetus.oma";
+    const auto toinen = [](const std::function<void()>& teko) {
+        // Another program: a child of this test that only changes the folder.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            teko();
+            ::_exit(0);
+        }
+        int tila = 0;
+        ::waitpid(pid, &tila, 0);
+    };
+    const auto tee = [](const QString& p) {
+        ::close(::open(QFile::encodeName(p).constData(), O_WRONLY | O_CREAT, 0666));
+    };
+    EXPECT_EQ(findPath(kysytty), kysytty);
+
+    toinen([&] { tee(kansio + "/ASETUS.OMA"); });
+    EXPECT_EQ(findPath(kysytty), kansio + "/ASETUS.OMA");
+    toinen([&] {
+        ::rename(QFile::encodeName(kansio + "/ASETUS.OMA").constData(),
+                 QFile::encodeName(kansio + "/Asetus.oma").constData());
+    });
+    EXPECT_EQ(findPath(kysytty), kansio + "/Asetus.oma");
+    EXPECT_EQ(Dir(kansio + "/ASETUS.*"), "Asetus.oma");
+    toinen([&] { tee(kansio + "/KESKEN_1.TMP"); });
+    EXPECT_EQ(Dir(kansio + "/kesken_*.tmp"), "KESKEN_1.TMP");
+    toinen([&] { ::unlink(QFile::encodeName(kansio + "/Asetus.oma").constData()); });
+    EXPECT_EQ(findPath(kysytty), kysytty);
+    EXPECT_EQ(Dir(kansio + "/asetus.*"), "");
+
+    // Another folder in the listed one's place.
+    toinen([&] {
+        QDir().rename(kansio, kansio + ".vanha");
+        QDir().mkpath(kansio);
+        tee(kansio + "/Asetus.OMA");
+    });
+    EXPECT_EQ(findPath(kysytty), kansio + "/Asetus.OMA");
+
+    // More changes at once than the notices hold: the folder is listed anew.
+    toinen([&] {
+        for (int i = 0; i < 17000; ++i)
+            tee(kansio + QStringLiteral("/vienti%1.csv").arg(i));
+        ::unlink(QFile::encodeName(kansio + "/Asetus.OMA").constData());
+        tee(kansio + "/ASETUS.oma");
+    });
+    EXPECT_EQ(findPath(kysytty), kansio + "/ASETUS.oma");
+    EXPECT_EQ(findPath(kansio + "/VIENTI16999.CSV"), kansio + "/vienti16999.csv");
+
+    // A child of this program that looks names up itself, then its parent.
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        tee(kansio + "/Uusi.OMA");
+        ::_exit(findPath(kansio + "/uusi.oma") == kansio + "/Uusi.OMA" ? 0 : 1);
+    }
+    int tila = 0;
+    ASSERT_EQ(::waitpid(lapsi, &tila, 0), lapsi);
+    EXPECT_TRUE(WIFEXITED(tila) && WEXITSTATUS(tila) == 0);
+    EXPECT_EQ(findPath(kansio + "/uusi.oma"), kansio + "/Uusi.OMA");
 }
 
 TEST_F(TextFileTest, AReadScopeReadsEachFileOnceAndSeesItsOwnWrites) {

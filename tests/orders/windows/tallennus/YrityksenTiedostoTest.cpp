@@ -18,6 +18,7 @@
 #include "shell/Kaynnistys.h"
 #include "shell/Salasanat.h"
 #include "shell/frmMDI.h"
+#include "shell/frmTilastointitapa.h"
 #include "shell/frmYritykset.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/support/Lapsiprosessi.h"
@@ -503,3 +504,101 @@ TEST_F(YrityksenTiedostoTest, ACompanyWhoseDatabaseCannotBeOpenedIsToldOnceAndNo
 }
 
 } // namespace
+
+namespace {
+
+// Every entry below a folder with its bytes, links not followed.
+QStringList kuvaKansiosta(const QString& kansio) {
+    QStringList l;
+    for (const QFileInfo& f : QDir(kansio).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        QFile t(f.filePath());
+        l << f.fileName() + " " +
+                 (f.isSymLink() ? "-> " + f.symLinkTarget()
+                  : t.open(QIODevice::ReadOnly)
+                      ? QString::fromLatin1(
+                            QCryptographicHash::hash(t.readAll(), QCryptographicHash::Sha1).toHex())
+                      : QString("?"));
+    }
+    return l;
+}
+
+} // namespace
+
+// The data root is shared by a group: another account renames the company folder while the
+// sales window is open and leaves its link in its place, to a private folder of the user that
+// holds files of the names the program writes (and a database of the company's name). A
+// settings save of the window and a save of the order write nothing there: each stops, and
+// the user is told which link stopped it. Nothing of the user's folder changes, nor the
+// company's database.
+TEST_F(YrityksenTiedostoTest, ACompanyFolderSwappedForAnotherAccountsLinkIsNeverWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by the superuser";
+    EuroBasYht2::fe_apppath(); // as start-up finds the data root
+    frmMyyntitilaus& w = myynti();
+    kirjoitaJaTallenna(w, {{"A", "5"}});
+    rivi(w.grdTuoterivit, "A", "2");
+
+    const QString kansio = QFileInfo(gdbkvx).absolutePath();
+    const QString oma = scratch.path() + "/oma";
+    QDir().mkpath(oma);
+    for (const char* nimi : {"mytino.oma", "tilatapa.oma", "perus.oma", "kesken_mytitallennus_1.tmp"}) {
+        QFile f(oma + "/" + nimi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OMA\r\n");
+    }
+    {
+        db::Database d = db::CreateDatabase(oma + "/firma.kvx");
+        d.Execute("CREATE TABLE T (A TEXT(10))");
+    }
+    const QStringList omaEnnen = kuvaKansiosta(oma);
+    const QStringList tilauksetEnnen = kyselynRivit("SELECT Tilausnumero FROM Myyntitilausotsikot");
+    ASSERT_TRUE(QDir().rename(kansio, kansio + ".oikea"));
+    ASSERT_EQ(::symlink(QFile::encodeName(oma).constData(), QFile::encodeName(kansio).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(kansio).constData(), 65534, 65534), 0);
+    const QString viesti = rt::foreignLinkMessage(kansio);
+
+    // Määritä | Tilastointitapa...: the window reads its settings file as it opens and writes
+    // it on OK; each is refused and told.
+    h->onModal<frmTilastointitapa>([&](frmTilastointitapa& f) {
+        h->click(f.optNetto);
+        h->click(f.cmdOK);
+    });
+    h->expectMsgBox(viesti);
+    h->expectMsgBox(viesti);
+    h->pick(w.mnuMaaritaTilastointitapa);
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("\n").toStdString();
+    // The order saved: refused, and each report names the link.
+    h->click(w.cmdTallenna);
+    ASSERT_FALSE(raportit.isEmpty());
+    for (const QString& r : raportit)
+        EXPECT_TRUE(r.startsWith(viesti + "\r\n")) << r.toStdString();
+
+    EXPECT_EQ(kuvaKansiosta(oma), omaEnnen);
+    ASSERT_TRUE(QFile::remove(kansio));
+    ASSERT_TRUE(QDir().rename(kansio + ".oikea", kansio));
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero FROM Myyntitilausotsikot"), tilauksetEnnen);
+    h->expectMsgBox("Tallennetaanko ennen poistumista?", forms::vbNo);
+    h->close(w);
+}
+
+// The company folder on another disk through a link the user made: the same settings save and
+// order save go there.
+TEST_F(YrityksenTiedostoTest, ACompanyFolderOnAnotherDiskThroughTheUsersOwnLinkWorks) {
+    EuroBasYht2::fe_apppath();
+    const QString kansio = QFileInfo(gdbkvx).absolutePath();
+    const QString levy = scratch.path() + "/levy/firma";
+    QDir().mkpath(scratch.path() + "/levy");
+    ASSERT_TRUE(QDir().rename(kansio, levy));
+    ASSERT_TRUE(QFile::link(levy, kansio));
+    frmMyyntitilaus& w = myynti();
+    h->onModal<frmTilastointitapa>([&](frmTilastointitapa& f) {
+        h->click(f.optNetto);
+        h->click(f.cmdOK);
+    });
+    h->pick(w.mnuMaaritaTilastointitapa);
+    const QString numero = kirjoitaJaTallenna(w, {{"A", "5"}});
+    EXPECT_EQ(raportit, QStringList{});
+    EXPECT_TRUE(QFileInfo(levy + "/tilatapa.oma").isFile());
+    EXPECT_EQ(rt::readLines(levy + "/mytino.oma").value(0), numero);
+    EXPECT_EQ(kyselynRivit("SELECT Tilausnumero FROM Myyntitilausotsikot"), QStringList{numero});
+}

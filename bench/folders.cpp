@@ -1,0 +1,244 @@
+// Benchmarks of the program's file work in a company folder that has grown with years of
+// exports: the folder holds 0, 2,000 or 20,000 other files. The goal is a cost that does not
+// grow with the folder: at 20,000 files within 1.2 of the empty folder's (read across the
+// sizes of the project column; the order save's ratio says it directly).
+//
+//   settings_write  one setting written with se_IniKirjoita into a settings file of the
+//                   company folder: the file read, the line replaced, the file written whole
+//                   through its work folder and moved over the name (floor: the same bytes
+//                   read with QFile and written straight with POSIX: a new file beside the
+//                   name, written, synced, renamed over it and the folder synced)
+//   order_save      a two-row sales order saved from the sales window ("Tallenna" clicked, the
+//                   question of emptying the window answered), as a user saves it; the rows
+//                   are typed untimed before each save. Its floor is the same save in an empty
+//                   company folder, so that the ratio is the growth the goal speaks of (the
+//                   save is mostly the database's work, which the folder does not change).
+//
+// The folder is filled before the pair of a size runs, so both sides of a pair see the same
+// folder. Run by hand on a Release build: build-rel/bench/folders [--benchmark_filter=...]
+#include "BenchSupport.h"
+#include "Pelaus.h"
+#include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LsPerustiedot.h"
+#include "orders/calc/Tilauslaskenta.h"
+#include "orders/windows/Myyntitilaus.h"
+#include "orders/windows/frmMyyntitilaus.h"
+#include "platform/db/Database.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
+#include "registers/Varastonmuutosloki.h"
+#include "shell/Kaynnistys.h"
+#include "shell/KoAstuote.h"
+#include "shell/Roolit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using bench::failed;
+using bench::g_failure;
+using bench::h;
+using bench::play;
+
+QTemporaryDir* g_dir = nullptr;
+
+QString companyFolder() {
+    return g_dir->path() + QStringLiteral("/data/firma");
+}
+
+// The company folder with exactly `n` other files (exports of earlier years).
+void fillFolder(int n) {
+    static int filled = 0;
+    const QString folder = companyFolder();
+    for (int i = filled; i < n; ++i) {
+        QFile f(folder + QStringLiteral("/vienti%1.csv").arg(i, 5, 10, QLatin1Char('0')));
+        f.open(QIODevice::WriteOnly);
+        f.write("1;2;3\r\n");
+    }
+    for (int i = n; i < filled; ++i)
+        QFile::remove(folder + QStringLiteral("/vienti%1.csv").arg(i, 5, 10, QLatin1Char('0')));
+    filled = n;
+}
+
+int size(benchmark::State& state) {
+    return int(state.range(0));
+}
+
+// A company as the program opens it, with products A and B and customer 1.
+void makeCompany() {
+    const QString root = g_dir->path();
+    QDir(root).mkpath(QStringLiteral("prog"));
+    QDir(root).mkpath(QStringLiteral("data/firma"));
+    QDir(root).mkpath(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
+    QFile f(root + QStringLiteral("/prog/ainehake.oma"));
+    f.open(QIODevice::WriteOnly);
+    f.write(QFile::encodeName(root + QStringLiteral("/data")) + "\r\n");
+    f.close();
+    Globaalit::resetSharedState();
+    Globaalit::gOhjelmanKansio = root + QStringLiteral("/prog");
+    Globaalit::gFirmanPolku = companyFolder() + QLatin1Char('/');
+    Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
+    Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
+    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
+    db::addWorkFolder(Globaalit::gTempKansio);
+    KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
+    LsPerustiedot::LuoOletusPerustiedot();
+    Aloitus::gYritysAvattu = true;
+    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
+    EuroBasYht2::pulmaHooks().naytaPulma = [](const QString& report, const QString&) {
+        if (g_failure.isEmpty()) g_failure = report;
+        return true;
+    };
+    Tilauslaskenta::asenna();
+    Myyntitilaus::asenna();
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+    d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('1', 'Oy Yksi Ab')"));
+    for (const char* p : {"A", "B"})
+        d.Execute(
+            QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, Ostohinta, "
+                           "ALVkoodi, [Varastossa kpl], [Keskihinta varastossa]) VALUES ('%1', 'Tuote %1', "
+                           "'kpl', 10, 4, 24, 100000, 4)")
+                .arg(QLatin1String(p)));
+}
+
+// ---- settings_write ----
+
+QString settingsFile() {
+    return companyFolder() + QStringLiteral("/asetus.oma");
+}
+
+void settings_write_project(benchmark::State& state) {
+    fillFolder(size(state));
+    int i = 0;
+    for (auto _ : state)
+        EuroBasYht2::se_IniKirjoita(settingsFile(), QString(), QStringLiteral("VIIMEISIN"),
+                                    QString::number(++i));
+    if (!g_failure.isEmpty()) state.SkipWithError(g_failure.toStdString().c_str());
+}
+
+// The same bytes as the program's write: read, the line replaced, written whole.
+void settings_write_floor(benchmark::State& state) {
+    fillFolder(size(state));
+    const QByteArray name = QFile::encodeName(settingsFile());
+    const QByteArray work = QFile::encodeName(companyFolder() + QStringLiteral("/.asetus.oma.tyo"));
+    const int folder = ::open(QFile::encodeName(companyFolder()).constData(), O_RDONLY | O_DIRECTORY);
+    int i = 0;
+    for (auto _ : state) {
+        QFile in(settingsFile());
+        QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        in.close();
+        const qsizetype at = bytes.indexOf("VIIMEISIN = ");
+        const QByteArray line = "VIIMEISIN = " + QByteArray::number(++i) + "\r\n";
+        if (at >= 0)
+            bytes.replace(at, bytes.indexOf('\n', at) + 1 - at, line);
+        else
+            bytes += line;
+        const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+            ::fsync(fd) != 0) {
+            state.SkipWithError("the floor's write failed");
+            break;
+        }
+        ::close(fd);
+        ::rename(work.constData(), name.constData());
+        ::fsync(folder);
+    }
+    ::close(folder);
+}
+
+// ---- order_save ----
+
+frmMyyntitilaus& salesWindow() {
+    if (auto* w = forms::loadedInstance<frmMyyntitilaus>()) return *w;
+    Myyntitilaus::KaynnistaMyyntitilaus(Globaalit::gdbkvx);
+    return *forms::loadedInstance<frmMyyntitilaus>();
+}
+
+void row(forms::TDBGrid& g, const QString& product) {
+    g.SetFocus();
+    h->press(forms::vbKeyF7);
+    h->type(g, product);
+    h->press(forms::vbKeyReturn);
+    g.setCol(3);
+    h->type(g, QStringLiteral("1"));
+    h->press(forms::vbKeyReturn);
+}
+
+int storedOrders() {
+    db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+    db::Recordset rs =
+        d.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Myyntitilausotsikot"), db::dbOpenSnapshot);
+    return rs.Fields(0).Value().toInt();
+}
+
+// Saves typed in the folder of `files` other files; each iteration's time is the save's alone.
+void orderSaves(benchmark::State& state, int files) {
+    fillFolder(files);
+    frmMyyntitilaus& w = salesWindow();
+    const int before = storedOrders();
+    int saves = 0;
+    for (auto _ : state) {
+        play([&] {
+            w.txtAsno.SetFocus();
+            w.txtAsno.setText(QStringLiteral("1"));
+            h->press(forms::vbKeyReturn);
+            row(w.grdTuoterivit, QStringLiteral("A"));
+            row(w.grdTuoterivit, QStringLiteral("B"));
+            h->expectMsgBox(QStringLiteral("Tyhjennetäänkö syöttöikkuna?"), forms::vbYes);
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        play([&] { h->click(w.cmdTallenna); });
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ++saves;
+        if (failed(state)) return;
+    }
+    if (storedOrders() != before + saves) state.SkipWithError("not every save stored its order");
+}
+
+void order_save_project(benchmark::State& state) {
+    orderSaves(state, size(state));
+}
+
+void order_save_floor(benchmark::State& state) {
+    orderSaves(state, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvio-bench-XXXXXX"));
+    forms::resetAll();
+    h = &forms::installHeadless();
+    h->setFailureReporter([](const QString& text) {
+        if (g_failure.isEmpty()) g_failure = text;
+    });
+    makeCompany();
+    if (!g_failure.isEmpty()) {
+        std::fprintf(stderr, "setting up failed: %s\n", qPrintable(g_failure));
+        return 1;
+    }
+    const std::vector<bench::Case> cases = {
+        {"settings_write", settings_write_project, settings_write_floor, {0, 2000, 20000}, 200, "2"},
+        {"order_save", order_save_project, order_save_floor, {0, 2000, 20000}, 40, "1.2", true},
+    };
+    const int rc = bench::run(argc, argv, cases, 5);
+    Varastonmuutosloki::vml_Sulje();
+    forms::resetAll();
+    delete g_dir;
+    return rc;
+}
