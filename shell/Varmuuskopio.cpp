@@ -604,9 +604,17 @@ QString fe_KopioimattomatLista()
 
 bool fe_OnkoSQLiteTiedosto(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a plain file can be a database: a pipe at the name is never waited on, a device
+    // never read (another account may put either there).
+    const int fd = rt::openShared(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    QFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 

@@ -3,6 +3,7 @@
 // played as the user on the headless backend.
 #include "tests/shell/VarmuusTestApu.h"
 #include "tests/shell/AloitusNollaus.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/os/FakeOs.h"
@@ -21,6 +22,7 @@
 
 #include <QDate>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <atomic>
 #include <memory>
 #include <sys/stat.h>
@@ -648,6 +650,32 @@ TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
     EXPECT_EQ(tavut(company + "muistiinpanot-journal"), "ei tietokannan");
     EXPECT_EQ(sqlite(kanta()), ennen);
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// The backup's and the restore's question "is this a database" never waits on a pipe nor
+// reads a device that stands at a database's name.
+TEST_F(Varmuuslinkit, APipeOrADeviceAtADatabaseNameIsNoDatabaseAndNeverWaitedOn) {
+    const QString nimi = company + "toinen.kvx";
+    const std::function<void()> istutukset[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(nimi).constData(), 0666), 0); },
+        [&] { linkki("/dev/zero", nimi); },
+    };
+    for (const auto& istuta : istutukset) {
+        QFile::remove(nimi);
+        istuta();
+        // 0: no database, at once; 1: taken for one; 3: slow (a pipe waited on ends by the alarm).
+        const int tulos = testsupport::lapsessa([] {}, [&] {
+            ::alarm(5);
+            QElapsedTimer kello;
+            kello.start();
+            const bool kanta = EuroBasYht2::fe_OnkoSQLiteTiedosto(nimi);
+            if (kello.elapsed() > 1000) return 3;
+            return kanta ? 1 : 0;
+        });
+        EXPECT_EQ(tulos, 0) << nimi.toStdString();
+    }
+    QFile::remove(nimi);
+    EXPECT_TRUE(EuroBasYht2::fe_OnkoSQLiteTiedosto(kanta()));
 }
 
 } // namespace varmuuslinkit
