@@ -17,6 +17,7 @@
 // The folder is filled before the pair of a size runs, so both sides of a pair see the same
 // folder. Run by hand on a Release build: build-rel/bench/folders [--benchmark_filter=...]
 #include "BenchSupport.h"
+#include "Myyntiyritys.h"
 #include "Pelaus.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
@@ -76,35 +77,7 @@ int size(benchmark::State& state) {
 
 // A company as the program opens it, with products A and B and customer 1.
 void makeCompany() {
-    const QString root = g_dir->path();
-    QDir(root).mkpath(QStringLiteral("prog"));
-    QDir(root).mkpath(QStringLiteral("data/firma"));
-    QDir(root).mkpath(QStringLiteral("tmp"));
-    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
-    QFile f(root + QStringLiteral("/prog/ainehake.oma"));
-    f.open(QIODevice::WriteOnly);
-    f.write(QFile::encodeName(root + QStringLiteral("/data")) + "\r\n");
-    f.close();
-    Globaalit::resetSharedState();
-    Globaalit::gOhjelmanKansio = root + QStringLiteral("/prog");
-    Globaalit::gFirmanPolku = companyFolder() + QLatin1Char('/');
-    Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
-    Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
-    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
-    db::addWorkFolder(Globaalit::gTempKansio);
-    KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
-    LsPerustiedot::LuoOletusPerustiedot();
-    Aloitus::gYritysAvattu = true;
-    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
-    EuroBasYht2::pulmaHooks().naytaPulma = [](const QString& report, const QString&) {
-        if (g_failure.isEmpty()) g_failure = report;
-        return true;
-    };
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
-    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
-    db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
-    d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('1', 'Oy Yksi Ab')"));
+    db::Database d = bench::teeMyyntiyritys(g_dir->path());
     for (const char* p : {"A", "B"})
         d.Execute(
             QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, Ostohinta, "

@@ -40,6 +40,7 @@
 // Every order is a copy of one typed in the window at the start, its rows repeated.
 // Run by hand on a Release build: build-rel/bench/order_windows [--benchmark_filter=...]
 #include "Pelaus.h"
+#include "Myyntiyritys.h"
 #include "BenchSupport.h"
 #include "PdfFloor.h"
 #include "foundation/EuroBasYht2.h"
@@ -95,35 +96,7 @@ qint64 g_next = 900000; // Tunniste and number of the last copied order
 // A company as the program opens it, with products A, B and P.
 void makeCompany() {
     const QString root = g_dir->path();
-    QDir(root).mkpath(QStringLiteral("prog"));
-    QDir(root).mkpath(QStringLiteral("data/firma"));
-    QDir(root).mkpath(QStringLiteral("tmp"));
-    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
-    QFile f(root + QStringLiteral("/prog/ainehake.oma"));
-    f.open(QIODevice::WriteOnly);
-    f.write(QFile::encodeName(root + QStringLiteral("/data")) + "\r\n");
-    f.close();
-    Globaalit::resetSharedState();
-    Globaalit::gOhjelmanKansio = root + QStringLiteral("/prog");
-    Globaalit::gFirmanPolku = root + QStringLiteral("/data/firma/");
-    Globaalit::gYrityksenNimi = QStringLiteral("Testi Oy");
-    Globaalit::gdbkvx = Globaalit::gFirmanPolku + QStringLiteral("firma.kvx");
-    // The private temporary folder of the working rows, as start-up sets it.
-    Globaalit::gTempKansio = EuroBasYhteinen::fe_TempHakemisto();
-    db::addWorkFolder(Globaalit::gTempKansio);
-    KoAstuote::LuoUusiTietokanta(Globaalit::gdbkvx);
-    LsPerustiedot::LuoOletusPerustiedot();
-    Aloitus::gYritysAvattu = true;
-    Aloitus::asetaRooli(Aloitus::Rooli::Paakayttaja);
-    EuroBasYht2::pulmaHooks().naytaPulma = [](const QString& report, const QString&) {
-        if (g_failure.isEmpty()) g_failure = report;
-        return true;
-    };
-    Tilauslaskenta::asenna();
-    Myyntitilaus::asenna();
-    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
-    db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
-    d.Execute(QStringLiteral("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('1', 'Oy Yksi Ab')"));
+    db::Database d = bench::teeMyyntiyritys(root);
     // Printing goes to the default printer without asking, through the program's layout.
     rt::writeLines(root + QStringLiteral("/data/kysytulo.oma"), {QStringLiteral("chkKysyTulostin = 0")});
     d.Execute(QStringLiteral("INSERT INTO Tuotteet (Tuotenumero, Nimike, Yksikkö, Myyntihinta, Ostohinta, ALVkoodi, "
