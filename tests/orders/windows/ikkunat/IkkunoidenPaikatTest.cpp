@@ -16,6 +16,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Globaalit;
@@ -104,13 +105,14 @@ TEST_F(IkkunoidenPaikatTest, PlacesFromALargerScreenOpenInsideTheMainWindowAndSt
         kaikkiSisalla(v);
         // The layout, 19200 twips wide and 14000 tall, scaled into the main window's inside:
         // the order window across the top, the register windows side by side under it, each
-        // half as wide.
+        // half as wide. The order window is no lower than it needs to show its rows (the
+        // sales window here), the register windows take what is left.
         auto x = [W](int t) { return int(std::llround(t * double(W) / 19200)); };
         auto y = [H](int t) { return int(std::llround(t * double(H) / 14000)); };
-        EXPECT_EQ(ikkuna(v.tilaus).geometry(), (forms::Geometry{0, 0, W, y(9000)}));
-        EXPECT_EQ(ikkuna("frmTuote").geometry(), (forms::Geometry{0, y(9000), x(9600), H - y(9000)}));
-        EXPECT_EQ(ikkuna(v.osapuoli).geometry(),
-                  (forms::Geometry{x(9600), y(9000), W - x(9600), H - y(9000)}));
+        const int a = std::max(y(9000), ikkuna(v.tilaus).leastWorkingSize().Height);
+        EXPECT_EQ(ikkuna(v.tilaus).geometry(), (forms::Geometry{0, 0, W, a}));
+        EXPECT_EQ(ikkuna("frmTuote").geometry(), (forms::Geometry{0, a, x(9600), H - a}));
+        EXPECT_EQ(ikkuna(v.osapuoli).geometry(), (forms::Geometry{x(9600), a, W - x(9600), H - a}));
 
         // Neither the fitting nor closing the stage with the windows as they were fitted
         // rewrites what the user stored on the larger screen.
