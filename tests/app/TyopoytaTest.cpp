@@ -6,6 +6,8 @@
 #include "tests/app/Tyopoyta.h"
 #include "app/Sovellus.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -266,6 +268,117 @@ TEST_F(TyopoytaTest, AnOpenedPurchaseOrderHasTheFocusOnItsRowsAndItsArrivalButto
     // The button was pressed: its check of the arrived quantities speaks.
     ASSERT_EQ(laatikot.size(), 1);
     EXPECT_TRUE(laatikot[0].contains("'Toimitettu kpl'")) << laatikot[0].toStdString();
+}
+
+// After a dispatch or an arrival the keys go to the row grid, not to the header's order number
+// that followed the hidden button. The sales window's Alt+K reaches its button and Space
+// presses it ("Mu&okkaa" shares the K); the purchase window's Alt+P presses its button at once,
+// and the Space a user habitually presses after it then opens no editor over the number. The
+// save that follows (Alt+N) stores the document with its number and its rows with their
+// products.
+TEST_F(TyopoytaTest, AfterADispatchOrAnArrivalTheKeysGoToTheRowsAndAStraySpaceSpoilsNothing) {
+    frmMyyntitilaus* myynti = avaaMyyntivaihe();
+    ASSERT_NE(myynti, nullptr);
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl], [Keskihinta varastossa], Myyntihinta, "
+        "Ostohinta, ALVkoodi) VALUES ('TK1', 'Vasara', 10, 4, 10, 4, 24)");
+    sql("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('100', 'Rautakauppa Oy')");
+    sql("INSERT INTO [Myyjät] (Numero, Nimi) VALUES ('S1', 'Tukku Oy')");
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Asiakasnumero, Laskutusnimi) VALUES "
+        "('7', '107', 'myyntitilaus', '100', 'Rautakauppa Oy')");
+    sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('7', 'TK1', "
+        "'Vasara', 2)");
+    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, Toimittajanumero, [Toimittajan nimi]) "
+        "VALUES ('12', '1/2', 'ostotilaus', 'S1', 'Tukku Oy')");
+    sql("INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('12', 'TK1', 'Vasara', "
+        "5)");
+    auto haku = [](const QString& lause) {
+        QStringList rivit;
+        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+        db::Recordset rs = d.OpenRecordset(lause, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            rivit << rs.Fields(0).text();
+        return rivit;
+    };
+    const struct {
+        bool osto;
+        Qt::Key nappi; // the access key of the button that dispatches or receives
+        const char* otsikot;
+        const char* numerosarake;
+        const char* rivit;
+        const char* numero;
+    } tapaukset[] = {
+        {false, Qt::Key_K, "Läheteotsikot", "Laskunnumero", "Läheterivit", "107"},
+        {true, Qt::Key_P, "Ostotilausotsikot", "Tilausnumero", "Ostotilausrivit", "1/2"},
+    };
+    // A failed step leaves no unsaved document behind to ask about when the windows close.
+    struct Tallennettu {
+        ~Tallennettu() { LsGlobaalit::gMuutoksiaTallentamatta = false; }
+    } tallennettu;
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.osto ? "arrival" : "dispatch");
+        if (t.osto) {
+            paina(Qt::Key_V, Qt::AltModifier); // "Työ&vaihe"
+            paina(Qt::Key_O);                  // "&Osto"
+            for (int i = 0; i < 5; ++i)
+                settle();
+        }
+        forms::Form* w = t.osto ? static_cast<forms::Form*>(forms::loadedInstance<frmOstotilaus>())
+                                : static_cast<forms::Form*>(forms::loadedInstance<frmMyyntitilaus>());
+        ASSERT_NE(w, nullptr);
+        forms::TDBGrid& rivit = t.osto ? static_cast<frmOstotilaus*>(w)->grdTuoterivit
+                                       : static_cast<frmMyyntitilaus*>(w)->grdTuoterivit;
+        // The stored document opened with "&Avaa...": the keys are on its rows.
+        ikkunassa = [](QWidget*) { enterPian(); };
+        paina(Qt::Key_A, Qt::AltModifier); // "&Avaa..." ("Til&aa" shares the A in the purchase window)
+        if (forms::ActiveControl() && forms::ActiveControl()->Name() == "cmdAvaa") paina(Qt::Key_Space);
+        for (int i = 0; i < 10 && (forms::loadedInstance<frmVanhatMyyntitilaukset>() ||
+                                   forms::loadedInstance<frmVanhatOstotilaukset>());
+             ++i)
+            settle();
+        ASSERT_EQ(forms::ActiveControl(), &rivit);
+        // Along the first row to the delivered quantity, typed, and the button's access key.
+        paina(Qt::Key_Up);
+        const int toimitettu = Syotto::tyoriviSarakenimet(t.osto).indexOf("Toimitettu kpl");
+        for (int i = 0; i < 60 && rivit.Col() < toimitettu; ++i)
+            paina(Qt::Key_Right);
+        ASSERT_EQ(rivit.Col(), toimitettu);
+        paina(Qt::Key_2);
+        paina(Qt::Key_Return);
+        laatikot.clear();
+        paina(t.nappi, Qt::AltModifier);
+        forms::Control* nappi =
+            t.osto ? static_cast<forms::Control*>(&static_cast<frmOstotilaus*>(w)->cmdKirjaaSaapuneeksi)
+                   : &static_cast<frmMyyntitilaus*>(w)->cmdKirjaaLahetetyksi;
+        if (forms::ActiveControl() == nappi) paina(Qt::Key_Space);
+        for (int i = 0; i < 5; ++i)
+            settle();
+        ASSERT_FALSE(LsGlobaalit::gMuutoksiaTallentamatta) << laatikot.join(" | ").toStdString();
+        EXPECT_EQ(forms::ActiveControl(), &rivit)
+            << (forms::ActiveControl() ? forms::ActiveControl()->Name().toStdString() : std::string("-"));
+        EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(rivit))
+            << nimi(QApplication::focusWidget());
+
+        // The habitual Space, then the save.
+        paina(Qt::Key_Space);
+        laatikot.clear();
+        paina(Qt::Key_N, Qt::AltModifier); // "Talle&nna"
+        for (int i = 0; i < 5; ++i)
+            settle();
+        EXPECT_FALSE(laatikot.join(" | ").contains("Tilausnumero puuttuu"))
+            << laatikot.join(" | ").toStdString();
+        EXPECT_EQ(
+            haku(QString("SELECT [%2] FROM [%1] WHERE [%2] = '%3'").arg(t.otsikot, t.numerosarake, t.numero)),
+            QStringList{t.numero});
+        EXPECT_EQ(haku(QString("SELECT Count(*) FROM [%1] WHERE Trim(Nz([%2], '')) = ''")
+                           .arg(t.otsikot, t.numerosarake)),
+                  QStringList{"0"});
+        // (The delivery note's first row names the order and has no product of its own.)
+        EXPECT_EQ(
+            haku(QString("SELECT Count(*) FROM [%1] WHERE Len(Tuotenumero) > 0 AND Trim(Tuotenumero) = ''")
+                     .arg(t.rivit)),
+            QStringList{"0"});
+        EXPECT_EQ(haku("SELECT Tuotenumero FROM Tuotteet"), QStringList{"TK1"});
+    }
 }
 
 } // namespace
