@@ -273,9 +273,10 @@ TEST_F(TyopoytaTest, AnOpenedPurchaseOrderHasTheFocusOnItsRowsAndItsArrivalButto
 // After a dispatch or an arrival the keys go to the row grid, not to the header's order number
 // that followed the hidden button. The sales window's Alt+K reaches its button and Space
 // presses it ("Mu&okkaa" shares the K); the purchase window's Alt+P presses its button at once,
-// and the Space a user habitually presses after it then opens no editor over the number. The
-// save that follows (Alt+N) stores the document with its number and its rows with their
-// products.
+// and the Space a user habitually presses after it then opens no editor over the number. In
+// the rows that Space is not taken as a product number either: the first Alt+N gives the cell
+// its product back, and the save (Alt+N) stores the document with its number and its rows
+// with their products.
 TEST_F(TyopoytaTest, AfterADispatchOrAnArrivalTheKeysGoToTheRowsAndAStraySpaceSpoilsNothing) {
     frmMyyntitilaus* myynti = avaaMyyntivaihe();
     ASSERT_NE(myynti, nullptr);
@@ -283,12 +284,13 @@ TEST_F(TyopoytaTest, AfterADispatchOrAnArrivalTheKeysGoToTheRowsAndAStraySpaceSp
         "Ostohinta, ALVkoodi) VALUES ('TK1', 'Vasara', 10, 4, 10, 4, 24)");
     sql("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('100', 'Rautakauppa Oy')");
     sql("INSERT INTO [Myyjät] (Numero, Nimi) VALUES ('S1', 'Tukku Oy')");
-    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Asiakasnumero, Laskutusnimi) VALUES "
-        "('7', '107', 'myyntitilaus', '100', 'Rautakauppa Oy')");
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, Asiakasnumero, "
+        "Laskutusnimi) "
+        "VALUES ('7', '107', 'myyntitilaus', '14.12.2026', '100', 'Rautakauppa Oy')");
     sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('7', 'TK1', "
         "'Vasara', 2)");
-    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, Toimittajanumero, [Toimittajan nimi]) "
-        "VALUES ('12', '1/2', 'ostotilaus', 'S1', 'Tukku Oy')");
+    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, Toimittajanumero, "
+        "[Toimittajan nimi]) VALUES ('12', '1/2', 'ostotilaus', '14.12.2026', 'S1', 'Tukku Oy')");
     sql("INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('12', 'TK1', 'Vasara', "
         "5)");
     auto haku = [](const QString& lause) {
@@ -361,9 +363,12 @@ TEST_F(TyopoytaTest, AfterADispatchOrAnArrivalTheKeysGoToTheRowsAndAStraySpaceSp
         // The habitual Space, then the save.
         paina(Qt::Key_Space);
         laatikot.clear();
-        paina(Qt::Key_N, Qt::AltModifier); // "Talle&nna"
-        for (int i = 0; i < 5; ++i)
-            settle();
+        for (int kerta = 0; kerta < 2 && !laatikot.contains("Tyhjennetäänkö syöttöikkuna?"); ++kerta) {
+            paina(Qt::Key_N, Qt::AltModifier); // "Talle&nna"
+            for (int i = 0; i < 5; ++i)
+                settle();
+        }
+        EXPECT_TRUE(laatikot.contains("Tyhjennetäänkö syöttöikkuna?")) << laatikot.join(" | ").toStdString();
         EXPECT_FALSE(laatikot.join(" | ").contains("Tilausnumero puuttuu"))
             << laatikot.join(" | ").toStdString();
         EXPECT_EQ(
