@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace foundation {
 namespace {
@@ -166,6 +167,140 @@ forms::Geometry sovitaAlueeseen(const forms::Geometry& paikka, const forms::Geom
     g.Left = std::max(alue.Left, std::min(g.Left, alue.Left + (alue.Width - g.Width)));
     g.Top = std::max(alue.Top, std::min(g.Top, alue.Top + (alue.Height - g.Height)));
     return g;
+}
+
+namespace {
+
+// One window of a layout along one direction: its first and last edge and the least length
+// it needs (0: none, never more than it has).
+struct Jana {
+    qint64 alku;
+    qint64 loppu;
+    qint64 tarve;
+};
+
+// The windows' new edges along one direction, the layout squeezed into the area's length
+// from its start. Between every two neighbouring edges of the windows lies a stretch; all
+// stretches shrink by one factor, except those of a window that would come out shorter than
+// it needs: they shrink only as far as it allows, and the others take up the rest. When
+// the needs cannot all be met, every stretch shrinks alike. Edges are rounded as edges, so
+// windows whose edges met or stood apart still do. A layout that fits is left as it is.
+QList<std::pair<int, int>> puristaSuunta(const QList<Jana>& janat, int alueenAlku, int pituus) {
+    QList<std::pair<int, int>> tulos;
+    std::vector<qint64> rajat{alueenAlku};
+    for (const Jana& j : janat) {
+        rajat.push_back(j.alku);
+        rajat.push_back(j.loppu);
+        tulos.append({int(j.alku), int(j.loppu)});
+    }
+    std::sort(rajat.begin(), rajat.end());
+    rajat.erase(std::unique(rajat.begin(), rajat.end()), rajat.end());
+    if (rajat.back() - rajat.front() <= pituus) return tulos;
+    auto kohta = [&rajat](qint64 x) {
+        return size_t(std::lower_bound(rajat.begin(), rajat.end(), x) - rajat.begin());
+    };
+    const size_t n = rajat.size() - 1;
+    auto pala = [&rajat](size_t v) { return double(rajat[v + 1] - rajat[v]); };
+    std::vector<double> venyma(n);
+    std::vector<bool> kiinnitetty(n, false);
+    bool riittaa = true;
+    for (size_t kierros = 0; kierros <= n; ++kierros) {
+        double vapaat = 0, kiinnitetyt = 0;
+        for (size_t v = 0; v < n; ++v) {
+            if (kiinnitetty[v])
+                kiinnitetyt += venyma[v];
+            else
+                vapaat += pala(v);
+        }
+        if (vapaat <= 0) break;
+        const double kerroin = std::min(1.0, (pituus - kiinnitetyt) / vapaat);
+        if (kerroin < 0) {
+            riittaa = false;
+            break;
+        }
+        bool korjattiin = false;
+        for (const Jana& j : janat) {
+            double kiintea = 0, vapaa = 0;
+            for (size_t v = kohta(j.alku); v < kohta(j.loppu); ++v) {
+                if (kiinnitetty[v])
+                    kiintea += venyma[v];
+                else
+                    vapaa += pala(v);
+            }
+            if (kiintea + kerroin * vapaa + 0.5 >= double(j.tarve) || vapaa <= 0) continue;
+            // This window keeps what it needs: its free stretches are fixed at the factor
+            // that gives it that, and the rest are measured again.
+            const double oma = std::min(1.0, (double(j.tarve) - kiintea) / vapaa);
+            for (size_t v = kohta(j.alku); v < kohta(j.loppu); ++v)
+                if (!kiinnitetty[v]) {
+                    venyma[v] = oma * pala(v);
+                    kiinnitetty[v] = true;
+                }
+            korjattiin = true;
+            break;
+        }
+        if (korjattiin) continue;
+        for (size_t v = 0; v < n; ++v)
+            if (!kiinnitetty[v]) venyma[v] = kerroin * pala(v);
+        break;
+    }
+    double yhteensa = 0;
+    for (double v : venyma)
+        yhteensa += v;
+    if (!riittaa || yhteensa > pituus + 0.5) {
+        const double kerroin = double(pituus) / double(rajat.back() - rajat.front());
+        for (size_t v = 0; v < n; ++v)
+            venyma[v] = kerroin * pala(v);
+    }
+    // The first edge (the area's start, or a window's edge before it) goes to the area's start.
+    std::vector<int> uudet(rajat.size());
+    double x = alueenAlku;
+    for (size_t v = 0; v < rajat.size(); ++v) {
+        uudet[v] = int(std::llround(x));
+        if (v < n) x += venyma[v];
+    }
+    for (qsizetype i = 0; i < janat.size(); ++i)
+        tulos[i] = {uudet[kohta(janat[i].alku)], uudet[kohta(janat[i].loppu)]};
+    return tulos;
+}
+
+} // namespace
+
+QList<forms::Geometry> sovitaAsetelmaAlueeseen(const QList<forms::Geometry>& paikat,
+                                               const forms::Geometry& alue,
+                                               const QList<forms::Geometry>& tarpeet) {
+    QList<forms::Geometry> tulos = paikat;
+    if (alue.Width <= 0 || alue.Height <= 0) return tulos;
+    // Only places within four times the area's size on every side make the layout (a 4K
+    // screen is less than four times as wide as 1024 x 768); one further out, typed into the
+    // file or dragged far away, is fitted alone and does not shrink the others to nothing.
+    // In 64 bits, so that a place far out cannot overflow.
+    auto asetelmassa = [&alue](const forms::Geometry& p) {
+        const qint64 w = 4 * qint64(alue.Width), h = 4 * qint64(alue.Height);
+        return p.Left >= alue.Left - w && p.Top >= alue.Top - h &&
+               qint64(p.Left) + std::max(0, p.Width) <= alue.Left + w &&
+               qint64(p.Top) + std::max(0, p.Height) <= alue.Top + h;
+    };
+    QList<qsizetype> mukana;
+    QList<Jana> vaaka, pysty;
+    for (qsizetype i = 0; i < paikat.size(); ++i) {
+        const forms::Geometry& p = paikat[i];
+        if (!asetelmassa(p)) continue;
+        const forms::Geometry tarve = i < tarpeet.size() ? tarpeet[i] : forms::Geometry{};
+        const int w = std::max(0, p.Width), h = std::max(0, p.Height);
+        mukana.append(i);
+        vaaka.append({p.Left, qint64(p.Left) + w, std::clamp(tarve.Width, 0, w)});
+        pysty.append({p.Top, qint64(p.Top) + h, std::clamp(tarve.Height, 0, h)});
+    }
+    const auto x = puristaSuunta(vaaka, alue.Left, alue.Width);
+    const auto y = puristaSuunta(pysty, alue.Top, alue.Height);
+    for (qsizetype k = 0; k < mukana.size(); ++k) {
+        forms::Geometry& g = tulos[mukana[k]];
+        g = {x[k].first, y[k].first, x[k].second - x[k].first, y[k].second - y[k].first};
+    }
+    for (forms::Geometry& g : tulos)
+        g = sovitaAlueeseen(g, alue);
+    return tulos;
 }
 
 } // namespace foundation
@@ -360,26 +495,49 @@ void se_LueIkkunoidenPaikat(const QString& fileName) {
         // Every window's place from one reading of the file (see readWindowPlace).
         const rt::FileReadScope yksiLuku;
         if (EuroBasYht2::fe_OnkoTiedosto(path)) {
+            struct Luettu {
+                forms::Form* f;
+                foundation::WindowPlace paikka;
+            };
+            QList<Luettu> luetut;
+            QList<forms::Geometry> tallennetut, tarpeet;
             for (forms::Form* f : childWindows()) {
                 placing = f->Name();
-                const QString avain = sovitetunAvain(path, f->Name());
-                sovitetut().remove(avain);
+                sovitetut().remove(sovitetunAvain(path, f->Name()));
                 const auto place = foundation::readWindowPlace(path, f->Name());
                 if (!place) continue;
+                luetut.append({f, *place});
+                tallennetut.append({foundation::storedInt(place->left).value_or(0),
+                                    foundation::storedInt(place->top).value_or(0),
+                                    foundation::storedInt(place->width).value_or(0),
+                                    foundation::storedInt(place->height).value_or(0)});
+                tarpeet.append(f->leastWorkingSize());
+            }
+            // Places stored on a larger screen (or in a larger main window) are fitted into
+            // the room there is now as one layout, so that no edge, button or panel of a
+            // window lies out of reach, windows that stood side by side still do and each
+            // keeps what its work needs where the room allows; the file keeps the stored
+            // places. The child windows share the main window's room.
+            const QList<forms::Geometry> sovitetutPaikat =
+                luetut.isEmpty() ? QList<forms::Geometry>()
+                                 : foundation::sovitaAsetelmaAlueeseen(
+                                       tallennetut, foundation::ikkunanVapaaAlue(*luetut.first().f), tarpeet);
+            for (qsizetype i = 0; i < luetut.size(); ++i) {
+                forms::Form* f = luetut[i].f;
+                const foundation::WindowPlace& place = luetut[i].paikka;
+                placing = f->Name();
                 f->setWindowState(forms::vbNormal);
-                f->setHeight(foundation::storedInt(place->height).value_or(0));
-                f->setLeft(foundation::storedInt(place->left).value_or(0));
-                f->setTop(foundation::storedInt(place->top).value_or(0));
-                f->setWidth(foundation::storedInt(place->width).value_or(0));
-                // A place stored on a larger screen (or in a larger main window) is fitted
-                // into the room there is now, so that no edge, button or panel of the
-                // window lies out of reach; the file keeps the stored place.
-                const forms::Geometry sovitettu =
-                    foundation::sovitaAlueeseen(f->geometry(), foundation::ikkunanVapaaAlue(*f));
+                f->setHeight(tallennetut[i].Height);
+                f->setLeft(tallennetut[i].Left);
+                f->setTop(tallennetut[i].Top);
+                f->setWidth(tallennetut[i].Width);
+                const forms::Geometry& sovitettu = sovitetutPaikat[i];
                 const bool sovitettiin = sovitettu != f->geometry();
                 if (sovitettiin) f->Move(sovitettu.Left, sovitettu.Top, sovitettu.Width, sovitettu.Height);
-                f->setWindowState(place->windowState);
-                if (sovitettiin) sovitetut().insert(avain, {*place, f->WindowState(), f->geometry()});
+                f->setWindowState(place.windowState);
+                if (sovitettiin)
+                    sovitetut().insert(sovitetunAvain(path, f->Name()),
+                                       {place, f->WindowState(), f->geometry()});
             }
         } else if (gTuotekoodi == QLatin1String("XD")) {
             // The payroll sibling lays its windows side by side when nothing is stored.

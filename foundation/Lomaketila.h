@@ -78,4 +78,17 @@ forms::Geometry ikkunanVapaaAlue(const forms::Form& form);
 // and top edges never lie before the area's. An area without size fits nothing.
 forms::Geometry sovitaAlueeseen(const forms::Geometry& paikka, const forms::Geometry& alue);
 
+// The places of one stage's windows fitted into an area as one layout: in a direction in
+// which the layout (from the area's first edge, or from a window's edge before it) reaches
+// further than the area, the stretches between the windows' edges are shrunk, so that
+// windows that stood side by side or one above the other still do and none comes to cover
+// another. They shrink by one factor, except where a window would come out smaller than the
+// least size it needs (tarpeet, by index; Width and Height, 0 for none): that window keeps
+// what it needs, never more than it had, and the other stretches shrink the more, as far as
+// the room allows. Each place is then fitted as above. A layout that fits keeps its places;
+// a place further out than four times the area's size takes no part and is only fitted.
+QList<forms::Geometry> sovitaAsetelmaAlueeseen(const QList<forms::Geometry>& paikat,
+                                               const forms::Geometry& alue,
+                                               const QList<forms::Geometry>& tarpeet = {});
+
 } // namespace foundation

@@ -582,6 +582,7 @@ void frmSQLtilasto::cmdSuorita_Click() {
         LueSQLSarat();
         vaihe = 11;
         EuroBasYht2::se_AvaaGridSarat(*this);
+        levennaKatkeavatSarakkeet();
         vaihe = 12;
         if (tulos.RecordCount() > 0) {
             dat.Recordset().MoveLast();
@@ -622,6 +623,48 @@ void frmSQLtilasto::cmdSuorita_Click() {
                           QString::number(vaihe) + QStringLiteral("\r\n\r\n") + sql,
                       forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
     }
+}
+
+// ---- Column widths ------------------------------------------------------------------------
+
+// The texts a column cuts ("Kattoruuvi sinkitt…") show whole where the grid has room right of
+// its last column: each text column of the default width gets as much of that room as its
+// longest text among the first rows lacks, or, when the room is short, a share of it by what
+// it lacks. A width the user gave a column and stored for the slot stays as it is.
+void frmSQLtilasto::levennaKatkeavatSarakkeet() {
+    constexpr int kOletusleveys = 1500; // a new column's, and one opened again
+    db::Recordset rs = dat.Recordset();
+    if (rs.isNothing()) return;
+    constexpr int kRiveja = 500;      // a long result is measured by the rows at its top
+    constexpr int kSolunVara = 120;   // the cell's own margins
+    constexpr int kPystypalkki = 300; // room kept for the grid's vertical scroll bar
+    const int n = std::min(rs.FieldCount(), grid.ColumnCount());
+    int kaytossa = kValitsinkaista + kPystypalkki;
+    for (int i = 0; i < n; ++i)
+        if (grid.Columns(i).Visible()) kaytossa += grid.Columns(i).Width();
+    const int tilaa = grid.Width() - kaytossa;
+    if (tilaa <= 0) return;
+    db::Recordset k = rs.Clone();
+    if (k.RecordCount() == 0) return;
+    std::vector<int> puute(size_t(n), 0);
+    k.MoveFirst();
+    for (int rivi = 0; !k.Eof() && rivi < kRiveja; k.MoveNext(), ++rivi)
+        for (int i = 0; i < n; ++i) {
+            if (!grid.Columns(i).Visible() || grid.Columns(i).Width() != kOletusleveys ||
+                k.Fields(i).Type() == db::dbDouble)
+                continue;
+            const int leveys = forms::backend().textWidth(grid.Font(), k.Fields(i).text()) + kSolunVara;
+            puute[size_t(i)] = std::max(puute[size_t(i)], leveys - grid.Columns(i).Width());
+        }
+    qint64 yhteensa = 0;
+    for (int p : puute)
+        yhteensa += p;
+    if (yhteensa == 0) return;
+    for (int i = 0; i < n; ++i)
+        if (puute[size_t(i)] > 0)
+            grid.Columns(i).setWidth(
+                grid.Columns(i).Width() +
+                int(yhteensa <= tilaa ? puute[size_t(i)] : puute[size_t(i)] * tilaa / yhteensa));
 }
 
 // ---- Column sums --------------------------------------------------------------------------

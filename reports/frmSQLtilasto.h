@@ -122,6 +122,7 @@ class frmSQLtilasto : public forms::Form {
     void cboKysely_Click();
     void lblAction_Change();
     void sovitaGridi();
+    void levennaKatkeavatSarakkeet();
     void oletustaulu();
     db::Database kanta();
     void pikalista(int n);

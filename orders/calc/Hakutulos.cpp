@@ -207,7 +207,7 @@ QString luoHakutulos(const QString& kohde, const QString& lahdeKanta, const QStr
     }
 }
 
-void HaeOsapuolta(const QString& kohde) {
+int HaeOsapuolta(const QString& kohde) {
     try {
         const Lohko l = lohko(kohde);
         if (!onToimittajahaku(kohde)) Syotto::UudistaAsiakkaatIkkuna();
@@ -221,7 +221,7 @@ void HaeOsapuolta(const QString& kohde) {
         }
         if (ehdot.isEmpty()) {
             forms::setMousePointer(forms::vbDefault);
-            return;
+            return 0;
         }
         KoGlobaalit::gHakuKohde = kohde;
         suljeTulosikkuna();
@@ -249,10 +249,12 @@ void HaeOsapuolta(const QString& kohde) {
         }
         forms::setMousePointer(forms::vbDefault);
         if (osumia > 1) naytaTulos(kohde, polku);
+        return osumia;
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5073, QStringLiteral("Hakutulos"), QStringLiteral("HaeOsapuolta"));
     }
+    return -1;
 }
 
 void HaeTuotetta(int sarake, const QString& arvo) {

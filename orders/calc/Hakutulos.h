@@ -73,8 +73,9 @@ QString sisaltaa(const QString& kentta, const QString& arvo);
 // "til.os.", "tav.toim.", "nouto"): every non-blank row of the block must be contained in
 // its register column. No hit changes nothing; one hit fills the party at once; two or
 // more list the hits in frmLsHakutulos with the quick keys "Ctrl A" .. "Ctrl Z".
-// Failures go to the error logger (5073, "Hakutulos", "HaeOsapuolta").
-void HaeOsapuolta(const QString& kohde);
+// Failures go to the error logger (5073, "Hakutulos", "HaeOsapuolta"). Returns the number of
+// hits (0 also for an empty block), -1 after a failure.
+int HaeOsapuolta(const QString& kohde);
 
 // The product search of the row grid: sarake 0 finds the product numbers that begin with
 // the value, 1 the product groups and 2 the names that contain it. Any hit is listed in

@@ -195,9 +195,20 @@ Osapuoli osapuoli(bool osto) {
 }
 
 // The first card named `nimi` that has no number (the supplier register gives a new card
-// none) takes the register's next free number, drawn and written under one write lock; the
-// number box shows it, the register window stands on the card and the user is told. False
-// when the register holds no such card.
+// none), or an empty text when the register holds no such card.
+QString numerotonKortti(const Osapuoli& p, const QString& nimi) {
+    if (nimi.isEmpty()) return {};
+    const QString sql = QStringLiteral("SELECT Nimi FROM [") + p.taulu +
+                        QStringLiteral("] WHERE (IsNull(Numero) OR Trim(Numero) = '') AND Trim(Nimi) = ") +
+                        db::sql::quote(nimi);
+    db::Database kanta = db::OpenDatabase(gdbkvx);
+    db::Recordset rs = kanta.OpenRecordset(sql, db::dbOpenSnapshot);
+    return rs.Eof() ? QString() : nimi;
+}
+
+// That card takes the register's next free number, drawn and written under one write lock;
+// the number box shows it and the register window stands on the card. False when the card
+// has been numbered or removed meanwhile (by another workstation).
 bool numeroiNumeroton(const Osapuoli& p, const QString& nimi) {
     if (nimi.isEmpty()) return false;
     QString numero;
@@ -220,12 +231,6 @@ bool numeroiNumeroton(const Osapuoli& p, const QString& nimi) {
     p.data->Refresh();
     forms::DataRecordset rs = p.data->Recordset();
     if (!(rs.Bof() && rs.Eof())) rs.FindFirst(ehtoNumero(QStringLiteral("Numero"), numero));
-    forms::MsgBox((p.osto ? QStringLiteral("Toimittaja ") : QStringLiteral("Asiakas ")) + nimi +
-                      QStringLiteral(" on jo kortistossa ilman numeroa. Kortti sai numeron ") + numero +
-                      QStringLiteral("."),
-                  forms::vbInformation,
-                  p.osto ? QStringLiteral("Toimittajanumero annettu")
-                         : QStringLiteral("Asiakasnumero annettu"));
     return true;
 }
 
@@ -247,13 +252,22 @@ void tallennaKortistoon(bool osto) {
     forms::DataRecordset rs = dat->Recordset();
     QString tallennettava = numero;
     if (numero.isEmpty()) {
-        if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbQuestion,
-                          osto ? QStringLiteral("Toimittajanumeroa ei ole")
-                               : QStringLiteral("Asiakasnumeroa ei ole")) != forms::vbYes)
-            return;
         // A card of the same name stored without a number is that party: it takes the
-        // number instead of the party being stored a second time.
-        if (numeroiNumeroton(p, rt::Trim(solu(0)))) return;
+        // number instead of the party being stored a second time, and the question says so.
+        const QString numeroton = numerotonKortti(p, rt::Trim(solu(0)));
+        const QString otsikko =
+            osto ? QStringLiteral("Toimittajanumeroa ei ole") : QStringLiteral("Asiakasnumeroa ei ole");
+        if (!numeroton.isEmpty()) {
+            if (forms::MsgBox(
+                    (osto ? QStringLiteral("Toimittaja ") : QStringLiteral("Asiakas ")) + numeroton +
+                        QStringLiteral(" on kortistossa ilman numeroa. Annetaanko kortille numero?"),
+                    forms::vbYesNo + forms::vbQuestion, otsikko) != forms::vbYes)
+                return;
+            // Numbered meanwhile elsewhere: not stored a second time either.
+            numeroiNumeroton(p, numeroton);
+            return;
+        }
+        if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbQuestion, otsikko) != forms::vbYes) return;
         tallennettava = KoAstuote::VapaaNumero(gdbkvx, p.taulu, QStringLiteral("Numero"));
         p.numero->setText(tallennettava);
         rs.AddNew();

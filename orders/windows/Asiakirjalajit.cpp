@@ -394,6 +394,10 @@ void UusiOstotilausSilmukassa(frmOstotilaus& w) {
         w.AlustaTavToimGridiOsTi();
         w.AlustaNoutoGridiOsTi();
         w.AlustaSummaGridiOsTi();
+        // The cost block too, as a new document has it: the emptied window showed the
+        // figures of the order just made there.
+        w.AlustaRahtiGridiOsTi();
+        w.grdRahti.Refresh();
         LsTiedosto::AsetaOstotilausnumero();
         w.grdOsOts1.Refresh();
         if (kursoriSilmukassa(true))

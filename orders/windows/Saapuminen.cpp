@@ -170,6 +170,7 @@ void KirjaaTavaraSaapuneeksiVarastoon(frmOstotilaus& w) {
         Tilausikkunat::gAsetetaanSaapunut = true;
         w.optSaapunutOstotilaus.setValue(true);
         Tilausikkunat::gAsetetaanSaapunut = false;
+        rivitKayttoon(w, w.grdTuoterivit);
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
         gSaapuneeksiPainettu = 0;

@@ -117,7 +117,24 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
         }
         return true;
     };
+    // A document is never stored without its number (a Space typed over it in the header
+    // blanked it), also when the blank comes with the header cell committed below: the user
+    // is told and taken to the number.
+    auto numeroPuuttuu = [&p] {
+        if (!rt::Trim(Tallennusapu::teksti((*p.ots)(0, 1))).isEmpty()) return false;
+        gTallennusPeruttu = true;
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(QStringLiteral("Tilausnumero puuttuu. Asiakirjaa ei tallennettu."),
+                      forms::vbExclamation);
+        if (p.grid->isFocusable() && p.grid->parentForm().Visible()) {
+            p.grid->SetFocus();
+            p.grid->setRow(0);
+            p.grid->setCol(1);
+        }
+        return true;
+    };
     if (uusi && etsiVapaa && !haeVapaa()) return false;
+    if (numeroPuuttuu()) return false;
     QString numero = Tallennusapu::teksti((*p.ots)(0, 1));
     if (uusi) EuroBasYht2::se_KirjoitaTiedosto(Tilausnumerot::numerotiedosto(p.numerot), numero);
     if (silmukassa)
@@ -125,6 +142,7 @@ bool valmistele(const Puoli& p, bool silmukassa, QString& lukko, const std::func
     else
         LsTiedosto::TallennaUudetTuotteet();
     if (varmista) varmista();
+    if (numeroPuuttuu()) return false;
     // Every save holds its number with a lock from before its check to the end of its write,
     // a batch's too: another workstation's free-number search then passes the number by.
     lukko = Tilausnumerot::luoTallennuslukko(p.numerot, numero);

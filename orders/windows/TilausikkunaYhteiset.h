@@ -119,6 +119,14 @@ template <class W> void muutaKoko(W& w) {
         for (forms::Panel3D* p : {&w.pnlMyytavissa, &w.pnlLoppuuKesken})
             p->setWidth(std::clamp(w.ScaleWidth() - p->Left() - 60, 0, kLuukunLeveys));
     }
+    // So does the purchase window's line of the current row's product: past the edge of a
+    // window on a 1024 x 768 screen it gave the whole window scroll bars, and the total boxes
+    // went under the sideways one.
+    if constexpr (requires { w.lblTuoteNoJaNimike; }) {
+        constexpr int kRivinTuotteenLeveys = 4000;
+        w.lblTuoteNoJaNimike.setWidth(
+            std::clamp(w.ScaleWidth() - w.lblTuoteNoJaNimike.Left() - 60, 0, kRivinTuotteenLeveys));
+    }
 }
 
 // The keyboard command: F7, or Enter with Shift, goes to column 0 of the new row of the
@@ -244,6 +252,16 @@ template <class W> class Tilausikkunapohja : public forms::Form {
     }
     void Form_Resize() override {
         EuroBasYht2::suojattu(5070, Name(), QStringLiteral("Form_Resize"), [this] { muutaKoko(ikkuna()); });
+    }
+    // The window works while it shows its header blocks, the row grid's caption row with a
+    // few rows under it (and its sideways scroll bar) and the total strip (see muutaKoko);
+    // lower, it shows no rows at all.
+    forms::Geometry leastWorkingSize() const override {
+        const W& w = static_cast<const W&>(*this);
+        constexpr int kReunat = 60, kRivit = 6, kNauha = 300;
+        return {0, 0, 0,
+                (Height() - ScaleHeight()) + w.pnlTuoterivit.Top() + kReunat +
+                    kRivit * w.grdTuoterivit.RowHeight() + kNauha};
     }
     void Form_KeyUp(int& KeyCode, int Shift) override {
         (void)Shift;

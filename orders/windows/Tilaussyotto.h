@@ -41,9 +41,10 @@ void VarmistaGriditiedot(frmOstotilaus& w);
 // when the number is past what a number column holds.
 bool normalisoiLuku(QString& teksti);
 
-// Lookup by number in a party box, as Enter in it does (the box's text is the number).
-// kohde: "til.os.", "lask.os.", "toim.os.", "tav.toim." or "nouto".
-void HaeNumerolla(const QString& kohde);
+// Lookup by number in a party box (the box's text is the number). kohde: "til.os.",
+// "lask.os.", "toim.os.", "tav.toim." or "nouto". With nimellakin, as the user's Enter in the
+// box has it, a text that no card has as its number is looked up as a name.
+void HaeNumerolla(const QString& kohde, bool nimellakin = false);
 
 // The freight block after an edit of cell (rivi, sarake); false with the percent left
 // empty when an amount was typed while the final sum is 0.

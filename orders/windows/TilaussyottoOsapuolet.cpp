@@ -20,6 +20,7 @@
 #include "registers/frmAsiakas.h"
 #include "registers/frmToimittaja.h"
 #include "shell/Aloitus.h"
+#include "shell/Kaynnistys.h"
 
 namespace Tilaussyotto {
 
@@ -115,7 +116,33 @@ void tyhjennaMuistio() {
     if (w && w->txtAsiakkaanMuistio1) w->txtAsiakkaanMuistio1->setText(QString());
 }
 
-void hae(const Osapuoli& o) {
+// The party the search names in the "nothing found" message.
+QString osapuolenSana(const QString& kohde) {
+    if (kohde == QLatin1String("tav.toim.")) return QStringLiteral("toimittajaa");
+    if (kohde == QLatin1String("nouto")) return QStringLiteral("noutopistettä");
+    return QStringLiteral("asiakasta");
+}
+
+// A text typed into the number box that no card has as its number, looked up as the party's
+// name as Enter in the block's name cell does: the text moves into the name row; one hit
+// fills the party and its number, several are listed for the pick. None leaves the text in
+// the number box, with the focus, and says so.
+void haeNimella(const Osapuoli& o, const QString& nimi) {
+    const QString kirjoitettu = o.numero->Text();
+    o.numero->setText(QString());
+    (*o.lohko)(0, 1) = nimi;
+    o.grid->Refresh();
+    if (Hakutulos::HaeOsapuolta(o.kohde) != 0) return;
+    (*o.lohko)(0, 1) = QString();
+    o.grid->Refresh();
+    o.numero->setText(kirjoitettu);
+    forms::MsgBox(QStringLiteral("Numerolla tai nimellä \"") + nimi + QStringLiteral("\" ei löytynyt ") +
+                      osapuolenSana(o.kohde) + QLatin1Char('.'),
+                  forms::vbInformation);
+    yrita([&o] { o.numero->SetFocus(); });
+}
+
+void hae(const Osapuoli& o, bool nimellakin) {
     const QString numero = o.numero->Text();
     // The delivery rule: a billing card that names itself as its delivery address moves to
     // the delivery block, and its own billing customer is looked up.
@@ -135,6 +162,12 @@ void hae(const Osapuoli& o) {
         o.grid->Refresh();
         if (o.kohde == QLatin1String("lask.os.") || o.kohde == QLatin1String("tav.toim.")) tyhjennaMuistio();
         if (o.kohde == QLatin1String("lask.os.")) tyhjennaKortinRivit(*Tilausikkunat::myyntitilaus());
+        if (nimellakin && !rt::Trim(numero).isEmpty()) {
+            forms::setMousePointer(forms::vbDefault);
+            haeNimella(o, rt::Trim(numero));
+            gRistiinhakuKaynnissa = false;
+            return;
+        }
     } else {
         for (int i = 0; i < o.riveja; ++i)
             (*o.lohko)(i, 1) = rs[QString::fromUtf8(kKentat[i])].Value();
@@ -209,7 +242,8 @@ void numerolaatikko(forms::TextBox& laatikko, const QString& kohde, bool muistio
     laatikko.KeyPress = [kohde](int& ascii) {
         if (ascii != 13) return;
         ascii = 0;
-        HaeNumerolla(kohde);
+        // A batch (the purchase proposals' orders) presses Enter here with a stored number.
+        HaeNumerolla(kohde, !Aloitus::gSilmukassa);
     };
     laatikko.Change = [&laatikko, muistio] {
         merkitseMuutos();
@@ -256,12 +290,12 @@ void tallennaMuistio(forms::TextBox& numero, forms::TextBox& muistio, bool asiak
 
 } // namespace
 
-void HaeNumerolla(const QString& kohde) {
+void HaeNumerolla(const QString& kohde, bool nimellakin) {
     Osapuoli o;
     if (!osapuoli(kohde, o)) return;
     const bool numerolla = kohde == QLatin1String("lask.os.") || kohde == QLatin1String("tav.toim.");
     try {
-        hae(o);
+        hae(o, nimellakin);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         gRistiinhakuKaynnissa = false;

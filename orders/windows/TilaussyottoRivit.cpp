@@ -389,6 +389,15 @@ void kytkeRivigridi(W& w, Rivipuoli p, forms::Label* lblTuoteNoJaNimike, std::fu
     const QString ikkuna = p.ikkuna;
     g.BeforeColUpdate = [p, muisti, ikkuna](int c, const QVariant& vanha, int& cancel) {
         muisti->vanha = vanha;
+        // A product number of blanks only (a stray Space, such as the one pressed after a
+        // dispatch's or an arrival's access key once the keys have gone on to the rows) is
+        // not taken: a row keeps its product, the new-row line stays empty, and the save
+        // makes no product card without a number of it.
+        const QString uusi = p.grid->Columns(c).Text();
+        if (c == 0 && !uusi.isEmpty() && rt::Trim(uusi).isEmpty()) {
+            cancel = 1;
+            return;
+        }
         EuroBasYht2::suojattu(4064, ikkuna, QStringLiteral("grdTuoterivit_BeforeColUpdate"),
                               [&] { tarkista(p, c, cancel); });
     };

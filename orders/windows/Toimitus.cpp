@@ -397,6 +397,10 @@ QString tanaan() {
     return rt::Format(QDate::currentDate(), QStringLiteral("Short Date"));
 }
 
+void rivitKayttoon(forms::Form& ikkuna, forms::Control& rivit) {
+    if (ikkuna.Visible() && rivit.isFocusable()) rivit.SetFocus();
+}
+
 Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake) {
     Rivienkoko k;
     bool myyty = false, palautettu = false;
@@ -792,7 +796,10 @@ void KirjaaTavaraLahetetyksiVarastosta(frmMyyntitilaus& w) {
         if (!maaratKunnossa(false, rivit, gLahetetyksiPainettu)) return;
         forms::setMousePointer(forms::vbHourglass);
         // A failed run puts the document back and lets the user try again.
-        if (!aja(w, rivit, false, alku)) gLahetetyksiPainettu = 0;
+        if (!aja(w, rivit, false, alku))
+            gLahetetyksiPainettu = 0;
+        else
+            rivitKayttoon(w, w.grdTuoterivit);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::fe_DebugAjastin(4, QStringLiteral("KirjaaTavaraLahetetyksiVarastosta päättyi"));
     } catch (...) {

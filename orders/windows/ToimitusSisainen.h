@@ -21,7 +21,9 @@ namespace db {
 class Database;
 }
 namespace forms {
+class Control;
 class DataControl;
+class Form;
 class Panel3D;
 } // namespace forms
 
@@ -198,5 +200,10 @@ void lisaaTallennettuRivi(db::Recordset& kohde, const QVariant (&alku)[5], const
 
 // Today's date as the header grids show it.
 QString tanaan();
+
+// After a dispatch or an arrival the keys go where the user works next, the row grid, not
+// to whatever followed the hidden button in tab order (the header's order number, where a
+// Space blanked the number).
+void rivitKayttoon(forms::Form& ikkuna, forms::Control& rivit);
 
 } // namespace Toimitus::sisainen

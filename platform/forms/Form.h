@@ -126,6 +126,11 @@ class Form {
     int TextWidth(const QString& text) const;
     // The size the window needs for its shown controls (Width and Height, frame included).
     Geometry controlsExtent() const;
+    // The least size (Width and Height, frame included) at which the window still shows
+    // what its work needs, such as an order window its first rows and total boxes; 0 where
+    // the window states none. Places stored on a larger screen give way to it when they are
+    // fitted into a smaller main window, where the room allows.
+    virtual Geometry leastWorkingSize() const { return {}; }
 
     // --- Controls ---
     // Every control in creation order; members added at run time come last.

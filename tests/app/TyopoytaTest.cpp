@@ -3,8 +3,11 @@
 // in its order window, and the boxes carry the company's name; a document opened by the menu
 // or the button leaves the keys with its rows; the basic-settings dialog goes round its pages
 // from the keyboard.
+#include "tests/app/Tyopoyta.h"
 #include "app/Sovellus.h"
 #include "foundation/Globaalit.h"
+#include "orders/calc/LsGlobaalitTallennus.h"
+#include "orders/calc/Rivitietokannat.h"
 #include "orders/windows/Asiakirjalistat.h"
 #include "orders/windows/frmMyyntitilaus.h"
 #include "orders/windows/frmOstotilaus.h"
@@ -33,101 +36,7 @@
 
 namespace {
 
-class TyopoytaTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Globaalit::resetSharedState();
-        forms::resetAll();
-        Sovellus::valmistele();
-        juuri = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + "/korvio";
-        // Plays the user at every modal box: the worker's name is left empty; any other box
-        // is noted and answered with its default button.
-        vastaaja = new QTimer;
-        QObject::connect(vastaaja, &QTimer::timeout, [this] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (auto* d = qobject_cast<QInputDialog*>(m)) {
-                QTest::keyClick(d, Qt::Key_Return);
-            } else if (auto* b = qobject_cast<QMessageBox*>(m)) {
-                laatikot << b->text();
-                QTest::keyClick(b, Qt::Key_Return);
-            } else if (m && ikkunassa) {
-                // A window of the program's own: the test's script plays the user there once.
-                auto kasikirjoitus = std::move(ikkunassa);
-                ikkunassa = nullptr;
-                kasikirjoitus(m);
-            }
-        });
-        vastaaja->start(20);
-    }
-    void TearDown() override {
-        delete vastaaja;
-        forms::resetAll();
-        QApplication::processEvents();
-        forms::setBackend(nullptr);
-        Globaalit::resetSharedState();
-    }
-    // A company in a data root whose first run has written the no-password file.
-    void teeYritys(const QString& kansio, const QString& nimi) {
-        QDir().mkpath(juuri);
-        if (!QFile::exists(juuri + "/konavok.oma")) Aloitus::se_KirjoitaSalasana(juuri + "/konavok.oma", {});
-        const QString polku = juuri + "/" + kansio;
-        QDir().mkpath(polku);
-        QFile f(polku + "/perus.oma");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("NIMI = " + nimi + "\r\n").toLatin1());
-        f.close();
-        KoAstuote::LuoUusiTietokanta(polku + "/" + kansio + ".kvx");
-    }
-    static void settle() {
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(5);
-        }
-    }
-    // Opens the company from the list with Enter: the sales stage with its order window.
-    frmMyyntitilaus* avaaMyyntivaihe() {
-        // A company of this test's own, not one an earlier test left in the data root.
-        QDir(juuri).removeRecursively();
-        teeYritys("makinen", "Makisen Puutarha Oy");
-        if (!Aloitus::Main(QString())) return nullptr;
-        settle();
-        frmYritykset* lista = forms::loadedInstance<frmYritykset>();
-        if (!lista) return nullptr;
-        QWidget* taulukko = forms::qt::widgetOf(lista->grdYritykset);
-        taulukko->setFocus(Qt::MouseFocusReason);
-        settle();
-        QTest::keyClick(taulukko, Qt::Key_Return);
-        settle();
-        return forms::loadedInstance<frmMyyntitilaus>();
-    }
-    void sql(const QString& lause) {
-        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
-        d.Execute(lause);
-        d.Close();
-    }
-    // A key as the user presses it: into the open menu, else the focused widget, else the
-    // active window.
-    static void paina(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* w = QApplication::activePopupWidget();
-        if (!w) w = QApplication::focusWidget();
-        if (!w) w = QApplication::activeWindow();
-        ASSERT_NE(w, nullptr) << "no window takes the keys";
-        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
-        settle();
-    }
-    // Enter on the focused widget once the script's own turn is over, so that the boxes it
-    // brings up are answered (a timer does not fire again inside its own turn).
-    static void enterPian() {
-        QTimer::singleShot(0, [] {
-            if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Return);
-        });
-    }
-    static std::string nimi(QWidget* w) { return w ? w->objectName().toStdString() : std::string("(ei mitään)"); }
-    QString juuri;
-    QTimer* vastaaja = nullptr;
-    QStringList laatikot;
-    std::function<void(QWidget*)> ikkunassa;
-};
+class TyopoytaTest : public tyopoyta::Tyopoyta {};
 
 TEST_F(TyopoytaTest, EnterInTheCompanyListOpensTheCompanyAndTheOrderWindowHasTheFocus) {
     teeYritys("makinen", "Makisen Puutarha Oy");
@@ -359,6 +268,122 @@ TEST_F(TyopoytaTest, AnOpenedPurchaseOrderHasTheFocusOnItsRowsAndItsArrivalButto
     // The button was pressed: its check of the arrived quantities speaks.
     ASSERT_EQ(laatikot.size(), 1);
     EXPECT_TRUE(laatikot[0].contains("'Toimitettu kpl'")) << laatikot[0].toStdString();
+}
+
+// After a dispatch or an arrival the keys go to the row grid, not to the header's order number
+// that followed the hidden button. The sales window's Alt+K reaches its button and Space
+// presses it ("Mu&okkaa" shares the K); the purchase window's Alt+P presses its button at once,
+// and the Space a user habitually presses after it then opens no editor over the number. In
+// the rows that Space is not taken as a product number either: the first Alt+N gives the cell
+// its product back, and the save (Alt+N) stores the document with its number and its rows
+// with their products.
+TEST_F(TyopoytaTest, AfterADispatchOrAnArrivalTheKeysGoToTheRowsAndAStraySpaceSpoilsNothing) {
+    frmMyyntitilaus* myynti = avaaMyyntivaihe();
+    ASSERT_NE(myynti, nullptr);
+    sql("INSERT INTO Tuotteet (Tuotenumero, Nimike, [Varastossa kpl], [Keskihinta varastossa], Myyntihinta, "
+        "Ostohinta, ALVkoodi) VALUES ('TK1', 'Vasara', 10, 4, 10, 4, 24)");
+    sql("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('100', 'Rautakauppa Oy')");
+    sql("INSERT INTO [Myyjät] (Numero, Nimi) VALUES ('S1', 'Tukku Oy')");
+    sql("INSERT INTO Myyntitilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, Asiakasnumero, "
+        "Laskutusnimi) "
+        "VALUES ('7', '107', 'myyntitilaus', '14.12.2026', '100', 'Rautakauppa Oy')");
+    sql("INSERT INTO Myyntitilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('7', 'TK1', "
+        "'Vasara', 2)");
+    sql("INSERT INTO Ostotilausotsikot (Tunniste, Tilausnumero, Tila, Tilauspäivä, Toimittajanumero, "
+        "[Toimittajan nimi]) VALUES ('12', '1/2', 'ostotilaus', '14.12.2026', 'S1', 'Tukku Oy')");
+    sql("INSERT INTO Ostotilausrivit (Tunniste, Tuotenumero, Nimike, [Määrä]) VALUES ('12', 'TK1', 'Vasara', "
+        "5)");
+    auto haku = [](const QString& lause) {
+        QStringList rivit;
+        db::Database d = db::OpenDatabase(Globaalit::gdbkvx);
+        db::Recordset rs = d.OpenRecordset(lause, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            rivit << rs.Fields(0).text();
+        return rivit;
+    };
+    const struct {
+        bool osto;
+        Qt::Key nappi; // the access key of the button that dispatches or receives
+        const char* otsikot;
+        const char* numerosarake;
+        const char* rivit;
+        const char* numero;
+    } tapaukset[] = {
+        {false, Qt::Key_K, "Läheteotsikot", "Laskunnumero", "Läheterivit", "107"},
+        {true, Qt::Key_P, "Ostotilausotsikot", "Tilausnumero", "Ostotilausrivit", "1/2"},
+    };
+    // A failed step leaves no unsaved document behind to ask about when the windows close.
+    struct Tallennettu {
+        ~Tallennettu() { LsGlobaalit::gMuutoksiaTallentamatta = false; }
+    } tallennettu;
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.osto ? "arrival" : "dispatch");
+        if (t.osto) {
+            paina(Qt::Key_V, Qt::AltModifier); // "Työ&vaihe"
+            paina(Qt::Key_O);                  // "&Osto"
+            for (int i = 0; i < 5; ++i)
+                settle();
+        }
+        forms::Form* w = t.osto ? static_cast<forms::Form*>(forms::loadedInstance<frmOstotilaus>())
+                                : static_cast<forms::Form*>(forms::loadedInstance<frmMyyntitilaus>());
+        ASSERT_NE(w, nullptr);
+        forms::TDBGrid& rivit = t.osto ? static_cast<frmOstotilaus*>(w)->grdTuoterivit
+                                       : static_cast<frmMyyntitilaus*>(w)->grdTuoterivit;
+        // The stored document opened with "&Avaa...": the keys are on its rows.
+        ikkunassa = [](QWidget*) { enterPian(); };
+        paina(Qt::Key_A, Qt::AltModifier); // "&Avaa..." ("Til&aa" shares the A in the purchase window)
+        if (forms::ActiveControl() && forms::ActiveControl()->Name() == "cmdAvaa") paina(Qt::Key_Space);
+        for (int i = 0; i < 10 && (forms::loadedInstance<frmVanhatMyyntitilaukset>() ||
+                                   forms::loadedInstance<frmVanhatOstotilaukset>());
+             ++i)
+            settle();
+        ASSERT_EQ(forms::ActiveControl(), &rivit);
+        // Along the first row to the delivered quantity, typed, and the button's access key.
+        paina(Qt::Key_Up);
+        const int toimitettu = Syotto::tyoriviSarakenimet(t.osto).indexOf("Toimitettu kpl");
+        for (int i = 0; i < 60 && rivit.Col() < toimitettu; ++i)
+            paina(Qt::Key_Right);
+        ASSERT_EQ(rivit.Col(), toimitettu);
+        paina(Qt::Key_2);
+        paina(Qt::Key_Return);
+        laatikot.clear();
+        paina(t.nappi, Qt::AltModifier);
+        forms::Control* nappi =
+            t.osto ? static_cast<forms::Control*>(&static_cast<frmOstotilaus*>(w)->cmdKirjaaSaapuneeksi)
+                   : &static_cast<frmMyyntitilaus*>(w)->cmdKirjaaLahetetyksi;
+        if (forms::ActiveControl() == nappi) paina(Qt::Key_Space);
+        for (int i = 0; i < 5; ++i)
+            settle();
+        ASSERT_FALSE(LsGlobaalit::gMuutoksiaTallentamatta) << laatikot.join(" | ").toStdString();
+        EXPECT_EQ(forms::ActiveControl(), &rivit)
+            << (forms::ActiveControl() ? forms::ActiveControl()->Name().toStdString() : std::string("-"));
+        EXPECT_EQ(QApplication::focusWidget(), forms::qt::widgetOf(rivit))
+            << nimi(QApplication::focusWidget());
+
+        // The habitual Space, then the save.
+        paina(Qt::Key_Space);
+        laatikot.clear();
+        for (int kerta = 0; kerta < 2 && !laatikot.contains("Tyhjennetäänkö syöttöikkuna?"); ++kerta) {
+            paina(Qt::Key_N, Qt::AltModifier); // "Talle&nna"
+            for (int i = 0; i < 5; ++i)
+                settle();
+        }
+        EXPECT_TRUE(laatikot.contains("Tyhjennetäänkö syöttöikkuna?")) << laatikot.join(" | ").toStdString();
+        EXPECT_FALSE(laatikot.join(" | ").contains("Tilausnumero puuttuu"))
+            << laatikot.join(" | ").toStdString();
+        EXPECT_EQ(
+            haku(QString("SELECT [%2] FROM [%1] WHERE [%2] = '%3'").arg(t.otsikot, t.numerosarake, t.numero)),
+            QStringList{t.numero});
+        EXPECT_EQ(haku(QString("SELECT Count(*) FROM [%1] WHERE Trim(Nz([%2], '')) = ''")
+                           .arg(t.otsikot, t.numerosarake)),
+                  QStringList{"0"});
+        // (The delivery note's first row names the order and has no product of its own.)
+        EXPECT_EQ(
+            haku(QString("SELECT Count(*) FROM [%1] WHERE Len(Tuotenumero) > 0 AND Trim(Tuotenumero) = ''")
+                     .arg(t.rivit)),
+            QStringList{"0"});
+        EXPECT_EQ(haku("SELECT Tuotenumero FROM Tuotteet"), QStringList{"TK1"});
+    }
 }
 
 } // namespace

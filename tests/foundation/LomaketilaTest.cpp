@@ -13,6 +13,8 @@
 #include "platform/runtime/TextFile.h"
 #include "tests/platform/forms/NaytonKoko.h"
 
+#include <cmath>
+
 namespace {
 
 class frmValinnat : public forms::Form {
@@ -316,6 +318,49 @@ TEST(Ikkunanpaikka, APlaceIsFittedIntoTheFreeArea) {
         EXPECT_EQ(foundation::sovitaAlueeseen(t.paikka, t.alue), t.odotettu) << t.mita;
 }
 
+TEST(Ikkunanpaikka, TheWindowsOfAStageAreFittedIntoTheAreaAsOneLayout) {
+    using G = forms::Geometry;
+    struct Tapaus {
+        const char* mita;
+        QList<G> paikat;
+        G alue;
+        QList<G> odotetut;
+    };
+    // The order window across the top of a 1280 x 1024 screen, two register windows side
+    // by side under it.
+    const QList<G> vaihe{{0, 0, 19200, 7500}, {0, 7500, 9600, 7290}, {9600, 7500, 9600, 7290}};
+    const Tapaus tapaukset[] = {
+        {"a layout that fits keeps its places", vaihe, {0, 0, 19200, 14790}, vaihe},
+        {"too wide and too tall: side by side and one above the other still",
+         vaihe,
+         {0, 0, 15360, 11832},
+         {{0, 0, 15360, 6000}, {0, 6000, 7680, 5832}, {7680, 6000, 7680, 5832}}},
+        {"only too wide: only the widths change",
+         vaihe,
+         {0, 0, 9600, 15000},
+         {{0, 0, 9600, 7500}, {0, 7500, 4800, 7290}, {4800, 7500, 4800, 7290}}},
+        {"edges that met still meet after rounding",
+         {{0, 0, 3333, 1000}, {3333, 0, 3333, 1000}, {6666, 0, 3334, 1000}},
+         {0, 0, 7001, 5000},
+         {{0, 0, 2333, 1000}, {2333, 0, 2334, 1000}, {4667, 0, 2334, 1000}}},
+        {"a window before the area's edge: the layout is scaled from its edge",
+         {{-3000, 0, 12000, 1000}, {9000, 0, 12000, 1000}},
+         {0, 0, 12000, 5000},
+         {{0, 0, 6000, 1000}, {6000, 0, 6000, 1000}}},
+        {"an area that does not begin at 0",
+         {{0, 0, 6000, 4000}, {0, 4000, 6000, 4000}},
+         {0, 450, 6000, 4000},
+         {{0, 450, 6000, 2000}, {0, 2450, 6000, 2000}}},
+        {"a window far away is fitted alone and leaves the others as they are",
+         {{0, 0, 5000, 4000}, {2147483647, 2147483647, 5000, 4000}},
+         {0, 0, 15000, 10000},
+         {{0, 0, 5000, 4000}, {10000, 6000, 5000, 4000}}},
+        {"an area without size fits nothing", vaihe, {0, 0, 0, 0}, vaihe},
+    };
+    for (const Tapaus& t : tapaukset)
+        EXPECT_EQ(foundation::sovitaAsetelmaAlueeseen(t.paikat, t.alue), t.odotetut) << t.mita;
+}
+
 // A main window as a 1024 x 768 screen leaves it: places stored on a larger screen are fitted
 // into its inside when read, and the file keeps them until the user changes a place.
 TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
@@ -332,7 +377,10 @@ TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
         "frmAsiakas.Top = 0\r\nfrmAsiakas.Width = 19200\r\n";
     writeBytes(company + "mymdikk.oma", tallennettu);
     EuroBasYhteinen::se_LueIkkunoidenPaikat("mymdikk.oma");
-    EXPECT_EQ(tuote.geometry(), (forms::Geometry{0, H - 9000, W, 9000}));
+    // The two places make one layout 19800 twips wide and 21000 tall, scaled into the inside.
+    auto x = [W](int v) { return int(std::llround(v * double(W) / 19800)); };
+    auto y = [H](int v) { return int(std::llround(v * double(H) / 21000)); };
+    EXPECT_EQ(tuote.geometry(), (forms::Geometry{x(600), y(12000), W - x(600), H - y(12000)}));
     EXPECT_EQ(asiakas.WindowState(), forms::vbMaximized);
     EXPECT_TRUE(h->shownBoxes().isEmpty());
 
@@ -341,19 +389,19 @@ TEST_F(Lomaketila, WindowPlacesFromALargerScreenAreFittedAndTheFileKeepsThem) {
     EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
     EXPECT_EQ(readBytes(company + "mymdikk.oma"), tallennettu);
 
-    // The maximized window restored: its stored place fitted as well. Restoring it is the
+    // The maximized window restored: its stored place fitted with the layout. Restoring it is the
     // user's change, and so is a move of the other window: both are written as they are.
     asiakas.setWindowState(forms::vbNormal);
-    EXPECT_EQ(asiakas.geometry(), (forms::Geometry{0, 0, W, H}));
+    EXPECT_EQ(asiakas.geometry(), (forms::Geometry{0, 0, x(19200), y(15000)}));
     tuote.windowPlaced({15, 30, 6000, 4000});
     EuroBasYhteinen::se_TallennaIkkunoidenPaikat("mymdikk.oma");
     EXPECT_EQ(readBytes(company + "mymdikk.oma"),
               QByteArray("frmTuote.WindowState = 0\r\nfrmTuote.Height = 4000\r\nfrmTuote.Left = 15\r\n"
                          "frmTuote.Top = 30\r\nfrmTuote.Width = 6000\r\n"
                          "frmAsiakas.WindowState = 0\r\nfrmAsiakas.Height = ") +
-                  QByteArray::number(H) +
+                  QByteArray::number(y(15000)) +
                   "\r\nfrmAsiakas.Left = 0\r\nfrmAsiakas.Top = 0\r\nfrmAsiakas.Width = " +
-                  QByteArray::number(W) + "\r\n");
+                  QByteArray::number(x(19200)) + "\r\n");
 
     // A place that fits is applied as stored, and written back as the window stands.
     writeBytes(company + "osmdikk.oma",

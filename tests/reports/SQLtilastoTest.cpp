@@ -3,9 +3,10 @@
 // sums and the statistics' question dialog.
 #include "tests/reports/TilastoFixture.h"
 
+#include "foundation/LayoutFiles.h"
+#include "output/RsPaperille.h"
 #include "registers/frmOmatuloste.h"
 #include "reports/SQLkysely.h"
-#include "output/RsPaperille.h"
 
 #include "platform/runtime/TextFile.h"
 
@@ -360,6 +361,72 @@ TEST_F(SQLikkunaTest, SumPanelsStandOnlyUnderDoubleColumns) {
             " 1 - Varastossa kpl: 4,00 (Keskiarvo: 1,33)\r\n 2 - Nimike: 0,00\r\n\r\nRivejä yhteensä  3 kpl");
         h->pick(w.mnuSarakesummat);
     });
+}
+
+// A product name longer than its column ("Kattoruuvi sinkitt…") shows whole where the grid has
+// room beside its columns: in a predefined statistic and in a query of a slot without stored
+// widths. Stored widths stay; texts that all together need more than the room share it.
+TEST_F(SQLikkunaTest, ColumnsThatCutTheirTextsAreWidenedWhereTheGridHasRoom) {
+    const QString pitka = "Kattoruuvi sinkitty 4,8x35 EPDM-tiivisteellä";
+    kanta.Execute("UPDATE Tuotteet SET Nimike = '" + pitka + "' WHERE Tuotenumero = 'T1'");
+    kanta.Execute("UPDATE Ostotilausrivit SET Nimike = '" + pitka + "' WHERE Tuotenumero = 'T1'");
+    auto mahtuu = [](const frmSQLtilasto& w, int sarake, const QString& teksti) {
+        return w.grid.Columns(sarake).Width() >= forms::backend().textWidth(w.grid.Font(), teksti);
+    };
+    auto leveydet = [](const frmSQLtilasto& w) {
+        int summa = 0;
+        for (int i = 0; i < w.grid.ColumnCount(); ++i)
+            summa += w.grid.Columns(i).Width();
+        return summa;
+    };
+
+    // The statistic "Ostot tuotteittain" from the purchase menu's family, as the user runs it.
+    bool ajettu = false;
+    for (const SQLtilastot::Perhe& p : SQLtilastot::perheet())
+        for (short i = 0; i < p.maara; ++i) {
+            if (SQLtilastot::tilastoTieto(p.laji, i).Otsikko != "Ostot tuotteittain") continue;
+            vastaaKysymyksiin(QString());
+            h->onModal<frmSQLtilasto>([&](frmSQLtilasto& w) {
+                ajettu = true;
+                const int nimike = sarakkeet(w).indexOf("Nimike");
+                ASSERT_GE(nimike, 0);
+                EXPECT_TRUE(mahtuu(w, nimike, pitka)) << w.grid.Columns(nimike).Width();
+                EXPECT_LE(leveydet(w), w.grid.Width());
+                w.Unload();
+            });
+            SQLtilastot::AjaSQL(i, p.laji);
+        }
+    ASSERT_TRUE(ajettu);
+
+    pelaa([&](frmSQLtilasto& w) {
+        h->click(w.optSailyta);
+        kirjoita(w.txtKysely, "SELECT Tuotenumero, Nimike FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        EXPECT_TRUE(mahtuu(w, 1, pitka)) << w.grid.Columns(1).Width();
+        EXPECT_EQ(w.grid.Columns(0).Width(), 1500); // "T1" was never cut
+
+        // Far more text than the grid holds: the cut columns share the room and still fit.
+        kirjoita(w.txtKysely, "SELECT Nimike & Nimike & Nimike AS A, Nimike & Nimike & Nimike AS B, "
+                              "Nimike & Nimike & Nimike AS C FROM Tuotteet");
+        h->click(w.cmdSuorita);
+        EXPECT_GT(w.grid.Columns(0).Width(), 1500);
+        EXPECT_EQ(w.grid.Columns(0).Width(), w.grid.Columns(2).Width());
+        EXPECT_LE(leveydet(w), w.grid.Width());
+    });
+
+    // A stored query run from the menu whose slot holds the widths the user gave: the name's
+    // column narrow, as the user made it.
+    rt::writeLines(SQLkysely::fe_SlotTiedosto(7),
+                   {"txtOtsikko = Tuotteet", "txtKysely = SELECT Tuotenumero, Nimike FROM Tuotteet"});
+    rt::writeLines(SQLkysely::fe_SaratTiedosto(7), foundation::gridWidthLines({{1500, true}, {1200, true}}));
+    bool valikosta = false;
+    h->onModal<frmSQLtilasto>([&](frmSQLtilasto& w) {
+        valikosta = w.dat.Recordset().FieldCount() == 2;
+        EXPECT_EQ(w.grid.Columns(1).Width(), 1200);
+        w.Unload();
+    });
+    frmSQLtilasto::AjaValikosta(8);
+    EXPECT_TRUE(valikosta);
 }
 
 TEST(Pikalista, WidthsShareTheUsableWidthCutByTheirLastDigitAndTheHeadingNamesTheAnswers) {

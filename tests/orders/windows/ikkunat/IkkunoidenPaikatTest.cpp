@@ -1,6 +1,7 @@
 // Window places stored on a larger screen and read back on a 1024 x 768 one: the sales and
-// purchase stages open with their windows inside the main window, and the place file keeps
-// the numbers the user set until the user changes a place.
+// purchase stages open with their windows inside the main window as one layout, the register
+// windows side by side under the order window and none covering another, and the place file
+// keeps the numbers the user set until the user changes a place.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/LayoutFiles.h"
@@ -14,6 +15,9 @@
 #include "tests/platform/forms/NaytonKoko.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Globaalit;
 
@@ -62,7 +66,8 @@ class IkkunoidenPaikatTest : public tilausikkunatesti::Yritys {
         ADD_FAILURE() << nimi << " is not open";
         throw std::runtime_error("no window");
     }
-    // Every window of the stage lies inside the main window's inner area.
+    // Every window of the stage lies inside the main window's inner area, and no two of
+    // them overlap.
     static void kaikkiSisalla(const Vaihe& v) {
         const frmMDI* mdi = forms::loadedInstance<frmMDI>();
         ASSERT_NE(mdi, nullptr);
@@ -75,6 +80,14 @@ class IkkunoidenPaikatTest : public tilausikkunatesti::Yritys {
             EXPECT_LE(f.Left() + f.Width(), mdi->ScaleWidth());
             EXPECT_LE(f.Top() + f.Height(), mdi->ScaleHeight());
         }
+        const char* nimet[] = {v.tilaus, "frmTuote", v.osapuoli};
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j) {
+                const forms::Geometry a = ikkuna(nimet[i]).geometry(), b = ikkuna(nimet[j]).geometry();
+                const bool erillaan = a.Left + a.Width <= b.Left || b.Left + b.Width <= a.Left ||
+                                      a.Top + a.Height <= b.Top || b.Top + b.Height <= a.Top;
+                EXPECT_TRUE(erillaan) << nimet[i] << " covers " << nimet[j];
+            }
     }
 };
 
@@ -90,11 +103,16 @@ TEST_F(IkkunoidenPaikatTest, PlacesFromALargerScreenOpenInsideTheMainWindowAndSt
         ASSERT_LT(W, 19200);
         ASSERT_LT(H, 14000);
         kaikkiSisalla(v);
-        // Too wide: as wide as the main window's inside. The register windows keep their
-        // size and are moved in from the right and bottom edges.
-        EXPECT_EQ(ikkuna(v.tilaus).geometry(), (forms::Geometry{0, 0, W, 9000}));
-        EXPECT_EQ(ikkuna("frmTuote").geometry(), (forms::Geometry{0, H - 5000, 9600, 5000}));
-        EXPECT_EQ(ikkuna(v.osapuoli).geometry(), (forms::Geometry{W - 9600, H - 5000, 9600, 5000}));
+        // The layout, 19200 twips wide and 14000 tall, scaled into the main window's inside:
+        // the order window across the top, the register windows side by side under it, each
+        // half as wide. The order window is no lower than it needs to show its rows (the
+        // sales window here), the register windows take what is left.
+        auto x = [W](int t) { return int(std::llround(t * double(W) / 19200)); };
+        auto y = [H](int t) { return int(std::llround(t * double(H) / 14000)); };
+        const int a = std::max(y(9000), ikkuna(v.tilaus).leastWorkingSize().Height);
+        EXPECT_EQ(ikkuna(v.tilaus).geometry(), (forms::Geometry{0, 0, W, a}));
+        EXPECT_EQ(ikkuna("frmTuote").geometry(), (forms::Geometry{0, a, x(9600), H - a}));
+        EXPECT_EQ(ikkuna(v.osapuoli).geometry(), (forms::Geometry{x(9600), a, W - x(9600), H - a}));
 
         // Neither the fitting nor closing the stage with the windows as they were fitted
         // rewrites what the user stored on the larger screen.

@@ -85,7 +85,9 @@ TEST_F(IkkunalaskuritTest, TypedDocumentIsAddedToItsCustomerInGrossAndNetMode) {
     w.KasvataAsiakastilastoa();
     EXPECT_EQ(laskurit(), (QStringList{"090|1,1|10", "100|5,5|54,35", "110|1,1|10"}));
 
-    // A customer number without a card changes nothing and says nothing.
+    // A customer number without a card changes nothing and says nothing (the number box
+    // itself tells that it found no customer).
+    h->expectMsgBox("ei löytynyt asiakasta");
     numero(w.txtAsno, "999");
     const QStringList ennen = laskurit();
     w.KasvataAsiakastilastoa();

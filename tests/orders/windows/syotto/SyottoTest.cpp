@@ -314,6 +314,7 @@ TEST_F(SyottoTest, BillingNumberFillsTheLinkedDeliveryAddressOnceAndKeepsADelive
         // 400 delivers to itself and is billed to 300: it moves to the delivery block.
         {"kept as delivery", "400", "300", "Celsius Oy", "400", "Delta Ky"},
         {"apostrophe", "O'1", "O'1", "O'Hara", "", ""},
+        // Neither a number nor a name of the register: said so, the box keeps what was typed.
         {"not in the register", "999", "999", "", "", ""},
     };
     for (const Tapaus& t : tapaukset) {
@@ -321,12 +322,15 @@ TEST_F(SyottoTest, BillingNumberFillsTheLinkedDeliveryAddressOnceAndKeepsADelive
         w.txtToimAsno.setText("");
         for (int i = 0; i < 5; ++i)
             gToimOs(i, 1) = QString();
+        const bool loytyy = *t.laskutus;
+        if (!loytyy) h->expectMsgBox("Numerolla tai nimellä \"999\" ei löytynyt asiakasta.");
         numero(w.txtAsno, t.kirjoitettu);
+        EXPECT_TRUE(h->pendingExpectations().isEmpty());
         EXPECT_EQ(w.txtAsno.Text(), t.asno);
         EXPECT_EQ(gLaskOs(0, 1).toString(), t.laskutus);
         EXPECT_EQ(w.txtToimAsno.Text(), t.toimAsno);
         EXPECT_EQ(gToimOs(0, 1).toString(), t.toimitus);
-        EXPECT_TRUE(w.grdLaskOs.hasFocus());
+        EXPECT_TRUE(loytyy ? w.grdLaskOs.hasFocus() : w.txtAsno.hasFocus());
         EXPECT_FALSE(Tilaussyotto::gRistiinhakuKaynnissa || Tilaussyotto::gHaetaanToimOs ||
                      Tilaussyotto::gHaetaanLaskOs);
     }
@@ -336,6 +340,41 @@ TEST_F(SyottoTest, BillingNumberFillsTheLinkedDeliveryAddressOnceAndKeepsADelive
     numero(w.txtAsno, "100");
     EXPECT_EQ(gLaskOs(0, 1).toString(), "Aalto Oy");
     EXPECT_EQ(w.txtToimAsno.Text(), "");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A name typed into the supplier's number box with Enter is looked up as the name cell looks
+// it up: one supplier fills the block and its number, several are listed, none is told.
+TEST_F(SyottoTest, ANameTypedIntoTheSupplierNumberBoxFindsTheSupplierOrSaysNothingWasFound) {
+    lisaa("Myyjät", {{"Numero", "1001"}, {"Nimi", "Työkalutukku Oy"}, {"Paikka", "Tampere"}});
+    lisaa("Myyjät", {{"Numero", "1002"}, {"Nimi", "Rautakeskus Ab"}, {"Paikka", "Turku"}});
+    frmOstotilaus& w = osto();
+    struct Tapaus {
+        const char* kirjoitettu;
+        const char* numero; // in the box afterwards
+        const char* nimi;   // the block's name row
+        const char* viesti; // the box the user is shown, "" none
+        int listalla;       // hits listed for the pick
+    } const tapaukset[] = {
+        {"1002", "1002", "Rautakeskus Ab", "", 0},
+        {"Työ", "1001", "Työkalutukku Oy", "", 0},
+        {"xyz", "xyz", "", "Numerolla tai nimellä \"xyz\" ei löytynyt toimittajaa.", 0},
+        {"u", "", "u", "", 2},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu);
+        h->click(w.cmdTyhjennaTavToim);
+        if (*t.viesti) h->expectMsgBox(t.viesti);
+        h->type(w.txtTavToimNo, t.kirjoitettu);
+        h->press(forms::vbKeyReturn);
+        EXPECT_TRUE(h->pendingExpectations().isEmpty());
+        EXPECT_EQ(w.txtTavToimNo.Text(), t.numero);
+        EXPECT_EQ(gTavToim(0, 1).toString(), t.nimi);
+        frmLsHakutulos* lista = forms::loadedInstance<frmLsHakutulos>();
+        EXPECT_EQ(lista ? lista->datHakutulos.Recordset().RecordCount() : 0, t.listalla);
+        if (lista) lista->Unload();
+        if (*t.viesti) EXPECT_TRUE(w.txtTavToimNo.hasFocus());
+    }
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 

@@ -276,6 +276,48 @@ TEST_F(TallennusTest, NumberInUseQuestionNoCancelsAndRemovesTheLockYesSavesATwin
     EXPECT_EQ(lukot(), QStringList{"kesken_mytitallennus_1.tmp"});
 }
 
+// A Space typed over the order number of an opened document, committed or still in the
+// cell's editor: the save says the number is missing and stores nothing; the stored document
+// keeps its number.
+TEST_F(TallennusTest, ADocumentIsNeverSavedWithABlankNumber) {
+    tuote("A", 10, 5, 10, 6);
+    for (const bool osto : {false, true})
+        for (const bool auki : {false, true}) {
+            SCOPED_TRACE(std::string(osto ? "purchase" : "sales") + (auki ? ", open editor" : ", committed"));
+            forms::resetAll();
+            forms::Form* w = osto ? static_cast<forms::Form*>(&this->osto()) : &myynti();
+            QString numero;
+            if (osto) {
+                numero = kirjoitaJaTallenna(static_cast<frmOstotilaus&>(*w), {{"A", "2"}});
+                avaa(static_cast<frmOstotilaus&>(*w), numero);
+            } else {
+                numero = kirjoitaJaTallenna(static_cast<frmMyyntitilaus&>(*w), {{"A", "2"}});
+                avaa(static_cast<frmMyyntitilaus&>(*w), numero);
+            }
+            forms::UnboundGrid& otsikko = osto ? static_cast<frmOstotilaus*>(w)->grdOsOts1
+                                               : static_cast<frmMyyntitilaus*>(w)->grdMyOts1;
+            otsikko.SetFocus();
+            otsikko.setRow(0);
+            otsikko.setCol(1);
+            h->type(otsikko, " ");
+            if (!auki) h->press(forms::vbKeyReturn);
+            h->expectMsgBox("Tilausnumero puuttuu. Asiakirjaa ei tallennettu.");
+            h->pick(osto ? static_cast<frmOstotilaus*>(w)->mnuTiedostoTallennaOstotilaus
+                         : static_cast<frmMyyntitilaus*>(w)->mnuTiedostoTallennaMyyntitilaus);
+            EXPECT_TRUE(h->pendingExpectations().isEmpty())
+                << h->pendingExpectations().join("\n").toStdString();
+            const QString taulu = osto ? "Ostotilausotsikot" : "Myyntitilausotsikot";
+            EXPECT_EQ(haku("SELECT Tilausnumero FROM " + taulu + " WHERE Tilausnumero = '" + numero + "'"),
+                      QStringList{numero});
+            EXPECT_EQ(haku("SELECT Count(*) FROM " + taulu + " WHERE Trim(Nz(Tilausnumero, '')) = ''"),
+                      QStringList{"0"});
+            EXPECT_TRUE(otsikko.hasFocus());
+            EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+            gTallennusPeruttu = false;
+            gMuutoksiaTallentamatta = false;
+        }
+}
+
 TEST_F(TallennusTest, PurchaseOrderIsStoredWithItsNumberFileAndRateOne) {
     Myyntitilaus::KaynnistaOstotilaus(gdbkvx);
     frmOstotilaus* w = forms::loadedInstance<frmOstotilaus>();

@@ -1,7 +1,7 @@
 // Cards stored in a new company's start-up guide without a number (the supplier register
 // offers none for a new card, and a customer's offered number can be cleared): the order
 // windows find such a party by the name typed into its block, with the card's own memo;
-// the save's offer to store the party gives that card the number instead of storing it a
+// the save asks whether to number that card and gives it the number instead of storing it a
 // second time; the reorder proposal leaves the supplier's name of a product without a
 // supplier empty and still orders the product.
 #include "orders/calc/LsGlobaalitTallennus.h"
@@ -96,12 +96,11 @@ TEST_F(NumerotonToimittajaTest, APartyFoundByNameIsItsOwnCardAndTheSaveNumbersTh
         const char* nimi;
         const char* muistio;
         const char* taulu;
-        const char* otsikko;
         const char* tallennettu;
     } const tapaukset[] = {
-        {false, "delta", "Delta Oy", "Deltan muistio", "Asiakkaat", "Asiakasnumeroa ei ole",
+        {false, "delta", "Delta Oy", "Deltan muistio", "Asiakkaat",
          "SELECT Asiakasnumero, Laskutusnimi FROM Myyntitilausotsikot"},
-        {true, "beeta", "Beeta Tukku", "Beetan muistio", "Myyjät", "Toimittajanumeroa ei ole",
+        {true, "beeta", "Beeta Tukku", "Beetan muistio", "Myyjät",
          "SELECT Toimittajanumero, [Toimittajan nimi] FROM Ostotilausotsikot"},
     };
     for (const Tapaus& t : tapaukset) {
@@ -117,10 +116,10 @@ TEST_F(NumerotonToimittajaTest, APartyFoundByNameIsItsOwnCardAndTheSaveNumbersTh
         EXPECT_EQ(numero.Text(), "");
         EXPECT_EQ(muistio.Text(), t.muistio);
 
-        // Saved: asked about the card, Kyllä gives the card of that name the next free number
-        // and says so; no second card.
-        h->expectMsgBox(t.otsikko, forms::vbYes);
-        h->expectMsgBox(QString(t.nimi) + " on jo kortistossa ilman numeroa", forms::vbOK);
+        // Saved: asked what the save will do, number the card of that name (not store the
+        // party), and Kyllä gives that card the next free number; no second card.
+        h->expectMsgBox(QString(t.nimi) + " on kortistossa ilman numeroa. Annetaanko kortille numero?",
+                        forms::vbYes);
         h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
         h->pick(t.osto ? osto->mnuTiedostoTallennaOstotilaus : myynti->mnuTiedostoTallennaMyyntitilaus);
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("\n").toStdString();

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Headless.h"
 #include "platform/os/FakeOs.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
@@ -16,7 +17,12 @@
 #include <QDate>
 #include <QFile>
 
+#include <functional>
+#include <memory>
+
 using namespace Globaalit;
+using Tilausikkunat::gOsSummat;
+using Tilausikkunat::gRahti;
 
 namespace {
 
@@ -212,6 +218,52 @@ TEST_F(TilausehdotuksetTest, ProposalsBecomeOnePurchaseOrderPerSupplierAndASumma
     const QList<os::Effect> avatut = fake.effects(os::EffectKind::EditorOpened);
     ASSERT_EQ(avatut.size(), 1);
     EXPECT_EQ(avatut[0].target, Tilausehdotukset::yhteenveto());
+}
+
+// The headless backend that looks at the windows whenever a message box comes up, as the
+// user sees them behind the box.
+class KatsovaBackend : public forms::HeadlessBackend {
+  public:
+    std::function<void(const forms::MsgBoxRequest&)> katso;
+    int msgBox(const forms::MsgBoxRequest& request) override {
+        if (katso) katso(request);
+        return HeadlessBackend::msgBox(request);
+    }
+};
+
+// The window emptied after the orders are made shows no figure of the last order: not in
+// the total boxes, the totals block or the cost block. Seen behind the box that tells where
+// the summary is, on a desktop that cannot open it.
+TEST_F(TilausehdotuksetTest, TheEmptiedWindowShowsNoFigureOfTheLastOrderMade) {
+    fake.openSucceeds = false;
+    auto oma = std::make_unique<KatsovaBackend>();
+    KatsovaBackend& katsova = *oma;
+    katsova.setFailureReporter([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+    forms::setBackend(std::move(oma));
+    h = &katsova;
+    QStringList nakyvat;
+    katsova.katso = [&](const forms::MsgBoxRequest& r) {
+        if (!r.prompt.contains(Tilausehdotukset::yhteenveto())) return;
+        frmOstotilaus& w = *forms::loadedInstance<frmOstotilaus>();
+        for (forms::Panel3D* p : {&w.pnlMaaraYht, &w.pnlYhtMkYht, &w.pnlAleMkYht, &w.pnlNtoMkYht,
+                                  &w.pnlAlvMkYht, &w.pnlLoppusumma})
+            if (!p->Caption().isEmpty()) nakyvat << p->Name() + "=" + p->Caption();
+        for (int r = 0; r < gOsSummat.riveja(); ++r)
+            if (!gOsSummat(r, 1).toString().isEmpty()) nakyvat << "gOsSummat(" + QString::number(r) + ")";
+        for (int r = 0; r < gRahti.riveja(); ++r)
+            for (int c = 1; c <= 3; ++c)
+                if (!gRahti(r, c).toString().isEmpty())
+                    nakyvat << "gRahti(" + QString::number(r) + "," + QString::number(c) +
+                                   ")=" + gRahti(r, c).toString();
+    };
+    frmOstotilaus& w = osto();
+    h->onModal<frmTilataan>([&](frmTilataan& f) { h->click(f.cmdTilaa); });
+    h->expectMsgBox(Tilausehdotukset::yhteenveto());
+    h->pick(w.mnuTilaaTilauspiste);
+    EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("\n").toStdString();
+    ASSERT_EQ(kyselynRivit("SELECT Toimittajanumero FROM Ostotilausotsikot"), QStringList({"501"}));
+    EXPECT_TRUE(nakyvat.isEmpty()) << nakyvat.join(" ").toStdString();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 // On a desktop with no program for text files the summary cannot open: the user is told the
