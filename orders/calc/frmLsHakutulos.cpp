@@ -31,6 +31,13 @@ frmLsHakutulos::frmLsHakutulos() : Form(QStringLiteral("frmLsHakutulos")) {
         EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("grdHakutulos_DblClick"), [this] { Poimi(); });
     };
     grdHakutulos.KeyUp = [this](int& KeyCode, int Shift) { grdHakutulos_KeyUp(KeyCode, Shift); };
+    // Enter picks the hit the user moved to with the arrows, as a double-click does: the list
+    // is read-only, so the key has nothing else to do there.
+    grdHakutulos.KeyDown = [this](int& KeyCode, int Shift) {
+        if (KeyCode != forms::vbKeyReturn || Shift != 0) return;
+        KeyCode = 0;
+        EuroBasYht2::suojattu(5002, kModuuli, QStringLiteral("grdHakutulos_KeyDown"), [this] { Poimi(); });
+    };
 }
 
 QString frmLsHakutulos::leveystiedosto() {

@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+
+#include <functional>
 
 using namespace poimintatest;
 
@@ -72,6 +75,45 @@ TEST_F(HakutulosQtTest, HitsAreShownAndADoubleClickPicks) {
     EXPECT_EQ(w.txtAsno.Text(), "1002");
     EXPECT_EQ(Tilausikkunat::gLaskOs(0, 1).toString(), "Oy Asiakas 1002");
     EXPECT_FALSE(f->Visible());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// Picked by the keys as the user picks in the real window: Ctrl and a hit's letter, or Down to
+// a hit and Enter, each key going to where the focus is when the list opens.
+TEST_F(HakutulosQtTest, TheKeysPickAHitFromTheList) {
+    for (const char* n : {"1001", "1002", "1003"})
+        lisaa("Asiakkaat", {{"Numero", n}, {"Nimi", QString("Oy Asiakas %1").arg(n)}, {"Paikka", "Turku"}});
+    const struct {
+        const char* nimi;
+        std::function<void(QWidget*)> nappaimet;
+        const char* odotettu;
+    } tapaukset[] = {
+        {"Ctrl+B", [](QWidget* w) { QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier); }, "1002"},
+        {"Ctrl+C", [](QWidget* w) { QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier); }, "1003"},
+        {"Down, Enter",
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Down);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         "1002"},
+    };
+    auto& w = myynti();
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        w.txtAsno.setText("");
+        Tilausikkunat::gLaskOs(0, 1) = "asiakas";
+        Hakutulos::HaeOsapuolta("lask.os.");
+        frmLsHakutulos* f = forms::loadedInstance<frmLsHakutulos>();
+        ASSERT_NE(f, nullptr);
+        QApplication::processEvents();
+        QWidget* kohdistus = QApplication::focusWidget();
+        ASSERT_NE(kohdistus, nullptr);
+        EXPECT_EQ(kohdistus, forms::qt::widgetOf(f->grdHakutulos));
+        t.nappaimet(kohdistus);
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtAsno.Text(), t.odotettu);
+        EXPECT_FALSE(f->Visible());
+    }
     EXPECT_TRUE(reports.isEmpty());
 }
 
