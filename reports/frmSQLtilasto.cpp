@@ -468,11 +468,17 @@ db::Recordset frmSQLtilasto::ajaKysely(const QString& sql) {
         frmSQLtilasto& w;
         // What the user could start meanwhile is off until the query ends.
         std::vector<std::pair<forms::Control*, bool>> pois;
+        // The control that had the focus when it was switched off: the focus went on to the
+        // next one that is on, "Poistu", where an Enter would close the window; so it goes
+        // back afterwards.
+        forms::Control* kohdistus = nullptr;
         explicit Nakyvissa(frmSQLtilasto& ikkuna) : w(ikkuna) {
+            forms::Control* aktiivinen = w.ActiveControl();
             for (forms::Control* c : std::initializer_list<forms::Control*>{
                      &w.mnuTiedosto, &w.mnuTulosta, &w.mnuMuokkaa, &w.mnuAsetukset, &w.cboKysely,
                      &w.cmdSuorita, &w.cmdLue, &w.cmdTallenna, &w.cmdKentatMuistioon}) {
                 pois.emplace_back(c, c->Enabled());
+                if (c == aktiivinen) kohdistus = c;
                 c->setEnabled(false);
             }
             w.m_kysely = true;
@@ -492,6 +498,13 @@ db::Recordset frmSQLtilasto::ajaKysely(const QString& sql) {
             w.lblAjossa.setVisible(false);
             w.cmdKeskeyta.setVisible(false);
             w.cmdPoistu.setCancel(true);
+            if (kohdistus && w.isLoaded() && w.ActiveControl() != kohdistus && kohdistus->isFocusable()) {
+                try {
+                    kohdistus->SetFocus();
+                } catch (...) {
+                    // The focus stays where the window system put it.
+                }
+            }
             forms::setMousePointer(forms::vbDefault);
         }
     } nakyvissa(*this);

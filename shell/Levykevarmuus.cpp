@@ -526,9 +526,11 @@ bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila)
     }
     if (vaihe == 1 && tila != QStringLiteral("ainapäälle")) {
         while (QFileInfo::exists(kohde + QLatin1Char('/') + kTietoja)) {
-            const int vastaus = forms::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.") + nl()
-                                                  + QStringLiteral("Korvataanko vanha varmuuskopio?"),
-                                              forms::vbYesNo, QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"));
+            // Enter keeps the old backup.
+            const int vastaus = forms::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.") +
+                                                  nl() + QStringLiteral("Korvataanko vanha varmuuskopio?"),
+                                              forms::vbYesNo + forms::vbDefaultButton2,
+                                              QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"));
             if (vastaus == forms::vbYes) {
                 g_korvaa = true;
                 break;
@@ -579,7 +581,9 @@ KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde,
                                 + QStringLiteral("Uusi kopioituu vanhan päälle.") + nl()
                                 + QStringLiteral("Vaihda tarvittaessa tyhjä levyke asemaan.") + nl()
                                 + QStringLiteral("Kopioidaanko tiedosto ") + nimi + QStringLiteral("?");
-        if (forms::MsgBox(kysymys, forms::vbYesNo, QStringLiteral("TIEDOSTO ON JO LEVYLLÄ")) != forms::vbYes)
+        // Enter keeps the old copy.
+        if (forms::MsgBox(kysymys, forms::vbYesNo + forms::vbDefaultButton2,
+                          QStringLiteral("TIEDOSTO ON JO LEVYLLÄ")) != forms::vbYes)
             return eiKopioitu();
     }
     const QString tilapainen = EuroBasYhteinen::fe_TempHakemisto() + QStringLiteral("~levyvarm.tmp");
@@ -671,7 +675,10 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
             return tulos;
         }
     }
-    kirjoitaRivit(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
+    // A run that copied nothing (every file left out, as when the user kept each old copy)
+    // leaves the folder's list as it was: an empty one would make the older backup there one
+    // that cannot be restored.
+    if (!kopioidut.isEmpty()) kirjoitaRivit(kohde + QLatin1Char('/') + kSisalto, sisalto, rt::CodePage::Utf8);
     if (tarkista) {
         // Every file is read back from its pieces: what comes out must be what went in.
         for (const Sisalto& k : kopioidut) {

@@ -248,15 +248,18 @@ Myyntitilausikkuna& myyntiikkuna() {
 // recalculations of the opening before that (the rate box's) go by percent alone. An
 // amount given where the rows mix signs or sum to 0 then stays that amount.
 void tallennettuSyottotapa(bool osto, const Otsikko& o, const QString& alennus) {
-    std::array<double, 3> kulut{};
+    std::array<double, 3> kulut{}, eurot{};
     if (osto) {
-        const QString nimet[3] = {QStringLiteral("Rahti valuutassa"), QStringLiteral("Tulli valuutassa"),
-                                  QStringLiteral("Muut kustannukset valuutassa")};
-        for (int r = 0; r < 3; ++r)
-            kulut[size_t(r)] = EuroBasYhteinen::fe_yleisvalNull(o[nimet[r]]);
+        const QString nimet[3] = {QStringLiteral("Rahti"), QStringLiteral("Tulli"),
+                                  QStringLiteral("Muut kustannukset")};
+        for (int r = 0; r < 3; ++r) {
+            kulut[size_t(r)] = EuroBasYhteinen::fe_yleisvalNull(o[nimet[r] + QStringLiteral(" valuutassa")]);
+            eurot[size_t(r)] = EuroBasYhteinen::fe_yleisvalNull(o[nimet[r] + QStringLiteral(" e")]);
+        }
     }
     Syotto::tallennettuSyottotapa(osto, o.tekstiJosOn(Syotto::syottotapaSarake()),
-                                  EuroBasYhteinen::fe_yleisvalNull(o[alennus]), kulut);
+                                  EuroBasYhteinen::fe_yleisvalNull(o[alennus]), kulut, eurot,
+                                  osto ? Syotto::ostokurssi() : 1);
 }
 
 } // namespace

@@ -350,6 +350,7 @@ void AlennusProsentteina() {
     for (Kulutila& k : s_kulut) {
         k.summana = false;
         k.tapa.summa.reset();
+        k.euroina.reset();
     }
 }
 
@@ -359,12 +360,19 @@ void AlennusSummana(bool osto, double summa) {
     if (s_alennustapa[osto].annettu == Annettu::Summana) s_alennustapa[osto].summa = summa;
 }
 
-void KulunOsuus(int rivi, double summa) {
+void KulunOsuus(int rivi, double summa, double kurssi, double euroina) {
     if (rivi < 0 || rivi > 2) return;
     Kulutila& k = s_kulut[rivi];
     k.summana = true;
     k.summa = summa;
+    k.euroina = Kulutila::Euroina{summa, kurssi == 0 ? 1 : kurssi, euroina};
     if (k.tapa.annettu == Annettu::Summana) k.tapa.summa = summa;
+}
+
+double ostokurssi() {
+    const Tilausikkunat::Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
+    const double k = w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
+    return k == 0 ? 1 : k;
 }
 
 bool alennusSummana(bool) {
@@ -395,11 +403,18 @@ QString syottotapa(bool osto) {
 }
 
 void tallennettuSyottotapa(bool osto, const QString& teksti, double alennus,
-                           const std::array<double, 3>& kulut) {
+                           const std::array<double, 3>& kulut, const std::array<double, 3>& eurot,
+                           double kurssi) {
     s_alennustapa[osto] = tapa(teksti, 0, alennus);
     if (osto)
-        for (int r = 0; r < 3; ++r)
-            s_kulut[r].tapa = tapa(teksti, r + 1, kulut[size_t(r)]);
+        for (int r = 0; r < 3; ++r) {
+            Kulutila& k = s_kulut[r];
+            k.tapa = tapa(teksti, r + 1, kulut[size_t(r)]);
+            // A part of a split cost stored its share of the whole's euro figure.
+            k.euroina.reset();
+            if (k.tapa.summa && std::isfinite(eurot[size_t(r)]))
+                k.euroina = Kulutila::Euroina{*k.tapa.summa, kurssi == 0 ? 1 : kurssi, eurot[size_t(r)]};
+        }
 }
 
 Syottotila syottotila() {
@@ -430,6 +445,7 @@ QString kuluSummana(int rivi, double valuutassa, double loppusumma) {
     k.prosentti = loppusumma != 0 ? 100 * valuutassa / loppusumma : 0;
     k.kirjoitettu = loppusumma != 0 ? prosenttiteksti(k.prosentti) : QString();
     k.tapa = {Annettu::Summana, valuutassa};
+    k.euroina.reset();
     return k.kirjoitettu;
 }
 
@@ -440,6 +456,7 @@ void kuluProsenttina(int rivi, const QString& teksti) {
     k.prosentti = luku(teksti);
     k.kirjoitettu = teksti;
     k.tapa = {Annettu::Prosenttina, std::nullopt};
+    k.euroina.reset();
 }
 
 double kuluProsentti(const Tilausikkunat::Otsikkotaulu& rahti, int rivi) {
@@ -466,7 +483,10 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
             kulu.kirjoitettu =
                 solu.typeId() == QMetaType::QString ? solu.toString() : prosenttiteksti(kulu.prosentti);
             rahti(r, 1) = kulu.kirjoitettu;
-            if (!solu.isValid() || solu.isNull()) kulu.tapa = {};
+            if (!solu.isValid() || solu.isNull()) {
+                kulu.tapa = {};
+                kulu.euroina.reset();
+            }
         }
         // An amount given on rows that mix signs or sum to 0 stays that amount, as the
         // discount does.
@@ -484,8 +504,10 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
         } else {
             maara = KaksDes(kulu.prosentti * loppusumma / 100);
         }
+        const bool euroina =
+            kulu.summana && kulu.euroina && kulu.euroina->summa == maara && kulu.euroina->kurssi == k;
         rahti(r, 2) = rt::Format(maara, muoto);
-        rahti(r, 3) = rt::Format(KaksDes(maara * k), muoto);
+        rahti(r, 3) = rt::Format(euroina ? kulu.euroina->euroina : KaksDes(maara * k), muoto);
         kulut += maara;
     }
     rahti(3, 2) = rt::Format(KaksDes(loppusumma + kulut), muoto);

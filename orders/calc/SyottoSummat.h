@@ -36,8 +36,13 @@ void AlennusProsentteina();
 // From here on the order discount of the side (purchase when `osto`) counts as this
 // amount: the part of a split document that is given its share of a discount amount.
 void AlennusSummana(bool osto, double summa);
-// The same of cost row `rivi` (0 freight, 1 customs, 2 other costs), in the currency.
-void KulunOsuus(int rivi, double summa);
+// The same of cost row `rivi` (0 freight, 1 customs, 2 other costs), in the currency, with
+// its euro figure at the rate `kurssi`: the parts' euro figures are set so that they add up
+// to the whole's, which their own amounts at the rate, each rounded, need not do. The figure
+// holds while the cost counts as that very amount at that rate.
+void KulunOsuus(int rivi, double summa, double kurssi, double euroina);
+// The purchase window's rate as the freight block takes it (none or 0 counts as 1).
+double ostokurssi();
 // True when the order discount now counts as an amount (the percent follows it); the side
 // (purchase when `osto`) is the open window's.
 bool alennusSummana(bool osto);
@@ -62,9 +67,11 @@ QString syottotapaSarake();
 QString syottotapa(bool osto);
 // A stored document opened: how its header recorded its discount and costs (the column's
 // text, empty when the header has none: nothing known), with the amounts it stored (the
-// discount, then the costs in the currency; the sales side has no costs).
+// discount, then the costs in the currency and in euros at the rate `kurssi`; the sales
+// side has no costs). A cost that stays the amount stored shows the euro figure stored.
 void tallennettuSyottotapa(bool osto, const QString& tapa, double alennus,
-                           const std::array<double, 3>& kulut = {});
+                           const std::array<double, 3>& kulut = {}, const std::array<double, 3>& eurot = {},
+                           double kurssi = 1);
 
 // A purchase cost of the freight block as it now counts: as an amount in the currency that
 // stays while the final sum changes, or as a percent of the final sum (full precision);
@@ -75,6 +82,15 @@ struct Kulutila {
     double prosentti = 0;
     QString kirjoitettu;
     Syottotapa tapa;
+    // A euro figure given for the amount `summa` at the rate `kurssi` (a part of a split
+    // cost, or a stored one), shown instead of that amount at the rate rounded while the
+    // cost counts as that very amount at that rate.
+    struct Euroina {
+        double summa = 0;
+        double kurssi = 1;
+        double euroina = 0;
+    };
+    std::optional<Euroina> euroina;
 };
 // What the totals and freight blocks keep beside their cells: the percent text each side
 // last wrote, how each side's discount and each cost was given, and how the costs count

@@ -425,11 +425,16 @@ Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_osto(p.osto), m
         m_summana = true;
         m_summa = EuroBasYht2::fe_yleisval(Tallennusapu::teksti((*p.summat)(2, 1)));
     }
-    if (p.osto)
+    if (p.osto) {
+        m_kurssi = Syotto::ostokurssi();
         for (int r = 0; r < 3; ++r)
-            if (Syotto::kuluSummanaNyt(r))
+            if (Syotto::kuluSummanaNyt(r)) {
                 m_kulut[size_t(r)] =
                     EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 2)));
+                m_eurot[size_t(r)] =
+                    EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 3)));
+            }
+    }
 }
 
 Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
@@ -439,8 +444,12 @@ Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
     const double osuus = koko <= 0 || m_koko <= 0 ? 0 : std::min(1.0, koko / m_koko);
     for (int r = 0; r < 3; ++r) {
         if (!m_kulut[size_t(r)]) continue;
-        m_kulujenJalki[size_t(r)] = Syotto::KaksDes(*m_kulut[size_t(r)] * osuus);
-        Syotto::KulunOsuus(r, m_kulujenJalki[size_t(r)]);
+        const size_t i = size_t(r);
+        m_kulujenJalki[i] = Syotto::KaksDes(*m_kulut[i] * osuus);
+        // Its euro figure is its share at the rate, kept between 0 and the whole's.
+        m_eurojenJalki[i] = std::clamp(Syotto::KaksDes(m_kulujenJalki[i] * m_kurssi),
+                                       std::min(0.0, m_eurot[i]), std::max(0.0, m_eurot[i]));
+        Syotto::KulunOsuus(r, m_kulujenJalki[i], m_kurssi, m_eurojenJalki[i]);
     }
     if (!m_summana) return Syotto::laskeLoppusummat(brutto, true, m_prosentti, 0, penninpyoristys);
     m_jalkitoimitukselle = Syotto::KaksDes(m_summa * osuus);
@@ -449,9 +458,12 @@ Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
 
 void Alennusjako::loppuosalle() const {
     if (m_summana) Syotto::AlennusSummana(m_osto, Syotto::KaksDes(m_summa - m_jalkitoimitukselle));
-    for (int r = 0; r < 3; ++r)
-        if (m_kulut[size_t(r)])
-            Syotto::KulunOsuus(r, Syotto::KaksDes(*m_kulut[size_t(r)] - m_kulujenJalki[size_t(r)]));
+    for (int r = 0; r < 3; ++r) {
+        const size_t i = size_t(r);
+        if (m_kulut[i])
+            Syotto::KulunOsuus(r, Syotto::KaksDes(*m_kulut[i] - m_kulujenJalki[i]), m_kurssi,
+                               Syotto::KaksDes(m_eurot[i] - m_eurojenJalki[i]));
+    }
 }
 
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,

@@ -138,7 +138,8 @@ Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake);
 // percent of the rows' sum has no bound over the parts: the back order gets the share of
 // it that its rows' size is of the document's (each row's gross counted whatever its
 // sign), the part that goes now the rest. The parts add up to the amount and neither gets
-// more than it.
+// more than it. So do a cost's euro figures: the back order's is its share at the rate,
+// the part that goes now has the rest of the whole's.
 class Alennusjako {
   public:
     // Made before the run (which makes the discount count as its percent): the side's
@@ -160,9 +161,13 @@ class Alennusjako {
     double m_summa = 0;              // the document's discount amount
     double m_koko = 0;               // the size of the document's rows
     double m_jalkitoimitukselle = 0; // the back order's share of the amount
-    // The costs shared as amounts: the document's amount and the back order's share.
+    // The costs shared as amounts: the document's amount and the back order's share, in
+    // the currency and in euros at the rate.
     std::array<std::optional<double>, 3> m_kulut;
     std::array<double, 3> m_kulujenJalki{};
+    std::array<double, 3> m_eurot{};
+    std::array<double, 3> m_eurojenJalki{};
+    double m_kurssi = 1;
 };
 
 // The back-order step inside the run's transaction: the document number N is kept in

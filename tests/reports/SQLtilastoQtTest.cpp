@@ -259,5 +259,81 @@ TEST_F(SQLtilastoQt, TabWalksEveryBoxOfTheReportWindowAndTypingGoesWhereTheCaret
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A run started from the keyboard gives the focus back where it was once the buttons are on
+// again, so that the Enter that follows never falls on "Poistu" and closes the window. In
+// the window opened to make reports the query is typed into the SQL box and run by Alt+S
+// (which, as an access key does, takes the focus to "Suorita") or by Space on "Suorita";
+// in a report opened from the menu, whose "Suorita" is the default button, by Alt+S in
+// "Raportin nimi" or by Enter in the list of reports, which is switched off too while the
+// query runs. The Enter that follows runs the query again and the window stays open with
+// its result.
+TEST_F(SQLtilastoQt, EnterAfterARunFromTheKeysLeavesTheWindowOpen) {
+    const struct {
+        const char* nimi;
+        bool valikosta; // the report opened from the menu (the query stored by the rounds before)
+        int sarkaimet;  // Tabs from the box where the caret is (back when below 0) before the key
+        Qt::Key nappain;
+        Qt::KeyboardModifiers muunnin;
+        const char* kohdistus; // where the focus is after the run
+    } tapaukset[] = {
+        {"Alt+S in the SQL box", false, 0, Qt::Key_S, Qt::AltModifier, "cmdSuorita"},
+        {"Space on Suorita", false, 3, Qt::Key_Space, Qt::NoModifier, "cmdSuorita"},
+        {"Alt+S in Raportin nimi of a report from the menu", true, 0, Qt::Key_S, Qt::AltModifier,
+         "cmdSuorita"},
+        {"Enter in the list of a report from the menu", true, -1, Qt::Key_Return, Qt::NoModifier,
+         "cboKysely"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QString ajonJalkeen, qtAjonJalkeen;
+        int rivit = -1;
+        bool auki = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = forms::loadedInstance<frmSQLtilasto>();
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            const auto kohde = [] {
+                return QApplication::focusWidget() ? QApplication::focusWidget()
+                                                   : QApplication::activeWindow();
+            };
+            if (!t.valikosta) {
+                // From "Raportin nimi" past the questions and answers to the SQL box, where the
+                // query of the round before, kept in the slot, is typed over.
+                for (int i = 0; i < 7; ++i)
+                    QTest::keyClick(kohde(), Qt::Key_Tab);
+                QTest::keyClick(kohde(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kohde(), "SELECT Nimi FROM Asiakkaat");
+            }
+            for (int i = 0; i < std::abs(t.sarkaimet); ++i)
+                QTest::keyClick(kohde(), Qt::Key_Tab, t.sarkaimet < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(kohde(), t.nappain, t.muunnin);
+            QApplication::processEvents();
+            forms::Control* c = forms::ActiveControl();
+            ajonJalkeen = c ? c->indexedName() : QStringLiteral("(ei mitään)");
+            QWidget* f = QApplication::focusWidget();
+            qtAjonJalkeen = f && c && f == forms::qt::widgetOf(*c)
+                                ? c->indexedName()
+                                : (f ? f->objectName() : QStringLiteral("(ei mitään)"));
+            QTest::keyClick(kohde(), Qt::Key_Return);
+            QApplication::processEvents();
+            auto* jai = forms::loadedInstance<frmSQLtilasto>();
+            auki = jai && forms::qt::widgetOf(*jai) && forms::qt::widgetOf(*jai)->isVisible();
+            if (jai) {
+                rivit = jai->dat.Recordset().isNothing() ? -1 : jai->dat.Recordset().RecordCount();
+                jai->Unload();
+            }
+        });
+        if (t.valikosta)
+            frmSQLtilasto::AjaValikosta(1);
+        else
+            frmSQLtilasto::LuoKyselyita();
+        EXPECT_EQ(ajonJalkeen.toStdString(), t.kohdistus);
+        EXPECT_EQ(qtAjonJalkeen.toStdString(), t.kohdistus);
+        EXPECT_TRUE(auki);
+        EXPECT_EQ(rivit, 2);
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 } // namespace
 } // namespace raportit

@@ -331,6 +331,51 @@ TEST_F(Levykevarmuus, OldBackupIsReplacedOnlyAfterTheQuestion)
     EXPECT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
 }
 
+// Enter at either overwrite question keeps the older backup in the folder: at "Korvataanko
+// vanha varmuuskopio?" (the folder holds a backup), and at "Tiedosto ... on jo levyllä."
+// asked of each file (the folder holds a backup's pieces and list but no information file).
+// The older backup's files stay byte for byte, and what it holds still restores.
+TEST_F(Levykevarmuus, EnterAtAnOverwriteQuestionKeepsTheOlderBackup) {
+    const auto tiedostot = [&] {
+        QMap<QString, QByteArray> t;
+        for (const QString& nimi : QDir(media).entryList(QDir::Files, QDir::Name))
+            t[nimi] = lue(media + "/" + nimi);
+        return t;
+    };
+    for (const bool tiedostoittain : {false, true}) {
+        SCOPED_TRACE(tiedostoittain ? "each file" : "the whole backup");
+        QDir(media).removeRecursively();
+        rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"});
+        teeVarmuus();
+        if (tiedostoittain) ASSERT_TRUE(QFile::remove(media + "/tietoja.txt"));
+        const QMap<QString, QByteArray> vanha = tiedostot();
+        rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
+        if (tiedostoittain) {
+            QStringList jaivat;
+            for (const QString& nimi : Aloitus::fe_VarmuuskopioitavatTiedostot(company)) {
+                ui->expectMsgBox("Tiedosto " + nimi + " on jo levyllä.", forms::HeadlessBackend::pressEnter);
+                ui->expectMsgBox("Tiedostoa " + nimi + " ei varmuuskopioitu.");
+                jaivat << nimi;
+            }
+            ui->expectMsgBox("Varmuuskopioimatta jäivät: " + jaivat.join(", "));
+            EXPECT_TRUE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
+        } else {
+            ui->expectMsgBox("Korvataanko vanha varmuuskopio?", forms::HeadlessBackend::pressEnter);
+            ui->expectMsgBox("Vaihda asemaan uusi levyke", forms::vbCancel);
+            ui->expectMsgBox("Varmuuskopiointi keskeytetty");
+            EXPECT_FALSE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "varoitaVanhasta"));
+        }
+        QMap<QString, QByteArray> nyt = tiedostot();
+        // A run that goes on writes its own information file; nothing of the older backup.
+        if (tiedostoittain) nyt.remove("tietoja.txt");
+        EXPECT_EQ(nyt.keys(), vanha.keys());
+        EXPECT_TRUE(nyt == vanha);
+        palautaValikosta();
+        EXPECT_EQ(sisalto(company + "perus.oma"), "NIMI = Yritys Oy\r\nHINNOITTELUTAPA = netto\r\n");
+        EXPECT_TRUE(reports.isEmpty());
+    }
+}
+
 TEST_F(Levykevarmuus, FileThatCannotBeWrittenIsNamedAsLeftOut)
 {
     // A folder where the first piece of perus.oma should go.

@@ -283,6 +283,9 @@ TEST_F(SyottotapaTest, TheRowsOfAMixedNoteShareAnAmountDiscountByTheirSize) {
 // percent, stay a percent of each part. P1 6 and Q1 -1 arrive first (75,32 and -31,69, size
 // 107,01) and the back order (size 145,28) takes 2,88 of the freight and 1,15 of the
 // customs; it arrives later. The parts of each amount add up to it and neither is more.
+// The euro figures of each amount add up to its whole's too: the back order's is its share
+// at the rate (1,15 x 0,5 = 0,58 of the customs), the arrived part's the rest (0,42, where
+// its own share at the rate would be 0,43 and the two 1,01), and so they stay opened again.
 // The arrived rows' prices carry their shares: the 2,12 + 0,85 of the first arrival by size
 // (P1 75,32 / 107,01 of it, Q1 31,69 / 107,01 taken off its return) and its 0,44 by value,
 // without VAT at the rate: P1 0,5 x 60,74 x (1 + 0,44 / 43,63 + 2,97 / 107,01) / 6 =
@@ -315,9 +318,10 @@ TEST_F(SyottotapaTest, CostsTypedAsAmountsOnBoughtAndReturnedRowsAreSharedByThei
                           "FROM Ostotilausotsikot WHERE Tilausnumero = '";
     const QString saapunut = kyselynRivit(kulut + n + "'").join(";"),
                   jalki = kyselynRivit(kulut + n + "/2'").join(";");
-    EXPECT_EQ(saapunut, "2,12|1,06|0,85|0,43|0,44|47,04");
+    EXPECT_EQ(saapunut, "2,12|1,06|0,85|0,42|0,44|47,04");
     EXPECT_EQ(jalki, "2,88|1,44|1,15|0,58|-0,45|-41,28");
-    for (const auto& [sarake, summa] : {std::pair{0, 5.0}, {2, 2.0}}) {
+    // Columns of each amount: freight and customs, in the currency and in euros.
+    for (const auto& [sarake, summa] : {std::pair{0, 5.0}, {1, 2.5}, {2, 2.0}, {3, 1.0}}) {
         const double a = luku(saapunut.section('|', sarake, sarake)),
                      b = luku(jalki.section('|', sarake, sarake));
         EXPECT_DOUBLE_EQ(Syotto::KaksDes(a + b), summa) << sarake;
@@ -328,6 +332,14 @@ TEST_F(SyottotapaTest, CostsTypedAsAmountsOnBoughtAndReturnedRowsAreSharedByThei
         "Ostotilausotsikot o WHERE r.Tunniste = o.Tunniste AND o.Tilausnumero = '";
     EXPECT_EQ(kyselynRivit(hinnat + n + "' ORDER BY r.Järjestys"),
               (QStringList{"P1|6|5,2532", "Q1|-1|12,5542"}));
+    h->pick(w.mnuTiedostoTyhjennaLasku);
+    h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
+        v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + n + "'");
+        h->click(v.cmdAvaaOstotilaus);
+    });
+    h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+    h->pick(w.mnuAvaaSaapunutOstotilaus);
+    EXPECT_EQ(rahti(), "2,12|1,06 0,85|0,42 0,44|0,22 47,04|23,52");
 
     // The back order opened again keeps its shares, and arrives with them.
     h->pick(w.mnuTiedostoTyhjennaLasku);
@@ -335,9 +347,9 @@ TEST_F(SyottotapaTest, CostsTypedAsAmountsOnBoughtAndReturnedRowsAreSharedByThei
     EXPECT_EQ(rahti(), "2,88|1,44 1,15|0,58 -0,45|-0,23 -41,28|-20,64");
     kirjaa(w, {"4", "-3"});
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-    EXPECT_EQ(kyselynRivit("SELECT Sum([Rahti valuutassa]), Sum([Tulli valuutassa]) FROM Ostotilausotsikot "
-                           "WHERE Tila = 'saapunut ostotilaus'"),
-              QStringList{"5|2"});
+    EXPECT_EQ(kyselynRivit("SELECT Sum([Rahti valuutassa]), Sum([Tulli valuutassa]), Sum([Rahti e]), "
+                           "Sum([Tulli e]) FROM Ostotilausotsikot WHERE Tila = 'saapunut ostotilaus'"),
+              QStringList{"5|2|2,5|1"});
     EXPECT_EQ(kyselynRivit(hinnat + n + "/2' ORDER BY r.Järjestys"),
               (QStringList{"P1|4|5,2524", "Q1|-3|12,5521"}));
     EXPECT_EQ(kyselynRivit("SELECT Tuotenumero, [Varastossa kpl], [Keskihinta varastossa] FROM Tuotteet "
