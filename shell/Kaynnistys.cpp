@@ -189,7 +189,10 @@ bool Main(const QString& komentorivi) {
                 const QString tila = EuroBasYht2::fe_Kentta(komentorivi.trimmed(), 2, QStringLiteral("*"));
                 forms::setMousePointer(forms::vbDefault);
                 Pikakaynnistys(gDataKansio + osa, tila);
-                return !forms::Forms().empty();
+                if (gYritysAvattu) return !forms::Forms().empty();
+                // The company named on the command line did not open (its message is told):
+                // the company list follows, as at a start without one, so that the user can
+                // pick another or quit instead of a program left running without a window.
             }
 
             frmAloitus& splash = forms::instance<frmAloitus>();

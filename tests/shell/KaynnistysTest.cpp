@@ -408,6 +408,23 @@ TEST_F(KaynnistysTest, CommandLineWithoutSalesWindowsShowsTheMainWindow) {
     EXPECT_FALSE(forms::loadedInstance<frmMDI>()->mnuTyovaihe.Visible()); // no stage to offer
 }
 
+// A company named on the command line whose database is missing is told once, and the company
+// list follows, as at a start without a company, so that the program is never left running
+// without a window.
+TEST_F(KaynnistysTest, CommandLineCompanyThatCannotBeOpenedIsToldAndTheCompanyListFollows) {
+    const QString polku = teeYritys("alfa", "Alfa Oy");
+    asennaVaiheet();
+    ASSERT_TRUE(QFile::remove(polku + "/alfa.kvx"));
+    h->expectMsgBox("Yrityksen tietokantaa " + polku + "/alfa.kvx ei löydy.");
+    ASSERT_TRUE(Aloitus::Main("alfa/alfa.kvx*ostotilaus"));
+    EXPECT_THAT(kutsut, ElementsAre());
+    EXPECT_FALSE(Aloitus::gYritysAvattu);
+    frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->Visible());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 // Each role passes the lock with its own password and sees exactly its stages in the main
 // window's own menu; a launcher refuses a stage the role may not open.
 TEST_F(KaynnistysTest, EachRoleSeesItsStagesInTheMainWindow) {
