@@ -8,6 +8,7 @@
 #include "platform/forms/UnboundGrid.h"
 #include "platform/forms/qt/GridView.h"
 #include "platform/forms/qt/QtBackend.h"
+#include "tests/platform/forms/qt/Nappaimet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <functional>
 
 using namespace forms;
+using namespace nappaimet;
 
 namespace {
 
@@ -151,22 +153,6 @@ class FocusAndAccessKeysTest : public ::testing::Test {
         resetAll();
         QApplication::processEvents();
         setBackend(nullptr);
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    // Where the user's next key goes: the focused widget, else the active window.
-    static QWidget* keyTarget() {
-        if (QWidget* w = QApplication::focusWidget()) return w;
-        return QApplication::activeWindow();
-    }
-    static std::string nameOf(QWidget* w) { return w ? w->objectName().toStdString() : std::string("(ei mitään)"); }
-    static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* w = keyTarget();
-        ASSERT_NE(w, nullptr) << "no window takes the keys";
-        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
-        settle();
     }
     // A letter key beyond A to Z, with the text a keyboard gives it.
     static void pressLetter(int key, const QString& text, Qt::KeyboardModifiers mods) {

@@ -5,6 +5,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/QtBackend.h"
+#include "tests/platform/forms/qt/Nappaimet.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace forms;
+using namespace nappaimet;
 
 namespace {
 
@@ -81,29 +83,6 @@ class KeyboardEntryTest : public ::testing::Test {
         resetAll();
         QApplication::processEvents();
         setBackend(nullptr);
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    static QWidget* keyTarget() {
-        if (QWidget* w = QApplication::focusWidget()) return w;
-        return QApplication::activeWindow();
-    }
-    static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* w = keyTarget();
-        ASSERT_NE(w, nullptr) << "no window takes the keys";
-        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
-        settle();
-    }
-    static void type(const QString& text) {
-        QWidget* w = keyTarget();
-        ASSERT_NE(w, nullptr) << "no window takes the keys";
-        QTest::keyClicks(w, text);
-        settle();
-    }
-    static std::string nameOf(QWidget* w) {
-        return w ? w->objectName().toStdString() : std::string("(ei mitään)");
     }
 };
 
