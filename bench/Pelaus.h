@@ -2,6 +2,7 @@
 // backend, the first failure of the play, a user action whose exception is that failure,
 // and the check that ends a case on one.
 #pragma once
+#include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 
 #include <QString>
@@ -22,6 +23,15 @@ template <class F> void play(F&& action) {
     } catch (...) {
         if (g_failure.isEmpty()) g_failure = QStringLiteral("an exception");
     }
+}
+
+// The headless backend that the play goes through, its first failure kept in g_failure.
+inline void asennaPelaaja() {
+    forms::resetAll();
+    h = &forms::installHeadless();
+    h->setFailureReporter([](const QString& text) {
+        if (g_failure.isEmpty()) g_failure = text;
+    });
 }
 
 // Ends the case with the play's failure, when there is one.

@@ -195,11 +195,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvio-bench-XXXXXX"));
-    forms::resetAll();
-    h = &forms::installHeadless();
-    h->setFailureReporter([](const QString& text) {
-        if (g_failure.isEmpty()) g_failure = text;
-    });
+    bench::asennaPelaaja();
     makeCompany();
     if (!g_failure.isEmpty()) {
         std::fprintf(stderr, "setting up failed: %s\n", qPrintable(g_failure));
