@@ -322,6 +322,61 @@ void addnew_10000_raw(benchmark::State& state)
     sqlite3_close(h);
 }
 
+// ---- a table copied out of a database from outside the company ----
+// What the transfer import and the register merge do with the file they are given: its
+// table's columns and rows, nothing else of it, into a new file of their own.
+
+QString outsideTarget()
+{
+    return g_dir->filePath("ulkoa.kvx");
+}
+
+void outside_copy_layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(outsideTarget());
+        state.ResumeTiming();
+        db::copyOutsideTables(g_path, outsideTarget(), {QStringLiteral("Tuotteet")});
+    }
+}
+
+// The same safe copy written for SQLite by hand: the source on a connection of its own, read
+// only, with triggers, views and untrusted schema off, its rows bound one by one into the new
+// file in one transaction (never attached to the writing connection).
+void outside_copy_raw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(outsideTarget());
+        state.ResumeTiming();
+        sqlite3* src = nullptr;
+        sqlite3_open_v2(g_path.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_db_config(src, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(src, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(src, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(src, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3* h = bench::rawOpen(outsideTarget());
+        exec(h, "BEGIN");
+        exec(h, "CREATE TABLE Tuotteet (Tuotenumero TEXT, Nimike TEXT, Myyntihinta DOUBLE, "
+                "\"Varastossa kpl\" DOUBLE, Muistio1 TEXT)");
+        sqlite3_stmt* read = bench::prepare(
+            src, "SELECT Tuotenumero, Nimike, Myyntihinta, \"Varastossa kpl\", Muistio1 FROM Tuotteet ORDER BY rowid");
+        sqlite3_stmt* write = bench::prepare(h, "INSERT INTO Tuotteet VALUES (?,?,?,?,?)");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int i = 0; i < 5; ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        exec(h, "COMMIT");
+        sqlite3_close(h);
+        sqlite3_close(src);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +392,7 @@ int main(int argc, char** argv)
         // Against what one would write for SQLite by hand.
         {"group_by_native", group_by_stat_layer, group_by_stat_raw_native, {}, 3, "-"},
         {"addnew_10000", addnew_10000_layer, addnew_10000_raw, {}, 0, "2"},
+        {"outside_copy", outside_copy_layer, outside_copy_raw, {}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 5);
     delete g_dir;
