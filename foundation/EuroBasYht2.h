@@ -77,8 +77,13 @@ QString fe_LueEnsimmainenRivi(const QString& path);
 
 // ---- Files, paths, the workstation drive and file dialogs ---------------------------------
 // Paths use "/"; the path helpers take "\\" as a separator too, for paths kept in old files.
-// Replaces the file whole by text + CR LF; a failure is silent.
+// Replaces the file whole by text + CR LF; a failure is silent and leaves the old content
+// (a setting that is simply not kept).
 void se_KirjoitaTiedosto(const QString& path, const QString& text);
+// The same for a number file whose number is handed out only once it is stored (the next
+// receipt number): a failure raises, told as rt::notSavedError tells it (the file named, the
+// old number kept, why), so that the caller gives no number that the next one would give again.
+void se_KirjoitaNumerotiedosto(const QString& path, const QString& text);
 bool fe_LuoHakemisto(const QString& path);
 void se_LuoKokoPolku(const QString& path);
 bool fe_VoikoHakemistoonSiirtya(const QString& path);

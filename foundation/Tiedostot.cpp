@@ -58,6 +58,17 @@ void se_KirjoitaTiedosto(const QString& path, const QString& text) {
     }
 }
 
+void se_KirjoitaNumerotiedosto(const QString& path, const QString& text) {
+    const QString p = rt::fixPath(path);
+    const QString found = rt::findPath(p);
+    const bool existed = QFileInfo::exists(found) || QFileInfo(found).isSymLink();
+    try {
+        rt::writeLines(p, {text});
+    } catch (...) {
+        rt::raiseNotSaved(found, existed);
+    }
+}
+
 bool fe_LuoHakemisto(const QString& path) {
     try {
         const QString folder = withoutTrailingSeparator(rt::fixPath(path));

@@ -272,6 +272,8 @@ int se_LueDOStuotteet(db::Recordset& rs, const QString& polku, const QVector<DOS
 
 int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
     const rt::FileNum n = rt::FreeFile();
+    // The file goes over the old one only at its Close, once every card is written: a failure
+    // midway (a full disk, a database error) leaves the old file as it was.
     rt::Open(polku, rt::OpenMode::Output, n, rt::CodePage::Oem850);
     db::Recordset kopio;
     int kortteja = 0;
@@ -285,12 +287,12 @@ int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
             ++kortteja;
             kopio.MoveNext();
         }
-    } catch (...) {
         rt::Close(n);
+    } catch (...) {
+        rt::Abandon(n);
         if (!kopio.isNothing()) kopio.Close();
         throw;
     }
-    rt::Close(n);
     kopio.Close();
     return kortteja;
 }

@@ -5,8 +5,10 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
+#include "platform/os/TempFolder.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFile>
 
@@ -80,21 +82,29 @@ void frmSiirtoVie::cmdVie_Click() {
             return;
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(vientiValinnat(), *this);
-        // The file is made beside its place and put there only when it is whole: a failed
-        // export neither loses the old file nor leaves half a file that an import could take.
-        const QString uusi = polku + QStringLiteral(".uusi~");
-        QFile::remove(uusi);
+        // The database is made in this program's own work folder and copied over its place
+        // whole (rt::FileCopy moves a finished copy over the name): a failed export, or one
+        // killed midway, leaves an older file as it was and no half file beside it that an
+        // import could take.
+        const QString tyo = os::instanceTempFolder() + QStringLiteral("/~siirtovie.tmp");
+        const auto siivoa = [&tyo] {
+            QFile::remove(tyo);
+            QFile::remove(tyo + QStringLiteral("-journal"));
+        };
+        siivoa();
+        const bool oli = QFileInfo::exists(polku) || QFileInfo(polku).isSymLink();
         try {
-            siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), uusi);
+            siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), tyo);
+            try {
+                rt::FileCopy(tyo, polku);
+            } catch (...) {
+                rt::raiseNotSaved(polku, oli);
+            }
         } catch (...) {
-            QFile::remove(uusi);
+            siivoa();
             throw;
         }
-        if ((QFileInfo::exists(polku) && !QFile::remove(polku)) || !QFile::rename(uusi, polku)) {
-            QFile::remove(uusi);
-            korvio::raise(korvio::err::PathFileAccessError,
-                          korvio::errorText(korvio::err::PathFileAccessError) + QLatin1Char(' ') + polku);
-        }
+        siivoa();
         Unload();
     });
     forms::setMousePointer(forms::vbDefault);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Tallennusapu;
 
@@ -318,17 +319,28 @@ void AsetaOstotilausnumero() {
 }
 
 void AsetaKateiskuitinnumero() {
-    EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [] {
+    std::optional<korvio::RuntimeError> eiAnnettu;
+    EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [&] {
         const QString tiedosto = Tilausnumerot::yrityksenTiedosto(QStringLiteral("kuino.oma"));
         QString ehdokas =
             rt::CStr(Tilausnumerot::numeroarvo(EuroBasYht2::fe_LueEnsimmainenRivi(tiedosto)) + 1) +
             QLatin1Char('K');
         if (ehdokas == QLatin1String("1K"))
             ehdokas = rt::CStr(Tilausnumerot::numeroarvo(SuurinKateiskuitinnumero()) + 1) + QLatin1Char('K');
+        // The receipt number is used up the moment it is given, and given only once the number
+        // file holds it: the file is the only record of it, so a number it could not keep would
+        // be the next receipt's number too.
+        try {
+            EuroBasYht2::se_KirjoitaNumerotiedosto(tiedosto, ehdokas);
+        } catch (const korvio::RuntimeError& e) {
+            eiAnnettu = korvio::RuntimeError(
+                e.number, QStringLiteral("Käteiskuittia ei tehty: sille ei voitu antaa numeroa %1. ").arg(ehdokas) +
+                              e.description);
+            return;
+        }
         asetaOtsikkoon(gMyOts1, myOtsGrid(), ehdokas);
-        // The receipt number is used up the moment it is given.
-        EuroBasYht2::se_KirjoitaTiedosto(tiedosto, ehdokas);
     });
+    if (eiAnnettu) throw *eiAnnettu;
 }
 
 QString SuurinMyyntitilausnumero() {

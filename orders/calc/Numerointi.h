@@ -68,7 +68,10 @@ namespace LsTiedosto {
 void AsetaMyyntitilausnumero();
 // Purchase twin (ostino.oma, gOsOts1, grdOsOts1).
 void AsetaOstotilausnumero();
-// The next cash-receipt number ("57K") into row 0 of gMyOts1 and into kuino.oma at once.
+// The next cash-receipt number ("57K") into kuino.oma and then into row 0 of gMyOts1. A number
+// that kuino.oma cannot keep is not given: the failure raises (the receipt named, the file and
+// why) instead, so that the caller makes no receipt whose number the next one would take too.
+// Any other failure is reported here (5002).
 void AsetaKateiskuitinnumero();
 
 // The largest numeric value among stored sales numbers not ending in "K" (purchase: all

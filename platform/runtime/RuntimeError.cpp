@@ -106,8 +106,10 @@ QString fileInUseMessage(const QString& file)
 
 QString userMessage(int number, const QString& description)
 {
+    // A text that tells more (which file was not saved, what was kept) keeps it, as long as it
+    // tells the full disk in the same words.
     if (number == err::DiskFull)
-        return diskFullMessage();
+        return description.contains(diskFullMessage()) ? description : diskFullMessage();
     return description.isEmpty() ? errorText(number) : description;
 }
 

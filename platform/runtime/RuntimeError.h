@@ -116,7 +116,9 @@ QString noWriteAccessMessage(const QString& folder);
 // A database that another workstation held longer than the wait allows (3260), named.
 QString fileInUseMessage(const QString& file);
 // The text a report shows for an error: a full disk is always told with diskFullMessage,
-// whichever layer found it and whatever the runtime said; other errors keep their text.
+// whichever layer found it and whatever the runtime said (a text that holds diskFullMessage
+// and tells more, such as which file was not saved, is kept whole); other errors keep their
+// text.
 QString userMessage(int number, const QString& description);
 
 // Throws RuntimeError with the classic text of the number.

@@ -177,6 +177,78 @@ void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
 
 // ---- Numbered files ------------------------------------------------------------------------
 
+// A file open for Output: written into a replacement of its name (a work file in a private
+// folder beside it), which Close moves over the name only when every write went through. Until
+// then the name keeps what stood there: a failed write, an abandoned file or a program killed
+// midway leaves it as it was. The first failure is kept and raised again by every later write
+// and by Close, so that no caller can take a file with a hole in it for a whole one.
+class OutputFile {
+  public:
+    OutputFile(const QString& target, bool existed) : m_target(target), m_existed(existed) {
+        try {
+            m_work = std::make_unique<FileReplacement>(target);
+        } catch (...) {
+            raiseNotSaved(m_target, m_existed);
+        }
+    }
+
+    void add(const QByteArray& bytes) {
+        if (m_failure) throw *m_failure;
+        m_pending += bytes;
+        if (m_pending.size() >= kPending) writePending();
+    }
+
+    qint64 size() const { return m_written + m_pending.size(); }
+
+    // Every byte onto the disk and the file over its name.
+    void commit() {
+        writePending();
+        try {
+            m_work->commit();
+        } catch (...) {
+            failed();
+        }
+        m_work.reset();
+    }
+
+  private:
+    static constexpr qsizetype kPending = 1 << 16;
+
+    void writePending() {
+        if (m_failure) throw *m_failure;
+        if (m_pending.isEmpty()) return;
+        try {
+            m_work->write(m_pending);
+        } catch (...) {
+            failed();
+        }
+        m_written += m_pending.size();
+        m_pending.clear();
+    }
+
+    // In the handler of a failed write: the work dropped, the failure kept and raised.
+    [[noreturn]] void failed() {
+        m_work.reset();
+        m_pending.clear();
+        try {
+            raiseNotSaved(m_target, m_existed);
+        } catch (const korvio::RuntimeError& e) {
+            m_failure = e;
+            throw;
+        } catch (...) {
+            m_failure = korvio::RuntimeError(err::PathFileAccessError, korvio::errorText(err::PathFileAccessError));
+            throw;
+        }
+    }
+
+    QString m_target;
+    bool m_existed = false;
+    std::unique_ptr<FileReplacement> m_work;
+    QByteArray m_pending;
+    qint64 m_written = 0;
+    std::optional<korvio::RuntimeError> m_failure;
+};
+
 struct OpenFile {
     OpenMode mode = OpenMode::Input;
     QString identity;
@@ -184,7 +256,8 @@ struct OpenFile {
     QString text; // the whole content of a file open for Input
     qsizetype pos = 0;
     qint64 bytes = 0;
-    std::unique_ptr<QFile> file; // Output and Append
+    std::unique_ptr<QFile> file;       // Append, Binary and BinaryRead
+    std::unique_ptr<OutputFile> output; // Output
 };
 
 std::map<FileNum, OpenFile>& table() {
@@ -222,9 +295,16 @@ bool isReading(OpenMode mode) {
     return mode == OpenMode::Input || mode == OpenMode::BinaryRead;
 }
 
-void put(OpenFile& f, const QString& text) {
-    const QByteArray bytes = encode(text, f.cp);
+void putBytes(OpenFile& f, const QByteArray& bytes) {
+    if (f.output) {
+        f.output->add(bytes);
+        return;
+    }
     if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+}
+
+void put(OpenFile& f, const QString& text) {
+    putBytes(f, encode(text, f.cp));
 }
 
 bool isLineEnd(QChar c) {
@@ -297,7 +377,12 @@ namespace detail {
 QString identityOf(const QString& resolvedPath) {
     const QFileInfo fi(resolvedPath);
     const QString canonical = fi.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+    if (!canonical.isEmpty()) return canonical;
+    // A name that holds no file yet (a file open for Output is made only at its Close): by
+    // its folder's canonical path, as the file will be known once it is there.
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return QDir::cleanPath(fi.absoluteFilePath());
+    return folder.endsWith(u'/') ? folder + fi.fileName() : folder + u'/' + fi.fileName();
 }
 
 bool isOpen(const QString& identity) {
@@ -307,6 +392,7 @@ bool isOpen(const QString& identity) {
 }
 
 void flushOpen(const QString& identity) {
+    // A file open for Output is not at its name before Close: the name reads as it was.
     for (auto& [n, f] : table())
         if (f.identity == identity && f.file) f.file->flush();
 }
@@ -933,15 +1019,19 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
             ::close(fd);
             raise(err::PathFileAccessError);
         }
+    } else if (mode == OpenMode::Output) {
+        requireFolderOf(resolved);
+        // A new file for the name, put there at Close (whatever stands there meanwhile, a link
+        // included, is then replaced, never written through).
+        struct stat st {};
+        const bool existed = ::lstat(QFile::encodeName(resolved).constData(), &st) == 0;
+        f.output = std::make_unique<OutputFile>(resolved, existed);
     } else {
         requireFolderOf(resolved);
-        // Output starts a new file under the name (whatever stood there, a link included, is
-        // replaced); Append and Binary go on in a plain file with one name.
+        // Append and Binary go on in a plain file with one name.
         int fd = -1;
         QIODevice::OpenMode qmode = QIODevice::WriteOnly;
-        if (mode == OpenMode::Output) {
-            fd = FileReplacement(resolved).commitOpen();
-        } else if (mode == OpenMode::Append) {
+        if (mode == OpenMode::Append) {
             fd = openInPlace(resolved, O_RDWR | O_APPEND);
             f.cp = appendCodePage(fd, cp);
             qmode |= QIODevice::Append;
@@ -964,7 +1054,12 @@ void Close(FileNum n) {
     auto it = table().find(n);
     if (it == table().end()) return;
     std::unique_ptr<QFile> file = std::move(it->second.file);
+    std::unique_ptr<OutputFile> output = std::move(it->second.output);
     table().erase(it);
+    if (output) {
+        forgetReads();
+        output->commit();
+    }
     if (file && !file->flush()) raiseWriteFailure(*file);
 }
 
@@ -972,12 +1067,59 @@ void Close() {
     std::vector<FileNum> numbers;
     for (const auto& [n, f] : table())
         numbers.push_back(n);
-    for (FileNum n : numbers)
-        Close(n);
+    std::optional<korvio::RuntimeError> first;
+    for (FileNum n : numbers) {
+        try {
+            Close(n);
+        } catch (const korvio::RuntimeError& e) {
+            if (!first) first = e;
+        }
+    }
+    if (first) throw *first;
 }
 
 void Reset() {
     Close();
+}
+
+void Abandon(FileNum n) noexcept {
+    auto it = table().find(n);
+    if (it == table().end()) return;
+    // An Output file's work goes with its object; the others keep what was written to them.
+    OpenFile f = std::move(it->second);
+    table().erase(it);
+}
+
+void Abandon() noexcept {
+    while (!table().empty())
+        Abandon(table().begin()->first);
+}
+
+korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error) {
+    QString why;
+    const bool plain = error.description.isEmpty() || error.description == korvio::errorText(error.number);
+    if (error.number == err::DiskFull)
+        why = korvio::diskFullMessage();
+    else if (error.number == err::PermissionDenied && !plain)
+        why = error.description; // the folder named, and what to check
+    else if (error.number == err::PermissionDenied || (error.number == err::PathFileAccessError && plain))
+        why = QStringLiteral("Levylle kirjoittaminen ei onnistunut (virhe %1).").arg(error.number);
+    else
+        return error;
+    const QString file = QDir::toNativeSeparators(path);
+    const QString what = existed ? QStringLiteral("Tiedostoa %1 ei tallennettu, ja aiempi tiedosto on ennallaan. ")
+                                 : QStringLiteral("Tiedostoa %1 ei tallennettu. ");
+    return korvio::RuntimeError(error.number, what.arg(file) + why);
+}
+
+void raiseNotSaved(const QString& path, bool existed) {
+    try {
+        throw;
+    } catch (const korvio::RuntimeError& e) {
+        const korvio::RuntimeError told = notSavedError(path, existed, e);
+        if (told.description == e.description) throw;
+        throw told;
+    }
 }
 
 bool Eof(FileNum n) {
@@ -989,6 +1131,7 @@ bool Eof(FileNum n) {
 
 qint64 Lof(FileNum n) {
     OpenFile& f = handle(n);
+    if (f.output) return f.output->size();
     if (f.file) {
         f.file->flush();
         return f.file->size();
@@ -1060,7 +1203,7 @@ void Print(FileNum n, const QString& text) {
     // of to a copy of the text.
     QByteArray bytes = encode(text, f.cp);
     bytes.append("\r\n", 2);
-    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+    putBytes(f, bytes);
 }
 
 void PrintPart(FileNum n, const QString& text) {

@@ -189,10 +189,34 @@ FileNum FreeFile(); // the lowest free number 1..255
 // Input: 53 when the file is missing (76 when its folder is). Output and Append: 76 when
 // the folder is missing. A number in use, or a file already open for writing (or being
 // opened for writing while open), -> 55.
+// Output writes a new file whole (a FileReplacement): until Close the name keeps whatever
+// stood there, so that an export that fails midway (a full disk, a read-only folder, an error
+// of the routine, a program killed) never leaves the earlier file emptied or half written.
+// The first failed write raises, and so does every later write and the Close of that file,
+// each with the error of the first; nothing of it reaches the name. The errors of such a file
+// are told as notSavedError tells them.
 void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252);
-void Close(FileNum n); // a number that is not open is ignored
-void Close();          // every open file
-void Reset();          // the same as Close()
+// Closes the file; a file open for Output is then synced and moved over its name, when
+// every write of it went through (else it raises as above and the name stays as it was). A
+// number that is not open is ignored.
+void Close(FileNum n);
+void Close(); // every open file; the first failure raises once all are closed
+void Reset(); // the same as Close()
+// Closes the file on the error path of a routine that failed for any reason: a file open for
+// Output is dropped and its name keeps what stood there before Open; a file open for Append
+// or Binary keeps what was written to it. Never raises; a number that is not open is ignored.
+void Abandon(FileNum n) noexcept;
+void Abandon() noexcept; // every open file
+
+// A failed whole-file write of `path` as the user reads it: the same error number, and a
+// text that names the file, says it was not saved and, when `existed`, that the earlier file
+// is as it was, then why and what to do (a full disk, 61; a folder that cannot be written,
+// 70; another failure of the disk, 75). A refusal that tells its own story (another account's
+// link, a folder at the name, a company's database) keeps its text, as does any other error.
+korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error);
+// Inside a handler of such a failure: raises it again as notSavedError tells it, keeping the
+// kind of the error when its text stays (a ForeignLink stays one).
+[[noreturn]] void raiseNotSaved(const QString& path, bool existed);
 
 // Input: nothing left to read. Binary: the position is past the last byte (so a loop of
 // Get ends without reading an empty record).

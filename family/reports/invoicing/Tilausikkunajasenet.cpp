@@ -80,7 +80,8 @@ void TulostaLoppusummatTxt(frmOstotilaus& w, int tiedosto) {
         rt::Print(tiedosto, QString(otsikonLeveys, QLatin1Char(' ')) + QStringLiteral("   ") +
                                 QString(maaranLeveys, QLatin1Char('=')));
     } catch (...) {
-        rt::Close(tiedosto);
+        // The caller's file goes with the failure: one opened for Output keeps its old content.
+        rt::Abandon(tiedosto);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5026, QStringLiteral("frmOstotilaus"), QStringLiteral("TulostaLoppusummatTxt"));
     }

@@ -14,6 +14,7 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFile>
 
@@ -25,10 +26,8 @@ QString arvona(const QVariant& v) {
     return rt::IsNull(v) ? QString() : rt::CStr(v);
 }
 
-// A line of OEM text (one character per byte) with its CR LF.
-QByteArray oemRivi(const QString& oem) {
-    return rt::encode(oem, rt::CodePage::Windows1252) + "\r\n";
-}
+// OEM text (one character per byte) comes out byte for byte through Windows-1252.
+constexpr rt::CodePage kOemTavuina = rt::CodePage::Windows1252;
 
 // An installed printer queue: a name that is no path.
 bool onJono(const QString& kohde) {
@@ -38,43 +37,49 @@ bool onJono(const QString& kohde) {
     return false;
 }
 
-// One opening of the target: a file written in place, or a queue fed raw from a work file.
+// One opening of the target: a file, replaced only when the labels are written whole (a
+// failure leaves an older file as it was), or a queue fed raw from a work file.
 class Tarrakohde {
   public:
     explicit Tarrakohde(const QString& kohde)
         : m_jono(onJono(kohde) ? kohde : QString()),
-          m_tiedosto(m_jono.isEmpty() ? kohde : os::privateTempFile(QStringLiteral("~matrtarr.tmp"))) {
-        if (!m_tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            korvio::raise(korvio::err::PathFileAccessError, kohde);
+          m_polku(m_jono.isEmpty() ? kohde : os::privateTempFile(QStringLiteral("~matrtarr.tmp"))) {
+        m_numero = rt::FreeFile();
+        rt::Open(m_polku, rt::OpenMode::Output, m_numero, kOemTavuina);
     }
-    void kirjoita(const QByteArray& tavut) {
-        if (m_tiedosto.write(tavut) != tavut.size()) korvio::raise(korvio::err::PathFileAccessError);
+    ~Tarrakohde() {
+        if (m_numero) rt::Abandon(m_numero);
     }
+    Tarrakohde(const Tarrakohde&) = delete;
+    Tarrakohde& operator=(const Tarrakohde&) = delete;
+
+    void rivi(const QString& oem) { rt::Print(m_numero, oem); }
     void sulje() {
-        m_tiedosto.close();
+        const rt::FileNum n = m_numero;
+        m_numero = 0;
+        rt::Close(n);
         if (m_jono.isEmpty()) return;
         const os::RunResult r =
             os::runProgram(QStringLiteral("lp"), {QStringLiteral("-d"), m_jono, QStringLiteral("-o"), QStringLiteral("raw"),
-                                                  m_tiedosto.fileName()});
-        QFile::remove(m_tiedosto.fileName());
+                                                  m_polku});
+        QFile::remove(m_polku);
         if (!r.succeeded()) korvio::raise(korvio::err::PrinterError, r.errorText);
     }
 
   private:
     QString m_jono;
-    QFile m_tiedosto;
+    QString m_polku;
+    rt::FileNum m_numero = 0;
 };
 
-QByteArray kohdistustarra(int kpl) {
+void kohdistustarra(Tarrakohde& k, int kpl) {
     const QDateTime nyt = rt::Now();
-    QByteArray t;
-    t += oemRivi(QStringLiteral("Tulostetaan kpl:") + QString::number(kpl));
-    t += oemRivi(fe_CharToOem(rt::Format(QVariant(nyt.date()), QStringLiteral("dddd")) + QLatin1Char(' ') +
-                              rt::Format(QVariant(nyt.date()), QStringLiteral("d.m.yyyy")) + QStringLiteral(", kello ") +
-                              rt::Format(QVariant(nyt), QStringLiteral("hh:mm"))));
-    t += oemRivi(QStringLiteral("Katuosoite 123 A1"));
-    t += oemRivi(QStringLiteral("00000 XXXXXXXXXXX"));
-    return t;
+    k.rivi(QStringLiteral("Tulostetaan kpl:") + QString::number(kpl));
+    k.rivi(fe_CharToOem(rt::Format(QVariant(nyt.date()), QStringLiteral("dddd")) + QLatin1Char(' ') +
+                        rt::Format(QVariant(nyt.date()), QStringLiteral("d.m.yyyy")) + QStringLiteral(", kello ") +
+                        rt::Format(QVariant(nyt), QStringLiteral("hh:mm"))));
+    k.rivi(QStringLiteral("Katuosoite 123 A1"));
+    k.rivi(QStringLiteral("00000 XXXXXXXXXXX"));
 }
 
 QString lakananAsetus(const QString& avain, const QString& oletus) {
@@ -103,7 +108,7 @@ void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaT
             if (vastaus == forms::vbNo) break;
             if (vastaus != forms::vbYes) return;
             Tarrakohde k(kohde);
-            k.kirjoita(kohdistustarra(kpl));
+            kohdistustarra(k, kpl);
             k.sulje();
         }
     }
@@ -111,12 +116,10 @@ void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaT
     Tarrakohde k(kohde);
     if (kpl > 0) rs.MoveFirst();
     while (!rs.Eof()) {
-        QByteArray tarra;
         for (int rivi = 1; rivi <= 4; ++rivi)
-            tarra += oemRivi(fe_CharToOem(arvona(rs.Fields(kentat[rivi]).Value())));
+            k.rivi(fe_CharToOem(arvona(rs.Fields(kentat[rivi]).Value())));
         for (int i = 0; i < tyhjia; ++i)
-            tarra += "\r\n";
-        k.kirjoita(tarra);
+            k.rivi(QString());
         forms::DoEvents();
         rs.MoveNext();
     }
@@ -126,7 +129,7 @@ void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaT
 void se_rsTallennaLakana(db::Recordset& rs) {
     db::Recordset kopio;
     db::Recordset jarjestetty;
-    QFile tiedosto;
+    rt::FileNum tiedosto = 0;
     try {
         forms::MDIForm* paa = forms::MainWindow();
         auto* d = paa ? dynamic_cast<forms::CommonDialog*>(paa->findControl(QStringLiteral("CommonDialog1"))) : nullptr;
@@ -156,28 +159,30 @@ void se_rsTallennaLakana(db::Recordset& rs) {
             return;
         }
         forms::setMousePointer(forms::vbHourglass);
-        tiedosto.setFileName(polku);
-        if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            korvio::raise(korvio::err::PathFileAccessError, polku);
+        // The list replaces an older file only at its Close, once every line is written; only
+        // then is it told saved.
+        tiedosto = rt::FreeFile();
+        rt::Open(polku, rt::OpenMode::Output, tiedosto, kOemTavuina);
         int kpl = 0;
         jarjestetty.MoveFirst();
         while (!jarjestetty.Eof()) {
             QString rivi;
             for (int i = 0; i < 4; ++i)
                 rivi += EuroBasYht2::va(fe_CharToOem(arvona(jarjestetty.Fields(i).Value()).toUpper()), 25);
-            const QByteArray tavut = oemRivi(rivi);
-            if (tiedosto.write(tavut) != tavut.size()) korvio::raise(korvio::err::PathFileAccessError, polku);
+            rt::Print(tiedosto, rivi);
             ++kpl;
             jarjestetty.MoveNext();
         }
-        tiedosto.close();
+        const rt::FileNum valmis = tiedosto;
+        tiedosto = 0;
+        rt::Close(valmis);
         forms::MsgBox(QStringLiteral("Tallennettu ") + QString::number(kpl) + QStringLiteral(" kpl"), forms::vbOKOnly,
                       QStringLiteral("VALMIS"));
         jarjestetty.Close();
         kopio.Close();
         forms::setMousePointer(forms::vbDefault);
     } catch (...) {
-        tiedosto.close();
+        if (tiedosto) rt::Abandon(tiedosto);
         if (!jarjestetty.isNothing()) jarjestetty.Close();
         if (!kopio.isNothing()) kopio.Close();
         forms::setMousePointer(forms::vbDefault);

@@ -16,7 +16,8 @@ namespace EuroBasYhteinen {
 // label height (lines per label above 4: the rest; 1 to 4: none; below 1: two), every line
 // ended by CR LF. Over 12 records it first offers alignment labels ("Tulostetaanko
 // kohdistus/otsikkotarra": Yes writes one and asks again, No goes on, Cancel ends). Failures
-// (a path that cannot be written, a field the recordset lacks) reach the caller.
+// (a path that cannot be written, a field the recordset lacks) reach the caller, told as
+// rt::notSavedError tells them, and leave an older file as it was.
 void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaTarrassa,
                             const std::array<int, 5>& kentat);
 
@@ -24,7 +25,8 @@ void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaT
 // company's lakana.oma names the publisher, txtJulkaisija, and the default list name,
 // txtListanimi), then writes the records sorted by paikka and osoite, each as its first four
 // fields in capitals, OEM code page, cut or padded to 25 characters, 100 characters and
-// CR LF a line. Failures: (12036, "euro", "se_rsTallennaLakana"); the lines written stay.
+// CR LF a line, and tells "Tallennettu n kpl" once the file is whole in its place. Failures:
+// (12036, "euro", "se_rsTallennaLakana"), an older file left as it was.
 void se_rsTallennaLakana(db::Recordset& rs);
 
 // The publisher's name and the default list name of the company.

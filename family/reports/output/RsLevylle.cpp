@@ -357,13 +357,14 @@ void se_RsLevylleTxt(db::Recordset& rs, const QString& otsikko, const QString& a
         if (polku.isEmpty()) return;
         const std::vector<Tekstisarake> s = tekstisarakkeet(rs, otsikot, leveydet, muodot);
         tiedosto = rt::FreeFile();
+        // The report replaces an older file only at its Close, when it is whole.
         rt::Open(polku, rt::OpenMode::Output, tiedosto);
         for (const QString& rivi : {otsikko, Globaalit::gYrityksenNimi, alaotsikko, kolmasRivi})
             rt::Print(tiedosto, rivi);
         raporttilohko(tiedosto, rs, s);
         rt::Close(tiedosto);
     } catch (...) {
-        if (tiedosto) rt::Close(tiedosto);
+        if (tiedosto) rt::Abandon(tiedosto);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(2037, QStringLiteral("euro"), QStringLiteral("se_RsLevylleTxt"));
     }
@@ -376,7 +377,8 @@ void se_RsLevylleTxtPatka(rt::FileNum tiedosto, db::Recordset& rs, const QString
         raporttilohko(tiedosto, rs, tekstisarakkeet(rs, otsikot, leveydet, muodot));
         rt::Print(tiedosto);
     } catch (...) {
-        rt::Close(tiedosto);
+        // The caller's file goes with the failure: one opened for Output keeps its old content.
+        rt::Abandon(tiedosto);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(3656, QStringLiteral("euro"), QStringLiteral("se_RsLevylleTxtPatka"));
     }
@@ -389,7 +391,7 @@ void se_RsLevylleCsvPatka(db::Recordset& rs, rt::FileNum tiedosto) {
             kentat << i;
         csvRivit(rs, tiedosto, kentat);
     } catch (...) {
-        rt::Close(tiedosto);
+        rt::Abandon(tiedosto);
         EuroBasYht2::se_Pulma(9307, QStringLiteral("euro"), QStringLiteral("se_RsLevylleCsvPatka"));
     }
 }
@@ -405,7 +407,7 @@ void se_RsLevylleCsvPatka3(db::Recordset& rs, rt::FileNum tiedosto) {
     try {
         csvRivit(rs, tiedosto, {2, 6, 24});
     } catch (...) {
-        rt::Close(tiedosto);
+        rt::Abandon(tiedosto);
         EuroBasYht2::se_Pulma(9307, QStringLiteral("euro"), QStringLiteral("se_RsLevylleCsvPatka3"));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <functional>
@@ -573,4 +574,102 @@ TEST_F(TextFileTest, AReadOnlyDiskRefusesTheWriteAndNamesTheFolder) {
         EXPECT_EQ(bytesOf(target), QByteArray("41\r\n"));
     }
     EXPECT_EQ(everyEntry(folder), QStringList{u8("mytino.oma")});
+}
+
+// A file opened for Output is a new file that takes the name only at its Close: until then
+// the name holds what stood there (read, listed and refused for a second writer as before),
+// and a file that is dropped on a routine's error path (Abandon) never reaches it.
+TEST_F(TextFileTest, OutputKeepsTheEarlierFileUntilItIsClosedWhole) {
+    const QString p = path("vienti.txt");
+    putBytes(p, "VANHA\r\n");
+    const QStringList before = everyEntry(dir.path());
+    Open(p, OpenMode::Output, 1);
+    Print(1, u8("uusi"));
+    PrintPart(1, u8("Ä"));
+    EXPECT_EQ(Lof(1), 7);
+    EXPECT_EQ(bytesOf(p), QByteArray("VANHA\r\n"));
+    EXPECT_EQ(readLines(p), QStringList{u8("VANHA")});
+    EXPECT_EQ(errorOf([&] { Open(p, OpenMode::Output, 2); }), err::FileAlreadyOpen);
+    EXPECT_EQ(errorOf([&] { Kill(p); }), err::FileAlreadyOpen);
+    Close(1);
+    EXPECT_EQ(bytesOf(p), QByteArray("uusi\r\n\xC4"));
+    EXPECT_EQ(everyEntry(dir.path()), before);
+
+    // Dropped on an error path: the old file stays, a new name stays unmade, and the numbers
+    // are free again.
+    const QString uusi = path("uusi.txt");
+    Open(p, OpenMode::Output, 1);
+    Open(uusi, OpenMode::Output, 2);
+    Print(1, u8("kesken"));
+    Print(2, u8("kesken"));
+    Abandon(1);
+    Abandon();
+    Abandon(7); // a number not open is no error
+    EXPECT_EQ(bytesOf(p), QByteArray("uusi\r\n\xC4"));
+    EXPECT_FALSE(QFileInfo::exists(uusi));
+    EXPECT_EQ(everyEntry(dir.path()), before);
+    EXPECT_EQ(FreeFile(), 1);
+
+    // An addition is made in place and stays when it is dropped.
+    Open(p, OpenMode::Append, 1);
+    Print(1, u8("lisä"));
+    Abandon(1);
+    EXPECT_EQ(bytesOf(p), QByteArray("uusi\r\n\xC4lis\xE4\r\n"));
+}
+
+// A disk that refuses an Output file (full to the last byte, or read-only): the earlier file
+// stays byte for byte and nothing is left beside it; the first failure, then every later
+// write and the Close of that file raise the classic number with one Finnish text that names
+// the file, says it was not saved and that the earlier one is as it was, and why. Close() of
+// every file still closes the whole ones and raises the failure once.
+TEST_F(TextFileTest, AnOutputFileThatCannotBeWrittenWholeLeavesTheEarlierFile) {
+    const QByteArray old = QByteArray(4626, 'v');
+    const QString line(1000, u'u');
+    const struct {
+        const char* name;
+        bool readOnly;
+        int number;
+    } cases[] = {{"full", false, err::DiskFull}, {"read-only", true, err::PermissionDenied}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDir own;
+        const QString folder = own.file(u8("levy"));
+        testsupport::OwnFileSystem disk(folder, 1 << 20);
+        if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        const QString target = folder + u8("/raportti.txt");
+        putBytes(target, old);
+        const QString why = c.readOnly ? korvio::noWriteAccessMessage(folder) : korvio::diskFullMessage();
+        const QString told = u8("Tiedostoa ") + target + u8(" ei tallennettu, ja aiempi tiedosto on ennallaan. ") + why;
+        const QString whole = path("whole.txt");
+
+        korvio::RuntimeError first;
+        QStringList before;
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+            before = everyEntry(folder);
+            first = raisedBy([&] { Open(target, OpenMode::Output, 1); });
+        } else {
+            disk.fill();
+            before = everyEntry(folder);
+            Open(whole, OpenMode::Output, 2);
+            Print(2, u8("kokonainen"));
+            Open(target, OpenMode::Output, 1);
+            first = raisedBy([&] {
+                for (int i = 0; i < 300; ++i)
+                    Print(1, line);
+            });
+            EXPECT_EQ(raisedBy([&] { Print(1, u8("x")); }).description, told);
+            EXPECT_EQ(bytesOf(target), old);
+            const korvio::RuntimeError atClose = raisedBy([] { Close(); });
+            EXPECT_EQ(atClose.number, c.number);
+            EXPECT_EQ(atClose.description, told);
+            EXPECT_EQ(bytesOf(whole), QByteArray("kokonainen\r\n"));
+        }
+        EXPECT_EQ(first.number, c.number);
+        EXPECT_EQ(first.description, told);
+        EXPECT_EQ(korvio::userMessage(first.number, first.description), told);
+        EXPECT_EQ(bytesOf(target), old);
+        EXPECT_EQ(everyEntry(folder), before);
+        EXPECT_EQ(FreeFile(), 1);
+    }
 }

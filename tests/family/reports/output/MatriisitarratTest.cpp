@@ -45,10 +45,13 @@ TEST_F(Matriisitarrat, LabelsInTheOemCodePage) {
         EXPECT_EQ(luku(polku), tarra(1, t.tyhjia) + tarra(2, t.tyhjia)) << t.riveja;
     }
     EXPECT_TRUE(h->shownBoxes().isEmpty()); // 12 or fewer records: no question
-    // The field order of the map; a field the recordset lacks reaches the caller.
+    // The field order of the map; a field the recordset lacks reaches the caller, and the
+    // labels written before stay as they were.
     EuroBasYhteinen::se_rsTarratMatriisille(rs, polku, 4, {0, 3, 2, 1, 0});
-    EXPECT_TRUE(luku(polku).startsWith("00100 Helsinki\r\nKatu 1\r\n\r\n\x8Eij\x84l\x84 1\r\n"));
+    const QByteArray edelliset = luku(polku);
+    EXPECT_TRUE(edelliset.startsWith("00100 Helsinki\r\nKatu 1\r\n\r\n\x8Eij\x84l\x84 1\r\n"));
     EXPECT_ANY_THROW(EuroBasYhteinen::se_rsTarratMatriisille(rs, polku, 4, {0, 0, 1, 2, 7}));
+    EXPECT_EQ(luku(polku), edelliset);
 }
 
 TEST_F(Matriisitarrat, AlignmentLabelsBeforeALongRun) {

@@ -24,11 +24,14 @@
 #include "registers/Tilausikkunat.h"
 #include "registers/frmTuote.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include <QDate>
 #include <QProcess>
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Globaalit;
 using namespace LsGlobaalit;
@@ -399,6 +402,37 @@ TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     EXPECT_EQ(varasto("A").section('|', 0, 0), "98");
 }
 
+// A cash sale on a full disk: kuino.oma cannot keep the next receipt number, so none is given.
+// One Finnish message names the receipt number and the file and says why; nothing is stored,
+// kuino.oma keeps its number, and with room again the same click takes that number.
+TEST_F(TaysiLevyTest, ACashSaleGivesNoReceiptNumberThatItsFileCannotKeep) {
+    const QString kuino = gFirmanPolku + "kuino.oma";
+    rt::writeText(kuino, "56\r\n");
+    frmMyyntitilaus& w = myynti();
+    Varastonmuutosloki::vml_AlustaVarastonmuutosloki();
+    uusiRivi(w.grdTuoterivit, "A", "2");
+    const QStringList ennen = kaikki();
+    const QStringList rivit = ikkunanRivit(w);
+    levy->fill();
+    h->click(w.cmdKateiskuitti);
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_EQ(raportit[0].section("\r\n", 0, 1),
+              "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " + kuino +
+                  " ei tallennettu, ja aiempi tiedosto on ennallaan. " + korvio::diskFullMessage() + "\r\n(virhe 61)");
+    EXPECT_EQ(kaikki(), ennen);
+    EXPECT_EQ(ikkunanRivit(w), rivit);
+    EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
+    EXPECT_EQ(rt::readLines(kuino), QStringList{"56"});
+    raportit.clear();
+
+    levy->unfill();
+    h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbNo);
+    h->click(w.cmdKateiskuitti);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(haku("SELECT Tilausnumero FROM Myyntitilausotsikot"), QStringList{"57K"});
+    EXPECT_EQ(rt::readLines(kuino), QStringList{"57K"});
+}
+
 // A cash sale of a typed order takes the next receipt number and is stored whole as a new
 // dispatched document; an order opened from storage stays stored as it was.
 TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
@@ -454,6 +488,53 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
     EXPECT_EQ(ikkunanRivit(w), QStringList{});
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// A company folder shared the way a group shares one, where nobody may replace another's file
+// (the sticky bit), and kuino.oma belongs to the user of another workstation: this workstation
+// cannot store its receipt number there, so it gives none. Two cash sales in a row never take
+// one number; each is told in Finnish, and nothing is stored.
+TEST_F(ToimitusTest, ACashSaleWhoseReceiptNumberCannotBeStoredTakesNoNumberTwice) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files to another account";
+    const QString kuino = gFirmanPolku + "kuino.oma";
+    rt::writeText(kuino, "56\r\n");
+    frmMyyntitilaus& w = myynti();
+    const QString kansio = QDir::cleanPath(gFirmanPolku);
+    const QByteArray kansioNimi = QFile::encodeName(kansio);
+    ASSERT_EQ(::chown(QFile::encodeName(kuino).constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chown(kansioNimi.constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(kansioNimi.constData(), 01777), 0);
+    // The two sales in a child that the folder's rules bind; what it told and stored comes back
+    // in a file outside the folder.
+    const QString tulos = scratch.path() + "/tulos.txt";
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        for (int kerta = 0; kerta < 2; ++kerta) {
+            uusiRivi(w.grdTuoterivit, "A", "1");
+            h->expectMsgBox("Tyhjennetäänkö syöttöikkuna?", forms::vbYes);
+            h->click(w.cmdKateiskuitti);
+        }
+        QFile f(tulos);
+        if (!f.open(QIODevice::WriteOnly)) return 101;
+        f.write((raportit.join("\n--\n") + "\n==\n" +
+                 haku("SELECT Tilausnumero FROM Myyntitilausotsikot ORDER BY Tunniste").join("|"))
+                    .toUtf8());
+        return 0;
+    });
+    ::chmod(kansioNimi.constData(), 0755);
+    ::chown(kansioNimi.constData(), 0, 0);
+    ASSERT_EQ(rc, 0);
+    QFile f(tulos);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList osat = QString::fromUtf8(f.readAll()).split("\n==\n");
+    ASSERT_EQ(osat.size(), 2);
+    EXPECT_EQ(osat[1], "");
+    const QStringList kerrottu = osat[0].split("\n--\n");
+    ASSERT_EQ(kerrottu.size(), 2) << osat[0].toStdString();
+    for (const QString& r : kerrottu)
+        EXPECT_EQ(r.section("\r\n", 0, 1), "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " +
+                                                 kuino + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                                 korvio::noWriteAccessMessage(kansio) + "\r\n(virhe 70)");
+    EXPECT_EQ(rt::readLines(kuino), QStringList{"56"});
 }
 
 // Arrival of part of a purchase order: stock 10 at 4 and 10 arriving at 6 give stock 20 at
