@@ -563,9 +563,8 @@ class Levyke {
     const Tyokansio& tyo() const { return *m_tyo; }
 
     // Takes the folder (made when missing), reads the older backup there (none when the
-    // medium holds files this run put in place before: `sijoitetut`), removes what killed
-    // runs left, and makes the work folder with the list and the information file. Raises
-    // 61, 70, 71 or 75 when the medium cannot be written.
+    // medium holds files this run put in place before: `sijoitetut`) and removes what killed
+    // runs left. Raises 61, 70, 71 or 75 when the medium cannot be written.
     void avaa(const QList<Sisalto>& sijoitetut)
     {
         teeKansio(m_kansio);
@@ -594,6 +593,12 @@ class Levyke {
             }
         }
         poistaJaanteet(m_kansioFd, kVarmuusTyo);
+    }
+
+    // Makes the work folder with the list and the information file (raises as avaa()).
+    void aloitaTyo()
+    {
+        hylkaa();
         m_tyo = std::make_unique<Tyokansio>(m_kansioFd, m_kansio, kVarmuusTyo);
         m_sisaltoFd = luo(kSisalto);
         QStringList rivit{QStringLiteral("TUNNISTE = ") + gVarmuusTunniste};
@@ -932,6 +937,25 @@ Sisalto pakkaa(const QString& lahde, Levyke& levyke, const QString& nimi, qint64
     return k;
 }
 
+// The medium has no room for the new backup beside the older one: nothing of the older
+// backup goes without the user's word. True when the user lets it go; Enter keeps it.
+bool saakoVanhanPoistaa(const Levyke& levyke, const QString& tiedosto, qint64 koko)
+{
+    const QString mika = tiedosto.isEmpty() ? QString()
+                                            : QStringLiteral(" (tiedosto: ") + tiedosto + QStringLiteral(", koko ")
+                                                  + QString::number(koko) + QStringLiteral(" tavua)");
+    return forms::MsgBox(QStringLiteral("Levykkeelle ") + levyke.kansio()
+                             + QStringLiteral(" ei mahdu uusi varmuuskopio vanhan varmuuskopion rinnalle") + mika
+                             + QLatin1Char('.') + nl() + QStringLiteral("Vanha varmuuskopio on levykkeellä ennallaan.")
+                             + nl() + nl()
+                             + QStringLiteral("Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle?") + nl()
+                             + QStringLiteral("(Ei: vanha varmuuskopio säilyy; voit vaihtaa levykkeen, jättää tiedoston "
+                                              "pois tai keskeyttää.)"),
+                         forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion,
+                         QStringLiteral("VANHA VARMUUSKOPIO VIE TILAN"))
+           == forms::vbYes;
+}
+
 // The backup run: its company folder and piece size, the medium it writes now, and the media
 // whose part of the backup it has put in place.
 struct Ajo {
@@ -1087,6 +1111,18 @@ bool TallennaVarmuuskopionTiedot(Ajo& ajo, QString& kohde, int vaihe)
         try {
             auto levyke = std::make_unique<Levyke>(kohde, sama >= 0 ? ajo.tallennetut[sama].numero : ajo.seuraavaNumero());
             levyke->avaa(sama >= 0 ? ajo.tallennetut[sama].tiedostot : QList<Sisalto>{});
+            for (;;) {
+                try {
+                    levyke->aloitaTyo();
+                    break;
+                } catch (const korvio::RuntimeError& e) {
+                    // Not even the run's list fits beside the older backup.
+                    if (e.number != korvio::err::DiskFull || !levyke->vanhaVarmuus()
+                        || !saakoVanhanPoistaa(*levyke, QString(), 0))
+                        throw;
+                    levyke->poistaVanha();
+                }
+            }
             ajo.levyke = std::move(levyke);
             return true;
         } catch (const korvio::RuntimeError& e) {
@@ -1190,23 +1226,9 @@ KopioinninTulos KopioiLevykkeelle(Ajo& ajo, const QString& nimi)
             const qint64 koko = QFileInfo(tiedosto).size();
             const QString kokoTeksti = QString::number(koko);
             Levyke& levyke = *ajo.levyke;
-            if (e.number == korvio::err::DiskFull && levyke.vanhaVarmuus()) {
-                // No room for both: nothing of the older backup goes without the user's word.
-                // Enter keeps it.
-                const int vastaus = forms::MsgBox(
-                    QStringLiteral("Levykkeelle ") + levyke.kansio()
-                        + QStringLiteral(" ei mahdu uusi varmuuskopio vanhan varmuuskopion rinnalle (tiedosto: ")
-                        + nimi + QStringLiteral(", koko ") + kokoTeksti + QStringLiteral(" tavua).") + nl()
-                        + QStringLiteral("Vanha varmuuskopio on levykkeellä ennallaan.") + nl() + nl()
-                        + QStringLiteral("Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle?") + nl()
-                        + QStringLiteral("(Ei: vanha varmuuskopio säilyy; voit vaihtaa levykkeen, jättää tiedoston "
-                                         "pois tai keskeyttää.)"),
-                    forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion,
-                    QStringLiteral("VANHA VARMUUSKOPIO VIE TILAN"));
-                if (vastaus == forms::vbYes) {
-                    levyke.poistaVanha();
-                    continue;
-                }
+            if (e.number == korvio::err::DiskFull && levyke.vanhaVarmuus() && saakoVanhanPoistaa(levyke, nimi, koko)) {
+                levyke.poistaVanha();
+                continue;
             }
             const bool taysi = e.number == korvio::err::DiskFull;
             const bool eiValmis = e.number == korvio::err::DiskNotReady;
