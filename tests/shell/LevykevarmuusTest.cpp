@@ -1097,7 +1097,7 @@ TEST_F(Levykevarmuus, ABackupKilledAtAnyStepKeepsTheOlderOneOrTheNewOneWhole) {
         const QMap<QString, QByteArray> nyt = kansionSisalto(media);
         if (nyt.value("sisalto.txt") == vanha.value("sisalto.txt")) {
             for (auto it = vanha.begin(); it != vanha.end(); ++it)
-                EXPECT_EQ(nyt.value(it.key()), it.value()) << it.key().toStdString();
+                EXPECT_TRUE(nyt.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
         } else {
             ++uusia;
             const QString tarkistus = scratch.path() + "/tarkistus";
