@@ -51,14 +51,15 @@ bool muuttaaKansiota(const __ptrace_syscall_info& k)
 }
 
 // Runs `tyo` in a forked child that this process traces, and kills the child (SIGKILL) as it
-// enters its `n`th system call that changes a folder: the program killed at that step. True
-// when it was killed there; false when the work ended before.
-bool tapetaanKesken(int n, const std::function<void()>& tyo)
+// enters its `n`th system call that changes a folder: the program killed at that step.
+enum class Kesken { Tapettiin, Valmistui, EiSeurattavissa };
+Kesken tapetaanKesken(int n, const std::function<void()>& tyo)
 {
     std::fflush(nullptr);
     const pid_t lapsi = ::fork();
     if (lapsi == 0) {
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        // Where tracing is not allowed (a sandbox), the child says so and ends.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(121);
         ::raise(SIGSTOP);
         try {
             tyo();
@@ -67,14 +68,18 @@ bool tapetaanKesken(int n, const std::function<void()>& tyo)
         ::_exit(0);
     }
     int tila = 0;
-    if (lapsi < 0 || ::waitpid(lapsi, &tila, 0) != lapsi) return false;
-    ::ptrace(PTRACE_SETOPTIONS, lapsi, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    if (lapsi < 0 || ::waitpid(lapsi, &tila, 0) != lapsi || !WIFSTOPPED(tila)) return Kesken::EiSeurattavissa;
+    if (::ptrace(PTRACE_SETOPTIONS, lapsi, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, &tila, 0);
+        return Kesken::EiSeurattavissa;
+    }
     int laskettu = 0;
     int signaali = 0;
     for (;;) {
         ::ptrace(PTRACE_SYSCALL, lapsi, nullptr, reinterpret_cast<void*>(long(signaali)));
         signaali = 0;
-        if (::waitpid(lapsi, &tila, 0) != lapsi || !WIFSTOPPED(tila)) return false;
+        if (::waitpid(lapsi, &tila, 0) != lapsi || !WIFSTOPPED(tila)) return Kesken::Valmistui;
         if (WSTOPSIG(tila) != (SIGTRAP | 0x80)) {
             signaali = WSTOPSIG(tila);
             continue;
@@ -84,7 +89,7 @@ bool tapetaanKesken(int n, const std::function<void()>& tyo)
         if (k.op == PTRACE_SYSCALL_INFO_ENTRY && muuttaaKansiota(k) && ++laskettu == n) {
             ::kill(lapsi, SIGKILL);
             ::waitpid(lapsi, &tila, 0);
-            return true;
+            return Kesken::Tapettiin;
         }
     }
 }
@@ -1091,7 +1096,9 @@ TEST_F(Levykevarmuus, ABackupKilledAtAnyStepKeepsTheOlderOneOrTheNewOneWhole) {
     int uusia = 0;
     for (int n = 1; n < 500; ++n) {
         palautaKansio(media, vanha);
-        if (!tapetaanKesken(n, varmuuskopioi)) break;
+        const Kesken k = tapetaanKesken(n, varmuuskopioi);
+        if (k == Kesken::EiSeurattavissa) GTEST_SKIP() << "no rights to trace a child process here";
+        if (k == Kesken::Valmistui) break;
         ++askeleita;
         SCOPED_TRACE("killed at step " + std::to_string(n));
         const QMap<QString, QByteArray> nyt = kansionSisalto(media);
@@ -1112,7 +1119,7 @@ TEST_F(Levykevarmuus, ABackupKilledAtAnyStepKeepsTheOlderOneOrTheNewOneWhole) {
 
     // A run killed midway; its work folder, once old, goes with the next backup.
     palautaKansio(media, vanha);
-    ASSERT_TRUE(tapetaanKesken(askeleita / 2, varmuuskopioi));
+    ASSERT_EQ(tapetaanKesken(askeleita / 2, varmuuskopioi), Kesken::Tapettiin);
     const QStringList jaanteet = QDir(media).entryList({".varmuus-kesken.*"}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(jaanteet.size(), 1);
     const timespec ajat[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
@@ -1181,7 +1188,9 @@ TEST_F(Levykevarmuus, ARestoreKilledAtAnyStepIsFinishedOrLeavesTheCompanyAsItWas
     int viimeisteltyja = 0;
     for (int n = 1; n < 500; ++n) {
         palautaKansio(kansio, ennen);
-        if (!tapetaanKesken(n, [&] { Aloitus::fe_PalautaKansiosta(media, company); })) break;
+        const Kesken k = tapetaanKesken(n, [&] { Aloitus::fe_PalautaKansiosta(media, company); });
+        if (k == Kesken::EiSeurattavissa) GTEST_SKIP() << "no rights to trace a child process here";
+        if (k == Kesken::Valmistui) break;
         ++askeleita;
         SCOPED_TRACE("killed at step " + std::to_string(n));
         if (QFileInfo::exists(company + ".palautus-kesken")) {
