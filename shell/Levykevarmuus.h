@@ -29,7 +29,7 @@ QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio);
 // folder `kohde` (which the questions may change). The run writes into a hidden work folder
 // of its own on the medium (".varmuus-kesken.<random>"): an older backup there stays as it
 // was, byte for byte, until the new one is whole. Then the new pieces are moved beside the
-// old ones under names that are free there, and the new sisalto.txt (the run's identifier,
+// old ones under numbers the old ones do not use, and the new sisalto.txt (the run's identifier,
 // per file its name, size and checksum and its pieces with theirs) is renamed over the old
 // one: the moment the medium's backup changes. tietoja.txt follows, and the older backup's
 // pieces are removed last. A run that stops (Cancel, a full medium the user gives up, a
