@@ -10,6 +10,7 @@
 #include "shell/Ajolukko.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
+#include "shell/Levykevarmuus.h"
 #include "shell/Salasanat.h"
 #include "shell/Tietokantasuoja.h"
 #include "shell/TuoreTiedosto.h"
@@ -76,6 +77,13 @@ class Jalki {
 // in Finnish, naming the file and what to do, and the company is not opened: no later step
 // would find a database to work on.
 bool tietokantaAukeaa(const QString& nimi, const QString& tietokanta) {
+    // A restore of a backup in pieces that was killed in its last step is finished first, so
+    // that the company is never opened with some files restored and others not.
+    if (const QString kesken = fe_ViimeistelePalautus(QFileInfo(tietokanta).path()); !kesken.isEmpty()) {
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(kesken, forms::vbExclamation);
+        return false;
+    }
     try {
         db::Database kanta = db::OpenDatabase(tietokanta);
         kanta.Close();

@@ -25,32 +25,29 @@ bool fe_KelpaaTiedostonimeksi(const QString& nimi);
 // names beginning "~", SQLite's journals); sorted by name.
 QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio);
 
-// Writes tietoja.txt into the medium folder `kohde`. Phase 1 starts a run (new run
-// identifier; when the folder already holds a backup and the mode is not "ainapäälle",
-// asks whether to replace it, or to pick another folder, which changes `kohde`); phase 0
-// ends it (VIIMEINENLEVYKE = TRUE). False when the user stopped the run.
-bool TallennaVarmuuskopionTiedot(QString& kohde, int vaihe, const QString& tila);
-
-enum class KopioinninTulos { Kopioitu, Ohitettu, Keskeytetty };
-// Compresses one file into pieces of at most `palakoko` bytes in `kohde`, with the classic
-// questions when its pieces are there already or the writing fails. The names of the
-// pieces are appended to `palat`; tiiviste, when given, receives the checksum of the bytes
-// that were compressed, koko their number, and palaTarkisteet the checksum of each piece.
-KopioinninTulos KopioiLevykkeelle(const QString& tiedosto, const QString& kohde, qint64 palakoko,
-                                  QStringList& palat, QByteArray* tiiviste = nullptr, qint64* koko = nullptr,
-                                  QList<QByteArray>* palaTarkisteet = nullptr);
-
 // One backup run of the named files (plain names) of a company folder into the medium
-// folder `kohde` (which the questions of the information file may change): tietoja.txt of
-// the first medium, each file compressed into pieces, sisalto.txt (the run's identifier, per
-// file its name, size and checksum and its pieces with theirs), and tietoja.txt of the last
-// medium. With tarkista every file is
-// read back from its pieces and compared with what was compressed before the run counts as
-// done. Shows no closing message.
+// folder `kohde` (which the questions may change). The run writes into a hidden work folder
+// of its own on the medium (".varmuus-kesken.<random>"): an older backup there stays as it
+// was, byte for byte, until the new one is whole. Then the new pieces are moved beside the
+// old ones under numbers the old ones do not use, and the new sisalto.txt (the run's identifier,
+// per file its name, size and checksum and its pieces with theirs) is renamed over the old
+// one: the moment the medium's backup changes. tietoja.txt follows, and the older backup's
+// pieces are removed last. A run that stops (Cancel, a full medium the user gives up, a
+// medium that cannot be written, a killed program) leaves the older backup as it was; when
+// the medium fills while it still holds an older backup, the user is asked before anything
+// of it is removed. A backup that goes on onto another medium ("LEVYKE TÄYNNÄ", Yes) first
+// puts the files finished on the full one in place there, as that medium's own backup
+// (LEVYKE = n, its own list, every file whole on one medium); a medium that still holds an
+// older backup the user kept gets nothing, and its files are copied again onto the next one.
+// With tarkista every file of a medium is read back from its pieces and compared with what
+// was compressed before that medium's backup is put in place. Shows no closing message on
+// success.
 struct Varmuuskopiointi {
     enum Tila { Valmis, Keskeytetty, Epaonnistui } tila = Keskeytetty;
     QStringList ohitetut;   // files the user chose to leave out
     QString epaonnistunut;  // the file that did not read back whole (Epaonnistui)
+    QStringList levykkeet;  // the media folders whose backup was put in place, in order
+    int tiedostoja = 0;     // files backed up
 };
 Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yrityskansio, const QStringList& tiedostot,
                                            qint64 palakoko, const QString& tila, bool tarkista);
@@ -74,9 +71,20 @@ bool TeeVarmuuskopioUusi(const QString& tila);
 // checksum than the backup recorded) or a restored database does not pass SQLite's
 // integrity check. Backups of older programs, without sizes or checksums, are checked
 // without them. SQLite's side files in the backup (a database's -journal, -wal, -shm) are
-// not restored, and none is left beside a restored file. Every file is decompressed beside
-// its target first and renamed over it only when all of them are whole. "" on success.
+// not restored, and none is left beside a restored file. Every file is decompressed into a
+// private work folder in the company folder (".palautus-kesken.<random>") first; only when
+// all of them are whole is the restore's journal (".palautus-kesken", naming that folder and
+// the files) put in place, and then the files are renamed over their targets. A full disk or
+// a folder that cannot be written before that leaves every company file as it was, with a
+// message saying so; a restore killed after it is finished from the work folder by
+// fe_ViimeistelePalautus. "" on success.
 QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio);
+// Finishes a restore into the company folder that was stopped (a killed program) after its
+// journal was put in place: every restored file still in the work folder is renamed over its
+// target, so the company holds the restored set whole, then the journal and the work folder
+// go. Run before the company is opened and before another restore. "" when there was nothing
+// to finish or it was finished; else the text for the user (the company must not be opened).
+QString fe_ViimeistelePalautus(const QString& yrityskansio);
 // The restore of the menu: the classic advice and question, the folder choice, then the
 // restore into `yrityskansio` (the company selected in the company list).
 void PalautaVarmuuskopio(const QString& yrityskansio);

@@ -1,10 +1,14 @@
 // The backup to a medium folder in compressed pieces and its restore: identical data
 // after a split backup, only plain names from the medium, damaged pieces that replace
-// nothing, and no restore under another process that has the company open.
+// nothing, no restore under another process that has the company open, and runs that
+// cannot finish (a full or read-only disk, Cancel, a killed program) that leave the older
+// backup, or the company, as it was.
 #include "shell/Levykevarmuus.h"
 #include "tests/shell/VarmuusTestApu.h"
 
 #include "platform/runtime/TextFile.h"
+#include "platform/db/Recordset.h"
+#include "shell/Kaynnistys.h"
 #include "shell/Salasanat.h"
 #include "shell/Varmuuskopio.h"
 #include "shell/frmYritykset.h"
@@ -14,10 +18,127 @@
 #include <QtEndian>
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
 using namespace varmuustest;
 using ::testing::HasSubstr;
 
 namespace {
+
+// Whether the system call (at its entry) changes a folder: makes, renames or removes a name,
+// creates a file, or cuts one.
+bool muuttaaKansiota(const __ptrace_syscall_info& k)
+{
+    const auto nr = long(k.entry.nr);
+    const auto* a = k.entry.args;
+    if (nr == SYS_openat) return (a[2] & O_CREAT) != 0;
+    for (const long n : {long(SYS_mkdirat), long(SYS_renameat), long(SYS_renameat2), long(SYS_unlinkat), long(SYS_linkat),
+                         long(SYS_symlinkat), long(SYS_ftruncate), long(SYS_truncate)}) {
+        if (nr == n) return true;
+    }
+#if defined(SYS_open)
+    if (nr == SYS_open) return (a[1] & O_CREAT) != 0;
+    for (const long n : {long(SYS_creat), long(SYS_mkdir), long(SYS_rename), long(SYS_unlink), long(SYS_rmdir),
+                         long(SYS_link), long(SYS_symlink)}) {
+        if (nr == n) return true;
+    }
+#endif
+    return false;
+}
+
+// Runs `tyo` in a forked child that this process traces, and kills the child (SIGKILL) as it
+// enters its `n`th system call that changes a folder: the program killed at that step.
+enum class Kesken { Tapettiin, Valmistui, EiSeurattavissa };
+Kesken tapetaanKesken(int n, const std::function<void()>& tyo)
+{
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        // Where tracing is not allowed (a sandbox), the child says so and ends.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(121);
+        ::raise(SIGSTOP);
+        try {
+            tyo();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int tila = 0;
+    if (lapsi < 0 || ::waitpid(lapsi, &tila, 0) != lapsi || !WIFSTOPPED(tila)) return Kesken::EiSeurattavissa;
+    if (::ptrace(PTRACE_SETOPTIONS, lapsi, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, &tila, 0);
+        return Kesken::EiSeurattavissa;
+    }
+    int laskettu = 0;
+    int signaali = 0;
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, lapsi, nullptr, reinterpret_cast<void*>(long(signaali)));
+        signaali = 0;
+        if (::waitpid(lapsi, &tila, 0) != lapsi || !WIFSTOPPED(tila)) return Kesken::Valmistui;
+        if (WSTOPSIG(tila) != (SIGTRAP | 0x80)) {
+            signaali = WSTOPSIG(tila);
+            continue;
+        }
+        __ptrace_syscall_info k{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, lapsi, reinterpret_cast<void*>(sizeof k), &k) <= 0) continue;
+        if (k.op == PTRACE_SYSCALL_INFO_ENTRY && muuttaaKansiota(k) && ++laskettu == n) {
+            ::kill(lapsi, SIGKILL);
+            ::waitpid(lapsi, &tila, 0);
+            return Kesken::Tapettiin;
+        }
+    }
+}
+
+// Every entry of a folder (hidden ones and those in subfolders included) with its bytes; a
+// folder as "<dir>".
+QMap<QString, QByteArray> kansionSisalto(const QString& kansio, const QStringList& ohita = {".fill"})
+{
+    QMap<QString, QByteArray> t;
+    QDirIterator it(kansio, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString nimi = p.mid(kansio.size() + 1);
+        if (ohita.contains(nimi)) continue;
+        QFile f(p);
+        t[nimi] = it.fileInfo().isDir() ? QByteArray("<dir>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return t;
+}
+
+// Fills the small file system on `kansio` so that only `vapaa` bytes (whole pages) are left.
+void jataVapaaksi(testsupport::OwnFileSystem& levy, const QString& kansio, qint64 vapaa)
+{
+    levy.fill();
+    QFile f(kansio + "/.fill");
+    f.resize(std::max<qint64>(0, f.size() - vapaa));
+}
+
+// Puts a folder back as `sisalto` gave it: every entry else removed, every file rewritten.
+void palautaKansio(const QString& kansio, const QMap<QString, QByteArray>& sisalto)
+{
+    for (const QString& nimi : QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (nimi == ".fill") continue;
+        const QString p = kansio + "/" + nimi;
+        if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
+            QDir(p).removeRecursively();
+        else
+            QFile::remove(p);
+    }
+    for (auto it = sisalto.begin(); it != sisalto.end(); ++it) {
+        if (it.value() == "<dir>") {
+            QDir().mkpath(kansio + "/" + it.key());
+            continue;
+        }
+        QFile f(kansio + "/" + it.key());
+        if (f.open(QIODevice::WriteOnly)) f.write(it.value());
+    }
+}
 
 class Levykevarmuus : public VarmuusTest {
   protected:
@@ -65,6 +186,34 @@ class Levykevarmuus : public VarmuusTest {
             ui->expectMsgBox(viesti);
         ui->pick(lista.mnuTiedostoPalauta);
         lista.Unload();
+    }
+
+    // The user opens the company of the list ("Siirry yritykseen"). The work-time stamp it
+    // starts is closed again, so that the company folder can be put back for the next case.
+    void avaaYritysValikosta()
+    {
+        Aloitus::asennaYritysluettelonIkkunat();
+        auto& lista = forms::instance<frmYritykset>();
+        lista.Show();
+        ASSERT_EQ(lista.yritykset().size(), 1);
+        ui->click(lista.cmdSiirryYritykseen);
+        EXPECT_TRUE(Aloitus::gYritysAvattu);
+        if (frmYritykset* auki = forms::loadedInstance<frmYritykset>()) auki->Unload();
+        if (EuroBasYht2::gAikaleimaRs && EuroBasYht2::gAikaleimaRs.isOpen()) EuroBasYht2::gAikaleimaRs.Close();
+        if (EuroBasYht2::gAikaleimaDb && EuroBasYht2::gAikaleimaDb.isOpen()) EuroBasYht2::gAikaleimaDb.Close();
+        EuroBasYht2::gAikaleimaRs = {};
+        EuroBasYht2::gAikaleimaDb = {};
+        Aloitus::gYritysAvattu = false;
+    }
+
+    // The files a restore puts in place, each as the user would see it: the database as
+    // sqlite3 dumps it, the others as their bytes.
+    QMap<QString, QString> varmuuskopioidut() const
+    {
+        QMap<QString, QString> t;
+        for (const QString& nimi : {QString("Yritys.kvx"), QString("lasku.lom"), QString("perus.oma")})
+            t[nimi] = nimi.endsWith(".kvx") ? sqlite(company + nimi) : QString::fromLatin1(lue(company + nimi).toHex());
+        return t;
     }
 
     // Every entry below the company folder, each as "name: SHA-1 of its bytes" ("name: <dir>"
@@ -766,3 +915,295 @@ TEST_F(Levykevarmuus, SideFilesOfTheDatabaseAreNotRestored) {
 }
 
 } // namespace
+
+namespace {
+
+// A message box the user answers; with no text, the folder dialog for another stick.
+struct Vastaus {
+    QString teksti;
+    int vastaus = forms::vbOK;
+};
+
+} // namespace
+
+// The backup with "replace" onto a stick that holds an older backup, when the new one does
+// not fit beside it or the stick cannot be written. Unless the user lets the older backup go,
+// it stays byte for byte (and nothing of the run is left on the stick); the new one is whole
+// where the run says it saved; a run that saved nothing never says it did.
+TEST_F(Levykevarmuus, ARunThatCannotFinishKeepsTheOlderBackupByteForByte) {
+    rt::writeLines(company + "perus.oma", {"NIMI = Uusi Oy"});
+    const QByteArray uusiPerus = lue(company + "perus.oma");
+    const QString toinen = scratch.path() + "/toinen";
+    const QString eiMahdu = "ei mahdu uusi varmuuskopio vanhan varmuuskopion rinnalle";
+    const QString taysi = "Levyke on täynnä. Vaihda levyke.";
+    const QString ennallaan = "oleva aiempi varmuuskopio on ennallaan.";
+    const struct {
+        const char* nimi;
+        qint64 vapaa;               // bytes left free on the stick; -1: read-only
+        QList<Vastaus> vastaukset;  // in the order the boxes come
+        QString kansio;             // the folder the user picks for another stick ("" none)
+        bool tallentui;             // what the backup answers
+        bool vanhaSailyy;           // the older backup byte for byte
+        bool uusiLevylle;           // the new one whole on the stick
+    } tapaukset[] = {
+        {"full: the older backup kept, stopped", 8192,
+         {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbCancel}, {ennallaan}},
+         {}, false, true, false},
+        {"full to the last byte: the older backup kept, stopped", 0,
+         {{eiMahdu, forms::HeadlessBackend::pressEnter}, {"Levykkeelle ei voi kirjoittaa.", forms::vbCancel},
+          {ennallaan}},
+         {}, false, true, false},
+        {"full: the older backup kept, every file left out", 8192,
+         {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa Yritys.kvx ei varmuuskopioitu."},
+          {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa lasku.lom ei varmuuskopioitu."},
+          {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa perus.oma ei varmuuskopioitu."},
+          {"Varmuuskopiota ei tallennettu: jokainen tiedosto jätettiin pois.\n"}},
+         {}, true, true, false},
+        {"full: the older backup kept, the backup onto another stick", 8192,
+         {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbYes}, {}, {"Varmuuskopiointi suoritettu."}},
+         toinen, true, true, false},
+        {"full: the older backup let go to make room", 8192,
+         {{eiMahdu, forms::vbYes}, {"Varmuuskopiointi suoritettu."}}, {}, true, false, true},
+        {"read-only", -1,
+         {{"Levykkeelle ei voi kirjoittaa.", forms::vbCancel}, {ennallaan}}, {}, false, true, false},
+    };
+    int i = 0;
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        media = scratch.path() + "/levy" + QString::number(++i);
+        testsupport::OwnFileSystem levy(media, 1 << 20);
+        if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        rt::writeLines(company + "perus.oma", {"NIMI = Vanha Oy"});
+        teeVarmuus();
+        rt::writeLines(company + "perus.oma", {"NIMI = Uusi Oy"});
+        if (t.vapaa < 0)
+            ASSERT_TRUE(levy.makeReadOnly());
+        else
+            jataVapaaksi(levy, media, t.vapaa);
+        const QMap<QString, QByteArray> vanha = kansionSisalto(media);
+        const qsizetype nahty = ui->shownBoxes().size();
+        for (const Vastaus& v : t.vastaukset) {
+            if (v.teksti.isEmpty())
+                ui->expectFolderDialog(t.kansio);
+            else
+                ui->expectMsgBox(v.teksti, v.vastaus);
+        }
+
+        EXPECT_EQ(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"), t.tallentui);
+
+        const QStringList ruudut = ui->shownBoxes().mid(nahty);
+        if (t.vastaukset.size() > 1)
+            EXPECT_TRUE(ruudut.first().startsWith("VANHA VARMUUSKOPIO VIE TILAN | ") || t.vapaa < 0) << ruudut.first().toStdString();
+        for (const QString& r : ruudut)
+            EXPECT_FALSE(r.contains("suoritettu") && !t.tallentui) << r.toStdString();
+        if (t.vanhaSailyy) EXPECT_EQ(kansionSisalto(media), vanha);
+        for (const QString& kohde : {t.uusiLevylle ? media : QString(), t.kansio}) {
+            if (kohde.isEmpty()) continue;
+            const QString tarkistus = scratch.path() + "/tarkistus" + QString::number(i);
+            EXPECT_EQ(Aloitus::fe_PalautaKansiosta(kohde, tarkistus), QString()) << kohde.toStdString();
+            EXPECT_EQ(lue(tarkistus + "/perus.oma"), uusiPerus);
+            EXPECT_EQ(sqlite(tarkistus + "/Yritys.kvx"), sqlite(kanta()));
+            EXPECT_TRUE(QDir(kohde).entryList({".varmuus-kesken.*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        }
+        EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+        QDir(toinen).removeRecursively();
+    }
+}
+
+// A stick that fills is told as it always was: "LEVYKE TÄYNNÄ", or "TIEDOSTO LIIAN SUURI ..."
+// for a file that did not fit on a diskette at all, with the part written of the file gone.
+// Yes goes on onto the next stick after the one that filled was given its part of the backup
+// (each stick its own list and information file, each file whole on one); No leaves the file
+// out. Restoring the sticks one after the other gives the company as it was backed up.
+TEST_F(Levykevarmuus, AFullStickAsksForTheNextAndEachHoldsItsOwnPart) {
+    QByteArray kuvat(1500000, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(kuvat.data()), kuvat.size() / 4);
+    kirjoita(company + "tuotekuvat.dat", kuvat);
+    // The first stick holds the database and the invoice layout (a page each piece, and a page
+    // each for the list and the information file), not perus.oma.
+    const QString koe = scratch.path() + "/koe";
+    ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(koe, 4096, "ainapäälle"));
+    const qint64 sivuja = QDir(koe).entryList({"Yritys.kvx.*", "lasku.lom.*"}, QDir::Files).size() + 2;
+    const QString ensimmainen = scratch.path() + "/tikku1";
+    const QString toinen = scratch.path() + "/tikku2";
+    testsupport::OwnFileSystem tikku1(ensimmainen, sivuja * 4096);
+    testsupport::OwnFileSystem tikku2(toinen, 1 << 20);
+    if (!tikku1.ok() || !tikku2.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    const QMap<QString, QString> varmuus = varmuuskopioidut();
+
+    ui->expectMsgBox("Levyke on täynnä. Vaihda levyke.\n(tiedosto: perus.oma, koko "
+                         + QString::number(QFileInfo(company + "perus.oma").size())
+                         + " tavua)\n\nKopioidaanko tiedosto perus.oma uudelle levylle ?",
+                     forms::vbYes);
+    ui->expectFolderDialog(toinen);
+    ui->expectMsgBox("Tiedosto: tuotekuvat.dat, koko 1500000 tavua\non (ehkä) liian suuri kopioitavaksi.", forms::vbNo);
+    ui->expectMsgBox("Tiedostoa tuotekuvat.dat ei varmuuskopioitu.");
+    ui->expectMsgBox("Varmuuskopio on 2 levykkeellä: " + ensimmainen + " (levyke 1), " + toinen
+                     + " (levyke 2). Palauta ne kaikki.\n\nVarmuuskopioimatta jäivät: tuotekuvat.dat");
+    const qsizetype nahty = ui->shownBoxes().size();
+    ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(ensimmainen, 4096, "ainapäälle"));
+    const QStringList ruudut = ui->shownBoxes().mid(nahty);
+    ASSERT_GE(ruudut.size(), 3);
+    EXPECT_TRUE(ruudut[0].startsWith("LEVYKE TÄYNNÄ | ")) << ruudut[0].toStdString();
+    EXPECT_TRUE(ruudut[2].startsWith("TIEDOSTO LIIAN SUURI KOPIOITAVAKSI LEVYKKEELLE | ")) << ruudut[2].toStdString();
+
+    const QStringList tiedot1 = rt::readLines(ensimmainen + "/tietoja.txt");
+    const QStringList tiedot2 = rt::readLines(toinen + "/tietoja.txt");
+    EXPECT_EQ(tiedot1.value(4), "LEVYKE = 1");
+    EXPECT_EQ(tiedot1.size(), 5);
+    EXPECT_EQ(tiedot2.value(4), "LEVYKE = 2");
+    EXPECT_EQ(tiedot2.value(5), "VIIMEINENLEVYKE = TRUE");
+    EXPECT_EQ(tiedot1.value(1), tiedot2.value(1));
+    EXPECT_EQ(QDir(ensimmainen).entryList({"perus.oma.*", ".varmuus-kesken.*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(QDir(toinen).entryList({"Yritys.kvx.*", "tuotekuvat.dat.*", ".varmuus-kesken.*"},
+                                     QDir::AllEntries | QDir::Hidden),
+              QStringList());
+
+    // The company changes; the two sticks restored one after the other bring it back.
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuta"});
+    rt::writeLines(company + "lasku.lom", {"@otsikko Muuta"});
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit");
+        k.Close();
+    }
+    for (const QString& tikku : {ensimmainen, toinen}) {
+        media = tikku;
+        palautaValikosta();
+    }
+    EXPECT_EQ(varmuuskopioidut(), varmuus);
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+}
+
+// The backup with "replace" killed at each step that changes the stick, one run per step: the
+// stick then holds the older backup byte for byte, or the new one whole (its list and pieces;
+// its information file follows the list). What a killed run left is removed by a later backup
+// there once it has been left alone for a while.
+TEST_F(Levykevarmuus, ABackupKilledAtAnyStepKeepsTheOlderOneOrTheNewOneWhole) {
+    teeVarmuus();
+    const QMap<QString, QByteArray> vanha = kansionSisalto(media);
+    rt::writeLines(company + "perus.oma", {"NIMI = Uusi Oy"});
+    const QByteArray uusiPerus = lue(company + "perus.oma");
+    const QString uusiKanta = sqlite(kanta());
+    const auto varmuuskopioi = [&] {
+        QString kohde = media;
+        Aloitus::fe_VarmuuskopioiTiedostot(kohde, company, Aloitus::fe_VarmuuskopioitavatTiedostot(company), 4096,
+                                           "ainapäälle", false);
+    };
+    int askeleita = 0;
+    int uusia = 0;
+    for (int n = 1; n < 500; ++n) {
+        palautaKansio(media, vanha);
+        const Kesken k = tapetaanKesken(n, varmuuskopioi);
+        if (k == Kesken::EiSeurattavissa) GTEST_SKIP() << "no rights to trace a child process here";
+        if (k == Kesken::Valmistui) break;
+        ++askeleita;
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        const QMap<QString, QByteArray> nyt = kansionSisalto(media);
+        if (nyt.value("sisalto.txt") == vanha.value("sisalto.txt")) {
+            for (auto it = vanha.begin(); it != vanha.end(); ++it)
+                EXPECT_TRUE(nyt.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+        } else {
+            ++uusia;
+            const QString tarkistus = scratch.path() + "/tarkistus";
+            QDir(tarkistus).removeRecursively();
+            EXPECT_EQ(Aloitus::fe_PalautaKansiosta(media, tarkistus), QString());
+            EXPECT_EQ(lue(tarkistus + "/perus.oma"), uusiPerus);
+            EXPECT_EQ(sqlite(tarkistus + "/Yritys.kvx"), uusiKanta);
+        }
+    }
+    EXPECT_GT(askeleita, 10);
+    EXPECT_GT(uusia, 0);
+
+    // A run killed midway; its work folder, once old, goes with the next backup.
+    palautaKansio(media, vanha);
+    ASSERT_EQ(tapetaanKesken(askeleita / 2, varmuuskopioi), Kesken::Tapettiin);
+    const QStringList jaanteet = QDir(media).entryList({".varmuus-kesken.*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(jaanteet.size(), 1);
+    const timespec ajat[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(media + "/" + jaanteet[0]).constData(), ajat, 0), 0);
+    teeVarmuus();
+    EXPECT_EQ(QDir(media).entryList({".varmuus-kesken.*"}, QDir::Dirs | QDir::Hidden), QStringList());
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+}
+
+// A restore onto a company folder whose disk is nearly full, or that cannot be written: every
+// company file stays as it was, nothing of the restore is left there, and the message says
+// why and that nothing was restored.
+TEST_F(Levykevarmuus, ARestoreThatCannotFinishLeavesTheCompanyAsItWas) {
+    teeVarmuus();
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
+    const QString kansio = company.chopped(1);
+    const QMap<QString, QByteArray> tiedostot = kansionSisalto(kansio);
+    const struct {
+        const char* nimi;
+        bool vainLuku;
+        QString syy;
+    } tapaukset[] = {
+        {"nearly full disk", false,
+         "levy, jolla yrityksen kansio on, on täynnä. Vapauta levytilaa ja palauta varmuuskopio sitten uudestaan."},
+        {"read-only folder", true, "Kansioon " + kansio + " ei voitu kirjoittaa: levy on kirjoitussuojattu"},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::OwnFileSystem levy(kansio, 1 << 20);
+        if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        palautaKansio(kansio, tiedostot);
+        if (t.vainLuku)
+            ASSERT_TRUE(levy.makeReadOnly());
+        else
+            jataVapaaksi(levy, kansio, 3 * 4096);
+        const QMap<QString, QByteArray> ennen = kansionSisalto(kansio);
+
+        palautaValikosta("Varmuuskopiota ei voitu palauttaa yritykseen " + kansio + ": " + t.syy);
+
+        EXPECT_TRUE(ui->shownBoxes().last().endsWith("Yrityksen tiedostot ovat ennallaan; mitään ei palautettu."))
+            << ui->shownBoxes().last().toStdString();
+        EXPECT_EQ(kansionSisalto(kansio), ennen);
+        EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    }
+}
+
+// The restore killed at each step that changes the company folder, one run per step: the
+// company is then as it was; or the restore had put its journal in place, and opening the
+// company from the list finishes it, so the company holds the restored files whole; never
+// some of each.
+TEST_F(Levykevarmuus, ARestoreKilledAtAnyStepIsFinishedOrLeavesTheCompanyAsItWas) {
+    teeVarmuus();
+    const QMap<QString, QString> varmuus = varmuuskopioidut();
+    rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy", "HINNOITTELUTAPA = brutto"});
+    rt::writeLines(company + "lasku.lom", {"@otsikko Uusi lasku"});
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+        k.Close();
+    }
+    const QMap<QString, QString> muuttunut = varmuuskopioidut();
+    ASSERT_NE(muuttunut, varmuus);
+    const QString kansio = company.chopped(1);
+    const QMap<QString, QByteArray> ennen = kansionSisalto(kansio);
+    int askeleita = 0;
+    int viimeisteltyja = 0;
+    for (int n = 1; n < 500; ++n) {
+        palautaKansio(kansio, ennen);
+        const Kesken k = tapetaanKesken(n, [&] { Aloitus::fe_PalautaKansiosta(media, company); });
+        if (k == Kesken::EiSeurattavissa) GTEST_SKIP() << "no rights to trace a child process here";
+        if (k == Kesken::Valmistui) break;
+        ++askeleita;
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        if (QFileInfo::exists(company + ".palautus-kesken")) {
+            ++viimeisteltyja;
+            avaaYritysValikosta();
+            EXPECT_EQ(varmuuskopioidut(), varmuus);
+            EXPECT_EQ(QDir(kansio).entryList({".palautus-kesken*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        } else {
+            const QMap<QString, QString> nyt = varmuuskopioidut();
+            EXPECT_TRUE(nyt == muuttunut || nyt == varmuus);
+        }
+    }
+    EXPECT_GT(askeleita, 5);
+    EXPECT_GT(viimeisteltyja, 2);
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+}

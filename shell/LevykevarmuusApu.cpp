@@ -1,0 +1,454 @@
+// What the backup in pieces and its restore share: the medium's files, the reader of the
+// pieces, and the private work folders.
+#include "shell/LevykevarmuusApu.h"
+
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+namespace Aloitus::levykeapu {
+
+QString nl()
+{
+    return QStringLiteral("\n");
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+[[noreturn]] void fail(int number, const QString& text)
+{
+    korvio::raise(number, text);
+}
+
+QString jarjestelmanSyy(int virhe)
+{
+    return QString::fromLocal8Bit(std::strerror(virhe));
+}
+
+[[noreturn]] void kirjoitusvirhe(int virhe, const QString& polku)
+{
+    switch (virhe) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        fail(korvio::err::DiskFull, korvio::diskFullMessage());
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        fail(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(QDir::toNativeSeparators(polku)));
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+        fail(korvio::err::DiskNotReady, jarjestelmanSyy(virhe) + QLatin1Char(' ') + polku);
+    default:
+        fail(korvio::err::PathFileAccessError, jarjestelmanSyy(virhe) + QLatin1Char(' ') + polku);
+    }
+}
+
+void kirjoitaKaikki(int fd, const char* data, qint64 n, const QString& polku)
+{
+    while (n > 0) {
+        const ssize_t k = ::write(fd, data, size_t(n));
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            kirjoitusvirhe(errno, polku);
+        }
+        if (k == 0) kirjoitusvirhe(ENOSPC, polku);
+        data += k;
+        n -= k;
+    }
+}
+
+void synkronoi(int fd, const QString& polku)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) kirjoitusvirhe(errno, polku);
+}
+
+QList<QByteArray> kansionNimet(int kansioFd)
+{
+    QList<QByteArray> nimet;
+    const int fd = ::openat(kansioFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return nimet;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nimet << QByteArray(e->d_name);
+    }
+    ::closedir(dir);
+    return nimet;
+}
+
+bool omaKansio(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        const auto tyyppi = static_cast<unsigned long>(fs.f_type);
+        if (tyyppi == 0xFF534D42ul || tyyppi == 0xFE534D42ul || tyyppi == 0x517Bul) return true;
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 022) == 0 && st.st_uid == ::geteuid();
+}
+
+void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
+{
+    for (const QByteArray& e : kansionNimet(fd))
+        ::unlinkat(fd, e.constData(), 0);
+    struct stat oma {}, nimetty {};
+    if (::fstat(fd, &oma) == 0 && ::fstatat(kansioFd, nimi.constData(), &nimetty, AT_SYMLINK_NOFOLLOW) == 0
+        && oma.st_dev == nimetty.st_dev && oma.st_ino == nimetty.st_ino)
+        ::unlinkat(kansioFd, nimi.constData(), AT_REMOVEDIR);
+}
+
+void poistaJaanteet(int kansioFd, const QByteArray& etuliite)
+{
+    const time_t nyt = ::time(nullptr);
+    for (const QByteArray& nimi : kansionNimet(kansioFd)) {
+        if (!nimi.startsWith(etuliite)) continue;
+        struct stat st {};
+        if (::fstatat(kansioFd, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid() || nyt - st.st_mtime < kJaanneAika)
+            continue;
+        const int fd = ::openat(kansioFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) tyhjennaJaPoista(kansioFd, nimi, fd);
+        ::close(fd);
+    }
+}
+
+Tyokansio::Tyokansio(int kansioFd, const QString& kansio, const QByteArray& etuliite) : m_kansio(kansio)
+{
+    m_kansioFd = ::fcntl(kansioFd, F_DUPFD_CLOEXEC, 0);
+    if (m_kansioFd < 0) kirjoitusvirhe(errno, kansio);
+    for (int yritys = 0; m_fd < 0; ++yritys) {
+        if (yritys >= 100) {
+            jata();
+            kirjoitusvirhe(EEXIST, kansio);
+        }
+        m_nimi = etuliite + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        if (::mkdirat(m_kansioFd, m_nimi.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            const int virhe = errno;
+            jata();
+            kirjoitusvirhe(virhe, kansio);
+        }
+        const int fd = ::openat(m_kansioFd, m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue; // someone put another entry under the name meanwhile
+        // A file system that keeps no rights cannot keep other accounts out of the folder.
+        if (!omaKansio(fd)) {
+            tyhjennaJaPoista(m_kansioFd, m_nimi, fd);
+            ::close(fd);
+            jata();
+            fail(korvio::err::PathFileAccessError,
+                 QStringLiteral("Kansioon %1 ei voi tehdä työkansiota, jota muut käyttäjät eivät voi muuttaa.")
+                     .arg(QDir::toNativeSeparators(kansio)));
+        }
+        // A file system without locks leaves the folder unlocked: it is then only removed by
+        // its own run.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+    }
+}
+
+Tyokansio::~Tyokansio()
+{
+    if (m_fd >= 0) tyhjennaJaPoista(m_kansioFd, m_nimi, m_fd);
+    jata();
+}
+
+QString Tyokansio::polku() const
+{
+    return m_kansio + QLatin1Char('/') + QFile::decodeName(m_nimi);
+}
+
+QString Tyokansio::polku(const QString& tiedosto) const
+{
+    return polku() + QLatin1Char('/') + tiedosto;
+}
+
+void Tyokansio::jata()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    if (m_kansioFd >= 0) ::close(m_kansioFd);
+    m_fd = m_kansioFd = -1;
+}
+
+namespace {
+
+// Reads the pieces of one file as one stream. Each piece gives the bytes it had when the
+// reader was made; a piece whose checksum the backup recorded is checked once read whole.
+class PalaLukija {
+  public:
+    // `tarkisteet`: the checksum the backup recorded for each piece (empty: none).
+    PalaLukija(QStringList polut, QList<QByteArray> tarkisteet)
+        : m_polut(std::move(polut)), m_tarkisteet(std::move(tarkisteet)) {
+        for (const QString& p : m_polut) {
+            m_alut << m_koko;
+            m_koko += QFileInfo(p).size();
+        }
+        m_tarkisteet.resize(m_polut.size());
+    }
+
+    // The bytes of the pieces not read yet, and those read.
+    qint64 jaljella() const { return m_koko - m_kohta; }
+    qint64 kohta() const { return m_kohta; }
+
+    // The pieces that hold the bytes [alku, loppu) of the stream (the last one when none does).
+    QStringList palat(qint64 alku, qint64 loppu) const {
+        QStringList out;
+        for (int i = 0; i < m_polut.size(); ++i) {
+            if (m_alut[i] < loppu && m_alut[i] + koko(i) > alku) out << nimi(i);
+        }
+        if (out.isEmpty() && !m_polut.isEmpty()) out << nimi(int(m_polut.size()) - 1);
+        return out;
+    }
+
+    // The piece that lacks bytes when the stream ends before its format says. The writer fills
+    // every piece but the last to the same size, so a piece before the last that is shorter
+    // than the others is the one; else the last piece was cut.
+    QString vajaa() const {
+        qint64 taysi = 0;
+        for (int i = 0; i + 1 < m_polut.size(); ++i)
+            taysi = std::max(taysi, koko(i));
+        for (int i = 0; i + 1 < m_polut.size(); ++i) {
+            if (koko(i) != taysi) return nimi(i);
+        }
+        return m_polut.isEmpty() ? QString() : nimi(int(m_polut.size()) - 1);
+    }
+
+    // The first piece whose bytes differ from the checksum the backup recorded for it, the
+    // pieces read to their end first; "" when none differs.
+    QString vieras() {
+        while (jaljella() > 0)
+            read(std::min(jaljella(), kLohko));
+        return m_vieras;
+    }
+
+    QByteArray read(qint64 count)
+    {
+        QByteArray out;
+        while (out.size() < count) {
+            if (!m_file.isOpen()) {
+                if (m_next >= m_polut.size())
+                    break;
+                // The medium may be shared: a piece that is another account's link is refused,
+                // and only a plain file is read.
+                const QString pala = m_polut[m_next++];
+                m_file.setFileName(pala);
+                const int fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
+                if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                    ::close(fd);
+                    fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + pala);
+                }
+                m_hash.reset();
+            }
+            const int i = m_next - 1;
+            const qint64 loppu = m_alut[i] + koko(i);
+            const QByteArray part = m_file.read(std::min(count - out.size(), loppu - m_kohta));
+            if (part.isEmpty() && m_kohta < loppu)
+                fail(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun (%2).")
+                         .arg(nimi(i), m_file.errorString()));
+            m_hash.addData(part);
+            out += part;
+            m_kohta += part.size();
+            if (m_kohta == loppu) {
+                m_file.close();
+                if (m_vieras.isEmpty() && !m_tarkisteet[i].isEmpty() && m_hash.result() != m_tarkisteet[i])
+                    m_vieras = nimi(i);
+            }
+        }
+        return out;
+    }
+
+  private:
+    qint64 koko(int i) const { return (i + 1 < m_polut.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
+    QString nimi(int i) const { return QFileInfo(m_polut[i]).fileName(); }
+
+    QStringList m_polut;
+    QList<QByteArray> m_tarkisteet;
+    QList<qint64> m_alut; // where each piece begins in the stream
+    qint64 m_koko = 0;
+    qint64 m_kohta = 0;
+    int m_next = 0;
+    QFile m_file;
+    QCryptographicHash m_hash{kTarkiste};
+    QString m_vieras;
+};
+
+// A checksum as written: 64 hexadecimal digits. Empty when it is none.
+QByteArray tarkisteesta(const QString& teksti) {
+    static const QRegularExpression muoto(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    return muoto.match(teksti.trimmed()).hasMatch() ? QByteArray::fromHex(teksti.trimmed().toLatin1())
+                                                    : QByteArray();
+}
+
+// "pala X", "palat X, Y", or for a long run of pieces its first and last.
+QString palaTeksti(const QStringList& palat) {
+    if (palat.size() == 1) return QStringLiteral("pala ") + palat.first();
+    if (palat.size() > 3)
+        return QStringLiteral("palat ") + palat.first() + QStringLiteral("–") + palat.last();
+    return QStringLiteral("palat ") + palat.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString heksana(const QByteArray& tarkiste)
+{
+    return QString::fromLatin1(tarkiste.toHex());
+}
+
+QStringList sisaltoRivit(const Sisalto& k)
+{
+    QStringList rivit{QStringLiteral("TIEDOSTO = ") + k.nimi, QStringLiteral("KOKO = ") + QString::number(k.koko),
+                      QStringLiteral("TARKISTE = ") + heksana(k.tarkiste)};
+    for (int i = 0; i < k.palat.size(); ++i)
+        rivit << QStringLiteral("PALA = ") + k.palat[i]
+              << QStringLiteral("PALATARKISTE = ") + heksana(k.palaTarkisteet.value(i));
+    return rivit;
+}
+
+QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp)
+{
+    QString teksti;
+    for (const QString& r : rivit)
+        teksti += r + QStringLiteral("\r\n");
+    return rt::encode(teksti, cp);
+}
+
+QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function<void(const QByteArray&)>& out,
+             QByteArray* tiiviste, const QString& tunniste) {
+    QCryptographicHash hash(kTarkiste);
+    PalaLukija in(palaPolut, s.palaTarkisteet);
+    // A piece of another backup, or one damaged, is named by its checksum when the backup
+    // recorded one; else by where the stream breaks.
+    const auto vieras = [&](const QString& pala) {
+        return QStringLiteral(
+                   "Varmuuskopion tiedoston %1 pala %2 ei kuulu tähän varmuuskopioon%3: se on toisesta "
+                   "varmuuskopiosta tai vioittunut.")
+            .arg(s.nimi, pala, tunniste.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tunniste));
+    };
+    const auto broken = [&](const QStringList& palat) {
+        if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
+        return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut (%2).").arg(s.nimi, palaTeksti(palat));
+    };
+    if (in.read(kMagic.size()) != kMagic) return broken(in.palat(0, kMagic.size()));
+    qint64 purettu = 0;
+    qint64 loppumerkki = 0;
+    for (;;) {
+        const qint64 alku = in.kohta();
+        const QByteArray length = in.read(4);
+        if (length.size() != 4) return broken({in.vajaa()});
+        const quint32 n = qFromBigEndian<quint32>(length.constData());
+        if (n == 0) {
+            loppumerkki = alku;
+            break;
+        }
+        // A length no block can have is itself damaged; a block longer than what is left was
+        // cut short.
+        if (n < 4 || qint64(n) > kSuurinPakattu) return broken(in.palat(alku, alku + 4));
+        if (qint64(n) > in.jaljella()) return broken({in.vajaa()});
+        const QByteArray packed = in.read(n);
+        if (packed.size() != qint64(n)) return broken({in.vajaa()});
+        // qCompress puts the uncompressed size first.
+        if (qFromBigEndian<quint32>(packed.constData()) > quint32(kLohko))
+            return broken(in.palat(alku, in.kohta()));
+        const QByteArray block = qUncompress(packed);
+        if (block.isEmpty()) return broken(in.palat(alku, in.kohta()));
+        hash.addData(block);
+        purettu += block.size();
+        if (out) out(block);
+    }
+    // A length that reads back as zeros ends the stream early: bytes are left after it.
+    if (in.jaljella() != 0) return broken(in.palat(loppumerkki, loppumerkki + 4));
+    if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
+    if (s.koko >= 0 && purettu != s.koko)
+        return QStringLiteral(
+                   "Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
+                   "se oli %3 tavua.")
+            .arg(s.nimi)
+            .arg(purettu)
+            .arg(s.koko);
+    const QByteArray saatu = hash.result();
+    if (!s.tarkiste.isEmpty() && saatu != s.tarkiste)
+        return QStringLiteral(
+                   "Varmuuskopion tiedosto %1 ei ole se, joka varmuuskopioitiin: sen tarkiste ei täsmää "
+                   "(%2).")
+            .arg(s.nimi, palaTeksti(in.palat(0, in.kohta())));
+    if (tiiviste) *tiiviste = saatu;
+    return {};
+}
+
+Luettelo lueSisalto(const QString& polku) {
+    Luettelo luettelo;
+    QList<Sisalto>& out = luettelo.tiedostot;
+    for (const QString& line : rt::readLines(polku, rt::CodePage::Utf8)) {
+        const int at = line.indexOf(QStringLiteral(" = "));
+        if (at < 0)
+            continue;
+        const QString key = line.left(at).trimmed().toUpper();
+        const QString value = line.mid(at + 3);
+        if (key == QLatin1String("TUNNISTE") && out.isEmpty())
+            luettelo.tunniste = value.trimmed();
+        else if (key == QLatin1String("TIEDOSTO"))
+            out.append({value, {}});
+        else if (key == QLatin1String("PALA") && !out.isEmpty()) {
+            out.last().palat << value;
+            out.last().palaTarkisteet << QByteArray();
+        } else if (key == QLatin1String("KOKO") && !out.isEmpty()) {
+            bool ok = false;
+            const qint64 koko = value.toLongLong(&ok);
+            out.last().koko = ok && koko >= 0 ? koko : -1;
+            out.last().kokoKelvoton = !ok || koko < 0;
+        } else if (key == QLatin1String("TARKISTE") && !out.isEmpty()) {
+            // A second checksum of the file is no less damaged than one that is no checksum.
+            out.last().tarkisteKelvoton |= !out.last().tarkiste.isEmpty();
+            out.last().tarkiste = tarkisteesta(value);
+            out.last().tarkisteKelvoton |= out.last().tarkiste.isEmpty();
+        } else if (key == QLatin1String("PALATARKISTE") && !out.isEmpty()) {
+            Sisalto& s = out.last();
+            if (s.palaTarkisteet.isEmpty() || !s.palaTarkisteet.last().isEmpty())
+                s.tarkisteKelvoton = true; // no piece of its own before it
+            else if ((s.palaTarkisteet.last() = tarkisteesta(value)).isEmpty())
+                s.tarkisteKelvoton = true;
+        }
+    }
+    if (!luettelo.tunniste.isEmpty()) {
+        for (Sisalto& s : out)
+            s.tarkisteKelvoton |= s.tarkiste.isEmpty() || s.palaTarkisteet.contains(QByteArray());
+    }
+    return luettelo;
+}
+
+bool onSivutiedosto(const QString& nimi) {
+    const QString n = nimi.toLower();
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm"));
+}
+
+} // namespace Aloitus::levykeapu

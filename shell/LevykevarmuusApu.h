@@ -1,0 +1,142 @@
+// What the backup in pieces (Levykevarmuus.cpp) and its restore (LevykevarmuusPalautus.cpp)
+// share: the medium's files and their format, the reader of the pieces, and the private work
+// folders in which both prepare their files before putting them in place. Internal to the
+// two; the module's interface is Levykevarmuus.h.
+#pragma once
+#include "platform/runtime/CodePages.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <ctime>
+#include <functional>
+
+namespace Aloitus::levykeapu {
+
+inline const QString kTietoja = QStringLiteral("tietoja.txt");
+inline const QString kSisalto = QStringLiteral("sisalto.txt");
+inline const QByteArray kMagic("KVZ1");
+constexpr qint64 kLohko = 1 << 20; // bytes compressed at a time
+// No compressed block of kLohko bytes is longer than this (zlib's bound with room to spare):
+// a longer length is a damaged length, not a block cut short.
+constexpr qint64 kSuurinPakattu = 4 + kLohko + kLohko / 64 + 64;
+// The checksum of each file and piece recorded in sisalto.txt: BLAKE2b-256, as
+// `b2sum -l 256` prints it (several times faster than SHA-256 here, so a restore that checks
+// every byte twice costs little more than one that does not).
+constexpr auto kTarkiste = QCryptographicHash::Blake2b_256;
+
+// The work folders of a backup run on its medium and of a restore in the company folder, and
+// the restore's journal. None is of the runtime's work-name pattern (".~<name>.<random>"), so
+// its sweep of left-over work never takes them; this module removes its own.
+inline const QByteArray kVarmuusTyo(".varmuus-kesken.");
+inline const QByteArray kPalautusTyo(".palautus-kesken.");
+inline const QString kPalautusLoki = QStringLiteral(".palautus-kesken");
+// A work folder that no live run holds (its lock is free) and that has been left alone this
+// long is left over from a run that was killed.
+constexpr time_t kJaanneAika = 10 * 60;
+
+QString nl();
+QString withoutTrailingSlash(QString path);
+[[noreturn]] void fail(int number, const QString& text);
+// The system's text of an errno value.
+QString jarjestelmanSyy(int virhe);
+
+// A failed write to `polku` (a file or a folder on the medium or in the company folder) as
+// the classic error numbers that the questions tell apart: 61 for a full disk (or quota, or
+// a file past the file system's size limit), 70 for a folder that may not be written (a
+// read-only disk, no rights), 71 for a disk that went away, 75 for anything else.
+[[noreturn]] void kirjoitusvirhe(int virhe, const QString& polku);
+// Writes every byte or raises: a short write is followed by the next one, which tells why
+// the rest does not fit (a full disk fills part of a write first).
+void kirjoitaKaikki(int fd, const char* data, qint64 n, const QString& polku);
+// Everything written to the file on the disk (a file system that cannot sync a file has
+// nothing more to do).
+void synkronoi(int fd, const QString& polku);
+
+// The names in a folder open as `kansioFd` (which stays open).
+QList<QByteArray> kansionNimet(int kansioFd);
+// True when nobody but this account can change what is in the folder (on an SMB share the
+// mode bits are made up by the mount and tell nothing).
+bool omaKansio(int fd);
+// Removes the plain entries of the work folder `nimi` (open as `fd`) and the folder itself,
+// when that name in `kansioFd` still holds it. Nothing is followed: a link is removed as the
+// name it is.
+void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd);
+// Removes what killed runs left in the folder: this account's work folders of the prefix
+// that no live run holds and that have been left alone for a while.
+void poistaJaanteet(int kansioFd, const QByteArray& etuliite);
+
+// A work folder of a run in a folder it writes (the backup medium, the company folder): made
+// new as `<etuliite><random>`, this account's alone, on the same file system as the files it
+// prepares so that they can be renamed into place, and locked while its run lives. Removed
+// with what is left in it, unless it is handed over to a journal (jata).
+class Tyokansio {
+  public:
+    // Raises as kirjoitusvirhe when the folder cannot be made.
+    Tyokansio(int kansioFd, const QString& kansio, const QByteArray& etuliite);
+    ~Tyokansio();
+    Tyokansio(const Tyokansio&) = delete;
+    Tyokansio& operator=(const Tyokansio&) = delete;
+
+    int fd() const { return m_fd; }
+    const QByteArray& nimi() const { return m_nimi; }
+    QString polku() const;
+    QString polku(const QString& tiedosto) const;
+    // Leaves the folder and what it holds on the disk (a journal names it now).
+    void jata();
+
+  private:
+    QString m_kansio;
+    QByteArray m_nimi;
+    int m_kansioFd = -1;
+    int m_fd = -1;
+};
+
+// One file of a backup as sisalto.txt lists it.
+struct Sisalto {
+    QString nimi;
+    QStringList palat;
+    qint64 koko = -1;          // the bytes that were compressed; -1 when not recorded
+    bool kokoKelvoton = false; // a "KOKO" line that is no size
+    QByteArray tarkiste;       // the checksum of the bytes that were compressed; empty when not recorded
+    QList<QByteArray> palaTarkisteet; // each piece's checksum, empty ones where not recorded
+    bool tarkisteKelvoton = false;    // a checksum line that is no checksum, or one missing
+};
+
+// sisalto.txt: the run's identifier and its files.
+struct Luettelo {
+    QString tunniste;
+    QList<Sisalto> tiedostot;
+};
+
+QString heksana(const QByteArray& tarkiste);
+// The lines of sisalto.txt for one file.
+QStringList sisaltoRivit(const Sisalto& k);
+// Lines of a small text file of the medium or the company folder, each ended by CR LF.
+QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
+
+// Decompresses the pieces of the backup's file `s` into `out` (nothing is written without
+// one); with tiiviste, also the checksum of what came out. The stream must end where the
+// format says, with the closing length of 0 as the last bytes of the last piece, give the
+// size and the checksum the backup recorded (when it did), and each piece must have the
+// checksum the backup recorded for it. Returns what is wrong, for the user, naming the file
+// and the piece ("" when whole); an error reading the pieces or writing `out` raises. A
+// block is never asked for more bytes than the pieces still hold, nor grows past the size
+// of a block that the backup writes. `tunniste` names the backup run in the messages.
+QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function<void(const QByteArray&)>& out,
+             QByteArray* tiiviste = nullptr, const QString& tunniste = {});
+
+// Reads sisalto.txt: "TUNNISTE = the run's identifier" (backups of older programs have none),
+// then per file "TIEDOSTO = name" followed by its "KOKO = bytes" and "TARKISTE = checksum"
+// lines and its "PALA = piece" lines, each followed by the piece's "PALATARKISTE = checksum"
+// (older backups have no KOKO, TARKISTE or PALATARKISTE). Readers that know a line skip it.
+// A list with a TUNNISTE was written with every checksum: a missing one is a damaged list.
+Luettelo lueSisalto(const QString& polku);
+
+// SQLite's side files of a database: its rollback journal, write-ahead log and its index.
+bool onSivutiedosto(const QString& nimi);
+
+} // namespace Aloitus::levykeapu
