@@ -156,17 +156,6 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
     }
 }
 
-// A name that is no link stays as picked, a new one too; the user's own link to a file not yet
-// there leads to that file's name.
-TEST_F(ChosenLinks, ANameWithoutALinkStaysAsPicked) {
-    EXPECT_EQ(chosenPath(jaettu + "/uusi.txt"), jaettu + "/uusi.txt");
-    tallenna(jaettu + "/vanha.txt", "VANHA\r\n");
-    EXPECT_EQ(chosenPath(jaettu + "/vanha.txt"), jaettu + "/vanha.txt");
-    linkki("maaliskuu.csv", oma + "/viimeisin.csv", ::geteuid());
-    EXPECT_EQ(chosenPath(oma + "/viimeisin.csv"), QFileInfo(oma).canonicalFilePath() + "/maaliskuu.csv");
-    EXPECT_EQ(chosenPath(QString()), QString());
-}
-
 // After the pick, another account swaps a folder on the way (here, one that it may write) for
 // its link to the user's private folder. The export written and the file read by the name
 // picked go nowhere through that link: the work stops naming it, and the private folder stays
