@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <climits>
 #include <deque>
-#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,13 +102,25 @@ void prependParts(std::deque<QByteArray>& parts, const QByteArray& path) {
         if (!it->isEmpty() && *it != ".") parts.push_front(*it);
 }
 
+// The data root with its links resolved, as the real paths of folders name it ("" when none).
+QString realSharedRoot() {
+    QMutexLocker lock(&sharedRootLock());
+    const SharedRoot& r = sharedRootState();
+    return r.canonical.isEmpty() ? r.given : r.canonical;
+}
+
+bool atOrBelow(const QString& path, const QString& root) {
+    return !root.isEmpty() && (path == root || isBelow(path, root));
+}
+
 // Whether a link of `owner` that stands in the open folder `folderFd` (known to the user as
-// `where`) leads on from a name picked in a file dialog. Two rules must both allow it. The
+// `where`) leads on from a name picked in a file dialog. Both rules must allow it. The
 // kernel's for a sticky folder that everyone may write (/tmp): only the follower's own link or
-// the folder owner's. And the program's: the user's own link or the system's, and besides
-// them, below the data root the data root's owner's, anywhere else the owner's of the folder
-// the link stands in (who could put anything there anyway). Another account's link in a
-// folder that others may write is the one refused: whoever planted it chose where it leads.
+// the folder owner's. And the program's: the user's own link or the system's; and, outside
+// the data root, the link of the owner of the folder it stands in, who could put anything
+// there anyway. Below the data root the rule of the data root holds as for every other file
+// there. Another account's link in a folder that others may write is the one refused:
+// whoever planted it chose where it leads.
 bool chosenLinkFollowed(int folderFd, const QString& where, uid_t owner) {
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) return false;
@@ -117,19 +128,9 @@ bool chosenLinkFollowed(int folderFd, const QString& where, uid_t owner) {
     if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && owner != me && owner != folder.st_uid)
         return false;
     if (owner == me || owner == 0) return true;
-    QString root;
-    {
-        QMutexLocker lock(&sharedRootLock());
-        const SharedRoot& r = sharedRootState();
-        root = r.canonical.isEmpty() ? r.given : r.canonical;
-    }
     QString real = realPathOf(folderFd);
     if (real.isEmpty()) real = where;
-    if (!root.isEmpty() && (real == root || isBelow(real, root))) {
-        struct stat rootStat {};
-        return ::stat(QFile::encodeName(root).constData(), &rootStat) == 0 && owner == rootStat.st_uid;
-    }
-    return owner == folder.st_uid;
+    return !atOrBelow(real, realSharedRoot()) && owner == folder.st_uid;
 }
 
 // Where a walk stopped at a last part that is not there: its folder and the name, so that a
@@ -276,7 +277,11 @@ bool isChosen(const QString& absolute) {
     return c.folders.contains(absolute) || c.folders.contains(QFileInfo(absolute).path());
 }
 
-int openUnderRule(const QString& path, int flags, mode_t mode, const QString& root, Missing* missing) {
+// open(2) of `path` under the rule that holds for it: the rule of the data root below it (or
+// below `root`, a backup medium), the rule of a picked name for a `picked` one and in the
+// folders remembered, and none elsewhere.
+int openUnderRule(const QString& path, int flags, mode_t mode, const QString& root, Missing* missing,
+                  bool picked = false) {
     if (path.isEmpty()) {
         errno = ENOENT;
         return -1;
@@ -292,7 +297,7 @@ int openUnderRule(const QString& path, int flags, mode_t mode, const QString& ro
             below = r.given;
         else if (isBelow(absolute, r.canonical))
             below = r.canonical;
-        chosen = isChosen(absolute);
+        chosen = picked || isChosen(absolute);
     }
     Rule rule = Rule::Shared;
     // A backup medium keeps its own rule, the stricter one.
@@ -383,23 +388,35 @@ QString chosenLinkMessage(const QString& link) {
     return QStringLiteral(
                "Työ keskeytyi, koska valitsemasi %1 on toisen käyttäjän tekemä linkki, eikä ohjelma "
                "seuraa sitä. Tiedostoikkunassa valitusta nimestä ohjelma seuraa vain omia linkkejäsi, "
-               "ylläpitäjän linkkejä ja sen kansion omistajan linkkejä, jossa linkki on (tietokansiossa "
-               "tietokansion omistajan). Linkin osoittamaan tiedostoon ei kirjoitettu eikä sitä luettu. "
-               "Valitse toinen nimi tai poista linkki.")
+               "ylläpitäjän linkkejä ja tietokansion ulkopuolella sen kansion omistajan linkkejä, jossa "
+               "linkki on. Linkin osoittamaan tiedostoon ei kirjoitettu eikä sitä luettu. Valitse toinen "
+               "nimi tai poista linkki.")
         .arg(link);
 }
+
+namespace {
+
+// Below the data root every opening walks under the rule of the data root already, which
+// follows no more than the rule of a picked name does there; so only a folder outside it is
+// remembered.
+void rememberChosen(const QString& file) {
+    const QString folder = QFileInfo(file).path();
+    QMutexLocker lock(&sharedRootLock());
+    const SharedRoot& r = sharedRootState();
+    if (atOrBelow(folder, r.given) || atOrBelow(folder, r.canonical)) return;
+    rememberChosenFolder(folder);
+}
+
+} // namespace
 
 QString chosenPath(const QString& path) {
     if (path.isEmpty()) return path;
     const QString absolute = cleanAbsolute(path);
-    {
-        QMutexLocker lock(&sharedRootLock());
-        rememberChosenFolder(QFileInfo(absolute).path());
-    }
+    rememberChosen(absolute);
     // Walked now under the rule of a picked name: another account's link on the way raises here,
     // before anything is read or written, and the walk tells where the name leads.
     Missing missing;
-    Fd end(openUnderRule(absolute, O_PATH, 0, QString(), &missing));
+    Fd end(openUnderRule(absolute, O_PATH, 0, QString(), &missing, true));
     QString leadsTo;
     if (end.get() >= 0)
         leadsTo = realPathOf(end.get());
@@ -412,8 +429,7 @@ QString chosenPath(const QString& path) {
     struct stat st {};
     if (leadsTo.isEmpty() || ::lstat(QFile::encodeName(absolute).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
-    QMutexLocker lock(&sharedRootLock());
-    rememberChosenFolder(QFileInfo(leadsTo).path());
+    rememberChosen(leadsTo);
     return leadsTo;
 }
 

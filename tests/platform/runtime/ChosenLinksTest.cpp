@@ -1,9 +1,9 @@
 // Names picked in a file dialog: a link there, or on the way there, leads on only when the user,
-// the system or (below the data root) the data root's owner or (elsewhere) the owner of the
-// folder it stands in made it, and in a sticky folder that everyone may write only the user's
-// own or the folder owner's. Another account's link is refused, naming it, before anything is
-// read or written; and the file picked is then reached under the same rule, so that nothing on
-// the way can be swapped for another account's link after the pick.
+// the system or (outside the data root) the owner of the folder it stands in made it, and in a
+// sticky folder that everyone may write only the user's own or the folder owner's. Another
+// account's link is refused, naming it, before anything is read or written; and the file
+// picked is then reached under the same rule, so that nothing on the way can be swapped for
+// another account's link after the pick.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "tests/support/TestSupport.h"
@@ -89,14 +89,10 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
         {"the user's own link in the company folder",
          [&] { linkki(salainen, juuri + "/Yritys/asiakkaat.txt", ::geteuid()); },
          juuri + "/Yritys/asiakkaat.txt", ""},
-        {"the data root owner's link in the company folder",
+        // Below the data root its rule holds: a folder owner's link there is another account's.
+        {"the company folder owner's link",
          [&] {
              kansio(juuri, kOmistaja, 02770);
-             linkki(salainen, juuri + "/Yritys/asiakkaat.txt", kOmistaja);
-         },
-         juuri + "/Yritys/asiakkaat.txt", ""},
-        {"the company folder owner's link below a data root of another owner",
-         [&] {
              kansio(juuri + "/Yritys", kOmistaja, 02770);
              linkki(salainen, juuri + "/Yritys/asiakkaat.txt", kOmistaja);
          },
