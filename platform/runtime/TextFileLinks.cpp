@@ -427,7 +427,8 @@ QString chosenPath(const QString& path) {
     // Only a link at the name itself is taken to the file it points to: what is written or read
     // is that file, as the user meant. Any other name stays as picked.
     struct stat st {};
-    if (leadsTo.isEmpty() || ::lstat(QFile::encodeName(absolute).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (leadsTo.isEmpty() || ::lstat(QFile::encodeName(absolute).constData(), &st) != 0 ||
+        !S_ISLNK(st.st_mode))
         return path;
     rememberChosen(leadsTo);
     return leadsTo;

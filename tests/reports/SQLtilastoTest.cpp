@@ -359,13 +359,15 @@ TEST_F(SQLikkunaTest, TheCsvExportWritesNothingThroughAnotherAccountsLinkPickedI
     for (const QString& nimi : {company + "asiakkaat.txt", jaettu + "/asiakkaat.txt"}) {
         for (const uid_t omistaja : {uid_t(65534), ::geteuid()}) {
             const bool toisen = omistaja != ::geteuid();
-            SCOPED_TRACE((nimi + (toisen ? ", another account's link" : ", the user's own link")).toStdString());
+            SCOPED_TRACE(
+                (nimi + (toisen ? ", another account's link" : ", the user's own link")).toStdString());
             QFile p(profiili);
             ASSERT_TRUE(p.open(QIODevice::WriteOnly | QIODevice::Truncate));
             p.write("PATH=/usr/bin\n");
             p.close();
             QFile::remove(nimi);
-            ASSERT_EQ(::symlink(QFile::encodeName(profiili).constData(), QFile::encodeName(nimi).constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(profiili).constData(), QFile::encodeName(nimi).constData()),
+                      0);
             ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0);
             const qsizetype ennen = h->shownBoxes().size();
             pelaa([&](frmSQLtilasto& w) {

@@ -22,7 +22,7 @@ namespace err = korvio::err;
 
 namespace chosenlinks {
 
-constexpr uid_t kToinen = 65534;    // another account
+constexpr uid_t kToinen = 65534;   // another account
 constexpr uid_t kOmistaja = 65533; // an account that owns a folder in the case
 
 QByteArray tavut(const QString& p) {
@@ -118,9 +118,8 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
              linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
          },
          jaettu + "/asiakkaat.txt", ""},
-        {"another account's link as a folder on the way",
-         [&] { linkki(oma, jaettu + "/siirrot", kToinen); }, jaettu + "/siirrot/salainen.txt",
-         jaettu + "/siirrot"},
+        {"another account's link as a folder on the way", [&] { linkki(oma, jaettu + "/siirrot", kToinen); },
+         jaettu + "/siirrot/salainen.txt", jaettu + "/siirrot"},
         {"the user's own link leading to another account's",
          [&] {
              linkki(salainen, jaettu + "/toisen.txt", kToinen);
