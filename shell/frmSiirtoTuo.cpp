@@ -53,12 +53,21 @@ void frmSiirtoTuo::cmdTuo_Click() {
                           QStringLiteral(" ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi."));
             return;
         }
+        // A link the user picked or typed leads to the file read only when it is theirs, the
+        // system's or the folder owner's: another account's link (a transfer folder is
+        // shared) is told, naming it, and nothing is read through it.
+        QString lahde;
+        try {
+            lahde = rt::chosenPath(polku);
+        } catch (const rt::ForeignLink& e) {
+            forms::MsgBox(e.description, forms::vbExclamation);
+            return;
+        }
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(valinnat(), *this);
         // The import asks its own question and shows its own refusal; either way the
-        // dialog has done its work. A link the user picked or typed is theirs: the file it
-        // leads to is read.
-        siirtoTietokanta::TuoSiirtotietokannasta(rt::chosenPath(polku));
+        // dialog has done its work.
+        siirtoTietokanta::TuoSiirtotietokannasta(lahde);
         Unload();
     });
     forms::setMousePointer(forms::vbDefault);

@@ -145,8 +145,18 @@ static bool showFileDialog(CommonDialog& d, bool save) {
     // A save without an extension gets the default one, as the classic dialog added it.
     if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
-    // A link the user picked to save into is their own: the file it points to is written.
-    if (save) path = rt::chosenPath(path);
+    // The name picked leads on only through links of the user's own, the system's or the
+    // folder owner's: another account's link is told, naming it, and the pick counts as
+    // cancelled, so nothing is read or written through it. A save onto the user's own link
+    // writes the file it points to; an open keeps the name as picked (its readers follow the
+    // same rule to the file).
+    try {
+        const QString leadsTo = rt::chosenPath(path);
+        if (save) path = leadsTo;
+    } catch (const rt::ForeignLink& e) {
+        MsgBox(e.description, vbExclamation);
+        return false;
+    }
     // Nothing is saved over a protected file (a company's database): the user is told which
     // and why, and the pick counts as cancelled, so nothing is written.
     if (const QString refusal = save ? rt::protectedFileRefusal(path) : QString(); !refusal.isEmpty()) {

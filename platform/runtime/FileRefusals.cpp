@@ -2,6 +2,7 @@
 
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TextFileShared.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ QString refusalOf(const QStringList& paths) {
     QStringList candidates;
     for (const QString& p : paths) {
         if (p.isEmpty() || QFileInfo(p).fileName().isEmpty()) continue;
-        for (const QString& q : {p, chosenPath(p)}) {
+        for (const QString& q : {p, detail::linkChainEnd(p)}) {
             const QString real = inRealFolder(q);
             if (!candidates.contains(real)) candidates << real;
         }

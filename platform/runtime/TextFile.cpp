@@ -733,22 +733,6 @@ void FileReplacement::place() {
     (void)::fsync(m_folderFd);
 }
 
-QString chosenPath(const QString& path) {
-    QString p = path;
-    for (int hops = 0; hops < 40 && !p.isEmpty(); ++hops) {
-        const QByteArray native = QFile::encodeName(p);
-        struct stat st {};
-        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        QByteArray target(4096, Qt::Uninitialized);
-        const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
-        if (n <= 0 || n >= target.size()) break;
-        target.truncate(n);
-        const QString t = QFile::decodeName(target);
-        p = QDir::cleanPath(QDir::isAbsolutePath(t) ? t : QFileInfo(p).absolutePath() + u'/' + t);
-    }
-    return p;
-}
-
 // ---- Paths -----------------------------------------------------------------------------------
 
 QString fixPath(const QString& storedPath) {

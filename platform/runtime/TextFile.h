@@ -153,10 +153,19 @@ int openForReading(const QString& path, const QString& root = QString());
 // opened.
 QString realFolderPath(const QString& folder);
 
-// A path the user chose in a file dialog. A link there is the user's own: the path of the file
-// it points to (through every link of a chain), which a writer then replaces in its own
-// folder; any other path as it is.
+// A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
+// the way may have left a link there, so the name leads on only through links that the user or
+// the system made, and (outside the data root) the owner of the folder the link stands in; in
+// a sticky folder that everyone may write (/tmp) only the user's own or the folder owner's, as
+// the kernel has it; below the data root its rule holds (the user's own or the system's).
+// Every link of the way is looked at as it is read. Another account's link raises ForeignLink
+// (75) with chosenLinkMessage, which names it: nothing has been read or written through it. A
+// link at the name itself gives the path of the file the chain leads to (which a writer then
+// replaces in its own folder); any other name is given back as it is. From then on every
+// opening of that file or of its folder walks the way under the same rule, so that no part of
+// it can be swapped for another account's link between this look and the work.
 QString chosenPath(const QString& path);
+QString chosenLinkMessage(const QString& link);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
+#include <QStringList>
 
 #include <cerrno>
 #include <climits>
@@ -49,9 +51,22 @@ bool isBelow(const QString& path, const QString& root) {
     return path.size() > root.size() && path.startsWith(root) && path[root.size()] == u'/';
 }
 
-// A link that may be followed: made by this account or by the system.
+// A link that may be followed below the data root: made by this account or by the system.
 bool trustedOwner(uid_t owner) {
     return owner == ::geteuid() || owner == 0;
+}
+
+// Whose links a walk follows: the rule below the data root, or the rule of a name picked in a
+// file dialog, which holds wherever the name leads.
+enum class Rule { Shared, Chosen };
+
+// The real path of an open folder ("" without /proc).
+QString realPathOf(int fd) {
+    QByteArray real(PATH_MAX, Qt::Uninitialized);
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), real.data(), size_t(real.size()));
+    if (n > 0 && n < real.size() && real.startsWith('/')) return QFile::decodeName(real.left(n));
+    return QString();
 }
 
 class Fd {
@@ -71,8 +86,9 @@ class Fd {
     int m_fd;
 };
 
-[[noreturn]] void refuseLink(const QString& link) {
-    throw ForeignLink(link, foreignLinkMessage(QDir::toNativeSeparators(link)));
+[[noreturn]] void refuseLink(const QString& link, Rule rule = Rule::Shared) {
+    const QString shown = QDir::toNativeSeparators(link);
+    throw ForeignLink(link, rule == Rule::Chosen ? chosenLinkMessage(shown) : foreignLinkMessage(shown));
 }
 
 QString joined(const QString& folder, const QByteArray& name) {
@@ -86,18 +102,60 @@ void prependParts(std::deque<QByteArray>& parts, const QByteArray& path) {
         if (!it->isEmpty() && *it != ".") parts.push_front(*it);
 }
 
+// The data root with its links resolved, as the real paths of folders name it ("" when none).
+QString realSharedRoot() {
+    QMutexLocker lock(&sharedRootLock());
+    const SharedRoot& r = sharedRootState();
+    return r.canonical.isEmpty() ? r.given : r.canonical;
+}
+
+bool atOrBelow(const QString& path, const QString& root) {
+    return !root.isEmpty() && (path == root || isBelow(path, root));
+}
+
+// Whether a link of `owner` that stands in the open folder `folderFd` (known to the user as
+// `where`) leads on from a name picked in a file dialog. Both rules must allow it. The
+// kernel's for a sticky folder that everyone may write (/tmp): only the follower's own link or
+// the folder owner's. And the program's: the user's own link or the system's; and, outside
+// the data root, the link of the owner of the folder it stands in, who could put anything
+// there anyway. Below the data root the rule of the data root holds as for every other file
+// there. Another account's link in a folder that others may write is the one refused:
+// whoever planted it chose where it leads.
+bool chosenLinkFollowed(int folderFd, const QString& where, uid_t owner) {
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) return false;
+    const uid_t me = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && owner != me && owner != folder.st_uid)
+        return false;
+    if (owner == me || owner == 0) return true;
+    QString real = realPathOf(folderFd);
+    if (real.isEmpty()) real = where;
+    return !atOrBelow(real, realSharedRoot()) && owner == folder.st_uid;
+}
+
+// Where a walk stopped at a last part that is not there: its folder and the name, so that a
+// new file's path can be told.
+struct Missing {
+    Fd folder;
+    QByteArray name;
+};
+
 // Opens `parts` from the folder `start` (an O_PATH descriptor, which this takes), a part at a
 // time: a folder is entered without following a link at its name, and a link is followed only
-// when it is this account's or the system's, by reading it and going on from where it leads.
-// `shown` is the path as the user knows it of `start`. The last part is opened with `flags`;
-// a link there is followed as the others unless `flags` hold O_NOFOLLOW or O_EXCL.
-// -1 with errno for what open would fail with; a link of another account raises.
-int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int flags, mode_t mode) {
+// when the rule allows it, by reading the very link looked at (through its own descriptor) and
+// going on from where it leads. `shown` is the path as the user knows it of `start`. The last
+// part is opened with `flags`; a link there is followed as the others unless `flags` hold
+// O_NOFOLLOW or O_EXCL. -1 with errno for what open would fail with (and, when the last part
+// is missing, its folder and name in `missing`); a link that the rule refuses raises.
+int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int flags, mode_t mode,
+              Rule rule = Rule::Shared, Missing* missing = nullptr) {
     Fd folder(start);
     QString where = shown;
     int links = 0;
     const auto follow = [&](int linkFd, const QByteArray& name, const struct stat& st) {
-        if (!trustedOwner(st.st_uid)) refuseLink(joined(where, name));
+        const bool followed = rule == Rule::Chosen ? chosenLinkFollowed(folder.get(), where, st.st_uid)
+                                                   : trustedOwner(st.st_uid);
+        if (!followed) refuseLink(joined(where, name), rule);
         if (++links > 40) {
             errno = ELOOP;
             return false;
@@ -137,7 +195,12 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
                              : ::openat(folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
             struct stat st {};
             if (probe.get() < 0 || ::fstat(probe.get(), &st) != 0) {
-                errno = probe.get() < 0 ? e : errno;
+                const int error = probe.get() < 0 ? e : errno;
+                if (missing && error == ENOENT) {
+                    missing->folder.reset(folder.release());
+                    missing->name = name;
+                }
+                errno = error;
                 return -1;
             }
             if (!S_ISLNK(st.st_mode)) {
@@ -178,6 +241,82 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
     return ::openat(folder.get(), ".", flags | O_CLOEXEC, mode);
 }
 
+// The folders that names picked in file dialogs stand in, and that their links lead to, the
+// latest last. A path there, or such a folder itself, is opened under the rule of a picked name
+// however a caller comes to open it (a writer opens the folder, a reader the file, the
+// database layer reaches the folder), so that nothing on the way can be swapped for another
+// account's link between the look in the dialog and the work.
+constexpr qsizetype kChosenFolders = 64;
+
+struct ChosenFolders {
+    QStringList order;
+    QSet<QString> folders;
+};
+
+ChosenFolders& chosenFolders() {
+    static auto* c = new ChosenFolders; // never destroyed: used during exit
+    return *c;
+}
+
+// Under sharedRootLock().
+void rememberChosenFolder(const QString& folder) {
+    ChosenFolders& c = chosenFolders();
+    if (c.folders.contains(folder)) {
+        c.order.removeOne(folder);
+    } else {
+        c.folders.insert(folder);
+        if (c.order.size() >= kChosenFolders) c.folders.remove(c.order.takeFirst());
+    }
+    c.order.append(folder);
+}
+
+// Under sharedRootLock().
+bool isChosen(const QString& absolute) {
+    const ChosenFolders& c = chosenFolders();
+    if (c.folders.isEmpty()) return false;
+    return c.folders.contains(absolute) || c.folders.contains(QFileInfo(absolute).path());
+}
+
+// open(2) of `path` under the rule that holds for it: the rule of the data root below it (or
+// below `root`, a backup medium), the rule of a picked name for a `picked` one and in the
+// folders remembered, and none elsewhere.
+int openUnderRule(const QString& path, int flags, mode_t mode, const QString& root, Missing* missing,
+                  bool picked = false) {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const QString absolute = cleanAbsolute(path);
+    // Below the data root the rule holds from there; elsewhere below the root given, if any.
+    QString below;
+    bool chosen = false;
+    {
+        QMutexLocker lock(&sharedRootLock());
+        const SharedRoot& r = sharedRootState();
+        if (isBelow(absolute, r.given))
+            below = r.given;
+        else if (isBelow(absolute, r.canonical))
+            below = r.canonical;
+        chosen = picked || isChosen(absolute);
+    }
+    Rule rule = Rule::Shared;
+    // A backup medium keeps its own rule, the stricter one.
+    if (below.isEmpty() && !root.isEmpty() && isBelow(absolute, cleanAbsolute(root)))
+        below = cleanAbsolute(root);
+    else if (chosen)
+        rule = Rule::Chosen;
+    const QByteArray native = QFile::encodeName(absolute);
+    // A picked name outside the data root is walked from the file system's root.
+    if (below.isEmpty() && rule == Rule::Chosen) below = QStringLiteral("/");
+    if (below.isEmpty()) return ::open(native.constData(), flags | O_CLOEXEC, mode);
+    // The root itself is opened as it is named: it may be a link that its owner made.
+    const int start = ::open(QFile::encodeName(below).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (start < 0) return -1;
+    std::deque<QByteArray> parts;
+    prependParts(parts, native.mid(below == u"/" ? 0 : QFile::encodeName(below).size()));
+    return openParts(start, std::move(parts), below, flags, mode, rule, missing);
+}
+
 } // namespace
 
 void setSharedRoot(const QString& folder) {
@@ -205,31 +344,7 @@ QString foreignLinkMessage(const QString& link) {
 }
 
 int openShared(const QString& path, int flags, unsigned mode, const QString& root) {
-    if (path.isEmpty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    const QString absolute = cleanAbsolute(path);
-    // Below the data root the rule holds from there; elsewhere below the root given, if any.
-    QString below;
-    {
-        QMutexLocker lock(&sharedRootLock());
-        const SharedRoot& r = sharedRootState();
-        if (isBelow(absolute, r.given))
-            below = r.given;
-        else if (isBelow(absolute, r.canonical))
-            below = r.canonical;
-    }
-    if (below.isEmpty() && !root.isEmpty() && isBelow(absolute, cleanAbsolute(root)))
-        below = cleanAbsolute(root);
-    const QByteArray native = QFile::encodeName(absolute);
-    if (below.isEmpty()) return ::open(native.constData(), flags | O_CLOEXEC, mode_t(mode));
-    // The root itself is opened as it is named: it may be a link that its owner made.
-    const int start = ::open(QFile::encodeName(below).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (start < 0) return -1;
-    std::deque<QByteArray> parts;
-    prependParts(parts, native.mid(QFile::encodeName(below).size()));
-    return openParts(start, std::move(parts), below, flags, mode_t(mode));
+    return openUnderRule(path, flags, mode_t(mode), root, nullptr);
 }
 
 int openForReading(const QString& path, const QString& root) {
@@ -263,13 +378,80 @@ QString notAFileMessage(const QString& path) {
 QString realFolderPath(const QString& folder) {
     const int fd = openShared(folder, O_PATH | O_DIRECTORY);
     if (fd < 0) return QString();
-    QByteArray real(PATH_MAX, Qt::Uninitialized);
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t n = ::readlink(proc.constData(), real.data(), size_t(real.size()));
+    const QString real = realPathOf(fd);
     ::close(fd);
-    if (n > 0 && n < real.size() && real.startsWith('/')) return QFile::decodeName(real.left(n));
     // Without /proc: the folder's path with its links resolved, now that they passed.
-    return QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QFileInfo(folder).canonicalFilePath() : real;
 }
+
+QString chosenLinkMessage(const QString& link) {
+    return QStringLiteral(
+               "Työ keskeytyi, koska valitsemasi %1 on toisen käyttäjän tekemä linkki, eikä ohjelma "
+               "seuraa sitä. Tiedostoikkunassa valitusta nimestä ohjelma seuraa vain omia linkkejäsi, "
+               "ylläpitäjän linkkejä ja tietokansion ulkopuolella sen kansion omistajan linkkejä, jossa "
+               "linkki on. Linkin osoittamaan tiedostoon ei kirjoitettu eikä sitä luettu. Valitse toinen "
+               "nimi tai poista linkki.")
+        .arg(link);
+}
+
+namespace {
+
+// Below the data root every opening walks under the rule of the data root already, which
+// follows no more than the rule of a picked name does there; so only a folder outside it is
+// remembered.
+void rememberChosen(const QString& file) {
+    const QString folder = QFileInfo(file).path();
+    QMutexLocker lock(&sharedRootLock());
+    const SharedRoot& r = sharedRootState();
+    if (atOrBelow(folder, r.given) || atOrBelow(folder, r.canonical)) return;
+    rememberChosenFolder(folder);
+}
+
+} // namespace
+
+QString chosenPath(const QString& path) {
+    if (path.isEmpty()) return path;
+    const QString absolute = cleanAbsolute(path);
+    rememberChosen(absolute);
+    // Walked now under the rule of a picked name: another account's link on the way raises here,
+    // before anything is read or written, and the walk tells where the name leads.
+    Missing missing;
+    Fd end(openUnderRule(absolute, O_PATH, 0, QString(), &missing, true));
+    QString leadsTo;
+    if (end.get() >= 0)
+        leadsTo = realPathOf(end.get());
+    else if (missing.folder.get() >= 0) {
+        const QString folder = realPathOf(missing.folder.get());
+        if (!folder.isEmpty()) leadsTo = joined(folder, missing.name);
+    }
+    // Only a link at the name itself is taken to the file it points to: what is written or read
+    // is that file, as the user meant. Any other name stays as picked.
+    struct stat st {};
+    if (leadsTo.isEmpty() || ::lstat(QFile::encodeName(absolute).constData(), &st) != 0 ||
+        !S_ISLNK(st.st_mode))
+        return path;
+    rememberChosen(leadsTo);
+    return leadsTo;
+}
+
+namespace detail {
+
+QString linkChainEnd(const QString& path) {
+    QString p = path;
+    for (int hops = 0; hops < 40 && !p.isEmpty(); ++hops) {
+        const QByteArray native = QFile::encodeName(p);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size()) break;
+        target.truncate(n);
+        const QString t = QFile::decodeName(target);
+        p = QDir::cleanPath(QDir::isAbsolutePath(t) ? t : QFileInfo(p).absolutePath() + u'/' + t);
+    }
+    return p;
+}
+
+} // namespace detail
 
 } // namespace rt

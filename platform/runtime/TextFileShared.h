@@ -24,6 +24,10 @@ void raiseMissing(const QString& resolvedPath);
 // the text that names the folder, 75 otherwise.
 [[noreturn]] void raiseWriteError(int error, const QString& folder);
 
+// Where the chain of links at a name ends, read as it stands and whoever made the links: for
+// comparing names only, never for opening (TextFileLinks.cpp).
+QString linkChainEnd(const QString& path);
+
 // ---- Names of folders, without regard to case (TextFileListings.cpp) ----
 // A folder as a lookup finds it: its change time (-1 when it is no folder) and identity.
 struct FolderState {

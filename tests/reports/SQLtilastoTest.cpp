@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace raportit {
@@ -339,6 +340,56 @@ TEST_F(SQLikkunaTest, TheExportWritesNoFileThroughALinkPlantedInTheCompanyFolder
         EXPECT_EQ(m.readAll(), QByteArray("MUUALLA\r\n"));
         EXPECT_FALSE(QFileInfo(vienti).isSymLink());
         EXPECT_TRUE(rt::readText(vienti).contains("Alfa Oy"));
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The user saves the SQL window's result as CSV and picks, in the save dialog, the monthly
+// export's name where another account has left a link to the user's own file: in the company
+// folder, and in a sticky folder that everyone may write. The user is told once, naming the
+// link, and the file it points to stays as it was. The same name as a link of the user's own
+// still gets the export, in the file it points to.
+TEST_F(SQLikkunaTest, TheCsvExportWritesNothingThroughAnotherAccountsLinkPickedInTheSaveDialog) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's link is made by the superuser";
+    EuroBasYht2::fe_apppath(); // the data root, as start-up finds it
+    const QString profiili = scratch.path() + "/koti/.profile";
+    const QString jaettu = scratch.path() + "/jaettu";
+    QDir().mkpath(jaettu);
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 01777), 0);
+    for (const QString& nimi : {company + "asiakkaat.txt", jaettu + "/asiakkaat.txt"}) {
+        for (const uid_t omistaja : {uid_t(65534), ::geteuid()}) {
+            const bool toisen = omistaja != ::geteuid();
+            SCOPED_TRACE(
+                (nimi + (toisen ? ", another account's link" : ", the user's own link")).toStdString());
+            QFile p(profiili);
+            ASSERT_TRUE(p.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            p.write("PATH=/usr/bin\n");
+            p.close();
+            QFile::remove(nimi);
+            ASSERT_EQ(::symlink(QFile::encodeName(profiili).constData(), QFile::encodeName(nimi).constData()),
+                      0);
+            ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0);
+            const qsizetype ennen = h->shownBoxes().size();
+            pelaa([&](frmSQLtilasto& w) {
+                kirjoita(w.txtKysely, "SELECT Numero, Nimi FROM Asiakkaat ORDER BY Nimi");
+                h->click(w.cmdSuorita);
+                h->expectFileDialog(nimi);
+                if (toisen) h->expectMsgBox(rt::chosenLinkMessage(nimi));
+                h->pick(w.mnuTallennaCsv);
+            });
+            const QStringList naytetyt = h->shownBoxes().mid(ennen);
+            EXPECT_EQ(naytetyt.filter("toisen käyttäjän tekemä linkki").size(), toisen ? 1 : 0)
+                << naytetyt.join("\n").toStdString();
+            EXPECT_TRUE(QFileInfo(nimi).isSymLink());
+            QFile luku(profiili);
+            ASSERT_TRUE(luku.open(QIODevice::ReadOnly));
+            const QByteArray sisalto = luku.readAll();
+            if (toisen) {
+                EXPECT_EQ(sisalto, "PATH=/usr/bin\n");
+            } else {
+                EXPECT_TRUE(sisalto.contains("Alfa Oy")) << sisalto.constData();
+            }
+        }
     }
     EXPECT_TRUE(reports.isEmpty());
 }

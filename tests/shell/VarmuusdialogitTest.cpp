@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace varmuustest;
 
 namespace {
@@ -272,6 +275,80 @@ TEST_F(Siirtodialogit, ATransferFilePickedThroughTheUsersOwnLinkIsImported) {
     EXPECT_EQ(otsikot(toinen), (QMap<QString, int>{{"100", 1}, {"10", 2}, {"11", 3}, {"11K", 1}}));
     EXPECT_TRUE(QFileInfo(oma).isSymLink());
     EXPECT_EQ(sqlite(siirtotiedosto), ennen);
+}
+
+// A transfer file picked with the browse button, or typed, where another account has left a
+// link to the user's private database (in a folder only the user may read): in a sticky
+// shared transfer folder and in the company folder. The user is told once, naming the link,
+// and nothing is read through it: the company stays as it was. The user's own link in the
+// shared folder is imported.
+TEST_F(Siirtodialogit, AnotherAccountsLinkToAPrivateTransferFileIsNeverImported) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's link is made by the superuser";
+    EuroBasYht2::fe_apppath(); // the data root, as start-up finds it
+    vie("10", "11");
+    const QString yksityinen = scratch.path() + "/yksityinen";
+    QDir().mkpath(yksityinen);
+    ASSERT_EQ(::chmod(QFile::encodeName(yksityinen).constData(), 0700), 0);
+    const QString oma = yksityinen + "/oma.qcx";
+    ASSERT_TRUE(QFile::rename(siirtotiedosto, oma));
+    const QString omaEnnen = sqlite(oma);
+    const QString jaettu = scratch.path() + "/siirrot";
+    QDir().mkpath(jaettu);
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 01777), 0);
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    const struct {
+        QString nimi;
+        uid_t omistaja;
+        bool selaa; // picked with the browse button, else typed
+    } tapaukset[] = {
+        {jaettu + "/siirto.qcx", 65534, true},
+        {jaettu + "/siirto.qcx", 65534, false},
+        {toinenKansio + "siirto.qcx", 65534, true},
+        {toinenKansio + "siirto.qcx", 65534, false},
+        {jaettu + "/siirto.qcx", ::geteuid(), true},
+    };
+    for (const auto& t : tapaukset) {
+        const bool toisen = t.omistaja != ::geteuid();
+        SCOPED_TRACE((t.nimi + (toisen ? ", another account's link" : ", the user's own link") +
+                      (t.selaa ? ", picked" : ", typed"))
+                         .toStdString());
+        QFile::remove(toinen);
+        luoYritys(toinen, {{38, "100", 1}});
+        const QString ennen = sqlite(toinen);
+        QFile::remove(t.nimi);
+        ASSERT_EQ(::symlink(QFile::encodeName(oma).constData(), QFile::encodeName(t.nimi).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(t.nimi).constData(), t.omistaja, t.omistaja), 0);
+        const qsizetype nahty = ui->shownBoxes().size();
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            f.txtSiirtoTiedosto.setText("");
+            if (t.selaa) {
+                ui->expectFileDialog(t.nimi);
+                if (toisen) ui->expectMsgBox(rt::chosenLinkMessage(t.nimi), forms::vbOK);
+                ui->click(f.cmdSelaa);
+                EXPECT_EQ(f.txtSiirtoTiedosto.Text(), toisen ? QString() : t.nimi);
+                if (toisen) return ui->click(f.cmdPeruuta);
+            } else {
+                ui->type(f.txtSiirtoTiedosto, t.nimi);
+                if (toisen) ui->expectMsgBox(rt::chosenLinkMessage(t.nimi), forms::vbOK);
+            }
+            ui->click(f.cmdTuo);
+            if (f.isLoaded()) ui->click(f.cmdPeruuta);
+        });
+        frmSiirtoTuo::avaa();
+        const QStringList naytetyt = ui->shownBoxes().mid(nahty);
+        EXPECT_EQ(naytetyt.filter("toisen käyttäjän tekemä linkki").size(), toisen ? 1 : 0)
+            << naytetyt.join("\n").toStdString();
+        if (toisen)
+            EXPECT_EQ(sqlite(toinen), ennen);
+        else
+            EXPECT_EQ(otsikot(toinen), (QMap<QString, int>{{"100", 1}, {"10", 2}, {"11", 3}, {"11K", 1}}));
+        EXPECT_TRUE(QFileInfo(t.nimi).isSymLink());
+        EXPECT_EQ(sqlite(oma), omaEnnen);
+        QFile::remove(t.nimi);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
 }
 
 // A transfer file made by someone else carries what its maker put in it. Its triggers (one

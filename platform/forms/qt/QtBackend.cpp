@@ -526,6 +526,8 @@ std::optional<QString> QtBackend::inputBox(const InputBoxRequest& r) {
 std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r) {
     QFileDialog dlg(dialogParent(), r.title);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // The name as picked, a link at it unresolved: the program judges whose link it is.
+    dlg.setOption(QFileDialog::DontResolveSymlinks);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (r.save && !(r.flags & cdl::OFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);

@@ -1,0 +1,199 @@
+// Names picked in a file dialog: a link there, or on the way there, leads on only when the user,
+// the system or (outside the data root) the owner of the folder it stands in made it, and in a
+// sticky folder that everyone may write only the user's own or the folder owner's. Another
+// account's link is refused, naming it, before anything is read or written; and the file
+// picked is then reached under the same rule, so that nothing on the way can be swapped for
+// another account's link after the pick.
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rt;
+namespace err = korvio::err;
+
+namespace chosenlinks {
+
+constexpr uid_t kToinen = 65534;   // another account
+constexpr uid_t kOmistaja = 65533; // an account that owns a folder in the case
+
+QByteArray tavut(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
+}
+
+void tallenna(const QString& p, const QByteArray& b) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
+    f.write(b);
+}
+
+// A symbolic link made by `omistaja`.
+void linkki(const QString& kohde, const QString& nimi, uid_t omistaja) {
+    ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
+        << nimi.toStdString();
+    ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0) << nimi.toStdString();
+}
+
+void kansio(const QString& polku, uid_t omistaja, mode_t tila) {
+    ASSERT_TRUE(QDir().mkpath(polku)) << polku.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(polku).constData(), omistaja, omistaja), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(polku).constData(), tila), 0);
+}
+
+class ChosenLinks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "another account's link is made by the superuser";
+        // The refusal names the link as reached, by real folders.
+        const QString pohja = QFileInfo(scratch.path()).canonicalFilePath();
+        juuri = pohja + "/data";
+        oma = pohja + "/oma";
+        jaettu = pohja + "/jaettu";
+        QDir().mkpath(juuri + "/Yritys");
+        kansio(oma, ::geteuid(), 0700);
+        kansio(jaettu, 0, 01777); // as /tmp
+        tallenna(oma + "/salainen.txt", "SALAINEN\r\n");
+        setSharedRoot(juuri);
+    }
+    void TearDown() override { setSharedRoot(QString()); }
+
+    testsupport::ScratchDir scratch;
+    QString juuri;  // the data root
+    QString oma;    // the user's private folder
+    QString jaettu; // a sticky folder that everyone may write
+};
+
+// Each case plants links, then picks a name. Refused: chosenPath raises 75 with the message
+// naming the link, and the file behind it stays as it was; followed: the name leads to the
+// file its links point to.
+TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
+    const QString salainen = oma + "/salainen.txt";
+    struct Tapaus {
+        const char* nimi;
+        std::function<void()> istuta;
+        QString valittu;
+        QString kielletty; // the link named in the refusal; "" when the name leads on
+    } const tapaukset[] = {
+        {"another account's link in the company folder",
+         [&] { linkki(salainen, juuri + "/Yritys/asiakkaat.txt", kToinen); }, juuri + "/Yritys/asiakkaat.txt",
+         juuri + "/Yritys/asiakkaat.txt"},
+        {"the user's own link in the company folder",
+         [&] { linkki(salainen, juuri + "/Yritys/asiakkaat.txt", ::geteuid()); },
+         juuri + "/Yritys/asiakkaat.txt", ""},
+        // Below the data root its rule holds: a folder owner's link there is another account's.
+        {"the company folder owner's link",
+         [&] {
+             kansio(juuri, kOmistaja, 02770);
+             kansio(juuri + "/Yritys", kOmistaja, 02770);
+             linkki(salainen, juuri + "/Yritys/asiakkaat.txt", kOmistaja);
+         },
+         juuri + "/Yritys/asiakkaat.txt", juuri + "/Yritys/asiakkaat.txt"},
+        {"another account's link in a sticky shared folder",
+         [&] { linkki(salainen, jaettu + "/asiakkaat.txt", kToinen); }, jaettu + "/asiakkaat.txt",
+         jaettu + "/asiakkaat.txt"},
+        {"the sticky folder owner's link",
+         [&] {
+             kansio(jaettu, kOmistaja, 01777);
+             linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
+         },
+         jaettu + "/asiakkaat.txt", ""},
+        {"another account's link in a folder the group may write",
+         [&] {
+             kansio(jaettu, kOmistaja, 02775);
+             linkki(salainen, jaettu + "/asiakkaat.txt", kToinen);
+         },
+         jaettu + "/asiakkaat.txt", jaettu + "/asiakkaat.txt"},
+        {"the folder owner's link in its own folder",
+         [&] {
+             kansio(jaettu, kOmistaja, 0755);
+             linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
+         },
+         jaettu + "/asiakkaat.txt", ""},
+        {"another account's link as a folder on the way", [&] { linkki(oma, jaettu + "/siirrot", kToinen); },
+         jaettu + "/siirrot/salainen.txt", jaettu + "/siirrot"},
+        {"the user's own link leading to another account's",
+         [&] {
+             linkki(salainen, jaettu + "/toisen.txt", kToinen);
+             linkki(jaettu + "/toisen.txt", oma + "/viimeisin.txt", ::geteuid());
+         },
+         oma + "/viimeisin.txt", jaettu + "/toisen.txt"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QDir(juuri).removeRecursively();
+        QDir(jaettu).removeRecursively();
+        QFile::remove(oma + "/viimeisin.txt");
+        QDir().mkpath(juuri + "/Yritys");
+        kansio(jaettu, 0, 01777);
+        t.istuta();
+        if (t.kielletty.isEmpty()) {
+            EXPECT_EQ(chosenPath(t.valittu), QFileInfo(salainen).canonicalFilePath());
+        } else {
+            try {
+                chosenPath(t.valittu);
+                ADD_FAILURE() << "no refusal";
+            } catch (const ForeignLink& e) {
+                EXPECT_EQ(e.number, err::PathFileAccessError);
+                EXPECT_EQ(e.link, t.kielletty);
+                EXPECT_EQ(e.description.toStdString(), chosenLinkMessage(t.kielletty).toStdString());
+            }
+        }
+        EXPECT_EQ(tavut(salainen), "SALAINEN\r\n");
+    }
+}
+
+// After the pick, another account swaps a folder on the way (here, one that it may write) for
+// its link to the user's private folder. The export written and the file read by the name
+// picked go nowhere through that link: the work stops naming it, and the private folder stays
+// as it was.
+TEST_F(ChosenLinks, NothingOnTheWayCanBeSwappedForAnotherAccountsLinkAfterThePick) {
+    const struct {
+        const char* nimi;
+        std::function<void(const QString&)> tee;
+    } toimet[] = {
+        {"writeLines", [](const QString& p) { writeLines(p, {"VIENTI"}); }},
+        {"Open Output",
+         [](const QString& p) {
+             Open(p, OpenMode::Output, 1);
+             Print(1, "VIENTI");
+             Close(1);
+         }},
+        {"readLines", [](const QString& p) { readLines(p); }},
+        {"FileCopy", [&](const QString& p) { FileCopy(p, scratch.path() + "/kopio.txt"); }},
+    };
+    const QString siirrot = jaettu + "/siirrot";
+    for (const auto& t : toimet) {
+        SCOPED_TRACE(t.nimi);
+        QFile::remove(siirrot);
+        QDir(siirrot).removeRecursively();
+        QDir(siirrot + ".vanha").removeRecursively();
+        kansio(siirrot, kToinen, 0777);
+        tallenna(siirrot + "/salainen.txt", "JAETTU\r\n");
+        const QString valittu = chosenPath(siirrot + "/salainen.txt");
+        ASSERT_EQ(valittu, siirrot + "/salainen.txt");
+        ASSERT_TRUE(QDir().rename(siirrot, siirrot + ".vanha"));
+        linkki(oma, siirrot, kToinen);
+        QString virhe;
+        try {
+            t.tee(valittu);
+        } catch (const korvio::RuntimeError& e) {
+            virhe = e.description;
+        }
+        Close();
+        EXPECT_EQ(virhe.toStdString(), chosenLinkMessage(siirrot).toStdString());
+        EXPECT_EQ(tavut(oma + "/salainen.txt"), "SALAINEN\r\n");
+        EXPECT_EQ(QDir(oma).entryList(QDir::Files), QStringList{"salainen.txt"});
+        EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/kopio.txt"));
+    }
+}
+
+} // namespace chosenlinks
