@@ -89,7 +89,22 @@ QStringList sisalto(const QString& kansio)
     return l;
 }
 
+// The bytes of every plain file below a folder, by its path there.
+QMap<QString, QByteArray> tiedostot(const QString& kansio)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(kansio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m.insert(QDir(kansio).relativeFilePath(p), tavut(p));
+    }
+    return m;
+}
+
 constexpr uid_t kToinenTili = 65534;
+
+// What a backup that could not finish says when there was no earlier backup in its folder.
+const QString eiTehty = "Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.";
 
 // The program started in a data root of one company "Yritys" (no password, the worker
 // known), with the backup settings of the test; nothing is asked at exit but what the
@@ -324,8 +339,9 @@ TEST_F(Varmuuslinkit, ACompanyFolderSwappedForAnotherAccountsLinkIsNotBackedUp) 
 }
 
 // A link on the way to the automatic backup: one that another account made is refused and
-// named, the user's own link (a folder on a stick) is followed; inside the backup no link is
-// followed, and a link or hard link at a file's name is replaced, never written through.
+// named, the user's own link (a folder on a stick) is followed; a link inside an earlier backup
+// is removed with it, and a link or hard link at a file's name is replaced, never written
+// through.
 TEST_F(Varmuuslinkit, LinksInTheBackupFoldersOfTheAutomaticBackup)
 {
     const QString korvio = koti + "/varmuudet/korvio";
@@ -362,7 +378,8 @@ TEST_F(Varmuuslinkit, LinksInTheBackupFoldersOfTheAutomaticBackup)
              QDir().mkpath(paiva() + "/data/Yritys");
              linkki(ulkona, paiva() + "/data/Yritys/lomakkeet");
          },
-         [&] { return paiva() + "/data/Yritys/lomakkeet"; }, [] { return QString(); }},
+         // The earlier backup goes whole, its link with it; nothing goes through the link.
+         [] { return QString(); }, [&] { return paiva() + "/data/Yritys"; }},
         {"links at file names inside the day folder",
          [&] {
              QDir().mkpath(kuukausi() + "/data/Yritys");
@@ -421,17 +438,18 @@ TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
         std::function<void()> valmistele;  // before the folders are made read-only
         std::function<void()> aja;
         QString kansio;  // the folder named
+        QString aiempi;  // what the message says of the earlier backup
     } const tapaukset[] = {
         {"automatic backup at quit into a read-only folder", [] {},
          [&] {
              asetaAutomaattinen(tikku);
              avaaJaLopeta();
          },
-         tikku},
-        {"the window into a read-only folder", [] {}, [&] { varmuuskopioiIkkunasta(tikku); }, tikku},
+         tikku, eiTehty},
+        {"the window into a read-only folder", [] {}, [&] { varmuuskopioiIkkunasta(tikku); }, tikku, eiTehty},
         {"the window into the folder of an earlier backup, now read-only",
          [&] { varmuuskopioiIkkunasta(tikku, true); }, [&] { varmuuskopioiIkkunasta(tikku); },
-         ikkunanKohde(tikku)},
+         ikkunanKohde(tikku), "Aiempi varmuuskopio " + ikkunanKohde(tikku) + " on ennallaan."},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -465,7 +483,8 @@ TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
         ASSERT_EQ(rc, 0);
         const QStringList lapsen = QString::fromUtf8(tavut(tulos)).split("\n----\n", Qt::SkipEmptyParts);
         ASSERT_EQ(lapsen.size(), 1) << lapsen.join("\n").toStdString();
-        EXPECT_TRUE(lapsen[0].startsWith(korvio::noWriteAccessMessage(t.kansio) + "\r\n")) << lapsen[0].toStdString();
+        EXPECT_TRUE(lapsen[0].startsWith(korvio::noWriteAccessMessage(t.kansio) + " " + t.aiempi + "\r\n"))
+            << lapsen[0].toStdString();
         EXPECT_EQ(jalkeen, ennen);
         QFile::remove(tulos);
     }
@@ -487,7 +506,8 @@ TEST_F(Varmuuslinkit, ReadOnlyDiskIsToldOnceAndNothingChanges)
     varmuuskopioiIkkunasta(levy);
 
     ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
-    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + "\r\n"))
+    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + " Aiempi varmuuskopio " +
+                                       ikkunanKohde(levy) + " on ennallaan.\r\n"))
         << raportit[0].toStdString();
     EXPECT_EQ(sisalto(levy), ennen);
 }
@@ -547,26 +567,31 @@ TEST_F(Varmuuslinkit, FoldersSwappedForLinksDuringTheBackupAreNeverWrittenThroug
 // Files the backup exists to keep that it cannot copy: the database given a second name by
 // another account (allowed: it may write the file), the database's name made a link, a
 // settings file with a second name. The backup folder holds an older backup of the company.
-// The last message names what was not copied and says what to do, and no older copy of it
-// stays beside the new files.
+// The last message names what was not copied and says what to do. Without its database the
+// new backup is not put in place: the older one stays byte for byte. Without a settings file
+// it is, whole, and no older copy of the file stays beside the new files.
 TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
     const QString tikku = scratch.path() + "/tikku";
     const QString kohde = ikkunanKohde(tikku);
     const QByteArray kantaAlussa = tavut(kanta());
     const QString vajaa = "Varmuuskopio jäi vajaaksi: ";
     const QString eiVanhaa = "\n\nVarmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.";
+    const QString ennallaan =
+        "\n\nKeskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan.";
     const struct Tapaus {
         const char* nimi;
         std::function<void()> valmistele;
         QString puuttuu; // the file left out
         QString viesti;  // how the last message begins
+        bool aiempiPysyy; // the older backup stays whole, and no new one is put in place
     } tapaukset[] = {
         {"a second name of the database", [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); }, "Yritys.kvx",
          vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
-             ": tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa + "\n\nTee tiedostosta " + kanta() +
+             ": tiedostolla on toinenkin nimi (kova linkki)" + ennallaan + "\n\nTee tiedostosta " + kanta() +
              " oma kopio, jolla on vain tämä nimi: sulje ohjelma kaikissa työasemissa ja anna komennot cp -p "
              "\"" +
-             kanta() + "\" \"" + kanta() + ".uusi\" ja mv \"" + kanta() + ".uusi\" \"" + kanta() + "\""},
+             kanta() + "\" \"" + kanta() + ".uusi\" ja mv \"" + kanta() + ".uusi\" \"" + kanta() + "\"",
+         true},
         {"the database's name a link of another account",
          [&] {
              ASSERT_TRUE(QFile::rename(kanta(), ulkona + "/oma.kvx"));
@@ -574,11 +599,22 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
          },
          "Yritys.kvx",
          vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
-             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + eiVanhaa},
+             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + ennallaan,
+         true},
+        {"a pipe at the database's name",
+         [&] {
+             ASSERT_TRUE(QFile::rename(kanta(), ulkona + "/oma.kvx"));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(kanta()).constData(), 0666), 0);
+         },
+         "Yritys.kvx",
+         vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
+             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + ennallaan,
+         true},
         {"a second name of a settings file",
          [&] { kovaLinkki(company + "perus.oma", ulkona + "/perus.oma"); }, "perus.oma",
          vajaa + "kaikkia yrityksen tiedostoja ei kopioitu.\n\nKopioimatta jäivät:\n" + company +
-             "perus.oma: tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa},
+             "perus.oma: tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa,
+         false},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -592,6 +628,7 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
         // Yesterday's backup.
         varmuuskopioiIkkunasta(tikku, true);
         ASSERT_TRUE(QFile::exists(kohde + "/" + t.puuttuu));
+        const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
         // Today's work, then the file left out.
         {
             db::Database k = db::OpenDatabase(kanta());
@@ -606,36 +643,47 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
         varmuuskopioiIkkunasta(tikku, false, {t.viesti});
 
         EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-        EXPECT_EQ(tila(kohde + "/" + t.puuttuu), -1) << "an older copy stayed in the backup";
-        if (t.puuttuu != "Yritys.kvx") EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), tanaan);
-        if (t.puuttuu != "perus.oma") EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oyj\r\n");
-        EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        if (t.aiempiPysyy) {
+            EXPECT_EQ(tiedostot(kohde), eilinen);
+        } else {
+            EXPECT_EQ(tila(kohde + "/" + t.puuttuu), -1) << "an older copy stayed in the backup";
+            EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), tanaan);
+            EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        }
+        // No work of the run is left beside the backup.
+        EXPECT_EQ(QDir(QFileInfo(kohde).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Yritys"});
         EXPECT_TRUE(
             rt::decode(tavut(EuroBasYht2::fe_KopioimattomatLista())).contains(company + t.puuttuu + "\r\n"));
         QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
+        QFile::remove(kanta());
     }
 }
 
 // The same at quit: another account gives the open company's database a second name; the
-// automatic backup overwrites the day folder, which then holds no older database.
+// automatic backup keeps the earlier backup of the day folder as it was.
 TEST_F(Varmuuslinkit, DatabaseGivenASecondNameWhileOpenIsToldAtQuit) {
     avaaJaLopeta();
     avaaJaLopeta();
     const QString kohde = paiva() + "/data/Yritys";
     ASSERT_TRUE(QFile::exists(kohde + "/Yritys.kvx"));
+    const QMap<QString, QByteArray> aiempi = tiedostot(kohde);
     QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
 
     avaaJaLopeta({"Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" +
-                  kanta() + ": tiedostolla on toinenkin nimi (kova linkki)"},
-                 [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); });
+                  kanta() + ": tiedostolla on toinenkin nimi (kova linkki)\n\nKeskeneräistä varmuuskopiota ei "
+                  "otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan."},
+                 [&] {
+                     kirjoita(company + "perus.oma", "NIMI = Yritys Oyj\r\n");
+                     kovaLinkki(kanta(), ulkona + "/toisen.kvx");
+                 });
 
-    EXPECT_EQ(tila(kohde + "/Yritys.kvx"), -1) << "an older copy stayed in the backup";
-    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(tiedostot(kohde), aiempi);
 }
 
 // A backup whose target is the company folder itself, reached through the user's own link,
-// removes nothing of the folder as an older copy: not a file with a second name, not a
-// journal.
+// would replace the folder: it is refused, naming both, and removes nothing of the folder, not
+// a file with a second name, not a journal.
 TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
     kovaLinkki(company + "perus.oma", ulkona + "/perus.oma");
     kirjoita(company + "muistiinpanot-journal", "ei tietokannan");
@@ -649,7 +697,10 @@ TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
     EXPECT_EQ(tavut(company + "perus.oma"), "NIMI = Yritys Oy\r\n");
     EXPECT_EQ(tavut(company + "muistiinpanot-journal"), "ei tietokannan");
     EXPECT_EQ(sqlite(kanta()), ennen);
-    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(raportit[0].startsWith("Varmuuskopiota ei tehty: varmuuskopion kansio " + sama + " on sama kuin kansio " +
+                                       QDir::cleanPath(company) + " tai sisältää sen"))
+        << raportit[0].toStdString();
 }
 
 // The backup's and the restore's question "is this a database" never waits on a pipe nor
