@@ -867,6 +867,12 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
             if (!t.open(QIODevice::ReadOnly))
                 korvio::raise(korvio::err::PathFileAccessError, t.errorString() + QLatin1Char(' ') + tmp);
             kopioiTavut(t, *side, source);
+        } catch (const korvio::RuntimeError& e) {
+            QFile::remove(tmp);
+            // The temporary folder refusing the copy is no reason the source could not be read.
+            if (e.number == korvio::err::PermissionDenied)
+                korvio::raise(korvio::err::PathFileAccessError, e.description);
+            throw;
         } catch (...) {
             QFile::remove(tmp);
             throw;
