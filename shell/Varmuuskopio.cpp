@@ -1322,12 +1322,13 @@ void VarmuuskopiointiAutomaattisesti()
         const QString company = withoutTrailingSlash(gFirmanPolku);
         const QString target = fe_AutoVarmuusKohde(a.kansio, fe_apppath(), company, QDate::currentDate());
         gKopioimattaLkm = 0;
-        // On a data root shared through a group the folders made here take its group and the
-        // group's rights, so that every account of the group can make its backup beside.
+        // On a data root shared through a group (the group bit set on it, or a group other than
+        // the user's own) the folders made here take its group and the group's rights, so that
+        // every account of the group can make its backup beside.
         Ryhma ryhma;
         struct stat juuri {};
         if (::stat(nimi8(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
-            (juuri.st_mode & (S_ISGID | S_IWGRP))) {
+            ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
             ryhma.kaytossa = true;
             ryhma.gid = juuri.st_gid;
             ryhma.ryhmanOikeudet = juuri.st_mode & 0070;

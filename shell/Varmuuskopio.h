@@ -76,7 +76,8 @@ QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot
                             const QDate& day);
 
 // The automatic backup of the open company (gFirmanPolku) when it is switched on. On a data
-// root shared through a group (setgid or group-writable) the folders it makes take the data
+// root shared through a group (the group bit set on it, or a group other than the user's own)
+// the folders it makes take the data
 // root's group and its rights for the group, and a folder it may not make or write is told as
 // a matter of rights with the administrator's commands.
 void VarmuuskopiointiAutomaattisesti();
