@@ -40,6 +40,9 @@ void se_AvaaResurssienhallinta(const QString& folder);
 bool fe_VanhaWindows();
 // Deletes a company's folder after two warnings: only a direct subfolder of the data
 // root that holds the company's own database, and never while another process uses it.
+// The folder goes whole, sub-folders included, or nothing of it does: it is checked to be
+// one this account can empty, then leaves the list in one step (renamed to a hidden name in
+// the data root) before what it holds is removed.
 void se_PoistaYritys(const QString& name, const QString& folder);
 // Prints the text word-wrapped on the current printer as one job.
 void se_TulostaTeksti(const QString& text);

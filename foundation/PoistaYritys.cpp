@@ -1,6 +1,7 @@
 // EuroBasYhteinen::se_PoistaYritys: deleting a company's folder. Only a direct subfolder
 // of the data root that holds the company's own database is ever touched, and never
-// while another process has that database open.
+// while another process has that database open. The folder goes whole or not at all: it
+// leaves the list in one step before anything of it is removed.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 
@@ -10,6 +11,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EuroBasYhteinen {
 namespace {
@@ -31,6 +41,76 @@ QString refusal(const QString& name, const QString& folder) {
         return QStringLiteral("Yrityksen ") + name +
                QStringLiteral(" tietokanta on käytössä toisessa ohjelmassa, ei poisteta");
     return {};
+}
+
+// The entries of the folder open as `fd`, "." and ".." left out.
+QList<QByteArray> merkinnat(int fd) {
+    QList<QByteArray> nimet;
+    const int oma = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = oma >= 0 ? ::fdopendir(oma) : nullptr;
+    if (!d) {
+        if (oma >= 0) ::close(oma);
+        return nimet;
+    }
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nimet << QByteArray(e->d_name);
+    ::closedir(d);
+    return nimet;
+}
+
+// The first folder below `nimi` of `ylempiFd` (itself included) that this account cannot
+// empty: no right to write or pass, a read-only disk, another disk mounted there. "" when
+// there is none. Links are not followed.
+QString estavaKansio(int ylempiFd, const QByteArray& nimi, const QString& polku) {
+    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat oma {};
+    struct stat ylempi {};
+    if (fd < 0 || ::fstat(fd, &oma) != 0 || ::fstat(ylempiFd, &ylempi) != 0 || oma.st_dev != ylempi.st_dev ||
+        ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        if (fd >= 0) ::close(fd);
+        return polku;
+    }
+    QString estava;
+    for (const QByteArray& n : merkinnat(fd)) {
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            estava = estavaKansio(fd, n, polku + QLatin1Char('/') + QFile::decodeName(n));
+        if (!estava.isEmpty()) break;
+    }
+    ::close(fd);
+    return estava;
+}
+
+// Removes the folder `nimi` of `ylempiFd` with all it holds; a link goes itself, never what it
+// leads to. True when it is gone.
+bool poistaPuu(int ylempiFd, const QByteArray& nimi) {
+    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(ylempiFd, nimi.constData(), 0) == 0;
+        return false;
+    }
+    bool ok = true;
+    for (const QByteArray& n : merkinnat(fd)) {
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            ok = poistaPuu(fd, n) && ok;
+        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+            ok = false;
+    }
+    ::close(fd);
+    return ok && (::unlinkat(ylempiFd, nimi.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+// Companies whose deletion was cut short: their hidden folders in the data root go now.
+void poistaJaanteet(int rootFd) {
+    for (const QByteArray& n : merkinnat(rootFd)) {
+        struct stat st {};
+        if (n.startsWith(".~") && n.endsWith(".poisto") &&
+            ::fstatat(rootFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            poistaPuu(rootFd, n);
+    }
 }
 
 } // namespace
@@ -66,26 +146,60 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
         QFileInfo(rt::findPath(rt::fixPath(folder).endsWith(QLatin1Char('/')) ? rt::fixPath(folder).chopped(1)
                                                                               : rt::fixPath(folder)))
             .canonicalFilePath();
-    try {
-        // Every file of the folder; sub-folders stay, so the folder itself then stays too.
-        const QFileInfoList files = QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& file : files)
-            rt::Kill(file.absoluteFilePath());
-    } catch (const korvio::RuntimeError& e) {
-        QString routine =
-            QStringLiteral("euro:se_PoistaYritys") + lf + QStringLiteral("Tiedostoja ei voinut poistaa");
-        if (e.number == 75) routine += QStringLiteral(" (todennäköisesti alihakemistoja)");
-        EuroBasYht2::se_Pulma(e, 12,
-                              QStringLiteral("Yrityksen hakemiston ") + folder +
-                                  QStringLiteral(" poistaminen ei onnistunut.") + lf +
-                                  QStringLiteral("Poista hakemisto ") + folder +
-                                  QStringLiteral(" resurssienhallintaohjelmalla.") + lf,
-                              routine);
+    const QString root = QFileInfo(f).path();
+    const QByteArray nimi = QFile::encodeName(QFileInfo(f).fileName());
+    const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) {
+        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
+                          QStringLiteral(" ei poistettu: kansiota ") + root +
+                          QStringLiteral(" ei voitu avata. Yritys on ennallaan."),
+                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
         return;
     }
-    if (!fe_PoistaHakemisto(f))
-        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemisto ") + folder +
-                          QStringLiteral(" poistaminen ei onnistunut !"),
+    poistaJaanteet(rootFd);
+    // Nothing goes unless all of it can: every folder of the company must be one this account
+    // may empty, on this same disk.
+    const QString estava = estavaKansio(rootFd, nimi, f);
+    if (!estava.isEmpty()) {
+        ::close(rootFd);
+        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
+                          QStringLiteral(" ei poistettu: kansiosta ") + estava +
+                          QStringLiteral(" ei voi poistaa tiedostoja (levy on kirjoitussuojattu, kansio on toisen "
+                                         "levyn liitoskohta tai sinulla ei ole kansioon kirjoitusoikeutta). Mitään ei "
+                                         "poistettu; yritys on ennallaan. Pyydä kansion omistajaa tai ylläpitäjää "
+                                         "antamaan kansiolle yhteisen ryhmän oikeudet ja yritä sitten uudelleen."),
+                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
+        return;
+    }
+    // The company leaves the list in one step: its folder is renamed to a hidden work name, so
+    // that a deletion cut short (a kill, a power cut) never leaves half a company listed; what
+    // was not removed yet is removed by a later deletion.
+    QByteArray syrjaan;
+    for (int kerta = 0; kerta < 100 && syrjaan.isEmpty(); ++kerta) {
+        const QByteArray ehdokas =
+            ".~" + nimi + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".poisto";
+        if (::renameat2(rootFd, nimi.constData(), rootFd, ehdokas.constData(), RENAME_NOREPLACE) == 0)
+            syrjaan = ehdokas;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (syrjaan.isEmpty()) {
+        const QString syy = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(rootFd);
+        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
+                          QStringLiteral(" ei poistettu: ") + syy + QStringLiteral(". Yritys on ennallaan."),
+                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
+        return;
+    }
+    (void)::fsync(rootFd);
+    const bool poistettu = poistaPuu(rootFd, syrjaan);
+    ::close(rootFd);
+    if (!poistettu)
+        forms::MsgBox(QStringLiteral("Yritys ") + name + QStringLiteral(" poistettiin yritysluettelosta, mutta kaikkia "
+                                                                        "sen tiedostoja ei voitu poistaa; ne ovat "
+                                                                        "kansiossa ") +
+                          root + QLatin1Char('/') + QFile::decodeName(syrjaan) +
+                          QStringLiteral(". Poista kansio resurssienhallinnalla."),
                       forms::vbOKOnly, QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
     else
         forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemisto ") + folder +

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -26,6 +27,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -42,13 +47,13 @@ QStringList g_kopioimattomat;
 QStringList g_ohitetut;
 
 // Why a file the backup exists to keep was not copied.
-enum class Syy { KovaLinkki, EiTiedosto, Lukematon, Vaihtui, Virhe };
+enum class Syy { KovaLinkki, EiTiedosto, Lukematon, Vaihtui, Virhe, Kansio };
 // A file of the copied folders that the run could not copy, for the run's last message.
 struct Puuttuva {
     QString polku;
     Syy syy;
     bool tietokanta = false;
-    QString vanhaKopio; // an older copy that stayed in the backup folder, "" when none
+    QString selitys; // the error's own text, when there is one
 };
 QList<Puuttuva> g_puuttuvat;
 
@@ -74,20 +79,6 @@ bool isJournal(const QString& name)
     const QString n = name.toLower();
     return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal"))
         || n.endsWith(QLatin1String("-shm"));
-}
-
-// Copies the bytes of `in` into the open work file (errors as se_KopioiEhjana's).
-void kopioiTavut(QFile& in, Aloitus::TuoreTiedosto& side, const QString& source)
-{
-    QFile& out = side.tiedosto();
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty()) {
-        if (out.write(buffer) != buffer.size())
-            korvio::raise(out.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
-                          out.errorString() + QLatin1Char(' ') + side.polku());
-    }
-    if (in.error() != QFileDevice::NoError)
-        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
 }
 
 // Writes the run's list of what was not copied, in two parts.
@@ -207,15 +198,42 @@ class Kansio {
 };
 
 // Ends the whole run: the backup cannot be written where it should go. The run tells it
-// once and stops, instead of failing once for every file.
+// once and stops, instead of failing once for every file. `kerroAiempi`: the report also
+// says what became of the earlier backup (nothing).
 struct Keskeytys {
+    korvio::RuntimeError virhe;
+    bool kerroAiempi = true;
+    QString lopuksi; // what to do, after what became of the earlier backup
+};
+
+[[noreturn]] void keskeyta(int number, const QString& text, bool kerroAiempi = true, const QString& lopuksi = {})
+{
+    throw Keskeytys{korvio::RuntimeError(number, text), kerroAiempi, lopuksi};
+}
+
+// A failure on the backup's side (its folder or disk), raised by the copy of one file; the
+// walk ends the run with it.
+struct Kohdevirhe {
+    int errnoArvo = 0;
     korvio::RuntimeError virhe;
 };
 
-[[noreturn]] void keskeyta(int number, const QString& text)
-{
-    throw Keskeytys{korvio::RuntimeError(number, text)};
-}
+// The folders the automatic backup makes on a data root shared through a group take the
+// data root's group and the group's rights, as the company folders do.
+struct Ryhma {
+    bool kaytossa = false;
+    gid_t gid = 0;
+    mode_t ryhmanOikeudet = 0; // the data root's rights for the group (0070 at most)
+};
+
+// What the run is doing: where the backup goes, and whether an earlier one was there.
+struct Ajo {
+    QString kohde;
+    bool aiempi = false;
+    bool valmis = false;
+    Ryhma ryhma;
+};
+Ajo g_ajo;
 
 QString linkkiViesti(const QString& polku)
 {
@@ -227,6 +245,78 @@ QString linkkiViesti(const QString& polku)
 bool kirjoitusEstetty(int e)
 {
     return e == EACCES || e == EPERM || e == EROFS;
+}
+
+bool levyTaynna(int e)
+{
+    return e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
+
+QString ryhmanNimi(gid_t gid)
+{
+    if (const group* g = ::getgrgid(gid))
+        return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(gid);
+}
+
+// A folder of the backup that this account may not make or write. On a shared data root the
+// automatic backup's message says it is a matter of rights and what the administrator runs;
+// elsewhere (and on a read-only disk) the runtime's message that names the folder.
+QString oikeusViesti(const QString& kansio, int e, bool puuttuu = false, const QString& ylempi = {})
+{
+    if (e == EROFS || !g_ajo.ryhma.kaytossa)
+        return korvio::noWriteAccessMessage(puuttuu ? ylempi : kansio);
+    const QString ryhma = ryhmanNimi(g_ajo.ryhma.gid);
+    if (puuttuu)
+        return QStringLiteral("Automaattisen varmuuskopion kansiota %1 ei voitu tehdä: sinulla ei ole oikeutta "
+                              "kirjoittaa kansioon %2. Kyse on oikeuksista, ei puuttuvasta kansiosta. Pyydä "
+                              "ylläpitäjää tekemään kansio yhteiselle ryhmälle %3 komennoilla\n"
+                              "  sudo mkdir -p %1\n  sudo chgrp %3 %1\n  sudo chmod 2770 %1\n"
+                              "tai valitse automaattiselle varmuuskopiolle toinen kansio (Tiedosto | Määritä "
+                              "automaattinen varmuuskopiointi...).")
+            .arg(kansio, ylempi, ryhma);
+    return QStringLiteral("Automaattisen varmuuskopion kansioon %1 ei voitu kirjoittaa: sinulla ei ole siihen "
+                          "oikeuksia. Kyse on oikeuksista, ei puuttuvasta kansiosta: kansion on kuuluttava "
+                          "yhteiselle ryhmälle %2, jolla on siihen kirjoitusoikeus. Pyydä ylläpitäjää antamaan "
+                          "komennot\n  sudo chgrp -R %2 %1\n  sudo chmod -R g+rwX %1\n"
+                          "  sudo find %1 -type d -exec chmod g+s {} +\n"
+                          "tai valitse automaattiselle varmuuskopiolle toinen kansio (Tiedosto | Määritä "
+                          "automaattinen varmuuskopiointi...).")
+        .arg(kansio, ryhma);
+}
+
+QString taysiViesti(const QString& kansio)
+{
+    return g_ajo.aiempi
+               ? QStringLiteral("Varmuuskopiota ei voitu tehdä kansioon %1: levy on täynnä. Uusi varmuuskopio tehdään "
+                                "ensin aiemman viereen, ja aiempi poistetaan vasta, kun uusi on valmis; levyllä ei "
+                                "ole tilaa molemmille.")
+                     .arg(kansio)
+               : QStringLiteral("Varmuuskopiota ei voitu tehdä kansioon %1: levy on täynnä.").arg(kansio);
+}
+
+// What the report of a run that could not finish says of the earlier backup.
+QString aiempiEnnallaan()
+{
+    return g_ajo.aiempi ? QStringLiteral("Aiempi varmuuskopio %1 on ennallaan.").arg(g_ajo.kohde)
+                        : QStringLiteral("Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.");
+}
+
+QString vapautaTilaa()
+{
+    return QStringLiteral("Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten uudelleen.");
+}
+
+// The run ends for a failure of the backup's folder `kansio`.
+[[noreturn]] void kohdeEiKelpaa(const QString& kansio, int e)
+{
+    if (levyTaynna(e))
+        keskeyta(korvio::err::PathFileAccessError, taysiViesti(kansio), true, vapautaTilaa());
+    if (kirjoitusEstetty(e))
+        keskeyta(korvio::err::PermissionDenied, oikeusViesti(kansio, e));
+    keskeyta(korvio::err::PathFileAccessError,
+             QStringLiteral("Varmuuskopion kansioon %1 ei voitu kirjoittaa: %2.")
+                 .arg(kansio, QString::fromLocal8Bit(std::strerror(e))));
 }
 
 [[noreturn]] void eiKansiota(const QString& polku)
@@ -255,12 +345,31 @@ enum class Linkit {
     Ei,         // refused: inside the backup every folder is one the backup made
 };
 
+mode_t nykyinenUmask()
+{
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+// The rights of a folder the backup makes: the process's mask, or on a shared data root the
+// data root's group with its rights for the group, and the group bit, so that what is made
+// inside belongs to the group too.
+void annaRyhmalle(int fd)
+{
+    if (!g_ajo.ryhma.kaytossa)
+        return;
+    (void)::fchown(fd, uid_t(-1), g_ajo.ryhma.gid);
+    (void)::fchmod(fd, S_ISGID | 0700 | g_ajo.ryhma.ryhmanOikeudet);
+}
+
 // The folder `nimi` in `ylempi` for a backup, made when it is missing.
 Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
 {
     const QByteArray n = nimi8(nimi);
     const QString polku = ylempi.polku(nimi);
     int seuraa = O_NOFOLLOW;
+    bool tehty = false;
     struct stat st {};
     if (::fstatat(ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) {
@@ -269,33 +378,46 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
                 keskeyta(korvio::err::PathFileAccessError, linkkiViesti(polku));
             seuraa = 0;
         }
+    } else if (errno == EACCES) {
+        // The folder above may not be searched: a matter of rights, not a missing folder.
+        keskeyta(korvio::err::PermissionDenied, oikeusViesti(ylempi.polku(), EACCES));
     } else if (errno != ENOENT) {
         eiKansiota(polku);
-    } else if (::mkdirat(ylempi.fd(), n.constData(), 0777) != 0 && errno != EEXIST) {
-        if (kirjoitusEstetty(errno))
-            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(ylempi.polku()));
-        eiKansiota(polku);
+    } else if (::mkdirat(ylempi.fd(), n.constData(), 0777) != 0) {
+        const int e = errno;
+        if (e != EEXIST) {
+            if (kirjoitusEstetty(e))
+                keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e, true, ylempi.polku()));
+            if (levyTaynna(e))
+                keskeyta(korvio::err::PathFileAccessError, taysiViesti(g_ajo.kohde), true, vapautaTilaa());
+            eiKansiota(polku);
+        }
+    } else {
+        tehty = true;
     }
-    const int fd = ::openat(ylempi.fd(), n.constData(), kKansionLippu | seuraa);
+    // A folder made here is opened for reading, so that its group and rights are set on the
+    // very folder made (never through a link put in its place).
+    const int fd = ::openat(ylempi.fd(), n.constData(),
+                            (tehty ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : kKansionLippu) | seuraa);
     if (fd < 0) {
         const int e = errno;
         if (e == ELOOP || (e == ENOTDIR && ::fstatat(ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                            && S_ISLNK(st.st_mode)))  // a link put there meanwhile
             keskeyta(korvio::err::PathFileAccessError, linkkiViesti(polku));
-        errno = e;
-        if (kirjoitusEstetty(errno))
-            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(polku));
+        if (kirjoitusEstetty(e))
+            keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e));
         eiKansiota(polku);
     }
+    if (tehty)
+        annaRyhmalle(fd);
     return Kansio(fd, polku);
 }
 
-// The target folder of a backup, with every missing level made. Each part is entered
+// The folder `polku` for a backup, with every missing level made. Each part is entered
 // through the one above it, so no part can be swapped for a link behind the check; a link
 // of another account is refused, except in the home folder and the folders that hold it.
-Kansio avaaKohde(const QString& target)
+Kansio avaaKohde(const QString& polku)
 {
-    const QString polku = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     const QString koti = QDir::cleanPath(QFileInfo(os::homeFolder()).absoluteFilePath());
     Kansio kansio(::open("/", kKansionLippu), QStringLiteral("/"));
     if (!kansio.auki())
@@ -311,15 +433,15 @@ Kansio avaaKohde(const QString& target)
 
 // Whether a file can be made in the folder (a read-only disk or a folder without the
 // right to write refuses); an unnamed file is tried, so that nothing is left behind.
-bool kirjoitettava(const Kansio& k)
+bool kirjoitettava(int kansioFd)
 {
-    int fd = ::openat(k.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = ::openat(kansioFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files on this file system: a named one, removed at once.
         const QByteArray nimi = ".~kokeilu." + QByteArray::number(qint64(::getpid()));
-        fd = ::openat(k.fd(), nimi.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = ::openat(kansioFd, nimi.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
-            ::unlinkat(k.fd(), nimi.constData(), 0);
+            ::unlinkat(kansioFd, nimi.constData(), 0);
     }
     if (fd >= 0) {
         ::close(fd);
@@ -328,9 +450,363 @@ bool kirjoitettava(const Kansio& k)
     return !kirjoitusEstetty(errno);
 }
 
-// Copies the file `name` of `src` as `targetName` into `dst` (errors as se_KopioiEhjana's).
-// Only a plain file with one name is copied: a link, or a file that is also elsewhere (a
-// hard link), is not the folder's own and is left out (false).
+// The entries of a folder open as `fd` (which stays open), "." and ".." left out.
+QList<QByteArray> merkinnat(int fd)
+{
+    QList<QByteArray> nimet;
+    const int oma = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = oma >= 0 ? ::fdopendir(oma) : nullptr;
+    if (!d) {
+        if (oma >= 0)
+            ::close(oma);
+        return nimet;
+    }
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            nimet << QByteArray(e->d_name);
+    ::closedir(d);
+    return nimet;
+}
+
+// Removes the folder `nimi` of `ylempiFd` with all it holds: a link goes itself, never what it
+// leads to, and no other file system mounted inside is entered. True when it is gone.
+bool poistaPuu(int ylempiFd, const QByteArray& nimi)
+{
+    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        if (errno == ELOOP || errno == ENOTDIR)
+            return ::unlinkat(ylempiFd, nimi.constData(), 0) == 0 || errno == ENOENT;
+        return false;
+    }
+    struct stat oma {};
+    struct stat ylempi {};
+    bool ok = ::fstat(fd, &oma) == 0 && ::fstat(ylempiFd, &ylempi) == 0 && oma.st_dev == ylempi.st_dev;
+    if (ok) {
+        for (const QByteArray& n : merkinnat(fd)) {
+            struct stat st {};
+            if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                ok = poistaPuu(fd, n) && ok;
+            else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+                ok = false;
+        }
+    }
+    ::close(fd);
+    return ok && (::unlinkat(ylempiFd, nimi.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+// The names of a backup's work beside its folder `nimi`: the new backup being made (and, once
+// it is in place, the earlier one being removed) ".~<nimi>.<random>.varmuus"; the earlier one
+// set aside where the file system cannot swap two folders in one step,
+// ".~<nimi>.<random>.edellinen".
+QByteArray tyonNimi(const QString& nimi, const char* loppu)
+{
+    return ".~" + nimi8(nimi) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + loppu;
+}
+
+bool onTyonNimi(const QByteArray& n, const QString& nimi, const char* loppu)
+{
+    const QByteArray alku = ".~" + nimi8(nimi) + '.';
+    return n.startsWith(alku) && n.endsWith(loppu) && n.size() > alku.size() + qsizetype(std::strlen(loppu));
+}
+
+// Removes what killed backups left beside the backup folder `nimi`: work that nobody holds
+// and that has been left alone for a while, and an earlier backup set aside, which goes back
+// under its name when the new one never got there.
+void siivoaJaanteet(int ylempiFd, const QString& nimi)
+{
+    const time_t nyt = ::time(nullptr);
+    const QByteArray oma = nimi8(nimi);
+    for (const QByteArray& n : merkinnat(ylempiFd)) {
+        const bool tyo = onTyonNimi(n, nimi, ".varmuus");
+        const bool edellinen = onTyonNimi(n, nimi, ".edellinen");
+        if (!tyo && !edellinen)
+            continue;
+        struct stat st {};
+        if (::fstatat(ylempiFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        if (edellinen) {
+            struct stat nimella {};
+            if (::fstatat(ylempiFd, oma.constData(), &nimella, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+                (void)::renameat(ylempiFd, n.constData(), ylempiFd, oma.constData());
+            else
+                poistaPuu(ylempiFd, n);
+            continue;
+        }
+        const int fd = ::openat(ylempiFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A run that is making its backup holds a lock on its work folder.
+        const bool vapaa = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        ::close(fd);
+        if (vapaa && nyt - st.st_mtime >= rt::staleWorkFileSeconds)
+            poistaPuu(ylempiFd, n);
+    }
+}
+
+// Where a backup goes: the folder that holds it and its name there, and the earlier backup
+// under that name, if any.
+struct Paikka {
+    Kansio ylempi;
+    QString nimi;
+    QString polku;        // as the user named it
+    bool aiempi = false;
+    dev_t laite = 0;      // the earlier backup
+    ino_t solmu = 0;
+};
+
+Paikka avaaPaikka(const QString& kohde)
+{
+    Paikka p;
+    p.polku = kohde;
+    const QFileInfo fi(kohde);
+    p.nimi = fi.fileName();
+    if (p.nimi.isEmpty())
+        eiKansiota(kohde);
+    p.ylempi = avaaKohde(fi.path());
+    const QByteArray n = nimi8(p.nimi);
+    struct stat st {};
+    if (::fstatat(p.ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == EACCES)
+            keskeyta(korvio::err::PermissionDenied, oikeusViesti(p.ylempi.polku(), EACCES));
+        if (errno != ENOENT)
+            eiKansiota(kohde);
+        return p;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // The user's own link (a folder on another disk) is followed, and the backup is put
+        // in place where it leads; another account's is refused.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            keskeyta(korvio::err::PathFileAccessError, linkkiViesti(kohde));
+        const int fd = ::openat(p.ylempi.fd(), n.constData(), kKansionLippu);
+        if (fd < 0)
+            eiKansiota(kohde);
+        const Kansio loppu(fd, kohde);
+        char todellinen[PATH_MAX + 1] = {};
+        const QByteArray kautta = QFile::encodeName(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        const ssize_t pituus = ::readlink(kautta.constData(), todellinen, PATH_MAX);
+        if (pituus <= 0)
+            keskeyta(korvio::err::PathFileAccessError, linkkiViesti(kohde));
+        const QFileInfo tfi(QFile::decodeName(QByteArray(todellinen, pituus)));
+        Kansio ylempi(::open(nimi8(tfi.path()).constData(), kKansionLippu), tfi.path());
+        struct stat a {};
+        struct stat b {};
+        if (!ylempi.auki() || ::fstat(loppu.fd(), &a) != 0 ||
+            ::fstatat(ylempi.fd(), nimi8(tfi.fileName()).constData(), &b, AT_SYMLINK_NOFOLLOW) != 0 ||
+            a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+            keskeyta(korvio::err::PathFileAccessError, linkkiViesti(kohde));
+        p.ylempi = std::move(ylempi);
+        p.nimi = tfi.fileName();
+        st = b;
+    }
+    if (!S_ISDIR(st.st_mode))
+        keskeyta(korvio::err::PathFileAccessError,
+                 QStringLiteral("Varmuuskopiota ei tehty: varmuuskopion kansion %1 paikalla on tiedosto. Siirrä "
+                                "tiedosto pois tai valitse varmuuskopiolle toinen kansio.")
+                     .arg(kohde),
+                 false);
+    p.aiempi = true;
+    p.laite = st.st_dev;
+    p.solmu = st.st_ino;
+    return p;
+}
+
+// Whether the folder `polku` is the folder (laite, solmu) or lies inside it.
+bool onSisalla(const QString& polku, dev_t laite, ino_t solmu)
+{
+    int fd = ::open(nimi8(polku).constData(), kKansionLippu);
+    for (int taso = 0; fd >= 0 && taso < 256; ++taso) {
+        struct stat st {};
+        struct stat ylempi {};
+        const int seuraava = ::openat(fd, "..", kKansionLippu);
+        const bool loytyi = ::fstat(fd, &st) == 0 && st.st_dev == laite && st.st_ino == solmu;
+        const bool juuri = seuraava < 0 || (::fstat(seuraava, &ylempi) == 0 && ylempi.st_dev == st.st_dev &&
+                                             ylempi.st_ino == st.st_ino);
+        ::close(fd);
+        fd = seuraava;
+        if (loytyi || juuri) {
+            if (fd >= 0)
+                ::close(fd);
+            return loytyi;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return false;
+}
+
+// The new backup, made in a private work folder beside its place, and put in place only when
+// it is whole: swapped with the earlier backup in one step (so that a kill at any moment
+// leaves one of them whole under the name), then the earlier one is removed.
+class Tyo {
+  public:
+    explicit Tyo(const Paikka& p) : m_paikka(p)
+    {
+        for (int kerta = 0; m_fd < 0; ++kerta) {
+            if (kerta >= 100)
+                kohdeEiKelpaa(p.ylempi.polku(), EEXIST);
+            m_nimi = tyonNimi(p.nimi, ".varmuus");
+            if (::mkdirat(p.ylempi.fd(), m_nimi.constData(), 0700) != 0) {
+                const int e = errno;
+                if (e == EEXIST)
+                    continue;
+                // A folder that takes nothing: the one the user knows is named, the backup
+                // folder itself when it is there and cannot be written either.
+                QString kansio = p.ylempi.polku();
+                if (kirjoitusEstetty(e) && p.aiempi) {
+                    const Kansio vanha(::openat(p.ylempi.fd(), nimi8(p.nimi).constData(), kKansionLippu | O_NOFOLLOW),
+                                       p.polku);
+                    if (vanha.auki() && !kirjoitettava(vanha.fd()))
+                        kansio = p.polku;
+                }
+                kohdeEiKelpaa(kansio, e);
+            }
+            const int fd = ::openat(p.ylempi.fd(), m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+                m_fd = fd;
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        // The lock tells a later run that this work is not left over.
+        (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+        annaRyhmalle(m_fd);
+        (void)::fchmod(m_fd, 0700 | (g_ajo.ryhma.kaytossa ? S_ISGID : 0));
+    }
+    ~Tyo()
+    {
+        if (!m_paikalla && omaNimella())
+            poistaPuu(m_paikka.ylempi.fd(), m_nimi);
+        ::close(m_fd);
+    }
+    Tyo(const Tyo&) = delete;
+    Tyo& operator=(const Tyo&) = delete;
+
+    // The work folder, named in messages as the backup folder it becomes.
+    Kansio kansio() const { return Kansio(::fcntl(m_fd, F_DUPFD_CLOEXEC, 0), m_paikka.polku); }
+
+    void paikalleen()
+    {
+        const int ylempi = m_paikka.ylempi.fd();
+        const QByteArray nimi = nimi8(m_paikka.nimi);
+        (void)::fsync(m_fd);
+        const mode_t tila = g_ajo.ryhma.kaytossa ? (S_ISGID | 0700 | g_ajo.ryhma.ryhmanOikeudet)
+                                                 : (0777 & ~nykyinenUmask());
+        (void)::fchmod(m_fd, tila);
+        if (!omaNimella())
+            keskeyta(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopion työkansio kansiossa %1 vaihtui kesken varmuuskopioinnin. Tee "
+                                    "varmuuskopio uudelleen.")
+                         .arg(m_paikka.ylempi.polku()));
+        if (!m_paikka.aiempi) {
+            if (::renameat2(ylempi, m_nimi.constData(), ylempi, nimi.constData(), RENAME_NOREPLACE) != 0) {
+                int e = errno;
+                struct stat st {};
+                if ((e == EINVAL || e == ENOSYS) && ::fstatat(ylempi, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                    && errno == ENOENT)
+                    e = ::renameat(ylempi, m_nimi.constData(), ylempi, nimi.constData()) == 0 ? 0 : errno;
+                if (e == EEXIST || e == ENOTEMPTY)
+                    keskeyta(korvio::err::PathFileAccessError,
+                             QStringLiteral("Varmuuskopiota ei otettu käyttöön: kansio %1 tehtiin kesken "
+                                            "varmuuskopioinnin toisaalta. Tee varmuuskopio uudelleen.")
+                                 .arg(m_paikka.polku));
+                if (e != 0)
+                    kohdeEiKelpaa(m_paikka.ylempi.polku(), e);
+            }
+            m_paikalla = true;
+            (void)::fsync(ylempi);
+            return;
+        }
+        // The earlier backup must still be the folder found under the name.
+        struct stat st {};
+        if (::fstatat(ylempi, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != m_paikka.laite
+            || st.st_ino != m_paikka.solmu)
+            keskeyta(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopiota ei otettu käyttöön: kansio %1 vaihtui kesken varmuuskopioinnin. "
+                                    "Tee varmuuskopio uudelleen.")
+                         .arg(m_paikka.polku));
+        QByteArray vanha = m_nimi;
+        if (::renameat2(ylempi, m_nimi.constData(), ylempi, nimi.constData(), RENAME_EXCHANGE) != 0) {
+            const int e = errno;
+            if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
+                kohdeEiKelpaa(m_paikka.ylempi.polku(), e);
+            // A file system that cannot swap two folders: the earlier backup is set aside under
+            // a name that a later run puts back should this one end before the new is in place.
+            vanha = tyonNimi(m_paikka.nimi, ".edellinen");
+            if (::renameat(ylempi, nimi.constData(), ylempi, vanha.constData()) != 0)
+                kohdeEiKelpaa(m_paikka.ylempi.polku(), errno);
+            if (::renameat(ylempi, m_nimi.constData(), ylempi, nimi.constData()) != 0) {
+                const int e2 = errno;
+                (void)::renameat(ylempi, vanha.constData(), ylempi, nimi.constData());
+                kohdeEiKelpaa(m_paikka.ylempi.polku(), e2);
+            }
+        }
+        m_paikalla = true;
+        (void)::fsync(ylempi);
+        if (::fstatat(ylempi, vanha.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == m_paikka.laite
+            && st.st_ino == m_paikka.solmu)
+            poistaPuu(ylempi, vanha);
+    }
+
+  private:
+    bool omaNimella() const
+    {
+        struct stat oma {};
+        struct stat nimella {};
+        return ::fstat(m_fd, &oma) == 0
+               && ::fstatat(m_paikka.ylempi.fd(), m_nimi.constData(), &nimella, AT_SYMLINK_NOFOLLOW) == 0
+               && oma.st_dev == nimella.st_dev && oma.st_ino == nimella.st_ino;
+    }
+    const Paikka& m_paikka;
+    QByteArray m_nimi;
+    int m_fd = -1;
+    bool m_paikalla = false;
+};
+
+// Copies the bytes of `in` into the open work file: a read that fails raises (75), a write
+// that fails is the backup folder's failure.
+void kopioiTavut(QFile& in, Aloitus::TuoreTiedosto& side, const QString& source)
+{
+    QFile& out = side.tiedosto();
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty()) {
+        if (out.write(buffer) != buffer.size()) {
+            const int e = out.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+            throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError, out.errorString())};
+        }
+    }
+    if (in.error() != QFileDevice::NoError)
+        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
+}
+
+// The number of the runtime's write errors as an errno, for the message of the backup folder.
+int kirjoitusvirheenSyy(const korvio::RuntimeError& e)
+{
+    if (e.number == korvio::err::DiskFull)
+        return ENOSPC;
+    if (e.number == korvio::err::PermissionDenied)
+        return EACCES;
+    return EIO;
+}
+
+// Runs a step that writes into the backup folder: its failure is the folder's.
+template <typename F>
+void kohteeseen(F&& askel)
+{
+    try {
+        askel();
+    } catch (const korvio::RuntimeError& e) {
+        throw Kohdevirhe{kirjoitusvirheenSyy(e), e};
+    }
+}
+
+// Copies the file `name` of `src` as `targetName` into `dst`: source errors raise as
+// se_KopioiEhjana's, a failure of the target folder as Kohdevirhe. Only a plain file with one
+// name is copied: a link, or a file that is also elsewhere (a hard link), is not the folder's
+// own and is left out (false).
 bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName) {
     const QString source = src.polku(name);
     const QByteArray n = nimi8(name);
@@ -355,12 +831,15 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     // folder reached the company folder itself) stops the whole run with that one report.
     if (const QString kielto = rt::protectedFileRefusal(dst.polku(targetName)); !kielto.isEmpty())
         keskeyta(korvio::err::PathFileAccessError, kielto);
-    // The backup folder may be shared: the copy goes into a fresh work file beside the
-    // target (never a file or link already there), renamed over the target when whole.
-    Aloitus::TuoreTiedosto side(dst.kautta(targetName), QStringLiteral(".~kopio"));
-    // The copy has the source's rights, never more, not even while it is written; others
-    // get none.
-    side.asetaTila(st.st_mode & 0770);
+    // The copy goes into a fresh work file beside the target (never a file or link already
+    // there), renamed over the target when whole.
+    std::unique_ptr<Aloitus::TuoreTiedosto> side;
+    kohteeseen([&] {
+        side = std::make_unique<Aloitus::TuoreTiedosto>(dst.kautta(targetName), QStringLiteral(".~kopio"));
+        // The copy has the source's rights, never more, not even while it is written; others
+        // get none.
+        side->asetaTila(st.st_mode & 0770);
+    });
     if (in.peek(16) == QByteArray("SQLite format 3\0", 16)) {
         // The online backup reads the database by its name: the name must hold the very
         // file checked above, before the copy and after it.
@@ -387,22 +866,28 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
             QFile t(tmp);
             if (!t.open(QIODevice::ReadOnly))
                 korvio::raise(korvio::err::PathFileAccessError, t.errorString() + QLatin1Char(' ') + tmp);
-            kopioiTavut(t, side, source);
+            kopioiTavut(t, *side, source);
+        } catch (const korvio::RuntimeError& e) {
+            QFile::remove(tmp);
+            // The temporary folder refusing the copy is no reason the source could not be read.
+            if (e.number == korvio::err::PermissionDenied)
+                korvio::raise(korvio::err::PathFileAccessError, e.description);
+            throw;
         } catch (...) {
             QFile::remove(tmp);
             throw;
         }
         QFile::remove(tmp);
     } else {
-        kopioiTavut(in, side, source);
+        kopioiTavut(in, *side, source);
     }
     // rename() replaces the target in one step: a reader sees the old file or the new.
-    side.siirra();
+    kohteeseen([&] { side->siirra(); });
     return true;
 }
 
 struct Walk {
-    dev_t kohdeLaite = 0;  // the target folder: never copied into itself
+    dev_t kohdeLaite = 0;  // the earlier backup: never copied into the new one
     ino_t kohdeSolmu = 0;
     bool suodatus = false;  // the filter folder, when there is one
     dev_t suodatinLaite = 0;
@@ -410,21 +895,6 @@ struct Walk {
     QString keptName;
     QString dbExtension;
 };
-
-// Removes the copy an earlier run left in `dst` of the entry `nimi` of `src` that this run
-// does not copy, so that the backup never holds one day's file beside another day's. Never
-// a folder, never through a link (a link itself goes), and never when the two folders are
-// one. True when no older copy is there now.
-bool poistaVanha(const Kansio& src, const Kansio& dst, const QString& nimi) {
-    const struct stat a = src.tila();
-    const struct stat b = dst.tila();
-    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
-    const QByteArray n = nimi8(nimi);
-    struct stat st {};
-    if (::fstatat(dst.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) return false;
-    return ::unlinkat(dst.fd(), n.constData(), 0) == 0 || errno == ENOENT;
-}
 
 // Whether the entry is a database: named as a company's, or a plain file that begins as one
 // (read without following a link or waiting on a pipe).
@@ -442,17 +912,14 @@ bool onTietokanta(const Kansio& k, const QString& nimi) {
     return on;
 }
 
-// An entry of `src` that this run did not copy: its older copy in `dst` goes, and when it is
-// a file the backup exists to keep (a plain file of the folder, or whatever stands at the
-// name of the company's database, which is named after its folder) the run's last message
-// names it.
-void jaiPois(const Kansio& src, const Kansio& dst, const QString& nimi, Syy syy, bool tiedosto) {
-    const bool vanhaPoissa = poistaVanha(src, dst, nimi);
+// An entry of `src` that this run did not copy: when it is a file the backup exists to keep (a
+// plain file of the folder, or whatever stands at the name of the company's database, which is
+// named after its folder) the run's last message names it.
+void jaiPois(const Kansio& src, const QString& nimi, Syy syy, bool tiedosto, const QString& selitys = {}) {
     const bool yrityksen =
         nimi.compare(QFileInfo(src.polku()).fileName() + QStringLiteral(".kvx"), Qt::CaseInsensitive) == 0;
     if (tiedosto || yrityksen)
-        g_puuttuvat.append({src.polku(nimi), syy, yrityksen || onTietokanta(src, nimi),
-                            vanhaPoissa ? QString() : dst.polku(nimi)});
+        g_puuttuvat.append({src.polku(nimi), syy, yrityksen || onTietokanta(src, nimi), selitys});
 }
 
 void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
@@ -462,23 +929,26 @@ void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
     try {
         if (!kopioi(src, name, dst, name)) {
             listLeftOut(source); // made a link or given a second name since the listing
-            jaiPois(src, dst, name, Syy::Vaihtui, true);
+            jaiPois(src, name, Syy::Vaihtui, true);
         }
+    } catch (const Kohdevirhe& k) {
+        // The backup folder takes no more: the user is told once, not per file.
+        kohdeEiKelpaa(levyTaynna(k.errnoArvo) ? g_ajo.kohde : dst.polku(), k.errnoArvo);
     } catch (const korvio::RuntimeError& e) {
         if (e.number == korvio::err::PermissionDenied) {
             const QString lower = name.toLower();
             const bool tyotiedosto =
                 lower.endsWith(QLatin1String(".ldb")) || lower.endsWith(QLatin1String(".tmp"));
             if (!tyotiedosto) listUncopied(source, target);
-            jaiPois(src, dst, name, Syy::Lukematon, !tyotiedosto);
+            jaiPois(src, name, Syy::Lukematon, !tyotiedosto);
             return;
         }
-        // A folder that takes no files ends the run: the user is told once, not per file.
-        if (!kirjoitettava(dst))
-            keskeyta(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(dst.polku()));
-        const korvio::RuntimeError shown(e.number, QString(e.description).replace(dst.kautta(QString()), dst.polku(QString())));
-        se_Pulma(shown, 2346, QStringLiteral("euro:se_KopioiTiedosto2"), source + QStringLiteral("->") + target);
-        jaiPois(src, dst, name, Syy::Virhe, true);
+        if (e.number == korvio::err::DiskFull)
+            keskeyta(korvio::err::PathFileAccessError,
+                     QStringLiteral("Tiedostoa %1 ei voitu kopioida, koska väliaikaiskansion %2 levy on täynnä.")
+                         .arg(source, EuroBasYhteinen::fe_TempHakemisto()),
+                     true, vapautaTilaa());
+        jaiPois(src, name, Syy::Virhe, true, korvio::userMessage(e.number, e.description));
     }
 }
 
@@ -536,6 +1006,19 @@ Kansio lahdeAlikansio(const Kansio& ylempi, const QString& nimi)
     return Kansio(fd, ylempi.polku(nimi));
 }
 
+// A folder of the source that could not be read through is one the backup exists to keep.
+void kansioJaiPois(const QString& polku)
+{
+    QString syy;
+    try {
+        throw;
+    } catch (const korvio::RuntimeError& e) {
+        syy = korvio::userMessage(e.number, e.description);
+    } catch (...) {
+    }
+    g_puuttuvat.append({polku, Syy::Kansio, false, syy});
+}
+
 void walk(const Kansio& src, const Kansio& dst, const Walk& w)
 {
     QStringList subFolders;
@@ -549,10 +1032,8 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
         };
         for (const Merkinta& m : ohitetut) {
             listLeftOut(src.polku(m.nimi));
-            if (isJournal(m.nimi))
-                poistaVanha(src, dst, m.nimi); // never copied, whatever it is
-            else if (!suodatettu(m.nimi))
-                jaiPois(src, dst, m.nimi, m.kovaLinkki ? Syy::KovaLinkki : Syy::EiTiedosto, m.kovaLinkki);
+            if (!isJournal(m.nimi) && !suodatettu(m.nimi))
+                jaiPois(src, m.nimi, m.kovaLinkki ? Syy::KovaLinkki : Syy::EiTiedosto, m.kovaLinkki);
         }
         for (const Merkinta& e : entries) {
             if (!e.kansio)
@@ -564,19 +1045,15 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
         }
         for (const Merkinta& e : entries) {
             if (e.kansio) continue;
-            // No journal is copied, and none of an earlier run stays to be rolled into the
-            // database copied now.
-            if (isJournal(e.nimi)) {
-                poistaVanha(src, dst, e.nimi);
-                continue;
-            }
+            // No journal is copied: it would roll back the consistent copy of its database.
+            if (isJournal(e.nimi)) continue;
             if (suodatettu(e.nimi)) continue;
             copyFile(src, e.nimi, dst);
         }
     } catch (const Keskeytys&) {
         throw;
     } catch (...) {
-        se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+        kansioJaiPois(src.polku());
         return;
     }
     for (const QString& sub : subFolders) {
@@ -586,12 +1063,91 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
                 listLeftOut(src.polku(sub));  // a link put there since the listing
                 continue;
             }
-            walk(s, kohdekansio(dst, sub, Linkit::Ei), w);
+            const Kansio d = kohdekansio(dst, sub, Linkit::Ei);
+            walk(s, d, w);
+            (void)::fsync(d.fd());
         } catch (const Keskeytys&) {
             throw;
         } catch (...) {
-            se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+            kansioJaiPois(src.polku(sub));
         }
+    }
+}
+
+// Whether the run must keep the earlier backup: it left out a database, or a file it could
+// not read or copy. A plain file with a second name is told but does not stop the backup.
+bool estyy()
+{
+    return std::any_of(g_puuttuvat.begin(), g_puuttuvat.end(),
+                       [](const Puuttuva& p) { return p.tietokanta || p.syy != Syy::KovaLinkki; });
+}
+
+// The tree copy of se_LuoHaketKopTstot, with the group of the folders it makes.
+void kopioiPuu(const QString& source, const QString& target, const QString& filterFolder, const QString& keptName,
+               const QString& dbExtension, const Ryhma& ryhma)
+{
+    g_puuttuvat.clear();
+    g_ajo = {};
+    g_ajo.ryhma = ryhma;
+    g_ajo.kohde = QDir::cleanPath(QFileInfo(withoutTrailingSlash(target)).absoluteFilePath());
+    try {
+        const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
+        const Paikka paikka = avaaPaikka(g_ajo.kohde);
+        g_ajo.aiempi = paikka.aiempi;
+        siivoaJaanteet(paikka.ylempi.fd(), paikka.nimi);
+        // The earlier backup is replaced whole: never when it is the folder being copied, the
+        // data root or the open company, or holds one of them; nor is a backup made among the
+        // companies of the data root.
+        const QString juuri = withoutTrailingSlash(fe_apppath());
+        if (paikka.aiempi) {
+            for (const QString& suojattu : {withoutTrailingSlash(source), juuri, withoutTrailingSlash(gFirmanPolku)}) {
+                if (!suojattu.isEmpty() && onSisalla(suojattu, paikka.laite, paikka.solmu))
+                    keskeyta(korvio::err::PathFileAccessError,
+                             QStringLiteral("Varmuuskopiota ei tehty: varmuuskopion kansio %1 on sama kuin kansio %2 "
+                                            "tai sisältää sen, eikä ohjelma korvaa sitä varmuuskopiolla. Valitse "
+                                            "varmuuskopiolle toinen kansio.")
+                                 .arg(g_ajo.kohde, suojattu),
+                             false);
+            }
+        }
+        struct stat ylempi {};
+        struct stat data {};
+        if (::fstat(paikka.ylempi.fd(), &ylempi) == 0 && ::stat(nimi8(juuri).constData(), &data) == 0 &&
+            ylempi.st_dev == data.st_dev && ylempi.st_ino == data.st_ino)
+            keskeyta(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopiota ei tehty: varmuuskopion kansio %1 olisi yrityskansioiden joukossa "
+                                    "kansiossa %2. Valitse varmuuskopiolle toinen kansio.")
+                         .arg(g_ajo.kohde, juuri),
+                     false);
+        Walk w;
+        w.kohdeLaite = paikka.laite;
+        w.kohdeSolmu = paikka.solmu;
+        struct stat f {};
+        if (!filterFolder.isEmpty() && ::stat(nimi8(withoutTrailingSlash(filterFolder)).constData(), &f) == 0) {
+            w.suodatus = true;
+            w.suodatinLaite = f.st_dev;
+            w.suodatinSolmu = f.st_ino;
+        }
+        w.keptName = keptName;
+        w.dbExtension = dbExtension;
+        Tyo tyo(paikka);
+        walk(lahde, tyo.kansio(), w);
+        if (estyy())
+            return; // the work goes with `tyo`; se_KerroPuuttuvat tells why
+        tyo.paikalleen();
+        g_ajo.valmis = true;
+    } catch (const Keskeytys& k) {
+        // The report says the run stopped: what it had not copied by then is no news.
+        g_puuttuvat.clear();
+        korvio::RuntimeError virhe = k.virhe;
+        if (k.kerroAiempi)
+            virhe.description += QLatin1Char(' ') + aiempiEnnallaan();
+        if (!k.lopuksi.isEmpty())
+            virhe.description += QLatin1Char(' ') + k.lopuksi;
+        se_Pulma(virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+    } catch (...) {
+        g_puuttuvat.clear();
+        se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
     }
 }
 
@@ -628,36 +1184,15 @@ void se_KopioiEhjana(const QString& source, const QString& target)
         (void)kopioi(from, s.fileName(), to, t.fileName());
     } catch (const Keskeytys& k) {
         throw k.virhe;
+    } catch (const Kohdevirhe& k) {
+        throw k.virhe;
     }
 }
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
                          const QString& keptName, const QString& dbExtension)
 {
-    g_puuttuvat.clear();
-    try {
-        const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
-        const Kansio kohde = avaaKohde(withoutTrailingSlash(target));
-        Walk w;
-        const struct stat k = kohde.tila();
-        w.kohdeLaite = k.st_dev;
-        w.kohdeSolmu = k.st_ino;
-        struct stat f {};
-        if (!filterFolder.isEmpty() && ::stat(nimi8(withoutTrailingSlash(filterFolder)).constData(), &f) == 0) {
-            w.suodatus = true;
-            w.suodatinLaite = f.st_dev;
-            w.suodatinSolmu = f.st_ino;
-        }
-        w.keptName = keptName;
-        w.dbExtension = dbExtension;
-        walk(lahde, kohde, w);
-    } catch (const Keskeytys& k) {
-        // The report says the run stopped: what it had not copied by then is no news.
-        g_puuttuvat.clear();
-        se_Pulma(k.virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
-    } catch (...) {
-        se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
-    }
+    kopioiPuu(source, target, filterFolder, keptName, dbExtension, {});
 }
 
 bool se_KerroPuuttuvat() {
@@ -665,7 +1200,6 @@ bool se_KerroPuuttuvat() {
     const QString nl = QStringLiteral("\n");
     QStringList tietokannat;
     QStringList rivit;
-    QStringList vanhat;
     QStringList kovat;
     bool lukemattomia = false;
     for (const Puuttuva& p : g_puuttuvat) {
@@ -689,9 +1223,12 @@ bool se_KerroPuuttuvat() {
         case Syy::Virhe:
             syy = QStringLiteral("kopiointi epäonnistui");
             break;
+        case Syy::Kansio:
+            syy = QStringLiteral("kansiota ei voitu lukea");
+            break;
         }
+        if (!p.selitys.isEmpty()) syy += QStringLiteral(" (") + p.selitys + QLatin1Char(')');
         rivit << p.polku + QStringLiteral(": ") + syy;
-        if (!p.vanhaKopio.isEmpty()) vanhat << p.vanhaKopio;
     }
     QString teksti =
         tietokannat.isEmpty()
@@ -701,13 +1238,15 @@ bool se_KerroPuuttuvat() {
             : QStringLiteral("Varmuuskopio jäi vajaaksi: tietokantoja %1 ei kopioitu.")
                   .arg(tietokannat.join(QStringLiteral(", ")));
     teksti += nl + nl + QStringLiteral("Kopioimatta jäivät:") + nl + rivit.join(nl) + nl + nl;
-    if (vanhat.isEmpty())
+    if (g_ajo.valmis)
         teksti += QStringLiteral("Varmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.");
+    else if (g_ajo.aiempi)
+        teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio %1 on "
+                                 "ennallaan.")
+                      .arg(g_ajo.kohde);
     else
-        teksti += QStringLiteral("Varmuuskopiokansioon jäi niistä vanha kopio, jota ei voitu poistaa: ") +
-                  vanhat.join(QStringLiteral(", ")) +
-                  QStringLiteral(". Poista se, ettei varmuuskopio sekoita eri "
-                                 "päivien tietoja.");
+        teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei tallennettu; aiemmat varmuuskopiot ovat "
+                                 "ennallaan.");
     for (const QString& k : kovat)
         teksti +=
             nl + nl +
@@ -718,8 +1257,8 @@ bool se_KerroPuuttuvat() {
     if (lukemattomia)
         teksti +=
             nl + nl +
-            QStringLiteral("Tiedostot, joita ei voitu lukea, ovat luettelossa %1; kopioi ne, kun ohjelma on "
-                           "suljettu kaikissa työasemissa.")
+            QStringLiteral("Tiedostot, joita ei voitu lukea, ovat luettelossa %1; kun ohjelma on suljettu kaikissa "
+                           "työasemissa (tai tiedostoihin on saatu lukuoikeus), ne voidaan kopioida.")
                 .arg(fe_KopioimattomatLista());
     teksti += nl + nl + QStringLiteral("Tee varmuuskopio sitten uudelleen.");
     forms::setMousePointer(forms::vbDefault);
@@ -783,7 +1322,18 @@ void VarmuuskopiointiAutomaattisesti()
         const QString company = withoutTrailingSlash(gFirmanPolku);
         const QString target = fe_AutoVarmuusKohde(a.kansio, fe_apppath(), company, QDate::currentDate());
         gKopioimattaLkm = 0;
-        se_LuoHaketKopTstot(company, target);
+        // On a data root shared through a group (the group bit set on it, or a group other than
+        // the user's own) the folders made here take its group and the group's rights, so that
+        // every account of the group can make its backup beside.
+        Ryhma ryhma;
+        struct stat juuri {};
+        if (::stat(nimi8(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
+            ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
+            ryhma.kaytossa = true;
+            ryhma.gid = juuri.st_gid;
+            ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
+        }
+        kopioiPuu(company, target, {}, {}, {}, ryhma);
         if (waiting) {
             waiting = false;
             windows.odotus(false);
@@ -830,3 +1380,4 @@ void TarjoaVarmuus()
 }
 
 } // namespace Aloitus
+

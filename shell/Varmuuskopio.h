@@ -30,26 +30,31 @@ bool fe_OnkoSQLiteTiedosto(const QString& path);
 // failures their classic numbers.
 void se_KopioiEhjana(const QString& source, const QString& target);
 
-// Copies the tree below `source` into `target` (created with every missing level).
+// Copies the tree below `source` into `target` (created with every missing level above it).
 // In `filterFolder` itself a file ending in `dbExtension` (case ignored) is copied only
 // when its name is `keptName`; the three are "" for no filter. Hidden files and folders,
 // SQLite's journal files, the target itself (when it lies inside the source) and whatever
 // is not the folder's own (links, and files with other names too) are left out, the
-// last listed in fe_KopioimattomatLista(). The walk
-// never writes through a link: on the way to the target a link of another account is
-// refused (one in the home folder or the folders that hold it is not checked), inside the
-// target every link is refused; a refusal, or a target folder that cannot be written, ends
-// the run with one report. A file that cannot be read is listed in fe_KopioimattomatLista()
-// (names ending in ".ldb" or ".tmp" skipped quietly); other failures of a file are reported
-// and the walk goes on; a failure of the walk of a folder ends that folder. A file that the
-// run leaves out or cannot copy (the filter's choice aside) leaves no copy of an earlier run
-// under its name in the target either, and SQLite's journals none of theirs; the files the
-// backup exists to keep (plain files, and anything at a database's name) that it could not
-// copy are kept for se_KerroPuuttuvat().
+// last listed in fe_KopioimattomatLista().
+// The new backup is made in a private work folder beside the target (".~<name>.<random>
+// .varmuus") and put in place only when it is whole: swapped with an earlier backup under the
+// name in one step, so that a kill at any moment leaves one of them whole there, then the
+// earlier one is removed. A run that cannot finish leaves the earlier backup (or no folder)
+// as it was and removes its work: a backup folder that cannot be written or a full disk ends
+// the run with one report that says what failed and that the earlier backup is kept; a file
+// the backup exists to keep that it could not copy (the database left out, a file that could
+// not be read or copied) is kept for se_KerroPuuttuvat() and the new backup is not put in
+// place. Only a plain file with a second name that is not a database is left out of a backup
+// that is put in place all the same. A file that cannot be read is also listed in
+// fe_KopioimattomatLista() (names ending in ".ldb" or ".tmp" skipped quietly). The walk never
+// writes through a link: on the way to the target a link of another account is refused (one
+// in the home folder or the folders that hold it is not checked), inside the backup every link
+// is refused. A target that is the source, the data root or the open company, or holds one of
+// them, and a target among the company folders of the data root, are refused.
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder = {},
                          const QString& keptName = {}, const QString& dbExtension = {});
 // The last message of a folder backup that could not copy a file it exists to keep: which
-// (the databases first), why, that no older copy of them is in the backup folder, and what
+// (the databases first), why, what became of the new backup and the earlier one, and what
 // to do. False, and nothing shown, when the last run copied them all.
 bool se_KerroPuuttuvat();
 
@@ -70,7 +75,11 @@ QString fe_OletusAutoVarmuusKansio();
 QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
                             const QDate& day);
 
-// The automatic backup of the open company (gFirmanPolku) when it is switched on.
+// The automatic backup of the open company (gFirmanPolku) when it is switched on. On a data
+// root shared through a group (the group bit set on it, or a group other than the user's own)
+// the folders it makes take the data
+// root's group and its rights for the group, and a folder it may not make or write is told as
+// a matter of rights with the administrator's commands.
 void VarmuuskopiointiAutomaattisesti();
 
 } // namespace EuroBasYht2

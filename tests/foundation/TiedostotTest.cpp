@@ -4,6 +4,7 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/frmKayttajakohtainenLevyasema.h"
 #include "tests/foundation/TyoasemaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include "platform/db/Database.h"
 #include "platform/forms/CommonDialog.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace EuroBasYht2;
 using EuroBasYhteinen::fe_PaljasHakemisto;
@@ -271,6 +273,37 @@ TEST_F(PoistaYritys, TwoYesAnswersDeleteTheFolder) {
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Firma"));
     EXPECT_EQ(h->shownBoxes().last(),
               "HAKEMISTO POISTETTU | Yrityksen Firma Oy hakemisto " + folder + " poistettu !");
+}
+
+// The folder goes whole or not at all. Its sub-folders go with it; a sub-folder this account
+// may not empty (the modes bind: the work runs without the superuser's rights) keeps every
+// file of the company, the database first, and the message says so.
+TEST_F(PoistaYritys, TheFolderGoesWholeOrNothingOfItGoes) {
+    QDir(dataRoot).mkpath("Firma/arkisto");
+    writeBytes(folder + "arkisto/vanha.oma", "A");
+    answerBoth();
+    h->expectMsgBox("Yrityksen Firma Oy hakemisto " + folder + " poistettu !");
+    EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Firma"));
+    EXPECT_EQ(QDir(dataRoot).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter("Firma"), QStringList{});
+
+    QDir(dataRoot).mkpath("Firma/lukittu");
+    db::CreateDatabase(folder + "Firma.kvx").Close();
+    writeBytes(folder + "perus.oma", "NIMI = Firma Oy\r\n");
+    writeBytes(folder + "lukittu/tieto.oma", "B");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "lukittu").constData(), 0555), 0);
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        answerBoth();
+        h->expectMsgBox("Yrityksen Firma Oy hakemistoa " + folder + " ei poistettu: kansiosta " + dataRoot +
+                        "/Firma/lukittu ei voi poistaa tiedostoja");
+        EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
+        return h->failures().isEmpty() && h->pendingExpectations().isEmpty() ? 0 : 1;
+    });
+    ::chmod(QFile::encodeName(folder + "lukittu").constData(), 0755);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(QFileInfo::exists(folder + "Firma.kvx"));
+    EXPECT_EQ(readBytes(folder + "perus.oma"), "NIMI = Firma Oy\r\n");
+    EXPECT_TRUE(QFileInfo::exists(folder + "lukittu/tieto.oma"));
 }
 
 TEST_F(PoistaYritys, NoAtEitherQuestionKeepsEverything) {

@@ -115,8 +115,8 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
 
 // Straight under a folder typed through a link of the user's own that leads above the data
 // root, the backup's folder is the company folder itself, which the window's look at the typed
-// path does not see: the copy of the company database is refused with the reason, and the
-// database stays the very file it was, byte for byte.
+// path does not see: the backup, which would replace that folder, is refused with the reason,
+// and the database stays the very file it was, byte for byte.
 TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
     // As start-up has it.
     gDataKansio = dataRoot + "/";
@@ -142,8 +142,8 @@ TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
     EXPECT_EQ(tunniste(), ennen);
     EXPECT_EQ(tavut(), sisalto);
     ASSERT_EQ(reports.size(), 1) << reportTexts.join("\n").toStdString();
-    EXPECT_TRUE(reportTexts[0].startsWith("Tiedosto " + QFileInfo(gdbkvx).canonicalFilePath() +
-                                          " on yrityksen tietokanta"))
+    EXPECT_TRUE(reportTexts[0].startsWith("Varmuuskopiota ei tehty: varmuuskopion kansio " + linkki +
+                                          "/data/Yritys on sama kuin kansio "))
         << reportTexts[0].toStdString();
 }
 

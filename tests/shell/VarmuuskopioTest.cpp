@@ -151,7 +151,8 @@ TEST_F(Varmuuskopio, UnreadableFileIsListedInAPlainTextFile)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska");
     EXPECT_EQ(lines.last(), company + "salainen.oma -> " + varmuus + "/salainen.oma");
-    EXPECT_TRUE(QFile::exists(varmuus + "/perus.oma"));
+    // A backup without a file of the company is not put in place: no folder half made.
+    EXPECT_FALSE(QFileInfo::exists(varmuus));
 }
 
 TEST_F(Varmuuskopio, AutomaticTargetIsTheMonthFolderThenTheDayFolder)

@@ -23,7 +23,13 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <atomic>
+#include <grp.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -89,7 +95,22 @@ QStringList sisalto(const QString& kansio)
     return l;
 }
 
+// The bytes of every plain file below a folder, by its path there.
+QMap<QString, QByteArray> tiedostot(const QString& kansio)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(kansio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m.insert(QDir(kansio).relativeFilePath(p), tavut(p));
+    }
+    return m;
+}
+
 constexpr uid_t kToinenTili = 65534;
+
+// What a backup that could not finish says when there was no earlier backup in its folder.
+const QString eiTehty = "Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.";
 
 // The program started in a data root of one company "Yritys" (no password, the worker
 // known), with the backup settings of the test; nothing is asked at exit but what the
@@ -324,8 +345,9 @@ TEST_F(Varmuuslinkit, ACompanyFolderSwappedForAnotherAccountsLinkIsNotBackedUp) 
 }
 
 // A link on the way to the automatic backup: one that another account made is refused and
-// named, the user's own link (a folder on a stick) is followed; inside the backup no link is
-// followed, and a link or hard link at a file's name is replaced, never written through.
+// named, the user's own link (a folder on a stick) is followed; a link inside an earlier backup
+// is removed with it, and a link or hard link at a file's name is replaced, never written
+// through.
 TEST_F(Varmuuslinkit, LinksInTheBackupFoldersOfTheAutomaticBackup)
 {
     const QString korvio = koti + "/varmuudet/korvio";
@@ -362,7 +384,8 @@ TEST_F(Varmuuslinkit, LinksInTheBackupFoldersOfTheAutomaticBackup)
              QDir().mkpath(paiva() + "/data/Yritys");
              linkki(ulkona, paiva() + "/data/Yritys/lomakkeet");
          },
-         [&] { return paiva() + "/data/Yritys/lomakkeet"; }, [] { return QString(); }},
+         // The earlier backup goes whole, its link with it; nothing goes through the link.
+         [] { return QString(); }, [&] { return paiva() + "/data/Yritys"; }},
         {"links at file names inside the day folder",
          [&] {
              QDir().mkpath(kuukausi() + "/data/Yritys");
@@ -421,17 +444,18 @@ TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
         std::function<void()> valmistele;  // before the folders are made read-only
         std::function<void()> aja;
         QString kansio;  // the folder named
+        QString aiempi;  // what the message says of the earlier backup
     } const tapaukset[] = {
         {"automatic backup at quit into a read-only folder", [] {},
          [&] {
              asetaAutomaattinen(tikku);
              avaaJaLopeta();
          },
-         tikku},
-        {"the window into a read-only folder", [] {}, [&] { varmuuskopioiIkkunasta(tikku); }, tikku},
+         tikku, eiTehty},
+        {"the window into a read-only folder", [] {}, [&] { varmuuskopioiIkkunasta(tikku); }, tikku, eiTehty},
         {"the window into the folder of an earlier backup, now read-only",
          [&] { varmuuskopioiIkkunasta(tikku, true); }, [&] { varmuuskopioiIkkunasta(tikku); },
-         ikkunanKohde(tikku)},
+         ikkunanKohde(tikku), "Aiempi varmuuskopio " + ikkunanKohde(tikku) + " on ennallaan."},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -465,7 +489,8 @@ TEST_F(Varmuuslinkit, ReadOnlyBackupFolderIsToldOnceAndNothingChanges)
         ASSERT_EQ(rc, 0);
         const QStringList lapsen = QString::fromUtf8(tavut(tulos)).split("\n----\n", Qt::SkipEmptyParts);
         ASSERT_EQ(lapsen.size(), 1) << lapsen.join("\n").toStdString();
-        EXPECT_TRUE(lapsen[0].startsWith(korvio::noWriteAccessMessage(t.kansio) + "\r\n")) << lapsen[0].toStdString();
+        EXPECT_TRUE(lapsen[0].startsWith(korvio::noWriteAccessMessage(t.kansio) + " " + t.aiempi + "\r\n"))
+            << lapsen[0].toStdString();
         EXPECT_EQ(jalkeen, ennen);
         QFile::remove(tulos);
     }
@@ -487,7 +512,8 @@ TEST_F(Varmuuslinkit, ReadOnlyDiskIsToldOnceAndNothingChanges)
     varmuuskopioiIkkunasta(levy);
 
     ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
-    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + "\r\n"))
+    EXPECT_TRUE(raportit[0].startsWith(korvio::noWriteAccessMessage(ikkunanKohde(levy)) + " Aiempi varmuuskopio " +
+                                       ikkunanKohde(levy) + " on ennallaan.\r\n"))
         << raportit[0].toStdString();
     EXPECT_EQ(sisalto(levy), ennen);
 }
@@ -547,26 +573,31 @@ TEST_F(Varmuuslinkit, FoldersSwappedForLinksDuringTheBackupAreNeverWrittenThroug
 // Files the backup exists to keep that it cannot copy: the database given a second name by
 // another account (allowed: it may write the file), the database's name made a link, a
 // settings file with a second name. The backup folder holds an older backup of the company.
-// The last message names what was not copied and says what to do, and no older copy of it
-// stays beside the new files.
+// The last message names what was not copied and says what to do. Without its database the
+// new backup is not put in place: the older one stays byte for byte. Without a settings file
+// it is, whole, and no older copy of the file stays beside the new files.
 TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
     const QString tikku = scratch.path() + "/tikku";
     const QString kohde = ikkunanKohde(tikku);
     const QByteArray kantaAlussa = tavut(kanta());
     const QString vajaa = "Varmuuskopio jäi vajaaksi: ";
     const QString eiVanhaa = "\n\nVarmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.";
+    const QString ennallaan =
+        "\n\nKeskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan.";
     const struct Tapaus {
         const char* nimi;
         std::function<void()> valmistele;
         QString puuttuu; // the file left out
         QString viesti;  // how the last message begins
+        bool aiempiPysyy; // the older backup stays whole, and no new one is put in place
     } tapaukset[] = {
         {"a second name of the database", [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); }, "Yritys.kvx",
          vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
-             ": tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa + "\n\nTee tiedostosta " + kanta() +
+             ": tiedostolla on toinenkin nimi (kova linkki)" + ennallaan + "\n\nTee tiedostosta " + kanta() +
              " oma kopio, jolla on vain tämä nimi: sulje ohjelma kaikissa työasemissa ja anna komennot cp -p "
              "\"" +
-             kanta() + "\" \"" + kanta() + ".uusi\" ja mv \"" + kanta() + ".uusi\" \"" + kanta() + "\""},
+             kanta() + "\" \"" + kanta() + ".uusi\" ja mv \"" + kanta() + ".uusi\" \"" + kanta() + "\"",
+         true},
         {"the database's name a link of another account",
          [&] {
              ASSERT_TRUE(QFile::rename(kanta(), ulkona + "/oma.kvx"));
@@ -574,11 +605,22 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
          },
          "Yritys.kvx",
          vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
-             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + eiVanhaa},
+             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + ennallaan,
+         true},
+        {"a pipe at the database's name",
+         [&] {
+             ASSERT_TRUE(QFile::rename(kanta(), ulkona + "/oma.kvx"));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(kanta()).constData(), 0666), 0);
+         },
+         "Yritys.kvx",
+         vajaa + "tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
+             ": sen nimellä on linkki tai muu kuin tavallinen tiedosto" + ennallaan,
+         true},
         {"a second name of a settings file",
          [&] { kovaLinkki(company + "perus.oma", ulkona + "/perus.oma"); }, "perus.oma",
          vajaa + "kaikkia yrityksen tiedostoja ei kopioitu.\n\nKopioimatta jäivät:\n" + company +
-             "perus.oma: tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa},
+             "perus.oma: tiedostolla on toinenkin nimi (kova linkki)" + eiVanhaa,
+         false},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -592,6 +634,7 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
         // Yesterday's backup.
         varmuuskopioiIkkunasta(tikku, true);
         ASSERT_TRUE(QFile::exists(kohde + "/" + t.puuttuu));
+        const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
         // Today's work, then the file left out.
         {
             db::Database k = db::OpenDatabase(kanta());
@@ -606,36 +649,47 @@ TEST_F(Varmuuslinkit, FileLeftOutIsToldInTheLastMessageAndNoOlderCopyStays) {
         varmuuskopioiIkkunasta(tikku, false, {t.viesti});
 
         EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
-        EXPECT_EQ(tila(kohde + "/" + t.puuttuu), -1) << "an older copy stayed in the backup";
-        if (t.puuttuu != "Yritys.kvx") EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), tanaan);
-        if (t.puuttuu != "perus.oma") EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oyj\r\n");
-        EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        if (t.aiempiPysyy) {
+            EXPECT_EQ(tiedostot(kohde), eilinen);
+        } else {
+            EXPECT_EQ(tila(kohde + "/" + t.puuttuu), -1) << "an older copy stayed in the backup";
+            EXPECT_EQ(sqlite(kohde + "/Yritys.kvx"), tanaan);
+            EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        }
+        // No work of the run is left beside the backup.
+        EXPECT_EQ(QDir(QFileInfo(kohde).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Yritys"});
         EXPECT_TRUE(
             rt::decode(tavut(EuroBasYht2::fe_KopioimattomatLista())).contains(company + t.puuttuu + "\r\n"));
         QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
+        QFile::remove(kanta());
     }
 }
 
 // The same at quit: another account gives the open company's database a second name; the
-// automatic backup overwrites the day folder, which then holds no older database.
+// automatic backup keeps the earlier backup of the day folder as it was.
 TEST_F(Varmuuslinkit, DatabaseGivenASecondNameWhileOpenIsToldAtQuit) {
     avaaJaLopeta();
     avaaJaLopeta();
     const QString kohde = paiva() + "/data/Yritys";
     ASSERT_TRUE(QFile::exists(kohde + "/Yritys.kvx"));
+    const QMap<QString, QByteArray> aiempi = tiedostot(kohde);
     QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
 
     avaaJaLopeta({"Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" +
-                  kanta() + ": tiedostolla on toinenkin nimi (kova linkki)"},
-                 [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); });
+                  kanta() + ": tiedostolla on toinenkin nimi (kova linkki)\n\nKeskeneräistä varmuuskopiota ei "
+                  "otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan."},
+                 [&] {
+                     kirjoita(company + "perus.oma", "NIMI = Yritys Oyj\r\n");
+                     kovaLinkki(kanta(), ulkona + "/toisen.kvx");
+                 });
 
-    EXPECT_EQ(tila(kohde + "/Yritys.kvx"), -1) << "an older copy stayed in the backup";
-    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(tiedostot(kohde), aiempi);
 }
 
 // A backup whose target is the company folder itself, reached through the user's own link,
-// removes nothing of the folder as an older copy: not a file with a second name, not a
-// journal.
+// would replace the folder: it is refused, naming both, and removes nothing of the folder, not
+// a file with a second name, not a journal.
 TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
     kovaLinkki(company + "perus.oma", ulkona + "/perus.oma");
     kirjoita(company + "muistiinpanot-journal", "ei tietokannan");
@@ -649,7 +703,10 @@ TEST_F(Varmuuslinkit, BackupOntoItsOwnFolderRemovesNothing) {
     EXPECT_EQ(tavut(company + "perus.oma"), "NIMI = Yritys Oy\r\n");
     EXPECT_EQ(tavut(company + "muistiinpanot-journal"), "ei tietokannan");
     EXPECT_EQ(sqlite(kanta()), ennen);
-    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_TRUE(raportit[0].startsWith("Varmuuskopiota ei tehty: varmuuskopion kansio " + sama + " on sama kuin kansio " +
+                                       QDir::cleanPath(company) + " tai sisältää sen"))
+        << raportit[0].toStdString();
 }
 
 // The backup's and the restore's question "is this a database" never waits on a pipe nor
@@ -676,6 +733,335 @@ TEST_F(Varmuuslinkit, APipeOrADeviceAtADatabaseNameIsNoDatabaseAndNeverWaitedOn)
     }
     QFile::remove(nimi);
     EXPECT_TRUE(EuroBasYht2::fe_OnkoSQLiteTiedosto(kanta()));
+}
+
+// A backup that cannot finish over yesterday's backup: the disk full to the last byte, a file
+// of the company that cannot be read, the database given a second name. Whether made at quit
+// or in the backup window, the earlier backup stays byte for byte, nothing of the run is left
+// beside it, and one Finnish message says what failed, why and that the earlier one is kept.
+TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 4 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    struct Ehto {
+        const char* nimi;
+        std::function<void()> valmistele; // after yesterday's backup
+        std::function<void()> palauta;
+        bool lapsena = false;              // run where the file modes bind
+        QString raportti;                  // how the one report begins, or
+        QString viesti;                    // what the one box holds
+    };
+    const auto ennallaan = [](const QString& kohde) { return "Aiempi varmuuskopio " + kohde + " on ennallaan."; };
+    const auto keskenEnnallaan = [](const QString& kohde) {
+        return "Keskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan.";
+    };
+    struct Tapa {
+        const char* nimi;
+        std::function<void()> eilen;                       // yesterday's backup
+        // Today's, with the boxes it must show; `valmistele` runs before the backup, while the
+        // company is open when it is one.
+        std::function<void(const QStringList&, const std::function<void()>&)> aja;
+        QString kohde;
+    } const tavat[] = {
+        {"Tiedosto | Lopeta",
+         [&] {
+             asetaAutomaattinen(levy + "/korviovarmuus");
+             avaaJaLopeta();
+             avaaJaLopeta();
+         },
+         [&](const QStringList& viestit, const std::function<void()>& valmistele) {
+             avaaJaLopeta(viestit, valmistele);
+         },
+         levy + "/korviovarmuus/" + QDate::currentDate().toString("dd") + "/data/Yritys"},
+        {"Varmuuskopioi yritys...", [&] { varmuuskopioiIkkunasta(levy, true); },
+         [&](const QStringList& viestit, const std::function<void()>& valmistele) {
+             valmistele();
+             varmuuskopioiIkkunasta(levy, false, viestit);
+         },
+         ikkunanKohde(levy)},
+    };
+    for (const Tapa& tapa : tavat) {
+        const Ehto ehdot[] = {
+            {"the disk full", [&] { disk.fill(); }, [&] { disk.unfill(); }, false,
+             "Varmuuskopiota ei voitu tehdä kansioon " + tapa.kohde +
+                 ": levy on täynnä. Uusi varmuuskopio tehdään ensin aiemman viereen, ja aiempi poistetaan vasta, "
+                 "kun uusi on valmis; levyllä ei ole tilaa molemmille. " +
+                 ennallaan(tapa.kohde) +
+                 " Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten uudelleen.\r\n",
+             {}},
+            {"a file that cannot be read",
+             [&] { ASSERT_EQ(::chmod(QFile::encodeName(company + "perus.oma").constData(), 0200), 0); },
+             [&] { ::chmod(QFile::encodeName(company + "perus.oma").constData(), 0644); }, true, {},
+             "Kopioimatta jäivät:\n" + company + "perus.oma: tiedostoa ei voitu lukea\n\n" +
+                 keskenEnnallaan(tapa.kohde)},
+            {"the database given a second name", [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); },
+             [&] { QFile::remove(ulkona + "/toisen.kvx"); }, false, {},
+             "Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
+                 ": tiedostolla on toinenkin nimi (kova linkki)\n\n" + keskenEnnallaan(tapa.kohde)},
+        };
+        for (const Ehto& e : ehdot) {
+            SCOPED_TRACE(std::string(tapa.nimi) + ", " + e.nimi);
+            for (const QString& k : QDir(levy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                QDir(levy + "/" + k).removeRecursively();
+            raportit.clear();
+            tapa.eilen();
+            ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+            const QMap<QString, QByteArray> eilinen = tiedostot(tapa.kohde);
+            ASSERT_TRUE(eilinen.contains("Yritys.kvx"));
+            const QStringList vieressa =
+                QDir(QFileInfo(tapa.kohde).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            // Today's work.
+            {
+                db::Database k = db::OpenDatabase(kanta());
+                k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+                k.Close();
+            }
+            const QStringList viestit = e.viesti.isEmpty() ? QStringList{} : QStringList{e.viesti};
+            QStringList lapsen;
+            if (e.lapsena) {
+                const QString tulos = scratch.path() + "/raportit.txt";
+                const int rc = ilmanYlikayttajanOikeuksia([&] {
+                    tapa.aja(viestit, e.valmistele);
+                    QFile f(tulos);
+                    if (!f.open(QIODevice::WriteOnly)) return 101;
+                    f.write(raportit.join("\n----\n").toUtf8());
+                    return ui->failures().isEmpty() && ui->pendingExpectations().isEmpty() ? 0 : 102;
+                });
+                EXPECT_EQ(rc, 0);
+                lapsen = QString::fromUtf8(tavut(tulos)).split("\n----\n", Qt::SkipEmptyParts);
+                QFile::remove(tulos);
+            } else {
+                tapa.aja(viestit, e.valmistele);
+                lapsen = raportit;
+            }
+            e.palauta();
+            if (e.raportti.isEmpty()) {
+                EXPECT_TRUE(lapsen.isEmpty()) << lapsen.join("\n").toStdString();
+            } else {
+                ASSERT_EQ(lapsen.size(), 1) << lapsen.join("\n").toStdString();
+                EXPECT_TRUE(lapsen[0].startsWith(e.raportti)) << lapsen[0].toStdString();
+            }
+            EXPECT_EQ(tiedostot(tapa.kohde), eilinen);
+            EXPECT_EQ(QDir(QFileInfo(tapa.kohde).path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                   QDir::NoDotAndDotDot),
+                      vieressa);
+            QFile::remove(EuroBasYht2::fe_KopioimattomatLista());
+            fakeOs->clearEffects();
+        }
+    }
+}
+
+// The backup killed at any moment, over and over, each run over the backup of the run before
+// with other data: the backup folder holds one of the two backups whole, never a mix or
+// nothing; what a killed run left beside it is removed once it is old, by a later backup.
+TEST_F(Varmuuslinkit, ABackupKilledAtAnyMomentLeavesOneWholeBackup) {
+    const QString kohde = scratch.path() + "/tikku/Yritys";
+    QDir().mkpath(company + "lomakkeet/vanhat");
+    for (int i = 0; i < 40; ++i)
+        kirjoita(company + "lomakkeet/vanhat/lomake" + QString::number(i) + ".lom", QByteArray(20000, char('a' + i % 26)));
+    QFile::remove(kanta());
+    luoYritys(kanta(), {{1, "10", 400}, {2, "11", 400}}, 200);
+    // The two states of the company, each with its backup made whole.
+    const auto tila = [&](int n) {
+        kirjoita(company + "perus.oma", "NIMI = Yritys " + QByteArray::number(n) + "\r\n");
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("UPDATE Myyntitilausotsikot SET Loppusumma = " + QString::number(n));
+        k.Close();
+    };
+    QMap<QString, QByteArray> kokonaiset[2];
+    qint64 kesto = 0;
+    for (int n = 0; n < 2; ++n) {
+        tila(n);
+        QElapsedTimer kello;
+        kello.start();
+        EuroBasYht2::se_LuoHaketKopTstot(company, kohde);
+        kesto = std::max(kesto, kello.nsecsElapsed() / 1000);
+        kokonaiset[n] = tiedostot(kohde);
+        ASSERT_EQ(kokonaiset[n].value("perus.oma"), "NIMI = Yritys " + QByteArray::number(n) + "\r\n");
+    }
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    int uusia = 0;
+    for (int kierros = 0; kierros < 20; ++kierros) {
+        const int n = kierros % 2;
+        tila(n);
+        std::fflush(nullptr);
+        const pid_t lapsi = ::fork();
+        if (lapsi == 0) {
+            EuroBasYht2::se_LuoHaketKopTstot(company, kohde);
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(kesto * 12 / 10) + 1)));
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, nullptr, 0);
+        const QMap<QString, QByteArray> nyt = tiedostot(kohde);
+        EXPECT_TRUE(nyt == kokonaiset[0] || nyt == kokonaiset[1]) << "round " << kierros << ": " << nyt.size() << " files";
+        uusia += nyt == kokonaiset[n];
+        // The next round replaces whichever is there.
+        if (nyt != kokonaiset[1 - n]) {
+            tila(1 - n);
+            EuroBasYht2::se_LuoHaketKopTstot(company, kohde);
+        }
+    }
+    EXPECT_GT(uusia, 0) << "no run was killed after its backup was in place";
+    // Work the killed runs left, once it is old, goes with the next backup.
+    const QString tikku = scratch.path() + "/tikku";
+    for (const QString& n : QDir(tikku).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        EXPECT_TRUE(n == "Yritys" || n.startsWith(".~Yritys.")) << n.toStdString();
+        const QByteArray polku = QFile::encodeName(tikku + "/" + n);
+        const timeval vanha[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimes(polku.constData(), vanha);
+    }
+    EuroBasYht2::se_LuoHaketKopTstot(company, kohde);
+    EXPECT_EQ(QDir(tikku).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Yritys"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Runs `tehtava` in a child of this test as another account: the user `uid` with its own group
+// (the same number) and the shared group `ryhma`, its home `koti`. What the task returns comes
+// back as text.
+QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function<QString()>& tehtava) {
+    int putki[2];
+    if (::pipe2(putki, O_CLOEXEC) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(putki[0]);
+        QString tulos;
+        const gid_t ryhmat[] = {ryhma};
+        if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) {
+            tulos = "no account";
+        } else {
+            ::umask(022);
+            qputenv("HOME", QFile::encodeName(koti));
+            qputenv("TMPDIR", QFile::encodeName(koti));
+            try {
+                tulos = tehtava();
+            } catch (...) {
+                tulos = "error";
+            }
+        }
+        const QByteArray b = tulos.toUtf8();
+        (void)!::write(putki[1], b.constData(), size_t(b.size()));
+        ::_exit(0);
+    }
+    ::close(putki[1]);
+    QByteArray luettu;
+    char puskuri[4096];
+    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
+        luettu.append(puskuri, n);
+    ::close(putki[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(luettu);
+}
+
+// The data root on a disk of its own whose top folder anyone may write (1777), shared by two
+// accounts through a group as the README sets it up. Each account in turn leaves the company:
+// every automatic backup goes to korviovarmuus at the top of the disk and succeeds, its folders
+// belong to the group, and the other account can read (restore) what the first one backed up.
+// A korviovarmuus that an older version made private, or a top folder nobody may write, is
+// told in Finnish as a matter of rights, naming the folder, with the administrator's commands.
+TEST_F(Varmuuslinkit, TheAutomaticBackupOnADiskOfItsOwnWorksForEveryAccountOfTheGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 16 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    const uid_t anna = 61001, bertta = 61002;
+    const gid_t ryhma = 61000;
+    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
+    ASSERT_EQ(::chmod(nimi8(levy).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
+    const QString juuri = levy + "/korvio";
+    const QString yritys = juuri + "/Yritys";
+    // The shared data root with one company, made by the first account (group, 2770 and 0660).
+    QDir().mkpath(yritys);
+    ASSERT_TRUE(QDir(company).removeRecursively());
+    luoYritys(yritys + "/Yritys.kvx", {{1, "10", 2}});
+    kirjoita(yritys + "/perus.oma", "NIMI = Yhteinen Oy\r\n", 0660);
+    ASSERT_EQ(::chmod(nimi8(yritys + "/Yritys.kvx").constData(), 0660), 0);
+    for (const QString& p : {yritys + "/Yritys.kvx", yritys + "/perus.oma", yritys})
+        ASSERT_EQ(::chown(nimi8(p).constData(), anna, ryhma), 0);
+    ASSERT_EQ(::chmod(nimi8(yritys).constData(), 02770), 0);
+    ASSERT_EQ(::chown(nimi8(juuri).constData(), 0, ryhma), 0);
+    ASSERT_EQ(::chmod(nimi8(juuri).constData(), 02770), 0);
+    kirjoita(juuri + "/varmuus.oma", "ei\r\n", 0664);
+    kirjoita(scratch.path() + "/prog/ainehake.oma", nimi8(juuri) + "\r\n", 0644);
+    ASSERT_EQ(::chmod(nimi8(scratch.path() + "/prog").constData(), 0755), 0);
+    const auto koti = [&](uid_t uid) {
+        const QString k = scratch.path() + "/koti" + QString::number(uid);
+        QDir().mkpath(k);
+        EXPECT_EQ(::chown(nimi8(k).constData(), uid, uid), 0);
+        EXPECT_EQ(::chmod(nimi8(k).constData(), 0700), 0);
+        return k;
+    };
+    const QString kotiA = koti(anna), kotiB = koti(bertta);
+    // Leaving the company as the account does: the exit offer runs the automatic backup. What
+    // comes back: the reports, one per line block.
+    const auto poistu = [&](uid_t uid, const QString& k) {
+        return tililla(uid, ryhma, k, [&]() -> QString {
+            Aloitus::se_AsetaLuontioikeudet();
+            Globaalit::resetSharedState();
+            Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
+            Globaalit::gFirmanPolku = yritys + "/";
+            gdbkvx = yritys + "/Yritys.kvx";
+            raportit.clear();
+            Aloitus::TarjoaVarmuus();
+            return raportit.join("\n----\n");
+        });
+    };
+    const QString varmuus = levy + "/korviovarmuus";
+    const QString kuukausi = varmuus + "/" + QDate::currentDate().toString("yyyyMM") + "/korvio/Yritys";
+    const QString paiva = varmuus + "/" + QDate::currentDate().toString("dd") + "/korvio/Yritys";
+
+    EXPECT_EQ(poistu(anna, kotiA), "");
+    EXPECT_EQ(poistu(bertta, kotiB), "");
+    EXPECT_EQ(poistu(anna, kotiA), "");
+    EXPECT_EQ(tavut(kuukausi + "/perus.oma"), "NIMI = Yhteinen Oy\r\n");
+    EXPECT_EQ(sqlite(paiva + "/Yritys.kvx"), sqlite(yritys + "/Yritys.kvx"));
+    // Every folder made for the backups belongs to the data root's group, with its rights.
+    QDirIterator kansiot(varmuus, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList kansioLista{varmuus};
+    while (kansiot.hasNext())
+        kansioLista << kansiot.next();
+    for (const QString& k : kansioLista) {
+        struct stat st {};
+        ASSERT_EQ(::stat(nimi8(k).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, ryhma) << k.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 02770u) << k.toStdString();
+    }
+    // The second account restores the first one's backup of the month: it can read all of it.
+    EXPECT_EQ(tililla(bertta, ryhma, kotiB,
+                      [&]() -> QString {
+                          const QString palautus = kotiB + "/palautus";
+                          QProcess cp;
+                          cp.start("cp", {"-a", kuukausi, palautus});
+                          if (!cp.waitForFinished(60000) || cp.exitCode() != 0)
+                              return "cp: " + QString::fromUtf8(cp.readAllStandardError());
+                          return sqlite(palautus + "/Yritys.kvx", "PRAGMA integrity_check").trimmed();
+                      }),
+              "ok");
+
+    // A korviovarmuus made private by an older version, and a top folder nobody may write.
+    const QString ryhmaNimi = QString::number(ryhma);
+    ASSERT_EQ(::chown(nimi8(varmuus).constData(), anna, anna), 0);
+    ASSERT_EQ(::chmod(nimi8(varmuus).constData(), 0700), 0);
+    const QString yksityinen = poistu(bertta, kotiB);
+    EXPECT_TRUE(yksityinen.startsWith("Automaattisen varmuuskopion kansioon " + varmuus +
+                                      " ei voitu kirjoittaa: sinulla ei ole siihen oikeuksia. Kyse on oikeuksista, ei "
+                                      "puuttuvasta kansiosta"))
+        << yksityinen.toStdString();
+    EXPECT_TRUE(yksityinen.contains("  sudo chgrp -R " + ryhmaNimi + " " + varmuus + "\n")) << yksityinen.toStdString();
+    ASSERT_TRUE(QDir(varmuus).removeRecursively());
+    ASSERT_EQ(::chmod(nimi8(levy).constData(), 0755), 0);
+    const QString ylin = poistu(bertta, kotiB);
+    EXPECT_TRUE(ylin.startsWith("Automaattisen varmuuskopion kansiota " + varmuus +
+                                " ei voitu tehdä: sinulla ei ole oikeutta kirjoittaa kansioon " + levy + "."))
+        << ylin.toStdString();
+    EXPECT_TRUE(ylin.contains("  sudo mkdir -p " + varmuus + "\n  sudo chgrp " + ryhmaNimi + " " + varmuus +
+                              "\n  sudo chmod 2770 " + varmuus + "\n"))
+        << ylin.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(varmuus));
 }
 
 } // namespace varmuuslinkit
