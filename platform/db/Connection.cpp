@@ -224,8 +224,8 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
         const char* file = sqlite3_db_filename(h, "main");
         throw OutsideDatabaseRefused(
             korvio::err::DatabaseNotRecognized,
-            QStringLiteral("Tietokantaa %1 ei luettu: siinä on arvo, joka on pitempi kuin %2 Mt, eikä ohjelma lue "
-                           "niin pitkiä arvoja muualta tulleesta tietokannasta.")
+            QStringLiteral("Tietokannan %1 käsittely keskeytyi: arvo olisi pitempi kuin %2 Mt, eikä ohjelma "
+                           "käsittele niin pitkiä arvoja muualta tulleessa tietokannassa. Tietokanta on ennallaan.")
                 .arg(QDir::toNativeSeparators(file && *file ? QString::fromUtf8(file) : context))
                 .arg(kOutsideValueLimit / (1024 * 1024)));
     }
