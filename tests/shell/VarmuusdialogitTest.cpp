@@ -352,7 +352,7 @@ TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNot
         });
         frmSiirtoTuo::avaa();
         EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
-        EXPECT_FALSE(QFileInfo::exists(gTempKansio + "~siirtuo.tmp"));
+        EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
         if (!t.tuodaan) {
             EXPECT_EQ(sqlite(toinen), ennen);
             continue;
@@ -414,7 +414,7 @@ TEST_F(Siirtodialogit, APipeAtTheTransferFilesNameIsToldAtOnceAndNothingIsImport
     EXPECT_EQ(osat[1], "");
     EXPECT_EQ(osat[2], "");
     EXPECT_EQ(sqlite(toinen), ennen);
-    EXPECT_FALSE(QFileInfo::exists(gTempKansio + "~siirtuo.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 
 // A transfer file in WAL mode (as other tools leave a database) on a medium this account may
@@ -459,7 +459,7 @@ TEST_F(Siirtodialogit, AWalModeTransferFileInAReadOnlyFolderIsImportedWithNothin
     EXPECT_EQ(QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"siirto.qcx"});
     EXPECT_EQ(tavut(polku), ennen);
-    EXPECT_FALSE(QFileInfo::exists(gTempKansio + "~siirtuo.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 
 TEST_F(Siirtodialogit, IdentifiersThatAreNoWholeNumbersInRangeRefuseTheImportAndMergeNothing) {
