@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,25 +109,38 @@ QByteArray outsideReadingName(const QByteArray& native, const QString& path) {
 }
 
 void watchComputedColumns(Connection& c, const QString& schema) {
-    // Hidden 2: a column computed at each reading (VIRTUAL). A stored one (3) is read from
-    // the file as it stands, and so is left to be read.
-    const QByteArray sql = (QStringLiteral("SELECT m.name, x.name FROM ") + quoteIdentifier(schema) +
-                            QStringLiteral(".sqlite_master AS m, pragma_table_xinfo(m.name, ?1) AS x "
-                                           "WHERE m.type = 'table' AND x.hidden = 2"))
-                               .toUtf8();
     const QByteArray name = schema.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(c.h, sql.constData(), int(sql.size()), &st, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            c.computedColumns.insert(schema + QChar(0x1f) +
-                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
-                                     QChar(0x1f) +
-                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) raiseSqlite(c.h, rc, c.path);
+    auto run = [&](const QByteArray& sql, const QByteArray* table, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(c.h, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            if (table) {
+                sqlite3_bind_text(st, 1, table->constData(), int(table->size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+            }
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                row(st);
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    };
+    auto text = [](sqlite3_stmt* st, int i) {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    QList<QByteArray> tables;
+    if (!run((QStringLiteral("SELECT name FROM ") + quoteIdentifier(schema) +
+              QStringLiteral(".sqlite_master WHERE type = 'table'"))
+                 .toUtf8(),
+             nullptr, [&](sqlite3_stmt* st) { tables << text(st, 0); }))
+        raiseSqlite(c.h, sqlite3_errcode(c.h), c.path);
+    // Hidden 2: a column computed at each reading (VIRTUAL). A stored one (3) is read from
+    // the file as it stands, and so is left to be read. A table whose columns cannot be told
+    // (a virtual table of a module this program lacks) cannot be read by any statement either.
+    for (const QByteArray& table : std::as_const(tables))
+        run("SELECT name FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 2", &table, [&](sqlite3_stmt* st) {
+            c.computedColumns.insert(schema + QChar(0x1f) + QString::fromUtf8(table) + QChar(0x1f) +
+                                     QString::fromUtf8(text(st, 0)));
+        });
     sqlite3_set_authorizer(c.h, refuseComputedColumns, &c);
 }
 

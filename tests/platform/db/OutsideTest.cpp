@@ -280,7 +280,9 @@ TEST(DbOutside, AComputedColumnOfTheFileIsNeverComputed) {
             "  INSERT INTO Rivit (Tunniste, Summa, Oletus) SELECT i, i + 0.5, 'o' FROM n;"
             "PRAGMA writable_schema = ON;"
             "UPDATE sqlite_master SET sql = replace(sql, '(Summa * 2)', '(printf(''%.*c'', 20000000, ''z''))') "
-            "  WHERE name = 'Rivit';");
+            "  WHERE name = 'Rivit';"
+            // A table of a module this program lacks, which no reading here touches.
+            "INSERT INTO sqlite_master VALUES ('table', 'Muu', 'Muu', 0, 'CREATE VIRTUAL TABLE Muu USING eiole(a)');");
         d.Close();
     }
     const QByteArray ennen = tavut(lahde);
