@@ -342,8 +342,9 @@ void outside_copy_layer(benchmark::State& state)
 }
 
 // The same safe copy written for SQLite by hand: the source on a connection of its own, read
-// only, with triggers, views and untrusted schema off, its rows bound one by one into the new
-// file in one transaction (never attached to the writing connection).
+// only, with triggers, views and untrusted schema off and values limited to 16 MB, its stored
+// columns' rows bound one by one into the new file in one transaction (never attached to the
+// writing connection).
 void outside_copy_raw(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -356,6 +357,7 @@ void outside_copy_raw(benchmark::State& state)
         sqlite3_db_config(src, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(src, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_db_config(src, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_limit(src, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
         sqlite3* h = bench::rawOpen(outsideTarget());
         exec(h, "BEGIN");
         exec(h, "CREATE TABLE Tuotteet (Tuotenumero TEXT, Nimike TEXT, Myyntihinta DOUBLE, "

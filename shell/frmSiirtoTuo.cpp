@@ -48,7 +48,9 @@ void frmSiirtoTuo::Form_Load() {
 void frmSiirtoTuo::cmdTuo_Click() {
     EuroBasYht2::suojattu(9110, QStringLiteral("frmSiirtoTuo"), QStringLiteral("cmdTuo_Click"), [&] {
         const QString polku = txtSiirtoTiedosto.Text().trimmed();
-        if (!QFileInfo(polku).isFile()) {
+        // Only a missing file is told so here; a pipe or a folder at the name is refused by
+        // the import, naming what stands there.
+        if (!QFileInfo::exists(polku)) {
             forms::MsgBox(QStringLiteral("Tiedostoa ") + polku +
                           QStringLiteral(" ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi."));
             return;

@@ -6,6 +6,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QFile>
 #include <QSet>
@@ -119,16 +120,30 @@ bool TuoSiirtotietokannasta(const QString& polku)
     const QString kopio = temp + QStringLiteral("~siirtuo.tmp");
 
     // The import renumbers the copy; the user's transfer file is never changed. The copy holds
-    // the two tables' columns and rows and nothing else of the file: whoever made the file
-    // chose its schema, and a trigger of it would run with the renumbering and a view would
-    // give other rows at each reading. A file that cannot be read as plain tables is refused.
+    // the two tables' stored columns and rows and nothing else of the file: whoever made the
+    // file chose its schema, and a trigger of it would run with the renumbering, a view would
+    // give other rows at each reading and a computed column would compute what its maker
+    // wrote. A file that cannot be read as plain tables is refused.
     QFile::remove(kopio);
+    // The copy is the import's own work: removed however the import ends, after the
+    // databases below have closed it.
+    const struct Poisto {
+        QString polku;
+        ~Poisto() { QFile::remove(polku); }
+    } poisto{kopio};
+    auto kieltaytyminen = [](const QString& syy) {
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(syy + QStringLiteral("\nEi tuotu aineistoa!"));
+        return false;
+    };
     try {
         db::copyOutsideTables(polku, kopio, {kOtsikot, kRivit});
     } catch (const db::OutsideDatabaseRefused& e) {
-        forms::setMousePointer(forms::vbDefault);
-        forms::MsgBox(e.description + QStringLiteral("\nEi tuotu aineistoa!"));
-        return false;
+        return kieltaytyminen(e.description);
+    } catch (const korvio::RuntimeError& e) {
+        // Something else than a plain file at the name (a pipe, a folder): refused as above.
+        if (e.number != korvio::err::PathFileAccessError) throw;
+        return kieltaytyminen(e.description);
     }
     db::Database siirto = db::OpenDatabase(kopio);
     db::Database yritys;

@@ -204,6 +204,31 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     // A file the file layer refused for a link at its name (the journal of a change).
     if (auto refused = takeLinkRefused(); refused && prim == SQLITE_CANTOPEN)
         raiseLinkRefused(refused->first, refused->second);
+    // A computed column of an outside file that the statement would have read.
+    if (auto refusal = takeComputedColumnRefusal(); refusal && prim == SQLITE_AUTH)
+        throw OutsideDatabaseRefused(korvio::err::DatabaseNotRecognized, *refusal);
+    // A file of a database that the file layer refused as no plain file (a pipe at the name
+    // of its journal): SQLite tells only that it could not open or read something.
+    if (h && (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_READONLY)) {
+        for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i) {
+            const char* file = sqlite3_db_filename(h, name);
+            if (!file || !*file)
+                continue;
+            const QString database = QString::fromUtf8(file);
+            if (const QString refused = notPlainFileAt(database); !refused.isEmpty())
+                raiseNotPlainFile(database, refused);
+        }
+    }
+    // A value longer than an outside file may give (applyOutsideSettings).
+    if (h && prim == SQLITE_TOOBIG && sqlite3_limit(h, SQLITE_LIMIT_LENGTH, -1) == kOutsideValueLimit) {
+        const char* file = sqlite3_db_filename(h, "main");
+        throw OutsideDatabaseRefused(
+            korvio::err::DatabaseNotRecognized,
+            QStringLiteral("Tietokannan %1 käsittely keskeytyi: arvo olisi pitempi kuin %2 Mt, eikä ohjelma "
+                           "käsittele niin pitkiä arvoja muualta tulleessa tietokannassa. Tietokanta on ennallaan.")
+                .arg(QDir::toNativeSeparators(file && *file ? QString::fromUtf8(file) : context))
+                .arg(kOutsideValueLimit / (1024 * 1024)));
+    }
     // The file is no longer at its name since it was opened: its folder may have been swapped
     // for another account's link, which is then named.
     if (ext == SQLITE_READONLY_DBMOVED) {
@@ -367,7 +392,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     c->readOnlyFile = onlyRead;
-    int rc = sqlite3_open_v2(native.constData(), &c->h, flags, nullptr);
+    // Nor is anything written beside it, as a file in WAL mode would have.
+    const QByteArray opened = onlyRead ? outsideReadingName(native, path) : native;
+    int rc = sqlite3_open_v2(opened.constData(), &c->h, flags, nullptr);
     if (rc != SQLITE_OK && !create && !onlyRead) {
         sqlite3_close_v2(c->h);
         c->h = nullptr;
@@ -384,6 +411,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
             raiseLinkRefused(refused->first, refused->second);
         if (ext == SQLITE_CANTOPEN_SYMLINK)
             raiseLinkRefused(fi.absoluteFilePath(), LinkAtName::Symbolic);
+        // No plain file at its name any more, since the look above.
+        if (const QString refused = notPlainFileAt(fi.absoluteFilePath()); !refused.isEmpty())
+            raiseNotPlainFile(fi.absoluteFilePath(), refused);
         // A new file needs a folder that can be written; the user is told which one to check.
         const QString folder = fi.absolutePath();
         if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
@@ -409,9 +439,18 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
 
     // The in-use lock, taken before the file is read so that an exclusive holder elsewhere
     // is honoured.
-    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
+    // Without waiting, and only a plain file: what stands at the name may have changed since
+    // SQLite opened it.
+    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (c->lockFd < 0)
-        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (struct stat st {}; c->lockFd >= 0 && (::fstat(c->lockFd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(c->lockFd);
+        c->lockFd = -1;
+        sqlite3_close_v2(c->h);
+        c->h = nullptr;
+        raiseNotPlainFile(fi.absoluteFilePath(), fi.absoluteFilePath());
+    }
     if (c->lockFd >= 0) {
         const bool writable = (::fcntl(c->lockFd, F_GETFL) & O_ACCMODE) == O_RDWR;
         const short want = (exclusive && writable) ? F_WRLCK : F_RDLCK;
@@ -444,6 +483,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
             korvio::raise(korvio::err::DatabaseNotRecognized, korvio::errorText(korvio::err::DatabaseNotRecognized) + QLatin1Char(' ') + path);
         raiseSqlite(c->h, rc, path);
     }
+    if (origin != Origin::Own) watchComputedColumns(*c, QStringLiteral("main"));
     // A larger page cache than SQLite's 2 MB default keeps a register of 100,000 products
     // (some 15 MB with its indexes) in memory between the finds and walks of the windows:
     // a view in another order than the stored one reads its rows by row id, all over the
@@ -739,6 +779,8 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
     attached.insert(key, alias);
     attachedPaths.insert(path, key);
     ++attachEpoch;
+    // An outside connection reads the attached file as it reads its own.
+    if (origin != Origin::Own) watchComputedColumns(*this, alias);
     return alias;
 }
 

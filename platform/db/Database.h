@@ -320,7 +320,9 @@ struct LinkRefused : korvio::RuntimeError {
 // Opens a database file. `exclusive` refuses (3045) when another process has it open and
 // keeps others out while open; `readOnly` refuses every change (3027). The classic connect
 // string is accepted and ignored. 3024 when the file is missing, 3343 when it is no database,
-// 3051 (LinkRefused) for a link at its name.
+// 3051 (LinkRefused) for a link at its name, 75 at once for a pipe, a device or anything else
+// but a plain file at its name or at its journal's (each database file, journals included, is
+// opened without waiting, here and whenever SQLite opens one later).
 Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                       const QString& connect = QString());
 // A database file that comes from outside the company: a transfer file, a register or a
@@ -333,8 +335,13 @@ Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly
 // function but SQLite's harmless built-ins runs from its schema, and its schema cannot be
 // written as data. A file that holds a view, or whose schema calls a function that may not
 // run, is refused with OutsideDatabaseRefused, whose Finnish text names the file and says why.
-// Another file attached to such a connection (IN 'file') is only read. Otherwise as
-// OpenDatabase; `readOnly` opens the file itself read-only.
+// A computed column (VIRTUAL generated) computes its values by its maker's expression at each
+// reading, as a view does: a statement that would read one is refused the same way, naming
+// it. No text or blob read or made on the connection may be longer than 16 MB (refused so
+// too). Another file attached to such a connection (IN 'file') is only read. Otherwise as
+// OpenDatabase; `readOnly` opens the file itself read-only, and then nothing is written
+// beside it: a file in WAL mode is read as it stands, and refused while a WAL beside it holds
+// changes that are not in the file yet.
 struct OutsideDatabaseRefused : korvio::RuntimeError {
     using korvio::RuntimeError::RuntimeError;
 };
@@ -343,9 +350,10 @@ Database openOutsideDatabase(const QString& path, bool readOnly = true);
 // outside the company is never attached to the program's own connections. A routine that
 // must combine its tables with the company's in one statement copies them first: this makes
 // the new database `target` with each named table of `source` (read through
-// openOutsideDatabase): its columns, typed as this layer declares their types, and its rows,
-// read with plain SELECTs, and nothing else of the source's schema. 3078 for a table the
-// source lacks, 3204 when `target` exists; a failure leaves no target.
+// openOutsideDatabase): its stored columns (a computed column's expression is never run; a
+// STORED one's value is copied as the file holds it), typed as this layer declares their
+// types, and its rows, read with plain SELECTs, and nothing else of the source's schema. 3078
+// for a table the source lacks, 3204 when `target` exists; a failure leaves no target.
 void copyOutsideTables(const QString& source, const QString& target, const QStringList& tables);
 
 // Creates a new, empty database (3204 when the file exists). The classic locale string

@@ -124,6 +124,24 @@ void applyOutsideSettings(sqlite3* h);
 // settings (it calls a function that may not run from a schema), or that holds a view.
 // `rc` is the result of the first read of the schema.
 void checkOutsideSchema(sqlite3* h, int rc, const QString& path);
+// The longest text or blob, and row, that a connection to an outside file reads or makes.
+constexpr int kOutsideValueLimit = 16 * 1024 * 1024;
+// The name under which SQLite opens an outside file for reading only (`native`, the path as
+// the layer opens it), so that nothing is written beside it: the plain name for a file in
+// rollback mode; for one in WAL mode (its header says so, or a WAL stands beside it) a URI
+// that reads the file alone as it stands (immutable), as the WAL and its index would have to
+// be made beside it. A WAL beside it that holds changes not yet in the file refuses the file
+// (OutsideDatabaseRefused), as reading the file alone would miss them.
+QByteArray outsideReadingName(const QByteArray& native, const QString& path);
+// A computed (virtual generated) column of an outside file computes its value with an
+// expression of the file's maker at every reading, as a view does: a statement on an outside
+// connection that reads one is refused (OutsideDatabaseRefused, naming the file, the table
+// and the column). Notes the columns of the schema `schema` ("main" or an attached file's
+// alias) of the connection and installs the refusal.
+class Connection;
+void watchComputedColumns(Connection& c, const QString& schema);
+// The refusal that the last statement met, taken: its Finnish text, if there was one.
+std::optional<QString> takeComputedColumnRefusal();
 
 // The one SQLite connection of a file in this process.
 class Connection {
@@ -151,6 +169,9 @@ public:
     bool insideWatch = false;
     [[noreturn]] static void refuseWhileWatched();
     bool workFile = false; // opened without syncs, its journal in memory (WorkFiles.cpp)
+    // Of an outside connection: the computed columns of its files, as "schema\x1ftable\x1fcolumn"
+    // spelt as SQLite names them (watchComputedColumns).
+    QSet<QString> computedColumns;
 
     void addExclusive();
     void releaseExclusive();

@@ -34,7 +34,44 @@ QString blockingFolder(const QString& path) {
     return {};
 }
 
+// The names beside a database that SQLite opens with it.
+constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
+
+// True when something other than a plain file (a link counting as what it leads to) stands
+// at the name; false for a plain file, for nothing and for a link to nothing (a link is the
+// link rule's, Database.h).
+bool holdsNoPlainFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+QString notPlainFileAt(const QString& databasePath) {
+    if (databasePath.isEmpty()) return {};
+    if (holdsNoPlainFile(databasePath)) return databasePath;
+    for (const char* beside : kBeside) {
+        const QString file = databasePath + QLatin1String(beside);
+        if (holdsNoPlainFile(file)) return file;
+    }
+    return {};
+}
+
+void raiseNotPlainFile(const QString& databasePath, const QString& file) {
+    const QString database = QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath());
+    const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (shown == database)
+        korvio::raise(korvio::err::PathFileAccessError,
+                      QStringLiteral("Tietokantaa %1 ei avattu: sen nimellä on putki, laite tai muu, joka ei ole "
+                                     "tavallinen tiedosto. Poista se tai siirrä sen paikalle oikea tietokanta ja "
+                                     "yritä sitten uudelleen.")
+                          .arg(database));
+    korvio::raise(korvio::err::PathFileAccessError,
+                  QStringLiteral("Tietokantaa %1 ei avattu: sen muutoslokin nimellä %2 on putki, laite tai muu, "
+                                 "joka ei ole tavallinen tiedosto. Tietokanta on ennallaan. Poista %2 (tai pyydä "
+                                 "ylläpitäjää poistamaan se) ja yritä sitten uudelleen.")
+                      .arg(database, shown));
+}
 
 void refuseUnopenable(const QString& path) {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -50,6 +87,9 @@ void refuseUnopenable(const QString& path) {
     }
     if (S_ISDIR(st.st_mode))
         korvio::raise(korvio::err::PathFileAccessError, rt::folderAtFileNameMessage(shown));
+    // Told at once: opening a pipe would wait for a writer that never comes, and a device
+    // would never end. (The file layer refuses the same when it opens each file, WorkFiles.cpp.)
+    if (const QString file = notPlainFileAt(path); !file.isEmpty()) raiseNotPlainFile(path, file);
     if (mayNot(path, R_OK)) korvio::raise(korvio::err::CouldNotOpenFile, rt::noAccessMessage(shown));
 }
 

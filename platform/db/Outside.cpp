@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -30,6 +35,41 @@ void setOption(sqlite3* h, int option, int value) {
                 .arg(option));
 }
 
+thread_local std::optional<QString> t_computedColumnRefusal;
+
+// Refuses a statement's reading of a computed column of an outside file (below).
+int refuseComputedColumns(void* arg, int action, const char* table, const char* column, const char* schema,
+                          const char*) {
+    if (action != SQLITE_READ || !table || !column || !schema) return SQLITE_OK;
+    const Connection& c = *static_cast<const Connection*>(arg);
+    if (c.computedColumns.isEmpty()) return SQLITE_OK;
+    const QString taulu = QString::fromUtf8(table);
+    const QString sarake = QString::fromUtf8(column);
+    if (!c.computedColumns.contains(QString::fromUtf8(schema) + QChar(0x1f) + taulu + QChar(0x1f) + sarake))
+        return SQLITE_OK;
+    const char* file = sqlite3_db_filename(c.h, schema);
+    t_computedColumnRefusal =
+        QStringLiteral("Tietokantaa %1 ei luettu: sen taulun \"%2\" sarake \"%3\" on laskettu sarake. Muualta "
+                       "tulleesta tietokannasta ohjelma lukee vain tallennettuja arvoja, sillä lasketun sarakkeen "
+                       "arvon laskee lauseke, jonka tiedoston tekijä on kirjoittanut.")
+            .arg(QDir::toNativeSeparators(file && *file ? QString::fromUtf8(file) : c.path), taulu, sarake);
+    return SQLITE_DENY;
+}
+
+// True when the database file's header asks for WAL (its read or write version is 2).
+bool walInHeader(const QByteArray& native) {
+    // Without waiting: the file layer refuses anything but a plain file anyway.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[20];
+    struct stat st {};
+    const bool wal = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                     (header[18] == 2 || header[19] == 2);
+    ::close(fd);
+    return wal;
+}
+
 } // namespace
 
 void applyOutsideSettings(sqlite3* h) {
@@ -37,6 +77,75 @@ void applyOutsideSettings(sqlite3* h) {
     setOption(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
     setOption(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     setOption(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+    // What the file's schema may still compute (a default, a check, a stored computed column
+    // as a row is written) makes no value longer than this, nor does anything the program
+    // reads: no file of the program holds one, and so a file cannot fill the memory or the
+    // disk through one.
+    sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kOutsideValueLimit);
+}
+
+QByteArray outsideReadingName(const QByteArray& native, const QString& path) {
+    struct stat st {};
+    const QByteArray wal = native + "-wal";
+    const bool walBeside = ::stat(wal.constData(), &st) == 0;
+    if (walBeside && S_ISREG(st.st_mode) && st.st_size > 0)
+        refuse(path, QStringLiteral("osa sen tiedoista on vielä sen vieressä olevassa tiedostossa %1 (WAL), ja sen "
+                                    "lukeminen kirjoittaisi tiedostoja tietokannan viereen. Avaa tietokanta "
+                                    "ohjelmassa, jolla se on tehty, ja sulje ohjelma, jolloin tiedot siirtyvät "
+                                    "tietokantaan; yritä sitten uudelleen. Tietokanta on ennallaan.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath() + QStringLiteral("-wal"))));
+    if (!walBeside && !walInHeader(native)) return native;
+    // Every byte but the unreserved ones and the slashes as %XX, as a URI file name is read.
+    QByteArray uri = "file:";
+    for (const char ch : native) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
+            u == '_' || u == '~' || u == '/')
+            uri += ch;
+        else
+            uri += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+    }
+    return uri + "?immutable=1";
+}
+
+void watchComputedColumns(Connection& c, const QString& schema) {
+    const QByteArray name = schema.toUtf8();
+    auto run = [&](const QByteArray& sql, const QByteArray* table, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(c.h, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            if (table) {
+                sqlite3_bind_text(st, 1, table->constData(), int(table->size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+            }
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                row(st);
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    };
+    auto text = [](sqlite3_stmt* st, int i) {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    QList<QByteArray> tables;
+    if (!run((QStringLiteral("SELECT name FROM ") + quoteIdentifier(schema) +
+              QStringLiteral(".sqlite_master WHERE type = 'table'"))
+                 .toUtf8(),
+             nullptr, [&](sqlite3_stmt* st) { tables << text(st, 0); }))
+        raiseSqlite(c.h, sqlite3_errcode(c.h), c.path);
+    // Hidden 2: a column computed at each reading (VIRTUAL). A stored one (3) is read from
+    // the file as it stands, and so is left to be read. A table whose columns cannot be told
+    // (a virtual table of a module this program lacks) cannot be read by any statement either.
+    for (const QByteArray& table : std::as_const(tables))
+        run("SELECT name FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 2", &table, [&](sqlite3_stmt* st) {
+            c.computedColumns.insert(schema + QChar(0x1f) + QString::fromUtf8(table) + QChar(0x1f) +
+                                     QString::fromUtf8(text(st, 0)));
+        });
+    sqlite3_set_authorizer(c.h, refuseComputedColumns, &c);
+}
+
+std::optional<QString> takeComputedColumnRefusal() {
+    return std::exchange(t_computedColumnRefusal, std::nullopt);
 }
 
 void checkOutsideSchema(sqlite3* h, int rc, const QString& path) {
@@ -96,7 +205,10 @@ void copyOutsideTables(const QString& source, const QString& target, const QStri
             Stmt sarakkeet(l, QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), false);
             sarakkeet.bindText(1, taulu.nimi);
             while (sarakkeet.step()) {
-                if (sarakkeet.int64(2) == 1) continue; // a virtual table's hidden column
+                // A virtual table's hidden column, and a column computed at each reading by
+                // an expression of the file's maker (VIRTUAL), are no data of the file. A
+                // stored computed column's value is, and is read as it stands in the file.
+                if (sarakkeet.int64(2) == 1 || sarakkeet.int64(2) == 2) continue;
                 const QString nimi = sarakkeet.text(0);
                 const QString tyyppi = sarakkeet.text(1).trimmed();
                 taulu.sarakkeet << quoteIdentifier(nimi);

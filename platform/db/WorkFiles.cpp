@@ -2,8 +2,9 @@
 //
 // Every database file goes through a thin file layer of our own over SQLite's default
 // one: it counts the sync requests (fsync) SQLite makes, so that tests can see what a
-// routine costs in syncs, and refuses to open for writing a database or journal whose name
-// is a link (Database.h); everything else passes on unchanged.
+// routine costs in syncs, refuses to open for writing a database or journal whose name
+// is a link (Database.h), and opens every file without waiting and only when it is a plain
+// file (below); everything else passes on unchanged.
 //
 // A work file (a row database of a window, a VAT breakdown, a scratch table) lives in the
 // workstation's private folder and is rebuilt from the company file whenever it is lost:
@@ -16,8 +17,14 @@
 #include <QMutex>
 #include <QSet>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -116,6 +123,45 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
     return inner(f)->pMethods->xUnfetch(inner(f), off, p);
 }
 
+// ---- opening without waiting ----
+//
+// SQLite's default layer opens a file with a plain open(2), which waits on a pipe until
+// someone opens its other end: a pipe that another account leaves at the name of a
+// database or of its journal would stop the program (and every account that opens the
+// company) with no word. So the layer's open goes through this one: without waiting
+// (O_NONBLOCK), then, by what the descriptor is, a file that is no plain file is refused
+// (ENXIO: SQLite then fails the opening, and the layer tells which file it was,
+// OpenRefusals.h), and a plain file has the flag cleared, so that it reads as ever.
+//
+// The file that this layer's xOpen hands on by its name (a database, a journal, a WAL) must
+// be a plain file. The layer opens a few other things too: the folder of a journal, to sync
+// it; /dev/urandom and /dev/null. For those only what would wait or could not be read as a
+// file is refused: a pipe, a socket, a block device.
+
+using OpenCall = int (*)(const char*, int, int);
+OpenCall g_systemOpen = nullptr;
+thread_local const char* t_openingByName = nullptr;
+
+int openWithoutWaiting(const char* path, int flags, int mode)
+{
+    const int fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    const bool named = t_openingByName && std::strcmp(path, t_openingByName) == 0;
+    bool refused = ::fstat(fd, &st) != 0;
+    if (!refused)
+        refused = named ? !S_ISREG(st.st_mode) : (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISBLK(st.st_mode));
+    if (refused) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // The files that SQLite opens by a name beside the database, and that are written when
 // opened so.
 constexpr int kNamedFiles = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
@@ -151,7 +197,9 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
             return SQLITE_CANTOPEN;
         }
     }
+    const char* const outer = std::exchange(t_openingByName, name);
     const int rc = g_default->xOpen(g_default, name, cf->real, flags, outFlags);
+    t_openingByName = outer;
     // The methods of a version the default file has, so SQLite asks only for what exists.
     if (cf->real->pMethods) {
         static std::once_flag once;
@@ -240,6 +288,13 @@ void installCountingFileLayer()
     std::call_once(once, [] {
         sqlite3_initialize();
         g_default = sqlite3_vfs_find(nullptr);
+        // The default layer's open, for every file it opens from now on (the system call
+        // table is shared by every unix layer of SQLite).
+        if (g_default->iVersion >= 3 && g_default->xGetSystemCall && g_default->xSetSystemCall) {
+            g_systemOpen = reinterpret_cast<OpenCall>(g_default->xGetSystemCall(g_default, "open"));
+            if (g_systemOpen)
+                g_default->xSetSystemCall(g_default, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting));
+        }
         g_counting = *g_default;
         g_counting.zName = "korvio";
         g_counting.szOsFile = int(sizeof(CountingFile)) + g_default->szOsFile;

@@ -138,7 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const QByteArray tiedostoEnnen = fuzz::lueTiedosto(tiedosto);
-    const std::optional<Taulut> tuotavat = lue(tiedosto);
+    // Read from a copy: the program's own opening of a file in WAL mode turns it into
+    // rollback mode, and the file must reach the import as it was made.
+    const QString luettava = usb + QStringLiteral("/luettava.qcx");
+    QFile::copy(tiedosto, luettava);
+    const std::optional<Taulut> tuotavat = lue(luettava);
     const std::optional<Taulut> ennen = lue(Globaalit::gdbkvx);
     VAATII(ennen.has_value(), "the company cannot be read");
     // The company's largest identifier as the import reads it, 0 at least.

@@ -21,7 +21,10 @@
 #include "shell/frmTietoja.h"
 #include "shell/frmYritykset.h"
 
+#include "tests/support/Lapsiprosessi.h"
+
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
@@ -712,6 +715,74 @@ TEST_F(KaynnistysTest, OpeningACompanyWritesNoDatabaseThroughALinkPlantedAtItsNa
         }
         QFile::remove(nimi);
         if (t.kanta) ASSERT_TRUE(QFile::rename(oma, nimi));
+    }
+}
+
+// A pipe that another account leaves at the name of a company's database, or of its journal
+// (which every opening of the company looks at), stops nothing: within a second one message
+// that names it, the company list stays, and the same click opens the company once the pipe
+// is gone. Played in a child of the test with an alarm, so that an opening that waits on the
+// pipe fails the test instead of stopping it; what it saw comes back in a file.
+TEST_F(KaynnistysTest, APipeAtACompanysDatabaseOrItsJournalIsToldAtOnceAndTheListGoesOn) {
+    const QString yritys = teeYritys("alfa", "Alfa Oy");
+    asennaVaiheet();
+    const QString kanta = yritys + "/alfa.kvx";
+    const QString alku = "Yritystä Alfa Oy ei avattu.\n\nTietokantaa " + kanta + " ei avattu: ";
+    const struct {
+        const char* nimi;
+        QString putki;
+        QString viesti;
+    } tapaukset[] = {
+        {"the database", kanta, alku + "sen nimellä on putki, laite tai muu, joka ei ole tavallinen tiedosto."},
+        {"its journal", kanta + "-journal",
+         alku + "sen muutoslokin nimellä " + kanta + "-journal on putki, laite tai muu, joka ei ole tavallinen "
+                "tiedosto. Tietokanta on ennallaan."},
+    };
+    const QString tulos = scratch.path() + "/tulos.txt";
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        const QString sivussa = yritys + "/oma.tmp";
+        if (t.putki == kanta) ASSERT_TRUE(QFile::rename(kanta, sivussa));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(t.putki).constData(), 0666), 0);
+        QFile::remove(tulos);
+        const int rc = testsupport::lapsessa([] { ::alarm(10); }, [&] {
+            QStringList vahingot; // what the play met that it did not expect
+            h->setFailureReporter([&](const QString& text) { vahingot << text; });
+            forms::resetAll();
+            Aloitus::se_VapautaAjolukko();
+            if (!Aloitus::Main()) return 102;
+            valitse("alfa");
+            h->expectMsgBox(t.viesti);
+            QElapsedTimer kello;
+            kello.start();
+            h->click(lista().cmdSiirryYritykseen);
+            const qint64 kesti = kello.elapsed();
+            const bool listaJai =
+                forms::loadedInstance<frmYritykset>() && !forms::loadedInstance<frmMDI>() && kutsut.isEmpty();
+            QFile::remove(t.putki);
+            if (t.putki == kanta) QFile::rename(sivussa, kanta);
+            h->click(lista().cmdSiirryYritykseen);
+            QFile f(tulos);
+            if (!f.open(QIODevice::WriteOnly)) return 101;
+            f.write(QStringList{QString::number(kesti), listaJai ? "lista" : "ei listaa", kutsut.join('|'),
+                                (vahingot + h->pendingExpectations() + reportTexts).join("\n--\n")}
+                        .join("\n==\n")
+                        .toUtf8());
+            return 0;
+        });
+        // What the child left undone.
+        if (QFileInfo(t.putki).exists() && !QFileInfo(t.putki).isFile()) QFile::remove(t.putki);
+        if (t.putki == kanta && !QFile::exists(kanta)) QFile::rename(sivussa, kanta);
+        ASSERT_EQ(rc, 0);
+        QFile f(tulos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList osat = QString::fromUtf8(f.readAll()).split("\n==\n");
+        ASSERT_EQ(osat.size(), 4);
+        EXPECT_GE(osat[0].toInt(), 0);
+        EXPECT_LT(osat[0].toInt(), 1000);
+        EXPECT_EQ(osat[1], "lista");
+        EXPECT_EQ(osat[2], "my " + kanta);
+        EXPECT_EQ(osat[3], "");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/RuntimeError.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <gmock/gmock.h>
 
@@ -119,10 +120,12 @@ TEST_F(Siirto, ClashQuestionNamesTheOrderAndNoImportsNothing)
     ui->expectMsgBox(QStringLiteral("Ei tuotu aineistoa!"));
     EXPECT_FALSE(siirtoTietokanta::TuoSiirtotietokannasta(siirtotiedosto));
     EXPECT_EQ(otsikot(toinen).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 
     ui->expectMsgBox(QStringLiteral("samannumeroinen tilaus (11)"), forms::vbYes);
     EXPECT_TRUE(siirtoTietokanta::TuoSiirtotietokannasta(siirtotiedosto));
     EXPECT_EQ(otsikot(toinen).size(), 6);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 
 TEST_F(Siirto, FailedRowInsertLeavesNoHeadersBehind)
@@ -141,6 +144,8 @@ TEST_F(Siirto, FailedRowInsertLeavesNoHeadersBehind)
     gdbkvx = toinen;
     EXPECT_THROW(siirtoTietokanta::TuoSiirtotietokannasta(siirtotiedosto), korvio::RuntimeError);
     EXPECT_EQ(otsikot(toinen).keys(), QStringList{"100"});
+    // Nor is the import's copy of the file left behind.
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // command-line dump of a file, and a second process that keeps a company open through
 // the database layer.
 #pragma once
+#include "foundation/EuroBasYhteinen.h"
+#include "foundation/Globaalit.h"
 #include "shell/KoAstuote.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Lapsiprosessi.h"
@@ -32,6 +34,15 @@ inline QString sqlite(const QString& file, const QString& command = QStringLiter
     if (!p.waitForFinished(60000))
         return QStringLiteral("sqlite3 did not finish");
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The transfer import's copy of the file it imports, in the temporary folder it uses.
+inline QString siirronKopio()
+{
+    QString temp = Globaalit::gTempKansio.isEmpty() ? EuroBasYhteinen::fe_TempHakemisto() : Globaalit::gTempKansio;
+    if (!temp.endsWith(QLatin1Char('/')))
+        temp += QLatin1Char('/');
+    return temp + QStringLiteral("~siirtuo.tmp");
 }
 
 // A random text that does not compress much.

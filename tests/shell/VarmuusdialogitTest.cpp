@@ -9,13 +9,18 @@
 #include "shell/frmSiirtoVie.h"
 #include "shell/frmVarmuusAutoOdota.h"
 #include "tests/shell/VarmuusTestApu.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include "platform/db/SqlDialect.h"
 #include "platform/forms/Constants.h"
 #include "platform/runtime/TextFile.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,8 +359,12 @@ TEST_F(Siirtodialogit, AnotherAccountsLinkToAPrivateTransferFileIsNeverImported)
 // A transfer file made by someone else carries what its maker put in it. Its triggers (one
 // per table, here as in an attack: a header moved back onto the company's identifier 1 and
 // rows added under that identifier when the import renumbers them) never run: the orders come
-// in as plain data, every one above the company's largest identifier. A file whose table is a
-// view (its rows computed anew at each reading) is refused with a message and nothing merged.
+// in as plain data, every one above the company's largest identifier. Nor does a computed
+// column (20 MB of text per row, computed at each reading) compute: the import's copy holds
+// the stored columns, and stays small (a file may grow to 4 MB here), and the orders come in
+// without it. A file whose table is a view (its rows computed anew at each reading) is
+// refused with a message and nothing merged. No copy of the file is left in the temporary
+// folder either way.
 TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNothingIsMerged) {
     vie("10", "12"); // identifiers 2 .. 6 in the file
     const QString toinen = toinenKansio + "Toinen.kvx";
@@ -392,6 +401,10 @@ TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNot
          "CREATE TRIGGER rivi AFTER UPDATE ON Myyntitilausrivit WHEN OLD.Tilausnumero = '11' BEGIN "
          "  INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero) VALUES ('1', '100'); END;",
          true},
+        {"laskettu",
+         "ALTER TABLE Myyntitilausotsikot ADD COLUMN Iso TEXT AS (printf('%.*c', 20000000, 'x'));"
+         "ALTER TABLE Myyntitilausrivit ADD COLUMN Iso TEXT AS (printf('%.*c', 20000000, 'x'));",
+         true},
         {"nakyma",
          "ALTER TABLE Myyntitilausrivit RENAME TO Rivit;"
          "CREATE VIEW Myyntitilausrivit AS SELECT abs(random() % 3) AS Tunniste, Tilausnumero FROM Rivit;",
@@ -411,10 +424,12 @@ TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNot
         ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
             f.txtSiirtoTiedosto.setText("");
             ui->type(f.txtSiirtoTiedosto, polku);
+            const testsupport::FileSizeLimit raja(qint64(4) << 20);
             ui->click(f.cmdTuo);
         });
         frmSiirtoTuo::avaa();
         EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
         if (!t.tuodaan) {
             EXPECT_EQ(sqlite(toinen), ennen);
             continue;
@@ -432,6 +447,96 @@ TEST_F(Siirtodialogit, WhatATransferFileCarriesNeverRunsItsViewsAreRefusedAndNot
         EXPECT_EQ(luku(k, "SELECT Count(*) FROM Myyntitilausrivit"), 3 + 9);
         k.Close();
     }
+}
+
+// A pipe that someone left at the name of the transfer file the user types: within a second
+// one message that names the file and says nothing was imported, the company as it was, no
+// copy left. Played in a child of the test with an alarm, so that an opening that waits on the
+// pipe fails the test instead of stopping it; what it saw comes back in a file.
+TEST_F(Siirtodialogit, APipeAtTheTransferFilesNameIsToldAtOnceAndNothingIsImported) {
+    const QString polku = scratch.path() + "/usb/putki.qcx";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(polku).constData(), 0666), 0);
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{1, "100", 1}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    const QString ennen = sqlite(toinen);
+    const QString tulos = scratch.path() + "/tulos.txt";
+    const int rc = testsupport::lapsessa([] { ::alarm(10); }, [&] {
+        QStringList vahingot; // what the play met that it did not expect
+        ui->setFailureReporter([&](const QString& text) { vahingot << text; });
+        QElapsedTimer kello;
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            ui->type(f.txtSiirtoTiedosto, polku);
+            ui->expectMsgBox("Tietokantaa " + polku +
+                             " ei avattu: sen nimellä on putki, laite tai muu, joka ei ole tavallinen tiedosto. "
+                             "Poista se tai siirrä sen paikalle oikea tietokanta ja yritä sitten uudelleen.\nEi "
+                             "tuotu aineistoa!");
+            kello.start();
+            ui->click(f.cmdTuo);
+        });
+        frmSiirtoTuo::avaa();
+        QFile f(tulos);
+        if (!f.open(QIODevice::WriteOnly)) return 101;
+        f.write(QStringList{QString::number(kello.elapsed()), (vahingot + ui->pendingExpectations()).join("\n--\n"),
+                            reportTexts.join("\n--\n")}
+                    .join("\n==\n")
+                    .toUtf8());
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    const QStringList osat = QString::fromUtf8(tavut(tulos)).split("\n==\n");
+    ASSERT_EQ(osat.size(), 3);
+    EXPECT_LT(osat[0].toInt(), 1000);
+    EXPECT_EQ(osat[1], "");
+    EXPECT_EQ(osat[2], "");
+    EXPECT_EQ(sqlite(toinen), ennen);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
+}
+
+// A transfer file in WAL mode (as other tools leave a database) on a medium this account may
+// not write: imported as ever, and nothing is written beside it.
+TEST_F(Siirtodialogit, AWalModeTransferFileInAReadOnlyFolderIsImportedWithNothingWrittenBesideIt) {
+    vie("10", "11");
+    const QString kansio = scratch.path() + "/vain-luku";
+    QDir().mkpath(kansio);
+    const QString polku = kansio + "/siirto.qcx";
+    ASSERT_TRUE(QFile::copy(siirtotiedosto, polku));
+    {
+        QProcess p;
+        p.start("sqlite3", {polku, "PRAGMA journal_mode = WAL;"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(tavut(polku).mid(18, 2), QByteArray("\x02\x02"));
+    const QByteArray ennen = tavut(polku);
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{38, "100", 1}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0555), 0);
+    const QString tulos = scratch.path() + "/tulos.txt";
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        QStringList vahingot; // what the play met that it did not expect
+        ui->setFailureReporter([&](const QString& text) { vahingot << text; });
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            ui->type(f.txtSiirtoTiedosto, polku);
+            ui->click(f.cmdTuo);
+        });
+        frmSiirtoTuo::avaa();
+        QFile f(tulos);
+        if (!f.open(QIODevice::WriteOnly)) return 101;
+        f.write((vahingot + reportTexts).join("\n--\n").toUtf8());
+        return 0;
+    });
+    ::chmod(QFile::encodeName(kansio).constData(), 0755);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(QString::fromUtf8(tavut(tulos)), "");
+    EXPECT_EQ(otsikot(toinen), (QMap<QString, int>{{"100", 1}, {"10", 2}, {"11", 3}, {"11K", 1}}));
+    EXPECT_EQ(QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"siirto.qcx"});
+    EXPECT_EQ(tavut(polku), ennen);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 
 TEST_F(Siirtodialogit, IdentifiersThatAreNoWholeNumbersInRangeRefuseTheImportAndMergeNothing) {

@@ -2,9 +2,14 @@
 // be read without it is refused in Finnish, the outside connection is never the program's own,
 // and the plain copy of tables holds only columns and rows.
 #include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/Lapsiprosessi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace db;
 using namespace dbtest;
@@ -248,6 +253,167 @@ TEST(DbOutside, ThePlainCopyHoldsTheTablesColumnsAndRowsAndNothingElse) {
     EXPECT_EQ(errorOf([&] { copyOutsideTables(lahde, kopio, {"Vapaa"}); }),
               korvio::err::DatabaseAlreadyExists);
     EXPECT_EQ(tavut(kopio), kopioEnnen);
+}
+
+// The names in a folder.
+QStringList nimet(const QString& kansio) {
+    return QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A computed column's expression is its maker's: one computed at each reading (VIRTUAL) would
+// here make 20 MB per row. The plain copy leaves it out and keeps the stored columns, a stored
+// computed column's value as the file holds it (its expression, rewritten in the schema, is
+// never run again); a statement that would read the computed column is refused in Finnish,
+// naming it; and what the schema may still compute on a write (a default of 20 MB) is refused
+// for its length. Played in a child with limited memory and time, so that a computation fails
+// the test instead of stopping it.
+TEST(DbOutside, AComputedColumnOfTheFileIsNeverComputed) {
+    testsupport::ScratchDir dir;
+    const QString lahde = dir.file("rivit.kvx");
+    {
+        Database d = CreateDatabase(lahde);
+        sql(d.handle(),
+            "CREATE TABLE Rivit (Tunniste TEXT(20), Summa DOUBLE, "
+            "  Iso TEXT AS (printf('%.*c', 20000000, 'x')), Kaksin DOUBLE AS (Summa * 2) STORED,"
+            "  Oletus TEXT DEFAULT (zeroblob(20000000)));"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+            "  INSERT INTO Rivit (Tunniste, Summa, Oletus) SELECT i, i + 0.5, 'o' FROM n;"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = replace(sql, '(Summa * 2)', '(printf(''%.*c'', 20000000, ''z''))') "
+            "  WHERE name = 'Rivit';"
+            // A table of a module this program lacks, which no reading here touches.
+            "INSERT INTO sqlite_master VALUES ('table', 'Muu', 'Muu', 0, 'CREATE VIRTUAL TABLE Muu USING eiole(a)');");
+        d.Close();
+    }
+    const QByteArray ennen = tavut(lahde);
+    const QString kopio = dir.file("kopio.tmp");
+    const QString rivit = dir.file("rivit.txt");
+    const int rc = testsupport::rajatullaMuistilla(qint64(256) << 20, [&] {
+        ::alarm(20);
+        QStringList out;
+        copyOutsideTables(lahde, kopio, {"Rivit"});
+        Database k = OpenDatabase(kopio, false, true);
+        for (Recordset rs = k.OpenRecordset("Rivit", dbOpenSnapshot); !rs.Eof(); rs.MoveNext()) {
+            QStringList rivi;
+            for (int i = 0; i < rs.getFields().Count(); ++i)
+                rivi << rs[i].Name() + '=' + rs[i].text().left(10);
+            out << rivi.join(' ');
+        }
+        k.Close();
+        Database d = openOutsideDatabase(lahde);
+        for (const char* lause : {"Rivit", "SELECT * FROM Rivit WHERE Summa > 5"}) {
+            try {
+                d.OpenRecordset(lause, dbOpenSnapshot).Close();
+                out << "luettu";
+            } catch (const OutsideDatabaseRefused& e) {
+                out << e.description;
+            }
+        }
+        Recordset rs = d.OpenRecordset("SELECT Count(*), Sum(Summa) FROM Rivit", dbOpenSnapshot);
+        out << rs[0].text() + ' ' + rs[1].text();
+        rs.Close();
+        d.Close();
+        // A write: the default its schema computes.
+        Database w = openOutsideDatabase(lahde, false);
+        try {
+            w.Execute("INSERT INTO Rivit (Tunniste, Summa) VALUES ('11', 1)");
+            out << "kirjoitettu";
+        } catch (const OutsideDatabaseRefused& e) {
+            out << e.description;
+        }
+        w.Close();
+        QFile f(rivit);
+        if (!f.open(QIODevice::WriteOnly)) return 101;
+        f.write(out.join('\n').toUtf8());
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    const QStringList saatu = QString::fromUtf8(tavut(rivit)).split('\n');
+    ASSERT_EQ(saatu.size(), 14) << saatu.join("\n").toStdString();
+    EXPECT_EQ(saatu[0], "Tunniste=1 Summa=1,5 Kaksin=3 Oletus=o");
+    EXPECT_EQ(saatu[9], "Tunniste=10 Summa=10,5 Kaksin=21 Oletus=o");
+    const QString laskettu = "Tietokantaa " + lahde + " ei luettu: sen taulun \"Rivit\" sarake \"Iso\" on laskettu sarake.";
+    // The layer's recordset of a table reads its stored columns only.
+    EXPECT_EQ(saatu[10], "luettu");
+    EXPECT_THAT(saatu[11].toStdString(), HasSubstr(laskettu.toStdString()));
+    EXPECT_EQ(saatu[12], "10 60");
+    EXPECT_EQ(saatu[13], "Tietokannan " + lahde +
+                             " käsittely keskeytyi: arvo olisi pitempi kuin 16 Mt, eikä ohjelma käsittele niin "
+                             "pitkiä arvoja muualta tulleessa tietokannassa. Tietokanta on ennallaan.");
+    EXPECT_LT(QFileInfo(kopio).size(), 64 * 1024);
+    EXPECT_EQ(tavut(lahde), ennen);
+}
+
+// A file in WAL mode read from outside, in a folder this account may not write: read as it
+// stands, nothing made beside it, the file unchanged. While a WAL beside it holds changes that
+// are not in the file yet, reading the file alone would miss them: refused in Finnish, naming
+// the WAL, and nothing made beside it either.
+TEST(DbOutside, AFileInWalModeIsReadWithNothingWrittenBesideIt) {
+    testsupport::ScratchDir dir;
+    const QString kansio = dir.file("vain-luku");
+    QDir().mkpath(kansio);
+    const QString tyhjana = kansio + "/wal.kvx";
+    const QString muutoksin = kansio + "/muutoksin.kvx";
+    {
+        Database d = CreateDatabase(tyhjana);
+        sql(d.handle(), "CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('1'), ('2'); PRAGMA journal_mode = WAL;"
+                        "INSERT INTO t VALUES ('3');");
+        d.Close();
+        // A writer in WAL mode still at work: its last rows only in the WAL, copied with it.
+        const QString elossa = dir.file("elossa.kvx");
+        QFile::copy(tyhjana, elossa);
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(elossa).constData(), &h), SQLITE_OK);
+        sql(h, "PRAGMA wal_autocheckpoint = 0; INSERT INTO t VALUES ('4');");
+        ASSERT_TRUE(QFile::copy(elossa, muutoksin));
+        ASSERT_TRUE(QFile::copy(elossa + "-wal", muutoksin + "-wal"));
+        sqlite3_close(h);
+    }
+    ASSERT_EQ(nimet(kansio), (QStringList{"muutoksin.kvx", "muutoksin.kvx-wal", "wal.kvx"}));
+    ASSERT_EQ(tavut(tyhjana).mid(18, 2), QByteArray("\x02\x02"));
+    const QByteArray ennen = tavut(tyhjana) + tavut(muutoksin) + tavut(muutoksin + "-wal");
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0555), 0);
+    const QString tulos = dir.file("tulos.txt");
+    const QString kopio = dir.file("kopio.tmp");
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        QStringList out;
+        try {
+            Database d = openOutsideDatabase(tyhjana);
+            Recordset rs = d.OpenRecordset("SELECT Count(*) FROM t", dbOpenSnapshot);
+            out << rs[0].text();
+            rs.Close();
+            d.Close();
+            copyOutsideTables(tyhjana, kopio, {"t"});
+            Database k = OpenDatabase(kopio);
+            Recordset kr = k.OpenRecordset("SELECT Count(*) FROM t", dbOpenSnapshot);
+            out << kr[0].text();
+            kr.Close();
+            k.Close();
+        } catch (const korvio::RuntimeError& e) {
+            out << QString::number(e.number) + ' ' + e.description;
+        }
+        try {
+            openOutsideDatabase(muutoksin).Close();
+            out << "luettu";
+        } catch (const OutsideDatabaseRefused& e) {
+            out << e.description;
+        }
+        QFile f(tulos);
+        if (!f.open(QIODevice::WriteOnly)) return 101;
+        f.write(out.join('\n').toUtf8());
+        return 0;
+    });
+    ::chmod(QFile::encodeName(kansio).constData(), 0755);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(QString::fromUtf8(tavut(tulos)).split('\n'),
+              (QStringList{"3", "3",
+                           "Tietokantaa " + muutoksin + " ei luettu: osa sen tiedoista on vielä sen vieressä "
+                               "olevassa tiedostossa " + muutoksin + "-wal (WAL), ja sen lukeminen kirjoittaisi "
+                               "tiedostoja tietokannan viereen. Avaa tietokanta ohjelmassa, jolla se on tehty, ja "
+                               "sulje ohjelma, jolloin tiedot siirtyvät tietokantaan; yritä sitten uudelleen. "
+                               "Tietokanta on ennallaan."}));
+    EXPECT_EQ(nimet(kansio), (QStringList{"muutoksin.kvx", "muutoksin.kvx-wal", "wal.kvx"}));
+    EXPECT_EQ(tavut(tyhjana) + tavut(muutoksin) + tavut(muutoksin + "-wal"), ennen);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "registers/KoSiirto.h"
 #include "registers/frmYhdistaTaulu.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace siirtotesti;
@@ -109,6 +110,31 @@ TEST_F(YhdistaKortisto, ATableTurnedIntoAViewWhileTheUserPicksIsRefusedAndNothin
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].virhe, korvio::err::DatabaseNotRecognized);
     EXPECT_EQ(reports[0].rutiini, "YhdistaKortisto");
+}
+
+// A computed column of the other database (20 MB of text per row, computed at each reading by
+// its maker's expression) is no data of it: the merge copies the stored columns, the copy
+// stays small (a file may grow to 4 MB here) and is not left behind, and the rows come in.
+TEST_F(YhdistaKortisto, AComputedColumnOfTheOtherDatabaseIsLeftOutAndTheRowsAppended) {
+    avaa("Asiakkaat", "ak");
+    const QString polku = toinenKanta();
+    {
+        QProcess p;
+        p.start("sqlite3", {polku, "ALTER TABLE Asiakkaat ADD COLUMN Iso TEXT AS (printf('%.*c', 20000000, 'x'));"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    h->expectFileDialog(polku);
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) {
+        EXPECT_EQ(d.lstTaulut.Text(), "Asiakkaat");
+        const testsupport::FileSizeLimit raja(qint64(4) << 20);
+        h->click(d.cmdOK);
+    });
+    h->expectMsgBox("Tuodaanko myös Maksuehdot-taulukon tiedot?", forms::vbNo);
+    KoTiedosto::YhdistaKortisto();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Vanha Oy", "Uusi Ab"}));
+    EXPECT_FALSE(QFileInfo::exists(Globaalit::gTempKansio + "~yhdista.tmp"));
 }
 
 TEST_F(YhdistaKortisto, DatabaseOfSystemTablesOnlyOrACancelChangesNothing) {
