@@ -90,11 +90,13 @@ QVariant sarjanNumero(const QVariant& arvo) {
 // naming the file.
 std::optional<qint64> suurinNumero(db::Database& d, const QString& polku, const QString& taulu) {
     const auto luku = [](const QVariant& v) {
-        return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+        return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+               v.typeId() == QMetaType::Double;
     };
     // Numbers sort below texts and blobs: when MAX is a number every value is one, and the
     // index gives it at once. Otherwise each value is looked at.
-    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %1").arg(taulu), db::dbOpenSnapshot);
+    db::Recordset rs =
+        d.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %1").arg(taulu), db::dbOpenSnapshot);
     QVariant suurin = rs.Fields(0).Value();
     rs.Close();
     if (!suurin.isNull() && !luku(suurin)) {

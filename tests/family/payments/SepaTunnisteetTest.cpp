@@ -110,7 +110,8 @@ TEST_F(Tunnisteet, ASeriesHoldingOtherValuesGoesOnFromItsLargestNumber) {
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(std::string(t.sarake) + " " + t.arvot);
         sarja(company + "sepamsg.oma",
-              QStringLiteral("CREATE TABLE [MsgId] (MsgId %1); INSERT INTO MsgId VALUES %2").arg(t.sarake, t.arvot));
+              QStringLiteral("CREATE TABLE [MsgId] (MsgId %1); INSERT INTO MsgId VALUES %2")
+                  .arg(t.sarake, t.arvot));
         QStringList saadut{SEPA_Tilisiirto_VapaaMsgId()};
         {
             Tunnisteistunto istunto;
@@ -137,10 +138,11 @@ TEST_F(Tunnisteet, PaymentFilesFromSeriesHoldingATextNeverRepeatAnIdentifier) {
     for (const char* nimi : {"eka.xml", "toka.xml"}) {
         const QString polku = kirjoita(nimi, [&](rt::FileNum f) {
             ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 2, "Maksaja", "12345678", "false"));
-            ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuAloitaEra(f, "16.3.2011", "12345678", iban, bic, 0, {}, {}, {}));
+            ASSERT_TRUE(
+                SEPA_Tilisiirto_KotimaanMaksuAloitaEra(f, "16.3.2011", "12345678", iban, bic, 0, {}, {}, {}));
             for (double summa : {10.0, 20.0}) {
-                ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(f, "16.3.2011", "12345678", iban, bic, summa,
-                                                                    "OKOYFIHH", "Saaja",
+                ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(f, "16.3.2011", "12345678", iban, bic,
+                                                                    summa, "OKOYFIHH", "Saaja",
                                                                     "FI79 4405 2020 0360 82"));
                 ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
             }
@@ -153,11 +155,11 @@ TEST_F(Tunnisteet, PaymentFilesFromSeriesHoldingATextNeverRepeatAnIdentifier) {
             tunnisteet << osuma.captured(1) + " " + osuma.captured(2);
         }
     }
-    EXPECT_EQ(tunnisteet, (QStringList{"MsgId 1-12345678-20110315-6", "PmtInfId 1-12345678-20110315-6",
-                                       "EndToEndId 1-12345678-20110315-7", "EndToEndId 1-12345678-20110315-8",
-                                       "MsgId 1-12345678-20110315-7", "PmtInfId 1-12345678-20110315-9",
-                                       "EndToEndId 1-12345678-20110315-10",
-                                       "EndToEndId 1-12345678-20110315-11"}));
+    EXPECT_EQ(tunnisteet,
+              (QStringList{"MsgId 1-12345678-20110315-6", "PmtInfId 1-12345678-20110315-6",
+                           "EndToEndId 1-12345678-20110315-7", "EndToEndId 1-12345678-20110315-8",
+                           "MsgId 1-12345678-20110315-7", "PmtInfId 1-12345678-20110315-9",
+                           "EndToEndId 1-12345678-20110315-10", "EndToEndId 1-12345678-20110315-11"}));
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
