@@ -20,6 +20,7 @@
 #include "registers/frmYhdistaTaulu.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -84,7 +85,7 @@ QString hakasuluissa(const QString& nimi) {
 // appends run in one transaction on one attachment. The copy is removed at the end.
 class Tyokopio {
   public:
-    Tyokopio(const QString& tiedosto, const QStringList& taulut) {
+    Tyokopio(const QString& tiedosto, const QStringList& taulut) : m_tiedosto(tiedosto) {
         m_polku = Globaalit::gTempKansio;
         if (m_polku.isEmpty()) m_polku = EuroBasYhteinen::fe_TempHakemisto();
         if (!m_polku.endsWith(QLatin1Char('/'))) m_polku += QLatin1Char('/');
@@ -104,7 +105,12 @@ class Tyokopio {
         const db::FieldDefs kohdeKentat = kohde.getTableDefs()[kohdeTaulu].Fields();
         for (int i = 0; i < lahdeKentat.Count(); ++i) {
             if (!kohdeKentat.contains(lahdeKentat[i].Name()))
-                korvio::raise(3127, QStringLiteral("Tuntematon kenttä ") + lahdeKentat[i].Name());
+                korvio::raise(3127,
+                              QStringLiteral("Tuntematon kenttä %1: tiedoston %2 taulussa %3 on kenttä, "
+                                             "jota kortiston taulussa %4 ei ole. Mitään ei yhdistetty; "
+                                             "kortisto on ennallaan.")
+                                  .arg(lahdeKentat[i].Name(), QDir::toNativeSeparators(m_tiedosto),
+                                       lahdeTaulu, kohdeTaulu));
         }
         lahde.Close();
     }
@@ -116,7 +122,8 @@ class Tyokopio {
     }
 
   private:
-    QString m_polku;
+    QString m_tiedosto; // the file picked
+    QString m_polku;    // its copy
 };
 
 QString kortistoSuodatin() {
