@@ -15,9 +15,10 @@
 
 namespace {
 
-// The stored numbers; none when "MsgId" is no table.
-const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE "
-                                      "(SELECT type FROM sqlite_master WHERE name = 'MsgId') = 'table'");
+// The stored numbers; none when "MsgId" is no table. The name is compared without regard to
+// case, as the program and SQLite take it ("MsgID" is the same table).
+const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE (SELECT type FROM sqlite_master "
+                                      "WHERE name = 'MsgId' COLLATE NOCASE) = 'table'");
 
 // The number at the end of an identifier ("-<date>-<n>").
 qint64 numero(const QString& tunniste) {
