@@ -20,6 +20,7 @@
 #include "registers/frmYhdistaTaulu.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -76,40 +77,54 @@ QString hakasuluissa(const QString& nimi) {
     return QLatin1Char('[') + nimi + QLatin1Char(']');
 }
 
-// Appends every row of `lahdeTaulu` of the file to `kohdeTaulu`, all columns by name. A
-// source column the target lacks fails the whole append, so nothing half-matched goes in.
-// The file comes from outside the company: the table is first copied out of it as plain
-// columns and rows into the private temporary folder, and only that copy is attached to
-// the register, so nothing the file carries (a trigger, a view) runs with the register's
-// own rights. The column check reads the same copy that goes in.
-void liitaTaulu(db::Database& kohde, const QString& kohdeTaulu, const QString& tiedosto,
-                const QString& lahdeTaulu) {
-    QString kopio = Globaalit::gTempKansio;
-    if (kopio.isEmpty()) kopio = EuroBasYhteinen::fe_TempHakemisto();
-    if (!kopio.endsWith(QLatin1Char('/'))) kopio += QLatin1Char('/');
-    kopio += QStringLiteral("~yhdista.tmp");
-    QFile::remove(kopio);
-    db::copyOutsideTables(tiedosto, kopio, {lahdeTaulu});
-    try {
-        {
-            db::Database lahde = db::OpenDatabase(kopio, false, true);
-            const db::FieldDefs lahdeKentat = lahde.getTableDefs()[lahdeTaulu].Fields();
-            const db::FieldDefs kohdeKentat = kohde.getTableDefs()[kohdeTaulu].Fields();
-            for (int i = 0; i < lahdeKentat.Count(); ++i) {
-                if (!kohdeKentat.contains(lahdeKentat[i].Name()))
-                    korvio::raise(3127, QStringLiteral("Tuntematon kenttä ") + lahdeKentat[i].Name());
-            }
-            lahde.Close();
+// The tables of another database that a merge appends, copied out of the file as plain
+// columns and rows into one work file of the private temporary folder: the file comes from
+// outside the company, so only that copy is attached to the register, and nothing the file
+// carries (a trigger, a view) runs with the register's own rights. The column check reads
+// the same copy that goes in. One file holds every table of the merge, so that all its
+// appends run in one transaction on one attachment. The copy is removed at the end.
+class Tyokopio {
+  public:
+    Tyokopio(const QString& tiedosto, const QStringList& taulut) : m_tiedosto(tiedosto) {
+        m_polku = Globaalit::gTempKansio;
+        if (m_polku.isEmpty()) m_polku = EuroBasYhteinen::fe_TempHakemisto();
+        if (!m_polku.endsWith(QLatin1Char('/'))) m_polku += QLatin1Char('/');
+        m_polku += QStringLiteral("~yhdista.tmp");
+        QFile::remove(m_polku);
+        db::copyOutsideTables(tiedosto, m_polku, taulut);
+    }
+    ~Tyokopio() { QFile::remove(m_polku); }
+    Tyokopio(const Tyokopio&) = delete;
+    Tyokopio& operator=(const Tyokopio&) = delete;
+
+    // A source column the target lacks fails the whole merge before anything goes in, so
+    // nothing half-matched is appended.
+    void tarkista(db::Database& kohde, const QString& kohdeTaulu, const QString& lahdeTaulu) const {
+        db::Database lahde = db::OpenDatabase(m_polku, false, true);
+        const db::FieldDefs lahdeKentat = lahde.getTableDefs()[lahdeTaulu].Fields();
+        const db::FieldDefs kohdeKentat = kohde.getTableDefs()[kohdeTaulu].Fields();
+        for (int i = 0; i < lahdeKentat.Count(); ++i) {
+            if (!kohdeKentat.contains(lahdeKentat[i].Name()))
+                korvio::raise(3127,
+                              QStringLiteral("Tuntematon kenttä %1: tiedoston %2 taulussa %3 on kenttä, "
+                                             "jota kortiston taulussa %4 ei ole. Mitään ei yhdistetty; "
+                                             "kortisto on ennallaan.")
+                                  .arg(lahdeKentat[i].Name(), QDir::toNativeSeparators(m_tiedosto),
+                                       lahdeTaulu, kohdeTaulu));
         }
+        lahde.Close();
+    }
+    // Appends every row of `lahdeTaulu` to `kohdeTaulu`, all columns by name.
+    void liita(db::Database& kohde, const QString& kohdeTaulu, const QString& lahdeTaulu) const {
         kohde.Execute(QStringLiteral("INSERT INTO ") + hakasuluissa(kohdeTaulu) +
                       QStringLiteral(" SELECT * FROM ") + hakasuluissa(lahdeTaulu) + QStringLiteral(" IN ") +
-                      db::sql::quote(kopio));
-    } catch (...) {
-        QFile::remove(kopio);
-        throw;
+                      db::sql::quote(m_polku));
     }
-    QFile::remove(kopio);
-}
+
+  private:
+    QString m_tiedosto; // the file picked
+    QString m_polku;    // its copy
+};
 
 QString kortistoSuodatin() {
     const QString& sana = KoGlobaalit::gKortistoSana;
@@ -333,24 +348,36 @@ void YhdistaKortisto() {
 
         forms::setMousePointer(forms::vbHourglass);
         db::Database kanta = db::OpenDatabase(KoGlobaalit::gdbKortisto);
-        liitaTaulu(kanta, KoGlobaalit::gKortistoTaulu, tiedosto, gYhdistettavaTaulu);
-
+        // The customer register offers the file's payment terms too, when its own are none.
+        const QString ehdot = QStringLiteral("Maksuehdot");
+        bool ehdotTarjolla = false;
         if (KoGlobaalit::gKortistoTyyppi == QLatin1String("asiakas")) {
-            bool lahteessaEhdot = false;
-            {
-                db::Database lahde = db::openOutsideDatabase(tiedosto);
-                lahteessaEhdot = lahde.hasTable(QStringLiteral("Maksuehdot"));
-                lahde.Close();
-            }
-            if (lahteessaEhdot && kanta.hasTable(QStringLiteral("Maksuehdot")) &&
-                kanta.getTableDefs()[QStringLiteral("Maksuehdot")].RecordCount() == 0) {
-                forms::setMousePointer(forms::vbDefault);
-                if (forms::MsgBox(QStringLiteral("Tuodaanko myös Maksuehdot-taulukon tiedot?"),
-                                  forms::vbYesNo,
-                                  QStringLiteral("Asiakaskortiston yhdistäminen")) == forms::vbYes)
-                    liitaTaulu(kanta, QStringLiteral("Maksuehdot"), tiedosto, QStringLiteral("Maksuehdot"));
-            }
+            db::Database lahde = db::openOutsideDatabase(tiedosto);
+            ehdotTarjolla = lahde.hasTable(ehdot);
+            lahde.Close();
+            ehdotTarjolla =
+                ehdotTarjolla && kanta.hasTable(ehdot) && kanta.getTableDefs()[ehdot].RecordCount() == 0;
         }
+        QStringList kopioitavat{gYhdistettavaTaulu};
+        if (ehdotTarjolla && !kopioitavat.contains(ehdot, Qt::CaseInsensitive)) kopioitavat << ehdot;
+        const Tyokopio kopio(tiedosto, kopioitavat);
+        kopio.tarkista(kanta, KoGlobaalit::gKortistoTaulu, gYhdistettavaTaulu);
+        bool ehdotkin = false;
+        if (ehdotTarjolla) {
+            forms::setMousePointer(forms::vbDefault);
+            ehdotkin =
+                forms::MsgBox(QStringLiteral("Tuodaanko myös Maksuehdot-taulukon tiedot?"), forms::vbYesNo,
+                              QStringLiteral("Asiakaskortiston yhdistäminen")) == forms::vbYes;
+            if (ehdotkin) kopio.tarkista(kanta, ehdot, ehdot);
+            forms::setMousePointer(forms::vbHourglass);
+        }
+        // The register's rows and its payment terms are appended in one transaction, after
+        // the question: a merge that fails in either leaves the register as it was, and no
+        // other workstation waits for the company file while the question is open.
+        kanta.immediateTransaction([&] {
+            kopio.liita(kanta, KoGlobaalit::gKortistoTaulu, gYhdistettavaTaulu);
+            if (ehdotkin) kopio.liita(kanta, ehdot, ehdot);
+        });
 
         gKortistoRs = kanta.OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
         se_PaivitaNakymat();

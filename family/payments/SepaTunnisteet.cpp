@@ -1,16 +1,17 @@
 #include "family/payments/SepaTunnisteet.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QDir>
 #include <QHash>
 #include <QList>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace SEPA {
 namespace {
@@ -60,6 +61,72 @@ struct Istunto {
 };
 Istunto* g_istunto = nullptr;
 
+// The number of an identifier that a stored value stands for: a whole number, another
+// number (rounded when the largest is taken), or a text that is a whole number written as
+// one ("12" in a column of text); Null for any other value (a text, a blob), which stands for
+// no identifier handed out.
+QVariant sarjanNumero(const QVariant& arvo) {
+    switch (arvo.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return arvo;
+    case QMetaType::QString: {
+        bool ok = false;
+        const qlonglong n = arvo.toString().toLongLong(&ok);
+        return ok && QString::number(n) == arvo.toString() ? QVariant(n) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+// The largest number the series holds, rounded to a whole one; none when it holds no number.
+// The file lies in a shared folder and anyone may have put anything into it. SQLite sorts a
+// text or a blob above every number, so MAX over such a file gives that text, which would
+// read as 0 and start the series again, handing out identifiers already given. So only the
+// numbers count (sarjanNumero), and the next number is above all of them: no identifier
+// whose number is stored is given again. A number too large to go on from (no room left for
+// the next in the identifier's 35 characters, or no exact number) refuses the series,
+// naming the file.
+std::optional<qint64> suurinNumero(db::Database& d, const QString& polku, const QString& taulu) {
+    const auto luku = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+               v.typeId() == QMetaType::Double;
+    };
+    // Numbers sort below texts and blobs: when MAX is a number every value is one, and the
+    // index gives it at once. Otherwise each value is looked at.
+    db::Recordset rs =
+        d.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %1").arg(taulu), db::dbOpenSnapshot);
+    QVariant suurin = rs.Fields(0).Value();
+    rs.Close();
+    if (!suurin.isNull() && !luku(suurin)) {
+        d.defineFunction(QStringLiteral("kv_sarjannumero"), sarjanNumero);
+        rs = d.OpenRecordset(QStringLiteral("SELECT MAX(kv_sarjannumero(%1)) FROM %1").arg(taulu),
+                             db::dbOpenSnapshot);
+        suurin = rs.Fields(0).Value();
+        rs.Close();
+        if (!suurin.isNull() && !luku(suurin)) korvio::raise(korvio::err::TypeMismatch);
+    }
+    if (suurin.isNull()) return std::nullopt;
+    // Below 10^15 a number is exact as a double, and an identifier with the next one and a
+    // business identifier of eight digits still fits the 35 characters of the format.
+    constexpr qint64 kRaja = 1000000000000000;
+    const bool kokonaisluku = suurin.typeId() != QMetaType::Double;
+    const double d0 = suurin.toDouble();
+    const qint64 n = !std::isfinite(d0) || std::abs(d0) >= double(kRaja) ? kRaja
+                     : kokonaisluku                                      ? suurin.toLongLong()
+                                                                         : std::llround(d0);
+    if (n + 1 >= kRaja || n <= -kRaja)
+        korvio::raise(korvio::err::Overflow,
+                      QStringLiteral("Maksutunnisteiden numerotiedoston %1 suurin numero %2 on liian suuri: "
+                                     "seuraava numero ei mahdu tunnisteeseen. Tunnistetta ei annettu eikä "
+                                     "tiedostoa muutettu. Tiedosto ei ole ohjelman tekemä: tarkista sen "
+                                     "numerot. Uusi tunniste jatkaa aina suurimmasta numerosta, jotta "
+                                     "mikään tunniste ei toistu.")
+                          .arg(QDir::toNativeSeparators(polku), suurin.toString()));
+    return n;
+}
+
 // Takes the next number of the series: the largest stored number plus one, or the start
 // value plus one for an empty table, and stores it. The read and the insert run inside
 // one BEGIN IMMEDIATE, so two workstations drawing at the same moment wait for each
@@ -88,11 +155,8 @@ qint64 varaaNumero(const QString& polku, const QString& taulu, qint64 alku) {
                 // MAX reads the last key of the index instead of the whole table.
                 d.Execute(QStringLiteral("CREATE UNIQUE INDEX [%1Avain] ON [%1] (%1)").arg(taulu));
             }
-            db::Recordset rs =
-                d.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %1").arg(taulu), db::dbOpenSnapshot);
-            const QVariant suurin = rs.Fields(0).Value();
-            rs.Close();
-            n = suurin.isNull() ? alku : std::llround(EuroBasYhteinen::fe_yleisvalNull(suurin));
+            const std::optional<qint64> suurin = suurinNumero(d, polku, taulu);
+            n = suurin ? *suurin : alku;
             d.executeWith(lisays, {n + 1});
         });
     } catch (...) {

@@ -369,6 +369,11 @@ void KulunOsuus(int rivi, double summa, double kurssi, double euroina) {
     if (k.tapa.annettu == Annettu::Summana) k.tapa.summa = summa;
 }
 
+void KulunEurot(int rivi, double summa, double kurssi, double euroina) {
+    if (rivi < 0 || rivi > 2) return;
+    s_kulut[rivi].euroina = Kulutila::Euroina{summa, kurssi == 0 ? 1 : kurssi, euroina};
+}
+
 double ostokurssi() {
     const Tilausikkunat::Ostotilausikkuna* w = Tilausikkunat::ostotilaus();
     const double k = w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
@@ -410,10 +415,12 @@ void tallennettuSyottotapa(bool osto, const QString& teksti, double alennus,
         for (int r = 0; r < 3; ++r) {
             Kulutila& k = s_kulut[r];
             k.tapa = tapa(teksti, r + 1, kulut[size_t(r)]);
-            // A part of a split cost stored its share of the whole's euro figure.
+            // A part of a split cost stored its share of the whole's euro figure, whether
+            // the cost counts as an amount or as a percent: it shows again while the cost
+            // comes to the amount stored at the rate stored.
             k.euroina.reset();
-            if (k.tapa.summa && std::isfinite(eurot[size_t(r)]))
-                k.euroina = Kulutila::Euroina{*k.tapa.summa, kurssi == 0 ? 1 : kurssi, eurot[size_t(r)]};
+            if (std::isfinite(kulut[size_t(r)]) && std::isfinite(eurot[size_t(r)]))
+                k.euroina = Kulutila::Euroina{kulut[size_t(r)], kurssi == 0 ? 1 : kurssi, eurot[size_t(r)]};
         }
 }
 
@@ -504,8 +511,11 @@ void laskeRahtitaulu(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma, doub
         } else {
             maara = KaksDes(kulu.prosentti * loppusumma / 100);
         }
-        const bool euroina =
-            kulu.summana && kulu.euroina && kulu.euroina->summa == maara && kulu.euroina->kurssi == k;
+        // Amounts in cents compared as cents: one read from a stored document and one
+        // computed from a percent may differ in their last bits.
+        const bool euroina = kulu.euroina &&
+                             std::llround(kulu.euroina->summa * 100) == std::llround(maara * 100) &&
+                             kulu.euroina->kurssi == k;
         rahti(r, 2) = rt::Format(maara, muoto);
         rahti(r, 3) = rt::Format(euroina ? kulu.euroina->euroina : KaksDes(maara * k), muoto);
         kulut += maara;

@@ -41,6 +41,11 @@ void AlennusSummana(bool osto, double summa);
 // to the whole's, which their own amounts at the rate, each rounded, need not do. The figure
 // holds while the cost counts as that very amount at that rate.
 void KulunOsuus(int rivi, double summa, double kurssi, double euroina);
+// The euro figure of cost row `rivi` for the amount `summa` in the currency at the rate
+// `kurssi`, the cost counting as it did (a percent stays a percent): the part of a split
+// cost whose euro figure is the whole's less the other part's. It holds while the cost comes
+// to that very amount at that rate.
+void KulunEurot(int rivi, double summa, double kurssi, double euroina);
 // The purchase window's rate as the freight block takes it (none or 0 counts as 1).
 double ostokurssi();
 // True when the order discount now counts as an amount (the percent follows it); the side
@@ -68,7 +73,8 @@ QString syottotapa(bool osto);
 // A stored document opened: how its header recorded its discount and costs (the column's
 // text, empty when the header has none: nothing known), with the amounts it stored (the
 // discount, then the costs in the currency and in euros at the rate `kurssi`; the sales
-// side has no costs). A cost that stays the amount stored shows the euro figure stored.
+// side has no costs). A cost that comes to the amount stored at that rate shows the euro
+// figure stored.
 void tallennettuSyottotapa(bool osto, const QString& tapa, double alennus,
                            const std::array<double, 3>& kulut = {}, const std::array<double, 3>& eurot = {},
                            double kurssi = 1);
@@ -84,7 +90,7 @@ struct Kulutila {
     Syottotapa tapa;
     // A euro figure given for the amount `summa` at the rate `kurssi` (a part of a split
     // cost, or a stored one), shown instead of that amount at the rate rounded while the
-    // cost counts as that very amount at that rate.
+    // cost comes to that very amount at that rate.
     struct Euroina {
         double summa = 0;
         double kurssi = 1;

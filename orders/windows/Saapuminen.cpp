@@ -75,6 +75,8 @@ QString muutaSaapuneeksi(frmOstotilaus& w, const Puoli& p, db::Database& kanta, 
     });
     alennus.loppuosalle();
     Syotto::LaskeSummatOsTi();
+    alennus.loppuosanEurot(Tilausikkunat::gRahti,
+                           EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gOsSummat(5, 1))));
     (*p.ots)(0, 1) = alkuperainen;
 
     {

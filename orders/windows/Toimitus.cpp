@@ -417,6 +417,14 @@ Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake) {
 }
 
 Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_osto(p.osto), m_prosentti(gAlennusPros) {
+    if (p.osto) {
+        m_kurssi = Syotto::ostokurssi();
+        for (int r = 0; r < 3; ++r) {
+            m_valuutassa[size_t(r)] =
+                EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 2)));
+            m_eurot[size_t(r)] = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 3)));
+        }
+    }
     const Rivienkoko k = rivienKoko(rivit, p.bruttoSarake);
     // Rows of one sign keep the percent: each part's share of an amount by its sum.
     if (!k.sekaTaiNolla) return;
@@ -425,16 +433,11 @@ Alennusjako::Alennusjako(const Puoli& p, const Rivit& rivit) : m_osto(p.osto), m
         m_summana = true;
         m_summa = EuroBasYht2::fe_yleisval(Tallennusapu::teksti((*p.summat)(2, 1)));
     }
-    if (p.osto) {
-        m_kurssi = Syotto::ostokurssi();
+    if (p.osto)
         for (int r = 0; r < 3; ++r)
-            if (Syotto::kuluSummanaNyt(r)) {
+            if (Syotto::kuluSummanaNyt(r))
                 m_kulut[size_t(r)] =
                     EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 2)));
-                m_eurot[size_t(r)] =
-                    EuroBasYht2::fe_yleisval(Tallennusapu::teksti(Tilausikkunat::gRahti(r, 3)));
-            }
-    }
 }
 
 Syotto::Loppusummat Alennusjako::jalkitoimitukselle(double brutto, double koko,
@@ -464,6 +467,32 @@ void Alennusjako::loppuosalle() const {
             Syotto::KulunOsuus(r, Syotto::KaksDes(*m_kulut[i] - m_kulujenJalki[i]), m_kurssi,
                                Syotto::KaksDes(m_eurot[i] - m_eurojenJalki[i]));
     }
+}
+
+void Alennusjako::jalkitoimituksenKulut(const Tilausikkunat::Otsikkotaulu& rahti) {
+    m_jalkitoimitus = true;
+    for (int r = 0; r < 3; ++r) {
+        m_valuuttaJalki[size_t(r)] = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(rahti(r, 2)));
+        m_eurojenJalki[size_t(r)] = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(rahti(r, 3)));
+    }
+}
+
+void Alennusjako::loppuosanEurot(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma) const {
+    if (!m_osto || !m_jalkitoimitus) return;
+    for (int r = 0; r < 3; ++r) {
+        const size_t i = size_t(r);
+        // A cost shared as an amount got its euro figure with its amount.
+        if (m_kulut[i]) continue;
+        // Each part's amount is its percent of its own sum, rounded: the two may come to a
+        // cent more or less than the whole's amount. The euro figures then add up to what
+        // the two amounts come to at the rate, so that at the rate 1 each is its amount.
+        const double maara = EuroBasYht2::fe_yleisval(Tallennusapu::teksti(rahti(r, 2)));
+        const double yhdessa = Syotto::KaksDes(maara + m_valuuttaJalki[i]);
+        const double osat =
+            yhdessa == Syotto::KaksDes(m_valuutassa[i]) ? m_eurot[i] : Syotto::KaksDes(yhdessa * m_kurssi);
+        Syotto::KulunEurot(r, maara, m_kurssi, Syotto::KaksDes(osat - m_eurojenJalki[i]));
+    }
+    Syotto::laskeRahtitaulu(rahti, loppusumma, m_kurssi);
 }
 
 QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& toimitetut,
@@ -542,6 +571,7 @@ QString tallennaJalkitoimitus(const Puoli& p, db::Database& kanta, const Rivit& 
             const double kurssi =
                 w && w->txtValuuttakurssi ? EuroBasYht2::fe_yleisval(w->txtValuuttakurssi->Text()) : 0;
             Syotto::laskeRahtitaulu(Tilausikkunat::gRahti, l.loppusumma, kurssi);
+            alennus.jalkitoimituksenKulut(Tilausikkunat::gRahti);
         }
         otsikko(tunniste);
     } catch (...) {

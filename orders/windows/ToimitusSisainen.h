@@ -138,8 +138,11 @@ Rivienkoko rivienKoko(const Rivit& rivit, const QString& bruttoSarake);
 // percent of the rows' sum has no bound over the parts: the back order gets the share of
 // it that its rows' size is of the document's (each row's gross counted whatever its
 // sign), the part that goes now the rest. The parts add up to the amount and neither gets
-// more than it. So do a cost's euro figures: the back order's is its share at the rate,
-// the part that goes now has the rest of the whole's.
+// more than it. A cost's euro figures add up to the whole's on every purchase, however the
+// cost is shared: the back order's is its share at the rate, the part that goes now has the
+// rest of the whole's (each part's own amount at the rate, rounded, would not add up). Where
+// a percent's parts in the currency come to a cent more or less than the whole's, the euro
+// figures add up to what the parts come to at the rate.
 class Alennusjako {
   public:
     // Made before the run (which makes the discount count as its percent): the side's
@@ -153,6 +156,13 @@ class Alennusjako {
     // amounts are the rest of each (the whole amount when there is no back order); by the
     // percent nothing changes.
     void loppuosalle() const;
+    // Purchase side: the back order's freight block once its totals are computed, for the
+    // euro figures of its costs.
+    void jalkitoimituksenKulut(const Tilausikkunat::Otsikkotaulu& rahti);
+    // Purchase side, after the totals of the part that goes now: the euro figure of each
+    // cost shared by its percent is the whole's less the back order's (nothing changes
+    // without a back order), and the freight block `rahti` shows it.
+    void loppuosanEurot(Tilausikkunat::Otsikkotaulu& rahti, double loppusumma) const;
 
   private:
     bool m_osto = false;
@@ -162,12 +172,16 @@ class Alennusjako {
     double m_koko = 0;               // the size of the document's rows
     double m_jalkitoimitukselle = 0; // the back order's share of the amount
     // The costs shared as amounts: the document's amount and the back order's share, in
-    // the currency and in euros at the rate.
+    // the currency. Every cost as the document and the back order came to, in the currency
+    // and in euros at the document's rate.
     std::array<std::optional<double>, 3> m_kulut;
     std::array<double, 3> m_kulujenJalki{};
+    std::array<double, 3> m_valuutassa{};
+    std::array<double, 3> m_valuuttaJalki{};
     std::array<double, 3> m_eurot{};
     std::array<double, 3> m_eurojenJalki{};
     double m_kurssi = 1;
+    bool m_jalkitoimitus = false; // a back order was computed
 };
 
 // The back-order step inside the run's transaction: the document number N is kept in

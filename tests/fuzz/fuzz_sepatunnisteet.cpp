@@ -2,8 +2,9 @@
 // there may have made): the input is the series file, and four identifiers are drawn, two one
 // by one and two in one payment file's session. Promises checked: nothing the file carries
 // runs (its triggers' marker table stays as it was); an identifier is never given twice, nor
-// one whose number the file held; the numbers of one run follow each other; every number drawn
-// is stored and nothing stored before is lost.
+// one whose number the file held, as a number or as its text, whatever else the file holds
+// (a text sorts above every number); the numbers of one run follow each other; every number
+// drawn is stored and nothing stored before is lost.
 #include "tests/fuzz/FuzzUlkokanta.h"
 #include "tests/fuzz/FuzzYritys.h"
 
@@ -14,13 +15,22 @@
 
 namespace {
 
-// The stored numbers; none when "MsgId" is no table.
-const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE "
-                                      "(SELECT type FROM sqlite_master WHERE name = 'MsgId') = 'table'");
+// The stored numbers; none when "MsgId" is no table. The name is compared without regard to
+// case, as the program and SQLite take it ("MsgID" is the same table).
+const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE (SELECT type FROM sqlite_master "
+                                      "WHERE name = 'MsgId' COLLATE NOCASE) = 'table'");
 
 // The number at the end of an identifier ("-<date>-<n>").
 qint64 numero(const QString& tunniste) {
     return tunniste.mid(tunniste.lastIndexOf(QLatin1Char('-')) + 1).toLongLong();
+}
+
+// True when the rows hold the number n: as a number, or as a text of it (a column of text
+// affinity keeps the numbers drawn as texts).
+bool pitaa(const QStringList& rivit, qint64 n) {
+    const QString luku = QString::number(n);
+    return rivit.contains(luku) || rivit.contains(QLatin1Char('\'') + luku + QLatin1Char('\'')) ||
+           rivit.contains(luku + QStringLiteral(".0"));
 }
 
 } // namespace
@@ -65,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VAATII(!annetut.contains(t), "the identifier " + t + " was given twice");
         annetut.insert(t);
         const qint64 n = numero(t);
-        VAATII(!ennen.contains(QString::number(n)), "the identifier " + t + " takes a number the file held");
-        VAATII(jalkeen.contains(QString::number(n)), "the number of " + t + " is not stored");
+        VAATII(!pitaa(ennen, n), "the identifier " + t + " takes a number the file held");
+        VAATII(pitaa(jalkeen, n), "the number of " + t + " is not stored");
         VAATII(edellinen == 0 || n == edellinen + 1,
                "the numbers do not follow each other: " + tunnisteet.join(", "));
         edellinen = n;

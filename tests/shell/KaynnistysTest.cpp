@@ -975,10 +975,13 @@ QStringList readmenPalautus() {
 // other then opens the company from the list and works in it, and so does the first. The copy
 // that `cp -a` alone makes keeps the first account's own group: the other is told in Finnish
 // that it has no right to the company's folder, naming it, and the company is not opened.
+// The backup holds a link that the other account left there, leading to a file of the first
+// (the program's backups hold no links): the README's restore leaves no link in the company,
+// where `cp -a` alone makes it a link of the first account's own, which the program follows.
 TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccount) {
     if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
     const QStringList readme = readmenPalautus();
-    ASSERT_EQ(readme.size(), 5) << readme.join('\n').toStdString();
+    ASSERT_EQ(readme.size(), 6) << readme.join('\n').toStdString();
     const uid_t anna = 61001, bertta = 61002;
     const gid_t ryhma = 61000;
     const QString juuri = scratch.path() + "/srv/korvio";
@@ -1076,6 +1079,12 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
                               return QFileInfo::exists(varmuus + "/yritys.kvx") ? QString("ok") : "no backup";
                           }),
                   "ok");
+        // The other account's link in the backup, to a file of the first.
+        const QString oma = kotiA + "/oma.txt";
+        kirjoita(oma, "NIMI = Annan oma\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(oma).constData(), anna, anna), 0);
+        ASSERT_TRUE(testsupport::istutaLinkki(oma, varmuus + "/logot.oma", false));
+        ASSERT_EQ(::lchown(QFile::encodeName(varmuus + "/logot.oma").constData(), bertta, bertta), 0);
         // Later the company is damaged, and the first account restores the backup.
         kirjoita(yritys + "/yritys.kvx", "rikki");
         const QString skripti = p.komennot.join('\n')
@@ -1095,10 +1104,21 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
                   "ok")
             << skripti.toStdString();
 
+        QStringList linkit;
+        for (QDirIterator it(yritys, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString nimi = it.next();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(nimi).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                linkit << QFileInfo(nimi).fileName() + QStringLiteral(" of %1").arg(st.st_uid);
+        }
         if (p.komennot.size() == readme.size()) {
+            EXPECT_EQ(linkit, QStringList());
             EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA")), avattu + "\nrows: ENNEN BERTTA");
             EXPECT_EQ(tililla(anna, ryhma, kotiA, avaa("ANNA")), avattu + "\nrows: ENNEN BERTTA ANNA");
         } else {
+            EXPECT_EQ(linkit, QStringList{QStringLiteral("logot.oma of %1").arg(anna)});
             // The other account cannot even read the company's name for the list.
             EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA", "ei avattu")),
                       "boxes: KORVIO TILAUSTENKÄSITTELY | Yritystä ei avattu.\n\nTiedostoa " + yritys +

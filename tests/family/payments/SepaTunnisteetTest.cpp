@@ -1,11 +1,13 @@
 // Identifier series of payment files: their forms per product code, their start values,
-// a counter file without its table, failures, and two workstations drawing at once.
+// a counter file without its table or holding other values than numbers, failures, and two
+// workstations drawing at once.
 #include "family/payments/SepaTunnisteet.h"
 #include "platform/db/Database.h"
 #include "tests/family/payments/SepaTestiapu.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <memory>
@@ -15,6 +17,15 @@ using namespace SEPA;
 namespace {
 
 using Tunnisteet = SepaTesti;
+
+// A series file made anew by the sqlite3 tool, as anyone in the folder could make it.
+void sarja(const QString& polku, const QString& sql) {
+    QFile::remove(polku);
+    QProcess sqlite;
+    sqlite.start("sqlite3", {polku, sql});
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+}
 
 TEST_F(Tunnisteet, FormsAndStartValuesPerProductCode) {
     kirjoitaTeksti(company + "pmaksaja.oma", "LY-TUNNUS = FI 7654321-0\r\n");
@@ -77,6 +88,107 @@ TEST_F(Tunnisteet, CounterFileWithoutItsTableOrWithNumbersOfItsOwn) {
     EXPECT_EQ(SEPA_Tilisiirto_VapaaPmtInfId(), "1-12345678-20110315-11000001");
     EXPECT_EQ(SEPA_Tilisiirto_VapaaMsgId(), "1-12345678-20110315-10000501");
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A number file in the shared company folder may hold what anyone put there. Only its
+// numbers count, whatever the column's type: a whole number, another number rounded, or the
+// text of a whole number; any other text or a blob is passed over (SQLite sorts them above
+// every number). Each file gives the next number twice, one by one and in one session.
+TEST_F(Tunnisteet, ASeriesHoldingOtherValuesGoesOnFromItsLargestNumber) {
+    const struct {
+        const char* sarake;
+        const char* arvot;
+        qint64 seuraava;
+    } tapaukset[] = {
+        {"LONG", "(5), ('x')", 6},
+        {"LONG", "('x'), (X'3939'), (10000003), ('-')", 10000004},
+        {"LONG", "(2.6), ('abc'), (NULL)", 4},
+        {"TEXT", "('5'), ('12'), ('x'), (' 40'), ('7abc'), (7.5)", 13},
+        {"", "(X'3939'), (3), ('8')", 9},
+        {"LONG", "('x')", 10000001},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.sarake) + " " + t.arvot);
+        sarja(company + "sepamsg.oma",
+              QStringLiteral("CREATE TABLE [MsgId] (MsgId %1); INSERT INTO MsgId VALUES %2")
+                  .arg(t.sarake, t.arvot));
+        QStringList saadut{SEPA_Tilisiirto_VapaaMsgId()};
+        {
+            Tunnisteistunto istunto;
+            saadut << SEPA_Tilisiirto_VapaaMsgId() << SEPA_Tilisiirto_VapaaMsgId();
+            istunto.lopeta();
+        }
+        saadut << SEPA_Tilisiirto_VapaaMsgId();
+        QStringList odotetut;
+        for (qint64 n = t.seuraava; n < t.seuraava + 4; ++n)
+            odotetut << "1-12345678-20110315-" + QString::number(n);
+        EXPECT_EQ(saadut, odotetut);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// Payment files written with both series files holding a text beside their number: every
+// message, block and end-to-end identifier of the two files is new, going on from the number.
+TEST_F(Tunnisteet, PaymentFilesFromSeriesHoldingATextNeverRepeatAnIdentifier) {
+    sarja(company + "sepamsg.oma", "CREATE TABLE [MsgId] (MsgId LONG); INSERT INTO MsgId VALUES (5), ('x');");
+    sarja(company + "sepapmt.oma",
+          "CREATE TABLE [PmtInfId] (PmtInfId LONG); INSERT INTO PmtInfId VALUES (5), ('x');");
+    const QString iban = QStringLiteral("FI21 1234 5600 0007 85"), bic = QStringLiteral("NDEAFIHH");
+    QStringList tunnisteet;
+    for (const char* nimi : {"eka.xml", "toka.xml"}) {
+        const QString polku = kirjoita(nimi, [&](rt::FileNum f) {
+            ASSERT_TRUE(SEPA_Tilisiirto_Aloita(f, 2, "Maksaja", "12345678", "false"));
+            ASSERT_TRUE(
+                SEPA_Tilisiirto_KotimaanMaksuAloitaEra(f, "16.3.2011", "12345678", iban, bic, 0, {}, {}, {}));
+            for (double summa : {10.0, 20.0}) {
+                ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(f, "16.3.2011", "12345678", iban, bic,
+                                                                    summa, "OKOYFIHH", "Saaja",
+                                                                    "FI79 4405 2020 0360 82"));
+                ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f));
+            }
+            ASSERT_TRUE(SEPA_Tilisiirto_KotimaanMaksuLopetaEra(f));
+            ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(f));
+        });
+        const QRegularExpression tunniste("<(MsgId|PmtInfId|EndToEndId)>([^<]*)</");
+        for (auto m = tunniste.globalMatch(QString::fromUtf8(lue(polku))); m.hasNext();) {
+            const auto osuma = m.next();
+            tunnisteet << osuma.captured(1) + " " + osuma.captured(2);
+        }
+    }
+    EXPECT_EQ(tunnisteet,
+              (QStringList{"MsgId 1-12345678-20110315-6", "PmtInfId 1-12345678-20110315-6",
+                           "EndToEndId 1-12345678-20110315-7", "EndToEndId 1-12345678-20110315-8",
+                           "MsgId 1-12345678-20110315-7", "PmtInfId 1-12345678-20110315-9",
+                           "EndToEndId 1-12345678-20110315-10", "EndToEndId 1-12345678-20110315-11"}));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A series whose largest number leaves no room for the next identifier is refused, in
+// Finnish and naming the file, and the file stays as it was; so is a number that is none.
+TEST_F(Tunnisteet, ASeriesThatCannotGoOnIsRefusedNamingTheFile) {
+    QStringList tekstit;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& report, const QString&) {
+        reports.append(testsupport::jasennaRaportti(report));
+        tekstit << report;
+        return true;
+    };
+    for (const char* arvot : {"(5), (999999999999999)", "(5), (9e999)", "(9223372036854775807)"}) {
+        SCOPED_TRACE(arvot);
+        reports.clear();
+        tekstit.clear();
+        const QString polku = company + "sepapmt.oma";
+        sarja(polku, QStringLiteral("CREATE TABLE PmtInfId (PmtInfId LONG); INSERT INTO PmtInfId VALUES %1")
+                         .arg(arvot));
+        const QByteArray ennen = lue(polku);
+        EXPECT_EQ(SEPA_Tilisiirto_VapaaPmtInfId(), QString());
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].koodi, 6010);
+        ASSERT_EQ(tekstit.size(), 1);
+        EXPECT_TRUE(tekstit[0].contains("Maksutunnisteiden numerotiedoston " + polku + " suurin numero"))
+            << tekstit[0].toStdString();
+        EXPECT_TRUE(tekstit[0].contains("Tunnistetta ei annettu eikä tiedostoa muutettu."));
+        EXPECT_EQ(lue(polku), ennen);
+    }
 }
 
 TEST_F(Tunnisteet, AFailedDrawIsReportedAndEmpty) {

@@ -89,6 +89,61 @@ TEST_F(YhdistaKortisto, ColumnTheRegisterLacksAppendsNothing) {
     EXPECT_EQ(reports[0].rutiini, "YhdistaKortisto");
 }
 
+// The customers and the payment terms of a merge go in together or not at all: a failure in
+// the payment terms, after the user said Yes to them, is told and leaves the register with
+// its own customer and no payment terms, as it was. The file's payment terms have a column
+// the register lacks (told naming the file, the table and the column); or the register's
+// payment terms refuse the rows (a write that fails).
+TEST_F(YhdistaKortisto, APaymentTermsAppendThatFailsLeavesTheRegisterAsItWas) {
+    const struct {
+        const char* nimi;
+        const char* toiseen;    // run on the other database
+        const char* yritykseen; // run on the company database
+        const char* kerrottu;   // in the report, after the file's path
+    } tapaukset[] = {
+        {"a column the register lacks", "ALTER TABLE Maksuehdot ADD COLUMN Vieras TEXT", "",
+         " taulussa Maksuehdot on kenttä, jota kortiston taulussa Maksuehdot ei ole. Mitään ei "
+         "yhdistetty; kortisto on ennallaan."},
+        {"a failing write", "",
+         "CREATE TRIGGER torju BEFORE INSERT ON Maksuehdot BEGIN SELECT RAISE(ABORT, 'ei'); END", ""},
+    };
+    QStringList tekstit;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& report, const QString&) {
+        reports.append(testsupport::jasennaRaportti(report));
+        tekstit << report;
+        return true;
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        reports.clear();
+        tekstit.clear();
+        kanta.Execute("DELETE * FROM Asiakkaat");
+        avaa("Asiakkaat", "ak");
+        lisaaAsiakas("Oma Oy", "1");
+        const QString polku = toinenKanta();
+        const auto sqlite = [](const QString& tiedosto, const char* lause) {
+            if (!*lause) return;
+            QProcess p;
+            p.start("sqlite3", {tiedosto, lause});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        };
+        sqlite(polku, t.toiseen);
+        sqlite(Globaalit::gdbkvx, t.yritykseen);
+        h->expectFileDialog(polku);
+        h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) { h->click(d.cmdOK); });
+        h->expectMsgBox("Tuodaanko myös Maksuehdot-taulukon tiedot?", forms::vbYes);
+        KoTiedosto::YhdistaKortisto();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].koodi, 20);
+        if (*t.kerrottu) EXPECT_TRUE(tekstit[0].contains(polku + t.kerrottu)) << tekstit[0].toStdString();
+        EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList{"Oma Oy"});
+        EXPECT_TRUE(sarake("Maksuehdot", "Teksti").isEmpty());
+        sqlite(Globaalit::gdbkvx, "DROP TRIGGER IF EXISTS torju");
+        QFile::remove(polku);
+    }
+}
+
 // The other database comes from outside the company, and whoever can write where it lies
 // may change it while the user picks the table: here the table is put aside for a view of
 // the same name that makes up its rows. What goes in is read from the file as plain rows of

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
 #include "registers/Tilausikkunat.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
@@ -274,6 +275,67 @@ TEST_F(SyottotapaTest, TheRowsOfAMixedNoteShareAnAmountDiscountByTheirSize) {
                      "<> '' ORDER BY Val(Järjestys)"),
         (QStringList{"E|10,0733", "F|19,8534"}));
     EXPECT_EQ(kyselynRivit("SELECT [Ale e], Loppusumma FROM Läheteotsikot"), QStringList{"1|11,4"});
+}
+
+// The euro figures of the costs of an everyday purchase (rows of one sign, so each part
+// takes its percent of its own sum) add up to the whole's. X 20, 21 and 59 at 1,00 (1,24
+// gross, 124,00 in all) at rate 0,5, customs typed as 3,00 in the currency (1,50 EUR) and
+// freight as 1,00 (0,50 EUR); 20 and 21 arrive (50,84, 41 %). The back order takes its
+// percent: customs 1,77 and freight 0,59, in euros its share at the rate, 0,89 and 0,30.
+// The arrived part's amounts are 1,23 and 0,41, whose own euro figures 0,62 and 0,21 would
+// make 1,51 and 0,51: it gets the rest of the whole's, 0,61 and 0,20, and shows them opened
+// again. The back order arriving later brings each cost to its whole in both. At the rate
+// 1 every euro figure is its amount, as before.
+TEST_F(SyottotapaTest, TheEuroFiguresOfAnEverydayPurchasesCostsAddUpToTheWholes) {
+    tuote("X", 0, 0, 30, 1);
+    const struct {
+        const char* kurssi;
+        const char* saapunut; // freight | EUR | customs | EUR of the arrived part, then of the back order
+        const char* jalki;
+        const char* kaikki; // all arrived: sums of freight | customs | freight EUR | customs EUR
+    } tapaukset[] = {
+        {"0,5", "0,41|0,2|1,23|0,61", "0,59|0,3|1,77|0,89", "1|3|0,5|1,5"},
+        {"", "0,41|0,41|1,23|1,23", "0,59|0,59|1,77|1,77", "1|3|1|3"},
+    };
+    frmOstotilaus& w = osto();
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kurssi);
+        for (const char* maara : {"20", "21", "59"})
+            rivi(w.grdTuoterivit, "X", maara);
+        w.txtValuuttakurssi.SetFocus();
+        h->type(w.txtValuuttakurssi, t.kurssi);
+        soluun(w.grdRahti, 0, 2, "1");
+        soluun(w.grdRahti, 1, 2, "3");
+        const QString n = tallennaJaTyhjenna(w);
+        avaa(w, n);
+        kirjaa(w, {"20", "21", "0"});
+        ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        const QString kulut = "SELECT [Rahti valuutassa], [Rahti e], [Tulli valuutassa], [Tulli e] "
+                              "FROM Ostotilausotsikot WHERE Tilausnumero = '";
+        EXPECT_EQ(kyselynRivit(kulut + n + "'").join(";"), t.saapunut);
+        EXPECT_EQ(kyselynRivit(kulut + n + "/2'").join(";"), t.jalki);
+        // Opened again, the arrived order shows its figures as stored.
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        h->onModal<frmVanhatOstotilaukset>([&](frmVanhatOstotilaukset& v) {
+            v.datOstotilaukset.Recordset().FindFirst("Tilausnumero = '" + n + "'");
+            h->click(v.cmdAvaaOstotilaus);
+        });
+        h->expectMsgBox("Palautetaanko vanha päivämäärä?", forms::vbYes);
+        h->pick(w.mnuAvaaSaapunutOstotilaus);
+        const QStringList osat = QString(t.saapunut).split('|');
+        EXPECT_EQ(gRahti(0, 3).toString(), rt::Format(luku(osat[1]), "0.00"));
+        EXPECT_EQ(gRahti(1, 3).toString(), rt::Format(luku(osat[3]), "0.00"));
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+        avaa(w, n + "/2");
+        kirjaa(w, {"59"});
+        ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        EXPECT_EQ(kyselynRivit("SELECT Sum([Rahti valuutassa]), Sum([Tulli valuutassa]), Sum([Rahti e]), "
+                               "Sum([Tulli e]) FROM Ostotilausotsikot WHERE Tila = 'saapunut ostotilaus' "
+                               "AND Tilausnumero IN ('" +
+                               n + "', '" + n + "/2')"),
+                  QStringList{t.kaikki});
+        h->pick(w.mnuTiedostoTyhjennaLasku);
+    }
 }
 
 // Freight typed as an amount on a purchase that mixes bought and returned rows is shared
