@@ -14,9 +14,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,21 +42,6 @@ QString refusal(const QString& name, const QString& folder) {
     return {};
 }
 
-// The entries of the folder open as `fd`, "." and ".." left out.
-QList<QByteArray> merkinnat(int fd) {
-    QList<QByteArray> nimet;
-    const int oma = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = oma >= 0 ? ::fdopendir(oma) : nullptr;
-    if (!d) {
-        if (oma >= 0) ::close(oma);
-        return nimet;
-    }
-    while (const dirent* e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nimet << QByteArray(e->d_name);
-    ::closedir(d);
-    return nimet;
-}
-
 // The first folder below `nimi` of `ylempiFd` (itself included) that this account cannot
 // empty: no right to write or pass, a read-only disk, another disk mounted there. "" when
 // there is none. Links are not followed.
@@ -71,7 +55,7 @@ QString estavaKansio(int ylempiFd, const QByteArray& nimi, const QString& polku)
         return polku;
     }
     QString estava;
-    for (const QByteArray& n : merkinnat(fd)) {
+    for (const QByteArray& n : rt::folderEntries(fd)) {
         struct stat st {};
         if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
             estava = estavaKansio(fd, n, polku + QLatin1Char('/') + QFile::decodeName(n));
@@ -81,35 +65,13 @@ QString estavaKansio(int ylempiFd, const QByteArray& nimi, const QString& polku)
     return estava;
 }
 
-// Removes the folder `nimi` of `ylempiFd` with all it holds; a link goes itself, never what it
-// leads to. True when it is gone.
-bool poistaPuu(int ylempiFd, const QByteArray& nimi) {
-    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(ylempiFd, nimi.constData(), 0) == 0;
-        return false;
-    }
-    bool ok = true;
-    for (const QByteArray& n : merkinnat(fd)) {
-        struct stat st {};
-        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode))
-            ok = poistaPuu(fd, n) && ok;
-        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
-            ok = false;
-    }
-    ::close(fd);
-    return ok && (::unlinkat(ylempiFd, nimi.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
-}
-
 // Companies whose deletion was cut short: their hidden folders in the data root go now.
 void poistaJaanteet(int rootFd) {
-    for (const QByteArray& n : merkinnat(rootFd)) {
+    for (const QByteArray& n : rt::folderEntries(rootFd)) {
         struct stat st {};
         if (n.startsWith(".~") && n.endsWith(".poisto") &&
             ::fstatat(rootFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            poistaPuu(rootFd, n);
+            rt::removeTree(rootFd, n);
     }
 }
 
@@ -192,7 +154,7 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
         return;
     }
     (void)::fsync(rootFd);
-    const bool poistettu = poistaPuu(rootFd, syrjaan);
+    const bool poistettu = rt::removeTree(rootFd, syrjaan);
     ::close(rootFd);
     if (!poistettu)
         forms::MsgBox(QStringLiteral("Yritys ") + name + QStringLiteral(" poistettiin yritysluettelosta, mutta kaikkia "

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -85,22 +84,6 @@ void synkronoi(int fd, const QString& polku)
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) kirjoitusvirhe(errno, polku);
 }
 
-QList<QByteArray> kansionNimet(int kansioFd)
-{
-    QList<QByteArray> nimet;
-    const int fd = ::openat(kansioFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0) ::close(fd);
-        return nimet;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nimet << QByteArray(e->d_name);
-    }
-    ::closedir(dir);
-    return nimet;
-}
-
 bool omaKansio(int fd)
 {
     struct statfs fs {};
@@ -114,7 +97,7 @@ bool omaKansio(int fd)
 
 void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
 {
-    for (const QByteArray& e : kansionNimet(fd))
+    for (const QByteArray& e : rt::folderEntries(fd))
         ::unlinkat(fd, e.constData(), 0);
     struct stat oma {}, nimetty {};
     if (::fstat(fd, &oma) == 0 && ::fstatat(kansioFd, nimi.constData(), &nimetty, AT_SYMLINK_NOFOLLOW) == 0
@@ -125,7 +108,7 @@ void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
 void poistaJaanteet(int kansioFd, const QByteArray& etuliite)
 {
     const time_t nyt = ::time(nullptr);
-    for (const QByteArray& nimi : kansionNimet(kansioFd)) {
+    for (const QByteArray& nimi : rt::folderEntries(kansioFd)) {
         if (!nimi.startsWith(etuliite)) continue;
         struct stat st {};
         if (::fstatat(kansioFd, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)

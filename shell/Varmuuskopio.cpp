@@ -450,54 +450,6 @@ bool kirjoitettava(int kansioFd)
     return !kirjoitusEstetty(errno);
 }
 
-// The entries of a folder open as `fd` (which stays open), "." and ".." left out.
-QList<QByteArray> merkinnat(int fd)
-{
-    QList<QByteArray> nimet;
-    const int oma = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = oma >= 0 ? ::fdopendir(oma) : nullptr;
-    if (!d) {
-        if (oma >= 0)
-            ::close(oma);
-        return nimet;
-    }
-    while (const dirent* e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            nimet << QByteArray(e->d_name);
-    ::closedir(d);
-    return nimet;
-}
-
-// Removes the folder `nimi` of `ylempiFd` with all it holds: a link goes itself, never what it
-// leads to, and no other file system mounted inside is entered. True when it is gone.
-bool poistaPuu(int ylempiFd, const QByteArray& nimi)
-{
-    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
-        if (errno == ELOOP || errno == ENOTDIR)
-            return ::unlinkat(ylempiFd, nimi.constData(), 0) == 0 || errno == ENOENT;
-        return false;
-    }
-    struct stat oma {};
-    struct stat ylempi {};
-    bool ok = ::fstat(fd, &oma) == 0 && ::fstat(ylempiFd, &ylempi) == 0 && oma.st_dev == ylempi.st_dev;
-    if (ok) {
-        for (const QByteArray& n : merkinnat(fd)) {
-            struct stat st {};
-            if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISDIR(st.st_mode))
-                ok = poistaPuu(fd, n) && ok;
-            else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
-                ok = false;
-        }
-    }
-    ::close(fd);
-    return ok && (::unlinkat(ylempiFd, nimi.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
-}
-
 // The names of a backup's work beside its folder `nimi`: the new backup being made (and, once
 // it is in place, the earlier one being removed) ".~<nimi>.<random>.varmuus"; the earlier one
 // set aside where the file system cannot swap two folders in one step,
@@ -520,7 +472,7 @@ void siivoaJaanteet(int ylempiFd, const QString& nimi)
 {
     const time_t nyt = ::time(nullptr);
     const QByteArray oma = nimi8(nimi);
-    for (const QByteArray& n : merkinnat(ylempiFd)) {
+    for (const QByteArray& n : rt::folderEntries(ylempiFd)) {
         const bool tyo = onTyonNimi(n, nimi, ".varmuus");
         const bool edellinen = onTyonNimi(n, nimi, ".edellinen");
         if (!tyo && !edellinen)
@@ -533,7 +485,7 @@ void siivoaJaanteet(int ylempiFd, const QString& nimi)
             if (::fstatat(ylempiFd, oma.constData(), &nimella, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
                 (void)::renameat(ylempiFd, n.constData(), ylempiFd, oma.constData());
             else
-                poistaPuu(ylempiFd, n);
+                rt::removeTree(ylempiFd, n);
             continue;
         }
         const int fd = ::openat(ylempiFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -543,7 +495,7 @@ void siivoaJaanteet(int ylempiFd, const QString& nimi)
         const bool vapaa = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
         ::close(fd);
         if (vapaa && nyt - st.st_mtime >= rt::staleWorkFileSeconds)
-            poistaPuu(ylempiFd, n);
+            rt::removeTree(ylempiFd, n);
     }
 }
 
@@ -679,7 +631,7 @@ class Tyo {
     ~Tyo()
     {
         if (!m_paikalla && omaNimella())
-            poistaPuu(m_paikka.ylempi.fd(), m_nimi);
+            rt::removeTree(m_paikka.ylempi.fd(), m_nimi);
         ::close(m_fd);
     }
     Tyo(const Tyo&) = delete;
@@ -748,7 +700,7 @@ class Tyo {
         (void)::fsync(ylempi);
         if (::fstatat(ylempi, vanha.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == m_paikka.laite
             && st.st_ino == m_paikka.solmu)
-            poistaPuu(ylempi, vanha);
+            rt::removeTree(ylempi, vanha);
     }
 
   private:

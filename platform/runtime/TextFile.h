@@ -10,7 +10,9 @@
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -152,6 +154,16 @@ int openForReading(const QString& path, const QString& root = QString());
 // The folder's real path (its links resolved), reached under the rule; "" when it cannot be
 // opened.
 QString realFolderPath(const QString& folder);
+
+// ---- Folders by descriptor ----------------------------------------------------------------------
+// The names in the folder open as `fd` (which stays open), "." and ".." left out; empty when
+// it cannot be read.
+QList<QByteArray> folderEntries(int fd);
+// Removes the entry `name` of the folder open as `parentFd`: a folder with everything in it,
+// walked by descriptors and never through a link (a link, or any other entry, is removed as
+// itself). A folder on another file system than its parent (a mount) is left with what is in
+// it. True when the entry is gone.
+bool removeTree(int parentFd, const QByteArray& name);
 
 // A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
 // the way may have left a link there, so the name leads on only through links that the user or

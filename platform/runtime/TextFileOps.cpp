@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt {
@@ -303,6 +306,46 @@ QDateTime FileDateTime(const QString& path) {
     const QDateTime t = QFileInfo(resolveExisting(path)).lastModified();
     const QTime time = t.time();
     return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+// ---- Folders by descriptor ----------------------------------------------------------------------
+
+QList<QByteArray> folderEntries(int fd) {
+    QList<QByteArray> names;
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!d) {
+        if (own >= 0) ::close(own);
+        return names;
+    }
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names << QByteArray(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+bool removeTree(int parentFd, const QByteArray& name) {
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT;
+        return false;
+    }
+    struct stat own {};
+    struct stat parent {};
+    bool ok = ::fstat(fd, &own) == 0 && ::fstat(parentFd, &parent) == 0 && own.st_dev == parent.st_dev;
+    if (ok) {
+        for (const QByteArray& n : folderEntries(fd)) {
+            struct stat st {};
+            if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode))
+                ok = removeTree(fd, n) && ok;
+            else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+                ok = false;
+        }
+    }
+    ::close(fd);
+    return ok && (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
 } // namespace rt
