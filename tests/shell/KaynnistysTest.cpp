@@ -913,50 +913,6 @@ TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder) {
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/a/o'b").contains("   heittomerkki '\n"));
 }
 
-// Runs `tehtava` in a child of this test as another account: the user `uid` with its own group
-// (the same number) and the shared group `ryhma`, its home `koti` and a temporary folder in it,
-// under the usual mask 022 of a session. What the task returns comes back as text.
-QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function<QString()>& tehtava) {
-    int putki[2];
-    if (::pipe2(putki, O_CLOEXEC) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(putki[0]);
-        QString tulos;
-        const gid_t ryhmat[] = {ryhma};
-        if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 ||
-            ::setresuid(uid, uid, uid) != 0) {
-            tulos = "no account";
-        } else {
-            ::umask(022);
-            // A session of the account starts in its home.
-            if (::chdir(QFile::encodeName(koti).constData()) != 0) tulos = "no home";
-            qputenv("HOME", QFile::encodeName(koti));
-            qputenv("TMPDIR", QFile::encodeName(koti + "/tmp"));
-            qputenv("USER", QByteArray::number(uid));
-            try {
-                if (tulos.isEmpty()) tulos = tehtava();
-            } catch (const korvio::RuntimeError& e) {
-                tulos = QString("error %1: %2").arg(e.number).arg(e.description);
-            } catch (...) {
-                tulos = "error";
-            }
-        }
-        const QByteArray b = tulos.toUtf8();
-        (void)!::write(putki[1], b.constData(), size_t(b.size()));
-        ::_exit(0);
-    }
-    ::close(putki[1]);
-    QByteArray luettu;
-    char puskuri[4096];
-    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
-        luettu.append(puskuri, n);
-    ::close(putki[0]);
-    ::waitpid(pid, nullptr, 0);
-    return QString::fromUtf8(luettu);
-}
-
 // The commands of the README's restore of a folder backup into a data root shared through a
 // group, as the README gives them.
 QStringList readmenPalautus() {
@@ -1056,7 +1012,7 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
         QDir(yritys).removeRecursively();
         QDir(juuri + "/.yritys-vanha").removeRecursively();
         QDir(kotiA + "/korviovarmuus").removeRecursively();
-        ASSERT_EQ(tililla(bertta, ryhma, kotiB,
+        ASSERT_EQ(testsupport::tililla(bertta, ryhma, kotiB,
                           [&] {
                               Aloitus::se_AsetaLuontioikeudet();
                               if (!QFile::exists(juuri + "/konavok.oma"))
@@ -1071,7 +1027,7 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
                           }),
                   "ok");
         // The first account's folder backup into its home, as the program makes it.
-        ASSERT_EQ(tililla(anna, ryhma, kotiA,
+        ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA,
                           [&] {
                               Aloitus::se_AsetaLuontioikeudet();
                               QDir().mkpath(QFileInfo(varmuus).absolutePath());
@@ -1090,7 +1046,7 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
         const QString skripti = p.komennot.join('\n')
                                     .replace("/srv/korvio", juuri)
                                     .replace("chgrp -R korvio ", "chgrp -R " + QString::number(ryhma) + " ");
-        ASSERT_EQ(tililla(anna, ryhma, kotiA,
+        ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA,
                           [&] {
                               FILE* sh = ::popen(
                                   QFile::encodeName("/bin/sh -ec '" + skripti + "' 2>&1").constData(), "r");
@@ -1115,12 +1071,12 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
         }
         if (p.komennot.size() == readme.size()) {
             EXPECT_EQ(linkit, QStringList());
-            EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA")), avattu + "\nrows: ENNEN BERTTA");
-            EXPECT_EQ(tililla(anna, ryhma, kotiA, avaa("ANNA")), avattu + "\nrows: ENNEN BERTTA ANNA");
+            EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB, avaa("BERTTA")), avattu + "\nrows: ENNEN BERTTA");
+            EXPECT_EQ(testsupport::tililla(anna, ryhma, kotiA, avaa("ANNA")), avattu + "\nrows: ENNEN BERTTA ANNA");
         } else {
             EXPECT_EQ(linkit, QStringList{QStringLiteral("logot.oma of %1").arg(anna)});
             // The other account cannot even read the company's name for the list.
-            EXPECT_EQ(tililla(bertta, ryhma, kotiB, avaa("BERTTA", "ei avattu")),
+            EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB, avaa("BERTTA", "ei avattu")),
                       "boxes: KORVIO TILAUSTENKÄSITTELY | Yritystä ei avattu.\n\nTiedostoa " + yritys +
                           "/yritys.kvx ei voitu avata: sinulla ei ole oikeutta kansioon " + yritys +
                           ". Pyydä kansion omistajaa tai ylläpitäjää antamaan kansiolle yhteisen ryhmän "

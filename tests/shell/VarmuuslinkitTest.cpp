@@ -917,44 +917,6 @@ TEST_F(Varmuuslinkit, ABackupKilledAtAnyMomentLeavesOneWholeBackup) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
-// Runs `tehtava` in a child of this test as another account: the user `uid` with its own group
-// (the same number) and the shared group `ryhma`, its home `koti`. What the task returns comes
-// back as text.
-QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function<QString()>& tehtava) {
-    int putki[2];
-    if (::pipe2(putki, O_CLOEXEC) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(putki[0]);
-        QString tulos;
-        const gid_t ryhmat[] = {ryhma};
-        if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) {
-            tulos = "no account";
-        } else {
-            ::umask(022);
-            qputenv("HOME", QFile::encodeName(koti));
-            qputenv("TMPDIR", QFile::encodeName(koti));
-            try {
-                tulos = tehtava();
-            } catch (...) {
-                tulos = "error";
-            }
-        }
-        const QByteArray b = tulos.toUtf8();
-        (void)!::write(putki[1], b.constData(), size_t(b.size()));
-        ::_exit(0);
-    }
-    ::close(putki[1]);
-    QByteArray luettu;
-    char puskuri[4096];
-    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
-        luettu.append(puskuri, n);
-    ::close(putki[0]);
-    ::waitpid(pid, nullptr, 0);
-    return QString::fromUtf8(luettu);
-}
-
 // The data root on a disk of its own whose top folder anyone may write (1777), shared by two
 // accounts through a group as the README sets it up. Each account in turn leaves the company:
 // every automatic backup goes to korviovarmuus at the top of the disk and succeeds, its folders
@@ -999,7 +961,7 @@ TEST_F(Varmuuslinkit, TheAutomaticBackupOnADiskOfItsOwnWorksForEveryAccountOfThe
     // Leaving the company as the account does: the exit offer runs the automatic backup. What
     // comes back: the reports, one per line block.
     const auto poistu = [&](uid_t uid, const QString& k) {
-        return tililla(uid, ryhma, k, [&]() -> QString {
+        return testsupport::tililla(uid, ryhma, k, [&]() -> QString {
             Aloitus::se_AsetaLuontioikeudet();
             Globaalit::resetSharedState();
             Globaalit::gOhjelmanKansio = scratch.path() + "/prog";
@@ -1031,7 +993,7 @@ TEST_F(Varmuuslinkit, TheAutomaticBackupOnADiskOfItsOwnWorksForEveryAccountOfThe
         EXPECT_EQ(st.st_mode & 07777, 02770u) << k.toStdString();
     }
     // The second account restores the first one's backup of the month: it can read all of it.
-    EXPECT_EQ(tililla(bertta, ryhma, kotiB,
+    EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB,
                       [&]() -> QString {
                           const QString palautus = kotiB + "/palautus";
                           QProcess cp;

@@ -2,9 +2,18 @@
 // dropped, so that file modes bind as for any user, or with a limit on its memory.
 #pragma once
 
+#include "platform/runtime/RuntimeError.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -73,6 +82,51 @@ inline int rajatullaMuistilla(qint64 lisaa, const std::function<int()>& tehtava)
 #endif
         },
         tehtava);
+}
+
+// Runs `tehtava` in a child of this test as another account: the user `uid` with its own group
+// (the same number) and the shared group `ryhma`, its home `koti` and a temporary folder in it (made when missing),
+// under the usual mask 022 of a session. What the task returns comes back as text.
+inline QString tililla(uid_t uid, gid_t ryhma, const QString& koti, const std::function<QString()>& tehtava) {
+    int putki[2];
+    if (::pipe2(putki, O_CLOEXEC) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(putki[0]);
+        QString tulos;
+        const gid_t ryhmat[] = {ryhma};
+        if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0) {
+            tulos = "no account";
+        } else {
+            ::umask(022);
+            // A session of the account starts in its home.
+            if (::chdir(QFile::encodeName(koti).constData()) != 0) tulos = "no home";
+            qputenv("HOME", QFile::encodeName(koti));
+            qputenv("TMPDIR", QFile::encodeName(koti + "/tmp"));
+            QDir().mkpath(koti + "/tmp");
+            qputenv("USER", QByteArray::number(uid));
+            try {
+                if (tulos.isEmpty()) tulos = tehtava();
+            } catch (const korvio::RuntimeError& e) {
+                tulos = QString("error %1: %2").arg(e.number).arg(e.description);
+            } catch (...) {
+                tulos = "error";
+            }
+        }
+        const QByteArray b = tulos.toUtf8();
+        (void)!::write(putki[1], b.constData(), size_t(b.size()));
+        ::_exit(0);
+    }
+    ::close(putki[1]);
+    QByteArray luettu;
+    char puskuri[4096];
+    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
+        luettu.append(puskuri, n);
+    ::close(putki[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(luettu);
 }
 
 } // namespace testsupport
