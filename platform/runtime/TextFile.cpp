@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -496,21 +495,6 @@ WorkFileState workFileState(int dirFd, const char* name, time_t now) {
     return state;
 }
 
-// The entries of a folder open as `dirFd` (which stays open).
-std::vector<std::string> entriesOf(int dirFd) {
-    std::vector<std::string> names;
-    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0) ::close(fd);
-        return names;
-    }
-    while (const dirent* e = ::readdir(dir))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-    ::closedir(dir);
-    return names;
-}
-
 // Removes what writes killed midway have left in the folder: work folders of the pattern
 // holding nothing but a left-over work file of their target's name (or nothing at all, for a
 // while), and the plain work files of the pattern that earlier versions made beside the target.
@@ -524,33 +508,35 @@ time_t removeStaleWorkFiles(int folderFd) {
         if (w.kind == WorkFileState::Fresh) due = std::min(due, w.changed + staleWorkFileSeconds);
         if (w.kind == WorkFileState::Held) due = now;
     };
-    for (const std::string& entry : entriesOf(folderFd)) {
-        const std::vector<std::string_view> targets = workNameTargets(entry);
+    for (const QByteArray& entry : folderEntries(folderFd)) {
+        const std::string_view name(entry.constData(), size_t(entry.size()));
+        const std::vector<std::string_view> targets = workNameTargets(name);
         if (targets.empty()) continue;
         struct stat st {};
-        if (::fstatat(folderFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folderFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(st.st_mode)) {
-            const WorkFileState w = workFileState(folderFd, entry.c_str(), now);
-            if (w.kind == WorkFileState::LeftOver) ::unlinkat(folderFd, entry.c_str(), 0);
+            const WorkFileState w = workFileState(folderFd, entry.constData(), now);
+            if (w.kind == WorkFileState::LeftOver) ::unlinkat(folderFd, entry.constData(), 0);
             wait(w);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) continue;
-        const int work = ::openat(folderFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int work = ::openat(folderFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (work < 0) continue;
-        const std::vector<std::string> inside = entriesOf(work);
+        const QList<QByteArray> inside = folderEntries(work);
+        const std::string_view only = inside.size() == 1 ? std::string_view(inside.front().constData()) : std::string_view();
         bool empty = false;
         if (inside.empty()) {
             empty = now - st.st_mtime >= staleWorkFileSeconds;
             if (!empty) wait({WorkFileState::Fresh, st.st_mtime});
         } else if (inside.size() == 1 &&
-                   std::find(targets.begin(), targets.end(), inside.front()) != targets.end()) {
-            const WorkFileState w = workFileState(work, inside.front().c_str(), now);
-            if (w.kind == WorkFileState::LeftOver) empty = ::unlinkat(work, inside.front().c_str(), 0) == 0;
+                   std::find(targets.begin(), targets.end(), only) != targets.end()) {
+            const WorkFileState w = workFileState(work, inside.front().constData(), now);
+            if (w.kind == WorkFileState::LeftOver) empty = ::unlinkat(work, inside.front().constData(), 0) == 0;
             wait(w);
         }
         ::close(work);
-        if (empty) ::unlinkat(folderFd, entry.c_str(), AT_REMOVEDIR);
+        if (empty) ::unlinkat(folderFd, entry.constData(), AT_REMOVEDIR);
     }
     return due;
 }
