@@ -6,6 +6,7 @@
 // another account's link after the pick.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "tests/platform/runtime/RuntimeTestApu.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -25,23 +26,9 @@ namespace chosenlinks {
 constexpr uid_t kToinen = 65534;   // another account
 constexpr uid_t kOmistaja = 65533; // an account that owns a folder in the case
 
-QByteArray tavut(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
-}
-
-void tallenna(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
-    f.write(b);
-}
-
-// A symbolic link made by `omistaja`.
-void linkki(const QString& kohde, const QString& nimi, uid_t omistaja) {
-    ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
-        << nimi.toStdString();
-    ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0) << nimi.toStdString();
-}
+using runtimetesti::linkki;
+using runtimetesti::tallenna;
+using runtimetesti::tavut;
 
 void kansio(const QString& polku, uid_t omistaja, mode_t tila) {
     ASSERT_TRUE(QDir().mkpath(polku)) << polku.toStdString();

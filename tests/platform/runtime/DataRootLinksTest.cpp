@@ -27,23 +27,9 @@ namespace datarootlinks {
 
 constexpr uid_t kToinenTili = 65534;
 
-QByteArray tavut(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
-}
-
-void tallenna(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
-    f.write(b);
-}
-
-// A symbolic link made by `omistaja`.
-void linkki(const QString& kohde, const QString& nimi, uid_t omistaja) {
-    ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
-        << nimi.toStdString();
-    ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0) << nimi.toStdString();
-}
+using runtimetesti::linkki;
+using runtimetesti::tallenna;
+using runtimetesti::tavut;
 
 // Every entry below a folder with its bytes, links not followed.
 QStringList kuva(const QString& kansio) {
