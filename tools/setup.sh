@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils zbar-tools xvfb xauth libxml2-utils
+  exfat-fuse exfatprogs dosfstools fusefat
 )
 
 missing=()

@@ -47,8 +47,10 @@ OwnFileSystem::~OwnFileSystem() {
     if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-void OwnFileSystem::fill() {
-    QFile f(m_folder + "/.fill");
+namespace {
+// Fills the free space of the file system of `folder` with its file ".fill".
+void fillUp(const QString& folder) {
+    QFile f(folder + "/.fill");
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
     const QByteArray block(4096, 'x');
     while (f.write(block) == block.size()) {
@@ -56,6 +58,11 @@ void OwnFileSystem::fill() {
     // A write of one byte fills what is left of the last block.
     while (f.write("x", 1) == 1) {
     }
+}
+} // namespace
+
+void OwnFileSystem::fill() {
+    fillUp(m_folder);
 }
 
 void OwnFileSystem::unfill() {
@@ -65,6 +72,62 @@ void OwnFileSystem::unfill() {
 bool OwnFileSystem::makeReadOnly() {
     return m_mounted && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
                                 nullptr) == 0;
+}
+
+UsbStick::UsbStick(const QString& folder, Format format, qint64 bytes, unsigned umask, unsigned uid)
+    : m_folder(folder), m_image(QDir::cleanPath(folder) + ".img") {
+    QDir().mkpath(folder);
+    QFile image(m_image);
+    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(bytes)) {
+        m_why = "no image file";
+        return;
+    }
+    image.close();
+    const QString mask = QString::number(umask, 8).rightJustified(3, u'0');
+    const QString owner = QStringLiteral("uid=%1,gid=%1").arg(uid);
+    if (format == Format::Exfat) {
+        // exfat-fuse wants a block device: the image goes on a loop device first.
+        if (!run("mkfs.exfat", {m_image})) return;
+        QProcess losetup;
+        losetup.start("losetup", {"-f", "--show", m_image});
+        if (!losetup.waitForFinished(30000) || losetup.exitCode() != 0) {
+            m_why = "losetup: " + QString::fromUtf8(losetup.readAllStandardError());
+            return;
+        }
+        m_loop = QString::fromUtf8(losetup.readAllStandardOutput()).trimmed();
+        m_mounted = run("mount.exfat-fuse", {"-o", "allow_other,umask=" + mask + "," + owner, m_loop, folder});
+    } else {
+        if (!run("mkfs.vfat", {m_image})) return;
+        m_mounted = run("fusefat", {"-o", "rw+,allow_other,umask=" + mask + "," + owner, m_image, folder});
+    }
+}
+
+UsbStick::~UsbStick() {
+    if (m_mounted) {
+        // The FUSE program writes what it holds and ends once the folder is unmounted.
+        ::umount2(QFile::encodeName(m_folder).constData(), 0);
+    }
+    if (!m_loop.isEmpty()) QProcess::execute("losetup", {"-d", m_loop});
+    QFile::remove(m_image);
+}
+
+bool UsbStick::run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+void UsbStick::fill() {
+    fillUp(m_folder);
+}
+
+void UsbStick::unfill() {
+    QFile::remove(m_folder + "/.fill");
 }
 
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit) {

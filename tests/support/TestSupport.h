@@ -66,6 +66,33 @@ class OwnFileSystem {
     bool m_mounted = false;
 };
 
+// A USB stick formatted exFAT or FAT, mounted on an empty folder as a desktop mounts one: an
+// image file of `bytes` beside the folder, made with mkfs and mounted through FUSE (this kernel
+// has no FAT drivers), owned by `uid`, with the modes `umask` leaves (022: folders 0755, 000:
+// 0777), readable by every account. Needs the rights to mount and Debian's exfat-fuse,
+// exfatprogs, dosfstools and fusefat; ok() says whether it was mounted, why() what failed.
+class UsbStick {
+  public:
+    enum class Format { Exfat, Fat };
+    UsbStick(const QString& folder, Format format, qint64 bytes, unsigned umask = 022, unsigned uid = 0);
+    ~UsbStick();
+    UsbStick(const UsbStick&) = delete;
+    UsbStick& operator=(const UsbStick&) = delete;
+    bool ok() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // Fills the free space with a file of its own, so the next write that needs a block fails.
+    void fill();
+    void unfill();
+
+  private:
+    bool run(const QString& program, const QStringList& arguments);
+    QString m_folder;
+    QString m_image;
+    QString m_loop;
+    QString m_why;
+    bool m_mounted = false;
+};
+
 // Runs a program with its arguments (no shell) and gives its standard output; a program
 // that has not ended within a minute fails the test.
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit);
