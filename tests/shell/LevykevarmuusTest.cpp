@@ -871,6 +871,83 @@ TEST_F(Levykevarmuus, APieceOrAFileNamedTwiceIsRefused) {
     EXPECT_EQ(lue(company + "perus.oma"), perus);
 }
 
+// A backup in pieces into a folder that a group shares (2770, of a group other than the user's
+// own, the user a member): the folder the backup makes there, its pieces, list and information
+// file take the group, group bit and rights that a folder or file made there takes (the rights
+// as the program's mask gives them), and no work folder is left; so another account of the group
+// restores the company from it.
+TEST_F(Levykevarmuus, ABackupInAGroupFolderRestoresForAnotherAccountOfTheGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const uid_t anna = 61011, bertta = 61012;
+    const gid_t ryhma = 61010;
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0711), 0);
+    const QString jaettu = scratch.path() + "/jaettu";
+    QDir().mkpath(jaettu);
+    ASSERT_EQ(::chown(QFile::encodeName(jaettu).constData(), 0, ryhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 02770), 0);
+    // Each account's home with a company folder of its own (Anna's as the fixture made it).
+    const auto koti = [&](uid_t uid) {
+        const QString k = scratch.path() + "/koti" + QString::number(uid);
+        QDir().mkpath(k + "/tmp");
+        QDir().mkpath(k + "/Yritys");
+        for (const QString& nimi : {"Yritys.kvx", "perus.oma", "lasku.lom"})
+            if (uid == anna) QFile::copy(company + nimi, k + "/Yritys/" + nimi);
+        if (uid == bertta) rt::writeLines(k + "/Yritys/perus.oma", {"NIMI = Vanha Oy"});
+        for (QDirIterator it(k, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext();)
+            EXPECT_EQ(::chown(QFile::encodeName(it.next()).constData(), uid, uid), 0);
+        EXPECT_EQ(::chown(QFile::encodeName(k).constData(), uid, uid), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(k).constData(), 0700), 0);
+        return k;
+    };
+    const QString kotiA = koti(anna), kotiB = koti(bertta);
+    const QString kohde = jaettu + "/varmuus";
+
+    // Anna's backup as the backup window starts it: the folder picked, the piece size typed. Then a
+    // folder and a file made in the shared folder, for what they take there.
+    ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA,
+                                   [&] {
+                                       Aloitus::se_AsetaLuontioikeudet();
+                                       Globaalit::gFirmanPolku = kotiA + "/Yritys/";
+                                       ui->expectFolderDialog(kohde);
+                                       ui->expectInputBox("Palan enimmäiskoko", "0,004");
+                                       ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+                                       const bool tehty = Aloitus::TeeVarmuuskopioUusi("ainapäälle");
+                                       const QStringList viat =
+                                           ui->failures() + ui->pendingExpectations() + reportTexts;
+                                       QDir().mkdir(jaettu + "/koe");
+                                       QFile f(jaettu + "/koe/tiedosto");
+                                       f.open(QIODevice::WriteOnly);
+                                       return tehty && viat.isEmpty() ? QString("ok") : viat.join('\n');
+                                   }),
+              "ok");
+
+    const auto tila = [](const QString& polku) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(polku).constData(), &st);
+        return QStringLiteral("group %1, mode %2").arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
+    };
+    EXPECT_EQ(tila(kohde), tila(jaettu + "/koe"));
+    EXPECT_EQ(tila(jaettu + "/koe"), QString("group %1, mode 2770").arg(ryhma));
+    const QStringList tiedostot =
+        QDir(kohde).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(tiedostot.contains("sisalto.txt") && tiedostot.contains("tietoja.txt") &&
+                tiedostot.contains("Yritys.kvx.002"))
+        << tiedostot.join(", ").toStdString();
+    for (const QString& nimi : tiedostot)
+        EXPECT_EQ(tila(kohde + "/" + nimi), tila(jaettu + "/koe/tiedosto")) << nimi.toStdString();
+
+    // Bertta restores it into a company of hers.
+    EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB,
+                                   [&] {
+                                       Aloitus::se_AsetaLuontioikeudet();
+                                       return Aloitus::fe_PalautaKansiosta(kohde, kotiB + "/Yritys");
+                                   }),
+              "");
+    EXPECT_EQ(lue(kotiB + "/Yritys/perus.oma"), lue(company + "perus.oma"));
+    EXPECT_EQ(sqlite(kotiB + "/Yritys/Yritys.kvx"), sqlite(kanta()));
+}
+
 TEST_F(Levykevarmuus, RestoreIsRefusedWhileAnotherProcessHasTheCompanyOpen)
 {
     teeVarmuus();
