@@ -435,8 +435,13 @@ QString kayLapi(const Sisalto& s, const QStringList& palaPolut, bool purkaen,
     }
     // A length that reads back as zeros ends the stream early: bytes are left after it.
     if (in.jaljella() != 0) return broken(in.palat(loppumerkki, loppumerkki + 4));
-    if (const QString v = vieras(); !v.isEmpty()) return vierasViesti(v);
-    if (s.koko >= 0 && purettu != s.koko)
+    // The pass over the headers reads the pieces whole for their checksums only to name what
+    // is wrong: a restore reads each piece once more, not twice.
+    const bool kokoEri = s.koko >= 0 && purettu != s.koko;
+    if (purkaen || kokoEri) {
+        if (const QString v = vieras(); !v.isEmpty()) return vierasViesti(v);
+    }
+    if (kokoEri)
         return QStringLiteral(
                    "Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
                    "se oli %3 tavua.")
