@@ -64,11 +64,15 @@ bool TeeVarmuuskopioUusi(const QString& tila);
 // Restores the backup in the medium folder into the company folder. Refuses, with the
 // text for the user and nothing changed, when another process has one of the company's
 // databases open, when the medium holds no backup, names a piece that is not a plain
-// file name, misses a piece, or names a file where the company folder has a folder; and,
+// file name, names a file or a piece twice, misses a piece, or names a file where the company
+// folder has a folder; when the blocks of a file's pieces, by what their headers declare, do
+// not give the size the backup recorded, or all of them need more room than the company's disk
+// has free (both read before anything is written); and,
 // naming the backup's file and the piece, when a piece is not the one this run wrote (its
 // checksum differs: a piece of another backup, or damaged), when a file's pieces are
-// damaged (the stream does not end where its format says, or gives another size or
-// checksum than the backup recorded) or a restored database does not pass SQLite's
+// damaged (the stream does not end where its format says, a block gives other than the bytes
+// it declares, or the file another size or checksum than the backup recorded; a block is never
+// inflated past what it declares) or a restored database does not pass SQLite's
 // integrity check. Backups of older programs, without sizes or checksums, are checked
 // without them. SQLite's side files in the backup (a database's -journal, -wal, -shm) are
 // not restored, and none is left beside a restored file. Every file is decompressed into a

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace Aloitus::levykeapu {
 
@@ -236,20 +237,7 @@ class PalaLukija {
     {
         QByteArray out;
         while (out.size() < count) {
-            if (!m_file.isOpen()) {
-                if (m_next >= m_polut.size())
-                    break;
-                // The medium may be shared: a piece that is another account's link is refused,
-                // and only a plain file is read.
-                const QString pala = m_polut[m_next++];
-                m_file.setFileName(pala);
-                const int fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
-                if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                    ::close(fd);
-                    fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + pala);
-                }
-                m_hash.reset();
-            }
+            if (!m_file.isOpen() && !avaaSeuraava()) break;
             const int i = m_next - 1;
             const qint64 loppu = m_alut[i] + koko(i);
             const QByteArray part = m_file.read(std::min(count - out.size(), loppu - m_kohta));
@@ -262,14 +250,50 @@ class PalaLukija {
             m_kohta += part.size();
             if (m_kohta == loppu) {
                 m_file.close();
-                if (m_vieras.isEmpty() && !m_tarkisteet[i].isEmpty() && m_hash.result() != m_tarkisteet[i])
+                if (m_vieras.isEmpty() && !m_ohitettu && !m_tarkisteet[i].isEmpty() &&
+                    m_hash.result() != m_tarkisteet[i])
                     m_vieras = nimi(i);
             }
         }
         return out;
     }
 
+    // Passes over `count` bytes without reading them (at most to the end of the pieces). The
+    // pieces' checksums are then not checked: vieras() belongs to a reader that reads every byte.
+    void ohita(qint64 count) {
+        m_ohitettu = true;
+        while (count > 0) {
+            if (!m_file.isOpen() && !avaaSeuraava()) break;
+            const int i = m_next - 1;
+            const qint64 loppu = m_alut[i] + koko(i);
+            const qint64 n = std::min(count, loppu - m_kohta);
+            if (!m_file.seek(m_file.pos() + n))
+                fail(korvio::err::PathFileAccessError,
+                     QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun (%2).")
+                         .arg(nimi(i), m_file.errorString()));
+            m_kohta += n;
+            count -= n;
+            if (m_kohta == loppu) m_file.close();
+        }
+    }
+
   private:
+    // Opens the next piece; false when there is none.
+    bool avaaSeuraava() {
+        if (m_next >= m_polut.size()) return false;
+        // The medium may be shared: a piece that is another account's link is refused, and
+        // only a plain file is read.
+        const QString pala = m_polut[m_next++];
+        m_file.setFileName(pala);
+        const int fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
+        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + pala);
+        }
+        m_hash.reset();
+        return true;
+    }
+
     qint64 koko(int i) const { return (i + 1 < m_polut.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
     QString nimi(int i) const { return QFileInfo(m_polut[i]).fileName(); }
 
@@ -282,6 +306,7 @@ class PalaLukija {
     QFile m_file;
     QCryptographicHash m_hash{kTarkiste};
     QString m_vieras;
+    bool m_ohitettu = false;
 };
 
 // A checksum as written: 64 hexadecimal digits. Empty when it is none.
@@ -324,22 +349,53 @@ QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp)
     return rt::encode(teksti, cp);
 }
 
-QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function<void(const QByteArray&)>& out,
-             QByteArray* tiiviste, const QString& tunniste) {
+namespace {
+
+// One block of the stream inflated into a buffer of the size it declares: the block is whole
+// when its stream ends exactly there and uses every byte of the block. Empty when it does not
+// (it would give more or less than it declares, or it is no zlib stream). Memory never grows
+// past what the block declares, however far its stream would inflate.
+QByteArray puraLohko(const QByteArray& packed, quint32 koko) {
+    QByteArray block(qsizetype(koko), Qt::Uninitialized);
+    z_stream z{};
+    if (::inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData())) + 4;
+    z.avail_in = uInt(packed.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(block.data());
+    z.avail_out = uInt(koko);
+    const int tulos = ::inflate(&z, Z_FINISH);
+    const bool ehja = tulos == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+    ::inflateEnd(&z);
+    return ehja ? block : QByteArray();
+}
+
+// The walk over the stream of a file's pieces that mittaa and pura share: with `purkaen` each
+// block is inflated and handed to `out`, else only its header is read and the rest passed over.
+QString kayLapi(const Sisalto& s, const QStringList& palaPolut, bool purkaen,
+                const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste,
+                const QString& tunniste, qint64 enintaan, qint64* tavut) {
     QCryptographicHash hash(kTarkiste);
     PalaLukija in(palaPolut, s.palaTarkisteet);
     // A piece of another backup, or one damaged, is named by its checksum when the backup
-    // recorded one; else by where the stream breaks.
-    const auto vieras = [&](const QString& pala) {
+    // recorded one; else by where the stream breaks. Passing over bytes leaves the pieces'
+    // checksums to a reader of their own.
+    const auto vieras = [&]() {
+        if (purkaen) return in.vieras();
+        PalaLukija koko(palaPolut, s.palaTarkisteet);
+        return koko.vieras();
+    };
+    const auto vierasViesti = [&](const QString& pala) {
         return QStringLiteral(
                    "Varmuuskopion tiedoston %1 pala %2 ei kuulu tähän varmuuskopioon%3: se on toisesta "
                    "varmuuskopiosta tai vioittunut.")
             .arg(s.nimi, pala, tunniste.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tunniste));
     };
     const auto broken = [&](const QStringList& palat) {
-        if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
+        if (const QString v = vieras(); !v.isEmpty()) return vierasViesti(v);
         return QStringLiteral("Varmuuskopion tiedosto %1 on vioittunut (%2).").arg(s.nimi, palaTeksti(palat));
     };
+    // No more than the pieces were found to declare before, or than the backup recorded.
+    const qint64 raja = s.koko >= 0 ? s.koko : enintaan;
     if (in.read(kMagic.size()) != kMagic) return broken(in.palat(0, kMagic.size()));
     qint64 purettu = 0;
     qint64 loppumerkki = 0;
@@ -354,14 +410,24 @@ QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function
         }
         // A length no block can have is itself damaged; a block longer than what is left was
         // cut short.
-        if (n < 4 || qint64(n) > kSuurinPakattu) return broken(in.palat(alku, alku + 4));
+        if (n <= 4 || qint64(n) > kSuurinPakattu) return broken(in.palat(alku, alku + 4));
         if (qint64(n) > in.jaljella()) return broken({in.vajaa()});
-        const QByteArray packed = in.read(n);
+        // qCompress puts the uncompressed size first: a block of the backup holds at least a
+        // byte, at most kLohko, and no more than its compressed bytes can give.
+        const QByteArray alkuosa = in.read(4);
+        if (alkuosa.size() != 4) return broken({in.vajaa()});
+        const quint32 koko = qFromBigEndian<quint32>(alkuosa.constData());
+        if (koko == 0 || koko > quint32(kLohko) || qint64(koko) > kSuurinSuhde * (qint64(n) - 4) ||
+            (raja >= 0 && purettu + koko > raja))
+            return broken(in.palat(alku, alku + 4 + n));
+        if (!purkaen) {
+            in.ohita(n - 4);
+            purettu += koko;
+            continue;
+        }
+        const QByteArray packed = alkuosa + in.read(n - 4);
         if (packed.size() != qint64(n)) return broken({in.vajaa()});
-        // qCompress puts the uncompressed size first.
-        if (qFromBigEndian<quint32>(packed.constData()) > quint32(kLohko))
-            return broken(in.palat(alku, in.kohta()));
-        const QByteArray block = qUncompress(packed);
+        const QByteArray block = puraLohko(packed, koko);
         if (block.isEmpty()) return broken(in.palat(alku, in.kohta()));
         hash.addData(block);
         purettu += block.size();
@@ -369,14 +435,21 @@ QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function
     }
     // A length that reads back as zeros ends the stream early: bytes are left after it.
     if (in.jaljella() != 0) return broken(in.palat(loppumerkki, loppumerkki + 4));
-    if (const QString v = in.vieras(); !v.isEmpty()) return vieras(v);
-    if (s.koko >= 0 && purettu != s.koko)
+    // The pass over the headers reads the pieces whole for their checksums only to name what
+    // is wrong: a restore reads each piece once more, not twice.
+    const bool kokoEri = s.koko >= 0 && purettu != s.koko;
+    if (purkaen || kokoEri) {
+        if (const QString v = vieras(); !v.isEmpty()) return vierasViesti(v);
+    }
+    if (kokoEri)
         return QStringLiteral(
                    "Varmuuskopion tiedosto %1 on vioittunut: siitä saadaan %2 tavua, varmuuskopioitaessa "
                    "se oli %3 tavua.")
             .arg(s.nimi)
             .arg(purettu)
             .arg(s.koko);
+    if (tavut) *tavut = purettu;
+    if (!purkaen) return {};
     const QByteArray saatu = hash.result();
     if (!s.tarkiste.isEmpty() && saatu != s.tarkiste)
         return QStringLiteral(
@@ -385,6 +458,19 @@ QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function
             .arg(s.nimi, palaTeksti(in.palat(0, in.kohta())));
     if (tiiviste) *tiiviste = saatu;
     return {};
+}
+
+} // namespace
+
+QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, const QString& tunniste) {
+    tavut = 0;
+    return kayLapi(s, palaPolut, false, {}, nullptr, tunniste, -1, &tavut);
+}
+
+QString pura(const Sisalto& s, const QStringList& palaPolut,
+             const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste, const QString& tunniste,
+             qint64 enintaan) {
+    return kayLapi(s, palaPolut, true, out, tiiviste, tunniste, enintaan, nullptr);
 }
 
 Luettelo lueSisalto(const QString& polku) {

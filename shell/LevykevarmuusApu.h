@@ -23,6 +23,9 @@ constexpr qint64 kLohko = 1 << 20; // bytes compressed at a time
 // No compressed block of kLohko bytes is longer than this (zlib's bound with room to spare):
 // a longer length is a damaged length, not a block cut short.
 constexpr qint64 kSuurinPakattu = 4 + kLohko + kLohko / 64 + 64;
+// Deflate gives at most 1032 bytes for each byte it holds (a match of 258 bytes in two bits):
+// a block that declares more than this many times its compressed bytes cannot hold it.
+constexpr qint64 kSuurinSuhde = 1032;
 // The checksum of each file and piece recorded in sisalto.txt: BLAKE2b-256, as
 // `b2sum -l 256` prints it (several times faster than SHA-256 here, so a restore that checks
 // every byte twice costs little more than one that does not).
@@ -118,16 +121,28 @@ QStringList sisaltoRivit(const Sisalto& k);
 // Lines of a small text file of the medium or the company folder, each ended by CR LF.
 QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
 
+// Reads only the blocks' headers of the backup's file `s` from its pieces: what the stream
+// declares it holds, without decompressing or writing anything. The stream must be whole as
+// its format says (see pura); each block declares at least a byte and at most a block that the
+// backup writes, no more than its compressed bytes can hold, and the blocks together the size
+// the backup recorded (when it did). Returns what is wrong, for the user, as pura does ("" and
+// the bytes in `tavut` when the pieces can hold what they declare); an error reading the pieces
+// raises.
+QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, const QString& tunniste = {});
+
 // Decompresses the pieces of the backup's file `s` into `out` (nothing is written without
 // one); with tiiviste, also the checksum of what came out. The stream must end where the
 // format says, with the closing length of 0 as the last bytes of the last piece, give the
 // size and the checksum the backup recorded (when it did), and each piece must have the
 // checksum the backup recorded for it. Returns what is wrong, for the user, naming the file
 // and the piece ("" when whole); an error reading the pieces or writing `out` raises. A
-// block is never asked for more bytes than the pieces still hold, nor grows past the size
-// of a block that the backup writes. `tunniste` names the backup run in the messages.
-QString pura(const Sisalto& s, const QStringList& palaPolut, const std::function<void(const QByteArray&)>& out,
-             QByteArray* tiiviste = nullptr, const QString& tunniste = {});
+// block is never asked for more bytes than the pieces still hold, and gives exactly the bytes
+// it declares, never more: it is inflated into a buffer of that size, so memory and what
+// `out` gets stay within what the blocks declare (and within `enintaan`, when given, or the
+// recorded size). `tunniste` names the backup run in the messages.
+QString pura(const Sisalto& s, const QStringList& palaPolut,
+             const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste = nullptr,
+             const QString& tunniste = {}, qint64 enintaan = -1);
 
 // Reads sisalto.txt: "TUNNISTE = the run's identifier" (backups of older programs have none),
 // then per file "TIEDOSTO = name" followed by its "KOKO = bytes" and "TARKISTE = checksum"

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Aloitus {
@@ -58,6 +61,19 @@ QString siirraPaikoilleen(int yritysFd, int tyoFd, const QByteArray& tyoNimi, co
     (void)::fsync(yritysFd);
     tyhjennaJaPoista(yritysFd, tyoNimi, tyoFd);
     return {};
+}
+
+// The bytes free for this account on the disk of `kansio` (or of the nearest folder above it
+// that exists); -1 when the file system does not tell.
+qint64 vapaaTila(QString kansio) {
+    struct statvfs fs {};
+    while (::statvfs(QFile::encodeName(kansio).constData(), &fs) != 0) {
+        const QString ylempi = QFileInfo(kansio).path();
+        if (errno != ENOENT || ylempi == kansio) return -1;
+        kansio = ylempi;
+    }
+    if (fs.f_blocks == 0) return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
 // Why the restore could not write the company folder, for the user.
@@ -159,8 +175,25 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
         return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
 
     // Names come from the medium: only plain names, so nothing outside the two folders
-    // can be read or written.
+    // can be read or written. A backup names each file and each piece once: a piece named
+    // again would be read again, a file restored at its size many times over.
+    QSet<QString> nimetyt;
+    QSet<QString> nimetytPalat;
     for (const Sisalto& s : tiedostot) {
+        if (nimetyt.contains(s.nimi))
+            return QStringLiteral(
+                       "Varmuuskopio on vioittunut: tiedosto %1 nimeää tiedoston %2 kahdesti. Mitään ei "
+                       "palautettu.")
+                .arg(kSisalto, s.nimi);
+        nimetyt.insert(s.nimi);
+        for (const QString& p : s.palat) {
+            if (nimetytPalat.contains(p))
+                return QStringLiteral(
+                           "Varmuuskopio on vioittunut: tiedosto %1 nimeää palan %2 useammin kuin kerran. "
+                           "Mitään ei palautettu.")
+                    .arg(kSisalto, p);
+            nimetytPalat.insert(p);
+        }
         for (const QString& nimi : QStringList{s.nimi} + s.palat) {
             if (!fe_KelpaaTiedostonimeksi(nimi))
                 return QStringLiteral("Varmuuskopiossa on kelvoton tiedostonimi \"") + nimi
@@ -190,6 +223,31 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
             return QStringLiteral("Yrityksen kansiossa on kansio ") + s.nimi
                    + QStringLiteral(", jonka paikalle varmuuskopio palauttaisi tiedoston. Mitään ei palautettu.");
     }
+
+    // What the pieces declare they hold is read from their blocks' headers first: a medium
+    // whose pieces cannot hold what it lists, or that needs more room than the company's disk
+    // has, is refused before anything is written, and no file is later let grow past it.
+    QHash<QString, qint64> koot;
+    qint64 tarvitaan = 0;
+    for (const Sisalto& s : tiedostot) {
+        QStringList polut;
+        for (const QString& p : s.palat)
+            polut << kansio + QLatin1Char('/') + p;
+        qint64 tavut = 0;
+        if (const QString vika = mittaa(s, polut, tavut, sisalto.tunniste); !vika.isEmpty())
+            return vika + QStringLiteral(" Mitään ei palautettu.");
+        koot[s.nimi] = tavut;
+        tarvitaan += tavut;
+    }
+    if (const qint64 vapaana = vapaaTila(yritys); vapaana >= 0 && tarvitaan > vapaana)
+        return QStringLiteral(
+                   "Varmuuskopiota ei voitu palauttaa yritykseen %1: levyllä, jolla yrityksen kansio on, ei "
+                   "ole tilaa (palautettavat tiedostot vievät %2 tavua, vapaana on %3 tavua). Vapauta "
+                   "levytilaa ja palauta varmuuskopio sitten uudestaan. Yrityksen tiedostot ovat ennallaan; "
+                   "mitään ei palautettu.")
+            .arg(yritys)
+            .arg(tarvitaan)
+            .arg(vapaana);
 
     // A database that another program or workstation has open is never written under it.
     QStringList tarkistettavat{yrityksenTietokanta(yritys)};
@@ -233,8 +291,9 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                 delete f;
             });
             const QString vika = pura(
-                s, polut, [&](const QByteArray& tavut) { kirjoitaKaikki(fd, tavut.constData(), tavut.size(), polku); },
-                nullptr, sisalto.tunniste);
+                s, polut,
+                [&](const QByteArray& tavut) { kirjoitaKaikki(fd, tavut.constData(), tavut.size(), polku); },
+                nullptr, sisalto.tunniste, koot.value(s.nimi));
             if (!vika.isEmpty())
                 return vika + QStringLiteral(" Mitään ei palautettu.");
             synkronoi(fd, polku);

@@ -12,7 +12,11 @@
 // recorded size and checksum when the table gives them, from pieces that each have the
 // checksum the table gives them; a table with the run's identifier gives every checksum),
 // each restored database passing SQLite's integrity check, no SQLite side file (-journal,
-// -wal, -shm) restored, and no work file behind.
+// -wal, -shm) restored, and no work file behind. Each block gives exactly the bytes its header
+// declares, never more: no restore reports nothing for a block that inflates past them, and
+// (outside AddressSanitizer, whose own memory would hide it) no restore raises the process's
+// peak memory by more than a few blocks, however far its blocks would inflate. A restore that
+// reports nothing named each file and each piece once.
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/Globaalit.h"
@@ -26,7 +30,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QtEndian>
+
+#include <optional>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PALAUTUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PALAUTUS_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -127,9 +144,28 @@ bool sivutiedosto(const QString& nimi) {
            n.endsWith(QLatin1String("-shm"));
 }
 
+// One block (a qCompress block: the 4-byte big-endian size, then a zlib stream) inflated into
+// a buffer of the size it declares, at least one byte and at most the 1 MiB a backup block
+// holds; empty optional when its stream does not end exactly there, using every byte.
+std::optional<QByteArray> lohko(const QByteArray& pakattu) {
+    if (pakattu.size() < 4) return std::nullopt;
+    const quint32 koko = qFromBigEndian<quint32>(pakattu.constData());
+    if (koko == 0 || koko > (1u << 20)) return std::nullopt;
+    QByteArray tulos(qsizetype(koko), '\0');
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pakattu.constData())) + 4;
+    z.avail_in = uInt(pakattu.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(tulos.data());
+    z.avail_out = uInt(koko);
+    const bool ehja = inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+    inflateEnd(&z);
+    return ehja ? std::optional<QByteArray>(tulos) : std::nullopt;
+}
+
 // What the pieces hold once decompressed: "KVZ1", then blocks of a 4-byte big-endian length
-// and a qCompress block, up to a length of 0 that is the stream's last bytes. Empty optional
-// when the stream is broken.
+// and a block that gives what it declares, up to a length of 0 that is the stream's last
+// bytes. Empty optional when the stream is broken.
 std::optional<QByteArray> purettu(const QByteArray& virta) {
     if (!virta.startsWith("KVZ1")) return std::nullopt;
     QByteArray tulos;
@@ -140,11 +176,18 @@ std::optional<QByteArray> purettu(const QByteArray& virta) {
         kohta += 4;
         if (n == 0) return kohta == virta.size() ? std::optional<QByteArray>(tulos) : std::nullopt;
         if (virta.size() - kohta < qint64(n)) return std::nullopt;
-        const QByteArray lohko = qUncompress(virta.mid(kohta, n));
-        if (lohko.isEmpty()) return std::nullopt;
-        tulos += lohko;
+        const std::optional<QByteArray> osa = lohko(virta.mid(kohta, n));
+        if (!osa) return std::nullopt;
+        tulos += *osa;
         kohta += n;
     }
+}
+
+// The peak of the process's resident memory so far, in KiB.
+long huippumuisti() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
 }
 
 } // namespace
@@ -195,7 +238,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Tila yritysEnnen = tila(yritys);
 
     fuzz::taustaosa().annaKansio(media);
+    const long muistiEnnen = huippumuisti();
     Aloitus::PalautaVarmuuskopio(yritys);
+#if !defined(PALAUTUS_ASAN)
+    // A block is inflated within the 1 MiB it may declare, and a file is written as it comes:
+    // whatever the medium holds, the restore needs a few MiB beside what the process had.
+    VAATII(huippumuisti() - muistiEnnen < 32 * 1024,
+           QStringLiteral("the restore raised the peak memory by %1 KiB").arg(huippumuisti() - muistiEnnen));
+#endif
 
     // The first box is the question; anything after it, or a report, is a refusal.
     const QStringList laatikot = fuzz::taustaosa().laatikot();
@@ -214,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Reported as done: the table named files, each holds what its pieces decompress to.
     QMap<QString, QByteArray> odotetut;
+    QSet<QString> nimetytPalat;
     const bool tarkisteet = !taulu.tunniste.isEmpty();
     for (const Merkinta& m : taulu.tiedostot) {
         // A side file is not restored: whatever its pieces hold, it is not there.
@@ -221,6 +272,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             VAATII(!QFileInfo::exists(yritys + '/' + m.nimi) || yritysEnnen.contains('/' + m.nimi),
                    "the side file " + m.nimi + " was restored");
             continue;
+        }
+        VAATII(!odotetut.contains(m.nimi), "the file " + m.nimi + ", named twice, was restored");
+        for (const QString& p : m.palat) {
+            VAATII(!nimetytPalat.contains(p), "the piece " + p + ", named twice, was restored");
+            nimetytPalat.insert(p);
         }
         VAATII(m.irralliset.isEmpty(), "a piece checksum before any piece was taken for " + m.nimi);
         VAATII(m.tarkisteet.size() <= 1, "two checksums were taken for " + m.nimi);

@@ -913,13 +913,49 @@ TEST_F(KaynnistysTest, PathWarningListsTheTroublesomeCharactersInOrder) {
     EXPECT_TRUE(EuroBasYht2::fe_AsennuspolunVaroitus("/a/o'b").contains("   heittomerkki '\n"));
 }
 
-// The commands of the README's restore of a folder backup into a data root shared through a
-// group, as the README gives them.
-QStringList readmenPalautus() {
+// Every entry below `kansio` that is neither a plain file nor a folder, as "name: link of uid"
+// (or pipe, socket, device), sorted.
+QStringList erikoistiedostot(const QString& kansio) {
+    QStringList t;
+    for (QDirIterator it(kansio, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString nimi = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(nimi).constData(), &st) != 0 || S_ISREG(st.st_mode) ||
+            S_ISDIR(st.st_mode))
+            continue;
+        const char* laji = S_ISLNK(st.st_mode)    ? "link"
+                           : S_ISFIFO(st.st_mode) ? "pipe"
+                           : S_ISSOCK(st.st_mode) ? "socket"
+                                                  : "device";
+        t << QFileInfo(nimi).fileName() + QStringLiteral(": %1 of %2").arg(laji).arg(st.st_uid);
+    }
+    t.sort();
+    return t;
+}
+
+// Runs a script of shell commands (sh -e), as the account running the test; "ok", or how it
+// failed and what it printed.
+QString ajaSkripti(const QString& skripti) {
+    FILE* sh = ::popen(QFile::encodeName("/bin/sh -ec '" + skripti + "' 2>&1").constData(), "r");
+    QByteArray ulos;
+    char rivi[512];
+    while (sh && std::fgets(rivi, sizeof rivi, sh))
+        ulos += rivi;
+    const int tila = sh ? ::pclose(sh) : -1;
+    return tila == 0 ? QString("ok") : "sh " + QString::number(tila) + ": " + ulos;
+}
+
+// The commands of the README's restore of a folder backup, as the README gives them: the
+// block that begins by moving `yritys` (the company folder in the data root, "/srv/korvio/yritys"
+// for a data root shared through a group) aside.
+QStringList readmenPalautus(const QString& yritys = "/srv/korvio/yritys") {
     QFile f(QStringLiteral(KORVIO_TEST_DATA) + "/../../README.md");
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QStringList rivit = QString::fromUtf8(f.readAll()).split('\n');
-    const qsizetype alku = rivit.indexOf(QRegularExpression("^ +mv /srv/korvio/yritys .*"));
+    const qsizetype alku =
+        rivit.indexOf(QRegularExpression("^ +mv " + QRegularExpression::escape(yritys) + " .*"));
     QStringList komennot;
     for (qsizetype i = alku; alku >= 0 && i < rivit.size() && rivit.at(i).startsWith("       "); ++i)
         komennot << rivit.at(i).trimmed();
@@ -931,9 +967,10 @@ QStringList readmenPalautus() {
 // other then opens the company from the list and works in it, and so does the first. The copy
 // that `cp -a` alone makes keeps the first account's own group: the other is told in Finnish
 // that it has no right to the company's folder, naming it, and the company is not opened.
-// The backup holds a link that the other account left there, leading to a file of the first
-// (the program's backups hold no links): the README's restore leaves no link in the company,
-// where `cp -a` alone makes it a link of the first account's own, which the program follows.
+// The backup holds a link that the other account left there, leading to a file of the first,
+// and a pipe it left as the database's journal (the program's backups hold only plain files and
+// folders): the README's restore leaves neither in the company, where `cp -a` alone makes them
+// the first account's own link, which the program follows, and pipe.
 TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccount) {
     if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
     const QStringList readme = readmenPalautus();
@@ -1041,40 +1078,25 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
         ASSERT_EQ(::chown(QFile::encodeName(oma).constData(), anna, anna), 0);
         ASSERT_TRUE(testsupport::istutaLinkki(oma, varmuus + "/logot.oma", false));
         ASSERT_EQ(::lchown(QFile::encodeName(varmuus + "/logot.oma").constData(), bertta, bertta), 0);
+        const QString putki = varmuus + "/yritys.kvx-journal";
+        ASSERT_EQ(::mkfifo(QFile::encodeName(putki).constData(), 0666), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(putki).constData(), bertta, bertta), 0);
         // Later the company is damaged, and the first account restores the backup.
         kirjoita(yritys + "/yritys.kvx", "rikki");
         const QString skripti = p.komennot.join('\n')
                                     .replace("/srv/korvio", juuri)
                                     .replace("chgrp -R korvio ", "chgrp -R " + QString::number(ryhma) + " ");
-        ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA,
-                          [&] {
-                              FILE* sh = ::popen(
-                                  QFile::encodeName("/bin/sh -ec '" + skripti + "' 2>&1").constData(), "r");
-                              QByteArray ulos;
-                              char rivi[512];
-                              while (sh && std::fgets(rivi, sizeof rivi, sh))
-                                  ulos += rivi;
-                              const int tila = sh ? ::pclose(sh) : -1;
-                              return tila == 0 ? QString("ok") : "sh " + QString::number(tila) + ": " + ulos;
-                          }),
-                  "ok")
+        ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA, [&] { return ajaSkripti(skripti); }), "ok")
             << skripti.toStdString();
 
-        QStringList linkit;
-        for (QDirIterator it(yritys, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString nimi = it.next();
-            struct stat st {};
-            if (::lstat(QFile::encodeName(nimi).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-                linkit << QFileInfo(nimi).fileName() + QStringLiteral(" of %1").arg(st.st_uid);
-        }
+        const QStringList erikoiset = erikoistiedostot(yritys);
         if (p.komennot.size() == readme.size()) {
-            EXPECT_EQ(linkit, QStringList());
+            EXPECT_EQ(erikoiset, QStringList());
             EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB, avaa("BERTTA")), avattu + "\nrows: ENNEN BERTTA");
             EXPECT_EQ(testsupport::tililla(anna, ryhma, kotiA, avaa("ANNA")), avattu + "\nrows: ENNEN BERTTA ANNA");
         } else {
-            EXPECT_EQ(linkit, QStringList{QStringLiteral("logot.oma of %1").arg(anna)});
+            EXPECT_EQ(erikoiset, (QStringList{QStringLiteral("logot.oma: link of %1").arg(anna),
+                                              QStringLiteral("yritys.kvx-journal: pipe of %1").arg(anna)}));
             // The other account cannot even read the company's name for the list.
             EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB, avaa("BERTTA", "ei avattu")),
                       "boxes: KORVIO TILAUSTENKÄSITTELY | Yritystä ei avattu.\n\nTiedostoa " + yritys +
@@ -1083,6 +1105,49 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
                           "oikeudet ja yritä sitten uudelleen.\nreports: \ncalls: ");
         }
     }
+}
+
+// The README's restore of a folder backup into the user's own data root, its very commands, from
+// a backup in which another account left a pipe as the database's journal and a link: neither
+// is restored, and the company opens from the list with its rows.
+TEST_F(KaynnistysTest, TheReadmesRestoreIntoTheUsersOwnDataRootKeepsOnlyPlainFilesAndFolders) {
+    const QStringList readme = readmenPalautus("~/.local/share/korvio/yritys");
+    ASSERT_EQ(readme.size(), 3) << readme.join('\n').toStdString();
+    const QString yritys = teeYritys("yritys", "Oma Oy");
+    {
+        db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
+        kanta.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('ENNEN')");
+        kanta.Close();
+    }
+    const QString varmuus = QString::fromLocal8Bit(qgetenv("HOME")) + "/korviovarmuus/202612/korvio/yritys";
+    QDir().mkpath(QFileInfo(varmuus).absolutePath());
+    EuroBasYht2::se_LuoHaketKopTstot(yritys, varmuus);
+    ASSERT_TRUE(QFileInfo::exists(varmuus + "/yritys.kvx"));
+    const QString putki = varmuus + "/yritys.kvx-journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(putki).constData(), 0666), 0);
+    ASSERT_TRUE(testsupport::istutaLinkki(varmuus + "/perus.oma", varmuus + "/logot.oma", false));
+    if (::geteuid() == 0) {
+        for (const QString& vieras : {putki, varmuus + "/logot.oma"})
+            ASSERT_EQ(::lchown(QFile::encodeName(vieras).constData(), 65534, 65534), 0);
+    }
+    kirjoita(yritys + "/yritys.kvx", "rikki");
+
+    ASSERT_EQ(ajaSkripti(readme.join('\n').replace("~/.local/share/korvio", dataRoot)), "ok")
+        << readme.join('\n').toStdString();
+    EXPECT_EQ(erikoistiedostot(yritys), QStringList());
+
+    asennaVaiheet();
+    ASSERT_TRUE(Aloitus::Main());
+    valitse("yritys");
+    h->click(lista().cmdSiirryYritykseen);
+    EXPECT_EQ(kutsut, QStringList{"my " + yritys + "/yritys.kvx"});
+    EXPECT_TRUE(reportTexts.isEmpty()) << reportTexts.join('\n').toStdString();
+    db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
+    db::Recordset rs = kanta.OpenRecordset("SELECT Numero FROM Asiakkaat");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "ENNEN");
+    rs.Close();
+    kanta.Close();
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 using namespace varmuustest;
 using ::testing::HasSubstr;
@@ -268,6 +270,45 @@ class Levykevarmuus : public VarmuusTest {
                    r.startsWith("PALATARKISTE = ") || (ilmanKokoa && r.startsWith("KOKO = "));
         });
         rt::writeLines(media + "/sisalto.txt", rivit, rt::CodePage::Utf8);
+    }
+
+    // The restore of the menu (palautaValikosta) in a child of the test whose address space may
+    // grow by `muisti` bytes at most and in which no file may grow past `tiedosto` bytes: 0 when
+    // it went as expected (the boxes as expected, no report), else 1 and what failed is printed.
+    int palautaValikostaRajoin(const QString& viesti, qint64 muisti, qint64 tiedosto) {
+        return rajatullaMuistilla(muisti, [&] {
+            const testsupport::FileSizeLimit raja(tiedosto);
+            palautaValikosta(viesti);
+            const QStringList viat = ui->failures() + ui->pendingExpectations() + reportTexts;
+            std::fprintf(stderr, "%s\n", qPrintable(viat.join('\n')));
+            return viat.isEmpty() && !::testing::Test::HasFailure() ? 0 : 1;
+        });
+    }
+
+    // The lines of sisalto.txt for one file: this program's, with the run's identifier, the
+    // file's size and checksum and each piece's checksum (`palat` is each named piece's bytes);
+    // or with `vanha` an older program's, with only the names.
+    static QStringList luettelonRivit(const QString& nimi, const QByteArray& tiedosto,
+                                      const QList<std::pair<QString, QByteArray>>& palat, bool vanha) {
+        QStringList rivit;
+        if (!vanha) rivit << "TUNNISTE = 1.2.2027 9:00:00";
+        rivit << "TIEDOSTO = " + nimi;
+        if (!vanha) rivit << "KOKO = " + QString::number(tiedosto.size()) << "TARKISTE = " + b2(tiedosto);
+        for (const auto& [pala, tavut] : palat) {
+            rivit << "PALA = " + pala;
+            if (!vanha) rivit << "PALATARKISTE = " + b2(tavut);
+        }
+        return rivit;
+    }
+
+    static QString b2(const QByteArray& tavut) {
+        return QString::fromLatin1(QCryptographicHash::hash(tavut, QCryptographicHash::Blake2b_256).toHex());
+    }
+
+    static QByteArray pituus(quint32 n) {
+        QByteArray b(4, '\0');
+        qToBigEndian<quint32>(n, b.data());
+        return b;
     }
 
     static QByteArray lue(const QString& path)
@@ -715,6 +756,198 @@ TEST_F(Levykevarmuus, DamagedBlockLengthIsRefusedBeforeItsMemoryIsAskedFor)
     }
 }
 
+// A piece of 102 KB whose one block declares 1 MiB and inflates to 100 MiB: refused naming the
+// file and its piece, or its size, whether the list is this program's (claiming the 1 MiB the
+// block declares, or the 100 MiB it would give, with checksums to match) or an older program's.
+// The restore runs where memory and every file may grow only a few MiB, and the company is
+// left as it was. A file that compresses as far as deflate goes still restores.
+TEST_F(Levykevarmuus, ABlockNeverGivesMoreThanItDeclares) {
+    const QByteArray nollat(3 << 20, '\0');
+    kirjoita(company + "nollat.dat", nollat);
+    teeVarmuus();
+    const QByteArray luettelo = lue(media + "/sisalto.txt");
+    const QByteArray pala = lue(media + "/perus.oma.001");
+    rt::writeLines(company + "perus.oma", {"NIMI = Muutettu Oy"});
+    QFile::remove(company + "nollat.dat");
+    const QStringList ennen = yrityksenTiedostot();
+
+    const QByteArray sata(100 << 20, '\0');
+    uLongf pakattuKoko = compressBound(uLong(sata.size()));
+    QByteArray pakattu(qsizetype(pakattuKoko), '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(pakattu.data()), &pakattuKoko,
+                        reinterpret_cast<const Bytef*>(sata.constData()), uLong(sata.size()), 9),
+              Z_OK);
+    pakattu.resize(qsizetype(pakattuKoko));
+    const QByteArray lohko = pituus(1 << 20) + pakattu;
+    const QByteArray virta = "KVZ1" + pituus(quint32(lohko.size())) + lohko + pituus(0);
+    ASSERT_LT(virta.size(), 110 * 1000);
+    kirjoita(media + "/perus.oma.001", virta);
+
+    const QString vioittunut =
+        "Varmuuskopion tiedosto perus.oma on vioittunut (pala perus.oma.001). Mitään ei palautettu.";
+    const struct {
+        const char* nimi;
+        QStringList rivit;
+        QString viesti;
+    } tapaukset[] = {
+        {"older program's list", luettelonRivit("perus.oma", {}, {{"perus.oma.001", virta}}, true),
+         vioittunut},
+        {"this program's list of what the block declares",
+         luettelonRivit("perus.oma", sata.left(1 << 20), {{"perus.oma.001", virta}}, false), vioittunut},
+        {"this program's list of what the block gives",
+         luettelonRivit("perus.oma", sata, {{"perus.oma.001", virta}}, false),
+         "Varmuuskopion tiedosto perus.oma on vioittunut: siitä saadaan 1048576 tavua, varmuuskopioitaessa "
+         "se oli "
+         "104857600 tavua. Mitään ei palautettu."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        rt::writeLines(media + "/sisalto.txt", t.rivit, rt::CodePage::Utf8);
+        EXPECT_EQ(palautaValikostaRajoin(t.viesti, qint64(24) << 20, qint64(4) << 20), 0)
+            << "1: another answer, 122: an exception (out of memory), -1: the restore was killed";
+        EXPECT_EQ(yrityksenTiedostot(), ennen);
+    }
+
+    kirjoita(media + "/perus.oma.001", pala);
+    kirjoita(media + "/sisalto.txt", luettelo);
+    palautaValikosta();
+    EXPECT_EQ(lue(company + "nollat.dat"), nollat);
+    EXPECT_EQ(rt::readLines(company + "perus.oma"),
+              (QStringList{"NIMI = Yritys Oy", "HINNOITTELUTAPA = netto"}));
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+}
+
+// A list that names one small piece five times over, between a piece that opens the stream and
+// one that closes it, would restore the file at five times its size; a list that names a file
+// twice would write it twice. Each is refused in Finnish before anything is written.
+TEST_F(Levykevarmuus, APieceOrAFileNamedTwiceIsRefused) {
+    teeVarmuus();
+    const QByteArray perus = lue(company + "perus.oma");
+    const QByteArray lohko = qCompress(perus, 6);
+    const QList<std::pair<QString, QByteArray>> palat{
+        {"perus.oma.001", "KVZ1"},
+        {"perus.oma.002", pituus(quint32(lohko.size())) + lohko},
+        {"perus.oma.003", pituus(0)},
+    };
+    for (const auto& [nimi, tavut] : palat)
+        kirjoita(media + "/" + nimi, tavut);
+    QList<std::pair<QString, QByteArray>> viidesti{palat[0]};
+    for (int i = 0; i < 5; ++i)
+        viidesti << palat[1];
+    viidesti << palat[2];
+    rt::writeLines(company + "perus.oma", {"NIMI = Muutettu Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+
+    const QString pala = "Varmuuskopio on vioittunut: tiedosto sisalto.txt nimeää palan perus.oma.002 "
+                         "useammin kuin kerran. Mitään "
+                         "ei palautettu.";
+    const struct {
+        const char* nimi;
+        QStringList rivit;
+        QString viesti;
+    } tapaukset[] = {
+        {"a piece five times, this program's list",
+         luettelonRivit("perus.oma", perus.repeated(5), viidesti, false), pala},
+        {"a piece five times, an older program's list", luettelonRivit("perus.oma", {}, viidesti, true),
+         pala},
+        {"a file twice",
+         luettelonRivit("perus.oma", perus, palat, false) +
+             luettelonRivit("perus.oma", perus, palat, false).mid(1),
+         "Varmuuskopio on vioittunut: tiedosto sisalto.txt nimeää tiedoston perus.oma kahdesti. Mitään ei "
+         "palautettu."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        rt::writeLines(media + "/sisalto.txt", t.rivit, rt::CodePage::Utf8);
+        palautaValikosta(t.viesti);
+        EXPECT_EQ(yrityksenTiedostot(), ennen);
+        EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    }
+
+    // Each piece named once, the same pieces restore the file.
+    rt::writeLines(media + "/sisalto.txt", luettelonRivit("perus.oma", perus, palat, false),
+                   rt::CodePage::Utf8);
+    palautaValikosta();
+    EXPECT_EQ(lue(company + "perus.oma"), perus);
+}
+
+// A backup in pieces into a folder that a group shares (2770, of a group other than the user's
+// own, the user a member): the folder the backup makes there, its pieces, list and information
+// file take the group, group bit and rights that a folder or file made there takes (the rights
+// as the program's mask gives them), and no work folder is left; so another account of the group
+// restores the company from it.
+TEST_F(Levykevarmuus, ABackupInAGroupFolderRestoresForAnotherAccountOfTheGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const uid_t anna = 61011, bertta = 61012;
+    const gid_t ryhma = 61010;
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0711), 0);
+    const QString jaettu = scratch.path() + "/jaettu";
+    QDir().mkpath(jaettu);
+    ASSERT_EQ(::chown(QFile::encodeName(jaettu).constData(), 0, ryhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 02770), 0);
+    // Each account's home with a company folder of its own (Anna's as the fixture made it).
+    const auto koti = [&](uid_t uid) {
+        const QString k = scratch.path() + "/koti" + QString::number(uid);
+        QDir().mkpath(k + "/tmp");
+        QDir().mkpath(k + "/Yritys");
+        for (const QString& nimi : {"Yritys.kvx", "perus.oma", "lasku.lom"})
+            if (uid == anna) QFile::copy(company + nimi, k + "/Yritys/" + nimi);
+        if (uid == bertta) rt::writeLines(k + "/Yritys/perus.oma", {"NIMI = Vanha Oy"});
+        for (QDirIterator it(k, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext();)
+            EXPECT_EQ(::chown(QFile::encodeName(it.next()).constData(), uid, uid), 0);
+        EXPECT_EQ(::chown(QFile::encodeName(k).constData(), uid, uid), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(k).constData(), 0700), 0);
+        return k;
+    };
+    const QString kotiA = koti(anna), kotiB = koti(bertta);
+    const QString kohde = jaettu + "/varmuus";
+
+    // Anna's backup as the backup window starts it: the folder picked, the piece size typed. Then a
+    // folder and a file made in the shared folder, for what they take there.
+    ASSERT_EQ(testsupport::tililla(anna, ryhma, kotiA,
+                                   [&] {
+                                       Aloitus::se_AsetaLuontioikeudet();
+                                       Globaalit::gFirmanPolku = kotiA + "/Yritys/";
+                                       ui->expectFolderDialog(kohde);
+                                       ui->expectInputBox("Palan enimmäiskoko", "0,004");
+                                       ui->expectMsgBox("Varmuuskopiointi suoritettu.");
+                                       const bool tehty = Aloitus::TeeVarmuuskopioUusi("ainapäälle");
+                                       const QStringList viat =
+                                           ui->failures() + ui->pendingExpectations() + reportTexts;
+                                       QDir().mkdir(jaettu + "/koe");
+                                       QFile f(jaettu + "/koe/tiedosto");
+                                       f.open(QIODevice::WriteOnly);
+                                       return tehty && viat.isEmpty() ? QString("ok") : viat.join('\n');
+                                   }),
+              "ok");
+
+    const auto tila = [](const QString& polku) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(polku).constData(), &st);
+        return QStringLiteral("group %1, mode %2").arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
+    };
+    EXPECT_EQ(tila(kohde), tila(jaettu + "/koe"));
+    EXPECT_EQ(tila(jaettu + "/koe"), QString("group %1, mode 2770").arg(ryhma));
+    const QStringList tiedostot =
+        QDir(kohde).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(tiedostot.contains("sisalto.txt") && tiedostot.contains("tietoja.txt") &&
+                tiedostot.contains("Yritys.kvx.002"))
+        << tiedostot.join(", ").toStdString();
+    for (const QString& nimi : tiedostot)
+        EXPECT_EQ(tila(kohde + "/" + nimi), tila(jaettu + "/koe/tiedosto")) << nimi.toStdString();
+
+    // Bertta restores it into a company of hers.
+    EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB,
+                                   [&] {
+                                       Aloitus::se_AsetaLuontioikeudet();
+                                       return Aloitus::fe_PalautaKansiosta(kohde, kotiB + "/Yritys");
+                                   }),
+              "");
+    EXPECT_EQ(lue(kotiB + "/Yritys/perus.oma"), lue(company + "perus.oma"));
+    EXPECT_EQ(sqlite(kotiB + "/Yritys/Yritys.kvx"), sqlite(kanta()));
+}
+
 TEST_F(Levykevarmuus, RestoreIsRefusedWhileAnotherProcessHasTheCompanyOpen)
 {
     teeVarmuus();
@@ -1129,35 +1362,52 @@ TEST_F(Levykevarmuus, ABackupKilledAtAnyStepKeepsTheOlderOneOrTheNewOneWhole) {
     EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
 }
 
-// A restore onto a company folder whose disk is nearly full, or that cannot be written: every
-// company file stays as it was, nothing of the restore is left there, and the message says
-// why and that nothing was restored.
+// A restore onto a company folder whose disk has too little room for it (seen before anything
+// is written, or only when a write fails), or that cannot be written: every company file stays
+// as it was, nothing of the restore is left there, and the message says why and that nothing
+// was restored.
 TEST_F(Levykevarmuus, ARestoreThatCannotFinishLeavesTheCompanyAsItWas) {
     teeVarmuus();
     rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
     const QString kansio = company.chopped(1);
     const QMap<QString, QByteArray> tiedostot = kansionSisalto(kansio);
+    qint64 palautettavat = 0; // the sizes the backup recorded
+    for (const QString& rivi : rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8))
+        if (rivi.startsWith("KOKO = ")) palautettavat += rivi.mid(7).toLongLong();
+    enum Este { LahesTaysi, TiedostoKasvaaLiikaa, VainLuku };
     const struct {
         const char* nimi;
-        bool vainLuku;
+        Este este;
         QString syy;
     } tapaukset[] = {
-        {"nearly full disk", false,
-         "levy, jolla yrityksen kansio on, on täynnä. Vapauta levytilaa ja palauta varmuuskopio sitten uudestaan."},
-        {"read-only folder", true, "Kansioon " + kansio + " ei voitu kirjoittaa: levy on kirjoitussuojattu"},
+        {"nearly full disk", LahesTaysi,
+         QString("levyllä, jolla yrityksen kansio on, ei ole tilaa (palautettavat tiedostot vievät %1 tavua, "
+                 "vapaana "
+                 "on 12288 tavua). Vapauta levytilaa ja palauta varmuuskopio sitten uudestaan.")
+             .arg(palautettavat)},
+        // The disk fills while the files are written (another writer took the room meanwhile).
+        {"disk full while writing", TiedostoKasvaaLiikaa,
+         "levy, jolla yrityksen kansio on, on täynnä. Vapauta levytilaa ja palauta varmuuskopio sitten "
+         "uudestaan."},
+        {"read-only folder", VainLuku,
+         "Kansioon " + kansio + " ei voitu kirjoittaa: levy on kirjoitussuojattu"},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
         testsupport::OwnFileSystem levy(kansio, 1 << 20);
         if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
         palautaKansio(kansio, tiedostot);
-        if (t.vainLuku)
+        if (t.este == VainLuku)
             ASSERT_TRUE(levy.makeReadOnly());
-        else
+        else if (t.este == LahesTaysi)
             jataVapaaksi(levy, kansio, 3 * 4096);
         const QMap<QString, QByteArray> ennen = kansionSisalto(kansio);
 
-        palautaValikosta("Varmuuskopiota ei voitu palauttaa yritykseen " + kansio + ": " + t.syy);
+        {
+            std::optional<testsupport::FileSizeLimit> raja;
+            if (t.este == TiedostoKasvaaLiikaa) raja.emplace(64 * 1024);
+            palautaValikosta("Varmuuskopiota ei voitu palauttaa yritykseen " + kansio + ": " + t.syy);
+        }
 
         EXPECT_TRUE(ui->shownBoxes().last().endsWith("Yrityksen tiedostot ovat ennallaan; mitään ei palautettu."))
             << ui->shownBoxes().last().toStdString();
