@@ -92,45 +92,47 @@ QString Perustieto_ex(const QString& key)
 void LuoOletusPerustiedot()
 {
     EuroBasYht2::suojattu(5001, QStringLiteral("LsPerustiedot"), QStringLiteral("LuoOletusPerustiedot"), [&] {
-        const QString& nimi = gYrityksenNimi;
-        const QString folder = gFirmanPolku.isEmpty() || gFirmanPolku.endsWith(QLatin1Char('/'))
-                                   ? gFirmanPolku
-                                   : gFirmanPolku + QLatin1Char('/');
-        QStringList l;
-        l << line("NIMI", nimi);
-        for (const char* k : {"OSOITE", "PAIKKA", "PUH1", "PUH2"})
-            l << line(k, {});
-        for (const char* k : {"PANKKI", "IBAN", "BIC"})
-            for (int i = 1; i <= 4; ++i)
-                l << line(QString::fromUtf8(k) + QString::number(i), {});
-        l << line("ALVREK", {}) << line("LY-TUNNUS", {});
-        l << line("MYYNTITILAUSSOVITUS", folder + "mytilaus.lom") << line("OSTOTILAUSSOVITUS", folder + "ostilaus.lom")
-          << line("LÄHETESOVITUS", folder + "lahete.lom") << line("KUITTISOVITUS", folder + "kuitti.lom")
-          << line("OSOKORTTISOVITUS", folder + "osoite.lom");
-        l << line("MYYNTITILAUKSIAKPL", "1") << line("OSTOTILAUKSIAKPL", "1") << line("LÄHETTEITÄKPL", "1");
-        l << line("YLÄOSANTEKSTI1", nimi) << line("YLÄOSANTEKSTI2", {});
-        l << line("MYYNTITILAUSTEKSTI", "TILAUSVAHVISTUS") << line("OSTOTILAUSTEKSTI", "TILAUS")
-          << line("TARJOUSTEKSTI", "TARJOUS") << line("OSTOSLISTATEKSTI", "OSTOSLISTA")
-          << line("TARJOUSPYYNTÖTEKSTI", "TARJOUSPYYNTÖ");
-        // The shipped delivery-note layout begins with this title.
-        l << line("LÄHETETEKSTI", "LÄHETE");
-        l << line("ALVTEKSTI", "ALV") << line("VÄLISUMMATEKSTI", "Tuoterivit yht.") << line("ALENNUSTEKSTI", "Alennus")
-          << line("ALENNETTUTEKSTI", "Alennettu hinta") << line("PYÖRISTYSTEKSTI", "Pyöristys")
-          << line("LOPPUSUMMATEKSTI", "Loppusumma");
-        l << line("HUOMAUTUSAIKA", "14 vrk") << line("VIIVEKORKO", "10%") << line("HINNOITTELUTAPA", "netto")
-          << line("OLETUSYKSIKKÖKOODI", "kpl") << line("OLETUSALVKOODI", "25,5")
-          << line("PENNINPYÖRISTYS", "e");
-        const char* kannat[] = {"25,5", "13,5", "10", "", "", "", ""};
-        for (int i = 1; i <= 7; ++i)
-            l << line("KANTA" + QString::number(i), QString::fromUtf8(kannat[i - 1]));
-        const char* tilit[] = {"3000", "3001", "3004", "", "", "", ""};
-        for (int i = 1; i <= 7; ++i)
-            l << line("OLETUSTILI" + QString::number(i), QString::fromUtf8(tilit[i - 1]));
-        l << line("OLETUSTILI0", "3005") << line("OLETUSTILIVEROTON", "3006");
-        l << line("VIITTEEMMEJÄÄ", "ei") << line("TOIMITUSJÄÄ", "ei");
-        l << line("LASKULOKEROSTA", "7") << line("KOPIOTLOKEROSTA", "7");
-        rt::writeLines(perusOma(), l);
+        rt::writeLines(perusOma(), oletusPerustiedot(gYrityksenNimi, gFirmanPolku));
     });
+}
+
+QStringList oletusPerustiedot(const QString& nimi, const QString& kansio)
+{
+    const QString folder =
+        kansio.isEmpty() || kansio.endsWith(QLatin1Char('/')) ? kansio : kansio + QLatin1Char('/');
+    QStringList l;
+    l << line("NIMI", nimi);
+    for (const char* k : {"OSOITE", "PAIKKA", "PUH1", "PUH2"})
+        l << line(k, {});
+    for (const char* k : {"PANKKI", "IBAN", "BIC"})
+        for (int i = 1; i <= 4; ++i)
+            l << line(QString::fromUtf8(k) + QString::number(i), {});
+    l << line("ALVREK", {}) << line("LY-TUNNUS", {});
+    l << line("MYYNTITILAUSSOVITUS", folder + "mytilaus.lom")
+      << line("OSTOTILAUSSOVITUS", folder + "ostilaus.lom") << line("LÄHETESOVITUS", folder + "lahete.lom")
+      << line("KUITTISOVITUS", folder + "kuitti.lom") << line("OSOKORTTISOVITUS", folder + "osoite.lom");
+    l << line("MYYNTITILAUKSIAKPL", "1") << line("OSTOTILAUKSIAKPL", "1") << line("LÄHETTEITÄKPL", "1");
+    l << line("YLÄOSANTEKSTI1", nimi) << line("YLÄOSANTEKSTI2", {});
+    l << line("MYYNTITILAUSTEKSTI", "TILAUSVAHVISTUS") << line("OSTOTILAUSTEKSTI", "TILAUS")
+      << line("TARJOUSTEKSTI", "TARJOUS") << line("OSTOSLISTATEKSTI", "OSTOSLISTA")
+      << line("TARJOUSPYYNTÖTEKSTI", "TARJOUSPYYNTÖ");
+    // The shipped delivery-note layout begins with this title.
+    l << line("LÄHETETEKSTI", "LÄHETE");
+    l << line("ALVTEKSTI", "ALV") << line("VÄLISUMMATEKSTI", "Tuoterivit yht.")
+      << line("ALENNUSTEKSTI", "Alennus") << line("ALENNETTUTEKSTI", "Alennettu hinta")
+      << line("PYÖRISTYSTEKSTI", "Pyöristys") << line("LOPPUSUMMATEKSTI", "Loppusumma");
+    l << line("HUOMAUTUSAIKA", "14 vrk") << line("VIIVEKORKO", "10%") << line("HINNOITTELUTAPA", "netto")
+      << line("OLETUSYKSIKKÖKOODI", "kpl") << line("OLETUSALVKOODI", "25,5") << line("PENNINPYÖRISTYS", "e");
+    const char* kannat[] = {"25,5", "13,5", "10", "", "", "", ""};
+    for (int i = 1; i <= 7; ++i)
+        l << line("KANTA" + QString::number(i), QString::fromUtf8(kannat[i - 1]));
+    const char* tilit[] = {"3000", "3001", "3004", "", "", "", ""};
+    for (int i = 1; i <= 7; ++i)
+        l << line("OLETUSTILI" + QString::number(i), QString::fromUtf8(tilit[i - 1]));
+    l << line("OLETUSTILI0", "3005") << line("OLETUSTILIVEROTON", "3006");
+    l << line("VIITTEEMMEJÄÄ", "ei") << line("TOIMITUSJÄÄ", "ei");
+    l << line("LASKULOKEROSTA", "7") << line("KOPIOTLOKEROSTA", "7");
+    return l;
 }
 
 QString saratiedosto(bool lahete)

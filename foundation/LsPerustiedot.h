@@ -13,6 +13,9 @@ QString Perustieto_ex(const QString& key);
 void asetaOhitus(const QString& key, const QString& value);
 void poistaOhitus(const QString& key);
 void LuoOletusPerustiedot();
+// The lines of the default perus.oma of the company `nimi` whose folder is `kansio` (its
+// layout templates named in that folder).
+QStringList oletusPerustiedot(const QString& nimi, const QString& kansio);
 
 // The delivery-note flag of the classic calls: only whether it is given matters.
 QString Saratieto(const QString& key, bool lahete = false);

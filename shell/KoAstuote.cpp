@@ -152,15 +152,26 @@ std::function<void(db::Database& kanta)>& kortistonAvaus() {
     return avaus;
 }
 
+namespace {
+db::Database luoTaulut(const QString& polku) {
+    db::Database kanta = db::CreateDatabase(polku, kLokaali);
+    // One transaction: a commit per table would cost a disk flush each.
+    kanta.immediateTransaction([&] {
+        for (const Taulu& t : yritystietokannanTaulut())
+            kanta.Execute(luontilause(t));
+        lisaaAvaimet(kanta);
+    });
+    return kanta;
+}
+} // namespace
+
+void LuoTietokanta(const QString& polku) {
+    luoTaulut(polku).Close();
+}
+
 void LuoUusiTietokanta(const QString& polku) {
     try {
-        db::Database kanta = db::CreateDatabase(polku, kLokaali);
-        // One transaction: a commit per table would cost a disk flush each.
-        kanta.immediateTransaction([&] {
-            for (const Taulu& t : yritystietokannanTaulut())
-                kanta.Execute(luontilause(t));
-            lisaaAvaimet(kanta);
-        });
+        db::Database kanta = luoTaulut(polku);
         // The registers' recordset keeps the database open after this; without them
         // nothing else needs it.
         if (kortistonAvaus())

@@ -37,6 +37,9 @@ QString luontilause(const Taulu& taulu);
 // open their recordset on it (see kortistonAvaus). Failures go to the error logger
 // (24, "KoAstuote", "LuoUusiTietokanta"); an existing file is never overwritten.
 void LuoUusiTietokanta(const QString& polku);
+// The same database, closed once made, with nothing opened on it; a failure raises (and the
+// file may then hold part of the tables).
+void LuoTietokanta(const QString& polku);
 
 // Brings the database at gdbkvx up to date by appending the fields that older layouts
 // lack and the key indexes it does not have yet. Each step either appends all its fields or none; a failure goes to the error

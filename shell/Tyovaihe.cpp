@@ -117,7 +117,14 @@ void KaynnistaTuotekortistoVelhosta() {
                           [&] {
                               if (kaynnistimet().asetaSanat) kaynnistimet().asetaSanat();
                               gKortistoTaulu = QStringLiteral("Tuotteet");
-                              if (!QFileInfo::exists(gdbkvx)) KoAstuote::LuoUusiTietokanta(gdbkvx);
+                              if (!QFileInfo::exists(gdbkvx)) {
+                                  KoAstuote::LuoUusiTietokanta(gdbkvx);
+                              } else if (KoAstuote::kortistonAvaus()) {
+                                  // The company comes with its database: the guide hands its
+                                  // register over, never one left open from another company.
+                                  db::Database kanta = db::OpenDatabase(gdbkvx);
+                                  KoAstuote::kortistonAvaus()(kanta);
+                              }
                               if (onkoKaynnistin(QStringLiteral("tk"))) {
                                   KaynnistaTuotekortisto(gdbkvx, true);
                                   return;

@@ -17,6 +17,7 @@
 #include "shell/Levykevarmuus.h"
 #include "shell/Roolit.h"
 #include "shell/Tyovaihe.h"
+#include "shell/UusiYritys.h"
 #include "shell/Varmuusdialogit.h"
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
 #include "shell/frmMaaritaVarmuus.h"
@@ -498,6 +499,22 @@ QString frmUusiYritys::ehdotettuHakemisto(const QString& nimi) {
     return tulos;
 }
 
+namespace {
+// The new company made whole beside the list and then put in it; told here when it was not.
+bool luoKansio(const QString& kansio) {
+    try {
+        if (Aloitus::LuoYrityksenKansio(gYrityksenNimi, kansio)) return true;
+        // Another workstation made the same folder while this one built it.
+        forms::MsgBox(QStringLiteral("Hakemisto '") + kansio +
+                      QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi."));
+    } catch (const korvio::RuntimeError& e) {
+        forms::MsgBox(QStringLiteral("Pulma hakemistoa luotaessa.\n\n") +
+                      korvio::userMessage(e.number, e.description));
+    }
+    return false;
+}
+} // namespace
+
 bool frmUusiYritys::HakemistoOK() {
     return EuroBasYht2::suojattu(
         1001, QStringLiteral("frmUusiYritys"), QStringLiteral("HakemistoOK"),
@@ -534,14 +551,9 @@ void frmUusiYritys::ok() {
         }
         gYrityksenNimi = txtYrityksenNimi.Text();
         gFirmanPolku = kansio + QLatin1Char('/');
-        if (!QDir().mkdir(kansio)) {
-            forms::MsgBox(QStringLiteral("Pulma hakemistoa luotaessa."));
-            return;
-        }
+        if (!luoKansio(kansio)) return;
+        // Stamped only once the company is in place: the stamp file stays open at its path.
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
-        if (const auto& kopioi = Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset)
-            kopioi(gDataKansio, gFirmanPolku);
-        LsPerustiedot::LuoOletusPerustiedot();
         gdbkvx = gFirmanPolku + teksti.trimmed() + QStringLiteral(".kvx");
         gTyovaihe = QStringLiteral("tk");
         g_uusiLuotu = true;

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 #include <time.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -498,10 +499,12 @@ WorkFileState workFileState(int dirFd, const char* name, time_t now) {
 // Removes what writes killed midway have left in the folder: work folders of the pattern
 // holding nothing but a left-over work file of their target's name (or nothing at all, for a
 // while), and the plain work files of the pattern that earlier versions made beside the target.
+// Work folders whose names end in one of `trees` are folders built whole aside: one goes with
+// all it holds once its maker no longer holds its lock and it has been left alone for a while.
 // Work folders of other accounts cannot be opened and are left to them. Returns when the work
 // that is left may be removable: when the newest of it has been left alone long enough, now
 // for work that a writer still holds, or a while from now when none is left.
-time_t removeStaleWorkFiles(int folderFd) {
+time_t removeStaleWorkFiles(int folderFd, const QList<QByteArray>& trees = {}) {
     const time_t now = ::time(nullptr);
     time_t due = now + staleWorkFileSeconds;
     const auto wait = [&](const WorkFileState& w) {
@@ -523,6 +526,18 @@ time_t removeStaleWorkFiles(int folderFd) {
         if (!S_ISDIR(st.st_mode)) continue;
         const int work = ::openat(folderFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (work < 0) continue;
+        if (std::any_of(trees.begin(), trees.end(), [&](const QByteArray& t) { return entry.endsWith(t); })) {
+            // Its maker locks the folder while it builds; the lock taken here keeps it ours
+            // while it goes.
+            if (::flock(work, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                wait({WorkFileState::Held, st.st_mtime});
+            else if (now - st.st_mtime >= staleWorkFileSeconds)
+                removeTree(folderFd, entry);
+            else
+                wait({WorkFileState::Fresh, st.st_mtime});
+            ::close(work);
+            continue;
+        }
         const QList<QByteArray> inside = folderEntries(work);
         const std::string_view only = inside.size() == 1 ? std::string_view(inside.front().constData()) : std::string_view();
         bool empty = false;
@@ -587,6 +602,13 @@ bool isPrivateFolder(int fd) {
 }
 
 } // namespace
+
+void removeLeftOverWork(const QString& folder, const QList<QByteArray>& treeSuffixes) {
+    const int fd = openShared(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    removeStaleWorkFiles(fd, treeSuffixes);
+    ::close(fd);
+}
 
 FileReplacement::FileReplacement(const QString& target, const QString& suffix, bool keepMode) {
     const QFileInfo fi(target);

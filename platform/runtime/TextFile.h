@@ -74,6 +74,14 @@ bool readsAsUtf8(const QByteArray& bytes);
 // that a write does not read a folder of thousands of files every time.
 constexpr int staleWorkFileSeconds = 600;
 
+// A folder may also be built whole aside under a work name ".~<name>.<random><suffix>" (a
+// company made or copied beside the others in the data root) and renamed to its name only when
+// whole; its maker holds flock(2) on it while it builds. removeLeftOverWork sweeps `folder` now,
+// as a whole-file write there does, and also removes with all it holds each such work folder
+// ending in one of `treeSuffixes` that nobody holds and that has been left untouched for
+// staleWorkFileSeconds: the work of a run killed midway.
+void removeLeftOverWork(const QString& folder, const QList<QByteArray>& treeSuffixes);
+
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
 // written, synced to the disk and the file moved over the target does the target change (and
 // the folder is synced, so the new name lasts). Any failure leaves the target as it was and

@@ -15,6 +15,7 @@
 #include "shell/Roolit.h"
 #include "shell/Salasanat.h"
 #include "shell/Tyovaihe.h"
+#include "shell/UusiYritys.h"
 #include "shell/Varmuuskopio.h"
 #include "shell/frmMDI.h"
 #include "shell/frmSalasana.h"
@@ -25,8 +26,10 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -34,6 +37,7 @@
 #include <grp.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,10 +289,13 @@ TEST_F(KaynnistysTest, NewCompanyChecksTheFolderAndCreatesFolderSettingsAndDatab
 }
 
 TEST_F(KaynnistysTest, NewCompanyTakesTheLayoutTemplatesOfTheDataRoot) {
-    QStringList kopiot;
-    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset = [&](const QString& lahde, const QString& kohde) {
-        kopiot << lahde << kohde;
+    QStringList lahteet;
+    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset = [&](const QString& lahde,
+                                                                   const QString& kohde) {
+        lahteet << lahde;
+        QFile::copy(lahde + "mytilaus.lom", kohde + "mytilaus.lom");
     };
+    kirjoita(dataRoot + "/mytilaus.lom", "@NIMI\r\n");
     ASSERT_TRUE(Aloitus::Main());
     h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
         h->type(d.txtYrityksenNimi, "Lomake Oy");
@@ -296,7 +303,11 @@ TEST_F(KaynnistysTest, NewCompanyTakesTheLayoutTemplatesOfTheDataRoot) {
         h->click(d.cmdOK);
     });
     h->click(lista().cmdLuoUusiYritys);
-    EXPECT_EQ(kopiot, QStringList({dataRoot + "/", dataRoot + "/lomake/"}));
+    EXPECT_EQ(lahteet, QStringList{dataRoot + "/"});
+    EXPECT_EQ(lue(dataRoot + "/lomake/mytilaus.lom"), "@NIMI\r\n");
+    // The settings name the templates in the company's own folder.
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(dataRoot + "/lomake/perus.oma", {}, "MYYNTITILAUSSOVITUS"),
+              dataRoot + "/lomake/mytilaus.lom");
 }
 
 TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister) {
@@ -335,6 +346,125 @@ TEST_F(KaynnistysTest, NewCompanyWithRegistersStartsTheGuideInTheProductRegister
     frmMDI& myynti = *forms::loadedInstance<frmMDI>();
     EXPECT_FALSE(myynti.pnlJatka.Visible());
     EXPECT_TRUE(myynti.mnuTyovaihe.Visible());
+}
+
+// A new company is in the list whole or not at all: its folder with the database of every table
+// and its settings, as "Luo uusi yritys" makes them before the guide opens.
+QString puuttuu(const QString& kansio, const QString& nimi) {
+    if (EuroBasYht2::fe_IniLue(kansio + "/perus.oma", {}, "NIMI") != nimi) return "perus.oma";
+    const QString kvx = kansio + "/" + QFileInfo(kansio).fileName() + ".kvx";
+    if (!QFileInfo(kvx).isFile()) return "tietokanta";
+    QStringList odotetut;
+    for (const auto& t : KoAstuote::yritystietokannanTaulut())
+        odotetut << t.nimi;
+    db::Database kanta = db::OpenDatabase(kvx);
+    const QStringList taulut = kanta.getTableDefs().names();
+    kanta.Close();
+    return taulut == odotetut ? QString() : "taulut";
+}
+
+QStringList tyot(const QString& juuri, const char* loppu) {
+    return QDir(juuri).entryList({QString(".~*") + loppu},
+                                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The program started and a new company made in it, killed at any moment, over and over: the
+// company list shows the company whole or not at all. What the killed runs left is hidden from
+// the list, and goes with the next new company once it is old.
+TEST_F(KaynnistysTest, ANewCompanyKilledAtAnyMomentIsListedWholeOrNotAtAll) {
+    const QString kansio = dataRoot + "/kaupp";
+    // The user starts the program and makes the company (the guide then opens at once).
+    const auto luo = [this] {
+        if (!Aloitus::Main()) return 1;
+        h->onModal<frmUusiYritys>([this](frmUusiYritys& d) {
+            h->type(d.txtYrityksenNimi, "Kauppa Oy");
+            h->click(d.cmdOK);
+        });
+        h->click(lista().cmdLuoUusiYritys);
+        return Aloitus::gYritysAvattu ? 0 : 2;
+    };
+    QElapsedTimer kello;
+    kello.start();
+    ASSERT_EQ(testsupport::lapsessa([] {}, luo), 0);
+    const qint64 kesto = kello.nsecsElapsed() / 1000;
+    ASSERT_EQ(puuttuu(kansio, "Kauppa Oy"), QString());
+    ASSERT_TRUE(QDir(kansio).removeRecursively());
+
+    int kesken = 0;
+    for (int kierros = 0; kierros < 20; ++kierros) {
+        SCOPED_TRACE(kierros);
+        const qsizetype jaanteita = tyot(dataRoot, ".uusi").size();
+        std::fflush(nullptr);
+        const pid_t lapsi = ::fork();
+        if (lapsi == 0) ::_exit(luo());
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(kesto * 12 / 10) + 1)));
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, nullptr, 0);
+        for (const Aloitus::Yritysrivi& r : Aloitus::fe_Yritykset(dataRoot)) {
+            EXPECT_EQ(r.kansio, kansio);
+            EXPECT_EQ(puuttuu(r.kansio, "Kauppa Oy"), QString()) << r.kansio.toStdString();
+        }
+        kesken += tyot(dataRoot, ".uusi").size() > jaanteita;
+        QDir(kansio).removeRecursively();
+    }
+    EXPECT_GT(kesken, 0) << "no run was killed while it made the company";
+    for (const QString& n : tyot(dataRoot, ".uusi")) {
+        const timeval vanha[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(dataRoot + "/" + n).constData(), vanha), 0);
+    }
+    ASSERT_EQ(testsupport::lapsessa([] {}, luo), 0);
+    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{});
+    EXPECT_EQ(puuttuu(kansio, "Kauppa Oy"), QString());
+}
+
+// Two workstations make the same new company at once: the one that finishes first has it, the
+// other is told that the folder exists and may give another name; nothing half made is left.
+TEST_F(KaynnistysTest, TwoWorkstationsMakingOneNewCompanyGetOneWholeCompany) {
+    ASSERT_TRUE(Aloitus::Main());
+    const QString kansio = dataRoot + "/kaupp";
+    // The other workstation makes it while this one is building its own.
+    Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset = [kansio](const QString&, const QString&) {
+        const int rc = testsupport::lapsessa(
+            [] { Aloitus::yritysluettelonIkkunat().kopioiLomakesovitukset = {}; },
+            [kansio] { return Aloitus::LuoYrityksenKansio("Toinen Oy", kansio) ? 0 : 1; });
+        EXPECT_EQ(rc, 0);
+    };
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Kauppa Oy");
+        h->expectMsgBox("Hakemisto '" + kansio + "' on jo olemassa. Syötä jokin muu hakemistonimi.");
+        h->click(d.cmdOK);
+        EXPECT_TRUE(d.isLoaded());
+        h->click(d.cmdPeruuta);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    EXPECT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
+    const QVector<Aloitus::Yritysrivi> rivit = Aloitus::fe_Yritykset(dataRoot);
+    ASSERT_EQ(rivit.size(), 1);
+    EXPECT_EQ(puuttuu(rivit[0].kansio, "Toinen Oy"), QString());
+    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{});
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// A disk that fills while the company is made: nothing of it is listed or left, and the user is
+// told why.
+TEST_F(KaynnistysTest, ANewCompanyThatCannotBeMadeWholeLeavesNothing) {
+    ASSERT_TRUE(Aloitus::Main());
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Kauppa Oy");
+        h->expectMsgBox("Pulma hakemistoa luotaessa.\n\n");
+        {
+            // Room for the settings, none for the database.
+            testsupport::FileSizeLimit raja(16 << 10);
+            h->click(d.cmdOK);
+        }
+        EXPECT_TRUE(d.isLoaded());
+        h->click(d.cmdPeruuta);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    EXPECT_EQ(Aloitus::fe_Yritykset(dataRoot).size(), 0);
+    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{});
+    EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
 }
 
 TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace) {

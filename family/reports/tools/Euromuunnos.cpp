@@ -1,6 +1,7 @@
-// The conversion runs only on the copy. Each database is converted in one transaction and
-// the run stops at its first failure, so a target is never left half in marks and half in
-// euros, and the log says "TILA = valmis" only after a run that converted everything.
+// The conversion runs only on the copy, made aside in a hidden work folder. Each database is
+// converted in one transaction and the run stops at its first failure, so a copy is never put
+// in place half in marks and half in euros, and the log says "TILA = valmis" only after a run
+// that converted everything and put the copy in place.
 #include "family/reports/tools/Euromuunnos.h"
 
 #include "family/reports/helpers/Kansiot.h"
@@ -9,11 +10,12 @@
 #include "foundation/Globaalit.h"
 #include "foundation/Lomaketila.h"
 #include "foundation/LsPerustiedot.h"
+#include "foundation/Rakennuskansio.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/runtime/CodePages.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Valuuttatulostus.h"
 #include "shell/Varmuuskopio.h"
@@ -57,15 +59,25 @@ QStringList euroTiedostot(const QString& kansio, const QString& peite) {
     return nimet;
 }
 
+// The folder the files are converted in, and the one it becomes, by which reports name them:
+// a run converts its copy in a hidden work folder before the copy takes its name.
+struct Kohde {
+    QString kansio;
+    QString nimi;
+    QString nakyva(const QString& polku) const {
+        return kansio == nimi || !polku.startsWith(kansio) ? polku : nimi + polku.mid(kansio.size());
+    }
+};
+
 // Converts every listed file in one transaction each; the first failure rolls its file
 // back, is reported and ends the routine.
 template <typename F>
-bool muunnaTiedostot(const QString& kohde, const QString& peite, int koodi, const QString& rutiini, F lauseet) {
+bool muunnaTiedostot(const Kohde& kohde, const QString& peite, int koodi, const QString& rutiini, F lauseet) {
     QString tiedosto;
     QString lause;
     try {
-        for (const QString& polku : euroTiedostot(kohde, peite)) {
-            tiedosto = polku;
+        for (const QString& polku : euroTiedostot(kohde.kansio, peite)) {
+            tiedosto = kohde.nakyva(polku);
             lause.clear();
             db::Database kanta = db::OpenDatabase(polku);
             kanta.BeginTrans();
@@ -108,10 +120,6 @@ void muunna(db::Database& kanta, const QString& taulu, const QStringList& kentat
     }
 }
 
-void poistaKohde(const QString& kohde) {
-    if (!kohde.isEmpty()) QDir(kohde).removeRecursively();
-}
-
 // The source's plain files all in the copy, each as long as its original.
 QString puuttuvaKopio(const QString& lahde, const QString& kohde) {
     const QDir l(lahde);
@@ -122,26 +130,7 @@ QString puuttuvaKopio(const QString& lahde, const QString& kohde) {
     return {};
 }
 
-} // namespace
-
-QString fe_EuroKansionNimi() {
-    try {
-        const QString kansio = ilmanKauttaa(Globaalit::gFirmanPolku);
-        const QString nimi = kansio.mid(kansio.lastIndexOf(QLatin1Char('/')) + 1);
-        QString ehdokas = Globaalit::gDataKansio + nimi.left(4) + QStringLiteral("euro");
-        int kerta = 0;
-        while (QFileInfo::exists(ehdokas) || QFileInfo::exists(rt::findPath(ehdokas))) {
-            if (++kerta > 9) return {};
-            ehdokas.chop(1);
-            ehdokas += QString::number(kerta);
-        }
-        return ehdokas.mid(ehdokas.lastIndexOf(QLatin1Char('/')) + 1);
-    } catch (...) {
-        return {};
-    }
-}
-
-bool MuunnaLaskutustietokannat(const QString& kohde) {
+bool muunnaLaskutustietokannat(const Kohde& kohde) {
     static const QList<Muunnettavat> taulut = {
         {u"Reskontra",
          {"Kassa-mk", "Laskutettu mk", "Avoinna mk", "Viimeisin suoritus mk", "Suoritusta mk", "Ylikorkoa mk",
@@ -174,7 +163,7 @@ bool MuunnaLaskutustietokannat(const QString& kohde) {
                            });
 }
 
-bool MuunnaTuotekortistot(const QString& kohde) {
+bool muunnaTuotekortistot(const Kohde& kohde) {
     return muunnaTiedostot(kohde, QStringLiteral("*.kvt"), 4003, QStringLiteral("MuunnaTuotekortistot"),
                            [](db::Database& kanta, QString& lause) {
                                muunna(kanta, QStringLiteral("Tuotteet"),
@@ -185,19 +174,20 @@ bool MuunnaTuotekortistot(const QString& kohde) {
                            });
 }
 
-bool MuunnaAsiakaskortistot(const QString& kohde) {
+bool muunnaAsiakaskortistot(const Kohde& kohde) {
     return muunnaTiedostot(kohde, QStringLiteral("*.kvq"), 4004, QStringLiteral("MuunnaAsiakaskortistot"),
                            [](db::Database& kanta, QString& lause) {
                                muunna(kanta, QStringLiteral("Asiakkaat"), {QStringLiteral("Ostanut mk")}, lause);
                            });
 }
 
-bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohde) {
+// The settings name the folder the copy becomes, wherever it is converted.
+bool vaihdaPerustietojenHakemistopolku(const QString& lahde, const Kohde& kohde) {
     const QString mista = ilmanKauttaa(lahde);
-    const QString minne = ilmanKauttaa(kohde);
+    const QString minne = ilmanKauttaa(kohde.nimi);
     QString lahdetiedosto, kohdetiedosto, rivi;
     try {
-        for (const QString& polku : euroTiedostot(minne, QStringLiteral("*.oma"))) {
+        for (const QString& polku : euroTiedostot(kohde.kansio, QStringLiteral("*.oma"))) {
             // The settings databases kept under the same extension stay as copied.
             if (EuroBasYht2::fe_OnkoSQLiteTiedosto(polku)) continue;
             kohdetiedosto = polku;
@@ -226,16 +216,50 @@ bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohd
         }
         return true;
     } catch (...) {
-        g_euroVirhe = lahdetiedosto + QStringLiteral("->") + kohdetiedosto + QLatin1Char(':') + rivi;
+        g_euroVirhe =
+            lahdetiedosto + QStringLiteral("->") + kohde.nakyva(kohdetiedosto) + QLatin1Char(':') + rivi;
         EuroBasYht2::se_Pulma(4005, kModuuli + QStringLiteral(":VaihdaPerustietojenHakemistopolku"), g_euroVirhe);
         return false;
     }
 }
 
+} // namespace
+
+QString fe_EuroKansionNimi() {
+    try {
+        const QString kansio = ilmanKauttaa(Globaalit::gFirmanPolku);
+        const QString nimi = kansio.mid(kansio.lastIndexOf(QLatin1Char('/')) + 1);
+        QString ehdokas = Globaalit::gDataKansio + nimi.left(4) + QStringLiteral("euro");
+        int kerta = 0;
+        while (QFileInfo::exists(ehdokas) || QFileInfo::exists(rt::findPath(ehdokas))) {
+            if (++kerta > 9) return {};
+            ehdokas.chop(1);
+            ehdokas += QString::number(kerta);
+        }
+        return ehdokas.mid(ehdokas.lastIndexOf(QLatin1Char('/')) + 1);
+    } catch (...) {
+        return {};
+    }
+}
+
+bool MuunnaLaskutustietokannat(const QString& kohde) {
+    return muunnaLaskutustietokannat({kohde, kohde});
+}
+
+bool MuunnaTuotekortistot(const QString& kohde) {
+    return muunnaTuotekortistot({kohde, kohde});
+}
+
+bool MuunnaAsiakaskortistot(const QString& kohde) {
+    return muunnaAsiakaskortistot({kohde, kohde});
+}
+
+bool VaihdaPerustietojenHakemistopolku(const QString& lahde, const QString& kohde) {
+    return vaihdaPerustietojenHakemistopolku(lahde, {kohde, kohde});
+}
+
 void KopioiEuroiksi() {
     const QString otsikko = QStringLiteral("Laskutusaineiston muuntaminen euroiksi");
-    QString kohde;
-    bool valmis = false;
     try {
         const QStringList huomautus = {QStringLiteral("Huomautus!"),
                                        QStringLiteral("Jotta laskutusaineiston voi kopioida euroiksi"),
@@ -254,11 +278,16 @@ void KopioiEuroiksi() {
         dialogi.txtEuroHakemisto.setText(fe_EuroKansionNimi());
         Perusasetukset::gPeruttu = true; // closing the dialog otherwise is a cancel too
         dialogi.Show(forms::vbModal);
+        QString kohde;
+        // The copy is made in this hidden work folder, which goes with this run unless the
+        // copy took its name: a run that stops anywhere before leaves no company half made.
+        std::unique_ptr<EuroBasYhteinen::Rakennuskansio> tyo;
         if (forms::loadedInstance<frmEuroHakemisto>()) {
             kohde = dialogi.kohde();
+            tyo = dialogi.otaTyo();
             dialogi.Unload();
         }
-        if (Perusasetukset::gPeruttu || kohde.isEmpty()) return;
+        if (Perusasetukset::gPeruttu || kohde.isEmpty() || !tyo) return;
 
         const QString lahde = ilmanKauttaa(Globaalit::gFirmanPolku);
         const QString nimi = LsPerustiedot::Perustieto_ex(QStringLiteral("NIMI"));
@@ -267,28 +296,41 @@ void KopioiEuroiksi() {
                               QStringLiteral("\naineisto hakemistoon\n") + kohde +
                               QStringLiteral("\n ja muunnetaan se euroiksi."),
                           forms::vbYesNo + forms::vbQuestion,
-                          QStringLiteral("Muunnetaan laskutusaineisto euroiksi")) == forms::vbNo) {
-            QDir().rmdir(kohde);
+                          QStringLiteral("Muunnetaan laskutusaineisto euroiksi")) == forms::vbNo)
             return;
-        }
 
         forms::setMousePointer(forms::vbHourglass);
         g_euroVirhe.clear();
-        EuroBasYht2::se_KopioiHakemisto(lahde, kohde);
-        const QString puuttuu = puuttuvaKopio(lahde, kohde);
+        const Kohde k{tyo->polku(), kohde};
+        EuroBasYht2::se_KopioiHakemisto(lahde, k.kansio);
+        const QString puuttuu = puuttuvaKopio(lahde, k.kansio);
         bool ok = puuttuu.isEmpty();
         if (!ok) g_euroVirhe = puuttuu + QStringLiteral(": kopiointi");
-        ok = ok && MuunnaLaskutustietokannat(kohde) && MuunnaTuotekortistot(kohde) &&
-             MuunnaAsiakaskortistot(kohde) && VaihdaPerustietojenHakemistopolku(lahde, kohde);
+        ok = ok && muunnaLaskutustietokannat(k) && muunnaTuotekortistot(k) && muunnaAsiakaskortistot(k) &&
+             vaihdaPerustietojenHakemistopolku(lahde, k);
         if (!ok) {
-            poistaKohde(kohde);
+            tyo.reset();
             forms::setMousePointer(forms::vbDefault);
             forms::MsgBox(QStringLiteral("Muuntaminen euroiksi keskeytyi:\n") + g_euroVirhe +
-                              QStringLiteral("\n\nHakemisto ") + kohde +
-                              QStringLiteral(" poistettiin. Alkuperäinen aineisto on ennallaan."),
+                              QStringLiteral("\n\nHakemistoa ") + kohde +
+                              QStringLiteral(" ei luotu. Alkuperäinen aineisto on ennallaan."),
                           forms::vbExclamation, otsikko);
             return;
         }
+        // The whole copy takes its name in one step; the log is written only after that, so
+        // "TILA = valmis" never names a copy that is not there.
+        if (!tyo->paikalleen()) {
+            tyo.reset();
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(
+                QStringLiteral("Muuntaminen euroiksi keskeytyi: hakemisto ") + kohde +
+                    QStringLiteral(" tehtiin toisaalla muuntamisen aikana, eikä euroiksi muunnettua "
+                                   "kopiota tallennettu. Alkuperäinen aineisto on ennallaan. Anna "
+                                   "kopiolle toinen hakemisto ja muunna uudelleen."),
+                forms::vbExclamation, otsikko);
+            return;
+        }
+        tyo.reset();
 
         const QString loki = Globaalit::gFirmanPolku + QStringLiteral("muunnett.oma");
         EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("TÄMÄON"), QStringLiteral("EUROMUUNNOSLOKI"));
@@ -297,11 +339,10 @@ void KopioiEuroiksi() {
         EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("PÄIVÄMÄÄRÄ"), rt::CStr(QDate::currentDate()));
         EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("KELLO"), rt::CStr(QTime::currentTime()));
         EuroBasYht2::se_IniKirjoita(loki, QString(), QStringLiteral("TILA"), QStringLiteral("valmis"));
-        valmis = true;
         forms::setMousePointer(forms::vbDefault);
         forms::MsgBox(QStringLiteral("Muunnettu!"), forms::vbExclamation, otsikko);
     } catch (...) {
-        if (!valmis && QFileInfo(kohde).isDir()) poistaKohde(kohde);
+        // Work not yet in place has gone with its owner; a copy in place is whole and stays.
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(4006, kModuuli, QStringLiteral("KopioiEuroiksi"));
     }

@@ -7,9 +7,12 @@
 
 namespace Module2 {
 
-// The whole run with its three questions. A failure stops it: the half-made copy is taken
-// away, the user is told which file and statement failed, and the log gets no "TILA".
-// Failures of its own steps: (4006, "Module2", "KopioiEuroiksi").
+// The whole run with its three questions. The copy is made and converted in a hidden work
+// folder of the data root and takes its name only when whole, so the company list never shows
+// it half made, not even when the run is killed. A failure stops it: the work is taken away,
+// the user is told which file and statement failed, and the log gets no "TILA"; so does a
+// folder of the copy's name that another workstation made meanwhile. Failures of its own
+// steps: (4006, "Module2", "KopioiEuroiksi").
 void KopioiEuroiksi();
 // The proposed folder name: the first four letters of the company folder and "euro", its
 // last letter replaced by 1 .. 9 while the name is taken; "" when all are.

@@ -2,6 +2,7 @@
 
 #include "foundation/Dialogit.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/frmPerustiedot.h"
 
@@ -26,7 +27,8 @@ frmEuroHakemisto::frmEuroHakemisto() : Form(QStringLiteral("frmEuroHakemisto")) 
 void frmEuroHakemisto::cmdOK_Click() {
     const QString nimi = txtEuroHakemisto.Text().trimmed();
     // One new folder directly under the data root: a copy never goes into a folder that
-    // already holds something, so a failed run can take its folder away again.
+    // already holds something. It is built in a hidden folder beside it, which a failed or
+    // declined run takes away again.
     if (nimi.isEmpty() || nimi == QLatin1String(".") || nimi == QLatin1String("..") ||
         nimi.contains(QLatin1Char('/')) || nimi.contains(QLatin1Char('\\'))) {
         forms::MsgBox(QStringLiteral("Anna uuden hakemiston nimi ilman kenoviivoja."), forms::vbExclamation,
@@ -39,9 +41,13 @@ void frmEuroHakemisto::cmdOK_Click() {
                       forms::vbExclamation, Caption());
         return;
     }
-    if (!QDir().mkdir(kohde)) {
-        forms::MsgBox(QStringLiteral("Hakemistoa ") + kohde + QStringLiteral(" ei voi luoda."), forms::vbExclamation,
-                      Caption());
+    try {
+        m_tyo = std::make_unique<EuroBasYhteinen::Rakennuskansio>(lblAppPath.Caption(), nimi,
+                                                                  EuroBasYhteinen::kEurokopioTyo);
+    } catch (const korvio::RuntimeError& e) {
+        forms::MsgBox(QStringLiteral("Hakemistoa ") + kohde + QStringLiteral(" ei voi luoda.\n\n") +
+                          korvio::userMessage(e.number, e.description),
+                      forms::vbExclamation, Caption());
         return;
     }
     m_kohde = kohde;

@@ -5,10 +5,12 @@
 #include "registers/frmSelaustila.h"
 
 #include "KortistoFixture.h"
+#include "platform/runtime/TextFile.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
 #include "shell/Tyovaihe.h"
 #include "shell/frmMDI.h"
+#include "shell/frmYritykset.h"
 
 namespace {
 
@@ -65,6 +67,32 @@ TEST_F(VelhoTest, GuideWalksProductsCustomersSuppliersThenSales) {
     EXPECT_TRUE(Aloitus::gYritysAvattu);
     EXPECT_EQ(myyntiin, QStringList{gdbkvx});
     EXPECT_EQ(forms::loadedInstance<frmRivitila>(), nullptr);
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A company's product register was open when the user went to the company list and made a new
+// company: the guide shows the new company's own (empty) register, not the one left open.
+TEST_F(VelhoTest, TheGuideOfANewCompanyShowsItsOwnRegister) {
+    Aloitus::gYritysAvattu = true;
+    KoAstuote::LuoUusiTietokanta(gdbkvx);
+    db::Database k = db::OpenDatabase(gdbkvx);
+    k.Execute("INSERT INTO Tuotteet (Tuotenumero, Nimike) VALUES ('1', 'Vanha')");
+    k.Close();
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    ASSERT_EQ(gKortistoRs.RecordCount(), 1);
+    rt::writeLines(dataRoot + "/varmuus.oma", {"ei"}); // no backup offer on leaving
+    Tyovaihe::VaihdaYritys(QStringLiteral("frmMDI"), 1);
+    h->onModal<frmUusiYritys>([this](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Uusi Oy");
+        h->click(d.cmdOK);
+    });
+    h->click(forms::loadedInstance<frmYritykset>()->cmdLuoUusiYritys);
+    EXPECT_EQ(gdbkvx, dataRoot + "/uusio/uusio.kvx");
+    EXPECT_EQ(gTyovaihe, "tk");
+    ASSERT_FALSE(gKortistoRs.isNothing());
+    EXPECT_EQ(gKortistoRs.RecordCount(), 0);
+    ASSERT_NE(forms::loadedInstance<frmRivitila>(), nullptr);
+    EXPECT_EQ(forms::loadedInstance<frmRivitila>()->datKortisto.Recordset().RecordCount(), 0);
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 

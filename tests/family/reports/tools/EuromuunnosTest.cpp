@@ -10,14 +10,24 @@
 #include "platform/runtime/TextFile.h"
 #include "printing/Valuuttatulostus.h"
 #include "shell/KoAstuote.h"
+#include "shell/UusiYritys.h"
 #include "shell/Varmuuskopio.h"
+#include "shell/frmYritykset.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/YritysFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +108,36 @@ class Euromuunnos : public testsupport::YritysTesti {
     }
     static void ok(forms::HeadlessBackend* h) {
         h->onModal<frmEuroHakemisto>([h](frmEuroHakemisto& d) { h->click(d.cmdOK); });
+    }
+    // The hidden work folders in the data root.
+    QStringList tyot() {
+        return QDir(dataRoot).entryList({".~*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // What is missing from a euro copy of markkayritys(): "" when it is whole, every file of
+    // the source there and its money and currency converted.
+    QString puute(const QString& kohde) {
+        QStringList lahteen = QDir(company).entryList(QDir::Files);
+        lahteen.removeAll("muunnett.oma");
+        if (QDir(kohde).entryList(QDir::Files) != lahteen) return "tiedostot";
+        if (arvot(kohde + "/laskut.qcx", "SELECT [Laskutettu mk] FROM Reskontra") != QStringList{"16,82"})
+            return "laskut.qcx";
+        if (arvot(kohde + "/tuotteet.kvt", "SELECT Ostohinta FROM Tuotteet") != QStringList{"16,82"})
+            return "tuotteet.kvt";
+        if (arvot(kohde + "/asiakkaat.kvq", "SELECT [Ostanut mk] FROM Asiakkaat") != QStringList{"168,19"})
+            return "asiakkaat.kvq";
+        for (const QString& n : QDir(kohde).entryList({"*.oma"}, QDir::Files))
+            if (!EuroBasYht2::fe_OnkoSQLiteTiedosto(kohde + "/" + n) &&
+                !rt::readLines(kohde + "/" + n).contains("RAHAYKSIKKÖ = EURO"))
+                return n;
+        return {};
+    }
+    // One run as the user answers it through.
+    void aja() {
+        h->expectMsgBox("Kopioidaanko", forms::vbYes);
+        ok(h);
+        h->expectMsgBox("Muunnetaan euroiksi", forms::vbYes);
+        h->expectMsgBox("Muunnettu!");
+        Module2::KopioiEuroiksi();
     }
 };
 
@@ -316,6 +356,7 @@ TEST_F(Euromuunnos, AFailingStatementStopsTheRunAndTakesTheCopyAway) {
     EXPECT_EQ(reports[0].koodi, 4002);
     EXPECT_EQ(reports[0].moduuli, "Module2:MuunnaLaskutustietokannat");
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Asiaeuro"));
+    EXPECT_EQ(tyot(), QStringList{});
     EXPECT_EQ(sormenjalki(company), ennen); // no log: the run did not complete
 }
 
@@ -336,6 +377,7 @@ TEST_F(Euromuunnos, EveryQuestionCanStopTheRun) {
     Module2::KopioiEuroiksi();
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Oma nimi"));
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Asiaeuro"));
+    EXPECT_EQ(tyot(), QStringList{});
     // A name already taken is refused in the dialog.
     QDir().mkpath(dataRoot + "/Varattu");
     h->expectMsgBox("Kopioidaanko", forms::vbYes);
@@ -347,6 +389,92 @@ TEST_F(Euromuunnos, EveryQuestionCanStopTheRun) {
     });
     Module2::KopioiEuroiksi();
     EXPECT_FALSE(QFileInfo::exists(company + "muunnett.oma"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// The run killed at any moment, over and over: the company list shows the copy whole or not
+// at all, the source stays as it was, and the log never names a copy that is not there. What a
+// killed run left is hidden from the list and goes with a later run once it is old.
+TEST_F(Euromuunnos, AKilledRunLeavesNoHalfCopyInTheCompanyList) {
+    markkayritys();
+    QStringList rivit;
+    for (int i = 0; i < 40; ++i)
+        rivit << QString("RIVI%1 = %1mk").arg(i);
+    for (int i = 0; i < 30; ++i)
+        kirjoita(QString("lisa%1.oma").arg(i), rivit);
+    const auto ennen = sormenjalki(company);
+    const QString kohde = dataRoot + "/Asiaeuro";
+    const QString loki = company + "muunnett.oma";
+    const auto alusta = [&] {
+        QDir(kohde).removeRecursively();
+        QFile::remove(loki);
+    };
+    QElapsedTimer kello;
+    kello.start();
+    aja();
+    const qint64 kesto = kello.nsecsElapsed() / 1000;
+    ASSERT_EQ(puute(kohde), QString());
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    alusta();
+
+    int kesken = 0;
+    for (int kierros = 0; kierros < 20; ++kierros) {
+        SCOPED_TRACE(kierros);
+        const qsizetype jaanteita = tyot().size();
+        std::fflush(nullptr);
+        const pid_t lapsi = ::fork();
+        if (lapsi == 0) {
+            aja();
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(kesto * 12 / 10) + 1)));
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, nullptr, 0);
+        for (const Aloitus::Yritysrivi& r : Aloitus::fe_Yritykset(dataRoot)) {
+            const QString nimi = QFileInfo(r.kansio).fileName();
+            EXPECT_TRUE(nimi == "Asiakas" || nimi == "Yritys" || nimi == "Asiaeuro") << nimi.toStdString();
+            if (nimi == "Asiaeuro") EXPECT_EQ(puute(kohde), QString());
+        }
+        if (EuroBasYht2::fe_IniLue(loki, "", "TILA") == "valmis") EXPECT_TRUE(QFileInfo(kohde).isDir());
+        auto nyt = sormenjalki(company);
+        nyt.remove("muunnett.oma");
+        EXPECT_EQ(nyt, ennen);
+        kesken += tyot().size() > jaanteita;
+        alusta();
+    }
+    EXPECT_GT(kesken, 0) << "no run was killed while it made its copy";
+    // Once old, what the killed runs left goes with the next run; its own copy is whole.
+    for (const QString& n : tyot()) {
+        const timeval vanha[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(dataRoot + "/" + n).constData(), vanha), 0);
+    }
+    aja();
+    EXPECT_EQ(tyot(), QStringList{});
+    EXPECT_EQ(puute(kohde), QString());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// Another workstation makes a new company under the copy's name while the copy is being made:
+// that company stays as it was made, the copy goes nowhere, the log is not written, and the
+// user is told.
+TEST_F(Euromuunnos, ACompanyMadeMeanwhileUnderTheCopysNameKeepsIt) {
+    markkayritys();
+    const auto ennen = sormenjalki(company);
+    const QString kohde = dataRoot + "/Asiaeuro";
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    h->onModal<frmEuroHakemisto>([this, kohde](frmEuroHakemisto& d) {
+        h->click(d.cmdOK);
+        const int rc = testsupport::lapsessa(
+            [] {}, [kohde] { return Aloitus::LuoYrityksenKansio("Toinen Oy", kohde) ? 0 : 1; });
+        EXPECT_EQ(rc, 0);
+    });
+    h->expectMsgBox("Muunnetaan euroiksi", forms::vbYes);
+    h->expectMsgBox("Muuntaminen euroiksi keskeytyi: hakemisto " + kohde + " tehtiin toisaalla");
+    Module2::KopioiEuroiksi();
+    EXPECT_EQ(EuroBasYht2::fe_IniLue(kohde + "/perus.oma", "", "NIMI"), "Toinen Oy");
+    EXPECT_EQ(QDir(kohde).entryList(QDir::Files), (QStringList{"Asiaeuro.kvx", "perus.oma"}));
+    EXPECT_EQ(tyot(), QStringList{});
+    EXPECT_EQ(sormenjalki(company), ennen); // no log
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 

@@ -1,0 +1,127 @@
+#include "foundation/Rakennuskansio.h"
+
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace EuroBasYhteinen {
+namespace {
+
+[[noreturn]] void eiTehty(int virhe, const QString& juuri) {
+    switch (virhe) {
+    case ENOSPC:
+    case EDQUOT:
+        korvio::raise(korvio::err::DiskFull, korvio::diskFullMessage());
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        korvio::raise(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(juuri));
+    default:
+        korvio::raise(korvio::err::PathFileAccessError,
+                      juuri + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(virhe)));
+    }
+}
+
+mode_t nykyinenUmask() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+} // namespace
+
+Rakennuskansio::Rakennuskansio(const QString& juuri, const QString& nimi, const char* loppu) {
+    m_juuri = QDir::cleanPath(juuri);
+    m_nimi = QFile::encodeName(nimi);
+    rt::removeLeftOverWork(m_juuri, {QByteArray(kUusiYritysTyo), QByteArray(kEurokopioTyo)});
+    m_juuriFd = rt::openShared(m_juuri, O_RDONLY | O_DIRECTORY);
+    if (m_juuriFd < 0) eiTehty(errno, m_juuri);
+    // A constructor that raises gets no destructor: the data root is closed here.
+    const auto eiTyokansiota = [this](int virhe) {
+        ::close(m_juuriFd);
+        eiTehty(virhe, m_juuri);
+    };
+    for (int kerta = 0; m_fd < 0; ++kerta) {
+        if (kerta >= 100) eiTyokansiota(EEXIST);
+        m_tyo =
+            ".~" + m_nimi + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + loppu;
+        if (::mkdirat(m_juuriFd, m_tyo.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            eiTyokansiota(errno);
+        }
+        // Used only when it is the private folder made here: another account of the data
+        // root's group could have put its own under the name in between.
+        const int fd =
+            ::openat(m_juuriFd, m_tyo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            m_fd = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    // The lock tells a later run, on this workstation or another, that this work is alive.
+    (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+}
+
+Rakennuskansio::~Rakennuskansio() {
+    if (m_fd >= 0 && !m_paikalla && omaNimella()) rt::removeTree(m_juuriFd, m_tyo);
+    if (m_fd >= 0) ::close(m_fd);
+    if (m_juuriFd >= 0) ::close(m_juuriFd);
+}
+
+QString Rakennuskansio::polku() const {
+    return m_juuri + QLatin1Char('/') + QFile::decodeName(m_tyo);
+}
+
+QString Rakennuskansio::kohde() const {
+    return m_juuri + QLatin1Char('/') + QFile::decodeName(m_nimi);
+}
+
+bool Rakennuskansio::omaNimella() const {
+    struct stat oma {};
+    struct stat nimella {};
+    return ::fstat(m_fd, &oma) == 0 &&
+           ::fstatat(m_juuriFd, m_tyo.constData(), &nimella, AT_SYMLINK_NOFOLLOW) == 0 &&
+           oma.st_dev == nimella.st_dev && oma.st_ino == nimella.st_ino;
+}
+
+bool Rakennuskansio::paikalleen() {
+    if (m_paikalla) return true;
+    if (!omaNimella())
+        korvio::raise(korvio::err::PathFileAccessError,
+                      QStringLiteral("Työkansio ") + polku() +
+                          QStringLiteral(" vaihtui kesken työn. Mitään ei tallennettu; yritä uudelleen."));
+    struct stat st {};
+    (void)::fstat(m_fd, &st);
+    // The rights of any other folder made here: the group's as the umask gives them, and the
+    // group bit that a data root shared through a group passes to its folders.
+    (void)::fchmod(m_fd, (0777 & ~nykyinenUmask()) | (st.st_mode & S_ISGID));
+    (void)::fsync(m_fd);
+    if (::renameat2(m_juuriFd, m_tyo.constData(), m_juuriFd, m_nimi.constData(), RENAME_NOREPLACE) != 0) {
+        int e = errno;
+        // A file system that cannot refuse to replace in the rename itself: asked first.
+        struct stat nimella {};
+        if ((e == EINVAL || e == ENOSYS) &&
+            ::fstatat(m_juuriFd, m_nimi.constData(), &nimella, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            e = ::renameat(m_juuriFd, m_tyo.constData(), m_juuriFd, m_nimi.constData()) == 0 ? 0 : errno;
+        else if (e == EINVAL || e == ENOSYS)
+            e = EEXIST;
+        if (e == EEXIST || e == ENOTEMPTY) return false;
+        if (e != 0) eiTehty(e, m_juuri);
+    }
+    m_paikalla = true;
+    (void)::fsync(m_juuriFd);
+    return true;
+}
+
+} // namespace EuroBasYhteinen
