@@ -38,7 +38,8 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen()
     // The folder is typed or picked: a USB stick or a network folder is as good as a drive.
     cmdSelaa.Click = [this] {
         const QString kansio =
-            forms::BrowseForFolder(QStringLiteral("Valitse varmuuskopioiden kansio"), txtHakemistoon.Text());
+            forms::BrowseForFolder(QStringLiteral("Valitse varmuuskopioiden kansio"),
+                                   rt::expandTypedPath(txtHakemistoon.Text(), EuroBasYht2::fe_apppath()));
         if (!kansio.isEmpty()) txtHakemistoon.setText(kansio);
     };
     Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });

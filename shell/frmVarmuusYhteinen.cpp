@@ -424,7 +424,7 @@ void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& 
     fileDialog.Filter = suodatin;
     fileDialog.FilterIndex = 1;
     if (kansio) {
-        fileDialog.InitDir = box.Text().trimmed();
+        fileDialog.InitDir = rt::expandTypedPath(box.Text(), yrityskansio());
         fileDialog.FileName = QStringLiteral("varmuus.kop");
         fileDialog.DefaultExt.clear();
         // The chosen file need not exist: only its folder is taken.

@@ -64,9 +64,15 @@ QString expandTypedPath(const QString& typed, const QString& bareFolder) {
 }
 
 QString typedPathMessage(const QString& typed) {
-    QString example = typedText(typed).section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
-    if (example.isEmpty() || example == QLatin1String(".") || example == QLatin1String(".."))
-        example = QStringLiteral("varmuus");
+    // The example keeps the folders typed, without what cannot start a whole path: "." and
+    // "..", a classic drive letter, another user's "~name".
+    QStringList parts;
+    for (const QString& part : typedText(typed).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".") || part == QLatin1String("..")) continue;
+        if (parts.isEmpty() && (part.endsWith(QLatin1Char(':')) || part.startsWith(QLatin1Char('~')))) continue;
+        parts << part;
+    }
+    const QString example = parts.isEmpty() ? QStringLiteral("varmuus") : parts.join(QLatin1Char('/'));
     return QStringLiteral("Nimeä %1 ei voi käyttää: se ei ole koko polku, eikä ohjelma arvaa, mistä "
                           "kansiosta se alkaa. Kirjoita koko polku kauttaviivasta alkaen (esim. "
                           "/media/usb/%2) tai kotikansiosta alkaen (esim. ~/%2).")

@@ -63,7 +63,9 @@ TEST(TypedPath, RefusesARelativeNameInFinnishAndLeadsThroughTheUsersOwnLink) {
         EXPECT_EQ(e.number, korvio::err::PathNotFound);
         EXPECT_TRUE(e.description.contains(u8("Nimeä varmuus/usb ei voi käyttää: se ei ole koko polku")))
             << e.description.toStdString();
-        EXPECT_TRUE(e.description.contains(QStringLiteral("~/usb"))) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QStringLiteral("(esim. /media/usb/varmuus/usb)")))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QStringLiteral("(esim. ~/varmuus/usb)"))) << e.description.toStdString();
     }
     EXPECT_EQ(rt::typedPath(QStringLiteral("  "), scratch.path()), QString());
 
