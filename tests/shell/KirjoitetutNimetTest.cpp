@@ -204,6 +204,15 @@ TEST_F(Kirjoitetut, TheAutomaticBackupsFolderAndTwoExits) {
                 ui->click(f.cmdOK);
                 EXPECT_TRUE(f.isLoaded()) << kirjoitettu.toStdString();
             }
+            // "~" alone is the home folder, which is there: nothing to tell.
+            f.txtHakemistoon.setText("");
+            ui->type(f.txtHakemistoon, "~");
+            ui->click(f.cmdOK);
+            EXPECT_FALSE(f.isLoaded());
+        });
+    EXPECT_TRUE(rt::readLines(dataRoot + "/varmauto.oma").contains("txtHakemistoon = ~"));
+    valikosta<frmMaaritaAutoVarmuusYhteinen>(
+        &frmYritykset::mnuTiedostoMaaritaAutoVarmuus, [&](frmMaaritaAutoVarmuusYhteinen& f) {
             f.txtHakemistoon.setText("");
             ui->type(f.txtHakemistoon, "  ~/x ");
             ui->expectMsgBox("Kansiota " + koti +
