@@ -146,7 +146,7 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
             break;
     }
     if (syrjaan.isEmpty()) {
-        const QString syy = QString::fromLocal8Bit(std::strerror(errno));
+        const QString syy = korvio::systemErrorText(errno);
         ::close(rootFd);
         forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
                           QStringLiteral(" ei poistettu: ") + syy + QStringLiteral(". Yritys on ennallaan."),

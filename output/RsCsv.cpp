@@ -14,6 +14,7 @@
 #include "shell/frmMDI.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace EuroBasYhteinen {
 namespace {
@@ -210,7 +211,13 @@ void se_KirjoitaCsv(db::Recordset& rs, const QString& polku) {
         rivit << fe_CsvRivi(arvot);
         rs.MoveNext();
     }
-    rt::writeLines(polku, rivit);
+    // A failure is told naming the file the user chose, and that an earlier one is kept.
+    const bool oli = QFileInfo::exists(polku) || QFileInfo(polku).isSymLink();
+    try {
+        rt::writeLines(polku, rivit);
+    } catch (...) {
+        rt::raiseNotSaved(polku, oli);
+    }
 }
 
 void se_RsLevylleCsv(db::Recordset& rs) {

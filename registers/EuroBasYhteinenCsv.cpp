@@ -15,11 +15,10 @@ void se_RsYhdistaCsv(db::Recordset& rs) {
     frmYhdistaCSV& dlg = forms::instance<frmYhdistaCSV>();
     dlg.LuoKentat(rs);
     dlg.Show(forms::vbModal);
-    if (dlg.isLoaded() && dlg.Tag() == QLatin1String("aja") &&
-        EuroBasYht2::fe_OnkoTiedosto(dlg.txtTiedosto.Text())) {
+    if (dlg.isLoaded() && dlg.Tag() == QLatin1String("aja") && EuroBasYht2::fe_OnkoTiedosto(dlg.Tiedosto())) {
         forms::setMousePointer(forms::vbHourglass);
         try {
-            fe_TuoCsv(rs, dlg.txtTiedosto.Text(), dlg.Kartta(), dlg.Erotin());
+            fe_TuoCsv(rs, dlg.Tiedosto(), dlg.Kartta(), dlg.Erotin());
             forms::setMousePointer(forms::vbDefault);
         } catch (const korvio::RuntimeError& e) {
             forms::setMousePointer(forms::vbDefault);

@@ -22,6 +22,7 @@
 #include "shell/frmPerustiedot.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 namespace KoTiedosto {
@@ -66,6 +67,35 @@ QString valitse(bool tallenna, const QString& otsikko, const QString& suodatin, 
         throw;
     }
     return cd.FileName;
+}
+
+// A merge that a key or a required field of the register refuses, told as the user reads it:
+// which file and table, the field when the database named it, that nothing was merged, and
+// what to do. Any other failure is left as it is.
+void kerroRajoite(const korvio::RuntimeError& e, const QString& tiedosto, const QString& taulu) {
+    if (e.number != korvio::err::DuplicateKey && e.number != korvio::err::FieldRequired) return;
+    // The engine names the field as "table.field" after "failed: ".
+    QString kentta;
+    const qsizetype kohta = e.description.indexOf(QLatin1String("failed: "));
+    if (kohta >= 0) {
+        kentta = e.description.mid(kohta + 8);
+        kentta = kentta.left(kentta.indexOf(QRegularExpression(QStringLiteral("[)\\]]"))));
+        QStringList nimet;
+        for (const QString& osa : kentta.split(QLatin1Char(',')))
+            nimet << osa.trimmed().section(QLatin1Char('.'), -1);
+        kentta = nimet.join(QStringLiteral(", "));
+    }
+    const QString missa = kentta.isEmpty() ? QString() : QStringLiteral(" (kenttä %1)").arg(kentta);
+    const QString syy =
+        e.number == korvio::err::DuplicateKey
+            ? QStringLiteral(
+                  "tiedoston %1 taulussa %2 on arvo, joka on jo kortistossa kentässä, jossa saa olla vain "
+                  "erilaisia arvoja%3")
+            : QStringLiteral("tiedoston %1 taulusta %2 puuttuu tieto, joka kortistossa on pakollinen%3");
+    throw korvio::RuntimeError(
+        e.number, QStringLiteral("Kortistoa ei yhdistetty: ") + syy.arg(tiedosto, taulu, missa) +
+                      QStringLiteral(". Mitään ei yhdistetty; kortisto on ennallaan. Korjaa tai poista "
+                                     "nämä rivit tiedostosta ja yritä sitten uudelleen."));
 }
 
 // A table name goes into the append statement in brackets; a name that would close them
@@ -374,10 +404,17 @@ void YhdistaKortisto() {
         // The register's rows and its payment terms are appended in one transaction, after
         // the question: a merge that fails in either leaves the register as it was, and no
         // other workstation waits for the company file while the question is open.
-        kanta.immediateTransaction([&] {
-            kopio.liita(kanta, KoGlobaalit::gKortistoTaulu, gYhdistettavaTaulu);
-            if (ehdotkin) kopio.liita(kanta, ehdot, ehdot);
-        });
+        QString liitettava = gYhdistettavaTaulu;
+        try {
+            kanta.immediateTransaction([&] {
+                kopio.liita(kanta, KoGlobaalit::gKortistoTaulu, gYhdistettavaTaulu);
+                liitettava = ehdot;
+                if (ehdotkin) kopio.liita(kanta, ehdot, ehdot);
+            });
+        } catch (const korvio::RuntimeError& e) {
+            kerroRajoite(e, tiedosto, liitettava);
+            throw;
+        }
 
         gKortistoRs = kanta.OpenRecordset(KoGlobaalit::gKortistoTaulu, db::dbOpenDynaset);
         se_PaivitaNakymat();

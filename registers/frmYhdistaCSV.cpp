@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 #include "registers/KoGlobaalit.h"
 #include "shell/frmMDI.h"
 
@@ -184,11 +185,24 @@ void frmYhdistaCSV::cmdValitse_Click() {
     if (EuroBasYht2::fe_OnkoTiedosto(cd.FileName)) cmdTestaa_Click();
 }
 
+bool frmYhdistaCSV::luePolku(QString& polku) {
+    try {
+        polku = rt::typedPath(txtTiedosto.Text(), gFirmanPolku);
+        return true;
+    } catch (const rt::TypedPathRefused& e) {
+        forms::MsgBox(e.description, forms::vbExclamation);
+    } catch (const rt::ForeignLink& e) {
+        forms::MsgBox(e.description, forms::vbExclamation);
+    }
+    txtTiedosto.SetFocus();
+    return false;
+}
+
 void frmYhdistaCSV::cmdTestaa_Click() {
     SSPanel1.setVisible(false);
     cmdNaytaVinkki.setCaption(QStringLiteral("Näytä &vinkki"));
-    const QString polku = txtTiedosto.Text();
-    if (!EuroBasYht2::fe_OnkoTiedosto(polku)) return;
+    QString polku;
+    if (!luePolku(polku) || !EuroBasYht2::fe_OnkoTiedosto(polku)) return;
     const QStringList rivit = rt::readLines(polku);
     QString sisalto;
     for (int i = 0; i < rivit.size() && i < 50; ++i)
@@ -218,7 +232,10 @@ void frmYhdistaCSV::cmdTestaa_Click() {
 
 void frmYhdistaCSV::cmdAloita_Click() {
     EuroBasYht2::se_TallennaFormi(AsetusTiedosto(), *this);
-    if (EuroBasYht2::fe_OnkoTiedosto(txtTiedosto.Text())) {
+    QString polku;
+    if (!luePolku(polku)) return;
+    if (EuroBasYht2::fe_OnkoTiedosto(polku)) {
+        m_tiedosto = polku;
         setTag(QStringLiteral("aja"));
         Hide();
     } else {

@@ -53,6 +53,8 @@ class frmYhdistaCSV : public forms::Form {
     QString Erotin() const;
     // The settings file of the register kind in the company folder.
     static QString AsetusTiedosto();
+    // The file "&Aloita" accepted, as a whole path (the import reads it).
+    const QString& Tiedosto() const { return m_tiedosto; }
 
     void cmdValitse_Click();
     void cmdTestaa_Click();
@@ -66,4 +68,8 @@ class frmYhdistaCSV : public forms::Form {
 
   private:
     int kenttia() const;
+    // The typed file as a whole path ("~" the home folder, a bare name in the company
+    // folder); false, after telling the user why, for a name that cannot be read.
+    bool luePolku(QString& polku);
+    QString m_tiedosto;
 };

@@ -43,15 +43,13 @@ bool fe_VaraaAjolukko(const QString& dataRoot)
     // Close-on-exec: a program started from here (the backup) must not keep the lock.
     const int fd = ::open(QFile::encodeName(polku).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError,
-                                   QStringLiteral("%1: %2").arg(polku, QString::fromLocal8Bit(std::strerror(errno))));
+        throw korvio::RuntimeError(korvio::err::PathFileAccessError, korvio::fileErrorMessage(polku, errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int virhe = errno;
         ::close(fd);
         if (virhe == EWOULDBLOCK)
             return false;
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError,
-                                   QStringLiteral("%1: %2").arg(polku, QString::fromLocal8Bit(std::strerror(virhe))));
+        throw korvio::RuntimeError(korvio::err::PathFileAccessError, korvio::fileErrorMessage(polku, virhe));
     }
     g_lukko = fd;
     g_lukonPolku = polku;

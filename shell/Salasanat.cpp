@@ -36,7 +36,8 @@ void avaaLuettavaksi(QFile& f) {
     const int fd = rt::openForReading(f.fileName());
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError, f.errorString());
+        throw korvio::RuntimeError(korvio::err::PathFileAccessError,
+                                   korvio::fileErrorMessage(f.fileName(), errno));
     }
 }
 

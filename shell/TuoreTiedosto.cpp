@@ -26,6 +26,16 @@ template <class F> void numeroin(bool taysiLevy, const F& tyo)
     }
 }
 
+// A write of `kohde` that failed, told in Finnish naming the file: a full disk as such, any
+// other failure with the system's reason.
+[[noreturn]] void kirjoitusvirhe(const QFile& f, const QString& kohde) {
+    const int syy = errno;
+    if (f.error() == QFileDevice::ResourceError)
+        korvio::raise(korvio::err::DiskFull, QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa. ").arg(kohde) +
+                                                 korvio::diskFullMessage());
+    korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(kohde, syy == 0 ? EIO : syy));
+}
+
 } // namespace
 
 TuoreTiedosto::TuoreTiedosto(const QString& kohde, const QString& paate) : m_kohde(kohde)
@@ -33,7 +43,7 @@ TuoreTiedosto::TuoreTiedosto(const QString& kohde, const QString& paate) : m_koh
     numeroin(false, [&] { m_korvaus = std::make_unique<rt::FileReplacement>(kohde, paate, false); });
     m_polku = m_korvaus->workPath();
     if (!m_file.open(m_korvaus->handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        korvio::raise(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + m_polku);
+        korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(m_kohde, errno));
 }
 
 TuoreTiedosto::~TuoreTiedosto()
@@ -50,9 +60,7 @@ void TuoreTiedosto::asetaTila(unsigned tila)
 
 void TuoreTiedosto::kirjoitettu()
 {
-    if (!m_file.flush())
-        korvio::raise(m_file.error() == QFileDevice::ResourceError ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
-                      m_file.errorString() + QLatin1Char(' ') + m_polku);
+    if (!m_file.flush()) kirjoitusvirhe(m_file, m_kohde);
     numeroin(true, [&] { m_korvaus->sync(); });
 }
 
@@ -66,10 +74,7 @@ void TuoreTiedosto::siirra()
 void kirjoitaTuoreena(const QString& polku, const QByteArray& sisalto)
 {
     TuoreTiedosto t(polku, QStringLiteral(".tmp"));
-    if (t.tiedosto().write(sisalto) != sisalto.size())
-        korvio::raise(t.tiedosto().error() == QFileDevice::ResourceError ? korvio::err::DiskFull
-                                                                        : korvio::err::PathFileAccessError,
-                      t.tiedosto().errorString() + QLatin1Char(' ') + polku);
+    if (t.tiedosto().write(sisalto) != sisalto.size()) kirjoitusvirhe(t.tiedosto(), polku);
     t.siirra();
 }
 

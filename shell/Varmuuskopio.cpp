@@ -14,6 +14,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/TuoreTiedosto.h"
+#include "shell/Varmuuskohde.h"
 
 #include <QDir>
 #include <QFile>
@@ -1272,7 +1273,12 @@ void VarmuuskopiointiAutomaattisesti()
         // Nothing is closed first: the databases of the folder are copied with the online
         // backup, which gives a consistent copy while they are open.
         const QString company = withoutTrailingSlash(gFirmanPolku);
-        const QString target = fe_AutoVarmuusKohde(a.kansio, fe_apppath(), company, QDate::currentDate());
+        // The folder as typed: "~" the home folder; a name that is no whole path, or a folder in
+        // the company or the data root, is refused with the reason.
+        if (const QString syy = Varmuuskohde::fe_AutoVarmuusKielto(a.kansio, company); !syy.isEmpty())
+            throw korvio::RuntimeError(korvio::err::PathFileAccessError, syy);
+        const QString target = fe_AutoVarmuusKohde(Varmuuskohde::fe_AutoVarmuusKansio(a.kansio), fe_apppath(),
+                                                   company, QDate::currentDate());
         gKopioimattaLkm = 0;
         // On a data root shared through a group (the group bit set on it, or a group other than
         // the user's own) the folders made here take its group and the group's rights, so that

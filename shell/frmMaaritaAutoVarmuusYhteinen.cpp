@@ -1,11 +1,16 @@
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
 #include "foundation/Dialogit.h"
 
+#include "shell/Varmuuskohde.h"
 #include "shell/Varmuuskopio.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
+
+#include <QFileInfo>
 
 namespace {
 QString varmautoOma() {
@@ -33,7 +38,8 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen()
     // The folder is typed or picked: a USB stick or a network folder is as good as a drive.
     cmdSelaa.Click = [this] {
         const QString kansio =
-            forms::BrowseForFolder(QStringLiteral("Valitse varmuuskopioiden kansio"), txtHakemistoon.Text());
+            forms::BrowseForFolder(QStringLiteral("Valitse varmuuskopioiden kansio"),
+                                   rt::expandTypedPath(txtHakemistoon.Text(), EuroBasYht2::fe_apppath()));
         if (!kansio.isEmpty()) txtHakemistoon.setText(kansio);
     };
     Dialogit::asetaOkJaPeruuta(*this, cmdOK, cmdPeruuta, [this] { cmdOK_Click(); });
@@ -50,6 +56,40 @@ void frmMaaritaAutoVarmuusYhteinen::Form_Load() {
 }
 
 void frmMaaritaAutoVarmuusYhteinen::cmdOK_Click() {
+    const auto kielto = [this](const QString& teksti) {
+        forms::MsgBox(teksti, forms::vbExclamation);
+        txtHakemistoon.SetFocus();
+    };
+    // The folder is kept as typed ("~/varmuus" is each account's own home folder, the data
+    // root being shared), but read now as the backup at exit will read it: a name that is no
+    // whole path, or a folder inside the data root (where every company's backup would land
+    // among the companies, a bare name included), is refused with the reason.
+    QString kansio;
+    try {
+        kansio = Varmuuskohde::fe_AutoVarmuusKansio(txtHakemistoon.Text());
+        // Another account's link on the way is refused as in a picked name.
+        if (!kansio.isEmpty()) (void)rt::chosenPath(kansio);
+    } catch (const rt::TypedPathRefused& e) {
+        return kielto(e.description);
+    } catch (const rt::ForeignLink& e) {
+        return kielto(e.description);
+    }
+    if (!kansio.isEmpty()) {
+        if (const QString syy = Varmuuskohde::fe_Kielto(kansio, QString()); !syy.isEmpty())
+            return kielto(syy);
+        // The backup makes a missing folder at exit: the user hears of it now.
+        if (chkTeeAutomaattinenVarmuuskopio.Value() == forms::vbChecked && !QFileInfo(kansio).isDir() &&
+            forms::MsgBox(
+                QStringLiteral("Kansiota %1 ei vielä ole. Automaattinen varmuuskopio tekee sen, kun "
+                               "poistut yrityksestä. Jos kansion pitäisi olla muistitikulla tai "
+                               "verkkolevyllä, sen on oltava silloin kiinni.")
+                    .arg(kansio),
+                forms::vbOKCancel + forms::vbInformation, Caption()) != forms::vbOK) {
+            txtHakemistoon.SetFocus();
+            return;
+        }
+    }
+    txtHakemistoon.setText(txtHakemistoon.Text().trimmed());
     EuroBasYht2::se_TallennaFormi(varmautoOma(), *this);
     Unload();
 }

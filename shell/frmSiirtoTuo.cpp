@@ -6,6 +6,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,8 @@ frmSiirtoTuo::frmSiirtoTuo() : Form(QStringLiteral("frmSiirtoTuo")) {
     setMaxButton(false);
     setStartUpPosition(2);
     Move(0, 0, 7320, 1965);
-    lblSiirtoTiedosto.setCaption(QStringLiteral("siirtotiedoston polku ja nimi, esim. f:\\siirto.kvx"));
+    lblSiirtoTiedosto.setCaption(
+        QStringLiteral("siirtotiedoston polku ja nimi, esim. /media/usb/siirto.qcx"));
     cmdSelaa.setCaption(QStringLiteral("&Selaa..."));
     cmdSelaa.Click = [this] {
         EuroBasYht2::se_ValitseTiedosto(dlgTiedosto, txtSiirtoTiedosto, gFirmanPolku,
@@ -47,22 +49,27 @@ void frmSiirtoTuo::Form_Load() {
 
 void frmSiirtoTuo::cmdTuo_Click() {
     EuroBasYht2::suojattu(9110, QStringLiteral("frmSiirtoTuo"), QStringLiteral("cmdTuo_Click"), [&] {
-        const QString polku = txtSiirtoTiedosto.Text().trimmed();
-        // Only a missing file is told so here; a pipe or a folder at the name is refused by
-        // the import, naming what stands there.
-        if (!QFileInfo::exists(polku)) {
-            forms::MsgBox(QStringLiteral("Tiedostoa ") + polku +
-                          QStringLiteral(" ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi."));
-            return;
-        }
-        // A link the user picked or typed leads to the file read only when it is theirs, the
-        // system's or the folder owner's: another account's link (a transfer folder is
-        // shared) is told, naming it, and nothing is read through it.
+        // The typed name as every typed name is read: "~" is the home folder, a bare name lies
+        // in the company folder, a relative name with folders is refused. A link the user
+        // picked or typed leads to the file read only when the link rule of a picked name
+        // allows: another account's link (a transfer folder is shared) is told, naming it, and
+        // nothing is read through it.
         QString lahde;
         try {
-            lahde = rt::chosenPath(polku);
+            lahde = rt::typedPath(txtSiirtoTiedosto.Text(), gFirmanPolku);
+        } catch (const rt::TypedPathRefused& e) {
+            forms::MsgBox(e.description, forms::vbExclamation);
+            return;
         } catch (const rt::ForeignLink& e) {
             forms::MsgBox(e.description, forms::vbExclamation);
+            return;
+        }
+        // Only a missing file is told so here; a pipe or a folder at the name is refused by
+        // the import, naming what stands there.
+        if (lahde.isEmpty() || !QFileInfo::exists(lahde)) {
+            forms::MsgBox(QStringLiteral("Tiedostoa ") +
+                          (lahde.isEmpty() ? txtSiirtoTiedosto.Text().trimmed() : lahde) +
+                          QStringLiteral(" ei ole olemassa. Syötä oikea siirtotiedoston polku ja nimi."));
             return;
         }
         forms::setMousePointer(forms::vbHourglass);

@@ -9,6 +9,7 @@
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 
 #include <QFile>
 
@@ -55,12 +56,30 @@ void frmSiirtoVie::Form_Load() {
 
 void frmSiirtoVie::cmdVie_Click() {
     EuroBasYht2::suojattu(9109, QStringLiteral("frmSiirtoVie"), QStringLiteral("cmdVie_Click"), [&] {
-        const QString polku = txtSiirtoTiedosto.Text().trimmed();
-        if (polku.isEmpty()) {
-            forms::MsgBox(QStringLiteral("Syötä siirtotiedoston polku ja nimi."), forms::vbExclamation);
+        const auto kielto = [this](const QString& teksti) {
+            forms::MsgBox(teksti, forms::vbExclamation);
             txtSiirtoTiedosto.SetFocus();
-            return;
+        };
+        if (txtSiirtoTiedosto.Text().trimmed().isEmpty())
+            return kielto(QStringLiteral("Syötä siirtotiedoston polku ja nimi."));
+        // The typed name as every typed name is read: "~" is the home folder, a bare name lies
+        // in the company folder, a relative name with folders is refused; the user's own link
+        // leads to the file it points to, which the export then replaces.
+        QString polku;
+        try {
+            polku = rt::typedPath(txtSiirtoTiedosto.Text(), gFirmanPolku);
+        } catch (const rt::TypedPathRefused& e) {
+            return kielto(e.description);
+        } catch (const rt::ForeignLink& e) {
+            return kielto(e.description);
         }
+        // Nothing is made on the way: a folder that is not there (a stick not in) is named.
+        if (const QString kansio = QFileInfo(polku).absolutePath(); !QFileInfo(kansio).isDir())
+            return kielto(
+                QStringLiteral("Siirtotiedostoa %1 ei tallennettu, koska kansiota %2 ei ole. Tarkista "
+                               "polku (onko muistitikku tai verkkolevy kiinni?) ja yritä sitten "
+                               "uudelleen.")
+                    .arg(polku, kansio));
         if (QFileInfo(polku).isDir()) {
             forms::MsgBox(QStringLiteral("Kansio ") + polku +
                               QStringLiteral(" ei kelpaa siirtotiedoston nimeksi."),

@@ -6,7 +6,9 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 #include "shell/Levykevarmuus.h"
+#include "shell/Varmuuskohde.h"
 #include "shell/Varmuuskopio.h"
 
 #include <QDir>
@@ -205,7 +207,15 @@ void frmVarmuusYhteinen::PaivitaHakePaneelit() {
         const QString f = optKaikkiYritykset.Value() ? QString() : yrityskansio();
         const QString juuri = EuroBasYht2::fe_apppath();
         const QDate tanaan = QDate::currentDate();
-        const QString p = txtVarmuuspuunPolku.Text();
+        // The panels show where the backup really goes: "~" is the home folder, a bare name
+        // the company folder's; a relative name with folders goes nowhere (the check says why).
+        const QString p = rt::expandTypedPath(txtVarmuuspuunPolku.Text(), yrityskansio());
+        if (p.isEmpty()) {
+            for (forms::Panel3D* n :
+                 {&pnlHakeSuoraan, &pnlHakePP, &pnlHakeKK, &pnlHakeVVVVKKPP, &pnlHakeKKPP})
+                n->setCaption(QString());
+            return;
+        }
         pnlHakeSuoraan.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::Suoraan, juuri, f, tanaan));
         pnlHakePP.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::PP, juuri, f, tanaan));
         pnlHakeKK.setCaption(Varmuusikkuna::fe_Kohde(p, Alikansio::KK, juuri, f, tanaan));
@@ -259,6 +269,21 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
                           forms::vbOKOnly);
             return false;
         }
+        const auto kielto = [this](const QString& teksti) {
+            forms::MsgBox(teksti, forms::vbExclamation);
+            txtVarmuuspuunPolku.SetFocus();
+            return false;
+        };
+        // The typed folder is read as every typed name is: "~" is the home folder, and a
+        // relative name with folders is refused rather than taken from wherever the program
+        // stands (the company's own folder).
+        try {
+            (void)Varmuuskohde::fe_Kansio(p);
+        } catch (const rt::TypedPathRefused& e) {
+            return kielto(e.description);
+        } catch (const rt::ForeignLink& e) {
+            return kielto(e.description);
+        }
         const QString lahde =
             optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
         // Paths are compared as they are: the file system here tells letter cases apart.
@@ -269,6 +294,23 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
                     "aineisto on. Muuta 'Kopioimalla hakemistoon'-kohdassa olevaa polkumääritystä tai aseta "
                     "pallukka muuhun kohtaan kuin 'suoraan ylläolevan polun alle'."),
                 forms::vbOKOnly);
+            txtVarmuuspuunPolku.SetFocus();
+            return false;
+        }
+        // Inside the company it copies, each backup would carry the earlier ones; inside the
+        // data root it would be taken for a company.
+        if (const QString syy = Varmuuskohde::fe_Kielto(valittuKohde(), lahde); !syy.isEmpty())
+            return kielto(syy);
+        // A folder that is not there (a stick not in, a typing error) is made only when the
+        // user says so.
+        const QString pohja = rt::expandTypedPath(p, yrityskansio());
+        if (!QFileInfo(pohja).isDir() &&
+            forms::MsgBox(QStringLiteral("Kansiota %1 ei ole. Jos sen pitäisi olla muistitikulla tai "
+                                         "verkkolevyllä, kiinnitä se ensin.\n\nTehdäänkö kansio nyt ja "
+                                         "varmuuskopio sinne?")
+                              .arg(pohja),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          QStringLiteral("Varmuuskopiointi")) != forms::vbYes) {
             txtVarmuuspuunPolku.SetFocus();
             return false;
         }
@@ -382,7 +424,7 @@ void frmVarmuusYhteinen::selaa(forms::TextBox& box, bool kansio, const QString& 
     fileDialog.Filter = suodatin;
     fileDialog.FilterIndex = 1;
     if (kansio) {
-        fileDialog.InitDir = box.Text().trimmed();
+        fileDialog.InitDir = rt::expandTypedPath(box.Text(), yrityskansio());
         fileDialog.FileName = QStringLiteral("varmuus.kop");
         fileDialog.DefaultExt.clear();
         // The chosen file need not exist: only its folder is taken.

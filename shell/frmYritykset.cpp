@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
 #include "shell/Levykevarmuus.h"
@@ -534,8 +535,19 @@ bool frmUusiYritys::HakemistoOK() {
 
 void frmUusiYritys::ok() {
     EuroBasYht2::suojattu(1002, QStringLiteral("frmUusiYritys"), QStringLiteral("cmdOK_Click"), [this] {
-        const QString teksti = txtHakemisto.Text();
-        if (teksti.trimmed().isEmpty() || teksti.size() > 8) {
+        // The folder is a name within the data root, never a path: "~" or a name with folders
+        // would make the company somewhere else, or nowhere the list looks. Outer blanks go.
+        if (const rt::TypedName laji = rt::typedNameKind(txtHakemisto.Text());
+            laji != rt::TypedName::Empty && laji != rt::TypedName::Bare) {
+            forms::MsgBox(
+                QStringLiteral("Anna hakemistolle pelkkä nimi ilman polkua (a-z, A-Z, 0-9). Yrityksen "
+                               "hakemisto tehdään aina tietokansioon %1, joten merkit ~ ja / eivät "
+                               "käy sen nimeen.")
+                    .arg(gDataKansio));
+            return;
+        }
+        const QString teksti = txtHakemisto.Text().trimmed();
+        if (teksti.isEmpty() || teksti.size() > 8) {
             forms::MsgBox(QStringLiteral("Anna hakemistolle 1-8 merkkiä pitkä nimi"));
             return;
         }

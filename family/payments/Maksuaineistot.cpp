@@ -75,12 +75,11 @@ Tilisiirrot tarkistettu(QIODevice& laite, const QString& polku) {
     }
     if (r.hasError()) {
         const bool kesken = r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-        korvio::raise(kesken ? korvio::err::InputPastEndOfFile : korvio::err::InvalidProcedureCall,
-                      QStringLiteral("Maksutiedosto %1 ei ole %2: %3 (rivi %4)")
-                          .arg(polku,
-                               kesken ? QStringLiteral("kokonainen") : QStringLiteral("kelvollista XML:ää"),
-                               r.errorString())
-                          .arg(r.lineNumber()));
+        korvio::raise(
+            kesken ? korvio::err::InputPastEndOfFile : korvio::err::InvalidProcedureCall,
+            QStringLiteral("Maksutiedosto %1 ei ole %2 (rivi %3).")
+                .arg(polku, kesken ? QStringLiteral("kokonainen") : QStringLiteral("kelvollista XML:ää"))
+                .arg(r.lineNumber()));
     }
     if (!juuri || t.tunnus.isEmpty() || t.erat == 0)
         korvio::raise(

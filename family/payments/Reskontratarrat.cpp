@@ -14,6 +14,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 #include "printing/Tulostuspalvelut.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
@@ -44,6 +46,7 @@ frmTarratulostus::frmTarratulostus() : Form(QStringLiteral("frmTarratulostus")) 
     cmdPeruuta.setCancel(true);
     cmdTiedosto.Click = [this] { cmdTiedosto_Click(); };
     cmdOK.Click = [this] {
+        if (optMatriisi.Value() && !matriisinKohde()) return;
         Perusasetukset::gPeruttu = false;
         Hide();
     };
@@ -69,6 +72,31 @@ void frmTarratulostus::Form_Load() {
     txtRinnan.setText(QStringLiteral("3"));
     txtAlakkain.setText(QStringLiteral("8"));
     txtRiveja.setText(QStringLiteral("6"));
+}
+
+bool frmTarratulostus::matriisinKohde() {
+    const QString teksti = cboLpt.Text().trimmed();
+    // A printer queue of the list is its name, not a file.
+    for (int i = 0; i < cboLpt.ListCount(); ++i) {
+        if (cboLpt.List(i) == teksti) {
+            cboLpt.setText(teksti);
+            return true;
+        }
+    }
+    // A port or a file is a typed name like any other: "~" is the home folder, a bare name lies
+    // in the company folder, a relative name with folders is refused; the labels' writer gets
+    // the whole path.
+    try {
+        const QString polku = rt::typedPath(teksti, Globaalit::gFirmanPolku);
+        if (!polku.isEmpty()) cboLpt.setText(polku);
+        return true;
+    } catch (const rt::TypedPathRefused& e) {
+        forms::MsgBox(e.description, forms::vbExclamation);
+    } catch (const rt::ForeignLink& e) {
+        forms::MsgBox(e.description, forms::vbExclamation);
+    }
+    cboLpt.SetFocus();
+    return false;
 }
 
 void frmTarratulostus::Form_QueryUnload(int&, int UnloadMode) {

@@ -33,6 +33,10 @@ class frmTarratulostus : public forms::Form {
     // "Tiedostoon...": a file for the matrix text, chosen in a save dialog that asks before
     // replacing a file, goes into cboLpt.
     void cmdTiedosto_Click();
+    // OK with the matrix printer: the port or file typed into cboLpt made a whole path there
+    // (a printer queue of the list stays its name); false, after telling why, when it is no
+    // name the labels can go to.
+    bool matriisinKohde();
 
   protected:
     void Form_Load() override;

@@ -195,10 +195,15 @@ QVector<Maksu> lueMaksut(const QString& polku, bool tyhjaKelpaa, int& toistot) {
         }
     }
     if (r.hasError())
-        korvio::raise(r.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                          ? korvio::err::InputPastEndOfFile
-                          : korvio::err::InvalidProcedureCall,
-                      QStringLiteral("%1: %2 (rivi %3)").arg(polku, r.errorString()).arg(r.lineNumber()));
+        korvio::raise(
+            r.error() == QXmlStreamReader::PrematureEndOfDocumentError ? korvio::err::InputPastEndOfFile
+                                                                       : korvio::err::InvalidProcedureCall,
+            QStringLiteral("Viitesiirtotiedosto %1 ei ole %2 (rivi %3). Hae tiedosto pankista uudelleen ja "
+                           "yritä sitten uudelleen.")
+                .arg(polku, r.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                ? QStringLiteral("kokonainen")
+                                : QStringLiteral("kelvollista XML:ää"))
+                .arg(r.lineNumber()));
     return maksut;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/TypedPath.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/frmSiirtoTuo.h"
 #include "shell/frmSiirtoVie.h"
@@ -162,10 +163,7 @@ bool merkkiTyhja(const QString& merkki) {
 }
 
 QString taydennaPolku(const QString& nimi) {
-    QString polku = nimi;
-    polku.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!polku.contains(QLatin1Char('/'))) polku = Globaalit::gFirmanPolku + polku;
-    return polku;
+    return rt::typedPath(nimi, Globaalit::gFirmanPolku);
 }
 
 void LuoSiirtotiedosto(const QString& polku) {

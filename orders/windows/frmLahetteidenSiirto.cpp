@@ -7,8 +7,11 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/FileRefusals.h"
+#include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 frmLahetteidenSiirto::frmLahetteidenSiirto() : Form(QStringLiteral("frmLahetteidenSiirto")) {
     setCaption(QStringLiteral("Lähetteiden siirto Korvio Lähetelaskutus - ohjelmaan"));
@@ -67,7 +70,37 @@ void frmLahetteidenSiirto::cmdOK_Click() {
         if (nimi.trimmed().isEmpty())
             throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
                                        QStringLiteral("Siirtotiedoston nimi puuttuu"));
-        const QString polku = LaheteSiirto::taydennaPolku(nimi);
+        // "~" is the home folder and a bare name lies in the company folder; a relative name
+        // with folders, or another account's link, is told and the dialog stays open.
+        QString polku;
+        try {
+            polku = LaheteSiirto::taydennaPolku(nimi);
+        } catch (const rt::TypedPathRefused& e) {
+            forms::MsgBox(e.description, forms::vbExclamation);
+            txtTstoNimi.SetFocus();
+            return;
+        } catch (const rt::ForeignLink& e) {
+            forms::MsgBox(e.description, forms::vbExclamation);
+            txtTstoNimi.SetFocus();
+            return;
+        }
+        // Nothing is made on the way: a folder that is not there (a stick not in) is named.
+        if (const QString kansio = QFileInfo(polku).absolutePath(); !QFileInfo(kansio).isDir()) {
+            forms::MsgBox(
+                QStringLiteral("Siirtotiedostoa %1 ei tallennettu, koska kansiota %2 ei ole. Tarkista "
+                               "polku (onko muistitikku tai verkkolevy kiinni?) ja yritä sitten "
+                               "uudelleen.")
+                    .arg(polku, kansio),
+                forms::vbExclamation);
+            txtTstoNimi.SetFocus();
+            return;
+        }
+        if (QFileInfo(polku).isDir()) {
+            forms::MsgBox(QStringLiteral("Kansio %1 ei kelpaa siirtotiedoston nimeksi.").arg(polku),
+                          forms::vbExclamation);
+            txtTstoNimi.SetFocus();
+            return;
+        }
         // A company's database is never replaced by the transfer file: the user is told,
         // nothing changes.
         if (const QString kielto = rt::protectedFileRefusal(polku); !kielto.isEmpty()) {

@@ -42,7 +42,10 @@ RunResult runProgram(const QString& program, const QStringList& arguments, const
         proc.setWorkingDirectory(options.workingDirectory);
     proc.start(QIODevice::ReadWrite);
     if (!proc.waitForStarted(30000)) {
-        result.errorText = proc.errorString();
+        result.errorText =
+            QStringLiteral("Ohjelmaa %1 ei voitu käynnistää: sitä ei löydy, tai sinulla ei ole oikeutta "
+                           "suorittaa sitä. Tarkista ohjelman nimi ja yritä uudelleen.")
+                .arg(program);
         return result;
     }
     result.started = true;
@@ -71,7 +74,9 @@ RunResult runProgram(const QString& program, const QStringList& arguments, const
     }
 
     if (result.timedOut) {
-        result.errorText = QStringLiteral("The program did not end within %1 ms").arg(options.timeoutMs);
+        result.errorText = QStringLiteral("Ohjelma %1 ei päättynyt %2 sekunnissa, joten se pysäytettiin.")
+                               .arg(program)
+                               .arg((options.timeoutMs + 999) / 1000);
         // Ask politely first, so the program can clean up its own files.
         proc.terminate();
         if (!proc.waitForFinished(2000)) {
@@ -85,7 +90,7 @@ RunResult runProgram(const QString& program, const QStringList& arguments, const
     result.standardError += proc.readAllStandardError();
     if (proc.exitStatus() == QProcess::CrashExit) {
         result.crashed = true;
-        result.errorText = proc.errorString();
+        result.errorText = QStringLiteral("Ohjelma %1 kaatui kesken työnsä.").arg(program);
     } else {
         result.exitCode = proc.exitCode();
     }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,8 +19,12 @@ namespace {
 
 [[noreturn]] void refuse(const QString& path, const QString& why)
 {
-    korvio::raise(korvio::err::PermissionDenied,
-                  QStringLiteral("Refusing the temporary folder %1: %2").arg(path, why));
+    korvio::raise(
+        korvio::err::PermissionDenied,
+        QStringLiteral("Ohjelma ei käytä väliaikaiskansiota %1, koska %2: sen pitää olla vain sinun "
+                       "tavallinen kansiosi (oikeudet 700). Poista se tai anna sille nämä oikeudet, ja "
+                       "yritä sitten uudelleen.")
+            .arg(path, why));
 }
 
 int errnoToError(int e)
@@ -43,7 +46,7 @@ int errnoToError(int e)
 }
 
 // A file that could not be written: a full disk and a folder that refuses writes are told
-// to the user as such, anything else with the technical text.
+// to the user as such, anything else with the file named and the reason.
 [[noreturn]] void raiseWriteError(int e, const QString& path, const QString& technical)
 {
     const int number = errnoToError(e);
@@ -60,29 +63,25 @@ void ensurePrivateFolder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        korvio::raise(errnoToError(errno), QStringLiteral("Cannot create the temporary folder %1: %2")
-                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        korvio::raise(errnoToError(errno), korvio::fileErrorMessage(path, errno));
 
     // Check what is really there through a descriptor opened without following a
     // link, so nothing can be swapped in between the check and the answer.
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
-            refuse(path, QStringLiteral("it is not a plain folder"));
-        korvio::raise(errnoToError(errno), QStringLiteral("Cannot open the temporary folder %1: %2")
-                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            refuse(path, QStringLiteral("sen nimellä on linkki tai tiedosto"));
+        korvio::raise(errnoToError(errno), korvio::fileErrorMessage(path, errno));
     }
     struct stat st {};
     const int rc = ::fstat(fd, &st);
+    const int e = errno;
     ::close(fd);
-    if (rc != 0)
-        korvio::raise(korvio::err::PathFileAccessError, QStringLiteral("Cannot examine %1").arg(path));
-    if (!S_ISDIR(st.st_mode))
-        refuse(path, QStringLiteral("it is not a folder"));
-    if (st.st_uid != ::geteuid())
-        refuse(path, QStringLiteral("it belongs to another user"));
+    if (rc != 0) korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(path, e));
+    if (!S_ISDIR(st.st_mode)) refuse(path, QStringLiteral("se ei ole kansio"));
+    if (st.st_uid != ::geteuid()) refuse(path, QStringLiteral("se on toisen käyttäjän"));
     if ((st.st_mode & 0777) != 0700)
-        refuse(path, QStringLiteral("its mode is %1, not 700").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+        refuse(path, QStringLiteral("sen oikeudet ovat %1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
 }
 
 QString privateTempFolder()
@@ -127,7 +126,7 @@ bool createExclusiveFile(const QString& path, const QByteArray& content)
         const int e = errno;
         if (e == EEXIST)
             return false;
-        raiseWriteError(e, path, QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
+        raiseWriteError(e, path, korvio::fileErrorMessage(path, e));
     }
     qsizetype written = 0;
     while (written < content.size()) {
@@ -138,7 +137,7 @@ bool createExclusiveFile(const QString& path, const QByteArray& content)
             const int e = errno;
             ::close(fd);
             ::unlink(native.constData());
-            raiseWriteError(e, path, QStringLiteral("Cannot write %1").arg(path));
+            raiseWriteError(e, path, korvio::fileErrorMessage(path, e));
         }
         written += n;
     }

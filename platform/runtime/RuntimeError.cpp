@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <cerrno>
+
 namespace korvio {
 
 const char* RuntimeError::what() const noexcept
@@ -12,76 +14,88 @@ const char* RuntimeError::what() const noexcept
 
 QString errorText(int number)
 {
+    // In the user's language: whatever layer raises one of these, the user reads it in Finnish.
     static const QHash<int, QString> texts = {
-        {err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument")},
-        {err::Overflow, QStringLiteral("Overflow")},
-        {err::OutOfMemory, QStringLiteral("Out of memory")},
-        {err::SubscriptOutOfRange, QStringLiteral("Subscript out of range")},
-        {err::DivisionByZero, QStringLiteral("Division by zero")},
-        {err::TypeMismatch, QStringLiteral("Type mismatch")},
-        {err::BadFileNameOrNumber, QStringLiteral("Bad file name or number")},
-        {err::FileNotFound, QStringLiteral("File not found")},
-        {err::BadFileMode, QStringLiteral("Bad file mode")},
-        {err::FileAlreadyOpen, QStringLiteral("File already open")},
-        {err::FileAlreadyExists, QStringLiteral("File already exists")},
-        {err::DiskFull, QStringLiteral("Disk full")},
-        {err::InputPastEndOfFile, QStringLiteral("Input past end of file")},
-        {err::PermissionDenied, QStringLiteral("Permission denied")},
-        {err::DiskNotReady, QStringLiteral("Disk not ready")},
-        {err::PathFileAccessError, QStringLiteral("Path/File access error")},
-        {err::PathNotFound, QStringLiteral("Path not found")},
-        {err::ObjectVariableNotSet, QStringLiteral("Object variable or With block variable not set")},
-        {err::InvalidUseOfNull, QStringLiteral("Invalid use of Null")},
-        {err::ControlArrayElementDoesNotExist, QStringLiteral("Control array element doesn't exist")},
-        {err::InvalidPropertyValue, QStringLiteral("Invalid property value")},
-        {err::WindowCannotBeMoved, QStringLiteral("A form can't be moved or sized while minimized or maximized")},
-        {err::ObjectDoesNotSupportProperty, QStringLiteral("Object doesn't support this property or method")},
-        {err::InvalidPicture, QStringLiteral("Invalid picture")},
-        {err::PrinterError, QStringLiteral("Printer error")},
-        {err::DialogCancelled, QStringLiteral("Cancel was selected.")},
-        {err::InvalidArgument, QStringLiteral("Invalid argument.")},
-        {err::TableAlreadyExists, QStringLiteral("Table already exists.")},
-        {err::ObjectNotFound, QStringLiteral("Couldn't find object.")},
-        {err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit.")},
-        {err::NoCurrentRecord, QStringLiteral("No current record.")},
-        {err::DuplicateKey, QStringLiteral("The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship.")},
-        {err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file.")},
-        {err::NotUpdatable, QStringLiteral("Can't update. Database or object is read-only.")},
-        {err::FileInUse, QStringLiteral("Couldn't use file; file already in use.")},
-        {err::CannotOpenDatabase, QStringLiteral("Can't open database. It may not be a database that your application recognizes, or the file may be corrupt.")},
-        {err::FileLocked, QStringLiteral("Couldn't lock file.")},
-        {err::CouldNotOpenFile, QStringLiteral("Couldn't open file.")},
-        {err::TooFewParameters, QStringLiteral("Too few parameters.")},
-        {err::SyntaxErrorInQuery, QStringLiteral("Syntax error in query expression.")},
-        {err::SyntaxErrorInCriteria, QStringLiteral("Syntax error in expression.")},
-        {err::TableNotFound, QStringLiteral("The Microsoft Jet database engine cannot find the input table or query.")},
-        {err::AmbiguousField, QStringLiteral("The specified field could refer to more than one table.")},
-        {err::InvalidSqlStatement, QStringLiteral("Invalid SQL statement.")},
-        {err::SyntaxErrorInFrom, QStringLiteral("Syntax error in FROM clause.")},
-        {err::SyntaxErrorInSql, QStringLiteral("Characters found after end of SQL statement.")},
-        {err::NullNotAllowed, QStringLiteral("You tried to assign the Null value to a variable that isn't a Variant data type.")},
-        {err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data you attempted to add.")},
-        {err::RecordDeleted, QStringLiteral("Record is deleted.")},
-        {err::FieldAlreadyExists, QStringLiteral("Can't define field more than once.")},
-        {err::OperationNotSupported, QStringLiteral("Operation is not supported for this type of object.")},
-        {err::LockedByAnotherUser, QStringLiteral("Couldn't update; currently locked by another user.")},
-        {err::ItemNotInCollection, QStringLiteral("Item not found in this collection.")},
-        {err::FieldCannotBeZeroLength, QStringLiteral("Field cannot be a zero-length string.")},
-        {err::DatabaseNotRecognized, QStringLiteral("Unrecognized database format.")},
-        {err::QueryNotReadOnly, QStringLiteral("Only one read-only SELECT statement is allowed here.")},
-        {err::OperationCancelled, QStringLiteral("Operation canceled by user.")},
-        {err::DataTypeMismatchInCriteria, QStringLiteral("Data type mismatch in criteria expression.")},
-        {err::TooManyFiles, QStringLiteral("Too many files")},
-        {err::InvalidPatternString, QStringLiteral("Invalid pattern string")},
-        {err::FieldCannotBeUpdated, QStringLiteral("Field cannot be updated.")},
-        {err::DatabaseAlreadyExists, QStringLiteral("Database already exists.")},
-        {err::InvalidOperation, QStringLiteral("Invalid operation.")},
-        {err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},
-        {err::FieldRequired, QStringLiteral("Field cannot contain a Null value because the Required property for this field is set to True.")},
-        {err::ObjectInvalid, QStringLiteral("Object invalid or no longer set.")},
-        {err::BadRecordNumber, QStringLiteral("Bad record number")},
+        {err::InvalidProcedureCall, QStringLiteral("Virheellinen toimintokutsu tai argumentti")},
+        {err::Overflow, QStringLiteral("Ylivuoto: luku on liian suuri")},
+        {err::OutOfMemory, QStringLiteral("Muisti ei riitä")},
+        {err::SubscriptOutOfRange, QStringLiteral("Indeksi on alueen ulkopuolella")},
+        {err::DivisionByZero, QStringLiteral("Jako nollalla")},
+        {err::TypeMismatch, QStringLiteral("Tyypit eivät täsmää")},
+        {err::BadFileNameOrNumber, QStringLiteral("Virheellinen tiedoston nimi tai numero")},
+        {err::FileNotFound, QStringLiteral("Tiedostoa ei löydy")},
+        {err::BadFileMode, QStringLiteral("Virheellinen tiedoston avaustapa")},
+        {err::FileAlreadyOpen, QStringLiteral("Tiedosto on jo auki")},
+        {err::FileAlreadyExists, QStringLiteral("Tiedosto on jo olemassa")},
+        {err::DiskFull, QStringLiteral("Levy on täynnä")},
+        {err::InputPastEndOfFile, QStringLiteral("Tiedosto loppui kesken")},
+        {err::PermissionDenied, QStringLiteral("Käyttöoikeus puuttuu")},
+        {err::DiskNotReady, QStringLiteral("Levy ei ole valmiina")},
+        {err::PathFileAccessError, QStringLiteral("Tiedostoa tai kansiota ei voitu käyttää")},
+        {err::PathNotFound, QStringLiteral("Kansiota ei löydy")},
+        {err::ObjectVariableNotSet,
+         QStringLiteral("Objektimuuttujaa tai With-lohkon muuttujaa ei ole asetettu")},
+        {err::InvalidUseOfNull, QStringLiteral("Tyhjän arvon (Null) virheellinen käyttö")},
+        {err::ControlArrayElementDoesNotExist, QStringLiteral("Ohjausobjektitaulukon alkiota ei ole")},
+        {err::InvalidPropertyValue, QStringLiteral("Virheellinen ominaisuuden arvo")},
+        {err::WindowCannotBeMoved,
+         QStringLiteral("Pienennettyä tai suurennettua ikkunaa ei voi siirtää eikä muuttaa sen kokoa")},
+        {err::ObjectDoesNotSupportProperty,
+         QStringLiteral("Objekti ei tue tätä ominaisuutta tai menetelmää")},
+        {err::InvalidPicture, QStringLiteral("Virheellinen kuva")},
+        {err::PrinterError, QStringLiteral("Tulostinvirhe")},
+        {err::DialogCancelled, QStringLiteral("Peruutettiin.")},
+        {err::InvalidArgument, QStringLiteral("Virheellinen argumentti.")},
+        {err::TableAlreadyExists, QStringLiteral("Taulu on jo olemassa.")},
+        {err::ObjectNotFound, QStringLiteral("Objektia ei löytynyt.")},
+        {err::UpdateWithoutEdit, QStringLiteral("Update tai CancelUpdate ilman AddNew- tai Edit-toimintoa.")},
+        {err::NoCurrentRecord, QStringLiteral("Nykyistä tietuetta ei ole.")},
+        {err::DuplicateKey,
+         QStringLiteral("Muutosta ei voitu tehdä tauluun: kenttään, jossa saa olla vain erilaisia "
+                        "arvoja (indeksi, perusavain tai relaatio), olisi tullut sama arvo "
+                        "kahdesti.")},
+        {err::CannotOpenDatabaseFile, QStringLiteral("Tiedostoa ei löytynyt.")},
+        {err::NotUpdatable,
+         QStringLiteral("Päivitys ei onnistu: tietokanta tai objekti on vain luettavissa.")},
+        {err::FileInUse, QStringLiteral("Tiedostoa ei voitu käyttää: se on jo käytössä.")},
+        {err::CannotOpenDatabase, QStringLiteral("Tietokantaa ei voi avata. Se ei ehkä ole ohjelman tuntema "
+                                                 "tietokanta, tai tiedosto on vioittunut.")},
+        {err::FileLocked, QStringLiteral("Tiedostoa ei voitu lukita.")},
+        {err::CouldNotOpenFile, QStringLiteral("Tiedostoa ei voitu avata.")},
+        {err::TooFewParameters, QStringLiteral("Liian vähän parametreja.")},
+        {err::SyntaxErrorInQuery, QStringLiteral("Syntaksivirhe kyselylausekkeessa.")},
+        {err::SyntaxErrorInCriteria, QStringLiteral("Syntaksivirhe lausekkeessa.")},
+        {err::TableNotFound, QStringLiteral("Tietokannasta ei löydy kyselyn taulua.")},
+        {err::AmbiguousField, QStringLiteral("Kenttä voi viitata useampaan kuin yhteen tauluun.")},
+        {err::InvalidSqlStatement, QStringLiteral("Virheellinen SQL-lause.")},
+        {err::SyntaxErrorInFrom, QStringLiteral("Syntaksivirhe FROM-lauseessa.")},
+        {err::SyntaxErrorInSql, QStringLiteral("SQL-lauseen lopun jälkeen on merkkejä.")},
+        {err::NullNotAllowed,
+         QStringLiteral("Tyhjää arvoa (Null) yritettiin sijoittaa muuttujaan, joka ei voi "
+                        "olla tyhjä.")},
+        {err::FieldTooSmall, QStringLiteral("Kenttä on liian pieni lisättävälle tiedolle.")},
+        {err::RecordDeleted, QStringLiteral("Tietue on poistettu.")},
+        {err::FieldAlreadyExists, QStringLiteral("Kenttää ei voi määrittää kahdesti.")},
+        {err::OperationNotSupported, QStringLiteral("Toimintoa ei voi tehdä tämän lajin objektille.")},
+        {err::LockedByAnotherUser,
+         QStringLiteral("Päivitys ei onnistunut: toinen käyttäjä on lukinnut tiedot.")},
+        {err::ItemNotInCollection, QStringLiteral("Kohdetta ei löydy tästä kokoelmasta.")},
+        {err::FieldCannotBeZeroLength, QStringLiteral("Kenttä ei voi olla tyhjä merkkijono.")},
+        {err::DatabaseNotRecognized, QStringLiteral("Tunnistamaton tietokannan muoto.")},
+        {err::QueryNotReadOnly, QStringLiteral("Tässä sallitaan vain yksi tietoja lukeva SELECT-lause.")},
+        {err::OperationCancelled, QStringLiteral("Käyttäjä keskeytti toiminnon.")},
+        {err::DataTypeMismatchInCriteria, QStringLiteral("Tietotyypit eivät täsmää ehtolausekkeessa.")},
+        {err::TooManyFiles, QStringLiteral("Liian monta tiedostoa auki")},
+        {err::InvalidPatternString, QStringLiteral("Virheellinen hakumalli")},
+        {err::FieldCannotBeUpdated, QStringLiteral("Kenttää ei voi päivittää.")},
+        {err::DatabaseAlreadyExists, QStringLiteral("Tietokanta on jo olemassa.")},
+        {err::InvalidOperation, QStringLiteral("Virheellinen toiminto.")},
+        {err::CannotExecuteSelect, QStringLiteral("Valintakyselyä ei voi suorittaa toimintokyselynä.")},
+        {err::FieldRequired, QStringLiteral("Kenttä ei voi olla tyhjä (Null), koska se on pakollinen.")},
+        {err::ObjectInvalid, QStringLiteral("Objekti ei ole kelvollinen tai sitä ei ole enää asetettu.")},
+        {err::BadRecordNumber, QStringLiteral("Virheellinen tietueen numero")},
     };
-    return texts.value(number, QStringLiteral("Application-defined or object-defined error"));
+    return texts.value(number, QStringLiteral("Sovelluksen määrittämä virhe"));
 }
 
 QString diskFullMessage()
@@ -111,6 +125,86 @@ QString userMessage(int number, const QString& description)
     if (number == err::DiskFull)
         return description.contains(diskFullMessage()) ? description : diskFullMessage();
     return description.isEmpty() ? errorText(number) : description;
+}
+
+QString systemErrorText(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+        return QStringLiteral("tiedostoa tai kansiota ei ole");
+    case ENOTDIR:
+        return QStringLiteral("polun osa ei ole kansio");
+    case EISDIR:
+        return QStringLiteral("nimellä on kansio");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sinulla ei ole siihen oikeutta");
+    case EROFS:
+        return QStringLiteral("levy on kirjoitussuojattu");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("levy on täynnä");
+    case EIO:
+        return QStringLiteral("levyn luku tai kirjoitus epäonnistui");
+    case EEXIST:
+        return QStringLiteral("nimellä on jo tiedosto tai kansio");
+    case ENOTEMPTY:
+        return QStringLiteral("kansio ei ole tyhjä");
+    case ELOOP:
+        return QStringLiteral("nimellä on linkki");
+    case ENAMETOOLONG:
+        return QStringLiteral("nimi on liian pitkä");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("tiedosto on käytössä");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("liian monta tiedostoa on auki");
+    case EXDEV:
+        return QStringLiteral("kohde on toisella levyllä");
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("laitetta ei ole");
+    case EAGAIN:
+        return QStringLiteral("tiedosto on toisen ohjelman lukitsema");
+    case EINVAL:
+        return QStringLiteral("levy ei salli tätä nimeä tai toimintoa");
+    default:
+        return QStringLiteral("järjestelmän virhe %1").arg(errnoValue);
+    }
+}
+
+QString fileErrorMessage(const QString& path, int errnoValue) {
+    const QString why = systemErrorText(errnoValue);
+    QString todo;
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        todo = QStringLiteral("Tarkista nimi (onko muistitikku tai verkkolevy kiinni?) ja yritä uudelleen.");
+        break;
+    case EACCES:
+    case EPERM:
+        todo = QStringLiteral(
+            "Tarkista tiedoston ja sen kansion oikeudet (tai pyydä ylläpitäjää antamaan ne) ja "
+            "yritä uudelleen.");
+        break;
+    case EROFS:
+        todo = QStringLiteral("Poista levyn kirjoitussuojaus tai valitse toinen kansio ja yritä uudelleen.");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        todo = QStringLiteral("Vapauta levytilaa ja yritä sitten uudelleen.");
+        break;
+    case EIO:
+        todo = QStringLiteral(
+            "Tarkista levy tai muistitikku (irrota ja kiinnitä se uudelleen) ja yritä uudelleen.");
+        break;
+    default:
+        todo = QStringLiteral("Yritä uudelleen; jos virhe toistuu, ota yhteys ylläpitäjään.");
+        break;
+    }
+    return QStringLiteral("Tiedostoa tai kansiota %1 ei voitu käyttää: %2. %3").arg(path, why, todo);
 }
 
 void raise(int number) { throw RuntimeError(number, errorText(number)); }

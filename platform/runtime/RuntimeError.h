@@ -103,9 +103,8 @@ private:
     mutable QByteArray m_what;
 };
 
-// The classic text of a run-time error number ("Type mismatch", ...), in the
-// language the classic runtime spoke. Unknown numbers give "Application-defined or
-// object-defined error".
+// The text of a run-time error number ("Tyypit eivät täsmää", ...), in Finnish as the user
+// reads it. Unknown numbers give "Sovelluksen määrittämä virhe".
 QString errorText(int number);
 
 // What the user reads when a disk refuses a write, in the language of the program: what
@@ -120,6 +119,13 @@ QString fileInUseMessage(const QString& file);
 // and tells more, such as which file was not saved, is kept whole); other errors keep their
 // text.
 QString userMessage(int number, const QString& description);
+
+// What the system said of a failed file operation (an errno value), in the user's language:
+// the reason alone, for a text that names the file itself ("levy on täynnä").
+QString systemErrorText(int errnoValue);
+// A file or folder that could not be read or written, as the user reads it: named, with the
+// reason (an errno value) and what to do.
+QString fileErrorMessage(const QString& path, int errnoValue);
 
 // Throws RuntimeError with the classic text of the number.
 [[noreturn]] void raise(int number);

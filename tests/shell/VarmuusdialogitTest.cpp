@@ -106,6 +106,7 @@ TEST_F(Varmuusdialogit, QuestionSwitchedOffSilencesTheExitOfferAndCancelWritesNo
 TEST_F(Varmuusdialogit, AutomaticBackupDefinedInTheDialogRunsWithTheWaitingWindow) {
     luoYritys(kanta(), {{1, "1", 2}, {2, "2", 1}});
     const QString kansio = scratch.path() + "/usb/varmuus";
+    QDir().mkpath(kansio);
 
     // No varmauto.oma: ticked and the default folder; Peruuta writes nothing.
     ui->onModal<frmMaaritaAutoVarmuusYhteinen>([&](frmMaaritaAutoVarmuusYhteinen& f) {
@@ -241,7 +242,8 @@ TEST_F(Siirtodialogit, ExportThroughOneDialogImportThroughTheOtherIntoAnotherCom
     gdbkvx = toinen;
     ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
         EXPECT_EQ(f.Caption(), "Tuo siirtotiedostosta myyntitilauksia");
-        EXPECT_EQ(f.lblSiirtoTiedosto.Caption(), "siirtotiedoston polku ja nimi, esim. f:\\siirto.kvx");
+        EXPECT_EQ(f.lblSiirtoTiedosto.Caption(),
+                  "siirtotiedoston polku ja nimi, esim. /media/usb/siirto.qcx");
         ui->type(f.txtSiirtoTiedosto, siirtotiedosto);
         ui->click(f.cmdTuo);
     });

@@ -48,6 +48,7 @@ class Varmuusikkuna_ : public ShellTest {
         QDir(dataRoot).mkpath("Toinen");
         rt::writeLines(dataRoot + "/Toinen/perus.oma", {"NIMI = Toinen"});
         kohdePohja = scratch.path() + "/usb";
+        QDir().mkpath(kohdePohja);
     }
     void TearDown() override {
         EXPECT_TRUE(h->pendingExpectations().isEmpty()) << h->pendingExpectations().join("; ").toStdString();
@@ -114,9 +115,9 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
 }
 
 // Straight under a folder typed through a link of the user's own that leads above the data
-// root, the backup's folder is the company folder itself, which the window's look at the typed
-// path does not see: the backup, which would replace that folder, is refused with the reason,
-// and the database stays the very file it was, byte for byte.
+// root, the backup's folder is the company folder itself, which the typed path does not show:
+// the window follows the link and refuses the backup with the reason, and the database stays
+// the very file it was, byte for byte.
 TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
     // As start-up has it.
     gDataKansio = dataRoot + "/";
@@ -138,13 +139,13 @@ TEST_F(Varmuusikkuna_, ABackupNeverGoesOverTheCompanyDatabase) {
     f.txtVarmuuspuunPolku.setText(linkki);
     h->click(f.optHakeSuoraan);
     EXPECT_EQ(f.pnlHakeSuoraan.Caption(), linkki + "/data/Yritys");
+    h->expectMsgBox("Varmuuskopiota ei voi tehdä kansioon " + linkki +
+                    "/data/Yritys: se on kopioitavan yrityksen "
+                    "kansiossa ");
     h->click(f.cmdTeeVarmuuskopio);
     EXPECT_EQ(tunniste(), ennen);
     EXPECT_EQ(tavut(), sisalto);
-    ASSERT_EQ(reports.size(), 1) << reportTexts.join("\n").toStdString();
-    EXPECT_TRUE(reportTexts[0].startsWith("Varmuuskopiota ei tehty: varmuuskopion kansio " + linkki +
-                                          "/data/Yritys on sama kuin kansio "))
-        << reportTexts[0].toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
 }
 
 TEST_F(Varmuusikkuna_, CompanyCopyIntoTheDatedFolderRestoresTheSameRows) {

@@ -188,6 +188,9 @@ class Varmuuslinkit : public VarmuusTest {
     void varmuuskopioiIkkunasta(const QString& polku, bool testaa = false, const QStringList& viestit = {}) {
         Aloitus::asennaYritysluettelonIkkunat();
         ASSERT_TRUE(Aloitus::Main());
+        // A folder that is not there is made when the user says so.
+        if (!QFileInfo(polku).isDir())
+            ui->expectMsgBox("Tehdäänkö kansio nyt ja varmuuskopio sinne?", forms::vbYes);
         for (const QString& v : viestit)
             ui->expectMsgBox(v);
         frmYritykset* lista = forms::loadedInstance<frmYritykset>();

@@ -265,8 +265,8 @@ QWidget* widgetOf(const Control& control) {
 
 namespace {
 // A few words of Qt's own Finnish catalogue read oddly in a business program: "Peru" for
-// Cancel and "Lähde:" for the file dialog's folder box. Installed after the catalogue, so
-// it is asked first.
+// Cancel and "Lähde:" for the file dialog's folder box; and one it lacks, the file dialog's
+// type "Folder" of a folder. Installed after the catalogue, so it is asked first.
 class FinnishCorrections : public QTranslator {
   public:
     using QTranslator::QTranslator;
@@ -281,6 +281,7 @@ class FinnishCorrections : public QTranslator {
         if (s == QLatin1StringView("Cancel")) return QStringLiteral("Peruuta");
         if (s == QLatin1StringView("&Cancel")) return QStringLiteral("&Peruuta");
         if (s == QLatin1StringView("Look in:")) return QStringLiteral("Kansio:");
+        if (s == QLatin1StringView("Folder")) return QStringLiteral("Kansio");
         return {};
     }
 };
@@ -542,6 +543,8 @@ std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r
     if (dir.isEmpty() && !r.fileName.isEmpty()) dir = QFileInfo(r.fileName).path();
     if (!dir.isEmpty()) dlg.setDirectory(dir);
     if (!r.fileName.isEmpty()) dlg.selectFile(QFileInfo(r.fileName).fileName());
+    // At least as wide as its whole title: the window manager cuts a longer one in the middle.
+    dlg.setMinimumWidth(std::max(dlg.minimumSizeHint().width(), titleWidth(dlg.windowTitle())));
     const int result = dlg.exec();
     restoreFocus();
     if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
@@ -595,11 +598,15 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r) {
 }
 
 std::optional<QString> QtBackend::folderDialog(const QString& title, const QString& startDir) {
-    const QString dir = QFileDialog::getExistingDirectory(
-        dialogParent(), title, startDir, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QFileDialog dlg(dialogParent(), title, startDir);
+    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setMinimumWidth(std::max(dlg.minimumSizeHint().width(), titleWidth(dlg.windowTitle())));
+    const int result = dlg.exec();
     restoreFocus();
-    if (dir.isEmpty()) return std::nullopt;
-    return dir;
+    if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty() || dlg.selectedFiles().first().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
 }
 
 void QtBackend::popupMenu(Form& form, Menu& menu) {

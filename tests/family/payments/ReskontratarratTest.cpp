@@ -163,4 +163,43 @@ TEST_F(ReskontratarraTesti, LabelSheetsOnTheChosenPrinter) {
     EXPECT_NEAR(vasenReuna(etsi("Beta")), 11.5, 0.01);
 }
 
+// The matrix printer's port or file typed into the dialog as a user types it: "~" is the home
+// folder, a bare name lies in the company folder (without its blanks), the user's own link
+// leads to the file it points to and stays a link; a relative name with folders is refused in
+// Finnish, the dialog stays and nothing is printed.
+TEST_F(ReskontratarraTesti, TypedPortOrFileOfTheMatrixLabels) {
+    const QString koti = scratch.path() + "/koti";
+    const QString kohde = scratch.path() + "/kohde.txt";
+    const QString linkki = scratch.path() + "/oma.txt";
+    ASSERT_TRUE(QFile::link(kohde, linkki));
+    const struct {
+        QString kirjoitettu;
+        QString laatikko; // "" when the labels are written
+        QString tiedosto; // where the labels go
+    } tapaukset[] = {
+        {"~/tarrat.txt", {}, koti + "/tarrat.txt"},
+        {" tarrat2.txt ", {}, Globaalit::gFirmanPolku + "tarrat2.txt"},
+        {linkki, {}, kohde},
+        {"x/tarrat.txt", QString::fromUtf8("Nimeä x/tarrat.txt ei voi käyttää: se ei ole koko polku"), {}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu.toStdString());
+        h->onModal<frmTarratulostus>([&](frmTarratulostus& d) {
+            h->click(d.optMatriisi);
+            h->type(d.cboLpt, t.kirjoitettu);
+            korvaa(d.txtRiveja, "6");
+            if (!t.laatikko.isEmpty()) h->expectMsgBox(t.laatikko);
+            h->click(d.cmdOK);
+            if (d.Visible()) h->click(d.cmdPeruuta);
+        });
+        KoRsTulosta::PostitustarratMaksumuistutuksenSaaneille("6.3.2024");
+        if (!t.tiedosto.isEmpty())
+            EXPECT_EQ(tavut(t.tiedosto), QByteArray("Gamma\r\n\r\nPolku 3\r\n33100 TAMPERE\r\n\r\n\r\n"));
+    }
+    EXPECT_TRUE(QFileInfo(linkki).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Globaalit::gFirmanPolku + "x"));
+    EXPECT_FALSE(QFileInfo::exists(Globaalit::gFirmanPolku + "~"));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 } // namespace

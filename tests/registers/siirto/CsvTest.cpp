@@ -237,4 +237,75 @@ TEST_F(Csv, StartWithoutAFileAsksForOneAndTheHintToggles) {
     EXPECT_TRUE(sarake("Tuotteet", "Tuotenumero").isEmpty());
 }
 
+// The file to merge typed as a user types it: "~" is the home folder, a bare name lies in the
+// company folder (without the blanks round it), the user's own link leads to its file; a
+// relative name with folders is refused in Finnish and the dialog stays.
+TEST_F(Csv, TypedNamesOfTheFileToMerge) {
+    avaa("Asiakkaat", "ak");
+    const QString koti = scratch.path() + "/koti";
+    kirjoita(koti + "/a.csv", "Koti Oy\r\n");
+    kirjoita(company + "b.csv", "Yritys Oy\r\n");
+    kirjoita(scratch.path() + "/c.csv", "Linkki Oy\r\n");
+    ASSERT_TRUE(QFile::link(scratch.path() + "/c.csv", scratch.path() + "/oma.csv"));
+    const struct {
+        QString kirjoitettu;
+        QString laatikko;  // "" when the file is merged
+        QStringList nimet; // the register's names after it
+    } tapaukset[] = {
+        {"~/a.csv", {}, {"Koti Oy"}},
+        {" b.csv ", {}, {"Koti Oy", "Yritys Oy"}},
+        {scratch.path() + "/oma.csv", {}, {"Koti Oy", "Yritys Oy", "Linkki Oy"}},
+        {"x/a.csv",
+         QString::fromUtf8("Nimeä x/a.csv ei voi käyttää: se ei ole koko polku"),
+         {"Koti Oy", "Yritys Oy", "Linkki Oy"}},
+        {QString::fromUtf8("Ä.csv"), "Valitse ensin tiedosto", {"Koti Oy", "Yritys Oy", "Linkki Oy"}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu.toStdString());
+        h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+            for (int i = 2; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+                d.txtLiita[i].setText("0");
+            d.txtTiedosto.setText("");
+            h->type(d.txtTiedosto, t.kirjoitettu);
+            if (!t.laatikko.isEmpty()) h->expectMsgBox(t.laatikko);
+            h->click(d.cmdAloita);
+            if (d.Visible()) h->click(d.cmdPeruuta);
+        });
+        EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+        EXPECT_EQ(sarake("Asiakkaat", "Nimi"), t.nimet);
+    }
+    EXPECT_TRUE(QFileInfo(scratch.path() + "/oma.csv").isSymLink());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The export onto a full disk is told naming the file, in Finnish, and that the earlier file
+// is as it was; nothing says the data root's disk is full.
+TEST_F(Csv, ExportOntoAFullDiskNamesTheFile) {
+    const QString tikku = scratch.path() + "/tikku";
+    testsupport::OwnFileSystem levy(tikku, 1 << 20);
+    if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    avaa("Asiakkaat", "ak");
+    for (int i = 0; i < 200; ++i)
+        lisaaAsiakas(QStringLiteral("Asiakas %1 Oy").arg(i), QString::number(1000 + i));
+    const QString polku = tikku + "/asiakkaat.csv";
+    kirjoita(polku, "vanha\r\n");
+    QStringList reportTexts;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& teksti, const QString&) {
+        reportTexts << teksti;
+        return true;
+    };
+    levy.fill();
+    db::Recordset kopio = KoGlobaalit::gKortistoRs.Clone();
+    h->expectFileDialog(polku);
+    EuroBasYhteinen::se_RsLevylleCsv(kopio);
+    levy.unfill();
+    ASSERT_EQ(reportTexts.size(), 1);
+    EXPECT_TRUE(reportTexts[0].startsWith(
+        QString::fromUtf8("Tiedostoa ") + polku +
+        QString::fromUtf8(" ei tallennettu, ja aiempi tiedosto on ennallaan. Levy on "
+                          "täynnä")))
+        << reportTexts[0].toStdString();
+    EXPECT_EQ(tavut(polku), "vanha\r\n");
+}
+
 } // namespace

@@ -219,4 +219,35 @@ TEST_F(YhdistaKortisto, DatabaseOfSystemTablesOnlyOrACancelChangesNothing) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A merge that a unique key of the register refuses (the user's own index on the customer
+// number) is told in Finnish, naming the file, the table and the field, without the
+// statement's text; nothing is appended.
+TEST_F(YhdistaKortisto, AUniqueKeyThatRefusesTheRowsIsToldInFinnish) {
+    kanta.Execute("CREATE UNIQUE INDEX Asiakasnumero ON Asiakkaat (Numero)");
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Oma Oy", "1001");
+    const QString polku = toinenKanta();
+    QStringList tekstit;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& report, const QString&) {
+        reports.append(testsupport::jasennaRaportti(report));
+        tekstit << report;
+        return true;
+    };
+    h->expectFileDialog(polku);
+    h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) { h->click(d.cmdOK); });
+    h->expectMsgBox("Tuodaanko myös Maksuehdot-taulukon tiedot?", forms::vbNo);
+    KoTiedosto::YhdistaKortisto();
+    ASSERT_EQ(tekstit.size(), 1);
+    EXPECT_EQ(reports[0].koodi, 20);
+    EXPECT_TRUE(tekstit[0].startsWith(
+        "Kortistoa ei yhdistetty: tiedoston " + polku +
+        QString::fromUtf8(" taulussa Asiakkaat on arvo, joka on jo kortistossa kentässä, "
+                          "jossa saa olla vain erilaisia arvoja (kenttä Numero). Mitään ei "
+                          "yhdistetty; kortisto on ennallaan.")))
+        << tekstit[0].toStdString();
+    EXPECT_FALSE(tekstit[0].contains("INSERT")) << tekstit[0].toStdString();
+    EXPECT_FALSE(tekstit[0].contains("constraint")) << tekstit[0].toStdString();
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList{"Oma Oy"});
+}
+
 } // namespace

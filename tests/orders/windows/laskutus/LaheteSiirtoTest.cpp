@@ -392,3 +392,69 @@ TEST_F(LaheteSiirtoTest, SingleNoteTransferStopsWhenNothingCanBeTransferred) {
 }
 
 } // namespace
+
+// The transfer file's name typed as a user types it: "~" is the home folder, a bare name lies
+// in the company folder (without its blanks), a relative name with folders and a folder that
+// is not there are refused in Finnish and nothing is made; the user's own link leads to the
+// file it points to, which is replaced, and stays a link.
+TEST_F(LaheteSiirtoTest, TypedNamesOfTheTransferFile) {
+    const QString koti = scratch.path() + "/koti"; // the fixture's home folder
+    lahete("5", "5", QString());
+    const QString vanha = scratch.path() + "/usb/vanha.qcx";
+    QDir().mkpath(scratch.path() + "/usb");
+    {
+        QFile f(vanha);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vanha");
+    }
+    const QString oma = scratch.path() + "/oma.qcx";
+    ASSERT_TRUE(QFile::link(vanha, oma));
+    const auto u8 = [](const char* s) { return QString::fromUtf8(s); };
+    const struct {
+        QString kirjoitettu;
+        QStringList laatikot; // the boxes, in order; each answered Yes or OK
+        QString tiedosto;     // the transfer file, "" when none is made
+    } tapaukset[] = {
+        {"~/x.qcx", {u8("Kopioitu 1 lähetettä tiedostoon ") + koti + "/x.qcx"}, koti + "/x.qcx"},
+        {"~", {"Kansio " + koti + " ei kelpaa siirtotiedoston nimeksi."}, {}},
+        {"x/y.qcx", {u8("Nimeä x/y.qcx ei voi käyttää: se ei ole koko polku")}, {}},
+        {u8("Ä.qcx"),
+         {u8("Kopioitu 1 lähetettä tiedostoon ") + gFirmanPolku + u8("Ä.qcx")},
+         gFirmanPolku + u8("Ä.qcx")},
+        {"siirto.qcx ",
+         {u8("Kopioitu 1 lähetettä tiedostoon ") + gFirmanPolku + "siirto.qcx"},
+         gFirmanPolku + "siirto.qcx"},
+        {oma,
+         {"Tiedosto " + vanha + u8(" on jo levyllä."), u8("Kopioitu 1 lähetettä tiedostoon ") + vanha},
+         vanha},
+        {scratch.path() + "/puuttuu/s.qcx",
+         {"Siirtotiedostoa " + scratch.path() + "/puuttuu/s.qcx ei tallennettu, koska kansiota " +
+          scratch.path() + "/puuttuu ei ole."},
+         {}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu.toStdString());
+        h->onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
+            h->choose(d.lstKentta, "Lähetenro");
+            for (forms::TextBox* b : {&d.txtAlaraja, &d.txtYlaraja, &d.txtTstoNimi})
+                b->setText("");
+            h->type(d.txtAlaraja, "1");
+            h->type(d.txtYlaraja, "9");
+            // Notes transferred before go again.
+            if (d.chkVieMyosLaskutetut.Value() != 1) h->click(d.chkVieMyosLaskutetut);
+            h->type(d.txtTstoNimi, t.kirjoitettu);
+            for (const QString& l : t.laatikot)
+                h->expectMsgBox(l, l.contains(u8("on jo levyllä")) ? forms::vbYes : forms::vbOK);
+            h->click(d.cmdOK);
+            if (d.Visible()) h->click(d.cmdPeruuta);
+        });
+        LaheteSiirto::mnuSiirtotiedosto_Click();
+        h->clearModalHandlers();
+        if (!t.tiedosto.isEmpty()) EXPECT_EQ(siirretyt(t.tiedosto), QStringList{"5"});
+    }
+    EXPECT_TRUE(QFileInfo(oma).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(gFirmanPolku + "~"));
+    EXPECT_FALSE(QFileInfo::exists(gFirmanPolku + "siirto.qcx "));
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/puuttuu"));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}

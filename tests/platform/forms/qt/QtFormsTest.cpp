@@ -6,11 +6,14 @@
 #include "platform/forms/qt/QtBackend.h"
 #include "platform/forms/qt/QtInternal.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -206,6 +209,38 @@ TEST_F(QtFormsTest, AnInputBoxIsWideEnoughForItsWholeTitle) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+}
+
+// A file or folder dialog is as wide as its whole title (the window manager would cut it in the
+// middle), and its type column names a folder in Finnish, which Qt's own catalogue does not.
+TEST_F(QtFormsTest, AFileDialogShowsItsWholeTitleAndCallsAFolderKansio) {
+    QTemporaryDir kansio;
+    ASSERT_TRUE(QDir(kansio.path()).mkdir("Alikansio"));
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(kansio.path() + "/Alikansio")), "Kansio");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QString title =
+        QStringLiteral("Tallennetaan csv siirtotiedostoksi - Mäkisen Puutarha ja Kauppa Oy");
+    for (bool kansioKysely : {false, true}) {
+        SCOPED_TRACE(kansioKysely ? "folder dialog" : "file dialog");
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            width = dlg->width();
+            dlg->reject();
+        });
+        if (kansioKysely) {
+            EXPECT_FALSE(backend().folderDialog(title, kansio.path()));
+        } else {
+            FileDialogRequest r;
+            r.save = true;
+            r.title = title;
+            r.initDir = kansio.path();
+            EXPECT_FALSE(backend().fileDialog(r));
+        }
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+    }
 }
 
 class frmKapea : public Form {
