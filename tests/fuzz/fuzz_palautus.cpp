@@ -254,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     muuJalkeen.remove(virheloki.mid(fuzz::kansio().size()));
     VAATII(muuJalkeen == muuEnnen, "the restore changed files outside the company folder: " + erot(muuEnnen, muuJalkeen));
     for (const QString& v : viestit)
-        VAATII(!v.contains(QLatin1String("Out of memory")), "the user was told: " + v);
+        VAATII(!v.contains(korvio::errorText(korvio::err::OutOfMemory)), "the user was told: " + v);
 
     const Tila yritysJalkeen = tila(yritys);
     if (!viestit.isEmpty()) {
