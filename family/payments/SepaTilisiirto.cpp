@@ -5,7 +5,6 @@
 #include "family/reports/helpers/Merkistot.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
-#include "platform/os/TempFolder.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -16,13 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SEPA {
 
@@ -422,26 +422,48 @@ QString SEPA_Tilisiirto_Aikaleima() {
 
 // ---- SepaTiedosto ------------------------------------------------------------------------
 
-SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
+namespace {
+
+// The hidden work files that earlier versions wrote beside a payment file
+// (".<name>.kesken-<random>") and left when they were killed: once untouched for as long as
+// the runtime's own left-over work, they are removed. Only plain files of that very pattern
+// go, found and removed through the folder's descriptor.
+void poistaVanhatKeskeneraiset(const QString& polku) {
     const QFileInfo tieto(polku);
-    // A name of our own beside the final one, made exclusively so no one else's file is
-    // taken over, then opened for writing by number.
-    for (int yritys = 0; yritys < 100 && m_kesken.isEmpty(); ++yritys) {
-        const QString ehdokas = tieto.absolutePath() + QStringLiteral("/.") + tieto.fileName() +
-                                QStringLiteral(".kesken-") +
-                                QString::number(QRandomGenerator::global()->generate64(), 36);
-        if (os::createExclusiveFile(ehdokas)) m_kesken = ehdokas;
+    const int kansio = rt::openShared(tieto.absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (kansio < 0) return;
+    const QByteArray alku = "." + QFile::encodeName(tieto.fileName()) + ".kesken-";
+    const time_t raja = ::time(nullptr) - rt::staleWorkFileSeconds;
+    for (const QByteArray& nimi : rt::folderEntries(kansio)) {
+        if (!nimi.startsWith(alku)) continue;
+        const QByteArray satunnainen = nimi.mid(alku.size());
+        if (satunnainen.isEmpty() || satunnainen.size() > 13 ||
+            !std::all_of(satunnainen.begin(), satunnainen.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+            continue;
+        struct stat st {};
+        if (::fstatat(kansio, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < raja)
+            ::unlinkat(kansio, nimi.constData(), 0);
     }
-    if (m_kesken.isEmpty()) korvio::raise(korvio::err::PathFileAccessError);
+    ::close(kansio);
+}
+
+} // namespace
+
+SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
     m_numero = rt::FreeFile();
     epaonnistuneet().remove(m_numero);
-    try {
-        rt::Open(m_kesken, rt::OpenMode::Output, m_numero, rt::CodePage::Utf8);
-    } catch (...) {
-        QFile::remove(m_kesken);
-        throw;
-    }
+    // The runtime's own whole-file write: the file is made in a private work folder beside
+    // the name and moved over it only at Close, a failure names the payment file itself, and
+    // the work of a write that was killed midway is swept by a later write there.
+    rt::Open(polku, rt::OpenMode::Output, m_numero, rt::CodePage::Utf8);
     m_auki = true;
+    try {
+        poistaVanhatKeskeneraiset(polku);
+    } catch (...) {
+        // What earlier versions left stays until a later file: this one is written all the same.
+    }
 }
 
 SepaTiedosto::~SepaTiedosto() {
@@ -459,27 +481,20 @@ void SepaTiedosto::valmis() {
     m_auki = false;
     try {
         m_tunnisteet.lopeta();
-        rt::Close(m_numero);
     } catch (...) {
-        try {
-            rt::Close(m_numero);
-        } catch (...) {
-        }
-        QFile::remove(m_kesken);
+        rt::Abandon(m_numero);
         throw;
     }
-    if (std::rename(QFile::encodeName(m_kesken).constData(), QFile::encodeName(m_polku).constData()) != 0) {
-        const int virhe = errno;
-        QFile::remove(m_kesken);
-        const QString syy = virhe == EISDIR || virhe == ENOTEMPTY || virhe == EEXIST
-                                ? QStringLiteral("sen nimellä on kansio")
-                            : virhe == EACCES || virhe == EPERM || virhe == EROFS || virhe == EBUSY
-                                ? QStringLiteral("sen nimellä olevaa tiedostoa ei voi korvata")
-                                : QString::fromLocal8Bit(std::strerror(virhe));
-        korvio::raise(
-            korvio::err::PathFileAccessError,
-            QStringLiteral("Maksutiedostoa %1 ei tallennettu: %2. Anna tiedostolle toinen nimi tai kansio.")
-                .arg(QDir::toNativeSeparators(m_polku), syy));
+    try {
+        rt::Close(m_numero);
+    } catch (const korvio::RuntimeError&) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(m_polku).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            korvio::raise(korvio::err::PathFileAccessError,
+                          QStringLiteral("Maksutiedostoa %1 ei tallennettu: sen nimellä on kansio. Anna "
+                                         "tiedostolle toinen nimi tai kansio.")
+                              .arg(QDir::toNativeSeparators(m_polku)));
+        throw;
     }
 }
 
@@ -491,11 +506,7 @@ void SepaTiedosto::hylkaa() {
         m_tunnisteet.lopeta(); // the numbers drawn stay used, as each draw's own did
     } catch (...) {
     }
-    try {
-        rt::Close(m_numero);
-    } catch (...) {
-    }
-    QFile::remove(m_kesken);
+    rt::Abandon(m_numero);
 }
 
 } // namespace SEPA

@@ -81,11 +81,13 @@ QString SEPA_Tilisiirto_Raha(double summa);
 // The local time now with its offset from UTC at this moment: "2026-07-15T14:05:09+03:00".
 QString SEPA_Tilisiirto_Aikaleima();
 
-// A payment file written beside its name ("." + name + ".kesken-" + a unique part, in the
-// same folder, in UTF-8): the routines above write into numero(); valmis() commits the
-// identifiers the file drew (one transaction per series for the whole file), closes it
-// and renames it over the name. Until then the name is untouched; a file that is dropped
-// (hylkaa(), or destroyed before valmis()) is removed.
+// A payment file written whole in UTF-8 through the runtime's work files (rt::Open for
+// Output: a private work folder beside the name, swept by a later write there when a killed
+// program left it): the routines above write into numero(); valmis() commits the identifiers
+// the file drew (one transaction per series for the whole file), closes it and so moves it
+// over the name. Until then the name is untouched; a file that is dropped (hylkaa(), or
+// destroyed before valmis()) leaves nothing. A failure to save names the payment file and
+// says why (a full disk, a folder that cannot be written, a folder at its name).
 class SepaTiedosto {
   public:
     // Throws korvio::RuntimeError when the file cannot be made.
@@ -96,13 +98,12 @@ class SepaTiedosto {
 
     rt::FileNum numero() const { return m_numero; }
     // Throws korvio::RuntimeError when a routine failed to write into the file, or when
-    // closing or renaming fails; the partial file is gone then.
+    // closing or moving it over the name fails; the partial file is gone then.
     void valmis();
     void hylkaa();
 
   private:
     QString m_polku;
-    QString m_kesken;
     rt::FileNum m_numero = 0;
     bool m_auki = false;
     Tunnisteistunto m_tunnisteet; // the file's identifiers, committed before it is moved

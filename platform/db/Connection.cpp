@@ -207,6 +207,14 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     // A computed column of an outside file that the statement would have read.
     if (auto refusal = takeComputedColumnRefusal(); refusal && prim == SQLITE_AUTH)
         throw OutsideDatabaseRefused(korvio::err::DatabaseNotRecognized, *refusal);
+    // An outside file found malformed: perhaps another program changed it under the reading.
+    if (h && (prim == SQLITE_CORRUPT || prim == SQLITE_NOTADB)) {
+        for (const std::shared_ptr<Connection>& c : Connection::openConnections())
+            if (c->h == h) {
+                if (c->origin != Origin::Own) refuseIfChangedWhileRead(h, c->path);
+                break;
+            }
+    }
     // A file of a database that the file layer refused as no plain file (a pipe at the name
     // of its journal): SQLite tells only that it could not open or read something.
     if (h && (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_READONLY)) {
@@ -479,6 +487,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (origin != Origin::Own) checkOutsideSchema(c->h, rc, path);
     if (rc != SQLITE_ROW) {
         const int ext = sqlite3_extended_errcode(c->h);
+        if (((ext & 0xff) == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT) && origin != Origin::Own)
+            refuseIfChangedWhileRead(c->h, path);
         if ((ext & 0xff) == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT)
             korvio::raise(korvio::err::DatabaseNotRecognized, korvio::errorText(korvio::err::DatabaseNotRecognized) + QLatin1Char(' ') + path);
         raiseSqlite(c->h, rc, path);

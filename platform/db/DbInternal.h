@@ -133,6 +133,12 @@ constexpr int kOutsideValueLimit = 16 * 1024 * 1024;
 // be made beside it. A WAL beside it that holds changes not yet in the file refuses the file
 // (OutsideDatabaseRefused), as reading the file alone would miss them.
 QByteArray outsideReadingName(const QByteArray& native, const QString& path);
+// After SQLite found the outside file of the connection malformed (SQLITE_CORRUPT or
+// SQLITE_NOTADB) while reading it: refuses it (OutsideDatabaseRefused, naming `path` and saying
+// that it changed while it was read) when the file, looked at anew, reads whole, as then it
+// was changed under the reading by another program. A file that is malformed in itself, or a
+// connection with other files attached, is left to the caller's own report.
+void refuseIfChangedWhileRead(sqlite3* h, const QString& path);
 // A computed (virtual generated) column of an outside file computes its value with an
 // expression of the file's maker at every reading, as a view does: a statement on an outside
 // connection that reads one is refused (OutsideDatabaseRefused, naming the file, the table

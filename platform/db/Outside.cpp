@@ -3,6 +3,7 @@
 // that the program's own connections may attach.
 #include "platform/db/DbInternal.h"
 #include "platform/db/FieldTypes.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDir>
@@ -106,6 +107,60 @@ QByteArray outsideReadingName(const QByteArray& native, const QString& path) {
             uri += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
     }
     return uri + "?immutable=1";
+}
+
+namespace {
+
+// True when the outside file at `path` reads whole as it stands now, on a connection of its
+// own with the outside settings (nothing written beside it): SQLite's integrity check finds no
+// fault. A file that another program holds for writing right now counts as whole: it is being
+// written. Anything else (a fault found, the file gone, no database) is no whole file.
+bool readsWholeNow(const QString& path) {
+    QByteArray name;
+    try {
+        // As the file is opened for reading: through its folder's real path, nothing beside it.
+        name = outsideReadingName(QFile::encodeName(pathThroughRealFolder(path)), path);
+    } catch (const OutsideDatabaseRefused&) {
+        return true; // a WAL beside it now holds changes: someone is writing it
+    } catch (const korvio::RuntimeError&) {
+        return false; // another account's link on the way now: nothing is read through it
+    }
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(
+        name.constData(), &h,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+    bool whole = false;
+    if (rc == SQLITE_OK) {
+        applyOutsideSettings(h);
+        sql::registerFunctions(h);
+        sqlite3_busy_timeout(h, 2000);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check(1)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        whole = (rc == SQLITE_ROW &&
+                 qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0) ||
+                (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    return whole;
+}
+
+} // namespace
+
+void refuseIfChangedWhileRead(sqlite3* h, const QString& path) {
+    // Only a file read alone is judged: with another file attached, which one failed is not known.
+    for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
+        const char* file = sqlite3_db_filename(h, schema);
+        if (file && *file && qstrcmp(schema, "main") != 0) return;
+    }
+    // SQLite finds a file malformed when its pages change under a reading: what was read before
+    // and what is read after no longer fit together. If the file now reads whole, that is what
+    // happened; a file that is malformed in itself keeps SQLite's finding.
+    if (!readsWholeNow(path)) return;
+    refuse(path,
+           QStringLiteral("se muuttui kesken lukemisen, kun sitä kirjoitettiin tai sen päälle kopioitiin "
+                          "toista tiedostoa. Yritä uudelleen, kun tiedosto on valmis."));
 }
 
 void watchComputedColumns(Connection& c, const QString& schema) {

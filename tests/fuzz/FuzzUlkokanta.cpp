@@ -59,11 +59,17 @@ void teeTietokanta(const QString& polku, const QByteArray& syote) {
 
 QStringList sqliteRivit(const QString& polku, const QString& kysely) {
     if (!QFileInfo::exists(polku)) return {};
-    const QString teksti =
-        QString::fromUtf8(sqlite3({QStringLiteral("-readonly"), QStringLiteral("-batch"),
-                                   QStringLiteral("-separator"), QStringLiteral("|"), polku, kysely}));
-    QStringList rivit = teksti.split(QLatin1Char('\n'));
-    if (!rivit.isEmpty() && rivit.last().isEmpty()) rivit.removeLast();
+    // Each value as the hexadecimal digits of the text the tool would print for it, so that a
+    // value holding a line feed stays one row. (The name of the query is one no file's table
+    // would have.)
+    const QString heksana = QStringLiteral("WITH \"kv~rivit\"(arvo) AS (") + kysely +
+                            QStringLiteral(") SELECT hex(CAST(arvo AS BLOB)) FROM \"kv~rivit\"");
+    QList<QByteArray> tuloste =
+        sqlite3({QStringLiteral("-readonly"), QStringLiteral("-batch"), polku, heksana}).split('\n');
+    if (!tuloste.isEmpty() && tuloste.last().isEmpty()) tuloste.removeLast();
+    QStringList rivit;
+    for (const QByteArray& r : std::as_const(tuloste))
+        rivit << QString::fromUtf8(QByteArray::fromHex(r));
     return rivit;
 }
 

@@ -14,8 +14,9 @@ namespace fuzz {
 // Makes the file at `polku` (its folder made) from the input.
 void teeTietokanta(const QString& polku, const QByteArray& syote);
 
-// The rows of a query of the file as the sqlite3 tool gives them, read-only, one line each
-// (columns joined by "|"); empty when the file or the query cannot be read.
+// The values of a query of one column of the file as the sqlite3 tool gives them, read-only,
+// one for each row (a value may hold line feeds); empty when the file or the query cannot be
+// read.
 QStringList sqliteRivit(const QString& polku, const QString& kysely);
 
 // The rows of the table "merkki" of the file (0 without one).

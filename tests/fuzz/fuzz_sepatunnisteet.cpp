@@ -11,7 +11,10 @@
 #include "family/payments/SepaTunnisteet.h"
 #include "foundation/Globaalit.h"
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -20,9 +23,13 @@ namespace {
 const QString kRivit = QStringLiteral("SELECT quote(MsgId) FROM MsgId WHERE (SELECT type FROM sqlite_master "
                                       "WHERE name = 'MsgId' COLLATE NOCASE) = 'table'");
 
-// The number at the end of an identifier ("-<date>-<n>").
+// The number at the end of an identifier ("-<date>-<n>"), which may be negative: the next
+// number after a largest of -5 is -4 ("-<date>--4").
 qint64 numero(const QString& tunniste) {
-    return tunniste.mid(tunniste.lastIndexOf(QLatin1Char('-')) + 1).toLongLong();
+    static const QRegularExpression kLoppu(QStringLiteral("-\\d{8}-(-?\\d+)$"));
+    const QRegularExpressionMatch m = kLoppu.match(tunniste);
+    VAATII(m.hasMatch(), "the identifier " + tunniste + " does not end in its date and number");
+    return m.captured(1).toLongLong();
 }
 
 // True when the rows hold the number n: as a number, or as a text of it (a column of text
@@ -66,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& r : ennen)
         VAATII(jalkeen.count(r) >= ennen.count(r), "the stored number " + r + " was lost");
     QSet<QString> annetut;
-    qint64 edellinen = 0;
+    std::optional<qint64> edellinen;
     for (const QString& t : std::as_const(tunnisteet)) {
         if (t.isEmpty()) {
-            edellinen = 0;
+            edellinen.reset();
             continue; // not drawn: reported
         }
         VAATII(!annetut.contains(t), "the identifier " + t + " was given twice");
@@ -77,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qint64 n = numero(t);
         VAATII(!pitaa(ennen, n), "the identifier " + t + " takes a number the file held");
         VAATII(pitaa(jalkeen, n), "the number of " + t + " is not stored");
-        VAATII(edellinen == 0 || n == edellinen + 1,
+        VAATII(!edellinen || n == *edellinen + 1,
                "the numbers do not follow each other: " + tunnisteet.join(", "));
         edellinen = n;
     }

@@ -13,9 +13,11 @@
 namespace {
 
 // The rows of the table of references; none when "Viitteet" is no table (a view's rows are
-// made anew at each reading).
-const QString kRivit = QStringLiteral("SELECT Vuosi || '=' || Viitenumero FROM Viitteet WHERE "
-                                      "(SELECT type FROM sqlite_master WHERE name = 'Viitteet') = 'table'");
+// made anew at each reading). The name is compared without regard to case, as the program and
+// SQLite take it ("VIITTEET" is the same table).
+const QString kRivit =
+    QStringLiteral("SELECT Vuosi || '=' || Viitenumero FROM Viitteet WHERE (SELECT type FROM sqlite_master "
+                   "WHERE name = 'Viitteet' COLLATE NOCASE) = 'table'");
 
 } // namespace
 

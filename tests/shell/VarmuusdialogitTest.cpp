@@ -10,6 +10,7 @@
 #include "shell/frmVarmuusAutoOdota.h"
 #include "tests/shell/VarmuusTestApu.h"
 #include "tests/support/Lapsiprosessi.h"
+#include "tests/support/MuutosKeskenLukemisen.h"
 
 #include "platform/db/SqlDialect.h"
 #include "platform/forms/Constants.h"
@@ -538,6 +539,63 @@ TEST_F(Siirtodialogit, AWalModeTransferFileInAReadOnlyFolderIsImportedWithNothin
     EXPECT_EQ(QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"siirto.qcx"});
     EXPECT_EQ(tavut(polku), ennen);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
+}
+
+// A transfer file that another program changes while the import reads it (a sync tool, or a
+// file copied over it; here once the file's tables are read and before their rows are): one
+// message that names the file, says that it changed while it was read and that nothing was
+// imported; the company as it was and no copy left. Tried again, the file as it now stands is
+// imported.
+TEST_F(Siirtodialogit, ATransferFileChangedWhileReadIsToldSoAndNothingIsImported) {
+    vie("10", "11");
+    const QString polku = scratch.path() + "/usb/kesken.qcx";
+    ASSERT_TRUE(QFile::copy(siirtotiedosto, polku));
+    // The file copied over it: the same orders in another layout, a table of settings first.
+    const QString uusi = scratch.path() + "/uusi.qcx";
+    {
+        const QString lauseet =
+            "CREATE TABLE Asetukset (Avain TEXT PRIMARY KEY, Arvo TEXT) WITHOUT ROWID;"
+            "INSERT INTO Asetukset VALUES ('versio', '2');"
+            "ATTACH '%1' AS vienti;"
+            "CREATE TABLE Myyntitilausotsikot AS SELECT * FROM vienti.Myyntitilausotsikot;"
+            "CREATE TABLE Myyntitilausrivit AS SELECT * FROM vienti.Myyntitilausrivit;";
+        QProcess p;
+        p.start("sqlite3", {uusi, lauseet.arg(siirtotiedosto)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    const QByteArray korvaava = tavut(uusi);
+    const QString toinen = toinenKansio + "Toinen.kvx";
+    luoYritys(toinen, {{38, "100", 1}});
+    gFirmanPolku = toinenKansio;
+    gdbkvx = toinen;
+    const QString ennen = sqlite(toinen);
+    const auto tuo = [&] {
+        ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
+            f.txtSiirtoTiedosto.setText("");
+            ui->type(f.txtSiirtoTiedosto, polku);
+            ui->click(f.cmdTuo);
+        });
+        frmSiirtoTuo::avaa();
+    };
+    {
+        testsupport::MuutosKeskenLukemisen muutos(
+            polku, [&] { ASSERT_TRUE(testsupport::MuutosKeskenLukemisen::kirjoitaPaalle(polku, korvaava)); });
+        ui->expectMsgBox("Tietokantaa " + polku +
+                         " ei luettu: se muuttui kesken lukemisen, kun sitä kirjoitettiin tai sen päälle "
+                         "kopioitiin toista tiedostoa. Yritä uudelleen, kun tiedosto on valmis.\nEi tuotu "
+                         "aineistoa!");
+        tuo();
+        EXPECT_TRUE(muutos.tehty());
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_EQ(sqlite(toinen), ennen);
+    EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
+
+    tuo();
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_EQ(otsikot(toinen), (QMap<QString, int>{{"100", 1}, {"10", 2}, {"11", 3}, {"11K", 1}}));
     EXPECT_FALSE(QFileInfo::exists(siirronKopio()));
 }
 

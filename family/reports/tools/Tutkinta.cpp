@@ -89,11 +89,13 @@ void se_Varastotarkistus() {
                            "[Vähennys] DOUBLE, [PitäisiOlla] DOUBLE, Loppu DOUBLE, Heitto DOUBLE)"));
         db::Recordset rivit = tulos.OpenRecordset(QStringLiteral("Varastotarkistus"), db::dbOpenDynaset);
         db::Recordset tuotteet = yritys.OpenRecordset(tuotteetJarjestyksessa, db::dbOpenSnapshot);
-        // A source without the product leaves its column empty and counts as 0.
+        // A source without the product leaves its column empty and counts as 0. A quantity is
+        // read as every register's quantity is: a text in the Finnish form ("3,5") is its
+        // number, and one that is no number stops the check (13) rather than count as 0.
         const auto maara = [](const QHash<QString, QVariant>& lahde, const QString& k, db::Field kentta) {
             if (!lahde.contains(k)) return 0.0;
             const QVariant v = lahde.value(k);
-            const double d = rt::IsNull(v) ? 0.0 : v.toDouble();
+            const double d = rt::IsNull(v) ? 0.0 : rt::CDbl(v);
             kentta.setValue(d);
             return d;
         };

@@ -6,11 +6,20 @@
 #include "family/reports/helpers/Merkistot.h"
 #include "shell/SEPA.h"
 #include "tests/family/payments/SepaTestiapu.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <gmock/gmock.h>
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace SEPA;
 
@@ -18,6 +27,13 @@ namespace {
 
 const QString kMaksaja = QStringLiteral("Testi & Poika <Oy> Åström");
 const QString kOmaIban = QStringLiteral("FI21 1234 5600 0007 85");
+
+// The hidden work of a payment file in its folder: the runtime's work folders beside the
+// name, and the work files that earlier versions wrote beside it.
+QStringList tyot(const QString& kansio, const QString& nimi) {
+    return QDir(kansio).entryList({".~" + nimi + ".*", "." + nimi + ".kesken-*"},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 
 class Tilisiirto : public SepaTesti {
   protected:
@@ -215,9 +231,7 @@ TEST_F(Tilisiirto, CharactersXmlForbidsBecomeBlanks) {
 // file, also when the caller goes on writing regardless of the answer.
 TEST_F(Tilisiirto, ABlockWithoutAValidDateLeavesNoFile) {
     const QString polku = scratch.file("maksut.xml");
-    const auto keskeneraiset = [&] {
-        return QDir(scratch.path()).entryList({".maksut.xml.kesken-*"}, QDir::Files | QDir::Hidden);
-    };
+    const auto keskeneraiset = [&] { return tyot(scratch.path(), "maksut.xml"); };
     for (const char* pvm : {"", "31.2.2011", "huomenna"}) {
         SCOPED_TRACE(pvm);
         reports.clear();
@@ -364,15 +378,27 @@ TEST_F(Tilisiirto, AmountsAreCheckedAsTheFileWouldCarryThem) {
     }
 }
 
-// A finished file that cannot be put in its place is told in Finnish, naming the file, and
-// leaves nothing behind.
+// A file that cannot be put in its place is told in Finnish, naming the file, and leaves
+// nothing behind: a folder at its name is refused before anything is written, and one that
+// appears there while the file is written is told when the file would go in its place.
 TEST_F(Tilisiirto, AFileThatCannotBePutInPlaceIsToldNamingIt) {
     const QString polku = scratch.file("kansio.xml");
     ASSERT_TRUE(QDir().mkpath(polku));
+    try {
+        SepaTiedosto t(polku);
+        ADD_FAILURE() << "opened";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_EQ(e.number, korvio::err::PathFileAccessError);
+        EXPECT_THAT(e.description.toStdString(),
+                    ::testing::HasSubstr(polku.toStdString() + " paikalla on kansio"));
+    }
+    ASSERT_TRUE(QDir().rmdir(polku));
+
     SepaTiedosto t(polku);
     ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 0, QStringLiteral("A"), QStringLiteral("1"),
                                        QStringLiteral("true")));
     ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(t.numero()));
+    ASSERT_TRUE(QDir().mkpath(polku + "/sisalla"));
     try {
         t.valmis();
         ADD_FAILURE() << "put in place";
@@ -382,9 +408,8 @@ TEST_F(Tilisiirto, AFileThatCannotBePutInPlaceIsToldNamingIt) {
                   "Maksutiedostoa " + polku +
                       " ei tallennettu: sen nimellä on kansio. Anna tiedostolle toinen nimi tai kansio.");
     }
-    EXPECT_TRUE(QFileInfo(polku).isDir());
-    EXPECT_TRUE(
-        QDir(scratch.path()).entryList({".kansio.xml.kesken-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo(polku + "/sisalla").isDir());
+    EXPECT_EQ(tyot(scratch.path(), "kansio.xml"), QStringList());
 }
 
 TEST_F(Tilisiirto, SepaPaymentAddress) {
@@ -478,9 +503,7 @@ TEST_F(Tilisiirto, UndrawableIdentifiersLeaveTheirPlacesEmpty) {
 TEST_F(Tilisiirto, AFileIsInPlaceOnlyWhenComplete) {
     const QString polku = scratch.file("maksut.xml");
     kirjoitaTeksti(polku, "edellinen\r\n");
-    const auto keskeneraiset = [&] {
-        return QDir(scratch.path()).entryList({".maksut.xml.kesken-*"}, QDir::Files | QDir::Hidden);
-    };
+    const auto keskeneraiset = [&] { return tyot(scratch.path(), "maksut.xml"); };
     {
         SepaTiedosto t(polku);
         ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 1, QStringLiteral("A"), QStringLiteral("1"),
@@ -489,7 +512,7 @@ TEST_F(Tilisiirto, AFileIsInPlaceOnlyWhenComplete) {
         EXPECT_EQ(lue(polku), QByteArray("edellinen\r\n"));
         // A write error half-way is reported and answered with failure; the caller then
         // drops the file (here by leaving it).
-        rt::Close(t.numero());
+        rt::Abandon(t.numero());
         EXPECT_FALSE(SEPA_Tilisiirto_Lopeta(t.numero()));
         ASSERT_EQ(reports.size(), 1);
         EXPECT_EQ(reports[0].koodi, 6016);
@@ -506,6 +529,120 @@ TEST_F(Tilisiirto, AFileIsInPlaceOnlyWhenComplete) {
     }
     EXPECT_TRUE(lue(polku).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     EXPECT_TRUE(keskeneraiset().isEmpty());
+}
+
+// A disk that fills up under the file: told in Finnish, naming the payment file itself (not a
+// work file of it) and saying that the earlier one is as it was; nothing of the work is left.
+TEST_F(Tilisiirto, AFullDiskIsToldNamingThePaymentFile) {
+    const QString kansio = scratch.file("levy");
+    ASSERT_TRUE(QDir().mkpath(kansio));
+    testsupport::OwnFileSystem levy(kansio, 1 << 20);
+    if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    const QString polku = kansio + "/maksut.xml";
+    kirjoitaTeksti(polku, "edellinen\r\n");
+    levy.fill();
+    {
+        SepaTiedosto t(polku);
+        ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 0, QStringLiteral("A"), QStringLiteral("1"),
+                                           QStringLiteral("true")));
+        ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(t.numero()));
+        try {
+            t.valmis();
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_EQ(e.number, korvio::err::DiskFull);
+            EXPECT_EQ(e.description, "Tiedostoa " + polku +
+                                         " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                         korvio::diskFullMessage());
+        }
+    }
+    EXPECT_EQ(lue(polku), QByteArray("edellinen\r\n"));
+    EXPECT_EQ(tyot(kansio, "maksut.xml"), QStringList());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A payment file of a program killed at any moment of its writing: the name holds the earlier
+// file or the whole new one. What the killed writes leave beside it, and the work files that
+// earlier versions left there, are removed by a later write in the folder once they have been
+// left alone for the runtime's while (aged here instead of waited for); a fresh one stays.
+TEST_F(Tilisiirto, KilledWritesLeaveNoWorkForGood) {
+    const auto maksut = [](const QString& polku) {
+        SepaTiedosto t(polku);
+        const rt::FileNum f = t.numero();
+        SEPA_Tilisiirto_Aloita(f, 300, kMaksaja, QStringLiteral("12345678"), QStringLiteral("true"));
+        SEPA_Tilisiirto_KotimaanMaksuAloitaEra(f, QStringLiteral("16.3.2011"), QStringLiteral("12345678"),
+                                               kOmaIban, QStringLiteral("NDEAFIHH"), 0, {}, {}, {});
+        for (int i = 0; i < 300; ++i) {
+            SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(f, {}, {}, {}, {}, 10 + i, QStringLiteral("SAAJFIHH"),
+                                                    QStringLiteral("Saaja %1").arg(i), kOmaIban);
+            SEPA_Tilisiirto_Viesti(f, QStringLiteral("Lasku %1").arg(i));
+            SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(f);
+        }
+        SEPA_Tilisiirto_KotimaanMaksuLopetaEra(f);
+        SEPA_Tilisiirto_Lopeta(f);
+        t.valmis();
+    };
+    // How long a whole run takes, measured in a folder of its own: the test's own first write
+    // in the folder of the kills is the later write that sweeps.
+    ASSERT_TRUE(QDir().mkpath(scratch.file("mitta")));
+    QElapsedTimer kello;
+    kello.start();
+    maksut(scratch.file("mitta/maksut.xml"));
+    const qint64 kesto = std::max<qint64>(kello.nsecsElapsed() / 1000, 1000);
+    const QByteArray uusi = lue(scratch.file("mitta/maksut.xml"));
+
+    const QString kansio = scratch.file("kansio");
+    ASSERT_TRUE(QDir().mkpath(kansio));
+    const QString polku = kansio + "/maksut.xml";
+    const QString vanhaTyo = ".maksut.xml.kesken-1emhouy", tuoreTyo = ".maksut.xml.kesken-2k9xq";
+    kirjoitaTeksti(kansio + "/" + vanhaTyo, "<?xml");
+    kirjoitaTeksti(kansio + "/" + tuoreTyo, "<?xml");
+
+    QRandomGenerator arpa(7);
+    int vanhoja = 0, uusia = 0;
+    for (int kerta = 0; kerta < 20; ++kerta) {
+        kirjoitaTeksti(polku, "edellinen\r\n");
+        const qint64 viive = qint64(arpa.bounded(double(kesto) * 1.1));
+        std::fflush(nullptr);
+        const pid_t lapsi = ::fork();
+        if (lapsi == 0) {
+            try {
+                maksut(polku);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(lapsi, 0);
+        ::usleep(useconds_t(viive));
+        ::kill(lapsi, SIGKILL);
+        ::waitpid(lapsi, nullptr, 0);
+        const QByteArray jai = lue(polku);
+        ++(jai == "edellinen\r\n" ? vanhoja : uusia);
+        // The identifiers and the moment differ from run to run; the length and the end do not.
+        EXPECT_TRUE(jai == "edellinen\r\n" || (jai.size() == uusi.size() && jai.endsWith("</Document>\r\n")))
+            << "killed after " << viive << " µs of " << kesto << ": " << jai.size() << " bytes";
+    }
+    std::printf("%d kills left the earlier file, %d the new one (a whole run %lld µs); %lld works left\n",
+                vanhoja, uusia, static_cast<long long>(kesto),
+                static_cast<long long>(tyot(kansio, "maksut.xml").size()));
+    // Every work of the kills, and the earlier version's one, left alone for an hour.
+    const timespec tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& t : tyot(kansio, "maksut.xml")) {
+        if (t == tuoreTyo) continue;
+        const QString tyo = kansio + "/" + t;
+        for (const QString& sisalla :
+             QDir(tyo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tyo + "/" + sisalla).constData(), tunti,
+                                  AT_SYMLINK_NOFOLLOW),
+                      0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tyo).constData(), tunti, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    maksut(polku);
+    EXPECT_EQ(tyot(kansio, "maksut.xml"), QStringList{tuoreTyo});
+    EXPECT_EQ(QDir(kansio).entryList(QDir::Files), QStringList{"maksut.xml"});
+    EXPECT_EQ(xmllint(polku), QString());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the plain copy of tables holds only columns and rows.
 #include "tests/platform/db/DbTestSupport.h"
 #include "tests/support/Lapsiprosessi.h"
+#include "tests/support/MuutosKeskenLukemisen.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 using namespace db;
 using namespace dbtest;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -414,6 +416,88 @@ TEST(DbOutside, AFileInWalModeIsReadWithNothingWrittenBesideIt) {
                                "Tietokanta on ennallaan."}));
     EXPECT_EQ(nimet(kansio), (QStringList{"muutoksin.kvx", "muutoksin.kvx-wal", "wal.kvx"}));
     EXPECT_EQ(tavut(tyhjana) + tavut(muutoksin) + tavut(muutoksin + "-wal"), ennen);
+}
+
+// A file that another program changes while this one reads it (here, once the schema is read
+// and before any row is, a sound file of another layout copied over it) is refused in Finnish,
+// naming the file and saying that it changed while it was read; tried again, the file reads as
+// it now stands. So for a file in rollback mode and for one in WAL mode (read as it stands). A
+// file that is malformed from the start is not told so: SQLite's own finding stands for it.
+TEST(DbOutside, AFileChangedWhileReadIsToldSoAndAMalformedOneIsNot) {
+    testsupport::ScratchDir dir;
+    // Another file: its first table keeps its rows in a tree of another kind (WITHOUT ROWID),
+    // where the file read keeps the orders.
+    const QString toinen = dir.file("toinen.qcx");
+    {
+        Database t = CreateDatabase(toinen);
+        sql(t.handle(), "CREATE TABLE Asetukset (Avain TEXT PRIMARY KEY, Arvo TEXT) WITHOUT ROWID;"
+                        "INSERT INTO Asetukset VALUES ('versio', '2');"
+                        "CREATE TABLE Tilaukset (Tunniste TEXT(255), Summa DOUBLE);"
+                        "INSERT INTO Tilaukset VALUES ('7', 70);");
+        t.Close();
+    }
+    ASSERT_TRUE(passesIntegrityCheck(toinen));
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "rollback");
+        const QString polku = dir.file(wal ? "wal.qcx" : "siirto.qcx");
+        const QString rikki = dir.file(wal ? "wal-rikki.qcx" : "rikki.qcx");
+        {
+            Database d = CreateDatabase(polku);
+            sql(d.handle(), "CREATE TABLE Tilaukset (Tunniste TEXT(255), Summa DOUBLE);"
+                            "INSERT INTO Tilaukset VALUES ('1', 10), ('2', 20), ('3', 30);");
+            if (wal) sql(d.handle(), "PRAGMA journal_mode = WAL");
+            d.Close();
+        }
+        // Malformed from the start: the orders' first page (the second of the file, after the
+        // schema's) is of no kind.
+        ASSERT_TRUE(QFile::copy(polku, rikki));
+        {
+            QFile f(rikki);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray otsake = f.read(100);
+            ASSERT_TRUE(f.seek(quint8(otsake[16]) << 8 | quint8(otsake[17])));
+            ASSERT_EQ(f.write(QByteArray(1, '\x00')), 1);
+        }
+        ASSERT_FALSE(passesIntegrityCheck(rikki));
+
+        Database d;
+        {
+            testsupport::MuutosKeskenLukemisen muutos(polku, [&] {
+                ASSERT_TRUE(testsupport::MuutosKeskenLukemisen::kirjoitaPaalle(polku, tavut(toinen)));
+            });
+            d = openOutsideDatabase(polku);
+            try {
+                Recordset rs = d.OpenRecordset("SELECT Summa FROM Tilaukset", dbOpenSnapshot);
+                ADD_FAILURE() << "read " << rs.RecordCount() << " rows";
+            } catch (const OutsideDatabaseRefused& e) {
+                EXPECT_EQ(e.number, korvio::err::DatabaseNotRecognized);
+                EXPECT_EQ(e.description,
+                          "Tietokantaa " + polku +
+                              " ei luettu: se muuttui kesken lukemisen, kun sitä kirjoitettiin tai "
+                              "sen päälle kopioitiin toista tiedostoa. Yritä uudelleen, kun "
+                              "tiedosto on valmis.");
+            }
+            EXPECT_TRUE(muutos.tehty());
+        }
+        // Tried again, as the message says.
+        d.Close();
+        d = openOutsideDatabase(polku);
+        Recordset rs = d.OpenRecordset("SELECT Summa FROM Tilaukset", dbOpenSnapshot);
+        EXPECT_EQ(rs[0].text(), "70");
+        rs.Close();
+        d.Close();
+
+        Database r = openOutsideDatabase(rikki);
+        try {
+            r.OpenRecordset("SELECT Summa FROM Tilaukset", dbOpenSnapshot).Close();
+            ADD_FAILURE() << "a malformed file read";
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_EQ(e.number, korvio::err::DatabaseNotRecognized);
+            EXPECT_THAT(e.description.toStdString(), HasSubstr("database disk image is malformed"));
+            EXPECT_THAT(e.description.toStdString(), Not(HasSubstr("muuttui")));
+        }
+        r.Close();
+    }
 }
 
 } // namespace

@@ -163,4 +163,42 @@ TEST_F(TutkintaTest, TheReconciliationComparesArrivalsAndDispatchesWithTheStock)
     EXPECT_TRUE(loytyi);
 }
 
+// An opening stock kept as a text is read as every register's quantity is: "3,5" is three and
+// a half, and a text that is no number stops the check with a type mismatch instead of
+// counting as 0.
+TEST_F(TutkintaTest, TheReconciliationReadsATextQuantityInTheFinnishForm) {
+    luoYritystietokanta();
+    lisaa("Tuotteet", {{"Tuotenumero", "T1"}, {"Nimike", "Ruuvi"}, {"Varastossa kpl", 4.0}});
+    const QString tulos = scratch.path() + "/tarkistus.mdb";
+    const struct {
+        const char* maara;
+        const char* rivi; // the result row, or none when the check stops
+    } tapaukset[] = {
+        {"3,5", "T1|Ruuvi|3,5|-|-|3,5|4|0,5"}, {" 2 ", "T1|Ruuvi|2|-|-|2|4|2"}, {"12abc", nullptr}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.maara);
+        reports.clear();
+        const QString alku = scratch.path() + "/alku" + QString::number(&t - tapaukset) + ".kvt";
+        {
+            db::Database d = db::CreateDatabase(alku);
+            d.Execute(
+                "CREATE TABLE Tuotteet (Tuotenumero TEXT(20), Nimike TEXT(50), [Varastossa kpl] TEXT(20))");
+            d.Execute(QString("INSERT INTO Tuotteet VALUES ('T1', 'Ruuvi', '%1')").arg(t.maara));
+        }
+        QFile::remove(dataRoot + "/asennus.oma");
+        asetus(Tutkinta::kAlkuvarasto, alku);
+        asetus(Tutkinta::kTarkistettavaYritys, Globaalit::gdbkvx);
+        asetus(Tutkinta::kTarkistuksenTulos, tulos);
+        forms::instance<frmYritykset>().AjaVarastotarkistus();
+        if (t.rivi) {
+            EXPECT_TRUE(reports.isEmpty()) << raportit();
+            EXPECT_EQ(kysely(tulos, "SELECT * FROM Varastotarkistus"), QStringList({t.rivi}));
+        } else {
+            ASSERT_EQ(reports.size(), 1) << raportit();
+            EXPECT_EQ(reports[0].virhe, korvio::err::TypeMismatch);
+            EXPECT_EQ(reports[0].rutiini, "se_Varastotarkistus");
+        }
+    }
+}
+
 } // namespace
