@@ -551,6 +551,7 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
         bool lapsena = false;              // run where the file modes bind
         QString raportti;                  // how the one report begins, or
         QString viesti;                    // what the one box holds
+        bool kysytaan = false;             // whether the earlier backup may go (Enter keeps it)
     };
     const auto ennallaan = [](const QString& kohde) { return "Aiempi varmuuskopio " + kohde + " on ennallaan."; };
     const auto keskenEnnallaan = [](const QString& kohde) {
@@ -593,7 +594,8 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
                  ennallaan(tapa.kohde) +
                  " Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten "
                  "uudelleen.\r\n",
-             {}},
+             {},
+             true},
             {"a file that cannot be read",
              [&] { ASSERT_EQ(::chmod(QFile::encodeName(company + "perus.oma").constData(), 0200), 0); },
              [&] { ::chmod(QFile::encodeName(company + "perus.oma").constData(), 0644); },
@@ -627,6 +629,8 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
                 k.Close();
             }
             Laatikot viestit;
+            if (e.kysytaan)
+                viestit << Laatikko("VANHA VARMUUSKOPIO VIE TILAN", forms::HeadlessBackend::pressEnter);
             if (!e.viesti.isEmpty()) viestit << e.viesti;
             QStringList lapsen;
             if (e.lapsena) {
