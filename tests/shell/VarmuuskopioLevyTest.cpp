@@ -185,6 +185,40 @@ TEST_F(Varmuuslevyt, AMonthsBackupSetAsideIsPutBackBeforeTheAutomaticBackupLooks
     EXPECT_EQ(sqlite(paiva() + "/data/Yritys/Yritys.kvx"), sqlite(kanta()));
 }
 
+// A disk that fills up partway through a file (the write is cut short, then refused) is told
+// as a full disk naming the backup folder, by the backup window and the automatic backup alike,
+// never as an input/output error; nothing of the run is left on the disk.
+TEST_F(Varmuuslevyt, ADiskThatFillsUpDuringACopyIsToldFull) {
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 4 << 20);
+    if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    kirjoita(company + "liite.pdf", noise(6 << 20).toLatin1());
+    struct Tapa {
+        const char* nimi;
+        std::function<void()> aja;
+        QString kohde;
+    } const tavat[] = {
+        {"Varmuuskopioi yritys...", [&] { varmuuskopioiIkkunasta(levy); }, ikkunanKohde(levy)},
+        {"Tiedosto | Lopeta",
+         [&] {
+             asetaAutomaattinen(levy + "/korviovarmuus");
+             avaaJaLopeta();
+         },
+         levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys"},
+    };
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        raportit.clear();
+        t.aja();
+        ASSERT_EQ(raportit.size(), 1);
+        EXPECT_TRUE(raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + t.kohde +
+                                           ": levy on täynnä. " + eiTehty))
+            << raportit[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(t.kohde));
+        EXPECT_EQ(piilotetut(levy), QStringList{});
+    }
+}
+
 // The stick tests, for each file system of a stick.
 class Varmuustikku : public Varmuuslevyt,
                      public ::testing::WithParamInterface<testsupport::UsbStick::Format> {
