@@ -88,7 +88,8 @@ void VarmuuskopiointiAutomaattisesti() {
         gKopioimattaLkm = 0;
         // On a data root shared through a group (the group bit set on it, or a group other than
         // the user's own) its messages of rights name the group and give the administrator's
-        // commands; the folders it makes take what the folder they are made in gives them.
+        // commands, and a folder it makes in a folder everyone may write (1777) is the group's;
+        // elsewhere its folders take what the folder they are made in gives them.
         varmuuspuu::Ryhma ryhma;
         struct stat juuri {};
         if (::stat(QFile::encodeName(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&

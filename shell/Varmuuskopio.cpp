@@ -1,4 +1,5 @@
-// Folder backups: the tree copy, the automatic backup and the exit offer.
+// Folder backups: the tree copy every folder backup uses (the automatic backup and the exit
+// offer are in Automaattivarmuus.cpp).
 #include "shell/Varmuuskopio.h"
 
 #include "foundation/EuroBasYht2.h"
