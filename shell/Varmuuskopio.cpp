@@ -1,26 +1,24 @@
-// Folder backups: the tree copy, the automatic backup and the exit offer.
+// Folder backups: the tree copy every folder backup uses (the automatic backup and the exit
+// offer are in Automaattivarmuus.cpp).
 #include "shell/Varmuuskopio.h"
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
-#include "foundation/LayoutFiles.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
-#include "platform/os/Desktop.h"
 #include "platform/os/Environment.h"
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/TuoreTiedosto.h"
-#include "shell/Varmuuskohde.h"
+#include "shell/VarmuuskopioPuu.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +31,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -66,12 +65,7 @@ const bool g_reset = (Globaalit::addSharedStateReset([] {
                       }),
                       true);
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
+using varmuuspuu::withoutTrailingSlash;
 
 // SQLite's side files: a copy of a rollback journal beside a consistent copy of its
 // database would undo that copy when it is next opened.
@@ -219,20 +213,18 @@ struct Kohdevirhe {
     korvio::RuntimeError virhe;
 };
 
-// The folders the automatic backup makes on a data root shared through a group take the
-// data root's group and the group's rights, as the company folders do.
-struct Ryhma {
-    bool kaytossa = false;
-    gid_t gid = 0;
-    mode_t ryhmanOikeudet = 0; // the data root's rights for the group (0070 at most)
-};
+using varmuuspuu::Ryhma;
+
+struct Paikka;
 
 // What the run is doing: where the backup goes, and whether an earlier one was there.
 struct Ajo {
     QString kohde;
     bool aiempi = false;
+    bool aiempiPoistettu = false; // the user let it go to make room
     bool valmis = false;
     Ryhma ryhma;
+    Paikka* paikka = nullptr;
 };
 Ajo g_ajo;
 
@@ -251,6 +243,16 @@ bool kirjoitusEstetty(int e)
 bool levyTaynna(int e)
 {
     return e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
+
+// The error of a write onto the disk that holds `fd`, as the backup tells it: a file system
+// that says "not permitted" or "input/output error" when it has run out of room (FAT through
+// FUSE does) is full all the same.
+int levynVirhe(int fd, int e) {
+    if (levyTaynna(e) || e == EROFS) return e;
+    struct statvfs vs {};
+    if (::fstatvfs(fd, &vs) == 0 && vs.f_blocks > 0 && vs.f_bavail == 0) return ENOSPC;
+    return e;
 }
 
 QString ryhmanNimi(gid_t gid)
@@ -296,9 +298,16 @@ QString taysiViesti(const QString& kansio)
                : QStringLiteral("Varmuuskopiota ei voitu tehdä kansioon %1: levy on täynnä.").arg(kansio);
 }
 
+QString aiempiPoistettu() {
+    return QStringLiteral("Vanha varmuuskopio %1 poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole "
+                          "varmuuskopiota.")
+        .arg(g_ajo.kohde);
+}
+
 // What the report of a run that could not finish says of the earlier backup.
 QString aiempiEnnallaan()
 {
+    if (g_ajo.aiempiPoistettu) return QStringLiteral("Varmuuskopiota ei tehty. ") + aiempiPoistettu();
     return g_ajo.aiempi ? QStringLiteral("Aiempi varmuuskopio %1 on ennallaan.").arg(g_ajo.kohde)
                         : QStringLiteral("Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.");
 }
@@ -353,20 +362,34 @@ mode_t nykyinenUmask()
     return m;
 }
 
-// The rights of a folder the backup makes: the process's mask, or on a shared data root the
-// data root's group with its rights for the group, and the group bit, so that what is made
-// inside belongs to the group too.
-void annaRyhmalle(int fd)
-{
-    if (!g_ajo.ryhma.kaytossa)
-        return;
-    (void)::fchown(fd, uid_t(-1), g_ajo.ryhma.gid);
-    (void)::fchmod(fd, S_ISGID | 0700 | g_ajo.ryhma.ryhmanOikeudet);
+// What a folder the backup makes in `ylempi` takes: what any folder made there inherits. The
+// automatic backup of a data root shared through a group makes its folders in a folder that
+// everyone may write, with the sticky bit (the top of a disk of its own, 1777), for that group:
+// there nothing would be inherited, and every account of the group makes its backup beside.
+KansionPerinta perinta(const Kansio& ylempi) {
+    KansionPerinta p = fe_KansionPerinta(ylempi.fd());
+    struct stat st {};
+    if (g_ajo.ryhma.kaytossa && ::fstat(ylempi.fd(), &st) == 0 && (st.st_mode & S_ISVTX) &&
+        (st.st_mode & S_IWOTH)) {
+        p.ryhma = g_ajo.ryhma.gid;
+        p.oikeudet = S_ISGID | 0700 | g_ajo.ryhma.ryhmanOikeudet;
+    }
+    return p;
 }
 
-// The folder `nimi` in `ylempi` for a backup, made when it is missing.
-Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
-{
+// Gives a folder the backup made its group and rights (`oikeudet`); a file system without
+// owners or rights (FAT, exFAT) keeps neither, and that is no failure.
+void annaPerinta(int fd, const KansionPerinta& p, mode_t oikeudet) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_gid != p.ryhma) (void)::fchown(fd, uid_t(-1), p.ryhma);
+    (void)::fchmod(fd, oikeudet);
+}
+
+bool teeTilaa();
+
+// The folder `nimi` in `ylempi` for a backup, made when it is missing (`tee`; otherwise a
+// missing folder gives one that is not open).
+Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, bool tee = true) {
     const QByteArray n = nimi8(nimi);
     const QString polku = ylempi.polku(nimi);
     int seuraa = O_NOFOLLOW;
@@ -384,17 +407,24 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
         keskeyta(korvio::err::PermissionDenied, oikeusViesti(ylempi.polku(), EACCES));
     } else if (errno != ENOENT) {
         eiKansiota(polku);
-    } else if (::mkdirat(ylempi.fd(), n.constData(), 0777) != 0) {
-        const int e = errno;
-        if (e != EEXIST) {
+    } else if (!tee) {
+        return {};
+    } else {
+        for (;;) {
+            if (::mkdirat(ylempi.fd(), n.constData(), 0777) == 0) {
+                tehty = true;
+                break;
+            }
+            const int e = levynVirhe(ylempi.fd(), errno);
+            if (e == EEXIST) break;
+            if (levyTaynna(e)) {
+                if (teeTilaa()) continue;
+                keskeyta(korvio::err::PathFileAccessError, taysiViesti(g_ajo.kohde), true, vapautaTilaa());
+            }
             if (kirjoitusEstetty(e))
                 keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e, true, ylempi.polku()));
-            if (levyTaynna(e))
-                keskeyta(korvio::err::PathFileAccessError, taysiViesti(g_ajo.kohde), true, vapautaTilaa());
             eiKansiota(polku);
         }
-    } else {
-        tehty = true;
     }
     // A folder made here is opened for reading, so that its group and rights are set on the
     // very folder made (never through a link put in its place).
@@ -409,16 +439,18 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit)
             keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e));
         eiKansiota(polku);
     }
-    if (tehty)
-        annaRyhmalle(fd);
+    if (tehty) {
+        const KansionPerinta p = perinta(ylempi);
+        annaPerinta(fd, p, p.oikeudet);
+    }
     return Kansio(fd, polku);
 }
 
-// The folder `polku` for a backup, with every missing level made. Each part is entered
-// through the one above it, so no part can be swapped for a link behind the check; a link
-// of another account is refused, except in the home folder and the folders that hold it.
-Kansio avaaKohde(const QString& polku)
-{
+// The folder `polku` for a backup, with every missing level made (`tee`; otherwise a missing
+// level gives a folder that is not open). Each part is entered through the one above it, so no
+// part can be swapped for a link behind the check; a link of another account is refused, except
+// in the home folder and the folders that hold it.
+Kansio avaaKohde(const QString& polku, bool tee = true) {
     const QString koti = QDir::cleanPath(QFileInfo(os::homeFolder()).absoluteFilePath());
     Kansio kansio(::open("/", kKansionLippu), QStringLiteral("/"));
     if (!kansio.auki())
@@ -427,7 +459,8 @@ Kansio avaaKohde(const QString& polku)
     for (const QString& osa : polku.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         matka += QLatin1Char('/') + osa;
         const bool kodinYlla = koti == matka || koti.startsWith(matka + QLatin1Char('/'));
-        kansio = kohdekansio(kansio, osa, kodinYlla ? Linkit::Seurataan : Linkit::Omat);
+        kansio = kohdekansio(kansio, osa, kodinYlla ? Linkit::Seurataan : Linkit::Omat, tee);
+        if (!kansio.auki()) return kansio;
     }
     return kansio;
 }
@@ -511,6 +544,9 @@ struct Paikka {
     ino_t solmu = 0;
 };
 
+// The place of a backup, its folder made when missing. What killed backups left beside the
+// name is swept first, so that an earlier backup the sweep puts back under the name is found
+// there as the earlier backup.
 Paikka avaaPaikka(const QString& kohde)
 {
     Paikka p;
@@ -520,6 +556,7 @@ Paikka avaaPaikka(const QString& kohde)
     if (p.nimi.isEmpty())
         eiKansiota(kohde);
     p.ylempi = avaaKohde(fi.path());
+    siivoaJaanteet(p.ylempi.fd(), p.nimi);
     const QByteArray n = nimi8(p.nimi);
     struct stat st {};
     if (::fstatat(p.ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -553,6 +590,7 @@ Paikka avaaPaikka(const QString& kohde)
             keskeyta(korvio::err::PathFileAccessError, linkkiViesti(kohde));
         p.ylempi = std::move(ylempi);
         p.nimi = tfi.fileName();
+        siivoaJaanteet(p.ylempi.fd(), p.nimi);
         st = b;
     }
     if (!S_ISDIR(st.st_mode))
@@ -565,6 +603,42 @@ Paikka avaaPaikka(const QString& kohde)
     p.laite = st.st_dev;
     p.solmu = st.st_ino;
     return p;
+}
+
+// The disk is full and the earlier backup still takes its room: as the backup in pieces does,
+// the user is asked whether it may go (Enter keeps it). True when it went; the run then goes
+// on, and until it ends the folder holds no backup.
+bool teeTilaa() {
+    Paikka* p = g_ajo.paikka;
+    if (!p || !g_ajo.aiempi || g_ajo.aiempiPoistettu) return false;
+    const QString nl = QStringLiteral("\n");
+    const int osoitin = forms::MousePointer();
+    forms::setMousePointer(forms::vbDefault);
+    const int vastaus = forms::MsgBox(
+        QStringLiteral("Levylle ei mahdu uusi varmuuskopio vanhan varmuuskopion rinnalle: levy on täynnä.") +
+            nl + QStringLiteral("Vanha varmuuskopio %1 on ennallaan.").arg(g_ajo.kohde) + nl + nl +
+            QStringLiteral("Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle? Kunnes uusi "
+                           "varmuuskopio on valmis, levyllä ei silloin ole varmuuskopiota.") +
+            nl + QStringLiteral("(Ei: vanha varmuuskopio säilyy, eikä uutta varmuuskopiota tehdä.)"),
+        forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion,
+        QStringLiteral("VANHA VARMUUSKOPIO VIE TILAN"));
+    forms::setMousePointer(osoitin);
+    if (vastaus != forms::vbYes) return false;
+    // Only the very folder found under the name goes.
+    const QByteArray n = nimi8(p->nimi);
+    struct stat st {};
+    if (::fstatat(p->ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != p->laite ||
+        st.st_ino != p->solmu)
+        keskeyta(korvio::err::PathFileAccessError,
+                 QStringLiteral("Varmuuskopiota ei tehty: kansio %1 vaihtui kesken varmuuskopioinnin. Tee "
+                                "varmuuskopio uudelleen.")
+                     .arg(g_ajo.kohde),
+                 false);
+    g_ajo.aiempiPoistettu = true;
+    g_ajo.aiempi = false;
+    p->aiempi = false;
+    rt::removeTree(p->ylempi.fd(), n);
+    return true;
 }
 
 // Whether the folder `polku` is the folder (laite, solmu) or lies inside it.
@@ -596,16 +670,16 @@ bool onSisalla(const QString& polku, dev_t laite, ino_t solmu)
 // leaves one of them whole under the name), then the earlier one is removed.
 class Tyo {
   public:
-    explicit Tyo(const Paikka& p) : m_paikka(p)
-    {
+    explicit Tyo(const Paikka& p) : m_paikka(p), m_perinta(perinta(p.ylempi)) {
         for (int kerta = 0; m_fd < 0; ++kerta) {
             if (kerta >= 100)
                 kohdeEiKelpaa(p.ylempi.polku(), EEXIST);
             m_nimi = tyonNimi(p.nimi, ".varmuus");
             if (::mkdirat(p.ylempi.fd(), m_nimi.constData(), 0700) != 0) {
-                const int e = errno;
+                const int e = levynVirhe(p.ylempi.fd(), errno);
                 if (e == EEXIST)
                     continue;
+                if (levyTaynna(e) && teeTilaa()) continue;
                 // A folder that takes nothing: the one the user knows is named, the backup
                 // folder itself when it is there and cannot be written either.
                 QString kansio = p.ylempi.polku();
@@ -617,17 +691,25 @@ class Tyo {
                 }
                 kohdeEiKelpaa(kansio, e);
             }
+            // Only another account could have put a folder of its own under the fresh name
+            // meanwhile. A folder made here is made private; one on a file system that keeps no
+            // rights (a FAT or exFAT stick shows every folder 0755 or 0777 as it was mounted)
+            // stays as the mount shows it, where nobody could be kept out anyway.
             const int fd = ::openat(p.ylempi.fd(), m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             struct stat st {};
-            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
                 m_fd = fd;
-            else if (fd >= 0)
-                ::close(fd);
+            } else {
+                if (fd >= 0) ::close(fd);
+                // Removed when it is empty: a run leaves no folders it could not use.
+                (void)::unlinkat(p.ylempi.fd(), m_nimi.constData(), AT_REMOVEDIR);
+            }
         }
         // The lock tells a later run that this work is not left over.
         (void)::flock(m_fd, LOCK_EX | LOCK_NB);
-        annaRyhmalle(m_fd);
-        (void)::fchmod(m_fd, 0700 | (g_ajo.ryhma.kaytossa ? S_ISGID : 0));
+        // Private while it is made. Its group and group bit are those it will have, so that
+        // the files and folders made inside take the group as they are made.
+        annaPerinta(m_fd, m_perinta, 0700 | (m_perinta.oikeudet & S_ISGID));
     }
     ~Tyo()
     {
@@ -646,15 +728,14 @@ class Tyo {
         const int ylempi = m_paikka.ylempi.fd();
         const QByteArray nimi = nimi8(m_paikka.nimi);
         (void)::fsync(m_fd);
-        const mode_t tila = g_ajo.ryhma.kaytossa ? (S_ISGID | 0700 | g_ajo.ryhma.ryhmanOikeudet)
-                                                 : (0777 & ~nykyinenUmask());
-        (void)::fchmod(m_fd, tila);
+        (void)::fchmod(m_fd, m_perinta.oikeudet);
         if (!omaNimella())
             keskeyta(korvio::err::PathFileAccessError,
                      QStringLiteral("Varmuuskopion työkansio kansiossa %1 vaihtui kesken varmuuskopioinnin. Tee "
                                     "varmuuskopio uudelleen.")
                          .arg(m_paikka.ylempi.polku()));
         if (!m_paikka.aiempi) {
+            // (also when the user let the earlier backup go to make room)
             if (::renameat2(ylempi, m_nimi.constData(), ylempi, nimi.constData(), RENAME_NOREPLACE) != 0) {
                 int e = errno;
                 struct stat st {};
@@ -714,23 +795,38 @@ class Tyo {
                && oma.st_dev == nimella.st_dev && oma.st_ino == nimella.st_ino;
     }
     const Paikka& m_paikka;
+    const KansionPerinta m_perinta;
     QByteArray m_nimi;
     int m_fd = -1;
     bool m_paikalla = false;
 };
 
-// Copies the bytes of `in` into the open work file: a read that fails raises (75), a write
-// that fails is the backup folder's failure.
-void kopioiTavut(QFile& in, Aloitus::TuoreTiedosto& side, const QString& source)
-{
-    QFile& out = side.tiedosto();
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty()) {
-        if (out.write(buffer) != buffer.size()) {
-            const int e = out.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
-            throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError, out.errorString())};
+// Writes all of `data` to `fd`, a file on the backup's side: a failure is the backup folder's
+// (Kohdevirhe). A write cut short is the disk filling up, whatever the next write then says.
+void kirjoitaKaikki(int fd, const char* data, qint64 koko, const QString& kohde) {
+    bool lyhyt = false;
+    while (koko > 0) {
+        const qint64 pyydetty = std::min<qint64>(koko, 1 << 30);
+        const ssize_t n = ::write(fd, data, size_t(pyydetty));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = levynVirhe(fd, n == 0 || lyhyt ? ENOSPC : errno);
+            throw Kohdevirhe{e, korvio::RuntimeError(
+                                    levyTaynna(e) ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
+                                    QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(' ') + kohde)};
         }
+        lyhyt = n < pyydetty;
+        data += n;
+        koko -= n;
     }
+}
+
+// Copies the bytes of `in` into the open file `fd`: a read that fails raises (75), a write
+// that fails is the backup folder's failure.
+void kopioiTavut(QFile& in, int fd, const QString& source, const QString& kohde) {
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty())
+        kirjoitaKaikki(fd, buffer.constData(), buffer.size(), kohde);
     if (in.error() != QFileDevice::NoError)
         korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
 }
@@ -756,11 +852,93 @@ void kohteeseen(F&& askel)
     }
 }
 
+// Where one copied file is written, made new and put under its name only when whole.
+class Kohdetiedosto {
+  public:
+    virtual ~Kohdetiedosto() = default;
+    virtual int fd() const = 0;
+    // Synced to the disk and renamed over the name; a failure is the backup folder's.
+    virtual void paikalleen() = 0;
+};
+
+// A file of the run's own work folder, which only this run writes (private where the file
+// system keeps rights): written under a hidden name in the folder and renamed to its name.
+// No second private folder per file is needed there, and none is made, so that a stick that
+// shows every folder open to all (FAT, exFAT) takes the backup as any folder does.
+class Tyotiedosto : public Kohdetiedosto {
+  public:
+    Tyotiedosto(const Kansio& kansio, const QString& nimi, mode_t tila)
+        : m_kansio(kansio.fd()), m_nimi(nimi8(nimi)), m_piilo(".~" + m_nimi + ".kopio"),
+          m_polku(kansio.polku(nimi)) {
+        for (int kerta = 0; m_fd < 0; ++kerta) {
+            m_fd = ::openat(m_kansio, m_piilo.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tila);
+            if (m_fd >= 0) break;
+            int e = errno;
+            // What an earlier try of the same file left.
+            if (e == EEXIST && kerta == 0 && ::unlinkat(m_kansio, m_piilo.constData(), 0) == 0) continue;
+            e = levynVirhe(m_kansio, e);
+            throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError,
+                                                     QString::fromLocal8Bit(std::strerror(e)) +
+                                                         QLatin1Char(' ') + m_polku)};
+        }
+        // The source's rights exactly, the mask notwithstanding; never more while it is written.
+        (void)::fchmod(m_fd, tila);
+    }
+    ~Tyotiedosto() override {
+        if (m_fd >= 0) ::close(m_fd);
+        if (!m_paikalla) (void)::unlinkat(m_kansio, m_piilo.constData(), 0);
+    }
+    int fd() const override { return m_fd; }
+    void paikalleen() override {
+        int e = ::fsync(m_fd) == 0 ? 0 : errno;
+        if (::close(m_fd) != 0 && e == 0) e = errno;
+        m_fd = -1;
+        if (e == 0 && ::renameat(m_kansio, m_piilo.constData(), m_kansio, m_nimi.constData()) != 0) e = errno;
+        if (e != 0) {
+            e = levynVirhe(m_kansio, e);
+            throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError,
+                                                     QString::fromLocal8Bit(std::strerror(e)) +
+                                                         QLatin1Char(' ') + m_polku)};
+        }
+        m_paikalla = true;
+    }
+
+  private:
+    int m_kansio;
+    QByteArray m_nimi;
+    QByteArray m_piilo;
+    QString m_polku;
+    int m_fd = -1;
+    bool m_paikalla = false;
+};
+
+// A file copied into a folder that others may write: a fresh work file in a private work
+// folder beside the target (never a file or link already there), renamed over the target.
+class Tuore : public Kohdetiedosto {
+  public:
+    Tuore(const Kansio& kansio, const QString& nimi, mode_t tila) {
+        kohteeseen([&] {
+            m_tiedosto =
+                std::make_unique<Aloitus::TuoreTiedosto>(kansio.kautta(nimi), QStringLiteral(".~kopio"));
+            m_tiedosto->asetaTila(tila);
+        });
+    }
+    int fd() const override { return m_tiedosto->tiedosto().handle(); }
+    void paikalleen() override {
+        kohteeseen([&] { m_tiedosto->siirra(); });
+    }
+
+  private:
+    std::unique_ptr<Aloitus::TuoreTiedosto> m_tiedosto;
+};
+
 // Copies the file `name` of `src` as `targetName` into `dst`: source errors raise as
 // se_KopioiEhjana's, a failure of the target folder as Kohdevirhe. Only a plain file with one
 // name is copied: a link, or a file that is also elsewhere (a hard link), is not the folder's
-// own and is left out (false).
-bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName) {
+// own and is left out (false). `tyokansioon`: `dst` is a folder of the run's own work.
+bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QString& targetName,
+            bool tyokansioon) {
     const QString source = src.polku(name);
     const QByteArray n = nimi8(name);
     const int fd = ::openat(src.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -784,15 +962,15 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     // folder reached the company folder itself) stops the whole run with that one report.
     if (const QString kielto = rt::protectedFileRefusal(dst.polku(targetName)); !kielto.isEmpty())
         keskeyta(korvio::err::PathFileAccessError, kielto);
-    // The copy goes into a fresh work file beside the target (never a file or link already
-    // there), renamed over the target when whole.
-    std::unique_ptr<Aloitus::TuoreTiedosto> side;
-    kohteeseen([&] {
-        side = std::make_unique<Aloitus::TuoreTiedosto>(dst.kautta(targetName), QStringLiteral(".~kopio"));
-        // The copy has the source's rights, never more, not even while it is written; others
-        // get none.
-        side->asetaTila(st.st_mode & 0770);
-    });
+    // The copy has the source's rights for the owner and the group, never more, not even while
+    // it is written; others get none.
+    const mode_t tila = st.st_mode & 0770;
+    std::unique_ptr<Kohdetiedosto> side;
+    if (tyokansioon)
+        side = std::make_unique<Tyotiedosto>(dst, targetName, tila);
+    else
+        side = std::make_unique<Tuore>(dst, targetName, tila);
+    const QString kohde = dst.polku(targetName);
     if (in.peek(16) == QByteArray("SQLite format 3\0", 16)) {
         // The online backup reads the database by its name: the name must hold the very
         // file checked above, before the copy and after it.
@@ -819,7 +997,7 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
             QFile t(tmp);
             if (!t.open(QIODevice::ReadOnly))
                 korvio::raise(korvio::err::PathFileAccessError, t.errorString() + QLatin1Char(' ') + tmp);
-            kopioiTavut(t, *side, source);
+            kopioiTavut(t, side->fd(), source, kohde);
         } catch (const korvio::RuntimeError& e) {
             QFile::remove(tmp);
             // The temporary folder refusing the copy is no reason the source could not be read.
@@ -832,10 +1010,10 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
         }
         QFile::remove(tmp);
     } else {
-        kopioiTavut(in, *side, source);
+        kopioiTavut(in, side->fd(), source, kohde);
     }
     // rename() replaces the target in one step: a reader sees the old file or the new.
-    kohteeseen([&] { side->siirra(); });
+    side->paikalleen();
     return true;
 }
 
@@ -880,9 +1058,18 @@ void copyFile(const Kansio& src, const QString& name, const Kansio& dst)
     const QString source = src.polku(name);
     const QString target = dst.polku(name);
     try {
-        if (!kopioi(src, name, dst, name)) {
-            listLeftOut(source); // made a link or given a second name since the listing
-            jaiPois(src, name, Syy::Vaihtui, true);
+        for (;;) {
+            try {
+                if (!kopioi(src, name, dst, name, true)) {
+                    listLeftOut(source); // made a link or given a second name since the listing
+                    jaiPois(src, name, Syy::Vaihtui, true);
+                }
+                break;
+            } catch (const Kohdevirhe& k) {
+                // The earlier backup may go to make room, and the file is copied again.
+                if (levyTaynna(k.errnoArvo) && teeTilaa()) continue;
+                throw;
+            }
         }
     } catch (const Kohdevirhe& k) {
         // The backup folder takes no more: the user is told once, not per file.
@@ -1035,7 +1222,20 @@ bool estyy()
                        [](const Puuttuva& p) { return p.tietokanta || p.syy != Syy::KovaLinkki; });
 }
 
-// The tree copy of se_LuoHaketKopTstot, with the group of the folders it makes.
+} // namespace
+
+namespace varmuuspuu {
+
+// Whatever stands in the way is told by the run itself.
+void siivoaPaikka(const QString& kohde) {
+    try {
+        const QFileInfo fi(kohde);
+        const Kansio ylempi = avaaKohde(fi.path(), false);
+        if (ylempi.auki() && !fi.fileName().isEmpty()) siivoaJaanteet(ylempi.fd(), fi.fileName());
+    } catch (...) {
+    }
+}
+
 void kopioiPuu(const QString& source, const QString& target, const QString& filterFolder, const QString& keptName,
                const QString& dbExtension, const Ryhma& ryhma)
 {
@@ -1045,9 +1245,8 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
     g_ajo.kohde = QDir::cleanPath(QFileInfo(withoutTrailingSlash(target)).absoluteFilePath());
     try {
         const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
-        const Paikka paikka = avaaPaikka(g_ajo.kohde);
+        Paikka paikka = avaaPaikka(g_ajo.kohde);
         g_ajo.aiempi = paikka.aiempi;
-        siivoaJaanteet(paikka.ylempi.fd(), paikka.nimi);
         // The earlier backup is replaced whole: never when it is the folder being copied, the
         // data root or the open company, or holds one of them; nor is a backup made among the
         // companies of the data root.
@@ -1083,6 +1282,9 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
         }
         w.keptName = keptName;
         w.dbExtension = dbExtension;
+        // From here on a full disk may ask to let the earlier backup go.
+        g_ajo.paikka = &paikka;
+        const std::unique_ptr<Ajo, void (*)(Ajo*)> ohi(&g_ajo, [](Ajo* a) { a->paikka = nullptr; });
         Tyo tyo(paikka);
         walk(lahde, tyo.kansio(), w);
         if (estyy())
@@ -1104,7 +1306,19 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
     }
 }
 
-} // namespace
+} // namespace varmuuspuu
+
+KansionPerinta fe_KansionPerinta(int kansioFd) {
+    KansionPerinta p;
+    p.ryhma = ::getegid();
+    p.oikeudet = 0777 & ~nykyinenUmask();
+    struct stat st {};
+    if (::fstat(kansioFd, &st) == 0 && (st.st_mode & S_ISGID)) {
+        p.ryhma = st.st_gid;
+        p.oikeudet |= S_ISGID;
+    }
+    return p;
+}
 
 QString fe_KopioimattomatLista()
 {
@@ -1134,7 +1348,7 @@ void se_KopioiEhjana(const QString& source, const QString& target)
     const Kansio from = avaaKansio(s.absolutePath());
     const Kansio to = avaaKansio(t.absolutePath());
     try {
-        (void)kopioi(from, s.fileName(), to, t.fileName());
+        (void)kopioi(from, s.fileName(), to, t.fileName(), false);
     } catch (const Keskeytys& k) {
         throw k.virhe;
     } catch (const Kohdevirhe& k) {
@@ -1145,7 +1359,7 @@ void se_KopioiEhjana(const QString& source, const QString& target)
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
                          const QString& keptName, const QString& dbExtension)
 {
-    kopioiPuu(source, target, filterFolder, keptName, dbExtension, {});
+    varmuuspuu::kopioiPuu(source, target, filterFolder, keptName, dbExtension, {});
 }
 
 bool se_KerroPuuttuvat() {
@@ -1193,6 +1407,8 @@ bool se_KerroPuuttuvat() {
     teksti += nl + nl + QStringLiteral("Kopioimatta jäivät:") + nl + rivit.join(nl) + nl + nl;
     if (g_ajo.valmis)
         teksti += QStringLiteral("Varmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.");
+    else if (g_ajo.aiempiPoistettu)
+        teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei tallennettu. ") + aiempiPoistettu();
     else if (g_ajo.aiempi)
         teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio %1 on "
                                  "ennallaan.")
@@ -1219,123 +1435,4 @@ bool se_KerroPuuttuvat() {
     return true;
 }
 
-QString fe_OletusAutoVarmuusKansio()
-{
-    const QString root = QStorageInfo(fe_apppath()).rootPath();
-    const QString base = (root.isEmpty() || root == QLatin1String("/")) ? os::homeFolder() : withoutTrailingSlash(root);
-    return base + QStringLiteral("/korviovarmuus");
-}
-
-AutoVarmuus fe_LueAutoVarmuus()
-{
-    AutoVarmuus a;
-    try {
-        for (const auto& e : foundation::readFormState(fe_apppath() + QStringLiteral("/varmauto.oma"))) {
-            if (e.name.compare(QLatin1String("chkTeeAutomaattinenVarmuuskopio"), Qt::CaseInsensitive) == 0)
-                a.paalla = e.value.trimmed() == QLatin1String("1");
-            else if (e.name.compare(QLatin1String("txtHakemistoon"), Qt::CaseInsensitive) == 0)
-                a.kansio = rt::fixPath(e.value.trimmed());
-        }
-    } catch (...) {
-        // An unreadable settings file leaves the defaults.
-    }
-    if (a.kansio.isEmpty())
-        a.kansio = fe_OletusAutoVarmuusKansio();
-    return a;
-}
-
-QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
-                            const QDate& day)
-{
-    const QString h = withoutTrailingSlash(backupFolder);
-    const QString root = withoutTrailingSlash(dataRoot);
-    const QString r = QLatin1Char('/') + (root.size() < 4 ? gTuotekoodi : QFileInfo(root).fileName());
-    const QString f = QLatin1Char('/') + QFileInfo(withoutTrailingSlash(companyFolder)).fileName();
-    const QString month = h + QLatin1Char('/') + day.toString(QStringLiteral("yyyyMM")) + r + f;
-    if (!QFileInfo(month).isDir())
-        return month;
-    return h + QLatin1Char('/') + day.toString(QStringLiteral("dd")) + r + f;
-}
-
-void VarmuuskopiointiAutomaattisesti()
-{
-    auto& windows = Aloitus::varmuusIkkunat();
-    bool waiting = false;
-    try {
-        const AutoVarmuus a = fe_LueAutoVarmuus();
-        if (!a.paalla)
-            return;
-        if (windows.odotus) {
-            windows.odotus(true);
-            waiting = true;
-        }
-        forms::DoEvents();
-        // Nothing is closed first: the databases of the folder are copied with the online
-        // backup, which gives a consistent copy while they are open.
-        const QString company = withoutTrailingSlash(gFirmanPolku);
-        // The folder as typed: "~" the home folder; a name that is no whole path, or a folder in
-        // the company or the data root, is refused with the reason.
-        if (const QString syy = Varmuuskohde::fe_AutoVarmuusKielto(a.kansio, company); !syy.isEmpty())
-            throw korvio::RuntimeError(korvio::err::PathFileAccessError, syy);
-        const QString target = fe_AutoVarmuusKohde(Varmuuskohde::fe_AutoVarmuusKansio(a.kansio), fe_apppath(),
-                                                   company, QDate::currentDate());
-        gKopioimattaLkm = 0;
-        // On a data root shared through a group (the group bit set on it, or a group other than
-        // the user's own) the folders made here take its group and the group's rights, so that
-        // every account of the group can make its backup beside.
-        Ryhma ryhma;
-        struct stat juuri {};
-        if (::stat(nimi8(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
-            ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
-            ryhma.kaytossa = true;
-            ryhma.gid = juuri.st_gid;
-            ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
-        }
-        kopioiPuu(company, target, {}, {}, {}, ryhma);
-        if (waiting) {
-            waiting = false;
-            windows.odotus(false);
-        }
-        if (gKopioimattaLkm >= 1) {
-            forms::setMousePointer(forms::vbDefault);
-            os::openInTextEditor(fe_KopioimattomatLista());
-        }
-        se_KerroPuuttuvat();
-    } catch (...) {
-        if (waiting)
-            windows.odotus(false);
-        se_Pulma(7489, QStringLiteral("EuroBasYht2"), QStringLiteral("VarmuuskopiointiAutomaattisesti"));
-    }
-}
-
 } // namespace EuroBasYht2
-
-namespace Aloitus {
-
-VarmuusIkkunat& varmuusIkkunat()
-{
-    static VarmuusIkkunat windows;
-    return windows;
-}
-
-void TarjoaVarmuus()
-{
-    EuroBasYht2::suojattu(13, QStringLiteral("VovAloitus"), QStringLiteral("TarjoaVarmuus"), [] {
-        EuroBasYht2::VarmuuskopiointiAutomaattisesti();
-        const QString answer =
-            EuroBasYht2::fe_LueEnsimmainenRivi(EuroBasYht2::fe_apppath() + QStringLiteral("/varmuus.oma"));
-        if (answer.trimmed() == QLatin1String("ei"))
-            return;
-        const QString question = EuroBasYht2::fe_LueAutoVarmuus().paalla
-                                     ? QStringLiteral("Tallennetaanko lisäksi toinen varmuuskopio ?")
-                                     : QStringLiteral("Tallennetaanko varmuuskopio ?");
-        if (forms::MsgBox(question, forms::vbYesNo + forms::vbDefaultButton2) != forms::vbYes)
-            return;
-        forms::setMousePointer(forms::vbDefault);
-        if (varmuusIkkunat().varmuusikkuna)
-            varmuusIkkunat().varmuusikkuna(gdbkvx);
-    });
-}
-
-} // namespace Aloitus
-

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <sys/types.h>
 
 namespace EuroBasYht2 {
 
@@ -30,6 +31,16 @@ bool fe_OnkoSQLiteTiedosto(const QString& path);
 // failures their classic numbers.
 void se_KopioiEhjana(const QString& source, const QString& target);
 
+// What a folder made in the folder `kansioFd` takes there, as the system gives it to any folder
+// made in it: the folder's group and the group bit when the folder has the group bit set, else
+// the maker's own group; the rights 0777 less the creation mask. Every backup gives the folders
+// it makes these, so that a backup in a folder shared through a group stays the group's.
+struct KansionPerinta {
+    gid_t ryhma = 0;
+    mode_t oikeudet = 0; // permission bits, with S_ISGID when the group bit is inherited
+};
+KansionPerinta fe_KansionPerinta(int kansioFd);
+
 // Copies the tree below `source` into `target` (created with every missing level above it).
 // In `filterFolder` itself a file ending in `dbExtension` (case ignored) is copied only
 // when its name is `keptName`; the three are "" for no filter. Hidden files and folders,
@@ -37,11 +48,17 @@ void se_KopioiEhjana(const QString& source, const QString& target);
 // is not the folder's own (links, and files with other names too) are left out, the
 // last listed in fe_KopioimattomatLista().
 // The new backup is made in a private work folder beside the target (".~<name>.<random>
-// .varmuus") and put in place only when it is whole: swapped with an earlier backup under the
-// name in one step, so that a kill at any moment leaves one of them whole there, then the
-// earlier one is removed. A run that cannot finish leaves the earlier backup (or no folder)
-// as it was and removes its work: a backup folder that cannot be written or a full disk ends
-// the run with one report that says what failed and that the earlier backup is kept; a file
+// .varmuus"; on a FAT or exFAT stick, which keeps no rights, as the mount shows it) and put in
+// place only when it is whole: swapped with an earlier backup under the name in one step, so
+// that a kill at any moment leaves one of them whole there, then the earlier one is removed.
+// What killed runs left beside the name is swept before the earlier backup is looked for. The
+// folders it makes, and so the files in them, take what a folder made where they are made
+// inherits (fe_KansionPerinta). When the disk is full (a write cut short counts) while the
+// earlier backup still takes its room, the user is asked whether it may go (the default keeps
+// it); Yes removes it and the run goes on. A run that cannot finish leaves the earlier backup
+// (or no folder) as it was and removes its work: a backup folder that cannot be written or a
+// full disk ends the run with one report that says what failed and that the earlier backup is
+// kept (or that the user let it go); a file
 // the backup exists to keep that it could not copy (the database left out, a file that could
 // not be read or copied) is kept for se_KerroPuuttuvat() and the new backup is not put in
 // place. Only a plain file with a second name that is not a database is left out of a backup
@@ -75,11 +92,12 @@ QString fe_OletusAutoVarmuusKansio();
 QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
                             const QDate& day);
 
-// The automatic backup of the open company (gFirmanPolku) when it is switched on. On a data
-// root shared through a group (the group bit set on it, or a group other than the user's own)
-// the folders it makes take the data
-// root's group and its rights for the group, and a folder it may not make or write is told as
-// a matter of rights with the administrator's commands.
+// The automatic backup of the open company (gFirmanPolku) when it is switched on. The folders
+// it makes take what the folder they are made in gives (fe_KansionPerinta), except that on a
+// data root shared through a group (the group bit set on it, or a group other than the user's
+// own) a folder it makes in a folder everyone may write, with the sticky bit (1777), takes the
+// data root's group, its rights for the group and the group bit. On such a data root a folder
+// it may not make or write is told as a matter of rights with the administrator's commands.
 void VarmuuskopiointiAutomaattisesti();
 
 } // namespace EuroBasYht2

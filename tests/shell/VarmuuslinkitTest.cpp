@@ -1,24 +1,7 @@
 // Folder backups among links that another account can plant, and on a folder that cannot
 // be written: the automatic backup at quit and the backup window of the company list,
 // played as the user on the headless backend.
-#include "tests/shell/VarmuusTestApu.h"
-#include "tests/shell/AloitusNollaus.h"
-#include "tests/support/Lapsiprosessi.h"
-
-#include "foundation/EuroBasYht2.h"
-#include "platform/os/FakeOs.h"
-#include "platform/runtime/CodePages.h"
-#include "platform/runtime/RuntimeError.h"
-#include "platform/runtime/TextFile.h"
-#include "shell/Ajolukko.h"
-#include "shell/Aloitus.h"
-#include "shell/Kaynnistys.h"
-#include "shell/Salasanat.h"
-#include "shell/Tyovaihe.h"
-#include "shell/Varmuuskopio.h"
-#include "shell/frmMDI.h"
-#include "shell/frmVarmuusYhteinen.h"
-#include "shell/frmYritykset.h"
+#include "tests/shell/VarmuusOhjelma.h"
 
 #include <QDate>
 #include <QDirIterator>
@@ -35,197 +18,11 @@
 #include <thread>
 #include <unistd.h>
 
-// A named namespace: the unity build puts these tests beside others with helpers of the
-// same names.
-namespace varmuuslinkit {
+// A named namespace inside the fixture's: the unity build puts these tests beside others with
+// helpers of the same names.
+namespace varmuusohjelma::linkit {
 
-using namespace varmuustest;
-
-QByteArray tavut(const QString& polku)
-{
-    QFile f(polku);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<puuttuu>");
-}
-
-void kirjoita(const QString& polku, const QByteArray& sisalto, int tila = 0)
-{
-    QFile f(polku);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << polku.toStdString();
-    f.write(sisalto);
-    f.close();
-    if (tila)
-        ASSERT_EQ(::chmod(QFile::encodeName(polku).constData(), mode_t(tila)), 0);
-}
-
-// The mode bits of a file or folder, -1 when there is none.
-int tila(const QString& polku)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(polku).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
-}
-
-void linkki(const QString& kohde, const QString& nimi, uid_t omistaja = ::geteuid())
-{
-    ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
-        << nimi.toStdString();
-    ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0) << nimi.toStdString();
-}
-
-void kovaLinkki(const QString& kohde, const QString& nimi)
-{
-    ASSERT_EQ(::link(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0)
-        << nimi.toStdString();
-}
-
-// Every entry below a folder (links not followed) with its size or link text and mode.
-QStringList sisalto(const QString& kansio)
-{
-    QStringList l;
-    QDirIterator it(kansio, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        l << QDir(kansio).relativeFilePath(fi.filePath()) + " "
-                 + (fi.isSymLink() ? "-> " + fi.symLinkTarget() : QString::number(fi.isDir() ? 0 : fi.size())) + " "
-                 + QString::number(tila(fi.filePath()), 8);
-    }
-    l.sort();
-    return l;
-}
-
-// The bytes of every plain file below a folder, by its path there.
-QMap<QString, QByteArray> tiedostot(const QString& kansio)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(kansio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        m.insert(QDir(kansio).relativeFilePath(p), tavut(p));
-    }
-    return m;
-}
-
-constexpr uid_t kToinenTili = 65534;
-
-// What a backup that could not finish says when there was no earlier backup in its folder.
-const QString eiTehty = "Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.";
-
-// The program started in a data root of one company "Yritys" (no password, the worker
-// known), with the backup settings of the test; nothing is asked at exit but what the
-// test expects.
-class Varmuuslinkit : public VarmuusTest {
-  protected:
-    void SetUp() override
-    {
-        VarmuusTest::SetUp();
-        m_umask = ::umask(022);
-        ::umask(m_umask);
-        m_oldHome = qgetenv("HOME");
-        koti = scratch.path() + "/koti";
-        QDir().mkpath(koti);
-        qputenv("HOME", QFile::encodeName(koti));
-        ui->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        fakeOs = std::make_unique<os::FakeOs>();
-        EuroBasYht2::pulmaHooks().naytaPulma = [this](const QString& report, const QString&) {
-            raportit << report;
-            reports.append(parse(report));
-            return true;
-        };
-        Aloitus::liitokset().lopetaOhjelma = [] {};
-        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-        kirjoita(nimitiedosto, "TT\r\n");
-        kirjoita(dataRoot + "/varmuus.oma", "ei\r\n");
-        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
-        luoYritys(kanta(), {{1, "10", 2}, {2, "11", 1}});
-        kirjoita(company + "perus.oma", "NIMI = Yritys Oy\r\n");
-        QDir().mkpath(company + "lomakkeet");
-        kirjoita(company + "lomakkeet/lasku.lom", "@otsikko\r\n");
-        ulkona = scratch.path() + "/ulkona";
-        QDir().mkpath(ulkona);
-        asetaAutomaattinen(koti + "/korviovarmuus");
-    }
-    void TearDown() override
-    {
-        shelltest::nollaaAloitus();
-        fakeOs.reset();
-        qputenv("HOME", m_oldHome);
-        ::umask(m_umask);
-        VarmuusTest::TearDown();
-    }
-
-    void asetaAutomaattinen(const QString& kansio)
-    {
-        automaattinen = kansio;
-        rt::writeLines(dataRoot + "/varmauto.oma",
-                       {"chkTeeAutomaattinenVarmuuskopio = 1", "txtHakemistoon = " + kansio});
-    }
-    // Where the automatic backup of today goes: the month folder, or the day folder once
-    // the month has its backup.
-    QString kuukausi() const { return automaattinen + "/" + QDate::currentDate().toString("yyyyMM"); }
-    QString paiva() const { return automaattinen + "/" + QDate::currentDate().toString("dd"); }
-
-    // The company opened from the command line, then Tiedosto | Lopeta, Yes; `viestit`: the
-    // boxes the backup at quit must show. `avattu` runs while the company is open.
-    void avaaJaLopeta(const QStringList& viestit = {}, const std::function<void()>& avattu = {}) {
-        ASSERT_TRUE(Aloitus::Main("Yritys/Yritys.kvx"));
-        frmMDI* mdi = forms::loadedInstance<frmMDI>();
-        ASSERT_NE(mdi, nullptr);
-        if (avattu) avattu();
-        ui->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
-        for (const QString& v : viestit)
-            ui->expectMsgBox(v);
-        ui->pick(mdi->mnuTiedostoLopeta);
-        EXPECT_TRUE(forms::Forms().empty());
-        forms::resetAll();
-        Aloitus::se_VapautaAjolukko();
-    }
-    // The company list's Tiedosto | Varmuuskopioi yritys... into the dated folder under
-    // `polku`, made with "Tee varmuuskopio" (or "Testaa varmuuskopiointi"); `viestit`: the
-    // boxes the backup must show.
-    void varmuuskopioiIkkunasta(const QString& polku, bool testaa = false, const QStringList& viestit = {}) {
-        Aloitus::asennaYritysluettelonIkkunat();
-        ASSERT_TRUE(Aloitus::Main());
-        // A folder that is not there is made when the user says so.
-        if (!QFileInfo(polku).isDir())
-            ui->expectMsgBox("Tehdäänkö kansio nyt ja varmuuskopio sinne?", forms::vbYes);
-        for (const QString& v : viestit)
-            ui->expectMsgBox(v);
-        frmYritykset* lista = forms::loadedInstance<frmYritykset>();
-        ASSERT_NE(lista, nullptr);
-        bool nahty = false;
-        ui->onModal<frmVarmuusYhteinen>([&](frmVarmuusYhteinen& f) {
-            nahty = true;
-            f.txtVarmuuspuunPolku.setText("");
-            ui->type(f.txtVarmuuspuunPolku, polku);
-            ui->click(f.optHakeVVVVKKPP);
-            ui->click(testaa ? f.cmdTestaa : f.cmdTeeVarmuuskopio);
-            if (f.isLoaded())
-                ui->click(f.cmdPoistu);
-        });
-        ui->pick(lista->mnuTiedostoVarmuuskopioi);
-        EXPECT_TRUE(nahty);
-        ui->clearModalHandlers();
-        forms::resetAll();
-        Aloitus::se_VapautaAjolukko();
-    }
-    static QString ikkunanKohde(const QString& polku)
-    {
-        return polku + "/" + QDate::currentDate().toString("yyyyMMdd") + "/data/Yritys";
-    }
-
-    QString koti;
-    QString ulkona;
-    QString automaattinen;
-    QStringList raportit;
-    std::unique_ptr<os::FakeOs> fakeOs;
-
-  private:
-    mode_t m_umask = 022;
-    QByteArray m_oldHome;
-};
+class Varmuuslinkit : public VarmuusOhjelma {};
 
 // What a company folder holds besides its own files: links to a private folder, a private
 // file and a database of another account, and a hard link to a private file.
@@ -248,7 +45,7 @@ TEST_F(Varmuuslinkit, LinksInTheCompanyFolderAreNotCopiedAndCopiesAreNoMoreOpenT
 
     // The file with a second name is a plain file of the folder: the backup's last message
     // says it was not copied. The links are not the folder's own.
-    const QStringList viesti{
+    const Laatikot viesti{
         "Varmuuskopio jäi vajaaksi: kaikkia yrityksen tiedostoja ei kopioitu.\n\nKopioimatta "
         "jäivät:\n" +
         company + "kova.oma: tiedostolla on toinenkin nimi (kova linkki)\n\n"};
@@ -754,6 +551,7 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
         bool lapsena = false;              // run where the file modes bind
         QString raportti;                  // how the one report begins, or
         QString viesti;                    // what the one box holds
+        bool kysytaan = false;             // whether the earlier backup may go (Enter keeps it)
     };
     const auto ennallaan = [](const QString& kohde) { return "Aiempi varmuuskopio " + kohde + " on ennallaan."; };
     const auto keskenEnnallaan = [](const QString& kohde) {
@@ -764,7 +562,7 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
         std::function<void()> eilen;                       // yesterday's backup
         // Today's, with the boxes it must show; `valmistele` runs before the backup, while the
         // company is open when it is one.
-        std::function<void(const QStringList&, const std::function<void()>&)> aja;
+        std::function<void(const Laatikot&, const std::function<void()>&)> aja;
         QString kohde;
     } const tavat[] = {
         {"Tiedosto | Lopeta",
@@ -773,12 +571,12 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
              avaaJaLopeta();
              avaaJaLopeta();
          },
-         [&](const QStringList& viestit, const std::function<void()>& valmistele) {
+         [&](const Laatikot& viestit, const std::function<void()>& valmistele) {
              avaaJaLopeta(viestit, valmistele);
          },
          levy + "/korviovarmuus/" + QDate::currentDate().toString("dd") + "/data/Yritys"},
         {"Varmuuskopioi yritys...", [&] { varmuuskopioiIkkunasta(levy, true); },
-         [&](const QStringList& viestit, const std::function<void()>& valmistele) {
+         [&](const Laatikot& viestit, const std::function<void()>& valmistele) {
              valmistele();
              varmuuskopioiIkkunasta(levy, false, viestit);
          },
@@ -786,22 +584,32 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
     };
     for (const Tapa& tapa : tavat) {
         const Ehto ehdot[] = {
-            {"the disk full", [&] { disk.fill(); }, [&] { disk.unfill(); }, false,
+            {"the disk full",
+             [&] { disk.fill(); },
+             [&] { disk.unfill(); },
+             false,
              "Varmuuskopiota ei voitu tehdä kansioon " + tapa.kohde +
-                 ": levy on täynnä. Uusi varmuuskopio tehdään ensin aiemman viereen, ja aiempi poistetaan vasta, "
-                 "kun uusi on valmis; levyllä ei ole tilaa molemmille. " +
+                 ": levy on täynnä. Uusi varmuuskopio tehdään ensin aiemman viereen, ja aiempi poistetaan "
+                 "vasta, kun uusi on valmis; levyllä ei ole tilaa molemmille. " +
                  ennallaan(tapa.kohde) +
-                 " Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten uudelleen.\r\n",
-             {}},
+                 " Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten "
+                 "uudelleen.\r\n",
+             {},
+             true},
             {"a file that cannot be read",
              [&] { ASSERT_EQ(::chmod(QFile::encodeName(company + "perus.oma").constData(), 0200), 0); },
-             [&] { ::chmod(QFile::encodeName(company + "perus.oma").constData(), 0644); }, true, {},
+             [&] { ::chmod(QFile::encodeName(company + "perus.oma").constData(), 0644); },
+             true,
+             {},
              "Kopioimatta jäivät:\n" + company + "perus.oma: tiedostoa ei voitu lukea\n\n" +
                  keskenEnnallaan(tapa.kohde)},
-            {"the database given a second name", [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); },
-             [&] { QFile::remove(ulkona + "/toisen.kvx"); }, false, {},
-             "Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" + kanta() +
-                 ": tiedostolla on toinenkin nimi (kova linkki)\n\n" + keskenEnnallaan(tapa.kohde)},
+            {"the database given a second name",
+             [&] { kovaLinkki(kanta(), ulkona + "/toisen.kvx"); },
+             [&] { QFile::remove(ulkona + "/toisen.kvx"); },
+             false,
+             {},
+             "Varmuuskopio jäi vajaaksi: tietokantaa Yritys.kvx ei kopioitu.\n\nKopioimatta jäivät:\n" +
+                 kanta() + ": tiedostolla on toinenkin nimi (kova linkki)\n\n" + keskenEnnallaan(tapa.kohde)},
         };
         for (const Ehto& e : ehdot) {
             SCOPED_TRACE(std::string(tapa.nimi) + ", " + e.nimi);
@@ -820,7 +628,10 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
                 k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
                 k.Close();
             }
-            const QStringList viestit = e.viesti.isEmpty() ? QStringList{} : QStringList{e.viesti};
+            Laatikot viestit;
+            if (e.kysytaan)
+                viestit << Laatikko("VANHA VARMUUSKOPIO VIE TILAN", forms::HeadlessBackend::pressEnter);
+            if (!e.viesti.isEmpty()) viestit << e.viesti;
             QStringList lapsen;
             if (e.lapsena) {
                 const QString tulos = scratch.path() + "/raportit.txt";
@@ -1029,4 +840,4 @@ TEST_F(Varmuuslinkit, TheAutomaticBackupOnADiskOfItsOwnWorksForEveryAccountOfThe
     EXPECT_FALSE(QFileInfo::exists(varmuus));
 }
 
-} // namespace varmuuslinkit
+} // namespace varmuusohjelma::linkit

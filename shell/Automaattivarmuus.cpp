@@ -1,0 +1,146 @@
+// The automatic backup on leaving a company, its settings and the offer of a further backup at
+// exit.
+#include "shell/Varmuuskopio.h"
+
+#include "foundation/EuroBasYht2.h"
+#include "foundation/Globaalit.h"
+#include "foundation/LayoutFiles.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Desktop.h"
+#include "platform/os/Environment.h"
+#include "platform/runtime/TextFile.h"
+#include "shell/Varmuuskohde.h"
+#include "shell/VarmuuskopioPuu.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace EuroBasYht2 {
+
+using varmuuspuu::withoutTrailingSlash;
+
+QString fe_OletusAutoVarmuusKansio() {
+    const QString root = QStorageInfo(fe_apppath()).rootPath();
+    const QString base =
+        (root.isEmpty() || root == QLatin1String("/")) ? os::homeFolder() : withoutTrailingSlash(root);
+    return base + QStringLiteral("/korviovarmuus");
+}
+
+AutoVarmuus fe_LueAutoVarmuus() {
+    AutoVarmuus a;
+    try {
+        for (const auto& e : foundation::readFormState(fe_apppath() + QStringLiteral("/varmauto.oma"))) {
+            if (e.name.compare(QLatin1String("chkTeeAutomaattinenVarmuuskopio"), Qt::CaseInsensitive) == 0)
+                a.paalla = e.value.trimmed() == QLatin1String("1");
+            else if (e.name.compare(QLatin1String("txtHakemistoon"), Qt::CaseInsensitive) == 0)
+                a.kansio = rt::fixPath(e.value.trimmed());
+        }
+    } catch (...) {
+        // An unreadable settings file leaves the defaults.
+    }
+    if (a.kansio.isEmpty()) a.kansio = fe_OletusAutoVarmuusKansio();
+    return a;
+}
+
+namespace {
+
+// The automatic backup's folder named by `kausi` (the month "yyyyMM" or the day "dd").
+QString autoKansio(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
+                   const QDate& day, const QString& kausi) {
+    const QString root = withoutTrailingSlash(dataRoot);
+    const QString r = QLatin1Char('/') + (root.size() < 4 ? gTuotekoodi : QFileInfo(root).fileName());
+    const QString f = QLatin1Char('/') + QFileInfo(withoutTrailingSlash(companyFolder)).fileName();
+    return withoutTrailingSlash(backupFolder) + QLatin1Char('/') + day.toString(kausi) + r + f;
+}
+
+} // namespace
+
+QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot,
+                            const QString& companyFolder, const QDate& day) {
+    const QString month = autoKansio(backupFolder, dataRoot, companyFolder, day, QStringLiteral("yyyyMM"));
+    if (!QFileInfo(month).isDir()) return month;
+    return autoKansio(backupFolder, dataRoot, companyFolder, day, QStringLiteral("dd"));
+}
+
+void VarmuuskopiointiAutomaattisesti() {
+    auto& windows = Aloitus::varmuusIkkunat();
+    bool waiting = false;
+    try {
+        const AutoVarmuus a = fe_LueAutoVarmuus();
+        if (!a.paalla) return;
+        if (windows.odotus) {
+            windows.odotus(true);
+            waiting = true;
+        }
+        forms::DoEvents();
+        // Nothing is closed first: the databases of the folder are copied with the online
+        // backup, which gives a consistent copy while they are open.
+        const QString company = withoutTrailingSlash(gFirmanPolku);
+        const QDate today = QDate::currentDate();
+        // The folder as typed: "~" the home folder; a name that is no whole path, or a folder in
+        // the company or the data root, is refused with the reason.
+        if (const QString syy = Varmuuskohde::fe_AutoVarmuusKielto(a.kansio, company); !syy.isEmpty())
+            throw korvio::RuntimeError(korvio::err::PathFileAccessError, syy);
+        const QString kansio = Varmuuskohde::fe_AutoVarmuusKansio(a.kansio);
+        // A month's backup that a killed run set aside is put back before the month folder is
+        // looked for, so that it is found as the month's backup and this one goes to the day.
+        varmuuspuu::siivoaPaikka(autoKansio(kansio, fe_apppath(), company, today, QStringLiteral("yyyyMM")));
+        const QString target = fe_AutoVarmuusKohde(kansio, fe_apppath(), company, today);
+        gKopioimattaLkm = 0;
+        // On a data root shared through a group (the group bit set on it, or a group other than
+        // the user's own) its messages of rights name the group and give the administrator's
+        // commands, and a folder it makes in a folder everyone may write (1777) is the group's;
+        // elsewhere its folders take what the folder they are made in gives them.
+        varmuuspuu::Ryhma ryhma;
+        struct stat juuri {};
+        if (::stat(QFile::encodeName(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
+            ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
+            ryhma.kaytossa = true;
+            ryhma.gid = juuri.st_gid;
+            ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
+        }
+        varmuuspuu::kopioiPuu(company, target, {}, {}, {}, ryhma);
+        if (waiting) {
+            waiting = false;
+            windows.odotus(false);
+        }
+        if (gKopioimattaLkm >= 1) {
+            forms::setMousePointer(forms::vbDefault);
+            os::openInTextEditor(fe_KopioimattomatLista());
+        }
+        se_KerroPuuttuvat();
+    } catch (...) {
+        if (waiting) windows.odotus(false);
+        se_Pulma(7489, QStringLiteral("EuroBasYht2"), QStringLiteral("VarmuuskopiointiAutomaattisesti"));
+    }
+}
+
+} // namespace EuroBasYht2
+
+namespace Aloitus {
+
+VarmuusIkkunat& varmuusIkkunat() {
+    static VarmuusIkkunat windows;
+    return windows;
+}
+
+void TarjoaVarmuus() {
+    EuroBasYht2::suojattu(13, QStringLiteral("VovAloitus"), QStringLiteral("TarjoaVarmuus"), [] {
+        EuroBasYht2::VarmuuskopiointiAutomaattisesti();
+        const QString answer =
+            EuroBasYht2::fe_LueEnsimmainenRivi(EuroBasYht2::fe_apppath() + QStringLiteral("/varmuus.oma"));
+        if (answer.trimmed() == QLatin1String("ei")) return;
+        const QString question = EuroBasYht2::fe_LueAutoVarmuus().paalla
+                                     ? QStringLiteral("Tallennetaanko lisäksi toinen varmuuskopio ?")
+                                     : QStringLiteral("Tallennetaanko varmuuskopio ?");
+        if (forms::MsgBox(question, forms::vbYesNo + forms::vbDefaultButton2) != forms::vbYes) return;
+        forms::setMousePointer(forms::vbDefault);
+        if (varmuusIkkunat().varmuusikkuna) varmuusIkkunat().varmuusikkuna(gdbkvx);
+    });
+}
+
+} // namespace Aloitus

@@ -1,0 +1,347 @@
+// Folder backups where they land: the group and rights of what a backup makes in a folder
+// shared through a group and in a private one, FAT and exFAT sticks mounted as a desktop mounts
+// them, a stick with room for one backup, and what a killed run set aside beside a backup.
+#include "tests/shell/VarmuusOhjelma.h"
+
+#include <QStorageInfo>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A named namespace inside the fixture's: the unity build puts these tests beside others with
+// helpers of the same names.
+namespace varmuusohjelma::levyt {
+
+class Varmuuslevyt : public VarmuusOhjelma {
+  protected:
+    // Everything below `kansio` whose name begins with a dot: what a run left behind.
+    static QStringList piilotetut(const QString& kansio) {
+        QStringList l;
+        QDirIterator it(kansio, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            if (fi.fileName().startsWith('.')) l << QDir(kansio).relativeFilePath(fi.filePath());
+        }
+        return l;
+    }
+    // Why the stick cannot take a folder backup: fusefat, the FAT driver these tests have (the
+    // kernel here has none), loses what a folder holds when the folder is renamed, as every
+    // backup's folder is when it is put in place. Empty when a renamed folder keeps its file.
+    static QString eiSiirraKansioita(const QString& levy) {
+        QDir().mkpath(levy + "/koe/a");
+        kirjoita(levy + "/koe/a/t", "t");
+        QDir().rename(levy + "/koe/a", levy + "/koe/b");
+        const bool pysyi = tavut(levy + "/koe/b/t") == "t";
+        QDir(levy + "/koe").removeRecursively();
+        return pysyi ? QString()
+                     : "this FAT driver loses a renamed folder's content (the kernel's vfat does not)";
+    }
+    // Runs a program with its arguments; its error output when it fails, else "".
+    static QString aja(const QString& ohjelma, const QStringList& argumentit) {
+        QProcess p;
+        p.start(ohjelma, argumentit);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return ohjelma + " " + argumentit.join(' ') + ": " + QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    // The README's restore of a backup folder into the data root `juuri`: the copy, the links
+    // removed, and on a data root shared through the group `ryhma` its group and rights. What
+    // went wrong, or SQLite's integrity check of the restored database.
+    static QString palauta(const QString& varmuus, const QString& juuri, const QString& ryhma = {}) {
+        const QString yritys = juuri + "/" + QFileInfo(varmuus).fileName();
+        QStringList virheet;
+        virheet << aja("cp", {"-a", varmuus, juuri + "/"});
+        virheet << aja("find", {yritys, "-type", "l", "-delete"});
+        if (!ryhma.isEmpty()) {
+            virheet << aja("chgrp", {"-R", ryhma, yritys});
+            virheet << aja("chmod", {"-R", "g+rwX,o-rwx", yritys});
+            virheet << aja("find", {yritys, "-type", "d", "-exec", "chmod", "g+s", "{}", "+"});
+        }
+        virheet.removeAll(QString());
+        if (!virheet.isEmpty()) return virheet.join('\n');
+        return sqlite(yritys + "/Yritys.kvx", "PRAGMA integrity_check").trimmed();
+    }
+};
+
+// A backup made by one account of a group into a folder of the group (2770) belongs to the
+// group: its folders keep the group bit and every file has the group, so another account of the
+// group restores it by the README's commands. Made in the account's private folder, the
+// backup's folders are the account's alone, also for the automatic backup of a data root shared
+// through the group (a settings file every member may edit names that folder).
+TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const uid_t anna = 61001, bertta = 61002;
+    const gid_t ryhma = 61000;
+    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
+    const auto omista = [&](const QString& p, uid_t u, gid_t g, mode_t m) {
+        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
+        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
+    };
+    ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
+    const auto tee = [&](const QString& k, uid_t u, gid_t g, mode_t m) {
+        QDir().mkpath(k);
+        omista(k, u, g, m);
+        return k;
+    };
+    const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
+    const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
+    const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
+    // The data root shared through the group, its company made by the first account.
+    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
+    }
+    omista(dataRoot, 0, ryhma, 02770);
+
+    // Leaves the company, or backs it up in the backup window, as the first account; the
+    // reports and anything unexpected come back.
+    const auto annana = [&](const std::function<void()>& tyo) {
+        return testsupport::tililla(anna, ryhma, kotiA, [&]() -> QString {
+            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+            kirjoita(nimitiedosto, "AA\r\n");
+            raportit.clear();
+            tyo();
+            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
+        });
+    };
+    const QString tanaan = QDate::currentDate().toString("yyyyMMdd");
+    const QString kuukausi = QDate::currentDate().toString("yyyyMM");
+    struct Tapa {
+        const char* nimi;
+        std::function<void()> aja;
+        QString ylin;  // the first folder the backup made
+        QString kohde; // the backup
+        bool ryhmalle; // made in a folder of the group
+    } const tavat[] = {
+        {"Varmuuskopioi yritys... into the group's folder", [&] { varmuuskopioiIkkunasta(yhteinen); },
+         yhteinen + "/" + tanaan, yhteinen + "/" + tanaan + "/data/Yritys", true},
+        {"the automatic backup into the group's folder",
+         [&] {
+             asetaAutomaattinen(yhteinen + "/auto");
+             avaaJaLopeta();
+         },
+         yhteinen + "/auto", yhteinen + "/auto/" + kuukausi + "/data/Yritys", true},
+        {"Varmuuskopioi yritys... into a private folder", [&] { varmuuskopioiIkkunasta(kotiA + "/varmuus"); },
+         kotiA + "/varmuus", kotiA + "/varmuus/" + tanaan + "/data/Yritys", false},
+        {"the automatic backup into a private folder",
+         [&] {
+             asetaAutomaattinen(kotiA + "/korviovarmuus");
+             avaaJaLopeta();
+         },
+         kotiA + "/korviovarmuus", kotiA + "/korviovarmuus/" + kuukausi + "/data/Yritys", false},
+    };
+    int n = 0;
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        EXPECT_EQ(annana(t.aja), "");
+        ASSERT_TRUE(QFileInfo(t.kohde + "/Yritys.kvx").isFile());
+        // Every folder and file of it has the group the folder it was made in gives, the
+        // folders the group bit only there; nothing is open to others.
+        const gid_t odotettu = t.ryhmalle ? ryhma : anna;
+        QStringList kaikki{t.ylin};
+        QDirIterator it2(t.ylin, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+        while (it2.hasNext())
+            kaikki << it2.next();
+        for (const QString& p : kaikki) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(nimi8(p).constData(), &st), 0);
+            EXPECT_EQ(st.st_gid, odotettu) << p.toStdString();
+            EXPECT_EQ(st.st_mode & 07, 0u) << p.toStdString();
+            if (S_ISDIR(st.st_mode))
+                EXPECT_EQ(st.st_mode & 07777, t.ryhmalle ? 02770u : 0770u) << p.toStdString();
+        }
+        if (t.ryhmalle) {
+            // The other account restores it into a data root the group shares.
+            const QString juuri = tee(scratch.path() + "/srv" + QString::number(++n), 0, ryhma, 02770);
+            EXPECT_EQ(testsupport::tililla(bertta, ryhma, kotiB,
+                                           [&] { return palauta(t.kohde, juuri, QString::number(ryhma)); }),
+                      "ok");
+            EXPECT_EQ(tavut(juuri + "/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+        }
+    }
+}
+
+// A month's backup that a killed run set aside (".~Yritys.<x>.edellinen", here planted) is put
+// back under its name before the automatic backup looks for the month's folder: it stays as the
+// month's backup, and today's goes to the folder of the day.
+TEST_F(Varmuuslevyt, AMonthsBackupSetAsideIsPutBackBeforeTheAutomaticBackupLooksForIt) {
+    const QString data = kuukausi() + "/data";
+    const QString sivussa = data + "/.~Yritys.k3x9.edellinen";
+    QDir().mkpath(sivussa);
+    kirjoita(sivussa + "/perus.oma", "NIMI = Kuun alussa\r\n");
+
+    avaaJaLopeta();
+
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Yritys"});
+    EXPECT_EQ(tavut(data + "/Yritys/perus.oma"), "NIMI = Kuun alussa\r\n");
+    EXPECT_EQ(tavut(paiva() + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(sqlite(paiva() + "/data/Yritys/Yritys.kvx"), sqlite(kanta()));
+}
+
+// A disk that fills up partway through a file (the write is cut short, then refused) is told
+// as a full disk naming the backup folder, by the backup window and the automatic backup alike,
+// never as an input/output error; nothing of the run is left on the disk.
+TEST_F(Varmuuslevyt, ADiskThatFillsUpDuringACopyIsToldFull) {
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 4 << 20);
+    if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    kirjoita(company + "liite.pdf", noise(6 << 20).toLatin1());
+    struct Tapa {
+        const char* nimi;
+        std::function<void()> aja;
+        QString kohde;
+    } const tavat[] = {
+        {"Varmuuskopioi yritys...", [&] { varmuuskopioiIkkunasta(levy); }, ikkunanKohde(levy)},
+        {"Tiedosto | Lopeta",
+         [&] {
+             asetaAutomaattinen(levy + "/korviovarmuus");
+             avaaJaLopeta();
+         },
+         levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys"},
+    };
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        raportit.clear();
+        t.aja();
+        ASSERT_EQ(raportit.size(), 1);
+        EXPECT_TRUE(raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + t.kohde +
+                                           ": levy on täynnä. " + eiTehty))
+            << raportit[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(t.kohde));
+        EXPECT_EQ(piilotetut(levy), QStringList{});
+    }
+}
+
+// The stick tests, for each file system of a stick.
+class Varmuustikku : public Varmuuslevyt,
+                     public ::testing::WithParamInterface<testsupport::UsbStick::Format> {
+  protected:
+    // A stick of `koko` bytes mounted with `umask` on a folder of its own; false (and `miksi`
+    // set) when it cannot take a folder backup here.
+    std::unique_ptr<testsupport::UsbStick> tikku(const QString& levy, qint64 koko, unsigned umask,
+                                                 QString& miksi) {
+        auto t = std::make_unique<testsupport::UsbStick>(levy, GetParam(), koko, umask);
+        miksi = t->ok() ? eiSiirraKansioita(levy) : "no stick: " + t->why();
+        return t;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Varmuustikku,
+                         ::testing::Values(testsupport::UsbStick::Format::Exfat,
+                                           testsupport::UsbStick::Format::Fat),
+                         [](const auto& i) {
+                             return std::string(i.param == testsupport::UsbStick::Format::Exfat ? "exFAT"
+                                                                                                : "FAT");
+                         });
+
+// A folder backup onto a stick mounted as a desktop mounts one (folders 0755, or 0777 for
+// everyone) is made as on any folder, twice over (the second replaces the first), is restored
+// by the README's commands, and leaves nothing hidden on the stick.
+TEST_P(Varmuustikku, AFolderBackupIsMadeAndRestoredAsFromAnyFolder) {
+    int n = 0;
+    for (const unsigned umask : {022u, 0u}) {
+        SCOPED_TRACE(umask ? "folders 0755" : "folders 0777");
+        const QString levy = scratch.path() + "/tikku" + QString::number(++n);
+        QString miksi;
+        const auto mukana = tikku(levy, 16 << 20, umask, miksi);
+        if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
+        kirjoita(company + "perus.oma", "NIMI = Eilen\r\n");
+        varmuuskopioiIkkunasta(levy);
+        kirjoita(company + "perus.oma", "NIMI = Tänään\r\n");
+        varmuuskopioiIkkunasta(levy);
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+        const QString kohde = ikkunanKohde(levy);
+        EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Tänään\r\n");
+        EXPECT_EQ(tavut(kohde + "/lomakkeet/lasku.lom"), "@otsikko\r\n");
+        EXPECT_EQ(piilotetut(levy), QStringList{});
+        const QString juuri = scratch.path() + "/palautus" + QString::number(n);
+        QDir().mkpath(juuri);
+        EXPECT_EQ(palauta(kohde, juuri), "ok");
+        EXPECT_TRUE(sqlite(juuri + "/Yritys/Yritys.kvx") == sqlite(kanta()));
+        raportit.clear();
+    }
+}
+
+// A stick with room for one backup. The new backup is made beside the older one, and does not
+// fit: the user is asked whether the older one may go. Enter (No) keeps it whole and says the
+// disk is full; Yes lets it go and the new one takes its place (or, when even that does not
+// make room, says that the folder now holds no backup). The automatic backup, whose
+// folder of the day has no older backup to let go, says the disk is full ("täynnä"), never
+// "Input/output error". Nothing hidden is left on the stick either way.
+TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
+    const QString levy = scratch.path() + "/tikku";
+    QString miksi;
+    const auto mukana = tikku(levy, 8 << 20, 022, miksi);
+    if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
+    // A company that takes six tenths of the stick.
+    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    kirjoita(company + "perus.oma", "NIMI = Eilen\r\n");
+    varmuuskopioiIkkunasta(levy);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kohde = ikkunanKohde(levy);
+    const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
+    ASSERT_EQ(eilinen.value("perus.oma"), "NIMI = Eilen\r\n");
+
+    kirjoita(company + "perus.oma", "NIMI = Tänään\r\n");
+    varmuuskopioiIkkunasta(levy, false,
+                           {{"Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle?",
+                             forms::HeadlessBackend::pressEnter}});
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(
+        raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + kohde + ": levy on täynnä."))
+        << raportit[0].toStdString();
+    EXPECT_TRUE(raportit[0].contains("Aiempi varmuuskopio " + kohde + " on ennallaan."))
+        << raportit[0].toStdString();
+    EXPECT_EQ(tiedostot(kohde), eilinen);
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+
+    raportit.clear();
+    varmuuskopioiIkkunasta(levy, false, {{"levyllä ei silloin ole varmuuskopiota", forms::vbYes}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Tänään\r\n");
+    EXPECT_EQ(tavut(kohde + "/liite.pdf"), tavut(company + "liite.pdf"));
+    EXPECT_TRUE(sqlite(kohde + "/Yritys.kvx") == sqlite(kanta()));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+
+    // A company grown past the stick: Yes lets the older backup go, the new one still does not
+    // fit, and the user is told that the folder now holds no backup.
+    const QByteArray liite = tavut(company + "liite.pdf");
+    kirjoita(company + "liite.pdf", liite + liite);
+    varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(
+        raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + kohde +
+                               ": levy on täynnä. Varmuuskopiota ei tehty. Vanha varmuuskopio " + kohde +
+                               " poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole varmuuskopiota."))
+        << raportit[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kohde));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+    kirjoita(company + "liite.pdf", liite);
+    raportit.clear();
+
+    // The automatic backup: the month's backup takes the room the day's would need.
+    QDir(levy + "/" + QDate::currentDate().toString("yyyyMMdd")).removeRecursively();
+    asetaAutomaattinen(levy + "/korviovarmuus");
+    avaaJaLopeta();
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kuussa =
+        levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys";
+    const QMap<QString, QByteArray> kuun = tiedostot(kuussa);
+    ASSERT_EQ(kuun.value("perus.oma"), "NIMI = Tänään\r\n");
+    avaaJaLopeta();
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains(": levy on täynnä.")) << raportit[0].toStdString();
+    EXPECT_FALSE(raportit[0].contains("Input/output error")) << raportit[0].toStdString();
+    EXPECT_EQ(tiedostot(kuussa), kuun);
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+}
+
+} // namespace varmuusohjelma::levyt
