@@ -167,9 +167,10 @@ bool removeTree(int parentFd, const QByteArray& name);
 
 // A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
 // the way may have left a link there, so the name leads on only through links that the user or
-// the system made, and (outside the data root) the owner of the folder the link stands in; in
-// a sticky folder that everyone may write (/tmp) only the user's own or the folder owner's, as
-// the kernel has it; below the data root its rule holds (the user's own or the system's).
+// the system (the superuser) made, wherever they stand: a link of any other account is refused,
+// that of the folder's owner too (the owner of a shared transfer folder may point its links at
+// the user's private files). In a sticky folder that everyone may write (/tmp) the kernel's rule
+// is kept as well: the system's link there leads on only when the system owns the folder.
 // Every link of the way is looked at as it is read. Another account's link raises ForeignLink
 // (75) with chosenLinkMessage, which names it: nothing has been read or written through it. A
 // link at the name itself gives the path of the file the chain leads to (which a writer then
