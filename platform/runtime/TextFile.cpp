@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <pwd.h>
 #include <time.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -586,6 +587,16 @@ bool isPrivateFolder(int fd) {
            && (st.st_uid == ::geteuid() || ::geteuid() != 0);
 }
 
+// The login name of an account, or its number when it has none.
+QString accountName(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const QString& target, const QString& suffix, bool keepMode) {
@@ -623,10 +634,15 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     if (::fstat(m_fd, &own) != 0) fail(errno);
     m_dev = own.st_dev;
     m_ino = own.st_ino;
-    // The new file keeps the mode of the plain file it replaces (never of a link's target).
+    // The new file keeps the group of the plain file it replaces (never of a link's target), so
+    // that a folder shared through a group without the group bit stays readable to the group;
+    // where this account may not give the file that group, it keeps its own. The group goes
+    // first, as giving it may clear the set-id bits; then, when asked, the mode.
     struct stat old {};
-    if (keepMode && ::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(m_fd, old.st_mode & 07777);
+    if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        if (old.st_gid != own.st_gid) (void)::fchown(m_fd, uid_t(-1), old.st_gid);
+        if (keepMode) (void)::fchmod(m_fd, old.st_mode & 07777);
+    }
 }
 
 FileReplacement::~FileReplacement() {
@@ -712,11 +728,27 @@ void FileReplacement::place() {
         discard();
         raise(err::PathFileAccessError);
     }
-    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) fail(errno);
+    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) {
+        const int error = errno;
+        if (error == EPERM || error == EACCES) refuseOthersFileInStickyFolder();
+        fail(error);
+    }
     m_placed = true;
     // The new name is on the disk only once the folder is synced. A file system that
     // cannot sync a folder has the name in place all the same, so that is no failure.
     (void)::fsync(m_folderFd);
+}
+
+void FileReplacement::refuseOthersFileInStickyFolder() {
+    // In a folder with the sticky bit only a file's owner (or the folder's) may replace it: that
+    // is why, not a read-only disk or the folder's rights, and the user is told so.
+    struct stat folder {}, file {};
+    if (::fstat(m_folderFd, &folder) != 0 || !(folder.st_mode & S_ISVTX) || folder.st_uid == ::geteuid()
+        || ::fstatat(m_folderFd, m_name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 || file.st_uid == ::geteuid())
+        return;
+    discard();
+    raise(err::PermissionDenied, korvio::othersFileInStickyFolderMessage(QDir::toNativeSeparators(m_target),
+                                                                         accountName(file.st_uid)));
 }
 
 // ---- Paths -----------------------------------------------------------------------------------

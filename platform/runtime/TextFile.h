@@ -78,12 +78,16 @@ constexpr int staleWorkFileSeconds = 600;
 // written, synced to the disk and the file moved over the target does the target change (and
 // the folder is synced, so the new name lasts). Any failure leaves the target as it was and
 // raises 61 for a full disk, 70 for a folder that cannot be written (a read-only disk, no
-// rights) and 75 for anything else. A replacement never committed is removed with its object.
+// rights; in a folder with the sticky bit, a file of another account that only its owner may
+// replace, told so) and 75 for anything else. A replacement never committed is removed with its
+// object.
 class FileReplacement {
   public:
-    // `target`'s folder exists. `suffix` ends the work folder's name. With `keepMode` the new
-    // file takes the permission bits of the plain file it replaces; otherwise (and for a new
-    // name) it has 0666 less the umask.
+    // `target`'s folder exists. `suffix` ends the work folder's name. The new file takes the
+    // group of the plain file it replaces where this account may give it that group (else, and
+    // for a new name, the group a new file gets there). With `keepMode` it takes the permission
+    // bits of the plain file it replaces too; otherwise (and for a new name) it has 0666 less
+    // the umask.
     explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -107,6 +111,7 @@ class FileReplacement {
 
   private:
     [[noreturn]] void fail(int error);
+    void refuseOthersFileInStickyFolder();
     void discard();
     void place();
     void removeWorkFolder();
