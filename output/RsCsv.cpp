@@ -210,7 +210,8 @@ void se_KirjoitaCsv(db::Recordset& rs, const QString& polku) {
         rivit << fe_CsvRivi(arvot);
         rs.MoveNext();
     }
-    rt::writeLines(polku, rivit);
+    // The name is the user's: a pipe or a file in a drop folder there takes the file where it stands.
+    rt::writeLines(polku, rivit, rt::CodePage::Windows1252, rt::NamedBy::User);
 }
 
 void se_RsLevylleCsv(db::Recordset& rs) {

@@ -182,11 +182,15 @@ void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
 // then the name keeps what stood there: a failed write, an abandoned file or a program killed
 // midway leaves it as it was. The first failure is kept and raised again by every later write
 // and by Close, so that no caller can take a file with a hole in it for a whole one.
+// A name the user gave may instead be written where it stands (NamedBy): a pipe or a port
+// takes the lines as they come, a file in a drop folder its whole content at Close, so that an
+// export abandoned midway leaves it as it was.
 class OutputFile {
   public:
-    OutputFile(const QString& target, bool existed) : m_target(target), m_existed(existed) {
+    OutputFile(const QString& target, bool existed, NamedBy namedBy) : m_target(target), m_existed(existed) {
         try {
-            m_work = std::make_unique<FileReplacement>(target);
+            if (namedBy == NamedBy::User) m_inPlace = detail::InPlaceTarget::open(target);
+            if (!m_inPlace) m_work = std::make_unique<FileReplacement>(target);
         } catch (...) {
             raiseNotSaved(m_target, m_existed);
         }
@@ -195,20 +199,24 @@ class OutputFile {
     void add(const QByteArray& bytes) {
         if (m_failure) throw *m_failure;
         m_pending += bytes;
-        if (m_pending.size() >= kPending) writePending();
+        if (m_pending.size() >= kPending && (!m_inPlace || m_inPlace->streams())) writePending();
     }
 
     qint64 size() const { return m_written + m_pending.size(); }
 
-    // Every byte onto the disk and the file over its name.
+    // Every byte onto the disk and the file over its name (or into what stands there).
     void commit() {
         writePending();
         try {
-            m_work->commit();
+            if (m_inPlace)
+                m_inPlace->finish();
+            else
+                m_work->commit();
         } catch (...) {
             failed();
         }
         m_work.reset();
+        m_inPlace.reset();
     }
 
   private:
@@ -218,7 +226,10 @@ class OutputFile {
         if (m_failure) throw *m_failure;
         if (m_pending.isEmpty()) return;
         try {
-            m_work->write(m_pending);
+            if (m_inPlace)
+                m_inPlace->write(m_pending);
+            else
+                m_work->write(m_pending);
         } catch (...) {
             failed();
         }
@@ -226,11 +237,15 @@ class OutputFile {
         m_pending.clear();
     }
 
-    // In the handler of a failed write: the work dropped, the failure kept and raised.
+    // In the handler of a failed write: the work dropped, the failure kept and raised. A write
+    // into what stands at the name tells its own story (what was written stays).
     [[noreturn]] void failed() {
+        const bool inPlace = m_inPlace != nullptr;
         m_work.reset();
+        m_inPlace.reset();
         m_pending.clear();
         try {
+            if (inPlace) throw;
             raiseNotSaved(m_target, m_existed);
         } catch (const korvio::RuntimeError& e) {
             m_failure = e;
@@ -244,6 +259,7 @@ class OutputFile {
     QString m_target;
     bool m_existed = false;
     std::unique_ptr<FileReplacement> m_work;
+    std::unique_ptr<detail::InPlaceTarget> m_inPlace;
     QByteArray m_pending;
     qint64 m_written = 0;
     std::optional<korvio::RuntimeError> m_failure;
@@ -966,21 +982,28 @@ QByteArray readFileBytes(const QString& path) {
     return readBytes(path);
 }
 
-void writeText(const QString& path, const QString& text, CodePage cp) {
-    writeBytes(path, encode(text, cp));
+void writeText(const QString& path, const QString& text, CodePage cp, NamedBy namedBy) {
+    writeBytes(path, encode(text, cp), namedBy);
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void writeBytes(const QString& path, const QByteArray& bytes, NamedBy namedBy) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
+    if (namedBy == NamedBy::User) {
+        if (const std::unique_ptr<detail::InPlaceTarget> target = detail::InPlaceTarget::open(resolved)) {
+            target->write(bytes);
+            target->finish();
+            return;
+        }
+    }
     FileReplacement file(resolved);
     file.write(bytes);
     file.commit();
 }
 
-void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
-    writeText(path, withLineEnds(lines), cp);
+void writeLines(const QString& path, const QStringList& lines, CodePage cp, NamedBy namedBy) {
+    writeText(path, withLineEnds(lines), cp, namedBy);
 }
 
 void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
@@ -996,7 +1019,7 @@ FileNum FreeFile() {
     raise(err::TooManyFiles);
 }
 
-void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy namedBy) {
     if (n < 1 || n > kMaxFileNum) raise(err::BadFileNameOrNumber);
     if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
     if (path.isEmpty()) raise(err::PathFileAccessError);
@@ -1027,7 +1050,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         // included, is then replaced, never written through).
         struct stat st {};
         const bool existed = ::lstat(QFile::encodeName(resolved).constData(), &st) == 0;
-        f.output = std::make_unique<OutputFile>(resolved, existed);
+        f.output = std::make_unique<OutputFile>(resolved, existed, namedBy);
     } else {
         requireFolderOf(resolved);
         // Append and Binary go on in a plain file with one name.

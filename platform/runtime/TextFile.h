@@ -30,6 +30,28 @@ QString fixPath(const QString& storedPath);
 // path unchanged when no such entry exists.
 QString findPath(const QString& path);
 
+// ---- Names the user gave ---------------------------------------------------------------------
+// Who named a file that is written whole: the program (its settings, numbers, window places,
+// work files, exports to a fixed name), or the user (an export's name picked in its save dialog
+// or typed, the labels' port or file). Whatever stands at a name the program gave is replaced
+// (Files in shared folders, below). At a name the user gave:
+// - a pipe or a character device (a printer port, a spooler's pipe) that the user or the system
+//   made is written where it stands, opened without waiting: a pipe that nobody reads is told
+//   at once (75, pipeNobodyReadsMessage), a device that cannot be opened too (75,
+//   deviceNotReadyMessage); another account's pipe or device is never opened (75,
+//   othersPipeOrDeviceMessage);
+// - a plain file with one name that the user may write, in a folder the user may not write (a
+//   drop folder), is written where it stands, and only at the end (Close), once the whole
+//   content is there to write;
+// - anything else is replaced as a name of the program's is.
+// Where a write into what stands at the name fails, what was written stays, and the error says
+// so (partlyWrittenMessage: `file` for a plain file).
+enum class NamedBy { Program, User };
+QString pipeNobodyReadsMessage(const QString& path);
+QString othersPipeOrDeviceMessage(const QString& path);
+QString deviceNotReadyMessage(const QString& path);
+QString partlyWrittenMessage(const QString& path, const QString& why, bool file);
+
 // ---- Whole files ---------------------------------------------------------------------------
 // Readers accept CR LF, LF alone and CR alone; a last line without a line end is a line;
 // a DOS end-of-file mark (Ctrl+Z) at the very end is dropped. A Windows-1252 reader takes a
@@ -41,15 +63,17 @@ QStringList splitLines(const QString& text);
 // readLines that says false, instead of failing, when the file cannot be read.
 bool tryReadLines(const QString& path, QStringList& lines, CodePage cp = CodePage::Windows1252);
 // Writers end every line with CR LF. writeLines replaces the file whole (the old content
-// stays if writing fails); appendLines creates the file when it is missing, and adds to a
+// stays if writing fails; a name the user gave, as NamedBy tells); appendLines creates the file when it is missing, and adds to a
 // file that reads as UTF-8 (see above) in UTF-8, so that it keeps one encoding.
-void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
+void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252,
+                NamedBy namedBy = NamedBy::Program);
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
-void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);
+void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252,
+               NamedBy namedBy = NamedBy::Program);
 // The file's bytes as they are (53 when missing), and a file replaced whole by bytes (the
-// old content stays if writing fails).
+// old content stays if writing fails; a name the user gave, as NamedBy tells).
 QByteArray readFileBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
+void writeBytes(const QString& path, const QByteArray& bytes, NamedBy namedBy = NamedBy::Program);
 // True when a Windows-1252 reader takes these bytes as UTF-8 (the mark, or valid UTF-8
 // with letters beyond ASCII; a final Ctrl+Z aside).
 bool readsAsUtf8(const QByteArray& bytes);
@@ -219,10 +243,14 @@ FileNum FreeFile(); // the lowest free number 1..255
 // Output writes a new file whole (a FileReplacement): until Close the name keeps whatever
 // stood there, so that an export that fails midway (a full disk, a read-only folder, an error
 // of the routine, a program killed) never leaves the earlier file emptied or half written.
+// An export whose name the user gave says so with `namedBy`: a pipe or a printer port there
+// takes the lines as they are printed, and a file in a drop folder is written where it stands
+// at Close (NamedBy).
 // The first failed write raises, and so does every later write and the Close of that file,
 // each with the error of the first; nothing of it reaches the name. The errors of such a file
 // are told as notSavedError tells them.
-void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252);
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252,
+          NamedBy namedBy = NamedBy::Program);
 // Closes the file; a file open for Output is then synced and moved over its name, when
 // every write of it went through (else it raises as above and the name stays as it was). A
 // number that is not open is ignored.
