@@ -586,12 +586,16 @@ void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
     sweepsDue().insert(key, due);
 }
 
-// True when no other account can change what is in the folder: nobody but its owner may
-// write it, and the owner is this account; or, for an account other than the superuser, the
-// owner is whoever lets this account make its file in it (checked by making it), which keeps
-// working where a network file system shows owners it cannot map. On an SMB share the owner
-// and mode bits are made up by the mount (the server keeps the rights), so there they tell
-// nothing and are not asked.
+// True when no other account can change what is in the folder, a work folder just made here
+// with mode 0700: nobody but its owner may write it, and the owner is this account; or, for an
+// account other than the superuser, the owner is whoever lets this account make its file in it
+// (checked by making it), which keeps working where a network file system shows owners it
+// cannot map. On an SMB share the owner and mode bits are made up by the mount (the server
+// keeps the rights), so there they tell nothing and are not asked. Nor on a file system that
+// keeps no modes (a FAT or exFAT stick, every folder showing the mount's 0755 or 0777): the
+// folder's mode stays what the mount shows even when its owner sets it, which on a file system
+// with modes only a folder of another account does (this account's change of it is refused),
+// and the owner asks for it (the superuser may change any folder's mode).
 bool isPrivateFolder(int fd) {
     struct statfs fs {};
     if (::fstatfs(fd, &fs) == 0) {
@@ -599,8 +603,15 @@ bool isPrivateFolder(int fd) {
         if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == 0x517Bul) return true;
     }
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 022) == 0
-           && (st.st_uid == ::geteuid() || ::geteuid() != 0);
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const uid_t me = ::geteuid();
+    const bool owner = st.st_uid == me || me != 0;
+    if ((st.st_mode & 022) == 0) return owner;
+    if (st.st_uid != me && me != 0) return false;
+    (void)::fchmod(fd, 0700);
+    struct stat after {};
+    return ::fstat(fd, &after) == 0 && after.st_dev == st.st_dev && after.st_ino == st.st_ino
+           && (after.st_mode & 07777) == (st.st_mode & 07777);
 }
 
 // The login name of an account, or its number when it has none.
@@ -632,13 +643,25 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
             ".~" + m_name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
         if (::mkdirat(m_folderFd, m_workFolder.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
-            fail(errno);
+            const int error = errno;
+            // A FAT stick through FUSE that is full refuses the folder and leaves it all the
+            // same; the name is this write's own, and an empty folder under it goes.
+            ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
+            fail(error);
         }
         const int fd = ::openat(m_folderFd, m_workFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 && isPrivateFolder(fd))
+        if (fd >= 0 && isPrivateFolder(fd)) {
             m_workFolderFd = fd;
-        else if (fd >= 0)
+        } else if (fd >= 0) {
+            // Not taken: the folder made here goes again, when its name still holds it (and it
+            // is empty), so that no try is left behind.
+            struct stat own {}, named {};
+            if (::fstat(fd, &own) == 0
+                && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+                ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
             ::close(fd);
+        }
     }
     m_work = m_folder + u'/' + QFile::decodeName(m_workFolder) + u'/' + fi.fileName();
     m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -688,6 +711,11 @@ void FileReplacement::discard() {
 }
 
 void FileReplacement::fail(int error) {
+    // A full FAT stick through FUSE refuses a write as if it were forbidden: a refusal on a disk
+    // with no room left is told as the full disk it most likely is.
+    struct statfs fs {};
+    if ((error == EPERM || error == EACCES) && m_folderFd >= 0 && ::fstatfs(m_folderFd, &fs) == 0 && fs.f_bavail == 0)
+        error = ENOSPC;
     discard();
     detail::raiseWriteError(error, m_folder);
 }

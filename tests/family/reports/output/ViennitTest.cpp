@@ -459,6 +459,66 @@ TEST_F(Viennit, AnExportToAFileInADropFolderIsWrittenWhereItStands) {
     }
 }
 
+// Each export onto a USB stick formatted exFAT or FAT and mounted as a desktop mounts one (its
+// folders 0755, or 0777 with no mask), where modes cannot be set: a new file, and one over an
+// earlier file, is written whole with nothing left beside it; on a full stick the earlier file
+// stays as it was, told once, and nothing of the failed run is left behind.
+TEST_F(Viennit, AnExportOntoAFatOrExfatStickWorksAsOnAnyFolder) {
+    aineisto(40);
+    const QByteArray vanha = QByteArray("EDELLINEN VIENTI\r\n").repeated(257);
+    const std::vector<Vienti> kaikkiViennit = viennit();
+    std::vector<QByteArray> odotetut;
+    for (const Vienti& v : kaikkiViennit)
+        odotetut.push_back(uusi(v));
+    const struct {
+        const char* nimi;
+        testsupport::UsbStick::Format muoto;
+        unsigned maski;
+    } tikut[] = {
+        {"exFAT 0755", testsupport::UsbStick::Format::Exfat, 022},
+        {"exFAT 0777", testsupport::UsbStick::Format::Exfat, 0},
+        {"FAT 0755", testsupport::UsbStick::Format::Fat, 022},
+        {"FAT 0777", testsupport::UsbStick::Format::Fat, 0},
+    };
+    for (const auto& t : tikut) {
+        const QString kansio = scratch.path() + "/tikku";
+        testsupport::UsbStick tikku(kansio, t.muoto, 16 << 20, t.maski, ::geteuid());
+        if (!tikku.ok()) GTEST_SKIP() << tikku.why().toStdString();
+        for (size_t i = 0; i < kaikkiViennit.size(); ++i) {
+            const Vienti& v = kaikkiViennit[i];
+            SCOPED_TRACE(std::string(t.nimi) + ", " + v.nimi.toStdString());
+            const QString polku = kansio + "/" + v.tiedosto;
+            for (const bool aiempi : {false, true}) {
+                // The transfer export's window asks before it replaces a file; its run answers.
+                if (!aiempi && v.tiedosto.endsWith(".qcx")) continue;
+                QFile::remove(polku);
+                if (aiempi) kirjoita(polku, vanha);
+                reports.clear();
+                viestit.clear();
+                EXPECT_EQ(v.aja(polku, true), "");
+                EXPECT_EQ(viestit, QStringList{});
+                EXPECT_EQ(tavut(polku), odotetut[i]);
+                EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+            }
+            // fusefat, the FAT of these tests, cannot write a file over again: the earlier file is
+            // made anew.
+            QFile::remove(polku);
+            kirjoita(polku, vanha);
+            tikku.fill();
+            reports.clear();
+            viestit.clear();
+            const QString virhe = v.aja(polku, false);
+            tikku.unfill();
+            const QString viesti = "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                   korvio::diskFullMessage();
+            EXPECT_EQ(kerrottu(v, virhe), virheena(v, korvio::err::DiskFull, viesti));
+            EXPECT_EQ(tavut(polku), vanha);
+            EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+            QFile::remove(polku);
+        }
+    }
+}
+
 // Each export of a few megabytes, run in a child of the test that is killed at a random moment
 // of it, twenty times: after every kill the file holds either the earlier export byte for
 // byte or the new one whole, never part of one, and no half-made file lies beside it.
