@@ -63,8 +63,9 @@ QStringList splitLines(const QString& text);
 // readLines that says false, instead of failing, when the file cannot be read.
 bool tryReadLines(const QString& path, QStringList& lines, CodePage cp = CodePage::Windows1252);
 // Writers end every line with CR LF. writeLines replaces the file whole (the old content
-// stays if writing fails; a name the user gave, as NamedBy tells); appendLines creates the file when it is missing, and adds to a
-// file that reads as UTF-8 (see above) in UTF-8, so that it keeps one encoding.
+// stays if writing fails; a name the user gave, as NamedBy tells); appendLines creates the file
+// when it is missing, and adds to a file that reads as UTF-8 (see above) in UTF-8, so that it
+// keeps one encoding.
 void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252,
                 NamedBy namedBy = NamedBy::Program);
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);

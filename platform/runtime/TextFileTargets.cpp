@@ -133,7 +133,8 @@ std::unique_ptr<InPlaceTarget> InPlaceTarget::open(const QString& resolved) {
     return std::unique_ptr<InPlaceTarget>(new InPlaceTarget(fd, resolved, false));
 }
 
-InPlaceTarget::InPlaceTarget(int fd, const QString& path, bool streams) : m_fd(fd), m_path(path), m_streams(streams) {}
+InPlaceTarget::InPlaceTarget(int fd, const QString& path, bool streams)
+    : m_fd(fd), m_path(path), m_streams(streams) {}
 
 InPlaceTarget::~InPlaceTarget() {
     if (m_fd >= 0) ::close(m_fd);
@@ -174,35 +175,40 @@ void InPlaceTarget::fail(int error) {
     case EFBIG:
         raise(err::DiskFull, partly(korvio::diskFullMessage()));
     case EPIPE:
-        raise(err::PathFileAccessError, partly(QStringLiteral("Putkea lukenut ohjelma lopetti lukemisen kesken.")));
+        raise(err::PathFileAccessError,
+              partly(QStringLiteral("Putkea lukenut ohjelma lopetti lukemisen kesken.")));
     case EACCES:
     case EPERM:
     case EROFS:
         raise(err::PermissionDenied,
               partly(QStringLiteral("Kirjoittaminen estettiin (virhe %1).").arg(err::PermissionDenied)));
     default:
-        raise(err::PathFileAccessError,
-              partly(QStringLiteral("Kirjoittaminen ei onnistunut (virhe %1).").arg(err::PathFileAccessError)));
+        raise(
+            err::PathFileAccessError,
+            partly(QStringLiteral("Kirjoittaminen ei onnistunut (virhe %1).").arg(err::PathFileAccessError)));
     }
 }
 
 } // namespace detail
 
 QString pipeNobodyReadsMessage(const QString& path) {
-    return QStringLiteral("Putkeen %1 ei kirjoitettu mitään, koska mikään ohjelma ei lue sitä. Käynnistä ensin "
-                          "ohjelma, joka lukee putkea (esimerkiksi tulostusjono), ja yritä sitten uudelleen.")
+    return QStringLiteral(
+               "Putkeen %1 ei kirjoitettu mitään, koska mikään ohjelma ei lue sitä. Käynnistä ensin "
+               "ohjelma, joka lukee putkea (esimerkiksi tulostusjono), ja yritä sitten uudelleen.")
         .arg(path);
 }
 
 QString othersPipeOrDeviceMessage(const QString& path) {
-    return QStringLiteral("Kohteeseen %1 ei kirjoitettu, koska se on toisen käyttäjän putki tai laite, eikä ohjelma "
-                          "avaa sitä. Valitse oma kohteesi tai pyydä ylläpitäjää tekemään se.")
+    return QStringLiteral(
+               "Kohteeseen %1 ei kirjoitettu, koska se on toisen käyttäjän putki tai laite, eikä ohjelma "
+               "avaa sitä. Valitse oma kohteesi tai pyydä ylläpitäjää tekemään se.")
         .arg(path);
 }
 
 QString deviceNotReadyMessage(const QString& path) {
-    return QStringLiteral("Laitteeseen %1 ei kirjoitettu mitään: laite ei ole käytettävissä. Tarkista, että laite "
-                          "(esimerkiksi tulostin) on kytketty ja päällä, ja yritä sitten uudelleen.")
+    return QStringLiteral(
+               "Laitteeseen %1 ei kirjoitettu mitään: laite ei ole käytettävissä. Tarkista, että laite "
+               "(esimerkiksi tulostin) on kytketty ja päällä, ja yritä sitten uudelleen.")
         .arg(path);
 }
 
