@@ -103,9 +103,10 @@ std::unique_ptr<InPlaceTarget> InPlaceTarget::open(const QString& resolved) {
             raise(err::PathFileAccessError, othersPipeOrDeviceMessage(shown(resolved)));
         }
         // Without waiting: a pipe that nobody reads, or a port that does not answer, is told at once.
-        const int fd = done(reopen(probe, folder, name, st, O_WRONLY | O_NONBLOCK | O_NOCTTY));
+        const int fd = reopen(probe, folder, name, st, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        const int e = errno;
+        done(fd);
         if (fd < 0) {
-            const int e = errno;
             if (e == ENXIO && S_ISFIFO(st.st_mode))
                 raise(err::PathFileAccessError, pipeNobodyReadsMessage(shown(resolved)));
             if (e == EACCES || e == EPERM) raise(err::PermissionDenied, noAccessMessage(shown(resolved)));
