@@ -211,10 +211,11 @@ void se_KirjoitaCsv(db::Recordset& rs, const QString& polku) {
         rivit << fe_CsvRivi(arvot);
         rs.MoveNext();
     }
-    // A failure is told naming the file the user chose, and that an earlier one is kept.
+    // A failure is told naming the file the user chose, and that an earlier one is kept. The name
+    // is the user's: a pipe or a file in a drop folder there takes the file where it stands.
     const bool oli = QFileInfo::exists(polku) || QFileInfo(polku).isSymLink();
     try {
-        rt::writeLines(polku, rivit);
+        rt::writeLines(polku, rivit, rt::CodePage::Windows1252, rt::NamedBy::User);
     } catch (...) {
         rt::raiseNotSaved(polku, oli);
     }

@@ -26,7 +26,8 @@ QString fe_CsvRivi(const QStringList& arvot);
 // (a date with its time only when it is not midnight), Null as "".
 QString fe_CsvArvo(const QVariant& arvo);
 
-// Writes the heading line and one line per record from the first, Windows-1252, CR LF.
+// Writes the heading line and one line per record from the first, Windows-1252, CR LF, to the
+// file the user named (rt::NamedBy::User).
 void se_KirjoitaCsv(db::Recordset& rs, const QString& polku);
 
 // "Ei tallennettavia rivejä." for an empty recordset; otherwise asks a file name (the main

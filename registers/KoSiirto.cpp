@@ -318,8 +318,9 @@ int se_LueDOStuotteet(db::Recordset& rs, const QString& polku, const QVector<DOS
 int se_KirjoitaDOSasiakkaat(db::Recordset& lahde, const QString& polku) {
     const rt::FileNum n = rt::FreeFile();
     // The file goes over the old one only at its Close, once every card is written: a failure
-    // midway (a full disk, a database error) leaves the old file as it was.
-    rt::Open(polku, rt::OpenMode::Output, n, rt::CodePage::Oem850);
+    // midway (a full disk, a database error) leaves the old file as it was. The name is the
+    // user's: a pipe or a file in a drop folder there takes the cards where it stands.
+    rt::Open(polku, rt::OpenMode::Output, n, rt::CodePage::Oem850, rt::NamedBy::User);
     db::Recordset kopio;
     int kortteja = 0;
     try {

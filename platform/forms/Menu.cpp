@@ -145,8 +145,8 @@ static bool showFileDialog(CommonDialog& d, bool save) {
     // A save without an extension gets the default one, as the classic dialog added it.
     if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
-    // The name picked leads on only through links of the user's own, the system's or the
-    // folder owner's: another account's link is told, naming it, and the pick counts as
+    // The name picked leads on only through links of the user's own or the system's: another
+    // account's link (the folder owner's too) is told, naming it, and the pick counts as
     // cancelled, so nothing is read or written through it. A save onto the user's own link
     // writes the file it points to; an open keeps the name as picked (its readers follow the
     // same rule to the file).

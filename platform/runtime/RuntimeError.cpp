@@ -118,6 +118,14 @@ QString fileInUseMessage(const QString& file)
         .arg(file);
 }
 
+QString othersFileInStickyFolderMessage(const QString& file, const QString& owner)
+{
+    return QStringLiteral("Tiedostoa %1 ei voitu korvata: se on käyttäjän %2 tiedosto, ja kansiossa, jossa se on, "
+                          "vain tiedoston omistaja voi korvata tai poistaa sen. Tallenna toisella nimellä tai pyydä "
+                          "käyttäjää %2 poistamaan tiedosto ja yritä sitten uudelleen.")
+        .arg(file, owner);
+}
+
 QString userMessage(int number, const QString& description)
 {
     // A text that tells more (which file was not saved, what was kept) keeps it, as long as it

@@ -112,6 +112,9 @@ QString errorText(int number);
 // second names the folder that could not be written (a read-only disk, or no rights).
 QString diskFullMessage();
 QString noWriteAccessMessage(const QString& folder);
+// A file of another account (`owner`) that this account may not replace in a folder with the
+// sticky bit, where only a file's owner may replace or remove it, named.
+QString othersFileInStickyFolderMessage(const QString& file, const QString& owner);
 // A database that another workstation held longer than the wait allows (3260), named.
 QString fileInUseMessage(const QString& file);
 // The text a report shows for an error: a full disk is always told with diskFullMessage,

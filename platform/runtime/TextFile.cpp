@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <pwd.h>
 #include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -182,11 +183,15 @@ void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
 // then the name keeps what stood there: a failed write, an abandoned file or a program killed
 // midway leaves it as it was. The first failure is kept and raised again by every later write
 // and by Close, so that no caller can take a file with a hole in it for a whole one.
+// A name the user gave may instead be written where it stands (NamedBy): a pipe or a port
+// takes the lines as they come, a file in a drop folder its whole content at Close, so that an
+// export abandoned midway leaves it as it was.
 class OutputFile {
   public:
-    OutputFile(const QString& target, bool existed) : m_target(target), m_existed(existed) {
+    OutputFile(const QString& target, bool existed, NamedBy namedBy) : m_target(target), m_existed(existed) {
         try {
-            m_work = std::make_unique<FileReplacement>(target);
+            if (namedBy == NamedBy::User) m_inPlace = detail::InPlaceTarget::open(target);
+            if (!m_inPlace) m_work = std::make_unique<FileReplacement>(target);
         } catch (...) {
             raiseNotSaved(m_target, m_existed);
         }
@@ -195,20 +200,24 @@ class OutputFile {
     void add(const QByteArray& bytes) {
         if (m_failure) throw *m_failure;
         m_pending += bytes;
-        if (m_pending.size() >= kPending) writePending();
+        if (m_pending.size() >= kPending && (!m_inPlace || m_inPlace->streams())) writePending();
     }
 
     qint64 size() const { return m_written + m_pending.size(); }
 
-    // Every byte onto the disk and the file over its name.
+    // Every byte onto the disk and the file over its name (or into what stands there).
     void commit() {
         writePending();
         try {
-            m_work->commit();
+            if (m_inPlace)
+                m_inPlace->finish();
+            else
+                m_work->commit();
         } catch (...) {
             failed();
         }
         m_work.reset();
+        m_inPlace.reset();
     }
 
   private:
@@ -218,7 +227,10 @@ class OutputFile {
         if (m_failure) throw *m_failure;
         if (m_pending.isEmpty()) return;
         try {
-            m_work->write(m_pending);
+            if (m_inPlace)
+                m_inPlace->write(m_pending);
+            else
+                m_work->write(m_pending);
         } catch (...) {
             failed();
         }
@@ -226,11 +238,15 @@ class OutputFile {
         m_pending.clear();
     }
 
-    // In the handler of a failed write: the work dropped, the failure kept and raised.
+    // In the handler of a failed write: the work dropped, the failure kept and raised. A write
+    // into what stands at the name tells its own story (what was written stays).
     [[noreturn]] void failed() {
+        const bool inPlace = m_inPlace != nullptr;
         m_work.reset();
+        m_inPlace.reset();
         m_pending.clear();
         try {
+            if (inPlace) throw;
             raiseNotSaved(m_target, m_existed);
         } catch (const korvio::RuntimeError& e) {
             m_failure = e;
@@ -244,6 +260,7 @@ class OutputFile {
     QString m_target;
     bool m_existed = false;
     std::unique_ptr<FileReplacement> m_work;
+    std::unique_ptr<detail::InPlaceTarget> m_inPlace;
     QByteArray m_pending;
     qint64 m_written = 0;
     std::optional<korvio::RuntimeError> m_failure;
@@ -584,12 +601,16 @@ void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
     sweepsDue().insert(key, due);
 }
 
-// True when no other account can change what is in the folder: nobody but its owner may
-// write it, and the owner is this account; or, for an account other than the superuser, the
-// owner is whoever lets this account make its file in it (checked by making it), which keeps
-// working where a network file system shows owners it cannot map. On an SMB share the owner
-// and mode bits are made up by the mount (the server keeps the rights), so there they tell
-// nothing and are not asked.
+// True when no other account can change what is in the folder, a work folder just made here
+// with mode 0700: nobody but its owner may write it, and the owner is this account; or, for an
+// account other than the superuser, the owner is whoever lets this account make its file in it
+// (checked by making it), which keeps working where a network file system shows owners it
+// cannot map. On an SMB share the owner and mode bits are made up by the mount (the server
+// keeps the rights), so there they tell nothing and are not asked. Nor on a file system that
+// keeps no modes (a FAT or exFAT stick, every folder showing the mount's 0755 or 0777): the
+// folder's mode stays what the mount shows even when its owner sets it, which on a file system
+// with modes only a folder of another account does (this account's change of it is refused),
+// and the owner asks for it (the superuser may change any folder's mode).
 bool isPrivateFolder(int fd) {
     struct statfs fs {};
     if (::fstatfs(fd, &fs) == 0) {
@@ -597,8 +618,25 @@ bool isPrivateFolder(int fd) {
         if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == 0x517Bul) return true;
     }
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 022) == 0
-           && (st.st_uid == ::geteuid() || ::geteuid() != 0);
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const uid_t me = ::geteuid();
+    const bool owner = st.st_uid == me || me != 0;
+    if ((st.st_mode & 022) == 0) return owner;
+    if (st.st_uid != me && me != 0) return false;
+    (void)::fchmod(fd, 0700);
+    struct stat after {};
+    return ::fstat(fd, &after) == 0 && after.st_dev == st.st_dev && after.st_ino == st.st_ino
+           && (after.st_mode & 07777) == (st.st_mode & 07777);
+}
+
+// The login name of an account, or its number when it has none.
+QString accountName(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 } // namespace
@@ -627,13 +665,25 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
             ".~" + m_name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
         if (::mkdirat(m_folderFd, m_workFolder.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
-            fail(errno);
+            const int error = errno;
+            // A FAT stick through FUSE that is full refuses the folder and leaves it all the
+            // same; the name is this write's own, and an empty folder under it goes.
+            ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
+            fail(error);
         }
         const int fd = ::openat(m_folderFd, m_workFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 && isPrivateFolder(fd))
+        if (fd >= 0 && isPrivateFolder(fd)) {
             m_workFolderFd = fd;
-        else if (fd >= 0)
+        } else if (fd >= 0) {
+            // Not taken: the folder made here goes again, when its name still holds it (and it
+            // is empty), so that no try is left behind.
+            struct stat own {}, named {};
+            if (::fstat(fd, &own) == 0
+                && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+                ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
             ::close(fd);
+        }
     }
     m_work = m_folder + u'/' + QFile::decodeName(m_workFolder) + u'/' + fi.fileName();
     m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -645,10 +695,15 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     if (::fstat(m_fd, &own) != 0) fail(errno);
     m_dev = own.st_dev;
     m_ino = own.st_ino;
-    // The new file keeps the mode of the plain file it replaces (never of a link's target).
+    // The new file keeps the group of the plain file it replaces (never of a link's target), so
+    // that a folder shared through a group without the group bit stays readable to the group;
+    // where this account may not give the file that group, it keeps its own. The group goes
+    // first, as giving it may clear the set-id bits; then, when asked, the mode.
     struct stat old {};
-    if (keepMode && ::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(m_fd, old.st_mode & 07777);
+    if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        if (old.st_gid != own.st_gid) (void)::fchown(m_fd, uid_t(-1), old.st_gid);
+        if (keepMode) (void)::fchmod(m_fd, old.st_mode & 07777);
+    }
 }
 
 FileReplacement::~FileReplacement() {
@@ -678,6 +733,11 @@ void FileReplacement::discard() {
 }
 
 void FileReplacement::fail(int error) {
+    // A full FAT stick through FUSE refuses a write as if it were forbidden: a refusal on a disk
+    // with no room left is told as the full disk it most likely is.
+    struct statfs fs {};
+    if ((error == EPERM || error == EACCES) && m_folderFd >= 0 && ::fstatfs(m_folderFd, &fs) == 0 && fs.f_bavail == 0)
+        error = ENOSPC;
     discard();
     detail::raiseWriteError(error, m_folder);
 }
@@ -734,11 +794,27 @@ void FileReplacement::place() {
         discard();
         raise(err::PathFileAccessError);
     }
-    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) fail(errno);
+    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) {
+        const int error = errno;
+        if (error == EPERM || error == EACCES) refuseOthersFileInStickyFolder();
+        fail(error);
+    }
     m_placed = true;
     // The new name is on the disk only once the folder is synced. A file system that
     // cannot sync a folder has the name in place all the same, so that is no failure.
     (void)::fsync(m_folderFd);
+}
+
+void FileReplacement::refuseOthersFileInStickyFolder() {
+    // In a folder with the sticky bit only a file's owner (or the folder's) may replace it: that
+    // is why, not a read-only disk or the folder's rights, and the user is told so.
+    struct stat folder {}, file {};
+    if (::fstat(m_folderFd, &folder) != 0 || !(folder.st_mode & S_ISVTX) || folder.st_uid == ::geteuid()
+        || ::fstatat(m_folderFd, m_name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 || file.st_uid == ::geteuid())
+        return;
+    discard();
+    raise(err::PermissionDenied, korvio::othersFileInStickyFolderMessage(QDir::toNativeSeparators(m_target),
+                                                                         accountName(file.st_uid)));
 }
 
 // ---- Paths -----------------------------------------------------------------------------------
@@ -956,21 +1032,28 @@ QByteArray readFileBytes(const QString& path) {
     return readBytes(path);
 }
 
-void writeText(const QString& path, const QString& text, CodePage cp) {
-    writeBytes(path, encode(text, cp));
+void writeText(const QString& path, const QString& text, CodePage cp, NamedBy namedBy) {
+    writeBytes(path, encode(text, cp), namedBy);
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void writeBytes(const QString& path, const QByteArray& bytes, NamedBy namedBy) {
     forgetReads();
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
+    if (namedBy == NamedBy::User) {
+        if (const std::unique_ptr<detail::InPlaceTarget> target = detail::InPlaceTarget::open(resolved)) {
+            target->write(bytes);
+            target->finish();
+            return;
+        }
+    }
     FileReplacement file(resolved);
     file.write(bytes);
     file.commit();
 }
 
-void writeLines(const QString& path, const QStringList& lines, CodePage cp) {
-    writeText(path, withLineEnds(lines), cp);
+void writeLines(const QString& path, const QStringList& lines, CodePage cp, NamedBy namedBy) {
+    writeText(path, withLineEnds(lines), cp, namedBy);
 }
 
 void appendLines(const QString& path, const QStringList& lines, CodePage cp) {
@@ -986,7 +1069,7 @@ FileNum FreeFile() {
     raise(err::TooManyFiles);
 }
 
-void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy namedBy) {
     if (n < 1 || n > kMaxFileNum) raise(err::BadFileNameOrNumber);
     if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
     if (path.isEmpty()) raise(err::PathFileAccessError);
@@ -1017,7 +1100,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp) {
         // included, is then replaced, never written through).
         struct stat st {};
         const bool existed = ::lstat(QFile::encodeName(resolved).constData(), &st) == 0;
-        f.output = std::make_unique<OutputFile>(resolved, existed);
+        f.output = std::make_unique<OutputFile>(resolved, existed, namedBy);
     } else {
         requireFolderOf(resolved);
         // Append and Binary go on in a plain file with one name.
@@ -1090,6 +1173,9 @@ void Abandon() noexcept {
 korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error) {
     QString why;
     const bool plain = error.description.isEmpty() || error.description == korvio::errorText(error.number);
+    // A message that already names the file (a pipe, a port or a file written where it stands,
+    // which may be partly written) tells its own story: nothing of an earlier file was kept.
+    if (!plain && error.description.contains(QDir::toNativeSeparators(path))) return error;
     if (error.number == err::DiskFull)
         why = korvio::diskFullMessage();
     else if (error.number == err::PermissionDenied && !plain)

@@ -30,6 +30,28 @@ QString fixPath(const QString& storedPath);
 // path unchanged when no such entry exists.
 QString findPath(const QString& path);
 
+// ---- Names the user gave ---------------------------------------------------------------------
+// Who named a file that is written whole: the program (its settings, numbers, window places,
+// work files, exports to a fixed name), or the user (an export's name picked in its save dialog
+// or typed, the labels' port or file). Whatever stands at a name the program gave is replaced
+// (Files in shared folders, below). At a name the user gave:
+// - a pipe or a character device (a printer port, a spooler's pipe) that the user or the system
+//   made is written where it stands, opened without waiting: a pipe that nobody reads is told
+//   at once (75, pipeNobodyReadsMessage), a device that cannot be opened too (75,
+//   deviceNotReadyMessage); another account's pipe or device is never opened (75,
+//   othersPipeOrDeviceMessage);
+// - a plain file with one name that the user may write, in a folder the user may not write (a
+//   drop folder), is written where it stands, and only at the end (Close), once the whole
+//   content is there to write;
+// - anything else is replaced as a name of the program's is.
+// Where a write into what stands at the name fails, what was written stays, and the error says
+// so (partlyWrittenMessage: `file` for a plain file).
+enum class NamedBy { Program, User };
+QString pipeNobodyReadsMessage(const QString& path);
+QString othersPipeOrDeviceMessage(const QString& path);
+QString deviceNotReadyMessage(const QString& path);
+QString partlyWrittenMessage(const QString& path, const QString& why, bool file);
+
 // ---- Whole files ---------------------------------------------------------------------------
 // Readers accept CR LF, LF alone and CR alone; a last line without a line end is a line;
 // a DOS end-of-file mark (Ctrl+Z) at the very end is dropped. A Windows-1252 reader takes a
@@ -41,15 +63,18 @@ QStringList splitLines(const QString& text);
 // readLines that says false, instead of failing, when the file cannot be read.
 bool tryReadLines(const QString& path, QStringList& lines, CodePage cp = CodePage::Windows1252);
 // Writers end every line with CR LF. writeLines replaces the file whole (the old content
-// stays if writing fails); appendLines creates the file when it is missing, and adds to a
-// file that reads as UTF-8 (see above) in UTF-8, so that it keeps one encoding.
-void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
+// stays if writing fails; a name the user gave, as NamedBy tells); appendLines creates the file
+// when it is missing, and adds to a file that reads as UTF-8 (see above) in UTF-8, so that it
+// keeps one encoding.
+void writeLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252,
+                NamedBy namedBy = NamedBy::Program);
 void appendLines(const QString& path, const QStringList& lines, CodePage cp = CodePage::Windows1252);
-void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252);
+void writeText(const QString& path, const QString& text, CodePage cp = CodePage::Windows1252,
+               NamedBy namedBy = NamedBy::Program);
 // The file's bytes as they are (53 when missing), and a file replaced whole by bytes (the
-// old content stays if writing fails).
+// old content stays if writing fails; a name the user gave, as NamedBy tells).
 QByteArray readFileBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
+void writeBytes(const QString& path, const QByteArray& bytes, NamedBy namedBy = NamedBy::Program);
 // True when a Windows-1252 reader takes these bytes as UTF-8 (the mark, or valid UTF-8
 // with letters beyond ASCII; a final Ctrl+Z aside).
 bool readsAsUtf8(const QByteArray& bytes);
@@ -86,12 +111,16 @@ void removeLeftOverWork(const QString& folder, const QList<QByteArray>& treeSuff
 // written, synced to the disk and the file moved over the target does the target change (and
 // the folder is synced, so the new name lasts). Any failure leaves the target as it was and
 // raises 61 for a full disk, 70 for a folder that cannot be written (a read-only disk, no
-// rights) and 75 for anything else. A replacement never committed is removed with its object.
+// rights; in a folder with the sticky bit, a file of another account that only its owner may
+// replace, told so) and 75 for anything else. A replacement never committed is removed with its
+// object.
 class FileReplacement {
   public:
-    // `target`'s folder exists. `suffix` ends the work folder's name. With `keepMode` the new
-    // file takes the permission bits of the plain file it replaces; otherwise (and for a new
-    // name) it has 0666 less the umask.
+    // `target`'s folder exists. `suffix` ends the work folder's name. The new file takes the
+    // group of the plain file it replaces where this account may give it that group (else, and
+    // for a new name, the group a new file gets there). With `keepMode` it takes the permission
+    // bits of the plain file it replaces too; otherwise (and for a new name) it has 0666 less
+    // the umask.
     explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -115,6 +144,7 @@ class FileReplacement {
 
   private:
     [[noreturn]] void fail(int error);
+    void refuseOthersFileInStickyFolder();
     void discard();
     void place();
     void removeWorkFolder();
@@ -175,9 +205,10 @@ bool removeTree(int parentFd, const QByteArray& name);
 
 // A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
 // the way may have left a link there, so the name leads on only through links that the user or
-// the system made, and (outside the data root) the owner of the folder the link stands in; in
-// a sticky folder that everyone may write (/tmp) only the user's own or the folder owner's, as
-// the kernel has it; below the data root its rule holds (the user's own or the system's).
+// the system (the superuser) made, wherever they stand: a link of any other account is refused,
+// that of the folder's owner too (the owner of a shared transfer folder may point its links at
+// the user's private files). In a sticky folder that everyone may write (/tmp) the kernel's rule
+// is kept as well: the system's link there leads on only when the system owns the folder.
 // Every link of the way is looked at as it is read. Another account's link raises ForeignLink
 // (75) with chosenLinkMessage, which names it: nothing has been read or written through it. A
 // link at the name itself gives the path of the file the chain leads to (which a writer then
@@ -221,10 +252,14 @@ FileNum FreeFile(); // the lowest free number 1..255
 // Output writes a new file whole (a FileReplacement): until Close the name keeps whatever
 // stood there, so that an export that fails midway (a full disk, a read-only folder, an error
 // of the routine, a program killed) never leaves the earlier file emptied or half written.
+// An export whose name the user gave says so with `namedBy`: a pipe or a printer port there
+// takes the lines as they are printed, and a file in a drop folder is written where it stands
+// at Close (NamedBy).
 // The first failed write raises, and so does every later write and the Close of that file,
 // each with the error of the first; nothing of it reaches the name. The errors of such a file
 // are told as notSavedError tells them.
-void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252);
+void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp = CodePage::Windows1252,
+          NamedBy namedBy = NamedBy::Program);
 // Closes the file; a file open for Output is then synced and moved over its name, when
 // every write of it went through (else it raises as above and the name stays as it was). A
 // number that is not open is ignored.
@@ -241,7 +276,8 @@ void Abandon() noexcept; // every open file
 // text that names the file, says it was not saved and, when `existed`, that the earlier file
 // is as it was, then why and what to do (a full disk, 61; a folder that cannot be written,
 // 70; another failure of the disk, 75). A refusal that tells its own story (another account's
-// link, a folder at the name, a company's database) keeps its text, as does any other error.
+// link, a folder at the name, a company's database, a pipe or a file written where it stands, whose
+// text names it) keeps its text, as does any other error.
 korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error);
 // Inside a handler of such a failure: raises it again as notSavedError tells it, keeping the
 // kind of the error when its text stays (a ForeignLink stays one).

@@ -102,35 +102,24 @@ void prependParts(std::deque<QByteArray>& parts, const QByteArray& path) {
         if (!it->isEmpty() && *it != ".") parts.push_front(*it);
 }
 
-// The data root with its links resolved, as the real paths of folders name it ("" when none).
-QString realSharedRoot() {
-    QMutexLocker lock(&sharedRootLock());
-    const SharedRoot& r = sharedRootState();
-    return r.canonical.isEmpty() ? r.given : r.canonical;
-}
-
 bool atOrBelow(const QString& path, const QString& root) {
     return !root.isEmpty() && (path == root || isBelow(path, root));
 }
 
-// Whether a link of `owner` that stands in the open folder `folderFd` (known to the user as
-// `where`) leads on from a name picked in a file dialog. Both rules must allow it. The
-// kernel's for a sticky folder that everyone may write (/tmp): only the follower's own link or
-// the folder owner's. And the program's: the user's own link or the system's; and, outside
-// the data root, the link of the owner of the folder it stands in, who could put anything
-// there anyway. Below the data root the rule of the data root holds as for every other file
-// there. Another account's link in a folder that others may write is the one refused:
-// whoever planted it chose where it leads.
-bool chosenLinkFollowed(int folderFd, const QString& where, uid_t owner) {
+// Whether a link of `owner` that stands in the open folder `folderFd` leads on from a name
+// picked in a file dialog or typed. Only the user's own link or the system's (the superuser's)
+// does, wherever it stands: whoever else made a link chose where it leads, and the owner of a
+// folder may point its links at files it may not read or write itself (the user's private
+// files), so owning the folder earns no trust. The kernel's rule for a sticky folder that
+// everyone may write is kept too: there the system's link leads on only when the system owns
+// the folder, as the kernel would not follow it otherwise.
+bool chosenLinkFollowed(int folderFd, uid_t owner) {
+    if (owner == ::geteuid()) return true;
+    if (owner != 0) return false;
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) return false;
-    const uid_t me = ::geteuid();
-    if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && owner != me && owner != folder.st_uid)
-        return false;
-    if (owner == me || owner == 0) return true;
-    QString real = realPathOf(folderFd);
-    if (real.isEmpty()) real = where;
-    return !atOrBelow(real, realSharedRoot()) && owner == folder.st_uid;
+    const bool stickyForAll = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !stickyForAll || folder.st_uid == 0;
 }
 
 // Where a walk stopped at a last part that is not there: its folder and the name, so that a
@@ -153,8 +142,8 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
     QString where = shown;
     int links = 0;
     const auto follow = [&](int linkFd, const QByteArray& name, const struct stat& st) {
-        const bool followed = rule == Rule::Chosen ? chosenLinkFollowed(folder.get(), where, st.st_uid)
-                                                   : trustedOwner(st.st_uid);
+        const bool followed =
+            rule == Rule::Chosen ? chosenLinkFollowed(folder.get(), st.st_uid) : trustedOwner(st.st_uid);
         if (!followed) refuseLink(joined(where, name), rule);
         if (++links > 40) {
             errno = ELOOP;
@@ -387,10 +376,9 @@ QString realFolderPath(const QString& folder) {
 QString chosenLinkMessage(const QString& link) {
     return QStringLiteral(
                "Työ keskeytyi, koska valitsemasi %1 on toisen käyttäjän tekemä linkki, eikä ohjelma "
-               "seuraa sitä. Tiedostoikkunassa valitusta nimestä ohjelma seuraa vain omia linkkejäsi, "
-               "ylläpitäjän linkkejä ja tietokansion ulkopuolella sen kansion omistajan linkkejä, jossa "
-               "linkki on. Linkin osoittamaan tiedostoon ei kirjoitettu eikä sitä luettu. Valitse toinen "
-               "nimi tai poista linkki.")
+               "seuraa sitä. Valitsemastasi tai kirjoittamastasi nimestä ohjelma seuraa vain omia "
+               "linkkejäsi ja ylläpitäjän linkkejä. Linkin osoittamaan tiedostoon ei kirjoitettu eikä "
+               "sitä luettu. Valitse toinen nimi tai poista linkki.")
         .arg(link);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -27,6 +28,37 @@ void raiseMissing(const QString& resolvedPath);
 // Where the chain of links at a name ends, read as it stands and whoever made the links: for
 // comparing names only, never for opening (TextFileLinks.cpp).
 QString linkChainEnd(const QString& path);
+
+// ---- A name the user gave, written where it stands (TextFileTargets.cpp) ----
+// What stands at the name, when it is to be written where it stands (TextFile.h, NamedBy): a pipe
+// or a character device of the user's own or the system's, opened without waiting, that takes
+// the bytes as they come; or a plain file the user may write in a folder the user may not
+// write, that takes the whole content at once. nullptr when the name is to be replaced as any
+// other. Raises for a pipe nobody reads, another account's pipe or device, and a device that
+// cannot be opened.
+class InPlaceTarget {
+  public:
+    static std::unique_ptr<InPlaceTarget> open(const QString& resolvedPath);
+    ~InPlaceTarget();
+    InPlaceTarget(const InPlaceTarget&) = delete;
+    InPlaceTarget& operator=(const InPlaceTarget&) = delete;
+
+    // A pipe or a device: written as the bytes come. A file: given its whole content at once.
+    bool streams() const { return m_streams; }
+    // A failure is told with partlyWrittenMessage; what was written stays.
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // A file is cut where its new content ends and synced; then the target is closed.
+    void finish();
+
+  private:
+    InPlaceTarget(int fd, const QString& path, bool streams);
+    [[noreturn]] void fail(int error);
+    int m_fd = -1;
+    QString m_path;
+    bool m_streams = false;
+    qint64 m_written = 0;
+};
 
 // ---- Names of folders, without regard to case (TextFileListings.cpp) ----
 // A folder as a lookup finds it: its change time (-1 when it is no folder) and identity.

@@ -346,9 +346,10 @@ TEST_F(SQLikkunaTest, TheExportWritesNoFileThroughALinkPlantedInTheCompanyFolder
 
 // The user saves the SQL window's result as CSV and picks, in the save dialog, the monthly
 // export's name where another account has left a link to the user's own file: in the company
-// folder, and in a sticky folder that everyone may write. The user is told once, naming the
-// link, and the file it points to stays as it was. The same name as a link of the user's own
-// still gets the export, in the file it points to.
+// folder, in a sticky folder that everyone may write, and in a transfer folder that account
+// made for the group (its own, 2770). The user is told once, naming the link, and the file it
+// points to stays as it was. The same name as a link of the user's own still gets the export,
+// in the file it points to.
 TEST_F(SQLikkunaTest, TheCsvExportWritesNothingThroughAnotherAccountsLinkPickedInTheSaveDialog) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's link is made by the superuser";
     EuroBasYht2::fe_apppath(); // the data root, as start-up finds it
@@ -356,7 +357,11 @@ TEST_F(SQLikkunaTest, TheCsvExportWritesNothingThroughAnotherAccountsLinkPickedI
     const QString jaettu = scratch.path() + "/jaettu";
     QDir().mkpath(jaettu);
     ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 01777), 0);
-    for (const QString& nimi : {company + "asiakkaat.txt", jaettu + "/asiakkaat.txt"}) {
+    const QString ryhman = scratch.path() + "/siirrot";
+    QDir().mkpath(ryhman);
+    ASSERT_EQ(::chown(QFile::encodeName(ryhman).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ryhman).constData(), 02770), 0);
+    for (const QString& nimi : {company + "asiakkaat.txt", jaettu + "/asiakkaat.txt", ryhman + "/asiakkaat.txt"}) {
         for (const uid_t omistaja : {uid_t(65534), ::geteuid()}) {
             const bool toisen = omistaja != ::geteuid();
             SCOPED_TRACE(

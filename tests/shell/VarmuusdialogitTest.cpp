@@ -287,9 +287,10 @@ TEST_F(Siirtodialogit, ATransferFilePickedThroughTheUsersOwnLinkIsImported) {
 
 // A transfer file picked with the browse button, or typed, where another account has left a
 // link to the user's private database (in a folder only the user may read): in a sticky
-// shared transfer folder and in the company folder. The user is told once, naming the link,
-// and nothing is read through it: the company stays as it was. The user's own link in the
-// shared folder is imported.
+// shared transfer folder, in the company folder and in a transfer folder that account made for
+// the group (its own, 2770). The user is told once, naming the link, and nothing is read
+// through it: the company stays as it was. The user's own link in the shared folder is
+// imported.
 TEST_F(Siirtodialogit, AnotherAccountsLinkToAPrivateTransferFileIsNeverImported) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's link is made by the superuser";
     EuroBasYht2::fe_apppath(); // the data root, as start-up finds it
@@ -303,6 +304,10 @@ TEST_F(Siirtodialogit, AnotherAccountsLinkToAPrivateTransferFileIsNeverImported)
     const QString jaettu = scratch.path() + "/siirrot";
     QDir().mkpath(jaettu);
     ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 01777), 0);
+    const QString ryhman = scratch.path() + "/ryhmansiirrot";
+    QDir().mkpath(ryhman);
+    ASSERT_EQ(::chown(QFile::encodeName(ryhman).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ryhman).constData(), 02770), 0);
     const QString toinen = toinenKansio + "Toinen.kvx";
     gFirmanPolku = toinenKansio;
     gdbkvx = toinen;
@@ -315,6 +320,8 @@ TEST_F(Siirtodialogit, AnotherAccountsLinkToAPrivateTransferFileIsNeverImported)
         {jaettu + "/siirto.qcx", 65534, false},
         {toinenKansio + "siirto.qcx", 65534, true},
         {toinenKansio + "siirto.qcx", 65534, false},
+        {ryhman + "/siirto.qcx", 65534, true},
+        {ryhman + "/siirto.qcx", 65534, false},
         {jaettu + "/siirto.qcx", ::geteuid(), true},
     };
     for (const auto& t : tapaukset) {

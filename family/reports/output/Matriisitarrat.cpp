@@ -37,15 +37,18 @@ bool onJono(const QString& kohde) {
     return false;
 }
 
-// One opening of the target: a file, replaced only when the labels are written whole (a
-// failure leaves an older file as it was), or a queue fed raw from a work file.
+// One opening of the target: the port or file the user named, or a queue fed raw from a work
+// file. A printer port or a spooler's pipe there takes the labels as they are printed; a file
+// is replaced only when the labels are written whole (a failure leaves an older file as it
+// was), or written where it stands in a folder the user may not write (rt::NamedBy).
 class Tarrakohde {
   public:
     explicit Tarrakohde(const QString& kohde)
         : m_jono(onJono(kohde) ? kohde : QString()),
           m_polku(m_jono.isEmpty() ? kohde : os::privateTempFile(QStringLiteral("~matrtarr.tmp"))) {
         m_numero = rt::FreeFile();
-        rt::Open(m_polku, rt::OpenMode::Output, m_numero, kOemTavuina);
+        rt::Open(m_polku, rt::OpenMode::Output, m_numero, kOemTavuina,
+                 m_jono.isEmpty() ? rt::NamedBy::User : rt::NamedBy::Program);
     }
     ~Tarrakohde() {
         if (m_numero) rt::Abandon(m_numero);
@@ -162,7 +165,7 @@ void se_rsTallennaLakana(db::Recordset& rs) {
         // The list replaces an older file only at its Close, once every line is written; only
         // then is it told saved.
         tiedosto = rt::FreeFile();
-        rt::Open(polku, rt::OpenMode::Output, tiedosto, kOemTavuina);
+        rt::Open(polku, rt::OpenMode::Output, tiedosto, kOemTavuina, rt::NamedBy::User);
         int kpl = 0;
         jarjestetty.MoveFirst();
         while (!jarjestetty.Eof()) {

@@ -10,14 +10,15 @@ class Recordset;
 
 namespace EuroBasYhteinen {
 
-// Writes one label per record to `kohde`, a file (replaced) or an installed printer queue
-// (a name without "/", sent raw through `lp`): the fields of kentat[1] to kentat[4] on four
+// Writes one label per record to `kohde`, the port or file the user named (written as
+// rt::NamedBy::User tells: a printer port or a pipe takes the labels as they come, a file is
+// replaced) or an installed printer queue (a name without "/", sent raw through `lp`): the fields of kentat[1] to kentat[4] on four
 // lines (Null empty) in the OEM code page without trailing blanks, then blank lines to the
 // label height (lines per label above 4: the rest; 1 to 4: none; below 1: two), every line
 // ended by CR LF. Over 12 records it first offers alignment labels ("Tulostetaanko
 // kohdistus/otsikkotarra": Yes writes one and asks again, No goes on, Cancel ends). Failures
-// (a path that cannot be written, a field the recordset lacks) reach the caller, told as
-// rt::notSavedError tells them, and leave an older file as it was.
+// (a path that cannot be written, a pipe nobody reads, a field the recordset lacks) reach the
+// caller, told as rt::notSavedError tells them, and leave an older file as it was.
 void se_rsTarratMatriisille(db::Recordset& rs, const QString& kohde, int rivejaTarrassa,
                             const std::array<int, 5>& kentat);
 

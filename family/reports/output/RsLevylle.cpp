@@ -357,8 +357,9 @@ void se_RsLevylleTxt(db::Recordset& rs, const QString& otsikko, const QString& a
         if (polku.isEmpty()) return;
         const std::vector<Tekstisarake> s = tekstisarakkeet(rs, otsikot, leveydet, muodot);
         tiedosto = rt::FreeFile();
-        // The report replaces an older file only at its Close, when it is whole.
-        rt::Open(polku, rt::OpenMode::Output, tiedosto);
+        // The report replaces an older file only at its Close, when it is whole (a pipe or a
+        // file in a drop folder that the user named takes it where it stands).
+        rt::Open(polku, rt::OpenMode::Output, tiedosto, rt::CodePage::Windows1252, rt::NamedBy::User);
         for (const QString& rivi : {otsikko, Globaalit::gYrityksenNimi, alaotsikko, kolmasRivi})
             rt::Print(tiedosto, rivi);
         raporttilohko(tiedosto, rs, s);

@@ -1,12 +1,13 @@
-// Names picked in a file dialog: a link there, or on the way there, leads on only when the user,
-// the system or (outside the data root) the owner of the folder it stands in made it, and in a
-// sticky folder that everyone may write only the user's own or the folder owner's. Another
-// account's link is refused, naming it, before anything is read or written; and the file
-// picked is then reached under the same rule, so that nothing on the way can be swapped for
-// another account's link after the pick.
+// Names picked in a file dialog: a link there, or on the way there, leads on only when the user
+// or the system made it, wherever it stands (in a sticky folder that everyone may write, the
+// system's only when the system owns the folder, as the kernel has it). Another account's link,
+// that of the folder's owner too, is refused, naming it, before anything is read or written;
+// and the file picked is then reached under the same rule, so that nothing on the way can be
+// swapped for another account's link after the pick.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "tests/platform/runtime/RuntimeTestApu.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ class ChosenLinks : public ::testing::Test {
 // Each case plants links, then picks a name. Refused: chosenPath raises 75 with the message
 // naming the link, and the file behind it stays as it was; followed: the name leads to the
 // file its links point to.
-TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
+TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereTheUserOrTheSystemMadeIt) {
     const QString salainen = oma + "/salainen.txt";
     struct Tapaus {
         const char* nimi;
@@ -92,11 +93,19 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
              kansio(jaettu, kOmistaja, 01777);
              linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
          },
-         jaettu + "/asiakkaat.txt", ""},
+         jaettu + "/asiakkaat.txt", jaettu + "/asiakkaat.txt"},
         {"another account's link in a folder the group may write",
          [&] {
              kansio(jaettu, kOmistaja, 02775);
              linkki(salainen, jaettu + "/asiakkaat.txt", kToinen);
+         },
+         jaettu + "/asiakkaat.txt", jaettu + "/asiakkaat.txt"},
+        // A transfer folder another account made for the group: its owner chose where the link
+        // leads, the user's private file included.
+        {"the link of the owner of a group's transfer folder",
+         [&] {
+             kansio(jaettu, kOmistaja, 02770);
+             linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
          },
          jaettu + "/asiakkaat.txt", jaettu + "/asiakkaat.txt"},
         {"the folder owner's link in its own folder",
@@ -104,7 +113,7 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
              kansio(jaettu, kOmistaja, 0755);
              linkki(salainen, jaettu + "/asiakkaat.txt", kOmistaja);
          },
-         jaettu + "/asiakkaat.txt", ""},
+         jaettu + "/asiakkaat.txt", jaettu + "/asiakkaat.txt"},
         {"another account's link as a folder on the way", [&] { linkki(oma, jaettu + "/siirrot", kToinen); },
          jaettu + "/siirrot/salainen.txt", jaettu + "/siirrot"},
         {"the user's own link leading to another account's",
@@ -135,6 +144,51 @@ TEST_F(ChosenLinks, ALinkLeadsOnOnlyWhereBothRulesAllowIt) {
             }
         }
         EXPECT_EQ(tavut(salainen), "SALAINEN\r\n");
+    }
+}
+
+// As an account without the superuser's rights, where the system's link differs from the
+// user's own: the system's link leads on wherever it stands except in a sticky folder that
+// everyone may write and another account owns, where the kernel would not follow it either;
+// there the user's own link still leads on.
+TEST_F(ChosenLinks, TheSystemsLinkLeadsOnAsTheKernelFollowsIt) {
+    constexpr uid_t kKayttaja = 65532;
+    const QString pohja = QFileInfo(scratch.path()).canonicalFilePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(pohja).constData(), 0711), 0);
+    const QString koti = pohja + "/koti";
+    kansio(koti, kKayttaja, 0700);
+    const QString kohde = koti + "/oma.txt";
+    tallenna(kohde, "OMA\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(kohde).constData(), kKayttaja, kKayttaja), 0);
+    const struct {
+        const char* nimi;
+        uid_t kansionOmistaja;
+        mode_t tila;
+        uid_t linkinOmistaja;
+        bool seuraa;
+    } tapaukset[] = {
+        {"the system's link in a folder of the system", 0, 0755, 0, true},
+        {"the system's link in a sticky folder of the system", 0, 01777, 0, true},
+        {"the system's link in a sticky folder of another account", kOmistaja, 01777, 0, false},
+        {"the user's own link in a sticky folder of another account", kOmistaja, 01777, kKayttaja, true},
+        {"the link of the owner of a group's transfer folder", kOmistaja, 02770, kOmistaja, false},
+    };
+    const QString kansioPolku = pohja + "/siirrot";
+    const QString nimi = kansioPolku + "/asiakkaat.txt";
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QDir(kansioPolku).removeRecursively();
+        kansio(kansioPolku, t.kansionOmistaja, t.tila);
+        linkki(kohde, nimi, t.linkinOmistaja);
+        // The user is a member of the folder owner's group, so a group's folder can be entered.
+        const QString tulos = testsupport::tililla(kKayttaja, t.kansionOmistaja, koti, [&] {
+            try {
+                return chosenPath(nimi);
+            } catch (const ForeignLink& e) {
+                return e.description;
+            }
+        });
+        EXPECT_EQ(tulos.toStdString(), (t.seuraa ? kohde : chosenLinkMessage(nimi)).toStdString());
     }
 }
 

@@ -154,6 +154,82 @@ TEST(SharedFolder, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_EQ(sisalto(loki), QByteArray("1\r\n2\r\n"));
 }
 
+// A group folder shared without the group bit (0770, the group's): a file another account of
+// the group replaces keeps the group, so the others can still read and write it; a group the
+// writer is no member of it may not give, and the file takes the writer's own as before. In a
+// folder with the sticky bit another account's file cannot be replaced, and the user is told
+// that, naming its owner, instead of a read-only disk; the file stays as it was.
+TEST(SharedFolder, AReplacedFileKeepsItsGroupAndAStickyFolderTellsWhoseFileItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts are played by the superuser";
+    constexpr uid_t kKirjoittaja = 61001, kToinen = 61002;
+    constexpr gid_t kRyhma = 61000, kVieras = 61005;
+    testsupport::ScratchDir juuri;
+    ASSERT_EQ(::chmod(QFile::encodeName(juuri.path()).constData(), 0711), 0);
+    const QString koti = juuri.path() + "/koti";
+    QDir().mkpath(koti);
+    ASSERT_EQ(::chown(QFile::encodeName(koti).constData(), kKirjoittaja, kKirjoittaja), 0);
+    const QString kansio = juuri.path() + "/jaettu";
+    const QString nimi = kansio + "/perus.oma";
+    const auto valmistele = [&](mode_t tila, uid_t omistaja, gid_t ryhma) {
+        QDir(kansio).removeRecursively();
+        QDir().mkpath(kansio);
+        ASSERT_EQ(::chown(QFile::encodeName(kansio).constData(), 0, kRyhma), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), tila), 0);
+        tallenna(nimi, "VANHA\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(nimi).constData(), omistaja, ryhma), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(nimi).constData(), 0666), 0);
+    };
+    const auto ryhmaJaTila = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(nimi).constData(), &st) == 0
+                   ? QString("%1 %2").arg(st.st_gid).arg(st.st_mode & 07777, 0, 8)
+                   : QString("<puuttuu>");
+    };
+    const struct {
+        const char* nimi;
+        std::function<void(const QString&)> kirjoita;
+        mode_t tila; // of the file written, 0666 kept or the umask's
+    } kirjoittajat[] = {
+        {kKirjoittajat[0].nimi, kKirjoittajat[0].kirjoita, 0666},
+        {kKirjoittajat[1].nimi, kKirjoittajat[1].kirjoita, 0666},
+        {kKirjoittajat[2].nimi, kKirjoittajat[2].kirjoita, 0666},
+        // The backup's, restore's and password files' work file sets its mode itself.
+        {"FileReplacement without the mode",
+         [](const QString& p) {
+             FileReplacement f(p, QString(), false);
+             f.write(QByteArray("UUSI\r\n"));
+             f.commit();
+         },
+         0644},
+    };
+    for (const auto& k : kirjoittajat) {
+        SCOPED_TRACE(k.nimi);
+        const auto kirjoitaTilina = [&] {
+            return testsupport::tililla(kKirjoittaja, kRyhma, koti, [&] {
+                k.kirjoita(nimi);
+                return QString("ok");
+            });
+        };
+        valmistele(0770, kToinen, kRyhma);
+        EXPECT_EQ(kirjoitaTilina(), "ok");
+        EXPECT_EQ(sisalto(nimi), "UUSI\r\n");
+        EXPECT_EQ(ryhmaJaTila(), QString("%1 %2").arg(kRyhma).arg(k.tila, 0, 8));
+
+        valmistele(0770, kToinen, kVieras);
+        EXPECT_EQ(kirjoitaTilina(), "ok");
+        EXPECT_EQ(ryhmaJaTila(), QString("%1 %2").arg(kKirjoittaja).arg(k.tila, 0, 8));
+
+        valmistele(01777, kToinen, kRyhma);
+        const QString tulos = kirjoitaTilina();
+        EXPECT_TRUE(tulos.startsWith("error 70: ")) << tulos.toStdString();
+        EXPECT_TRUE(tulos.contains(korvio::othersFileInStickyFolderMessage(nimi, QString::number(kToinen))))
+            << tulos.toStdString();
+        EXPECT_EQ(sisalto(nimi), "VANHA\r\n");
+        QFile::remove(kansio + "/lahde.txt"); // FileCopy's source, left by the failure
+        EXPECT_EQ(nimet(kansio), QStringList{"perus.oma"});
+    }
+}
+
 namespace {
 
 // Another account that can write the folder (as a group shares a data root), run as a child

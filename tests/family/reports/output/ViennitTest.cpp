@@ -3,7 +3,8 @@
 // customer cards, the report to a text file, the newspaper address file, matrix labels to a
 // file and the transfer database of sales orders. An export that cannot finish leaves the
 // earlier file byte for byte and tells once, in Finnish, which file was not saved, that the
-// earlier one is as it was, and why; one that finishes leaves the new file whole.
+// earlier one is as it was, and why; one that finishes leaves the new file whole. The text
+// exports also go where the user names a pipe, a printer port or a file in a drop folder.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
 
 #include "family/reports/output/Matriisitarrat.h"
@@ -17,6 +18,12 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 
 using namespace perhetuloste;
 
@@ -40,6 +47,62 @@ bool tapetaanKesken(const std::function<void()>& tehtava, qint64 mikrosekuntia) 
     int tila = 0;
     ::waitpid(pid, &tila, 0);
     return WIFSIGNALED(tila) && WTERMSIG(tila) == SIGKILL;
+}
+
+// A process of its own that reads the pipe `putki` as a print spooler does, from before any
+// writer comes until the writer closes it, and keeps what came in `tiedosto`. It waits for a
+// writer at most `odotus` milliseconds.
+class PutkenLukija {
+  public:
+    PutkenLukija(const QString& putki, const QString& tiedosto, int odotus = 30000) {
+        int valmis[2];
+        if (::pipe(valmis) != 0) return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(valmis[0]);
+            const int fd = ::open(QFile::encodeName(putki).constData(), O_RDONLY | O_NONBLOCK);
+            const int ulos = ::open(QFile::encodeName(tiedosto).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            (void)!::write(valmis[1], "x", 1);
+            if (fd < 0 || ulos < 0) ::_exit(3);
+            for (;;) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, odotus) <= 0) ::_exit(2); // no writer came
+                char puskuri[4096];
+                const ssize_t n = ::read(fd, puskuri, sizeof puskuri);
+                if (n == 0) ::_exit(0); // the writer closed it
+                if (n > 0 && ::write(ulos, puskuri, size_t(n)) != n) ::_exit(4);
+                if (n < 0 && errno != EAGAIN && errno != EINTR) ::_exit(5);
+            }
+        }
+        ::close(valmis[1]);
+        char c;
+        (void)!::read(valmis[0], &c, 1);
+        ::close(valmis[0]);
+    }
+    ~PutkenLukija() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    PutkenLukija(const PutkenLukija&) = delete;
+    PutkenLukija& operator=(const PutkenLukija&) = delete;
+
+    // 0 once the writer has closed the pipe, 2 when no writer came.
+    int odota() {
+        int tila = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &tila, 0) != m_pid) return -1;
+        m_pid = -1;
+        return WIFEXITED(tila) ? WEXITSTATUS(tila) : -1;
+    }
+
+  private:
+    pid_t m_pid = -1;
+};
+
+bool onPutki(const QString& p) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 // One export as the user starts it: the file chosen, the questions on the way answered.
@@ -157,6 +220,21 @@ class Viennit : public PerhetulosteTest {
         return tavut(polku);
     }
 
+    // The exports of text, which the user may send to a pipe, a port or a drop folder.
+    std::vector<Vienti> tekstiviennit() {
+        std::vector<Vienti> v = viennit();
+        std::erase_if(v, [](const Vienti& e) { return e.tiedosto.endsWith(".qcx"); });
+        return v;
+    }
+    // What the user was told of a failure: the report's first line, or the error that reached
+    // the caller (number and text).
+    QString kerrottu(const Vienti& v, const QString& virhe) const {
+        return v.koodi ? viestit.join("\n") : virhe;
+    }
+    static QString virheena(const Vienti& v, int numero, const QString& teksti) {
+        return v.koodi ? teksti : QString::number(numero) + " " + teksti;
+    }
+
     // The names a user sees in a folder (the hidden work folder of a write that was killed is
     // cleared by a later write there).
     static QStringList nakyvat(const QString& kansio) {
@@ -228,6 +306,215 @@ TEST_F(Viennit, AnExportThatCannotBeWrittenLeavesTheEarlierFileAndTellsWhyOnce) 
                 EXPECT_TRUE(reports.isEmpty()) << raportit();
                 EXPECT_EQ(tavut(polku), odotettu);
             }
+        }
+    }
+}
+
+// Each text export to a pipe the user names, as a print spooler keeps one: read by another
+// process, the pipe gets every byte of the export and stays a pipe; one that nobody reads is
+// told at once, in Finnish; another account's pipe is never opened, however it is read. Nothing
+// is left beside it.
+TEST_F(Viennit, AnExportToAPipeTheUserNamedGoesThroughItOrIsToldAtOnce) {
+    aineisto(40);
+    const QString saatu = scratch.path() + "/saatu";
+    for (const Vienti& v : tekstiviennit()) {
+        SCOPED_TRACE(v.nimi.toStdString());
+        const QByteArray odotettu = uusi(v);
+        const QString kansio = scratch.path() + "/putket";
+        QDir(kansio).removeRecursively();
+        QDir().mkpath(kansio);
+        const QString putki = kansio + "/" + v.tiedosto;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(putki).constData(), 0600), 0);
+        {
+            PutkenLukija lukija(putki, saatu);
+            reports.clear();
+            EXPECT_EQ(v.aja(putki, true), "");
+            EXPECT_TRUE(reports.isEmpty()) << raportit();
+            EXPECT_EQ(lukija.odota(), 0);
+            EXPECT_EQ(tavut(saatu), odotettu);
+        }
+
+        reports.clear();
+        viestit.clear();
+        QElapsedTimer kello;
+        kello.start();
+        const QString virhe = v.aja(putki, false);
+        EXPECT_LT(kello.elapsed(), 5000);
+        EXPECT_EQ(kerrottu(v, virhe), virheena(v, 75, rt::pipeNobodyReadsMessage(putki)));
+
+        ASSERT_EQ(::lchown(QFile::encodeName(putki).constData(), 65534, 65534), 0);
+        {
+            PutkenLukija lukija(putki, saatu, 300);
+            reports.clear();
+            viestit.clear();
+            const QString virhe = v.aja(putki, false);
+            EXPECT_EQ(kerrottu(v, virhe), virheena(v, 75, rt::othersPipeOrDeviceMessage(putki)));
+            EXPECT_EQ(lukija.odota(), 2);
+            EXPECT_EQ(tavut(saatu), "");
+        }
+        EXPECT_TRUE(onPutki(putki));
+        EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+    }
+}
+
+// The labels to a printer port the user names: a character device in a folder the user may not
+// write. A terminal stands in for the port, so that every byte is read at its other end; a node
+// of the null device in another account's folder stays the device it is, neither replaced (as
+// the superuser) nor refused (as a user without the superuser's rights).
+TEST_F(Viennit, TheLabelsGoToAPrinterPortWhereItStands) {
+    aineisto(5);
+    const std::vector<Vienti> kaikkiViennit = viennit();
+    const Vienti& tarrat = *std::find_if(kaikkiViennit.begin(), kaikkiViennit.end(),
+                                         [](const Vienti& v) { return v.tiedosto == "tarrat.prn"; });
+    const QByteArray odotettu = uusi(tarrat);
+
+    const int paa = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (paa < 0 || ::grantpt(paa) != 0 || ::unlockpt(paa) != 0) GTEST_SKIP() << "no terminals here";
+    const QString portti = QString::fromLocal8Bit(::ptsname(paa));
+    const int toinenPaa = ::open(QFile::encodeName(portti).constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(toinenPaa, 0);
+    termios tila {};
+    ASSERT_EQ(::tcgetattr(toinenPaa, &tila), 0);
+    ::cfmakeraw(&tila); // the bytes as they are, as a printer port takes them
+    ASSERT_EQ(::tcsetattr(toinenPaa, TCSANOW, &tila), 0);
+    EXPECT_EQ(tarrat.aja(portti, true), "");
+    QByteArray saatu;
+    for (pollfd p{paa, POLLIN, 0}; saatu.size() < odotettu.size() && ::poll(&p, 1, 2000) > 0;) {
+        char puskuri[4096];
+        const ssize_t n = ::read(paa, puskuri, sizeof puskuri);
+        if (n <= 0) break;
+        saatu.append(puskuri, n);
+    }
+    EXPECT_EQ(saatu, odotettu);
+    ::close(toinenPaa);
+    ::close(paa);
+
+    const QString kansio = scratch.path() + "/laitteet";
+    QDir().mkpath(kansio);
+    ASSERT_EQ(::chown(QFile::encodeName(kansio).constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0755), 0);
+    const QString laite = kansio + "/lp0";
+    if (::mknod(QFile::encodeName(laite).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no rights to make a device node here";
+    const auto onLaite = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(laite).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    };
+    EXPECT_EQ(tarrat.aja(laite, true), "");
+    EXPECT_TRUE(onLaite());
+    EXPECT_EQ(testsupport::ilmanYlikayttajanOikeuksia([&] { return tarrat.aja(laite, true).isEmpty() ? 0 : 1; }), 0);
+    EXPECT_TRUE(onLaite());
+    EXPECT_EQ(kaikki(kansio), QStringList{"lp0"});
+}
+
+// A file the user may write in a folder the user may not write (a drop folder that another
+// account keeps): each text export writes it where it stands, as the previous release did. One
+// that the disk stops midway says that the file may be partly written.
+TEST_F(Viennit, AnExportToAFileInADropFolderIsWrittenWhereItStands) {
+    aineisto(40);
+    const QByteArray vanha = QByteArray("EDELLINEN VIENTI\r\n").repeated(257);
+    const QString tulos = scratch.path() + "/tulos.txt";
+    for (const Vienti& v : tekstiviennit()) {
+        const QByteArray odotettu = uusi(v);
+        ASSERT_GT(odotettu.size(), 1000) << v.nimi.toStdString();
+        const QString kansio = scratch.path() + "/pudotus";
+        QDir(kansio).removeRecursively();
+        QDir().mkpath(kansio);
+        const QString polku = kansio + "/" + v.tiedosto;
+        for (const bool taysi : {false, true}) {
+            SCOPED_TRACE(v.nimi.toStdString() + (taysi ? ", stopped by the disk" : ""));
+            kirjoita(polku, vanha);
+            for (const QString& p : {kansio, polku})
+                ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 4242, 4242), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(polku).constData(), 0666), 0);
+            const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+                if (::access(QFile::encodeName(kansio).constData(), W_OK) == 0) return 100;
+                reports.clear();
+                viestit.clear();
+                QString virhe;
+                {
+                    std::optional<testsupport::FileSizeLimit> raja;
+                    if (taysi) raja.emplace(1000);
+                    virhe = v.aja(polku, !taysi);
+                }
+                QFile f(tulos);
+                if (!f.open(QIODevice::WriteOnly)) return 101;
+                f.write(kerrottu(v, virhe).toUtf8());
+                return 0;
+            });
+            ASSERT_EQ(rc, 0);
+            const QString kerrottuLapselle = QString::fromUtf8(tavut(tulos));
+            if (taysi) {
+                EXPECT_EQ(kerrottuLapselle,
+                          virheena(v, korvio::err::DiskFull,
+                                   rt::partlyWrittenMessage(polku, korvio::diskFullMessage(), true)));
+                EXPECT_NE(tavut(polku), vanha);
+            } else {
+                EXPECT_EQ(kerrottuLapselle, "");
+                EXPECT_EQ(tavut(polku), odotettu);
+            }
+            EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+        }
+    }
+}
+
+// Each export onto a USB stick formatted exFAT or FAT and mounted as a desktop mounts one (its
+// folders 0755, or 0777 with no mask), where modes cannot be set: a new file, and one over an
+// earlier file, is written whole with nothing left beside it; on a full stick the earlier file
+// stays as it was, told once, and nothing of the failed run is left behind.
+TEST_F(Viennit, AnExportOntoAFatOrExfatStickWorksAsOnAnyFolder) {
+    aineisto(40);
+    const QByteArray vanha = QByteArray("EDELLINEN VIENTI\r\n").repeated(257);
+    const std::vector<Vienti> kaikkiViennit = viennit();
+    std::vector<QByteArray> odotetut;
+    for (const Vienti& v : kaikkiViennit)
+        odotetut.push_back(uusi(v));
+    const struct {
+        const char* nimi;
+        testsupport::UsbStick::Format muoto;
+        unsigned maski;
+    } tikut[] = {
+        {"exFAT 0755", testsupport::UsbStick::Format::Exfat, 022},
+        {"exFAT 0777", testsupport::UsbStick::Format::Exfat, 0},
+        {"FAT 0755", testsupport::UsbStick::Format::Fat, 022},
+        {"FAT 0777", testsupport::UsbStick::Format::Fat, 0},
+    };
+    for (const auto& t : tikut) {
+        const QString kansio = scratch.path() + "/tikku";
+        testsupport::UsbStick tikku(kansio, t.muoto, 16 << 20, t.maski, ::geteuid());
+        if (!tikku.ok()) GTEST_SKIP() << tikku.why().toStdString();
+        for (size_t i = 0; i < kaikkiViennit.size(); ++i) {
+            const Vienti& v = kaikkiViennit[i];
+            SCOPED_TRACE(std::string(t.nimi) + ", " + v.nimi.toStdString());
+            const QString polku = kansio + "/" + v.tiedosto;
+            for (const bool aiempi : {false, true}) {
+                // The transfer export's window asks before it replaces a file; its run answers.
+                if (!aiempi && v.tiedosto.endsWith(".qcx")) continue;
+                QFile::remove(polku);
+                if (aiempi) kirjoita(polku, vanha);
+                reports.clear();
+                viestit.clear();
+                EXPECT_EQ(v.aja(polku, true), "");
+                EXPECT_EQ(viestit, QStringList{});
+                EXPECT_EQ(tavut(polku), odotetut[i]);
+                EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+            }
+            // fusefat, the FAT of these tests, cannot write a file over again: the earlier file is
+            // made anew.
+            QFile::remove(polku);
+            kirjoita(polku, vanha);
+            tikku.fill();
+            reports.clear();
+            viestit.clear();
+            const QString virhe = v.aja(polku, false);
+            tikku.unfill();
+            const QString viesti = "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                   korvio::diskFullMessage();
+            EXPECT_EQ(kerrottu(v, virhe), virheena(v, korvio::err::DiskFull, viesti));
+            EXPECT_EQ(tavut(polku), vanha);
+            EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
+            QFile::remove(polku);
         }
     }
 }

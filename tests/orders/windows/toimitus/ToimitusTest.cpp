@@ -493,7 +493,7 @@ TEST_F(ToimitusTest, CashSaleGetsAReceiptNumberAndLeavesTheOriginal) {
 // A company folder shared the way a group shares one, where nobody may replace another's file
 // (the sticky bit), and kuino.oma belongs to the user of another workstation: this workstation
 // cannot store its receipt number there, so it gives none. Two cash sales in a row never take
-// one number; each is told in Finnish, and nothing is stored.
+// one number; each is told in Finnish, naming whose file it is, and nothing is stored.
 TEST_F(ToimitusTest, ACashSaleWhoseReceiptNumberCannotBeStoredTakesNoNumberTwice) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files to another account";
     const QString kuino = gFirmanPolku + "kuino.oma";
@@ -533,7 +533,8 @@ TEST_F(ToimitusTest, ACashSaleWhoseReceiptNumberCannotBeStoredTakesNoNumberTwice
     for (const QString& r : kerrottu)
         EXPECT_EQ(r.section("\r\n", 0, 1), "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " +
                                                  kuino + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
-                                                 korvio::noWriteAccessMessage(kansio) + "\r\n(virhe 70)");
+                                                 korvio::othersFileInStickyFolderMessage(kuino, "4242") +
+                                                 "\r\n(virhe 70)");
     EXPECT_EQ(rt::readLines(kuino), QStringList{"56"});
 }
 
