@@ -531,8 +531,8 @@ TEST_F(ToimitusTest, ACashSaleWhoseReceiptNumberCannotBeStoredTakesNoNumberTwice
     const QStringList kerrottu = osat[0].split("\n--\n");
     ASSERT_EQ(kerrottu.size(), 2) << osat[0].toStdString();
     for (const QString& r : kerrottu)
-        EXPECT_EQ(r.section("\r\n", 0, 1), "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " +
-                                                 kuino + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+        // The refusal names the file and whose it is: it is not told twice.
+        EXPECT_EQ(r.section("\r\n", 0, 1), "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. " +
                                                  korvio::othersFileInStickyFolderMessage(kuino, "4242") +
                                                  "\r\n(virhe 70)");
     EXPECT_EQ(rt::readLines(kuino), QStringList{"56"});
