@@ -160,18 +160,9 @@ void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
     requireFolderOf(resolved);
     const int fd = openInPlace(resolved, O_RDWR | O_APPEND);
     const QByteArray bytes = encode(withLineEnds(lines), appendCodePage(fd, cp));
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            detail::raiseWriteError(e, QFileInfo(resolved).absolutePath());
-        }
-        data += n;
-        left -= n;
+    if (const int e = detail::writeAll(fd, bytes.constData(), bytes.size())) {
+        ::close(fd);
+        detail::raiseWriteError(e, QFileInfo(resolved).absolutePath());
     }
     ::close(fd);
 }
@@ -417,6 +408,21 @@ void flushOpen(const QString& identity) {
 void raiseMissing(const QString& resolvedPath) {
     const QFileInfo fi(resolvedPath);
     raise(QFileInfo(fi.absolutePath()).isDir() ? err::FileNotFound : err::PathNotFound);
+}
+
+int writeAll(int fd, const char* data, qint64 size, qint64* written) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // After a short write the next one tells why the rest does not fit.
+        data += n;
+        size -= n;
+        if (written) *written += n;
+    }
+    return 0;
 }
 
 void raiseWriteError(int error, const QString& folder) {
@@ -744,16 +750,7 @@ void FileReplacement::fail(int error) {
 
 void FileReplacement::write(const char* data, qint64 size) {
     if (m_fd < 0) raise(err::PathFileAccessError);
-    while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        // After a short write the next one tells why the rest does not fit.
-        data += n;
-        size -= n;
-    }
+    if (const int e = detail::writeAll(m_fd, data, size)) fail(e);
 }
 
 void FileReplacement::setMode(unsigned mode) {

@@ -25,6 +25,10 @@ void raiseMissing(const QString& resolvedPath);
 // the text that names the folder, 75 otherwise.
 [[noreturn]] void raiseWriteError(int error, const QString& folder);
 
+// Writes every byte onto `fd`, again after an interrupted or short write: 0 when all went, else
+// the errno of the write that failed. `written` counts the bytes that went, failed or not.
+int writeAll(int fd, const char* data, qint64 size, qint64* written = nullptr);
+
 // Where the chain of links at a name ends, read as it stands and whoever made the links: for
 // comparing names only, never for opening (TextFileLinks.cpp).
 QString linkChainEnd(const QString& path);

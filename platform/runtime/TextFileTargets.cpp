@@ -144,16 +144,7 @@ InPlaceTarget::~InPlaceTarget() {
 void InPlaceTarget::write(const char* data, qint64 size) {
     if (m_fd < 0) raise(err::PathFileAccessError);
     const PipeSignalHeld held;
-    while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        data += n;
-        size -= n;
-        m_written += n;
-    }
+    if (const int e = writeAll(m_fd, data, size, &m_written)) fail(e);
 }
 
 void InPlaceTarget::finish() {
