@@ -209,5 +209,8 @@ QString fileErrorMessage(const QString& path, int errnoValue) {
 
 void raise(int number) { throw RuntimeError(number, errorText(number)); }
 void raise(int number, const QString& description) { throw RuntimeError(number, description); }
+void raise(int number, const QString& description, const QString& detail) {
+    throw RuntimeError(number, description, detail);
+}
 
 } // namespace korvio

@@ -94,9 +94,15 @@ constexpr int BadRecordNumber = 63;
 struct RuntimeError : std::exception {
     int number = 0;
     QString description;
+    // What a lower layer said in its own words (the database engine's message and the
+    // statement it ran): for the error log and for a user who wrote the statement, never
+    // part of the description.
+    QString detail;
 
     RuntimeError() = default;
     RuntimeError(int n, QString d) : number(n), description(std::move(d)) {}
+    RuntimeError(int n, QString d, QString more)
+        : number(n), description(std::move(d)), detail(std::move(more)) {}
     const char* what() const noexcept override;
 
 private:
@@ -130,5 +136,6 @@ QString fileErrorMessage(const QString& path, int errnoValue);
 // Throws RuntimeError with the classic text of the number.
 [[noreturn]] void raise(int number);
 [[noreturn]] void raise(int number, const QString& description);
+[[noreturn]] void raise(int number, const QString& description, const QString& detail);
 
 } // namespace korvio
