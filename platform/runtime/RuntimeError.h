@@ -132,6 +132,8 @@ QString systemErrorText(int errnoValue);
 // A file or folder that could not be read or written, as the user reads it: named, with the
 // reason (an errno value) and what to do.
 QString fileErrorMessage(const QString& path, int errnoValue);
+// What to do about such a failure (an errno value), as the last sentence of a message.
+QString fileErrorAdvice(int errnoValue);
 
 // Throws RuntimeError with the classic text of the number.
 [[noreturn]] void raise(int number);
