@@ -27,8 +27,7 @@ namespace {
     case EROFS:
         korvio::raise(korvio::err::PermissionDenied, korvio::noWriteAccessMessage(juuri));
     default:
-        korvio::raise(korvio::err::PathFileAccessError,
-                      juuri + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(virhe)));
+        korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(juuri, virhe));
     }
 }
 

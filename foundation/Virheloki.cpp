@@ -24,6 +24,7 @@ bool g_windowUp = false;  // frmPulma is on screen: a second report cannot show 
 struct CurrentError {
     int number = 0;
     QString message;
+    QString detail; // for the log only
 };
 
 CurrentError currentError()
@@ -37,12 +38,15 @@ CurrentError currentError()
     } catch (const korvio::RuntimeError& r) {
         e.number = r.number;
         e.message = korvio::userMessage(r.number, r.description);
+        e.detail = r.detail;
     } catch (const std::bad_alloc&) {
         e.number = korvio::err::OutOfMemory;
         e.message = korvio::errorText(e.number);
     } catch (const std::exception& x) {
         e.number = 1004;  // application-defined error, as the classic runtime named others
-        e.message = QString::fromLocal8Bit(x.what());
+        // The library's own words are in English: they go to the log, for support.
+        e.message = korvio::errorText(e.number);
+        e.detail = QString::fromLocal8Bit(x.what());
     } catch (...) {
         e.number = 1004;
         e.message = korvio::errorText(1004);
@@ -63,9 +67,33 @@ QString signedText(int n)
 }
 
 int g_reports = 0; // reports made in this run
+QString g_naytetynLisatieto; // the detail of the report the window shows
 
-void report(int number, const QString& message, int code, const QString& module, const QString& routine)
-{
+// The record of one report: header, report, the detail when there is one, and the rule. The
+// detail is on one line of its own after the report, so the log's readers find the report's
+// six lines where they always were.
+void kirjaa(const QString& reportText, const QString& detail) {
+    try {
+        QString record = fe_VirheraportinOtsikko() + CRLF + reportText + CRLF;
+        if (!detail.isEmpty()) {
+            QString line = detail;
+            line.replace(QLatin1String("\r\n"), QLatin1String(" "))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            record += QStringLiteral("Lisätieto: ") + line + CRLF;
+        }
+        record += QString(70, QLatin1Char('-'));
+        // One record is appended in one write, so workstations sharing the log do not
+        // interleave their records.
+        rt::appendLines(foundation::joinPath(fe_apppath(), QStringLiteral("virhelog.txt")),
+                        rt::splitLines(record));
+    } catch (...) {
+        // The logger never reports its own failures.
+    }
+}
+
+void report(int number, const QString& message, const QString& detail, int code, const QString& module,
+            const QString& routine) {
     ++g_reports;
     PulmaHooks& hooks = pulmaHooks();
     if (number == korvio::err::InvalidUseOfNull && hooks.viesti)
@@ -83,14 +111,15 @@ void report(int number, const QString& message, int code, const QString& module,
     bool logged = false;
     if (!g_windowUp && hooks.naytaPulma) {
         g_windowUp = true;
+        g_naytetynLisatieto = detail;
         try {
             logged = !hooks.naytaPulma(text, query);
         } catch (...) {
         }
+        g_naytetynLisatieto.clear();
         g_windowUp = false;
     }
-    if (!logged)
-        se_LisaaVirhelokiin(text);
+    if (!logged) kirjaa(text, detail);
 
     if (number == 3014 && hooks.viesti)
         hooks.viesti(QStringLiteral("Pulma 3014. Sammuta ohjelma ja käynnistä se uudelleen, niin pääset jatkamaan työskentelyä."));
@@ -147,25 +176,20 @@ QString fe_VirheraportinOtsikko()
 
 void se_LisaaVirhelokiin(const QString& reportText)
 {
-    try {
-        // One record is appended in one write, so workstations sharing the log do not
-        // interleave their records.
-        const QString record = fe_VirheraportinOtsikko() + CRLF + reportText + CRLF + QString(70, QLatin1Char('-'));
-        rt::appendLines(foundation::joinPath(fe_apppath(), QStringLiteral("virhelog.txt")), rt::splitLines(record));
-    } catch (...) {
-        // The logger never reports its own failures.
-    }
+    // Called by the window ("Lopeta") while it shows a report: that report's detail goes with it.
+    kirjaa(reportText, g_naytetynLisatieto);
 }
 
 void se_Pulma(int code, const QString& module, const QString& routine, const QVariant&)
 {
     const CurrentError e = currentError();
-    report(e.number, e.message, code, module, routine);
+    report(e.number, e.message, e.detail, code, module, routine);
 }
 
 void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module, const QString& routine)
 {
-    report(error.number, korvio::userMessage(error.number, error.description), code, module, routine);
+    report(error.number, korvio::userMessage(error.number, error.description), error.detail, code, module,
+           routine);
 }
 
 int fe_PulmiaRaportoitu()

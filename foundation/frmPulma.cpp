@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -57,8 +58,12 @@ frmPulma::frmPulma() : Form(QStringLiteral("frmPulma")) {
             EuroBasYhteinen::se_TulostaTeksti(kokoRaportti());
         } catch (const korvio::RuntimeError& e) {
             forms::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") + e.description);
-        } catch (const std::exception& e) {
-            forms::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") + QString::fromLocal8Bit(e.what()));
+        } catch (const std::bad_alloc&) {
+            forms::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") +
+                          korvio::errorText(korvio::err::OutOfMemory));
+        } catch (const std::exception&) {
+            // The library's own words are English and tell the user nothing.
+            forms::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") + korvio::errorText(1004));
         }
     };
     // The about window's button of this caption starts the remote support; this one too.

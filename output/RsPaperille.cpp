@@ -607,7 +607,9 @@ void se_RsOmaPaperille(db::Recordset& rs, const QString& paaotsikko, const QStri
             if (!nimi.isEmpty()) {
                 s[c].kentta = rs.getFields().indexOf(nimi);
                 if (s[c].kentta < 0)
-                    korvio::raise(3265, QStringLiteral("Item not found in this collection."));
+                    korvio::raise(korvio::err::ItemNotInCollection,
+                                  korvio::errorText(korvio::err::ItemNotInCollection) +
+                                      QStringLiteral(" (%1)").arg(nimi));
                 s[c].tekstikentta = tekstikentta(rs.Fields(s[c].kentta));
             }
             s[c].otsikko = kohta(otsikot, c + 1);

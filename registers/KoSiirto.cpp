@@ -74,12 +74,13 @@ QString valitse(bool tallenna, const QString& otsikko, const QString& suodatin, 
 // what to do. Any other failure is left as it is.
 void kerroRajoite(const korvio::RuntimeError& e, const QString& tiedosto, const QString& taulu) {
     if (e.number != korvio::err::DuplicateKey && e.number != korvio::err::FieldRequired) return;
-    // The engine names the field as "table.field" after "failed: ".
+    // The engine names the field as "table.field" after "failed: ", in its own words.
     QString kentta;
-    const qsizetype kohta = e.description.indexOf(QLatin1String("failed: "));
+    const qsizetype kohta = e.detail.indexOf(QLatin1String("failed: "));
     if (kohta >= 0) {
-        kentta = e.description.mid(kohta + 8);
-        kentta = kentta.left(kentta.indexOf(QRegularExpression(QStringLiteral("[)\\]]"))));
+        kentta = e.detail.mid(kohta + 8);
+        // The statement follows in brackets.
+        kentta = kentta.left(kentta.indexOf(QLatin1String(" [")));
         QStringList nimet;
         for (const QString& osa : kentta.split(QLatin1Char(',')))
             nimet << osa.trimmed().section(QLatin1Char('.'), -1);

@@ -69,7 +69,7 @@ db::Database avaaTaiLuo(const QString& polku) {
             kanta.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
     } catch (const korvio::RuntimeError& e) {
         // Another workstation may make it at the same moment.
-        if (!e.description.contains(QLatin1String("already exists"))) {
+        if (!e.detail.contains(QLatin1String("already exists"))) {
             kanta.Close();
             throw;
         }

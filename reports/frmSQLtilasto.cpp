@@ -624,9 +624,12 @@ void frmSQLtilasto::cmdSuorita_Click() {
                 ? QStringLiteral("Kyselyn tulos on liian suuri näytettäväksi. Rajaa kyselyä "
                                  "(esimerkiksi WHERE-ehdolla tai TOP-sanalla) ja suorita se uudelleen")
                 : e.description;
+        // The user wrote the query: what the database engine said of it helps to mend it.
+        const QString tarkenne =
+            e.detail.isEmpty() ? QString() : QStringLiteral("\r\n\r\nTietokannan oma ilmoitus: ") + e.detail;
         forms::MsgBox(QStringLiteral("Virhe kyselyssä: ") + kuvaus + QStringLiteral(" (") +
                           QString::number(e.number) + QStringLiteral(") - vaihe ") + QString::number(vaihe) +
-                          QStringLiteral("\r\n\r\n") + sql,
+                          tarkenne + QStringLiteral("\r\n\r\n") + sql,
                       forms::vbOKOnly, QStringLiteral("PULMA KYSELYÄ SUORITETTAESSA"));
     } catch (const std::bad_alloc&) {
         // Memory ran out elsewhere than in the result itself: the run ends, the window stays.

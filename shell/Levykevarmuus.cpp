@@ -406,18 +406,26 @@ Sisalto pakkaa(const QString& lahde, Levyke& levyke, const QString& nimi, qint64
     QCryptographicHash hash(kTarkiste);
     // Below the data root a link of another account is refused; only a plain file is read.
     const int fd = rt::openForReading(lahde);
-    QFile in(lahde);
-    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fail(korvio::err::PermissionDenied, in.errorString() + QLatin1Char(' ') + lahde);
-    }
+    const std::unique_ptr<int, void (*)(int*)> sulje(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
     PalaKirjoittaja out(levyke, nimi, palakoko);
+    QByteArray block(kLohko, Qt::Uninitialized);
     try {
         out.write(kMagic);
         for (;;) {
-            const QByteArray block = in.read(kLohko);
-            if (block.isEmpty())
-                break;
+            // Whole blocks, as long as the file gives them.
+            qint64 n = 0;
+            while (n < kLohko) {
+                const ssize_t k = ::read(fd, block.data() + n, size_t(kLohko - n));
+                if (k < 0 && errno == EINTR) continue;
+                if (k < 0) fail(korvio::err::PathFileAccessError, korvio::fileErrorMessage(lahde, errno));
+                if (k == 0) break;
+                n += k;
+            }
+            if (n == 0) break;
+            block.resize(n);
             hash.addData(block);
             luettu += block.size();
             const QByteArray packed = qCompress(block, 6);
@@ -425,9 +433,8 @@ Sisalto pakkaa(const QString& lahde, Levyke& levyke, const QString& nimi, qint64
             qToBigEndian<quint32>(quint32(packed.size()), length.data());
             out.write(length);
             out.write(packed);
+            block.resize(kLohko);
         }
-        if (in.error() != QFileDevice::NoError)
-            fail(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + lahde);
         out.write(QByteArray(4, '\0'));
         out.finish();
         k.palat = out.palat();

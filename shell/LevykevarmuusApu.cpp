@@ -42,7 +42,7 @@ QString withoutTrailingSlash(QString path)
 
 QString jarjestelmanSyy(int virhe)
 {
-    return QString::fromLocal8Bit(std::strerror(virhe));
+    return korvio::systemErrorText(virhe);
 }
 
 [[noreturn]] void kirjoitusvirhe(int virhe, const QString& polku)
@@ -60,9 +60,10 @@ QString jarjestelmanSyy(int virhe)
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
-        fail(korvio::err::DiskNotReady, jarjestelmanSyy(virhe) + QLatin1Char(' ') + polku);
+        fail(korvio::err::DiskNotReady, korvio::fileErrorMessage(QDir::toNativeSeparators(polku), virhe));
     default:
-        fail(korvio::err::PathFileAccessError, jarjestelmanSyy(virhe) + QLatin1Char(' ') + polku);
+        fail(korvio::err::PathFileAccessError,
+             korvio::fileErrorMessage(QDir::toNativeSeparators(polku), virhe));
     }
 }
 
@@ -197,6 +198,9 @@ class PalaLukija {
         }
         m_tarkisteet.resize(m_polut.size());
     }
+    ~PalaLukija() { sulje(); }
+    PalaLukija(const PalaLukija&) = delete;
+    PalaLukija& operator=(const PalaLukija&) = delete;
 
     // The bytes of the pieces not read yet, and those read.
     qint64 jaljella() const { return m_koko - m_kohta; }
@@ -237,19 +241,15 @@ class PalaLukija {
     {
         QByteArray out;
         while (out.size() < count) {
-            if (!m_file.isOpen() && !avaaSeuraava()) break;
+            if (m_fd < 0 && !avaaSeuraava()) break;
             const int i = m_next - 1;
             const qint64 loppu = m_alut[i] + koko(i);
-            const QByteArray part = m_file.read(std::min(count - out.size(), loppu - m_kohta));
-            if (part.isEmpty() && m_kohta < loppu)
-                fail(korvio::err::PathFileAccessError,
-                     QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun (%2).")
-                         .arg(nimi(i), m_file.errorString()));
+            const QByteArray part = lue(std::min(count - out.size(), loppu - m_kohta), i);
             m_hash.addData(part);
             out += part;
             m_kohta += part.size();
             if (m_kohta == loppu) {
-                m_file.close();
+                sulje();
                 if (m_vieras.isEmpty() && !m_ohitettu && !m_tarkisteet[i].isEmpty() &&
                     m_hash.result() != m_tarkisteet[i])
                     m_vieras = nimi(i);
@@ -263,17 +263,14 @@ class PalaLukija {
     void ohita(qint64 count) {
         m_ohitettu = true;
         while (count > 0) {
-            if (!m_file.isOpen() && !avaaSeuraava()) break;
+            if (m_fd < 0 && !avaaSeuraava()) break;
             const int i = m_next - 1;
             const qint64 loppu = m_alut[i] + koko(i);
             const qint64 n = std::min(count, loppu - m_kohta);
-            if (!m_file.seek(m_file.pos() + n))
-                fail(korvio::err::PathFileAccessError,
-                     QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun (%2).")
-                         .arg(nimi(i), m_file.errorString()));
+            if (::lseek(m_fd, n, SEEK_CUR) < 0) eiLuettu(i, errno);
             m_kohta += n;
             count -= n;
-            if (m_kohta == loppu) m_file.close();
+            if (m_kohta == loppu) sulje();
         }
     }
 
@@ -284,14 +281,44 @@ class PalaLukija {
         // The medium may be shared: a piece that is another account's link is refused, and
         // only a plain file is read.
         const QString pala = m_polut[m_next++];
-        m_file.setFileName(pala);
-        const int fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
-        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            fail(korvio::err::PathFileAccessError, m_file.errorString() + QLatin1Char(' ') + pala);
-        }
+        m_fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
         m_hash.reset();
         return true;
+    }
+
+    // Up to `n` bytes of the open piece `i`: fewer only at its end.
+    QByteArray lue(qint64 n, int i) {
+        QByteArray out(n, Qt::Uninitialized);
+        qint64 saatu = 0;
+        while (saatu < n) {
+            const ssize_t k = ::read(m_fd, out.data() + saatu, size_t(n - saatu));
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) eiLuettu(i, errno);
+            if (k == 0) break;
+            saatu += k;
+        }
+        if (saatu == 0 && n > 0) eiLuettu(i, 0);
+        out.truncate(saatu);
+        return out;
+    }
+
+    // A piece that could not be read to its end (`virhe`: the system's reason, 0 when the piece
+    // ended before its size).
+    [[noreturn]] void eiLuettu(int i, int virhe) const {
+        const QString pala = QDir::toNativeSeparators(m_polut[i]);
+        if (virhe == 0)
+            fail(korvio::err::PathFileAccessError,
+                 QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun: se on lyhyempi kuin "
+                                "varmuuskopioitaessa. Tarkista muistitikku tai levy ja yritä uudelleen.")
+                     .arg(pala));
+        fail(korvio::err::PathFileAccessError,
+             QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun: %2. %3")
+                 .arg(pala, korvio::systemErrorText(virhe), korvio::fileErrorAdvice(virhe)));
+    }
+
+    void sulje() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
     }
 
     qint64 koko(int i) const { return (i + 1 < m_polut.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
@@ -303,7 +330,7 @@ class PalaLukija {
     qint64 m_koko = 0;
     qint64 m_kohta = 0;
     int m_next = 0;
-    QFile m_file;
+    int m_fd = -1;
     QCryptographicHash m_hash{kTarkiste};
     QString m_vieras;
     bool m_ohitettu = false;

@@ -260,8 +260,10 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                                     "varmuuskopio sitten uudestaan. Mitään ei palautettu.");
     }
 
+    errno = 0;
     if (!QFileInfo(yritys).isDir() && !QDir().mkpath(yritys))
-        fail(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + yritys);
+        fail(korvio::err::PathNotFound,
+             korvio::fileErrorMessage(QDir::toNativeSeparators(yritys), errno ? errno : ENOENT));
     const int yritysFd = rt::openShared(yritys, O_RDONLY | O_DIRECTORY);
     if (yritysFd < 0) kirjoitusvirhe(errno, yritys);
     const std::unique_ptr<int, void (*)(int*)> sulje(new int(yritysFd), [](int* fd) {

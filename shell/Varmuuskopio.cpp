@@ -183,7 +183,7 @@ class Kansio {
     {
         struct stat st {};
         if (::fstat(m_fd, &st) != 0)
-            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + m_polku);
+            korvio::raise(korvio::err::PathNotFound, korvio::fileErrorMessage(m_polku, errno));
         return st;
     }
 
@@ -326,12 +326,13 @@ QString vapautaTilaa()
         keskeyta(korvio::err::PermissionDenied, oikeusViesti(kansio, e));
     keskeyta(korvio::err::PathFileAccessError,
              QStringLiteral("Varmuuskopion kansioon %1 ei voitu kirjoittaa: %2.")
-                 .arg(kansio, QString::fromLocal8Bit(std::strerror(e))));
+                 .arg(kansio, korvio::systemErrorText(e)),
+             true, korvio::fileErrorAdvice(e));
 }
 
-[[noreturn]] void eiKansiota(const QString& polku)
-{
-    korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + polku);
+// A folder on the way that could not be opened or made (`e`: why, an errno value).
+[[noreturn]] void eiKansiota(const QString& polku, int e = ENOENT) {
+    korvio::raise(korvio::err::PathNotFound, korvio::fileErrorMessage(polku, e));
 }
 
 // Folders are held open only as places (O_PATH): a folder that the user may pass through
@@ -343,8 +344,7 @@ constexpr int kKansionLippu = O_PATH | O_DIRECTORY | O_CLOEXEC;
 Kansio avaaKansio(const QString& polku)
 {
     const int fd = rt::openShared(polku, kKansionLippu);
-    if (fd < 0)
-        eiKansiota(polku);
+    if (fd < 0) eiKansiota(polku, errno);
     return Kansio(fd, polku);
 }
 
@@ -406,7 +406,7 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
         // The folder above may not be searched: a matter of rights, not a missing folder.
         keskeyta(korvio::err::PermissionDenied, oikeusViesti(ylempi.polku(), EACCES));
     } else if (errno != ENOENT) {
-        eiKansiota(polku);
+        eiKansiota(polku, errno);
     } else if (!tee) {
         return {};
     } else {
@@ -423,7 +423,7 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
             }
             if (kirjoitusEstetty(e))
                 keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e, true, ylempi.polku()));
-            eiKansiota(polku);
+            eiKansiota(polku, e);
         }
     }
     // A folder made here is opened for reading, so that its group and rights are set on the
@@ -437,7 +437,7 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
             keskeyta(korvio::err::PathFileAccessError, linkkiViesti(polku));
         if (kirjoitusEstetty(e))
             keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e));
-        eiKansiota(polku);
+        eiKansiota(polku, e);
     }
     if (tehty) {
         const KansionPerinta p = perinta(ylempi);
@@ -453,8 +453,7 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
 Kansio avaaKohde(const QString& polku, bool tee = true) {
     const QString koti = QDir::cleanPath(QFileInfo(os::homeFolder()).absoluteFilePath());
     Kansio kansio(::open("/", kKansionLippu), QStringLiteral("/"));
-    if (!kansio.auki())
-        eiKansiota(polku);
+    if (!kansio.auki()) eiKansiota(polku, errno);
     QString matka;
     for (const QString& osa : polku.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         matka += QLatin1Char('/') + osa;
@@ -562,8 +561,7 @@ Paikka avaaPaikka(const QString& kohde)
     if (::fstatat(p.ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == EACCES)
             keskeyta(korvio::err::PermissionDenied, oikeusViesti(p.ylempi.polku(), EACCES));
-        if (errno != ENOENT)
-            eiKansiota(kohde);
+        if (errno != ENOENT) eiKansiota(kohde, errno);
         return p;
     }
     if (S_ISLNK(st.st_mode)) {
@@ -572,8 +570,7 @@ Paikka avaaPaikka(const QString& kohde)
         if (st.st_uid != ::geteuid() && st.st_uid != 0)
             keskeyta(korvio::err::PathFileAccessError, linkkiViesti(kohde));
         const int fd = ::openat(p.ylempi.fd(), n.constData(), kKansionLippu);
-        if (fd < 0)
-            eiKansiota(kohde);
+        if (fd < 0) eiKansiota(kohde, errno);
         const Kansio loppu(fd, kohde);
         char todellinen[PATH_MAX + 1] = {};
         const QByteArray kautta = QFile::encodeName(QStringLiteral("/proc/self/fd/%1").arg(fd));
@@ -811,9 +808,9 @@ void kirjoitaKaikki(int fd, const char* data, qint64 koko, const QString& kohde)
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int e = levynVirhe(fd, n == 0 || lyhyt ? ENOSPC : errno);
-            throw Kohdevirhe{e, korvio::RuntimeError(
-                                    levyTaynna(e) ? korvio::err::DiskFull : korvio::err::PathFileAccessError,
-                                    QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(' ') + kohde)};
+            throw Kohdevirhe{e, korvio::RuntimeError(levyTaynna(e) ? korvio::err::DiskFull
+                                                                   : korvio::err::PathFileAccessError,
+                                                     korvio::fileErrorMessage(kohde, e))};
         }
         lyhyt = n < pyydetty;
         data += n;
@@ -821,14 +818,28 @@ void kirjoitaKaikki(int fd, const char* data, qint64 koko, const QString& kohde)
     }
 }
 
-// Copies the bytes of `in` into the open file `fd`: a read that fails raises (75), a write
-// that fails is the backup folder's failure.
-void kopioiTavut(QFile& in, int fd, const QString& source, const QString& kohde) {
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty())
-        kirjoitaKaikki(fd, buffer.constData(), buffer.size(), kohde);
-    if (in.error() != QFileDevice::NoError)
-        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
+// An open file, closed when it goes.
+struct Avoin {
+    int fd = -1;
+    explicit Avoin(int f) : fd(f) {}
+    ~Avoin() {
+        if (fd >= 0) ::close(fd);
+    }
+    Avoin(const Avoin&) = delete;
+    Avoin& operator=(const Avoin&) = delete;
+};
+
+// Copies the bytes of `lahdeFd` from where it stands into the open file `fd`: a read that
+// fails raises (75) naming the source, a write that fails is the backup folder's failure.
+void kopioiTavut(int lahdeFd, int fd, const QString& source, const QString& kohde) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(lahdeFd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(source, errno));
+        if (n == 0) break;
+        kirjoitaKaikki(fd, buffer.constData(), n, kohde);
+    }
 }
 
 // The number of the runtime's write errors as an errno, for the message of the backup folder.
@@ -879,8 +890,7 @@ class Tyotiedosto : public Kohdetiedosto {
             if (e == EEXIST && kerta == 0 && ::unlinkat(m_kansio, m_piilo.constData(), 0) == 0) continue;
             e = levynVirhe(m_kansio, e);
             throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError,
-                                                     QString::fromLocal8Bit(std::strerror(e)) +
-                                                         QLatin1Char(' ') + m_polku)};
+                                                     korvio::fileErrorMessage(m_polku, e))};
         }
         // The source's rights exactly, the mask notwithstanding; never more while it is written.
         (void)::fchmod(m_fd, tila);
@@ -898,8 +908,7 @@ class Tyotiedosto : public Kohdetiedosto {
         if (e != 0) {
             e = levynVirhe(m_kansio, e);
             throw Kohdevirhe{e, korvio::RuntimeError(korvio::err::PathFileAccessError,
-                                                     QString::fromLocal8Bit(std::strerror(e)) +
-                                                         QLatin1Char(' ') + m_polku)};
+                                                     korvio::fileErrorMessage(m_polku, e))};
         }
         m_paikalla = true;
     }
@@ -945,17 +954,12 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     if (fd < 0) {
         const int e = errno;
         if (e == ELOOP) return false; // a link put there since the listing
-        if (e == ENOENT)
-            korvio::raise(korvio::err::FileNotFound, korvio::errorText(korvio::err::FileNotFound) + QLatin1Char(' ') + source);
+        if (e == ENOENT) korvio::raise(korvio::err::FileNotFound, korvio::fileErrorMessage(source, e));
         if (e == EACCES || e == EPERM)
-            korvio::raise(korvio::err::PermissionDenied, korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + source);
-        korvio::raise(korvio::err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(' ') + source);
+            korvio::raise(korvio::err::PermissionDenied, korvio::fileErrorMessage(source, e));
+        korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(source, e));
     }
-    QFile in;
-    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        korvio::raise(korvio::err::PathFileAccessError, in.errorString() + QLatin1Char(' ') + source);
-    }
+    const Avoin in(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
     // A backup never goes over a company's database: a target that is one (the backup
@@ -971,7 +975,9 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
     else
         side = std::make_unique<Tuore>(dst, targetName, tila);
     const QString kohde = dst.polku(targetName);
-    if (in.peek(16) == QByteArray("SQLite format 3\0", 16)) {
+    char alku[16] = {};
+    if (::pread(fd, alku, sizeof alku, 0) == ssize_t(sizeof alku) &&
+        std::memcmp(alku, "SQLite format 3", 16) == 0) {
         // The online backup reads the database by its name: the name must hold the very
         // file checked above, before the copy and after it.
         const auto sama = [&] {
@@ -994,10 +1000,10 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
             db::backupDatabase(source, tmp);
             if (!sama())
                 vaihtui();
-            QFile t(tmp);
-            if (!t.open(QIODevice::ReadOnly))
-                korvio::raise(korvio::err::PathFileAccessError, t.errorString() + QLatin1Char(' ') + tmp);
-            kopioiTavut(t, side->fd(), source, kohde);
+            const Avoin t(::open(nimi8(tmp).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (t.fd < 0)
+                korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(tmp, errno));
+            kopioiTavut(t.fd, side->fd(), tmp, kohde);
         } catch (const korvio::RuntimeError& e) {
             QFile::remove(tmp);
             // The temporary folder refusing the copy is no reason the source could not be read.
@@ -1010,7 +1016,7 @@ bool kopioi(const Kansio& src, const QString& name, const Kansio& dst, const QSt
         }
         QFile::remove(tmp);
     } else {
-        kopioiTavut(in, side->fd(), source, kohde);
+        kopioiTavut(in.fd, side->fd(), source, kohde);
     }
     // rename() replaces the target in one step: a reader sees the old file or the new.
     side->paikalleen();
@@ -1111,10 +1117,8 @@ QVector<Merkinta> listaa(const Kansio& k, QVector<Merkinta>& ohitetut) {
         const int e = errno;
         if (fd >= 0)
             ::close(fd);
-        if (e == EACCES)
-            korvio::raise(korvio::err::PermissionDenied,
-                          korvio::errorText(korvio::err::PermissionDenied) + QLatin1Char(' ') + k.polku());
-        eiKansiota(k.polku());
+        if (e == EACCES) korvio::raise(korvio::err::PermissionDenied, korvio::fileErrorMessage(k.polku(), e));
+        eiKansiota(k.polku(), e);
     }
     QVector<Merkinta> entries;
     while (const dirent* e = ::readdir(d)) {
@@ -1141,7 +1145,7 @@ Kansio lahdeAlikansio(const Kansio& ylempi, const QString& nimi)
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
             return {};
-        eiKansiota(ylempi.polku(nimi));
+        eiKansiota(ylempi.polku(nimi), errno);
     }
     return Kansio(fd, ylempi.polku(nimi));
 }

@@ -192,6 +192,21 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     return std::exchange(t_linkRefused, std::nullopt);
 }
 
+QString missingDatabaseMessage(const QString& path) {
+    return QStringLiteral(
+               "Tietokantaa %1 ei löydy. Tarkista nimi (onko muistitikku tai verkkolevy kiinni?) ja "
+               "yritä uudelleen.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+QString couldNotOpenMessage(const QString& path, int osError) {
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (osError != 0) return korvio::fileErrorMessage(file, osError);
+    return QStringLiteral("Tietokantaa %1 ei voitu avata: se ei ole ohjelman tuntema tietokanta, tai se on "
+                          "vioittunut. Yritä uudelleen; jos virhe toistuu, palauta se varmuuskopiosta.")
+        .arg(file);
+}
+
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context)
 {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -248,21 +263,21 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
             }
         }
     }
-    auto text = [&](int number) {
-        QString d = korvio::errorText(number);
-        if (!msg.isEmpty())
-            d += QLatin1String(" (") + msg + QLatin1Char(')');
-        if (!context.isEmpty())
-            d += QLatin1String(" [") + context + QLatin1Char(']');
-        return d;
-    };
-    int number = korvio::err::ReservedError;
+    // The user reads what happened in Finnish; what the engine said, and the statement it ran,
+    // go with the error as its detail (the error log keeps it, the SQL report shows it).
+    QString detail = msg;
+    if (!context.isEmpty()) detail += QLatin1String(" [") + context + QLatin1Char(']');
+    // The file the message names: the connection's own, or the one a backup was writing.
+    const QString file = [&] {
+        const char* f = h ? sqlite3_db_filename(h, "main") : nullptr;
+        return QDir::toNativeSeparators(f && *f ? QString::fromUtf8(f) : h ? QString() : context);
+    }();
     // A disk that is full or refuses writes is told as such, in the user's language; what
     // the engine said of it means nothing to the user.
     const bool writeRefused = prim == SQLITE_IOERR || prim == SQLITE_READONLY || prim == SQLITE_CANTOPEN;
     const int osError = h && (prim == SQLITE_FULL || writeRefused) ? sqlite3_system_errno(h) : 0;
     if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG)))
-        throw korvio::RuntimeError(korvio::err::DiskFull, korvio::diskFullMessage());
+        throw korvio::RuntimeError(korvio::err::DiskFull, korvio::diskFullMessage(), detail);
     // A folder that cannot be written (read-only, or not this user's to write) refuses the
     // journal of a change, or a file to be created, in one of several ways: the engine says
     // "readonly database", "unable to open database file" or an I/O error, and does not
@@ -271,15 +286,29 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
     const bool refusedBySystem =
         prim != SQLITE_CANTOPEN && (osError == EROFS || osError == EACCES || osError == EPERM);
     if (folder.isEmpty() && refusedBySystem) {
-        const char* file = sqlite3_db_filename(h, "main");
-        folder = file && *file ? QFileInfo(QString::fromUtf8(file)).absolutePath() : QString();
+        const char* main = sqlite3_db_filename(h, "main");
+        folder = main && *main ? QFileInfo(QString::fromUtf8(main)).absolutePath() : QString();
     }
     if (!folder.isEmpty() || refusedBySystem) {
         const int n = prim == SQLITE_READONLY  ? korvio::err::ReadOnlyDatabase
                       : prim == SQLITE_CANTOPEN ? korvio::err::CouldNotOpenFile
                                                 : korvio::err::ReservedError;
-        throw korvio::RuntimeError(n, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
+        throw korvio::RuntimeError(n, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)), detail);
     }
+    if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
+        // Another workstation held the file longer than the wait: told as such, naming it.
+        throw korvio::RuntimeError(korvio::err::LockedByAnotherUser, korvio::fileInUseMessage(file), detail);
+    }
+    // What the engine named (a table, a field, a function), after the words that introduce it.
+    const auto named = [&](QLatin1String words) {
+        const qsizetype at = msg.indexOf(words);
+        return at < 0 ? QString() : msg.mid(at + words.size()).trimmed();
+    };
+    const auto withName = [](const QString& text, const QString& name) {
+        return name.isEmpty() ? text : text + QStringLiteral(" (") + name + QLatin1Char(')');
+    };
+    int number = korvio::err::ReservedError;
+    QString text;
     if (prim == SQLITE_CONSTRAINT) {
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
             number = korvio::err::DuplicateKey;
@@ -289,40 +318,79 @@ std::optional<std::pair<QString, LinkAtName>> takeLinkRefused()
             number = korvio::err::FieldCannotBeZeroLength;
         else
             number = korvio::err::DuplicateKey;
-    } else if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
-        // Another workstation held the file longer than the wait: told as such, naming it.
-        const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
-        throw korvio::RuntimeError(korvio::err::LockedByAnotherUser,
-                                   korvio::fileInUseMessage(QDir::toNativeSeparators(
-                                       file && *file ? QString::fromUtf8(file) : context)));
+        const QString field = named(QLatin1String("failed:"));
+        text =
+            withName(korvio::errorText(number), field.isEmpty() ? field : QStringLiteral("kenttä ") + field);
     } else if (prim == SQLITE_READONLY) {
         number = korvio::err::ReadOnlyDatabase;
+        text =
+            QStringLiteral("Tietokantaan %1 ei voitu kirjoittaa: se on avattu vain luettavaksi.").arg(file);
     } else if (prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT) {
         number = korvio::err::DatabaseNotRecognized;
+        text =
+            QStringLiteral("Tiedosto %1 ei ole ohjelman tuntema tietokanta, tai se on vioittunut. Jos se on "
+                           "yrityksen tietokanta, korjaa se (yritysluettelon Tiedosto | Korjaa ja tiivistä "
+                           "tietokanta...) tai palauta se varmuuskopiosta.")
+                .arg(file);
     } else if (prim == SQLITE_CANTOPEN) {
         number = korvio::err::CouldNotOpenFile;
-    } else if (prim == SQLITE_FULL) {
-        number = korvio::err::DiskFull;
+        text = osError != 0
+                   ? korvio::fileErrorMessage(file, osError)
+                   : QStringLiteral("Tietokantaa %1 tai sen apu- tai väliaikaistiedostoa ei voitu avata. "
+                                    "Tarkista, että levy on kiinni ja tilaa on, ja yritä uudelleen.")
+                         .arg(file);
+    } else if (prim == SQLITE_IOERR) {
+        text = korvio::fileErrorMessage(file, osError != 0 ? osError : EIO);
     } else if (msg.startsWith(QLatin1String("no such table"))) {
         number = korvio::err::TableNotFound;
+        text = withName(korvio::errorText(number), named(QLatin1String("no such table:")));
     } else if (msg.startsWith(QLatin1String("no such column"))) {
         // The classic engine took an unknown name for a parameter it had no value for.
         number = korvio::err::TooFewParameters;
+        const QString name = named(QLatin1String("no such column:"));
+        text = name.isEmpty()
+                   ? korvio::errorText(number)
+                   : QStringLiteral("Liian vähän parametreja: kyselyn nimeä %1 ei löydy minkään taulun "
+                                    "kentistä.")
+                         .arg(name);
     } else if (msg.contains(QLatin1String("already exists"))) {
         number = korvio::err::TableAlreadyExists;
+        text = withName(korvio::errorText(number),
+                        named(QLatin1String("table")).section(QLatin1Char(' '), 0, 0));
     } else if (msg.startsWith(QLatin1String("duplicate column name"))) {
         number = korvio::err::FieldAlreadyExists;
-    } else if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input"))
-               || msg.startsWith(QLatin1String("unrecognized token"))) {
+        text = withName(korvio::errorText(number), named(QLatin1String("duplicate column name:")));
+    } else if (msg.contains(QLatin1String("syntax error")) ||
+               msg.startsWith(QLatin1String("incomplete input")) ||
+               msg.startsWith(QLatin1String("unrecognized token"))) {
         number = korvio::err::SyntaxErrorInQuery;
-    } else if (msg.startsWith(QLatin1String("no such function")) || msg.startsWith(QLatin1String("wrong number of arguments"))) {
+    } else if (msg.startsWith(QLatin1String("no such function"))) {
         number = korvio::err::SyntaxErrorInQuery;
+        text = withName(korvio::errorText(korvio::err::UndefinedFunction),
+                        named(QLatin1String("no such function:")));
+    } else if (msg.startsWith(QLatin1String("wrong number of arguments"))) {
+        number = korvio::err::SyntaxErrorInQuery;
+        text = withName(QStringLiteral("Funktiolle on annettu väärä määrä argumentteja kyselylausekkeessa."),
+                        named(QLatin1String("function")).section(QLatin1Char('('), 0, 0));
     } else if (msg.contains(QLatin1String("ambiguous column"))) {
         number = korvio::err::AmbiguousField;
+        text = withName(korvio::errorText(number), named(QLatin1String("ambiguous column name:")));
     } else if (msg.contains(QLatin1String("datatype mismatch"))) {
         number = korvio::err::DataTypeMismatchInCriteria;
     }
-    throw korvio::RuntimeError(number, text(number));
+    if (text.isEmpty() && number != korvio::err::ReservedError)
+        text = korvio::errorText(number);
+    else if (text.isEmpty() && prim == SQLITE_NOMEM)
+        text = korvio::errorText(korvio::err::OutOfMemory);
+    else if (text.isEmpty() && prim == SQLITE_ERROR)
+        // A statement the engine would not run: the detail says why.
+        text = QStringLiteral("Tietokanta %1 ei voinut suorittaa kyselyä.").arg(file);
+    else if (text.isEmpty())
+        text =
+            QStringLiteral("Tietokannan %1 käsittely ei onnistunut. Yritä uudelleen; jos virhe toistuu, ota "
+                           "yhteys ylläpitäjään.")
+                .arg(file);
+    throw korvio::RuntimeError(number, text, detail);
 }
 
 QString Connection::canonical(const QString& path)
@@ -413,6 +481,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c->h));
         const int ext = sqlite3_extended_errcode(c->h);
+        const int osError = sqlite3_system_errno(c->h);
         sqlite3_close_v2(c->h);
         c->h = nullptr;
         if (auto refused = takeLinkRefused())
@@ -426,7 +495,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         const QString folder = fi.absolutePath();
         if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
             korvio::raise(korvio::err::CouldNotOpenFile, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
-        korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
+        korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(fi.absoluteFilePath(), osError),
+                      msg);
     }
     c->origin = origin;
     if (origin != Origin::Own) {
@@ -631,7 +701,9 @@ void Connection::release(sqlite3_stmt* st, bool cached)
 
 void Connection::refuseWhileWatched()
 {
-    korvio::raise(korvio::err::CouldNotLock, QStringLiteral("The database is busy with a running query."));
+    korvio::raise(korvio::err::CouldNotLock,
+                  QStringLiteral("Tietokanta on varattu: sen kysely on vielä kesken. Odota, että kysely "
+                                 "päättyy, ja yritä sitten uudelleen."));
 }
 
 void Connection::exec(const QString& sql)
@@ -701,7 +773,8 @@ void Connection::beginTrans(bool immediate)
 void Connection::commitTrans()
 {
     if (depth == 0)
-        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("CommitTrans without BeginTrans."));
+        korvio::raise(korvio::err::InvalidOperation,
+                      QStringLiteral("CommitTrans ilman BeginTrans-toimintoa."));
     --depth;
     if (depth == 0) {
         const bool pending = beginPending;
@@ -728,7 +801,7 @@ void Connection::commitTrans()
 void Connection::rollbackTrans()
 {
     if (depth == 0)
-        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("Rollback without BeginTrans."));
+        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("Rollback ilman BeginTrans-toimintoa."));
     --depth;
     if (depth == 0) {
         const bool pending = beginPending;
@@ -772,7 +845,7 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
         return it.value();
     }
     if (!QFileInfo::exists(path))
-        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(path));
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(path));
     if (key == this->path)
         return QStringLiteral("main");
     const QString alias = wantedAlias.isEmpty() ? QStringLiteral("korvio_att%1").arg(++m_aliasCounter) : wantedAlias;

@@ -250,9 +250,11 @@ void bindAll(sqlite3_stmt* st, Connection& c, const QVariantList* params, const 
     const int wanted = sqlite3_bind_parameter_count(st);
     const int given = params ? int(params->size()) : 0;
     if (wanted > given)
-        korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1. [%2]").arg(wanted - given).arg(classicSql));
+        korvio::raise(korvio::err::TooFewParameters,
+                      QStringLiteral("Liian vähän parametreja: odotettiin %1 lisää.").arg(wanted - given),
+                      classicSql);
     if (given > wanted)
-        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Too many parameters. [%1]").arg(classicSql));
+        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Liian monta parametria."), classicSql);
     Q_UNUSED(c);
     for (int i = 0; i < given; ++i)
         bindValue(st, i + 1, (*params)[i]);
@@ -286,7 +288,8 @@ void Database::execute(const QString& classicSql, const QVariantList* params)
             if (d->readOnly)
                 korvio::raise(korvio::err::ReadOnlyDatabase);
             if (c.table(t.intoTable))
-                korvio::raise(korvio::err::TableAlreadyExists, QStringLiteral("Table '%1' already exists.").arg(t.intoTable));
+                korvio::raise(korvio::err::TableAlreadyExists,
+                              QStringLiteral("Taulu '%1' on jo olemassa.").arg(t.intoTable));
             QStringList defs;
             {
                 Stmt probe(c, sqlText, false);
@@ -369,7 +372,8 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, int
     } else {
         const TableInfo* t = c.table(trimmed);
         if (!t)
-            korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(source));
+            korvio::raise(korvio::err::TableNotFound, korvio::errorText(korvio::err::TableNotFound) +
+                                                          QStringLiteral(" (%1)").arg(source));
         c.ensureBegun();
         rs = RecordsetImpl::openTable(d->conn, *t, type, options, ro);
     }
@@ -678,11 +682,13 @@ void backupConnection(sqlite3* src, const QString& target)
     int rc = sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(target)).constData(), &dst,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
+        const int osError = dst ? sqlite3_system_errno(dst) : 0;
+        const QString msg = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : sqlite3_errstr(rc));
         sqlite3_close_v2(dst);
         // Whatever stands at the name now is not this copy's to remove.
         if (auto refused = takeLinkRefused())
             raiseLinkRefused(refused->first, refused->second);
-        korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1Char(' ') + target);
+        korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(target, osError), msg);
     }
     giveCreatedFileMode(target);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
@@ -690,7 +696,12 @@ void backupConnection(sqlite3* src, const QString& target)
         const QString msg = QString::fromUtf8(sqlite3_errmsg(dst));
         sqlite3_close_v2(dst);
         QFile::remove(target);
-        korvio::raise(korvio::err::ReservedError, msg);
+        korvio::raise(
+            korvio::err::ReservedError,
+            QStringLiteral("Tietokannan kopiota %1 ei voitu tehdä. Yritä uudelleen; jos virhe toistuu, ota "
+                           "yhteys ylläpitäjään.")
+                .arg(QDir::toNativeSeparators(target)),
+            msg);
     }
     // Pages in steps, so a long copy lets other workstations in between.
     do {
@@ -740,9 +751,10 @@ struct PrivateConnection {
         if (sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(path)).constData(), &h,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+            const int osError = h ? sqlite3_system_errno(h) : 0;
             sqlite3_close_v2(h);
             h = nullptr;
-            korvio::raise(korvio::err::CouldNotOpenFile, korvio::errorText(korvio::err::CouldNotOpenFile) + QLatin1String(" (") + msg + QLatin1Char(')'));
+            korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(path, osError), msg);
         }
         sqlite3_busy_timeout(h, busyTimeout());
         sql::registerFunctions(h);
@@ -762,7 +774,7 @@ void backupDatabase(const QString& source, const QString& target)
 {
     refuseLinkAt(source);
     if (!QFileInfo::exists(source))
-        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(source));
     if (auto c = Connection::find(source)) {
         c->writePendingHeader();
         backupConnection(c->h, target);
@@ -777,7 +789,7 @@ void CompactDatabase(const QString& source, const QString& target, const QString
     refuseLinkAt(source);
     refuseLinkAt(target);
     if (!QFileInfo::exists(source))
-        korvio::raise(korvio::err::CannotOpenDatabaseFile, QStringLiteral("Couldn't find file '%1'.").arg(source));
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(source));
     if (QFileInfo::exists(target))
         korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
     // Compacting needed the file to itself in the classic engine; another workstation

@@ -79,6 +79,11 @@ void applyWorkFileSettings(sqlite3* h);
 
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+// The text of a database file that is not at its name (3024), naming it.
+QString missingDatabaseMessage(const QString& path);
+// A database file that could not be opened, named, with the system's reason when there is one
+// (an errno value; 0: none, the file is then no database the program knows or is damaged).
+QString couldNotOpenMessage(const QString& path, int osError);
 // The error that a caller's function (Database::defineFunction) raised last on this thread
 // and that no statement's failure has been raised as yet.
 std::optional<korvio::RuntimeError>& pendingFunctionError();

@@ -426,7 +426,7 @@ private:
 [[noreturn]] void tooLarge(qint64 limit)
 {
     korvio::raise(korvio::err::OutOfMemory,
-                  QStringLiteral("The result of the query is too large: over %1 MB.").arg(limit >> 20));
+                  QStringLiteral("Kyselyn tulos on liian suuri: yli %1 Mt.").arg(limit >> 20));
 }
 
 } // namespace
@@ -529,7 +529,8 @@ void RecordsetImpl::loadRows(const QString& sql, const QVector<int>& kinds, bool
     const SortWithDefaultCache sortCache(*conn, sql);
     Stmt st(*conn, sql, keepPrepared);
     if (sqlite3_bind_parameter_count(st.st) > int(params.size()))
-        korvio::raise(korvio::err::TooFewParameters, QStringLiteral("Too few parameters. [%1]").arg(name));
+        korvio::raise(korvio::err::TooFewParameters,
+                      QStringLiteral("Liian vähän parametreja: nimelle %1 ei ole arvoa.").arg(name));
     for (int i = 0; i < int(params.size()); ++i)
         st.bind(i + 1, params[i]);
     const int n = st.columnCount();
@@ -725,8 +726,7 @@ void RecordsetImpl::gotoBookmark(const Bookmark& b)
         else if (b.value >= 0 && b.value < count())
             p = int(b.value);
     }
-    if (p < 0)
-        korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Not a valid bookmark."));
+    if (p < 0) korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Kirjanmerkki ei kelpaa."));
     pos = p;
     bof = eof = false;
     mode = dbEditNone;

@@ -369,7 +369,8 @@ std::pair<const TableInfo*, int> keyColumn(Connection& c, const QString& tableNa
 {
     const TableInfo* t = c.table(tableName);
     if (!t)
-        korvio::raise(korvio::err::TableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(tableName));
+        korvio::raise(korvio::err::TableNotFound,
+                      korvio::errorText(korvio::err::TableNotFound) + QStringLiteral(" (%1)").arg(tableName));
     const int ci = t->indexOf(field);
     if (ci < 0)
         korvio::raise(korvio::err::ItemNotInCollection);

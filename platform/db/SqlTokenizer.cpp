@@ -30,7 +30,7 @@ bool isNamePart(QChar c)
 [[noreturn]] void syntaxError(const QString& sql, int pos, const char* what)
 {
     throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
-                               QStringLiteral("Syntax error (%1) in query expression '%2'.")
+                               QStringLiteral("Syntaksivirhe (%1) kyselylausekkeessa '%2'.")
                                    .arg(QLatin1String(what), sql.mid(pos, 40)));
 }
 
@@ -66,22 +66,19 @@ QVector<Token> tokenize(const QString& sql)
                 }
                 value += sql[j++];
             }
-            if (!closed)
-                syntaxError(sql, i, "missing operator or unterminated text");
+            if (!closed) syntaxError(sql, i, "operaattori puuttuu tai teksti jää auki");
             t.type = TokenType::String;
             t.text = value;
             i = j + 1;
         } else if (c == u'[') {
             const int j = sql.indexOf(u']', i + 1);
-            if (j < 0)
-                syntaxError(sql, i, "unterminated name");
+            if (j < 0) syntaxError(sql, i, "nimi jää auki");
             t.type = TokenType::Bracketed;
             t.text = sql.mid(i + 1, j - i - 1);
             i = j + 1;
         } else if (c == u'#') {
             const int j = sql.indexOf(u'#', i + 1);
-            if (j < 0)
-                syntaxError(sql, i, "unterminated date");
+            if (j < 0) syntaxError(sql, i, "päivämäärä jää auki");
             t.type = TokenType::Date;
             t.text = sql.mid(i + 1, j - i - 1).trimmed();
             i = j + 1;
@@ -130,7 +127,7 @@ QVector<Token> tokenize(const QString& sql)
                 t.text = QString(c);
                 ++i;
             } else {
-                syntaxError(sql, i, "invalid character");
+                syntaxError(sql, i, "virheellinen merkki");
             }
         }
         out.append(t);

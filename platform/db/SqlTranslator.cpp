@@ -2,6 +2,7 @@
 // that resolve names without regard to case, and the public entry points.
 #include "platform/db/SqlTranslator.h"
 
+#include "platform/db/DbInternal.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -51,10 +52,11 @@ QString canonicalPath(const QString& path)
 
 [[noreturn]] void tableNotFound(const QString& name)
 {
-    throw korvio::RuntimeError(korvio::err::TableNotFound,
-                               QStringLiteral("The Microsoft Jet database engine cannot find the input table or "
-                                              "query '%1'. Make sure it exists and that its name is spelled correctly.")
-                                   .arg(name));
+    throw korvio::RuntimeError(
+        korvio::err::TableNotFound,
+        QStringLiteral("Tietokannasta ei löydy taulua tai kyselyä '%1'. Tarkista, että se on "
+                       "olemassa ja että sen nimi on kirjoitettu oikein.")
+            .arg(name));
 }
 
 int indexOfFolded(const QStringList& list, const QString& name)
@@ -110,8 +112,7 @@ QString Translator::schemaFor(const QString& path)
         }
     }
     if (!QFileInfo::exists(path))
-        throw korvio::RuntimeError(korvio::err::CannotOpenDatabaseFile,
-                                   QStringLiteral("Couldn't find file '%1'.").arg(path));
+        throw korvio::RuntimeError(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(path));
     int n = m_attachments.size() + 1;
     QString alias;
     do {
@@ -124,8 +125,11 @@ QString Translator::schemaFor(const QString& path)
     const QByteArray u = QFileInfo(path).absoluteFilePath().toUtf8();
     if (sqlite3_open_v2(u.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(h);
-        throw korvio::RuntimeError(korvio::err::CannotOpenDatabase,
-                                   QStringLiteral("Cannot open database '%1'.").arg(path));
+        throw korvio::RuntimeError(
+            korvio::err::CannotOpenDatabase,
+            QStringLiteral("Tietokantaa %1 ei voitu avata: se ei ole ohjelman tuntema tietokanta, tai se on "
+                           "vioittunut tai toisen käyttäjän lukitsema.")
+                .arg(path));
     }
     sqlite3_busy_timeout(h, 5000);
     m_external.insert(alias, h);
@@ -531,12 +535,13 @@ Translation Translator::statement(const Statement& st)
     switch (st.kind) {
     case StatementKind::Select: {
         if (!st.select->intoPath.isEmpty())
-            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                       QStringLiteral("SELECT ... INTO another database is not supported."));
+            throw korvio::RuntimeError(
+                korvio::err::OperationNotSupported,
+                QStringLiteral("SELECT ... INTO toiseen tietokantaan ei ole mahdollinen."));
         if (!st.with.isEmpty()) {
             if (!st.select->into.isEmpty())
                 throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                           QStringLiteral("WITH ... SELECT ... INTO is not supported."));
+                                           QStringLiteral("WITH ... SELECT ... INTO ei ole mahdollinen."));
             t.sql = withClause(st);
         }
         t.sql += select(*st.select, nullptr, nullptr, &t.columnKinds);
@@ -591,7 +596,7 @@ Translation Translator::statement(const Statement& st)
                     }
                     if (cols.isEmpty())
                         throw korvio::RuntimeError(korvio::err::ItemNotInCollection,
-                                                   QStringLiteral("The tables have no field in common."));
+                                                   QStringLiteral("Tauluilla ei ole yhteisiä kenttiä."));
                     body = select(narrowed, nullptr, nullptr, nullptr);
                 } else {
                     // Result columns go to the target's fields of the same names, else by position.
@@ -643,21 +648,24 @@ Translation Translator::statement(const Statement& st)
         QString existing;
         if (findTable(QStringLiteral("main"), st.table, &existing))
             throw korvio::RuntimeError(korvio::err::TableAlreadyExists,
-                                       QStringLiteral("Table '%1' already exists.").arg(existing));
+                                       QStringLiteral("Taulu '%1' on jo olemassa.").arg(existing));
         QStringList defs;
         QStringList seen;
         QSet<QString> seenFolded; // a table of many fields is checked in one pass
         for (const ColumnDef& d : st.columnDefs) {
             const QString folded = fold(d.name);
             if (seenFolded.contains(folded))
-                throw korvio::RuntimeError(korvio::err::FieldAlreadyExists,
-                                           QStringLiteral("Field '%1' already exists in table '%2'.").arg(d.name, st.table));
+                throw korvio::RuntimeError(
+                    korvio::err::FieldAlreadyExists,
+                    QStringLiteral("Kenttä '%1' on jo taulussa '%2'.").arg(d.name, st.table));
             seen << d.name;
             seenFolded.insert(folded);
             ColumnType ct;
             if (!classicColumnType(d.typeName, d.size, ct))
-                throw korvio::RuntimeError(korvio::err::SyntaxErrorInFrom,
-                                           QStringLiteral("Syntax error in field definition: unknown type '%1'.").arg(d.typeName));
+                throw korvio::RuntimeError(
+                    korvio::err::SyntaxErrorInFrom,
+                    QStringLiteral("Syntaksivirhe kentän määrittelyssä: tuntematon tietotyyppi '%1'.")
+                        .arg(d.typeName));
             QVariant def;
             if (d.defaultValue) {
                 const Node& v = *d.defaultValue;
@@ -690,17 +698,20 @@ Translation Translator::statement(const Statement& st)
     case StatementKind::AlterAdd: {
         if (st.columnDefs.size() != 1)
             throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                       QStringLiteral("ALTER TABLE adds one field at a time."));
+                                       QStringLiteral("ALTER TABLE lisää yhden kentän kerrallaan."));
         QString schema;
         const QString target = resolveTable(st.table, QString(), &schema, true);
         const ColumnDef& d = st.columnDefs.first();
         if (indexOfFolded(tableColumns(schema, target).names, d.name) >= 0)
-            throw korvio::RuntimeError(korvio::err::FieldAlreadyExists,
-                                       QStringLiteral("Field '%1' already exists in table '%2'.").arg(d.name, target));
+            throw korvio::RuntimeError(
+                korvio::err::FieldAlreadyExists,
+                QStringLiteral("Kenttä '%1' on jo taulussa '%2'.").arg(d.name, target));
         ColumnType ct;
         if (!classicColumnType(d.typeName, d.size, ct))
-            throw korvio::RuntimeError(korvio::err::SyntaxErrorInFrom,
-                                       QStringLiteral("Syntax error in field definition: unknown type '%1'.").arg(d.typeName));
+            throw korvio::RuntimeError(
+                korvio::err::SyntaxErrorInFrom,
+                QStringLiteral("Syntaksivirhe kentän määrittelyssä: tuntematon tietotyyppi '%1'.")
+                    .arg(d.typeName));
         t.sql = QStringLiteral("ALTER TABLE ") + quoteName(target) + QStringLiteral(" ADD COLUMN ")
                 + columnDefinition(d.name, ct, d.notNull);
         break;
@@ -712,7 +723,7 @@ Translation Translator::statement(const Statement& st)
         const int i = indexOfFolded(cols.names, st.columns.first());
         if (m_conn && i < 0)
             throw korvio::RuntimeError(korvio::err::ItemNotInCollection,
-                                       QStringLiteral("Item not found in this collection."));
+                                       korvio::errorText(korvio::err::ItemNotInCollection));
         t.sql = QStringLiteral("ALTER TABLE ") + quoteName(target) + QStringLiteral(" DROP COLUMN ")
                 + quoteName(i >= 0 ? cols.names[i] : st.columns.first());
         break;
@@ -721,7 +732,7 @@ Translation Translator::statement(const Statement& st)
         QString actual = st.table;
         if (m_conn && !findTable(QStringLiteral("main"), st.table, &actual))
             throw korvio::RuntimeError(korvio::err::TableDoesNotExist,
-                                       QStringLiteral("Table '%1' does not exist.").arg(st.table));
+                                       QStringLiteral("Taulua '%1' ei ole.").arg(st.table));
         t.sql = QStringLiteral("DROP TABLE ") + quoteName(actual);
         break;
     }
@@ -802,13 +813,14 @@ Translation Translator::transform(const Statement& st)
 {
     const Select& base = *st.select;
     if (base.groupBy.isEmpty() || base.next)
-        throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
-                                   QStringLiteral("A TRANSFORM query needs one SELECT with GROUP BY."));
+        throw korvio::RuntimeError(
+            korvio::err::SyntaxErrorInQuery,
+            QStringLiteral("TRANSFORM-kysely tarvitsee yhden SELECT-lauseen, jossa on GROUP BY."));
     QVector<NodeP> values = st.pivotValues;
     if (values.isEmpty()) {
         if (!m_conn)
             throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                       QStringLiteral("PIVOT without IN needs the database."));
+                                       QStringLiteral("PIVOT ilman IN-luetteloa tarvitsee tietokannan."));
         Select distinct;
         distinct.distinct = true;
         distinct.items = {{st.pivot, QString()}};
@@ -818,11 +830,13 @@ Translation Translator::transform(const Statement& st)
         const QString sql = select(distinct, nullptr, nullptr, nullptr);
         // The headings are read from the data here, which an attached file is not yet.
         if (!m_attachments.isEmpty())
-            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                       QStringLiteral("PIVOT without IN over another database."));
+            throw korvio::RuntimeError(
+                korvio::err::OperationNotSupported,
+                QStringLiteral("PIVOT ilman IN-luetteloa ei käy toisen tietokannan tauluille."));
         Query q(m_conn, sql);
         if (!q.ok())
             throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
+                                       korvio::errorText(korvio::err::SyntaxErrorInQuery),
                                        QString::fromUtf8(sqlite3_errmsg(m_conn)));
         while (q.next()) {
             switch (sqlite3_column_type(q.handle(), 0)) {

@@ -52,7 +52,7 @@ namespace {
 [[noreturn]] void syntaxError(const QString& what)
 {
     throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
-                               QStringLiteral("Syntax error in query expression: %1.").arg(what));
+                               QStringLiteral("Syntaksivirhe kyselylausekkeessa: %1.").arg(what));
 }
 
 int twoDigitYear(int y)
@@ -177,9 +177,10 @@ QString flatChain(const QStringList& terms, const QString& op)
 void checkArgs(const Node& n, int minArgs, int maxArgs)
 {
     if (n.args.size() < minArgs || n.args.size() > maxArgs)
-        throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
-                                   QStringLiteral("Wrong number of arguments used with function '%1' in query expression.")
-                                       .arg(n.text));
+        throw korvio::RuntimeError(
+            korvio::err::SyntaxErrorInQuery,
+            QStringLiteral("Funktiolle '%1' on annettu väärä määrä argumentteja kyselylausekkeessa.")
+                .arg(n.text));
 }
 
 } // namespace
@@ -380,11 +381,14 @@ Emitted Translator::column(const Node& n, Scope& scope)
         const QString shown = n.qualifier.isEmpty() ? n.name : n.qualifier + QLatin1Char('.') + n.name;
         if (scope.unknownNameError == korvio::err::UnrecognizedName)
             throw korvio::RuntimeError(korvio::err::UnrecognizedName,
-                                       QStringLiteral("The Microsoft Jet database engine does not recognize '%1' as a "
-                                                      "valid field name or expression.")
+                                       QStringLiteral("Tietokanta ei tunnista nimeä '%1' kentän nimeksi tai "
+                                                      "lausekkeeksi.")
                                            .arg(shown));
-        throw korvio::RuntimeError(korvio::err::TooFewParameters,
-                                   QStringLiteral("Too few parameters. Expected 1. (%1)").arg(shown));
+        throw korvio::RuntimeError(
+            korvio::err::TooFewParameters,
+            QStringLiteral("Liian vähän parametreja: kyselyn nimeä %1 ei löydy minkään taulun "
+                           "kentistä.")
+                .arg(shown));
     }
     Emitted e;
     e.column = true;
@@ -596,7 +600,7 @@ Emitted Translator::function(const Node& n, Scope& scope)
         return {QStringLiteral("%1(%2)").arg(f.toLower(), joinSql(args())), ColumnKind::Unknown};
     if (!info)
         throw korvio::RuntimeError(korvio::err::UndefinedFunction,
-                                   QStringLiteral("Undefined function '%1' in expression.").arg(f));
+                                   QStringLiteral("Tuntematon funktio '%1' lausekkeessa.").arg(f));
     checkArgs(n, info->minArgs, info->maxArgs);
     const QVector<Emitted> a = args();
     ColumnKind k = ColumnKind::Unknown;

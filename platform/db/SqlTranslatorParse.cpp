@@ -97,20 +97,17 @@ bool Parser::acceptSymbol(const char* s)
 
 void Parser::expectWord(const char* w)
 {
-    if (!acceptWord(w))
-        fail(QStringLiteral("%1 expected").arg(QLatin1String(w)));
+    if (!acceptWord(w)) fail(QStringLiteral("odotettiin sanaa %1").arg(QLatin1String(w)));
 }
 
 void Parser::expectSymbol(const char* s)
 {
-    if (!acceptSymbol(s))
-        fail(QStringLiteral("'%1' expected").arg(QLatin1String(s)));
+    if (!acceptSymbol(s)) fail(QStringLiteral("odotettiin merkkiä '%1'").arg(QLatin1String(s)));
 }
 
 QString Parser::name(const char* what)
 {
-    if (!peek().isName())
-        fail(QStringLiteral("%1 expected").arg(QLatin1String(what)));
+    if (!peek().isName()) fail(QStringLiteral("odotettiin: %1").arg(QString::fromUtf8(what)));
     return take().text;
 }
 
@@ -118,13 +115,13 @@ void Parser::fail(const QString& what) const
 {
     const int pos = peek().pos;
     throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
-                               QStringLiteral("Syntax error (%1) in query expression '%2'.")
+                               QStringLiteral("Syntaksivirhe (%1) kyselylausekkeessa '%2'.")
                                    .arg(what, m_sql.mid(pos, 60).trimmed()));
 }
 
 void Parser::tooDeep() const
 {
-    fail(QStringLiteral("nested more than %1 levels deep").arg(kMaxDepth));
+    fail(QStringLiteral("sisäkkäisiä tasoja on yli %1").arg(kMaxDepth));
 }
 
 Parser::Nesting::Nesting(Parser& p) : m_p(p)
@@ -217,7 +214,7 @@ void Parser::expectEnd()
     acceptSymbol(";");
     if (peek().type != TokenType::End)
         throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql,
-                                   QStringLiteral("Characters found after end of SQL statement."));
+                                   korvio::errorText(korvio::err::SyntaxErrorInSql));
 }
 
 Statement Parser::statement()
@@ -227,10 +224,10 @@ Statement Parser::statement()
         st.recursive = acceptWord("RECURSIVE");
         do {
             NamedQuery q;
-            q.name = name("query name");
+            q.name = name("kyselyn nimi");
             if (acceptSymbol("(")) {
                 do {
-                    q.columns.append(name("field name"));
+                    q.columns.append(name("kentän nimi"));
                 } while (acceptSymbol(","));
                 expectSymbol(")");
             }
@@ -241,7 +238,7 @@ Statement Parser::statement()
             st.with.append(q);
         } while (acceptSymbol(","));
         if (!peek().isWord("SELECT") && !peek().isSymbol("("))
-            fail(QStringLiteral("SELECT expected"));
+            fail(QStringLiteral("odotettiin sanaa SELECT"));
     }
     if (peek().isWord("SELECT") || peek().isSymbol("(")) {
         st.kind = StatementKind::Select;
@@ -249,16 +246,15 @@ Statement Parser::statement()
     } else if (acceptWord("INSERT")) {
         st.kind = StatementKind::Insert;
         expectWord("INTO");
-        st.table = name("table name");
+        st.table = name("taulun nimi");
         if (acceptWord("IN")) {
-            if (peek().type != TokenType::String)
-                fail(QStringLiteral("database path expected"));
+            if (peek().type != TokenType::String) fail(QStringLiteral("odotettiin tietokannan polkua"));
             st.tablePath = take().text;
         }
         if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
             take();
             do {
-                st.columns.append(name("field name"));
+                st.columns.append(name("kentän nimi"));
             } while (acceptSymbol(","));
             expectSymbol(")");
         }
@@ -277,12 +273,11 @@ Statement Parser::statement()
         }
     } else if (acceptWord("UPDATE")) {
         st.kind = StatementKind::Update;
-        st.table = name("table name");
+        st.table = name("taulun nimi");
         expectWord("SET");
         do {
             NodeP target = exprPrimary();
-            if (target->kind != NodeKind::Column)
-                fail(QStringLiteral("field name expected"));
+            if (target->kind != NodeKind::Column) fail(QStringLiteral("odotettiin kentän nimeä"));
             expectSymbol("=");
             st.assignments.append({target, expr()});
         } while (acceptSymbol(","));
@@ -292,15 +287,14 @@ Statement Parser::statement()
         st.kind = StatementKind::Delete;
         // DELETE * FROM t, DELETE t.* FROM t, DELETE FROM t
         if (!acceptSymbol("*") && !peek().isWord("FROM")) {
-            name("table name");
+            name("taulun nimi");
             if (acceptSymbol(".") || acceptSymbol("!"))
                 expectSymbol("*");
         }
         expectWord("FROM");
-        st.table = name("table name");
+        st.table = name("taulun nimi");
         if (acceptWord("IN")) {
-            if (peek().type != TokenType::String)
-                fail(QStringLiteral("database path expected"));
+            if (peek().type != TokenType::String) fail(QStringLiteral("odotettiin tietokannan polkua"));
             st.tablePath = take().text;
         }
         if (acceptWord("WHERE"))
@@ -309,12 +303,12 @@ Statement Parser::statement()
         st.unique = acceptWord("UNIQUE");
         if (acceptWord("INDEX")) {
             st.kind = StatementKind::CreateIndex;
-            st.indexName = name("index name");
+            st.indexName = name("indeksin nimi");
             expectWord("ON");
-            st.table = name("table name");
+            st.table = name("taulun nimi");
             expectSymbol("(");
             do {
-                st.columns.append(name("field name"));
+                st.columns.append(name("kentän nimi"));
                 bool desc = false;
                 if (acceptWord("DESC"))
                     desc = true;
@@ -331,16 +325,16 @@ Statement Parser::statement()
         } else {
             expectWord("TABLE");
             st.kind = StatementKind::CreateTable;
-            st.table = name("table name");
+            st.table = name("taulun nimi");
             expectSymbol("(");
             do {
                 if (acceptWord("CONSTRAINT")) {
-                    name("constraint name");
+                    name("rajoitteen nimi");
                     if (acceptWord("PRIMARY")) {
                         expectWord("KEY");
                         expectSymbol("(");
                         do {
-                            st.primaryKey.append(name("field name"));
+                            st.primaryKey.append(name("kentän nimi"));
                         } while (acceptSymbol(","));
                         expectSymbol(")");
                     } else {
@@ -359,7 +353,7 @@ Statement Parser::statement()
                     continue;
                 }
                 ColumnDef def;
-                def.name = name("field name");
+                def.name = name("kentän nimi");
                 columnDefinition(def);
                 st.columnDefs.append(def);
             } while (acceptSymbol(","));
@@ -367,40 +361,40 @@ Statement Parser::statement()
         }
     } else if (acceptWord("ALTER")) {
         expectWord("TABLE");
-        st.table = name("table name");
+        st.table = name("taulun nimi");
         if (acceptWord("ADD")) {
             st.kind = StatementKind::AlterAdd;
             acceptWord("COLUMN");
             do {
                 ColumnDef def;
-                def.name = name("field name");
+                def.name = name("kentän nimi");
                 columnDefinition(def);
                 st.columnDefs.append(def);
             } while (acceptSymbol(","));
         } else if (acceptWord("DROP")) {
             st.kind = StatementKind::AlterDrop;
             acceptWord("COLUMN");
-            st.columns.append(name("field name"));
+            st.columns.append(name("kentän nimi"));
         } else {
-            throw korvio::RuntimeError(korvio::err::OperationNotSupported,
-                                       QStringLiteral("ALTER TABLE supports ADD COLUMN and DROP COLUMN only."));
+            throw korvio::RuntimeError(
+                korvio::err::OperationNotSupported,
+                QStringLiteral("ALTER TABLE sallii vain ADD COLUMN- ja DROP COLUMN -muutokset."));
         }
     } else if (acceptWord("DROP")) {
         if (acceptWord("TABLE")) {
             st.kind = StatementKind::DropTable;
-            st.table = name("table name");
+            st.table = name("taulun nimi");
         } else {
             expectWord("INDEX");
             st.kind = StatementKind::DropIndex;
-            st.indexName = name("index name");
+            st.indexName = name("indeksin nimi");
             expectWord("ON");
-            st.table = name("table name");
+            st.table = name("taulun nimi");
         }
     } else if (acceptWord("TRANSFORM")) {
         st.kind = StatementKind::Transform;
         st.transformValue = expr();
-        if (acceptWord("AS"))
-            name("alias");
+        if (acceptWord("AS")) name("aliasnimi");
         st.select = select();
         expectWord("PIVOT");
         st.pivot = exprConcat(); // IN after it lists the columns, it is no comparison
@@ -422,10 +416,9 @@ Statement Parser::statement()
 
 void Parser::columnDefinition(ColumnDef& def)
 {
-    def.typeName = name("data type");
+    def.typeName = name("tietotyyppi");
     if (acceptSymbol("(")) {
-        if (peek().type != TokenType::Number)
-            fail(QStringLiteral("field size expected"));
+        if (peek().type != TokenType::Number) fail(QStringLiteral("odotettiin kentän kokoa"));
         def.size = take().text.toInt();
         if (acceptSymbol(","))
             take(); // DECIMAL(p, s): scale not kept
@@ -444,7 +437,7 @@ void Parser::columnDefinition(ColumnDef& def)
         } else if (acceptWord("DEFAULT")) {
             def.defaultValue = exprPrimary();
         } else if (acceptWord("CONSTRAINT")) {
-            name("constraint name");
+            name("rajoitteen nimi");
         } else if (acceptWord("WITH")) {
             acceptWord("COMPRESSION") || acceptWord("COMP");
         } else {
@@ -515,8 +508,7 @@ SelectP Parser::selectCore()
             // DISTINCTROW removes duplicates of whole source rows; over the rows of one
             // table (and the joins the system writes) every row is already distinct.
         } else if (acceptWord("TOP")) {
-            if (peek().type != TokenType::Number)
-                fail(QStringLiteral("number expected after TOP"));
+            if (peek().type != TokenType::Number) fail(QStringLiteral("TOP-sanan jälkeen odotettiin lukua"));
             s->top = take().text.toLongLong();
             s->topPercent = acceptWord("PERCENT");
         } else
@@ -533,7 +525,7 @@ SelectP Parser::selectCore()
                 if (peek().isName() || peek().type == TokenType::String)
                     item.alias = take().text;
                 else
-                    fail(QStringLiteral("alias expected"));
+                    fail(QStringLiteral("odotettiin aliasnimeä"));
             } else if ((peek().isName() && !isClauseWord(peek())) ) {
                 item.alias = take().text;
             }
@@ -541,10 +533,9 @@ SelectP Parser::selectCore()
         s->items.append(item);
     } while (acceptSymbol(","));
     if (acceptWord("INTO")) {
-        s->into = name("table name");
+        s->into = name("taulun nimi");
         if (acceptWord("IN")) {
-            if (peek().type != TokenType::String)
-                fail(QStringLiteral("database path expected"));
+            if (peek().type != TokenType::String) fail(QStringLiteral("odotettiin tietokannan polkua"));
             s->intoPath = take().text;
         }
     }
@@ -614,15 +605,14 @@ FromP Parser::fromPrimary()
         }
     } else {
         f->kind = FromItem::Table;
-        f->table = name("table name");
+        f->table = name("taulun nimi");
         if (acceptWord("IN")) {
-            if (peek().type != TokenType::String)
-                fail(QStringLiteral("database path expected"));
+            if (peek().type != TokenType::String) fail(QStringLiteral("odotettiin tietokannan polkua"));
             f->inPath = take().text;
         }
     }
     if (acceptWord("AS"))
-        f->alias = name("alias");
+        f->alias = name("aliasnimi");
     else if (peek().isName() && !isClauseWord(peek()))
         f->alias = take().text;
     measure(*f);
@@ -764,8 +754,7 @@ NodeP Parser::exprCompare()
             n->args = {l};
             l = sealed(n);
         } else {
-            if (negated)
-                fail(QStringLiteral("LIKE, BETWEEN or IN expected after NOT"));
+            if (negated) fail(QStringLiteral("NOT-sanan jälkeen odotettiin sanaa LIKE, BETWEEN tai IN"));
             break;
         }
     }
@@ -887,7 +876,7 @@ NodeP Parser::exprPrimary()
             take();
             return makeNode(NodeKind::Star);
         }
-        fail(QStringLiteral("missing operand"));
+        fail(QStringLiteral("operandi puuttuu"));
     case TokenType::Word:
         if (t.isWord("NULL")) {
             take();
@@ -921,7 +910,7 @@ NodeP Parser::exprPrimary()
             return sealed(n);
         }
         if (isClauseWord(t) && !t.isWord("LEFT") && !t.isWord("RIGHT"))
-            fail(QStringLiteral("missing operand"));
+            fail(QStringLiteral("operandi puuttuu"));
         [[fallthrough]];
     case TokenType::Bracketed: {
         take();
@@ -946,9 +935,9 @@ NodeP Parser::exprPrimary()
         return n;
     }
     case TokenType::End:
-        fail(QStringLiteral("missing operand"));
+        fail(QStringLiteral("operandi puuttuu"));
     }
-    fail(QStringLiteral("missing operand"));
+    fail(QStringLiteral("operandi puuttuu"));
 }
 
 } // namespace db::sql::detail

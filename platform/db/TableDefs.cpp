@@ -41,8 +41,7 @@ void TableDefImpl::reload()
         return;
     db->checkOpen();
     const TableInfo* t = db->conn->table(name);
-    if (!t)
-        korvio::raise(korvio::err::TableNotFound, QStringLiteral("Table '%1' is gone.").arg(name));
+    if (!t) korvio::raise(korvio::err::TableNotFound, QStringLiteral("Taulua '%1' ei ole enää.").arg(name));
     name = t->name;
     // Keep the handles that callers hold: update them in place by name.
     std::vector<std::shared_ptr<FieldDef::Data>> fresh;
@@ -122,7 +121,9 @@ static std::shared_ptr<TableDefImpl> liveTable(const std::shared_ptr<FieldDef::D
 static void changeOnlyBeforeAppend(const std::shared_ptr<FieldDef::Data>& d)
 {
     if (liveTable(d))
-        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("The property of field '%1' cannot be changed once the field is in a table.").arg(d->name));
+        korvio::raise(korvio::err::InvalidOperation,
+                      QStringLiteral("Kentän '%1' ominaisuutta ei voi muuttaa, kun kenttä on jo taulussa.")
+                          .arg(d->name));
 }
 
 void FieldDef::setName(const QString& name)
@@ -291,7 +292,8 @@ void TableDef::setName(const QString& name)
     if (d->appended && d->db) {
         checkWritable(*d->db);
         if (d->db->conn->table(name) && name.compare(d->name, Qt::CaseInsensitive) != 0)
-            korvio::raise(korvio::err::TableAlreadyExists, QStringLiteral("Table '%1' already exists.").arg(name));
+            korvio::raise(korvio::err::TableAlreadyExists,
+                          QStringLiteral("Taulu '%1' on jo olemassa.").arg(name));
         d->db->conn->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(d->name), quoteIdentifier(name)));
         d->db->conn->schemaChanged();
     }
@@ -390,11 +392,15 @@ void TableDefs::Append(const TableDef& table)
         korvio::raise(korvio::err::ObjectVariableNotSet);
     checkWritable(*db);
     if (table.d->appended)
-        korvio::raise(korvio::err::TableAlreadyExists, QStringLiteral("Table '%1' already exists.").arg(table.d->name));
+        korvio::raise(korvio::err::TableAlreadyExists,
+                      QStringLiteral("Taulu '%1' on jo olemassa.").arg(table.d->name));
     if (db->conn->table(table.d->name))
-        korvio::raise(korvio::err::TableAlreadyExists, QStringLiteral("Table '%1' already exists.").arg(table.d->name));
+        korvio::raise(korvio::err::TableAlreadyExists,
+                      QStringLiteral("Taulu '%1' on jo olemassa.").arg(table.d->name));
     if (table.d->fields.empty())
-        korvio::raise(korvio::err::InvalidOperation, QStringLiteral("No field defined - cannot append table '%1'.").arg(table.d->name));
+        korvio::raise(korvio::err::InvalidOperation,
+                      QStringLiteral("Taulua '%1' ei voi lisätä: sille ei ole määritetty yhtään kenttää.")
+                          .arg(table.d->name));
     QStringList defs;
     for (const auto& f : table.d->fields)
         defs << columnDefinition(f->name, f->type, f->required, f->allowZeroLength, f->defaultValue);

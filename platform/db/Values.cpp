@@ -237,7 +237,7 @@ void RowStore::append(sqlite3_stmt* st, int first)
     // Rows are counted in an int and texts found by 32-bit offsets: past either a row
     // would read another's values, so such a result is refused instead.
     if (rows() == std::numeric_limits<int>::max())
-        korvio::raise(korvio::err::OutOfMemory, QStringLiteral("The result of the query is too large."));
+        korvio::raise(korvio::err::OutOfMemory, QStringLiteral("Kyselyn tulos on liian suuri."));
     const size_t base = cells.size();
     cells.resize(base + size_t(columns));
     for (int c = 0; c < columns; ++c) {
@@ -258,7 +258,7 @@ void RowStore::append(sqlite3_stmt* st, int first)
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             const int n = sqlite3_value_bytes(v);
             if (arena.size() + size_t(n) > std::numeric_limits<quint32>::max())
-                korvio::raise(korvio::err::OutOfMemory, QStringLiteral("The result of the query is too large."));
+                korvio::raise(korvio::err::OutOfMemory, QStringLiteral("Kyselyn tulos on liian suuri."));
             cell.s.off = quint32(arena.size());
             cell.s.len = quint32(n);
             arena.append(p, size_t(n));
@@ -268,7 +268,7 @@ void RowStore::append(sqlite3_stmt* st, int first)
             const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
             const int n = sqlite3_value_bytes(v);
             if (arena.size() + size_t(n) > std::numeric_limits<quint32>::max())
-                korvio::raise(korvio::err::OutOfMemory, QStringLiteral("The result of the query is too large."));
+                korvio::raise(korvio::err::OutOfMemory, QStringLiteral("Kyselyn tulos on liian suuri."));
             cell.s.off = quint32(arena.size());
             cell.s.len = quint32(n);
             if (n > 0)

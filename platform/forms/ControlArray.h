@@ -63,7 +63,7 @@ template <class T> class ControlArray {
     // Loads a new member at run time: a copy of the first member's design properties,
     // hidden, last in the form's control collection. An existing index raises 360.
     T& Load(int index) {
-        if (exists(index)) korvio::raise(360, QStringLiteral("Object already loaded"));
+        if (exists(index)) korvio::raise(360, QStringLiteral("Objekti on jo ladattu"));
         if (m_members.empty()) korvio::raise(korvio::err::ControlArrayElementDoesNotExist);
         const T& first = *m_members.begin()->second;
         auto made = std::make_unique<T>(first.place(), m_name);

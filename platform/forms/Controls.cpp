@@ -542,7 +542,10 @@ void ComboBox::setText(const QString& v) {
     if (m_style == vbComboDropdownList) {
         if (v.isEmpty() && m_listIndex < 0) return;
         const int i = findItem(v);
-        if (i < 0) korvio::raise(TextPropertyReadOnly, QStringLiteral("'Text' property is read-only"));
+        if (i < 0)
+            korvio::raise(
+                TextPropertyReadOnly,
+                QStringLiteral("Ominaisuus 'Text' on vain luettavissa: luettelossa ei ole tätä tekstiä"));
         setListIndex(i);
         return;
     }

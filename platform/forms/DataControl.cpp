@@ -177,8 +177,10 @@ void DataControl::Refresh() {
     if (m_databaseName.isEmpty() || m_recordSource.isEmpty()) {
         // An assigned recordset has no source of its own to reopen: read it again.
         if (m_rs.isNothing())
-            korvio::raise(korvio::err::InvalidArgument,
-                          QStringLiteral("%1: no DatabaseName or RecordSource").arg(Name()));
+            korvio::raise(
+                korvio::err::InvalidArgument,
+                QStringLiteral("%1: tietokanta (DatabaseName) tai tietolähde (RecordSource) puuttuu")
+                    .arg(Name()));
         m_rs.Requery();
         recordsetChanged(m_rs);
         return;

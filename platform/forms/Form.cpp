@@ -287,7 +287,7 @@ void Form::Show(int modal, Form* owner) {
         korvio::raise(korvio::err::CannotShowNonModalWhenModal);
     }
     if (isModal && m_visible)
-        korvio::raise(400, QStringLiteral("Form already displayed; can't show modally"));
+        korvio::raise(400, QStringLiteral("Ikkuna on jo näkyvissä, eikä sitä voi näyttää modaalisena"));
     if (!m_loaded) Load();
     if (!m_loaded) return;
     if (!m_visible)

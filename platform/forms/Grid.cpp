@@ -223,7 +223,7 @@ void Grid::setRow(int row) {
     sourceSync();
     const int target = m_firstRow + row;
     if (row < 0 || row >= VisibleRows() || target > lastRowIndex())
-        korvio::raise(gridErrInvalidRow, QStringLiteral("Invalid row number"));
+        korvio::raise(gridErrInvalidRow, QStringLiteral("Virheellinen rivinumero"));
     if (m_inColUpdate > 0) {
         m_peekRow = target == m_row ? -1 : target;
         return;
@@ -240,7 +240,7 @@ void Grid::setCol(int col) {
 void Grid::setCurrentRow(int row) {
     sourceSync();
     if (row < 0 || row > lastRowIndex())
-        korvio::raise(gridErrInvalidRow, QStringLiteral("Invalid row number"));
+        korvio::raise(gridErrInvalidRow, QStringLiteral("Virheellinen rivinumero"));
     gotoCell(row, m_col);
 }
 
@@ -253,7 +253,7 @@ QVariant Grid::Bookmark() const {
 void Grid::setBookmark(const QVariant& bookmark) {
     sourceSync();
     const int row = sourceRowOf(bookmark);
-    if (row < 0) korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Invalid bookmark"));
+    if (row < 0) korvio::raise(korvio::err::InvalidArgument, QStringLiteral("Virheellinen kirjanmerkki"));
     gotoCell(row, m_col);
 }
 

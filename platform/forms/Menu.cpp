@@ -126,7 +126,8 @@ CommonDialog::CommonDialog(Place where, const QString& name)
 
 void CommonDialog::cancelled() {
     m_cancelled = true;
-    if (CancelError) korvio::raise(korvio::err::DialogCancelled, QStringLiteral("Cancel was selected."));
+    if (CancelError)
+        korvio::raise(korvio::err::DialogCancelled, korvio::errorText(korvio::err::DialogCancelled));
 }
 
 static bool showFileDialog(CommonDialog& d, bool save) {

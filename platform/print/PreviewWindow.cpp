@@ -175,7 +175,9 @@ void PreviewWindow::onSave() {
     }
     if (!saveAsPdf(path))
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Tiedostoa %1 ei voi kirjoittaa.").arg(path));
+                             QStringLiteral("Tiedostoa %1 ei voi kirjoittaa. Tarkista, että kansioon on "
+                                            "kirjoitusoikeus ja levyllä on tilaa, tai valitse toinen kansio.")
+                                 .arg(path));
 }
 
 PreviewBackend::PreviewBackend(int dpi, QString deviceName) : RecordingBackend(dpi, std::move(deviceName)) {}

@@ -115,7 +115,8 @@ void Printer::setOrientation(int orientation) {
     if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) raise(err::InvalidPropertyValue);
     if (orientation == m_s.orientation) return;
     if (m_pageStarted)
-        raise(kErrPropertyWithinPage, QStringLiteral("'Orientation' cannot be set within a page"));
+        raise(kErrPropertyWithinPage,
+              QStringLiteral("Ominaisuutta 'Orientation' ei voi asettaa kesken sivun"));
     m_s.orientation = orientation;
 }
 
@@ -124,7 +125,7 @@ void Printer::setPaperSize(int paperSize) {
     if (paperSize != vbPRPSUser && !paperTwips(paperSize).isValid()) raise(err::InvalidPropertyValue);
     if (paperSize == m_s.paperSize) return;
     if (m_pageStarted)
-        raise(kErrPropertyWithinPage, QStringLiteral("'PaperSize' cannot be set within a page"));
+        raise(kErrPropertyWithinPage, QStringLiteral("Ominaisuutta 'PaperSize' ei voi asettaa kesken sivun"));
     if (paperSize == vbPRPSUser && !m_s.userPaperTwips.isValid())
         m_s.userPaperTwips = pageSetup().paperTwips; // keeps the current size
     m_s.paperSize = paperSize;
@@ -146,7 +147,8 @@ double Printer::Height() const {
 void Printer::setWidth(double twips) {
     requireDevice();
     if (twips <= 0) raise(err::InvalidPropertyValue);
-    if (m_pageStarted) raise(kErrPropertyWithinPage, QStringLiteral("'Width' cannot be set within a page"));
+    if (m_pageStarted)
+        raise(kErrPropertyWithinPage, QStringLiteral("Ominaisuutta 'Width' ei voi asettaa kesken sivun"));
     const QSizeF lying = pageSetup().paperTwips;
     QSizeF s(twips, lying.height());
     m_s.userPaperTwips = m_s.orientation == vbPRORLandscape ? s.transposed() : s;
@@ -156,7 +158,8 @@ void Printer::setWidth(double twips) {
 void Printer::setHeight(double twips) {
     requireDevice();
     if (twips <= 0) raise(err::InvalidPropertyValue);
-    if (m_pageStarted) raise(kErrPropertyWithinPage, QStringLiteral("'Height' cannot be set within a page"));
+    if (m_pageStarted)
+        raise(kErrPropertyWithinPage, QStringLiteral("Ominaisuutta 'Height' ei voi asettaa kesken sivun"));
     const QSizeF lying = pageSetup().paperTwips;
     QSizeF s(lying.width(), twips);
     m_s.userPaperTwips = m_s.orientation == vbPRORLandscape ? s.transposed() : s;
@@ -335,7 +338,8 @@ void Printer::setCurrentY(double y) {
 void Printer::setFontName(const QString& name) {
     if (name.trimmed().isEmpty()) return;
     const QString family = fonts::resolveFamily(name);
-    if (family.isEmpty()) raise(err::InvalidPropertyValue, QStringLiteral("Font not found: %1").arg(name));
+    if (family.isEmpty())
+        raise(err::InvalidPropertyValue, QStringLiteral("Fonttia %1 ei löydy tästä koneesta").arg(name));
     m_s.font.name = fonts::canonicalName(name);
     m_s.font.family = family;
 }
@@ -382,7 +386,8 @@ void Printer::RestoreState(const PrinterState& state) {
     if (state.orientation != m_s.orientation) setOrientation(state.orientation);
     if (state.paperSize != m_s.paperSize || state.userPaperTwips != m_s.userPaperTwips) {
         if (m_pageStarted)
-            raise(kErrPropertyWithinPage, QStringLiteral("'PaperSize' cannot be set within a page"));
+            raise(kErrPropertyWithinPage,
+                  QStringLiteral("Ominaisuutta 'PaperSize' ei voi asettaa kesken sivun"));
     }
     m_s = state;
 }

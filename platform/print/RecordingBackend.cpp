@@ -64,7 +64,8 @@ void RecordingBackend::abortJob() {
 
 const Recording& RecordingBackend::lastJob() const {
     if (m_jobs.empty())
-        korvio::raise(korvio::err::PrinterError, QStringLiteral("No print job has ended on %1").arg(m_name));
+        korvio::raise(korvio::err::PrinterError,
+                      QStringLiteral("Tulostimella %1 ei ole päättynyttä tulostustyötä").arg(m_name));
     return m_jobs.back();
 }
 

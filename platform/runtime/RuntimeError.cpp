@@ -182,8 +182,7 @@ QString systemErrorText(int errnoValue) {
     }
 }
 
-QString fileErrorMessage(const QString& path, int errnoValue) {
-    const QString why = systemErrorText(errnoValue);
+QString fileErrorAdvice(int errnoValue) {
     QString todo;
     switch (errnoValue) {
     case ENOENT:
@@ -212,10 +211,18 @@ QString fileErrorMessage(const QString& path, int errnoValue) {
         todo = QStringLiteral("Yritä uudelleen; jos virhe toistuu, ota yhteys ylläpitäjään.");
         break;
     }
-    return QStringLiteral("Tiedostoa tai kansiota %1 ei voitu käyttää: %2. %3").arg(path, why, todo);
+    return todo;
+}
+
+QString fileErrorMessage(const QString& path, int errnoValue) {
+    return QStringLiteral("Tiedostoa tai kansiota %1 ei voitu käyttää: %2. %3")
+        .arg(path, systemErrorText(errnoValue), fileErrorAdvice(errnoValue));
 }
 
 void raise(int number) { throw RuntimeError(number, errorText(number)); }
 void raise(int number, const QString& description) { throw RuntimeError(number, description); }
+void raise(int number, const QString& description, const QString& detail) {
+    throw RuntimeError(number, description, detail);
+}
 
 } // namespace korvio

@@ -94,9 +94,15 @@ constexpr int BadRecordNumber = 63;
 struct RuntimeError : std::exception {
     int number = 0;
     QString description;
+    // What a lower layer said in its own words (the database engine's message and the
+    // statement it ran): for the error log and for a user who wrote the statement, never
+    // part of the description.
+    QString detail;
 
     RuntimeError() = default;
     RuntimeError(int n, QString d) : number(n), description(std::move(d)) {}
+    RuntimeError(int n, QString d, QString more)
+        : number(n), description(std::move(d)), detail(std::move(more)) {}
     const char* what() const noexcept override;
 
 private:
@@ -129,9 +135,12 @@ QString systemErrorText(int errnoValue);
 // A file or folder that could not be read or written, as the user reads it: named, with the
 // reason (an errno value) and what to do.
 QString fileErrorMessage(const QString& path, int errnoValue);
+// What to do about such a failure (an errno value), as the last sentence of a message.
+QString fileErrorAdvice(int errnoValue);
 
 // Throws RuntimeError with the classic text of the number.
 [[noreturn]] void raise(int number);
 [[noreturn]] void raise(int number, const QString& description);
+[[noreturn]] void raise(int number, const QString& description, const QString& detail);
 
 } // namespace korvio

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 using namespace EuroBasYht2;
 
 namespace {
@@ -70,6 +72,46 @@ TEST_F(Virheloki, ReportIsShownThenAppendedAsOneRecord)
     failIn(3021, "No current record", 17, "frmX", "cmdOK_Click");
     EXPECT_EQ(loggedReports(), 2);
     EXPECT_TRUE(logBytes().endsWith("Rutiinista     cmdOK_Click\r\n" + QByteArray(70, '-') + "\r\n"));
+}
+
+// What a lower layer said in its own words (the database engine, a library) is for support: the
+// window shows the Finnish report, and the log keeps the words on a line of their own after it.
+TEST_F(Virheloki, TheEnginesOwnWordsGoToTheLogAndNotOnScreen) {
+    try {
+        throw korvio::RuntimeError(3078, "Tietokannasta ei löydy kyselyn taulua. (Tuotteet)",
+                                   "no such table: Tuotteet [SELECT *\r\nFROM Tuotteet]");
+    } catch (...) {
+        se_Pulma(8309, "frmSQLtilasto", "cmdSuorita_Click");
+    }
+    try {
+        throw std::out_of_range("vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)");
+    } catch (...) {
+        se_Pulma(17, "m", "r");
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].contains("no such table"));
+    EXPECT_TRUE(shown[1].startsWith(korvio::errorText(1004) + "\r\n(virhe 1004)"));
+    EXPECT_FALSE(shown[1].contains("range_check"));
+    const QString log = rt::decode(logBytes(), rt::CodePage::Windows1252);
+    EXPECT_TRUE(
+        log.contains("Rutiinista     cmdSuorita_Click\r\nLisätieto: no such table: Tuotteet [SELECT * FROM "
+                     "Tuotteet]\r\n" +
+                     QString(70, '-')));
+    EXPECT_TRUE(log.contains("Rutiinista     r\r\nLisätieto: vector::_M_range_check"));
+    // The window's "Lopeta" logs the report it shows with its detail too.
+    pulmaHooks().naytaPulma = [&](const QString& report, const QString&) {
+        se_LisaaVirhelokiin(report);
+        return false;
+    };
+    try {
+        throw korvio::RuntimeError(3000, "Tietokannan käsittely ei onnistunut.", "disk I/O error");
+    } catch (...) {
+        se_Pulma(1, "m", "lopeta");
+    }
+    EXPECT_EQ(loggedReports(), 3);
+    EXPECT_TRUE(
+        rt::decode(logBytes(), rt::CodePage::Windows1252)
+            .endsWith("Rutiinista     lopeta\r\nLisätieto: disk I/O error\r\n" + QString(70, '-') + "\r\n"));
 }
 
 TEST_F(Virheloki, SecondErrorWhileTheWindowIsUpIsLoggedAllTheSame)

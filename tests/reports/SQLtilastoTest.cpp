@@ -170,9 +170,19 @@ TEST_F(SQLikkunaTest, AFailingQueryKeepsThePreviousResultAndTellsThePhaseAndTheS
         h->click(w.cmdSuorita);
         ASSERT_EQ(sarakkeet(w), QStringList({"Nimi"}));
         w.txtKysely.setText("SELECT Puuttuva FROM Asiakkaat");
-        h->expectMsgBox("- vaihe 9\r\n\r\nSELECT Puuttuva FROM Asiakkaat");
+        h->expectMsgBox(
+            "Virhe kyselyssä: Liian vähän parametreja: kyselyn nimeä Puuttuva ei löydy minkään taulun "
+            "kentistä. (3061) - vaihe 9\r\n\r\nSELECT Puuttuva FROM Asiakkaat");
         h->click(w.cmdSuorita);
         EXPECT_EQ(sarakkeet(w), QStringList({"Nimi"}));
+        EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);
+        // A mistake only the database engine finds: told in Finnish, and what the engine said
+        // of the query follows, for the one who wrote it.
+        w.txtKysely.setText("SELECT Nimi FROM Asiakkaat ORDER BY 5");
+        h->expectMsgBox(
+            "ei voinut suorittaa kyselyä. (3000) - vaihe 9\r\n\r\nTietokannan oma ilmoitus: 1st ORDER "
+            "BY term out of range");
+        h->click(w.cmdSuorita);
         EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);
     });
     EXPECT_TRUE(h->shownBoxes().join("\n").contains("PULMA KYSELYÄ SUORITETTAESSA"));

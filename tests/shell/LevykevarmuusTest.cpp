@@ -584,6 +584,28 @@ TEST_F(Levykevarmuus, FileThatCannotBeWrittenIsNamedAsLeftOut)
     EXPECT_FALSE(Aloitus::fe_TeeLevykevarmuus(media, 4096, "ainapäälle"));
 }
 
+// A medium folder that cannot be made is told in Finnish, naming the folder and what to do,
+// whatever the system's reason.
+TEST_F(Levykevarmuus, AMediumFolderThatCannotBeMadeIsNamedInFinnish) {
+    kirjoita(scratch.path() + "/muistio.txt", "ei kansio");
+    const struct {
+        const char* nimi;
+        QString kohde;
+        QString kerrottu;
+    } tapaukset[] = {
+        {"a file on the way", scratch.path() + "/muistio.txt/levy",
+         scratch.path() + "/muistio.txt ei voitu käyttää: polun osa ei ole kansio. Tarkista nimi"},
+        {"a name too long", scratch.path() + "/" + QString(300, 'x'), ": nimi on liian pitkä."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        ui->expectMsgBox(t.kerrottu, forms::vbCancel);
+        ui->expectMsgBox("Varmuuskopiointi keskeytetty.");
+        EXPECT_FALSE(Aloitus::fe_TeeLevykevarmuus(t.kohde, 4096, "ainapäälle"));
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+}
+
 TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
 {
     struct Case {

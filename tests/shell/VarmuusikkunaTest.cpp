@@ -114,6 +114,23 @@ TEST_F(Varmuusikkuna_, RefusalsCopyNothing) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A typed folder that goes through a file is told in Finnish, naming it and what to do.
+TEST_F(Varmuusikkuna_, AFileOnTheTypedWayIsNamed) {
+    rt::writeLines(scratch.path() + "/muistio.txt", {"ei kansio"});
+    auto& f = naytaIkkuna<frmVarmuusYhteinen>();
+    f.gdbKysely = gdbkvx;
+    f.txtVarmuuspuunPolku.setText(scratch.path() + "/muistio.txt/varmuus");
+    h->click(f.optHakeSuoraan);
+    h->expectMsgBox("Tehdäänkö kansio nyt ja varmuuskopio sinne?", forms::vbYes);
+    h->click(f.cmdTeeVarmuuskopio);
+    ASSERT_EQ(reportTexts.size(), 1);
+    EXPECT_TRUE(
+        reportTexts[0].startsWith("Tiedostoa tai kansiota " + scratch.path() +
+                                  "/muistio.txt ei voitu käyttää: polun osa ei ole kansio. Tarkista nimi"))
+        << reportTexts[0].toStdString();
+    EXPECT_TRUE(QFileInfo(scratch.path() + "/muistio.txt").isFile());
+}
+
 // Straight under a folder typed through a link of the user's own that leads above the data
 // root, the backup's folder is the company folder itself, which the typed path does not show:
 // the window follows the link and refuses the backup with the reason, and the database stays

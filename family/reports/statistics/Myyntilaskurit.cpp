@@ -202,7 +202,7 @@ void PaivitaMyyntitilastoTuote() {
                 laskuriNayta(++laskuri, kaikki);
                 const QString tunniste = otsikot.Fields(0).text();
                 const double brutto = brutot.value(tunniste, 0.0);
-                if (otsikot.Fields(1).isNull()) korvio::raise(94, QStringLiteral("Invalid use of Null"));
+                if (otsikot.Fields(1).isNull()) korvio::raise(korvio::err::InvalidUseOfNull);
                 if (brutto != 0) k.executeWith(paivitys, {laskuriArvo(otsikot.Fields(1)) / brutto, tunniste});
             }
             k.CommitTrans();
@@ -273,7 +273,7 @@ void PaivitaMyyntitilastoTuote2() {
             if (rivit.Fields(0).isNull()) continue;
             const QString lasku = rivit.Fields(1).text();
             const double brutto = brutot.value(lasku, 0.0);
-            if (rivit.Fields(2).isNull()) korvio::raise(94, QStringLiteral("Invalid use of Null"));
+            if (rivit.Fields(2).isNull()) korvio::raise(korvio::err::InvalidUseOfNull);
             if (brutto == 0) continue;
             LaskuriSumma& s = luvut[rivit.Fields(0).text().toCaseFolded()];
             const double arvo = laskuriArvo(rivit.Fields(netto ? 3 : 4));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -342,6 +343,51 @@ TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)
 
     s.d.Execute("CREATE UNIQUE INDEX ux ON Asiakkaat (Numero)");
     EXPECT_EQ(errorOf([&] { s.d.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('1001')"); }), korvio::err::DuplicateKey);
+}
+
+// What a user reads of a failed statement is Finnish and names what failed (the table, the
+// field, the function, the file); the engine's own words and the statement are the error's
+// detail, kept for the error log.
+TEST(DbStatements, ErrorsAreToldInFinnishNamingWhatFailed) {
+    ScratchDb s;
+    s.d.Execute("CREATE UNIQUE INDEX ux ON Asiakkaat (Numero)");
+    const QString puuttuu = s.dir.file("puuttuu.kvx");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString told;       // in the description
+        QString engineSaid; // in the detail ("" when the layer found it itself)
+    };
+    const Case cases[] = {
+        {"missing table", [&] { s.d.OpenRecordset("SELECT * FROM Tuotteet"); }, "'Tuotteet'", ""},
+        {"unknown field", [&] { s.d.Execute("UPDATE Asiakkaat SET Nimi = Tuntematon"); }, "Tuntematon", ""},
+        {"syntax", [&] { s.d.OpenRecordset("SELECT Nimi, FROM Asiakkaat"); }, "Syntaksivirhe", ""},
+        {"unknown function", [&] { s.d.OpenRecordset("SELECT Puuttuva(Nimi) FROM Asiakkaat"); }, "'Puuttuva'",
+         ""},
+        {"file of IN missing", [&] { s.d.OpenRecordset("SELECT * FROM Asiakkaat IN '" + puuttuu + "'"); },
+         "Tietokantaa " + puuttuu + " ei löydy", ""},
+        {"compacting a missing file", [&] { CompactDatabase(puuttuu, s.dir.file("uusi.kvx")); },
+         "Tietokantaa " + puuttuu + " ei löydy", ""},
+        {"duplicate key", [&] { s.d.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('1001')"); },
+         "kenttä Asiakkaat.Numero", "UNIQUE constraint failed: Asiakkaat.Numero"},
+    };
+    static const QRegularExpression english(
+        QStringLiteral(
+            "\\b(the|no such|error|cannot|couldn't|expected|missing|unknown|not found|already|too few)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const korvio::RuntimeError& e) {
+            EXPECT_TRUE(e.description.contains(c.told, Qt::CaseInsensitive))
+                << c.what << ": " << e.description.toStdString();
+            EXPECT_FALSE(english.match(e.description).hasMatch())
+                << c.what << ": " << e.description.toStdString();
+            if (!c.engineSaid.isEmpty())
+                EXPECT_TRUE(e.detail.contains(c.engineSaid)) << c.what << ": " << e.detail.toStdString();
+        }
+    }
 }
 
 // A function of the caller's: the classic SQL passes its calls through, Null reaches it as

@@ -493,7 +493,10 @@ TEST(DbOutside, AFileChangedWhileReadIsToldSoAndAMalformedOneIsNot) {
             ADD_FAILURE() << "a malformed file read";
         } catch (const korvio::RuntimeError& e) {
             EXPECT_EQ(e.number, korvio::err::DatabaseNotRecognized);
-            EXPECT_THAT(e.description.toStdString(), HasSubstr("database disk image is malformed"));
+            // Told in Finnish, naming the file; the engine's words go to the error log.
+            EXPECT_THAT(e.description.toStdString(),
+                        HasSubstr(rikki.toStdString() + " ei ole ohjelman tuntema"));
+            EXPECT_THAT(e.detail.toStdString(), HasSubstr("database disk image is malformed"));
             EXPECT_THAT(e.description.toStdString(), Not(HasSubstr("muuttui")));
         }
         r.Close();
