@@ -86,6 +86,50 @@ void checkWriteTarget(const QString& path) {
                       folderAtFileNameMessage(QDir::toNativeSeparators(path)));
 }
 
+namespace {
+
+QString asSentence(const QString& text) {
+    return text.isEmpty() ? text : text.front().toUpper() + text.mid(1) + QLatin1Char('.');
+}
+
+} // namespace
+
+FileError fileError(int number, const QString& path, int errnoValue) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString advice = korvio::fileErrorAdvice(errnoValue);
+    const QString why = asSentence(korvio::systemErrorText(errnoValue)) + QLatin1Char(' ') + advice;
+    if (path.isEmpty()) {
+        const QString text =
+            QStringLiteral("Tiedoston tai kansion nimi puuttuu. Anna nimi ja yritä uudelleen.");
+        return FileError(number, path, text, text);
+    }
+    switch (number) {
+    case korvio::err::FileNotFound:
+        return FileError(number, path, QStringLiteral("Tiedostoa %1 ei löydy. ").arg(shown) + advice, why);
+    case korvio::err::PathNotFound:
+        return FileError(number, path, QStringLiteral("Kansiota %1 ei löydy. ").arg(shown) + advice, why);
+    case korvio::err::DiskFull:
+        // userMessage keeps a text that tells the full disk in these very words.
+        return FileError(number, path,
+                         QStringLiteral("Tiedostoon %1 ei voitu kirjoittaa. ").arg(shown) +
+                             korvio::diskFullMessage(),
+                         korvio::diskFullMessage());
+    case korvio::err::InputPastEndOfFile: {
+        const QString rest =
+            QStringLiteral("Siitä puuttuu tietoja, jotka ohjelma odotti löytävänsä. Tarkista, "
+                           "että tiedosto on kokonainen ja oikeaa muotoa, ja yritä uudelleen.");
+        return FileError(number, path, QStringLiteral("Tiedosto %1 loppui kesken. ").arg(shown) + rest,
+                         QStringLiteral("Tiedosto loppui kesken. ") + rest);
+    }
+    default:
+        return FileError(number, path, korvio::fileErrorMessage(shown, errnoValue), why);
+    }
+}
+
+void raiseFileError(int number, const QString& path, int errnoValue) {
+    throw fileError(number, path, errnoValue);
+}
+
 QString folderAtFileNameMessage(const QString& path) {
     return QStringLiteral("Tiedoston %1 paikalla on kansio, eikä ohjelma voi käyttää sitä tiedostona. Siirrä "
                           "kansio pois tai nimeä se toisin ja yritä sitten uudelleen.")

@@ -1,5 +1,5 @@
 // Files the program refuses to write, and files it cannot use, told to the user in Finnish and
-// by name instead of as a missing file or an English access error.
+// by name instead of as a bare number or an English access error.
 // - No output (an export, a CSV or text file, a PDF, a backup copy) replaces or writes into a
 //   protected file. Which files those are is known above the platform: the shell installs the
 //   test at start-up (the company databases and their journals). Without a test nothing is
@@ -9,6 +9,8 @@
 // - A folder standing at the name of a file, and a file or folder that is there but that this
 //   account may not use, are told as what they are.
 #pragma once
+#include "platform/runtime/RuntimeError.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,24 @@ void refuseProtectedFile(const QString& path);
 // Before a file is written whole or added to, with the name as findPath found it: a protected
 // file is refused, and so is a folder at its name (both 75, in Finnish, naming the file).
 void checkWriteTarget(const QString& path);
+
+// A file or folder that the runtime could not use, told as the user reads it: the classic number
+// that routines test, and a text that names the file or folder as the caller gave it, says why
+// and what to do. `why` is that reason and advice alone, for a message that names the file
+// itself (a failed save, TextFile.h notSavedError).
+struct FileError : korvio::RuntimeError {
+    FileError(int number, const QString& path, const QString& text, const QString& why)
+        : korvio::RuntimeError(number, text), path(path), why(why) {}
+    QString path;
+    QString why;
+};
+// The failure of `path` by the classic number and the errno value that tells why: 53 says the
+// file is not found, 76 that the folder `path` is not (so a caller names the folder there), 61
+// that the disk is full (diskFullMessage, whole), 62 that the file ended too soon; any other
+// number says that the file or folder could not be used, with the reason (systemErrorText) and
+// the advice (fileErrorAdvice). An empty path says that the name is missing.
+FileError fileError(int number, const QString& path, int errnoValue);
+[[noreturn]] void raiseFileError(int number, const QString& path, int errnoValue);
 
 // "A folder stands at the name of the file", naming it.
 QString folderAtFileNameMessage(const QString& path);

@@ -177,6 +177,10 @@ QString systemErrorText(int errnoValue) {
         return QStringLiteral("tiedosto on toisen ohjelman lukitsema");
     case EINVAL:
         return QStringLiteral("levy ei salli tätä nimeä tai toimintoa");
+    case EBADF:
+        return QStringLiteral("tiedosto on jo suljettu");
+    case ESTALE:
+        return QStringLiteral("tiedosto vaihtui kesken työn");
     default:
         return QStringLiteral("järjestelmän virhe %1").arg(errnoValue);
     }
@@ -206,6 +210,23 @@ QString fileErrorAdvice(int errnoValue) {
     case EIO:
         todo = QStringLiteral(
             "Tarkista levy tai muistitikku (irrota ja kiinnitä se uudelleen) ja yritä uudelleen.");
+        break;
+    case EEXIST:
+        todo = QStringLiteral("Valitse toinen nimi tai siirrä aiempi pois ja yritä uudelleen.");
+        break;
+    case ENOTEMPTY:
+        todo = QStringLiteral("Siirrä tai poista ensin kansion sisältö ja yritä uudelleen.");
+        break;
+    case EISDIR:
+        todo = QStringLiteral("Valitse kansion sijaan tiedosto tai siirrä kansio pois ja yritä uudelleen.");
+        break;
+    case ELOOP:
+        todo = QStringLiteral("Poista linkki tai valitse toinen nimi ja yritä uudelleen.");
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        todo = QStringLiteral(
+            "Sulje tiedosto (se voi olla auki toisessa ikkunassa tai ohjelmassa) ja yritä uudelleen.");
         break;
     default:
         todo = QStringLiteral("Yritä uudelleen; jos virhe toistuu, ota yhteys ylläpitäjään.");

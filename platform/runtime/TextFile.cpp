@@ -85,31 +85,32 @@ CodePage appendCodePage(int fd, CodePage cp) {
 
 // Only a plain file is read: a pipe at the name would hold the program, a device would never end.
 QByteArray readBytes(const QString& path) {
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     const QString resolved = findPath(path);
     detail::flushOpen(detail::identityOf(resolved));
     const int fd = openForReading(resolved);
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        raise(err::PathFileAccessError);
+        raiseFileError(err::PathFileAccessError, resolved, EIO);
     }
     return f.readAll();
 }
 
 void requireFolderOf(const QString& resolved) {
-    if (resolved.isEmpty()) raise(err::PathFileAccessError);
+    if (resolved.isEmpty()) raiseFileError(err::PathFileAccessError, resolved, ENOENT);
     const QFileInfo fi(resolved);
-    if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (!QFileInfo(fi.absolutePath()).isDir()) raiseFileError(err::PathNotFound, fi.path(), ENOENT);
     checkWriteTarget(resolved);
 }
 
-[[noreturn]] void raiseWriteFailure(const QFileDevice& f) {
-    if (f.error() == QFileDevice::ResourceError) raise(err::DiskFull, korvio::diskFullMessage());
-    if (f.error() == QFileDevice::PermissionsError)
-        raise(err::PermissionDenied,
-              korvio::noWriteAccessMessage(QDir::toNativeSeparators(QFileInfo(f.fileName()).absolutePath())));
-    raise(err::PathFileAccessError);
+// A failed write through a QFile (an addition, a binary file) of `path`, told as raiseWriteError
+// tells it. The path is the caller's: a QFile opened on a descriptor keeps no name.
+[[noreturn]] void raiseWriteFailure(const QFileDevice& f, const QString& path) {
+    const int error = f.error() == QFileDevice::ResourceError      ? ENOSPC
+                      : f.error() == QFileDevice::PermissionsError ? EACCES
+                                                                   : EIO;
+    detail::raiseWriteError(error, QFileInfo(path).absolutePath(), path);
 }
 
 QString withLineEnds(const QStringList& lines) {
@@ -132,7 +133,7 @@ QString withLineEnds(const QStringList& lines) {
 int openInPlace(const QString& resolved, int access) {
     const QFileInfo fi(resolved);
     const int folder = openShared(fi.absolutePath(), O_PATH | O_DIRECTORY);
-    if (folder < 0) detail::raiseWriteError(errno, fi.absolutePath());
+    if (folder < 0) detail::raiseWriteError(errno, fi.absolutePath(), fi.path());
     const QByteArray native = QFile::encodeName(fi.fileName());
     const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC; // no wait on a planted pipe
     int fd = ::openat(folder, native.constData(), access | flags, 0666);
@@ -142,13 +143,18 @@ int openInPlace(const QString& resolved, int access) {
     ::close(folder);
     errno = openError;
     if (fd < 0) {
-        if (errno == ELOOP) raise(err::PathFileAccessError);
-        detail::raiseWriteError(errno, QFileInfo(resolved).absolutePath());
+        if (errno == ELOOP) raiseFileError(err::PathFileAccessError, resolved, ELOOP);
+        detail::raiseWriteError(errno, fi.absolutePath(), resolved);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    const bool looked = ::fstat(fd, &st) == 0;
+    const int lookError = errno;
+    if (!looked || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         ::close(fd);
-        raise(err::PathFileAccessError);
+        if (!looked) raiseFileError(err::PathFileAccessError, resolved, lookError);
+        // A second name is a link too: what is added there would show under another name.
+        if (S_ISREG(st.st_mode)) raiseFileError(err::PathFileAccessError, resolved, ELOOP);
+        raise(err::PathFileAccessError, notAFileMessage(QDir::toNativeSeparators(resolved)));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -162,7 +168,7 @@ void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
     const QByteArray bytes = encode(withLineEnds(lines), appendCodePage(fd, cp));
     if (const int e = detail::writeAll(fd, bytes.constData(), bytes.size())) {
         ::close(fd);
-        detail::raiseWriteError(e, QFileInfo(resolved).absolutePath());
+        detail::raiseWriteError(e, QFileInfo(resolved).absolutePath(), resolved);
     }
     ::close(fd);
 }
@@ -243,7 +249,8 @@ class OutputFile {
             m_failure = e;
             throw;
         } catch (...) {
-            m_failure = korvio::RuntimeError(err::PathFileAccessError, korvio::errorText(err::PathFileAccessError));
+            m_failure =
+                notSavedError(m_target, m_existed, fileError(err::PathFileAccessError, m_target, EIO));
             throw;
         }
     }
@@ -259,6 +266,7 @@ class OutputFile {
 
 struct OpenFile {
     OpenMode mode = OpenMode::Input;
+    QString path; // as the caller gave it, for its errors
     QString identity;
     CodePage cp = CodePage::Windows1252;
     QString text; // the whole content of a file open for Input
@@ -308,7 +316,7 @@ void putBytes(OpenFile& f, const QByteArray& bytes) {
         f.output->add(bytes);
         return;
     }
-    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file, f.path);
 }
 
 void put(OpenFile& f, const QString& text) {
@@ -332,7 +340,7 @@ QString readField(OpenFile& f, bool& quoted) {
     const QString& t = f.text;
     while (f.pos < t.size() && isBlank(t[f.pos]))
         ++f.pos;
-    if (f.pos >= t.size()) raise(err::InputPastEndOfFile);
+    if (f.pos >= t.size()) raiseFileError(err::InputPastEndOfFile, f.path, 0);
     QString value;
     quoted = t[f.pos] == u'"';
     if (quoted) {
@@ -407,7 +415,8 @@ void flushOpen(const QString& identity) {
 
 void raiseMissing(const QString& resolvedPath) {
     const QFileInfo fi(resolvedPath);
-    raise(QFileInfo(fi.absolutePath()).isDir() ? err::FileNotFound : err::PathNotFound);
+    if (QFileInfo(fi.absolutePath()).isDir()) raiseFileError(err::FileNotFound, resolvedPath, ENOENT);
+    raiseFileError(err::PathNotFound, fi.path(), ENOENT);
 }
 
 int writeAll(int fd, const char* data, qint64 size, qint64* written) {
@@ -425,18 +434,20 @@ int writeAll(int fd, const char* data, qint64 size, qint64* written) {
     return 0;
 }
 
-void raiseWriteError(int error, const QString& folder) {
+void raiseWriteError(int error, const QString& folder, const QString& file) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        raise(err::DiskFull, korvio::diskFullMessage());
+        raiseFileError(err::DiskFull, file, error);
     case EACCES:
     case EPERM:
-    case EROFS:
-        raise(err::PermissionDenied, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
+    case EROFS: {
+        const QString text = korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder));
+        throw FileError(err::PermissionDenied, folder, text, text);
+    }
     default:
-        raise(err::PathFileAccessError);
+        raiseFileError(err::PathFileAccessError, file, error);
     }
 }
 
@@ -745,21 +756,21 @@ void FileReplacement::fail(int error) {
     if ((error == EPERM || error == EACCES) && m_folderFd >= 0 && ::fstatfs(m_folderFd, &fs) == 0 && fs.f_bavail == 0)
         error = ENOSPC;
     discard();
-    detail::raiseWriteError(error, m_folder);
+    detail::raiseWriteError(error, m_folder, m_target);
 }
 
 void FileReplacement::write(const char* data, qint64 size) {
-    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_target, EBADF);
     if (const int e = detail::writeAll(m_fd, data, size)) fail(e);
 }
 
 void FileReplacement::setMode(unsigned mode) {
-    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_target, EBADF);
     if (::fchmod(m_fd, mode_t(mode & 07777)) != 0) fail(errno);
 }
 
 void FileReplacement::sync() {
-    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_target, EBADF);
     if (::fsync(m_fd) != 0) fail(errno);
 }
 
@@ -789,7 +800,7 @@ void FileReplacement::place() {
     if (::fstatat(m_workFolderFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
         || st.st_dev != m_dev || st.st_ino != m_ino) {
         discard();
-        raise(err::PathFileAccessError);
+        raiseFileError(err::PathFileAccessError, m_target, ESTALE);
     }
     if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) {
         const int error = errno;
@@ -1069,15 +1080,17 @@ FileNum FreeFile() {
 void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy namedBy) {
     if (n < 1 || n > kMaxFileNum) raise(err::BadFileNameOrNumber);
     if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     if (!isReading(mode)) forgetReads();
     const QString resolved = findPath(path);
     const QString identity = detail::identityOf(resolved);
     for (const auto& [other, f] : table())
-        if (f.identity == identity && (!isReading(mode) || !isReading(f.mode))) raise(err::FileAlreadyOpen);
+        if (f.identity == identity && (!isReading(mode) || !isReading(f.mode)))
+            raiseFileError(err::FileAlreadyOpen, path, EBUSY);
 
     OpenFile f;
     f.mode = mode;
+    f.path = path;
     f.identity = identity;
     f.cp = cp;
     if (mode == OpenMode::Input) {
@@ -1089,7 +1102,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy na
         f.file = std::make_unique<QFile>(resolved);
         if (!f.file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            raise(err::PathFileAccessError);
+            raiseFileError(err::PathFileAccessError, path, EIO);
         }
     } else if (mode == OpenMode::Output) {
         requireFolderOf(resolved);
@@ -1114,7 +1127,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy na
         f.file = std::make_unique<QFile>(resolved);
         if (!f.file->open(fd, qmode, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            raise(err::PathFileAccessError);
+            raiseFileError(err::PathFileAccessError, path, EIO);
         }
         // The identity of a new file is known only now that it exists.
         f.identity = detail::identityOf(resolved);
@@ -1127,12 +1140,13 @@ void Close(FileNum n) {
     if (it == table().end()) return;
     std::unique_ptr<QFile> file = std::move(it->second.file);
     std::unique_ptr<OutputFile> output = std::move(it->second.output);
+    const QString path = it->second.path;
     table().erase(it);
     if (output) {
         forgetReads();
         output->commit();
     }
-    if (file && !file->flush()) raiseWriteFailure(*file);
+    if (file && !file->flush()) raiseWriteFailure(*file, path);
 }
 
 void Close() {
@@ -1167,20 +1181,37 @@ void Abandon() noexcept {
         Abandon(table().begin()->first);
 }
 
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace
+
 korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error) {
     QString why;
     const bool plain = error.description.isEmpty() || error.description == korvio::errorText(error.number);
-    // A message that already names the file (a pipe, a port or a file written where it stands,
-    // which may be partly written) tells its own story: nothing of an earlier file was kept.
-    if (!plain && error.description.contains(QDir::toNativeSeparators(path))) return error;
-    if (error.number == err::DiskFull)
-        why = korvio::diskFullMessage();
-    else if (error.number == err::PermissionDenied && !plain)
-        why = error.description; // the folder named, and what to check
-    else if (error.number == err::PermissionDenied || (error.number == err::PathFileAccessError && plain))
-        why = QStringLiteral("Levylle kirjoittaminen ei onnistunut (virhe %1).").arg(error.number);
-    else
+    if (const auto* failure = dynamic_cast<const FileError*>(&error)) {
+        // What the runtime found wrong with a file or folder on the way: why and what to do,
+        // after the file's name; another file or folder (the copy's source, the folder that
+        // is missing or cannot be written) is named there.
+        why = sameFile(failure->path, path) || sameFile(failure->path, findPath(path)) ? failure->why
+                                                                                       : failure->description;
+    } else if (!plain && error.description.contains(QDir::toNativeSeparators(path))) {
+        // A message that already names the file (a pipe, a port or a file written where it stands,
+        // which may be partly written) tells its own story: nothing of an earlier file was kept.
         return error;
+    } else if (error.number == err::DiskFull) {
+        why = korvio::diskFullMessage();
+    } else if (error.number == err::PermissionDenied && !plain) {
+        why = error.description; // the folder named, and what to check
+    } else if (error.number == err::PermissionDenied || (error.number == err::PathFileAccessError && plain)) {
+        why = QStringLiteral("Levylle kirjoittaminen ei onnistunut (virhe %1).").arg(error.number);
+    } else {
+        return error;
+    }
     const QString file = QDir::toNativeSeparators(path);
     const QString what = existed ? QStringLiteral("Tiedostoa %1 ei tallennettu, ja aiempi tiedosto on ennallaan. ")
                                  : QStringLiteral("Tiedostoa %1 ei tallennettu. ");
@@ -1216,7 +1247,7 @@ qint64 Lof(FileNum n) {
 
 QString LineInput(FileNum n) {
     OpenFile& f = reader(n);
-    if (f.pos >= f.text.size()) raise(err::InputPastEndOfFile);
+    if (f.pos >= f.text.size()) raiseFileError(err::InputPastEndOfFile, f.path, 0);
     const qsizetype start = f.pos;
     while (f.pos < f.text.size() && !isLineEnd(f.text[f.pos]))
         ++f.pos;
@@ -1252,14 +1283,14 @@ QByteArray Get(FileNum n, qint64 count) {
     OpenFile& f = binary(n);
     if (count < 0) raise(err::InvalidProcedureCall);
     const QByteArray bytes = f.file->read(count);
-    if (f.file->error() != QFileDevice::NoError) raise(err::PathFileAccessError);
+    if (f.file->error() != QFileDevice::NoError) raiseFileError(err::PathFileAccessError, f.path, EIO);
     return bytes;
 }
 
 void Put(FileNum n, const QByteArray& bytes) {
     OpenFile& f = binary(n);
     if (f.mode != OpenMode::Binary) raise(err::BadFileMode);
-    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file);
+    if (f.file->write(bytes) != bytes.size()) raiseWriteFailure(*f.file, f.path);
 }
 
 void Seek(FileNum n, qint64 position) {

@@ -5,7 +5,9 @@
 // case when the exact one is missing, as the classic file system did. Errors carry the
 // classic numbers: 52 bad file number, 53 file not found, 54 bad file mode, 55 file
 // already open, 58 file already exists, 62 input past end of file, 63 bad record number,
-// 67 too many files, 70 permission denied, 75 path/file access, 76 path not found.
+// 67 too many files, 70 permission denied, 75 path/file access, 76 path not found. An error
+// of a file or folder names it, says why and what to do, in Finnish (FileRefusals.h,
+// FileError); a routine tells the number it tests from the text it shows.
 #pragma once
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
@@ -179,15 +181,16 @@ struct ForeignLink : korvio::RuntimeError {
     ForeignLink(const QString& path, const QString& text) : korvio::RuntimeError(75, text), link(path) {}
     QString link;
 };
-// The text of 75 for a name that holds no plain file (a pipe, a device, a socket).
+// The text of 75 for a name that holds no plain file (a pipe, a device, a socket) to read or
+// add to.
 QString notAFileMessage(const QString& path);
 // open(2) of `path` with `flags` (O_CLOEXEC added) under the rule above: below the data root,
 // or else below `root` when one is given (a backup medium); any other path is opened as it
 // is. -1 with errno where open would fail; a link of another account raises.
 int openShared(const QString& path, int flags, unsigned mode = 0, const QString& root = QString());
 // A plain file opened for reading, never waiting on a pipe: 53 or 76 when missing, 70 without
-// the right to read, 75 with notAFileMessage for anything but a plain file (75 alone for a
-// folder). The descriptor is the caller's to close.
+// the right to read, 75 with notAFileMessage for anything but a plain file (75 with a folder's
+// reason for a folder), each naming the file. The descriptor is the caller's to close.
 int openForReading(const QString& path, const QString& root = QString());
 // The folder's real path (its links resolved), reached under the rule; "" when it cannot be
 // opened.
@@ -274,10 +277,12 @@ void Abandon() noexcept; // every open file
 
 // A failed whole-file write of `path` as the user reads it: the same error number, and a
 // text that names the file, says it was not saved and, when `existed`, that the earlier file
-// is as it was, then why and what to do (a full disk, 61; a folder that cannot be written,
-// 70; another failure of the disk, 75). A refusal that tells its own story (another account's
-// link, a folder at the name, a company's database, a pipe or a file written where it stands, whose
-// text names it) keeps its text, as does any other error.
+// is as it was, then why and what to do: what the runtime found wrong with a file or folder
+// on the way (a FileError: a full disk, a folder missing or that cannot be written, a source
+// that cannot be read, each naming any other file or folder than this one), or a bare 61, 70
+// or 75 of another layer. A refusal that tells its own story (another account's link, a folder
+// at the name, a company's database, a pipe or a file written where it stands, whose text
+// names it) keeps its text, as does any other error.
 korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error);
 // Inside a handler of such a failure: raises it again as notSavedError tells it, keeping the
 // kind of the error when its text stays (a ForeignLink stays one).

@@ -1,5 +1,6 @@
 // Paths below the shared data root, opened one part at a time so that a link that another
 // account left there is never followed (TextFile.h, "Links below the data root").
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/TextFileShared.h"
@@ -337,19 +338,18 @@ int openShared(const QString& path, int flags, unsigned mode, const QString& roo
 }
 
 int openForReading(const QString& path, const QString& root) {
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     // Without waiting: a pipe at the name would hold the program until someone wrote to it.
     const int fd = openShared(path, O_RDONLY | O_NONBLOCK, 0, root);
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) detail::raiseMissing(path);
-        if (e == EACCES || e == EPERM) raise(err::PermissionDenied);
-        raise(err::PathFileAccessError);
+        raiseFileError(e == EACCES || e == EPERM ? err::PermissionDenied : err::PathFileAccessError, path, e);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (S_ISDIR(st.st_mode)) raise(err::PathFileAccessError);
+        if (S_ISDIR(st.st_mode)) raiseFileError(err::PathFileAccessError, path, EISDIR);
         raise(err::PathFileAccessError,
               notAFileMessage(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     }
@@ -359,8 +359,9 @@ int openForReading(const QString& path, const QString& root) {
 
 QString notAFileMessage(const QString& path) {
     return QStringLiteral(
-               "Tiedostoa %1 ei luettu: sen nimellä on putki, laite tai muu, joka ei ole tavallinen "
-               "tiedosto. Poista se tai siirrä sen paikalle oikea tiedosto ja yritä sitten uudelleen.")
+               "Tiedostoa %1 ei luettu eikä siihen kirjoitettu: sen nimellä on putki, laite tai muu, joka "
+               "ei ole tavallinen tiedosto. Poista se tai siirrä sen paikalle oikea tiedosto ja yritä sitten "
+               "uudelleen.")
         .arg(path);
 }
 

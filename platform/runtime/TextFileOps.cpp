@@ -124,7 +124,7 @@ QString nextName() {
 }
 
 QString resolveExisting(const QString& path) {
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     const QString resolved = findPath(path);
     if (!QFileInfo::exists(resolved)) detail::raiseMissing(resolved);
     return resolved;
@@ -137,8 +137,11 @@ class Place {
   public:
     explicit Place(const QString& path) : m_name(QFile::encodeName(QFileInfo(path).fileName())) {
         m_folder = openShared(QFileInfo(path).absolutePath(), O_PATH | O_DIRECTORY);
-        if (m_folder < 0)
-            raise(errno == ENOENT || errno == ENOTDIR ? err::PathNotFound : err::PathFileAccessError);
+        if (m_folder < 0) {
+            const int error = errno;
+            raiseFileError(error == ENOENT || error == ENOTDIR ? err::PathNotFound : err::PathFileAccessError,
+                           QFileInfo(path).path(), error);
+        }
     }
     ~Place() { ::close(m_folder); }
     Place(const Place&) = delete;
@@ -151,9 +154,10 @@ class Place {
     QByteArray m_name;
 };
 
-[[noreturn]] void raiseChangeError(int error) {
-    raise(error == EACCES || error == EPERM || error == EROFS ? err::PermissionDenied
-                                                              : err::PathFileAccessError);
+[[noreturn]] void raiseChangeError(int error, const QString& path) {
+    raiseFileError(error == EACCES || error == EPERM || error == EROFS ? err::PermissionDenied
+                                                                       : err::PathFileAccessError,
+                   path, error);
 }
 
 QString joinPath(const QString& folder, const QString& name) {
@@ -191,33 +195,34 @@ int GetAttr(const QString& path) {
 
 void Kill(const QString& pattern) {
     forgetReads();
-    if (pattern.isEmpty()) raise(err::PathFileAccessError);
+    if (pattern.isEmpty()) raiseFileError(err::PathFileAccessError, pattern, ENOENT);
     const PathSplit sp = splitPattern(pattern);
     const QString folder = folderPath(sp.folder);
-    if (!QFileInfo(folder).isDir()) raise(err::PathNotFound);
+    if (!QFileInfo(folder).isDir()) raiseFileError(err::PathNotFound, folder, ENOENT);
     const QStringList names = matchingNames(folder, sp.mask, vbNormal, true);
-    if (names.isEmpty()) raise(err::FileNotFound);
-    for (const QString& name : names)
-        if (detail::isOpen(detail::identityOf(joinPath(sp.folder.isEmpty() ? QString() : folder, name))))
-            raise(err::FileAlreadyOpen);
+    if (names.isEmpty()) raiseFileError(err::FileNotFound, pattern, ENOENT);
+    for (const QString& name : names) {
+        const QString file = joinPath(sp.folder.isEmpty() ? QString() : folder, name);
+        if (detail::isOpen(detail::identityOf(file))) raiseFileError(err::FileAlreadyOpen, file, EBUSY);
+    }
     for (const QString& name : names) {
         const Place place(joinPath(folder, name));
-        if (::unlinkat(place.folder(), place.name(), 0) != 0) raiseChangeError(errno);
+        if (::unlinkat(place.folder(), place.name(), 0) != 0) raiseChangeError(errno, joinPath(folder, name));
     }
 }
 
 void FileCopy(const QString& source, const QString& target) {
     forgetReads();
     const QString from = resolveExisting(source);
-    if (QFileInfo(from).isDir()) raise(err::PathFileAccessError);
-    if (detail::isOpen(detail::identityOf(from))) raise(err::PermissionDenied);
-    if (target.isEmpty()) raise(err::PathFileAccessError);
+    if (QFileInfo(from).isDir()) raiseFileError(err::PathFileAccessError, source, EISDIR);
+    if (detail::isOpen(detail::identityOf(from))) raiseFileError(err::PermissionDenied, source, EBUSY);
+    if (target.isEmpty()) raiseFileError(err::PathFileAccessError, target, ENOENT);
     const QString to = findPath(target);
     const QFileInfo toInfo(to);
-    if (!QFileInfo(toInfo.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (!QFileInfo(toInfo.absolutePath()).isDir()) raiseFileError(err::PathNotFound, toInfo.path(), ENOENT);
     if (toInfo.isDir())
         raise(err::PathFileAccessError, folderAtFileNameMessage(QDir::toNativeSeparators(to)));
-    if (detail::isOpen(detail::identityOf(to))) raise(err::PermissionDenied);
+    if (detail::isOpen(detail::identityOf(to))) raiseFileError(err::PermissionDenied, target, EBUSY);
 
     // Through a temporary file renamed into place, so a failed copy leaves the target as
     // it was; in blocks, so a large database does not pass through memory whole.
@@ -225,13 +230,13 @@ void FileCopy(const QString& source, const QString& target) {
     QFile in;
     if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        raise(err::PathFileAccessError);
+        raiseFileError(err::PathFileAccessError, source, EIO);
     }
     FileReplacement out(to);
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
         out.write(block);
-    if (in.error() != QFileDevice::NoError) raise(err::PathFileAccessError);
+    if (in.error() != QFileDevice::NoError) raiseFileError(err::PathFileAccessError, source, EIO);
     out.commit();
 }
 
@@ -239,14 +244,15 @@ void Name(const QString& oldPath, const QString& newPath) {
     forgetReads();
     const QString from = resolveExisting(oldPath);
     const QString fromId = detail::identityOf(from);
-    if (detail::isOpen(fromId)) raise(err::FileAlreadyOpen);
-    if (newPath.isEmpty()) raise(err::PathFileAccessError);
+    if (detail::isOpen(fromId)) raiseFileError(err::FileAlreadyOpen, oldPath, EBUSY);
+    if (newPath.isEmpty()) raiseFileError(err::PathFileAccessError, newPath, ENOENT);
     const QString found = findPath(newPath);
     // A new name that differs only in letter case finds the old file itself.
     const bool caseChangeOnly = QFileInfo::exists(found) && detail::identityOf(found) == fromId;
     const QString to = caseChangeOnly ? newPath : found;
-    if (!caseChangeOnly && QFileInfo::exists(to)) raise(err::FileAlreadyExists);
-    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) raise(err::PathNotFound);
+    if (!caseChangeOnly && QFileInfo::exists(to)) raiseFileError(err::FileAlreadyExists, newPath, EEXIST);
+    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
+        raiseFileError(err::PathNotFound, QFileInfo(to).path(), ENOENT);
     const Place oldPlace(from);
     const Place newPlace(to);
     if (::renameat2(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name(),
@@ -256,38 +262,41 @@ void Name(const QString& oldPath, const QString& newPath) {
         ::renameat(oldPlace.folder(), oldPlace.name(), newPlace.folder(), newPlace.name()) == 0)
         return; // a file system that cannot refuse to replace (the name was free a moment ago)
     // Another disk: a file is copied over and removed, as before; a folder cannot be moved.
-    if (errno != EXDEV || QFileInfo(from).isDir() || !QFile::rename(from, to))
-        raise(err::PathFileAccessError);
+    const int error = errno;
+    if (error != EXDEV || QFileInfo(from).isDir() || !QFile::rename(from, to))
+        raiseFileError(err::PathFileAccessError, oldPath, error);
 }
 
 void MkDir(const QString& path) {
     forgetReads();
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);
-    if (fi.exists()) raise(err::PathFileAccessError);
-    if (!QFileInfo(fi.absolutePath()).isDir()) raise(err::PathNotFound);
+    if (fi.exists()) raiseFileError(err::PathFileAccessError, path, EEXIST);
+    if (!QFileInfo(fi.absolutePath()).isDir()) raiseFileError(err::PathNotFound, fi.path(), ENOENT);
     const Place place(resolved);
-    if (::mkdirat(place.folder(), place.name(), 0777) != 0) raise(err::PathFileAccessError);
+    if (::mkdirat(place.folder(), place.name(), 0777) != 0)
+        raiseFileError(err::PathFileAccessError, path, errno);
 }
 
 void RmDir(const QString& path) {
     forgetReads();
-    if (path.isEmpty()) raise(err::PathFileAccessError);
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     const QString resolved = findPath(path);
     const QFileInfo fi(resolved);
-    if (!fi.exists()) raise(err::PathNotFound);
-    if (!fi.isDir()) raise(err::PathFileAccessError);
+    if (!fi.exists()) raiseFileError(err::PathNotFound, path, ENOENT);
+    if (!fi.isDir()) raiseFileError(err::PathFileAccessError, path, ENOTDIR);
     if (!QDir(resolved).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        raise(err::PathFileAccessError);
+        raiseFileError(err::PathFileAccessError, path, ENOTEMPTY);
     const Place place(resolved);
-    if (::unlinkat(place.folder(), place.name(), AT_REMOVEDIR) != 0) raise(err::PathFileAccessError);
+    if (::unlinkat(place.folder(), place.name(), AT_REMOVEDIR) != 0)
+        raiseFileError(err::PathFileAccessError, path, errno);
 }
 
 void ChDir(const QString& path) {
     const QString resolved = findPath(path);
-    if (path.isEmpty() || !QFileInfo(resolved).isDir()) raise(err::PathNotFound);
-    if (!QDir::setCurrent(resolved)) raise(err::PathFileAccessError);
+    if (path.isEmpty() || !QFileInfo(resolved).isDir()) raiseFileError(err::PathNotFound, path, ENOENT);
+    if (!QDir::setCurrent(resolved)) raiseFileError(err::PathFileAccessError, path, errno);
 }
 
 QString CurDir() {

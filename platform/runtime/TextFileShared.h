@@ -18,12 +18,14 @@ QString identityOf(const QString& resolvedPath);
 bool isOpen(const QString& identity);
 // Writes out what is buffered for every open file with this identity.
 void flushOpen(const QString& identity);
-// Raises "file not found" or "path not found", by whether the folder exists.
-void raiseMissing(const QString& resolvedPath);
+// Raises "file not found" naming the file, or "path not found" naming its folder, by whether
+// the folder exists.
+[[noreturn]] void raiseMissing(const QString& resolvedPath);
 
-// Raises the error of a failed write by its errno: 61 with the text of a full disk, 70 with
-// the text that names the folder, 75 otherwise.
-[[noreturn]] void raiseWriteError(int error, const QString& folder);
+// Raises the error of a failed write of `file` in `folder` by its errno: 61 naming the file and
+// telling the full disk, 70 naming the folder that cannot be written, 75 naming the file with
+// the reason.
+[[noreturn]] void raiseWriteError(int error, const QString& folder, const QString& file);
 
 // Writes every byte onto `fd`, again after an interrupted or short write: 0 when all went, else
 // the errno of the write that failed. `written` counts the bytes that went, failed or not.

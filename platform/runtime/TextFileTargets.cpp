@@ -142,13 +142,13 @@ InPlaceTarget::~InPlaceTarget() {
 }
 
 void InPlaceTarget::write(const char* data, qint64 size) {
-    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_path, EBADF);
     const PipeSignalHeld held;
     if (const int e = writeAll(m_fd, data, size, &m_written)) fail(e);
 }
 
 void InPlaceTarget::finish() {
-    if (m_fd < 0) raise(err::PathFileAccessError);
+    if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_path, EBADF);
     // A file ends where the new content ends, and is on the disk before it is told saved.
     if (!m_streams && (::ftruncate(m_fd, off_t(m_written)) != 0 || ::fsync(m_fd) != 0)) fail(errno);
     const int fd = m_fd;

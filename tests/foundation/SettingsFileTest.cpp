@@ -212,7 +212,7 @@ TEST_F(SettingsFile, DataRootFollowsTheRedirectFile)
 } // namespace
 
 // On a disk with no room left a settings file and a number file keep what they held: the
-// setting's failure is reported once, in Finnish, and says to free space; the number
+// setting's failure is reported once, in Finnish, naming the file and saying to free space; the number
 // file's writer stays quiet as it always has, but leaves the old number in place.
 TEST_F(SettingsFile, AFullDiskLeavesSettingsAndNumberFilesWholeAndTellsTheUserInFinnish)
 {
@@ -234,7 +234,9 @@ TEST_F(SettingsFile, AFullDiskLeavesSettingsAndNumberFilesWholeAndTellsTheUserIn
 
     ASSERT_EQ(shown.size(), 1);
     const QStringList lines = shown[0].split("\r\n");
-    EXPECT_EQ(lines[0], "Levy on täynnä, eikä tietoja voitu tallentaa. Vapauta levytilaa ja yritä sitten uudelleen.");
+    EXPECT_EQ(lines[0], "Tiedostoon " + QDir::toNativeSeparators(perus) +
+                            " ei voitu kirjoittaa. Levy on täynnä, eikä tietoja voitu tallentaa. Vapauta "
+                            "levytilaa ja yritä sitten uudelleen.");
     EXPECT_EQ(lines[1], "(virhe 61)");
     EXPECT_TRUE(shown[0].endsWith("Rutiinista     se_IniKirjoita"));
     EXPECT_EQ(QDir(company).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);

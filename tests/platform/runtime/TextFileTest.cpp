@@ -525,7 +525,8 @@ const Replacer kReplacers[] = {
 } // namespace
 
 // A disk that fills up half way through a write: the old file stays as it was, byte for
-// byte, no half-written file is left beside it, and the caller hears that the disk is full.
+// byte, no half-written file is left beside it, and the caller hears which file the full disk
+// stopped.
 TEST_F(TextFileTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndSaysTheDiskIsFull) {
     const QByteArray old = "PENNINPY\xD6RISTYS = 0.05\r\nHINNOITTELUTAPA = netto\r\n";
     // Larger than the limit below, the old content smaller.
@@ -545,7 +546,8 @@ TEST_F(TextFileTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndSaysTheDiskIsFu
             e = raisedBy([&] { r.replace(target, source, wanted); });
         }
         EXPECT_EQ(e.number, err::DiskFull);
-        EXPECT_EQ(e.description, korvio::diskFullMessage());
+        EXPECT_EQ(e.description,
+                  u8("Tiedostoon ") + target + u8(" ei voitu kirjoittaa. ") + korvio::diskFullMessage());
         EXPECT_EQ(bytesOf(target), old);
         EXPECT_EQ(everyEntry(own.path()), before);
 
