@@ -8,6 +8,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/Format.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/Kaynnistys.h"
@@ -225,7 +226,8 @@ db::Recordset erittely(bool osto, double loppusumma, bool yhteissummat, Jalki& j
     } else {
         suljeKeratty(kept, keptDb);
         jalki(QStringLiteral("artls_13"));
-        if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
+        if (QFile::exists(polku) && !QFile::remove(polku))
+            rt::raiseFileError(korvio::err::PermissionDenied, polku, errno);
 
         jalki(QStringLiteral("artls_14"));
         db::addWorkFile(polku); // the breakdown is made again for every document

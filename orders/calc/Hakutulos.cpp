@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "registers/KoHaku.h"
@@ -52,15 +53,16 @@ QString hakasuluissa(const QString& nimi) {
     return QLatin1Char('[') + nimi + QLatin1Char(']');
 }
 
-// A busy file: held by another program, or refused by the file system.
-[[noreturn]] void varattu() {
-    korvio::raise(korvio::err::PathFileAccessError);
+// A busy file: held by another program (`virhe` EBUSY), or refused by the file system.
+[[noreturn]] void varattu(const QString& polku, int virhe) {
+    rt::raiseFileError(korvio::err::PathFileAccessError, polku, virhe);
 }
 
 QString kirjoita(const QString& polku, const QString& kohde, const QString& lahdeKanta,
                  const QString& lahdeTaulu, const QString& ehto) {
     if (QFileInfo::exists(polku)) {
-        if (db::isInUse(polku) || !QFile::remove(polku)) varattu();
+        if (db::isInUse(polku)) varattu(polku, EBUSY);
+        if (!QFile::remove(polku)) varattu(polku, errno);
     }
     const QStringList cols = sarakkeet(kohde);
     QStringList maaritykset;

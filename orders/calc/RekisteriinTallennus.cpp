@@ -8,6 +8,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grid.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "registers/KoAstuoteNumerot.h"
@@ -408,9 +409,9 @@ void KopioiLomakesovituksetYrityksenKansioon(const QString& lahde, const QString
             for (const QString& nimi : tiedostot) {
                 const QString kohdePolku = kohdeKansio + nimi;
                 if (QFile::exists(kohdePolku) && !QFile::remove(kohdePolku))
-                    korvio::raise(korvio::err::PathFileAccessError);
+                    rt::raiseFileError(korvio::err::PathFileAccessError, kohdePolku, errno);
                 if (!QFile::copy(lahdeKansio.filePath(nimi), kohdePolku))
-                    korvio::raise(korvio::err::PathFileAccessError);
+                    rt::raiseFileError(korvio::err::PathFileAccessError, kohdePolku, errno);
             }
         });
 }

@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "shell/KoAstuote.h"
@@ -34,8 +35,9 @@ template <class F> void luoValmiina(const QString& polku, F&& teko) {
         throw;
     }
     if (::rename(QFile::encodeName(keskenerainen).constData(), QFile::encodeName(polku).constData()) != 0) {
+        const int virhe = errno;
         QFile::remove(keskenerainen);
-        korvio::raise(korvio::err::PathFileAccessError);
+        rt::raiseFileError(korvio::err::PathFileAccessError, polku, virhe);
     }
 }
 
@@ -53,7 +55,7 @@ void korvaaKopiolla(const QString& lahde, const QString& kopio) {
     } catch (const korvio::RuntimeError& e) {
         // Not a database at all (a broken file left behind): nothing can hold it open.
         if (e.number != korvio::err::DatabaseNotRecognized) throw;
-        if (!QFile::remove(kopio)) korvio::raise(korvio::err::PermissionDenied);
+        if (!QFile::remove(kopio)) rt::raiseFileError(korvio::err::PermissionDenied, kopio, errno);
         luoValmiina(kopio, [&](const QString& uusi) { db::backupDatabase(lahde, uusi); });
         return;
     }

@@ -416,10 +416,10 @@ QString valitseTiedosto(forms::CommonDialog& d, const QString& otsikko, const QS
     return d.wasCancelled() ? QString() : d.FileName;
 }
 
+// Read through the runtime: a file that vanished after it was picked, or that may not be
+// read, is told by name, and a pipe at the name does not hold the program.
 QString tiedostonTeksti(const QString& polku) {
-    QFile f(polku);
-    if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
-    return pura(f.readAll());
+    return pura(rt::readFileBytes(polku));
 }
 
 void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {

@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Desktop.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TextFile.h"
@@ -160,7 +161,8 @@ QStringList lukitut(Menetelma m) {
 
 int luo(Menetelma m, double raja, const Toimittaja& toimittaja) {
     const QString polku = tietokanta();
-    if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PathFileAccessError);
+    if (QFile::exists(polku) && !QFile::remove(polku))
+        rt::raiseFileError(korvio::err::PathFileAccessError, polku, errno);
     db::Database ehdotukset = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
     const QStringList kentat = sarakkeet(m);
     QStringList maaritteet;

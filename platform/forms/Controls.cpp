@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Keys.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ constexpr int TextPropertyReadOnly = 383;
 Picture LoadPicture(const QString& path) {
     Picture p;
     if (path.isEmpty()) return p;
-    if (!QFileInfo::exists(path)) korvio::raise(korvio::err::FileNotFound);
+    if (!QFileInfo::exists(path)) rt::raiseFileError(korvio::err::FileNotFound, path, ENOENT);
     p.path = path;
     if (!p.image.load(path)) korvio::raise(korvio::err::InvalidPicture);
     return p;

@@ -1,6 +1,7 @@
 // Printer object: the verbs that put output on pages, and the job's life.
 #include "platform/print/Fonts.h"
 #include "platform/print/Printer.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>
@@ -318,7 +319,7 @@ void Printer::PaintPicture(const QImage& picture, double x, double y, std::optio
 }
 
 QImage LoadPicture(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) raise(err::FileNotFound);
+    if (path.isEmpty() || !QFileInfo::exists(path)) rt::raiseFileError(err::FileNotFound, path, ENOENT);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage img = reader.read();

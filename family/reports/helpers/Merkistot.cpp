@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 
@@ -181,7 +182,7 @@ QString fe_UnicodeTavuina(const QString& teksti) {
 bool finv_RivinvaihdotEpakunnossa(const QString& polku) {
     try {
         QFile f(polku);
-        if (!f.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
+        if (!f.open(QIODevice::ReadOnly)) rt::raiseFileError(korvio::err::FileNotFound, polku, errno);
         bool cr = false;
         char tavu = 0;
         while (f.getChar(&tavu)) {
@@ -204,7 +205,7 @@ void finv_RivinvaihdotKuntoon(const QString& lahde, const QString& kohde) {
     QString paikka = QStringLiteral("1");
     try {
         QFile sisaan(lahde);
-        if (!sisaan.open(QIODevice::ReadOnly)) korvio::raise(korvio::err::FileNotFound);
+        if (!sisaan.open(QIODevice::ReadOnly)) rt::raiseFileError(korvio::err::FileNotFound, lahde, errno);
         paikka = QStringLiteral("2");
         // Gathered whole and put in place by the one writer that syncs before it renames: a
         // failure (a full disk) leaves no half file.

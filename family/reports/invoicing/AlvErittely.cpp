@@ -8,6 +8,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFile>
@@ -61,7 +62,8 @@ db::Recordset alv_RsSuhteutettuna(const QDate& alku, const QDate& loppu, const Q
         // The earlier breakdown is let go before its file is replaced.
         if (g_monenErittelyDb && g_monenErittelyDb.isOpen()) g_monenErittelyDb.Close();
         g_monenErittelyDb = {};
-        if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
+        if (QFile::exists(polku) && !QFile::remove(polku))
+            rt::raiseFileError(korvio::err::PermissionDenied, polku, errno);
         db::Database tila = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
         tila.Execute(QStringLiteral("CREATE TABLE [ALVerittely] (Laskuntunniste TEXT(255), Lsno TEXT(255), "
                                     "LsPvm TEXT(255), Asno TEXT(255), alvPros DOUBLE, Peruste DOUBLE, "

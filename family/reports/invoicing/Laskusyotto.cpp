@@ -12,6 +12,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "registers/frmAsiakas.h"
@@ -123,7 +124,8 @@ void NaytaAvoimetLaskut() {
     std::pair<double, int> auki;
     try {
         const QString polku = Globaalit::gFirmanPolku + QStringLiteral("~lsresk.tmp");
-        if (QFile::exists(polku) && !QFile::remove(polku)) korvio::raise(korvio::err::PermissionDenied);
+        if (QFile::exists(polku) && !QFile::remove(polku))
+            rt::raiseFileError(korvio::err::PermissionDenied, polku, errno);
         apu = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
         apu.Execute(QStringLiteral("SELECT * INTO [Apureskontra] FROM [Reskontra] IN ") +
                     db::sql::quote(Globaalit::gdbkvx) + QStringLiteral(" WHERE Asiakasnumero = ") +

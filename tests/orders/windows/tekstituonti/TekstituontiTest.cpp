@@ -271,6 +271,24 @@ TEST_F(TekstituontiTest, ImportFromTheFileMenuSavesEachWholeOrderAndTellsOfATrun
     EXPECT_EQ(kyselynRivit("SELECT Tunniste FROM Myyntitilausotsikot").size(), 2);
 }
 
+// The file picked was moved away (by another workstation) before it was read: the problem
+// window names it and says what to do, and nothing is imported.
+TEST_F(TekstituontiTest, AnImportFileThatVanishedAfterThePickIsNamedInTheProblemWindow) {
+    frmMyyntitilaus& w = myynti();
+    const QString polku =
+        tuontitiedosto("tilaukset.txt", tilaus("", "3.2.2026", lohko("Asiakas Oy", ""), lohko("", ""),
+                                               lohko("", ""), "", {lyhytRivi("A1", "1")}));
+    ASSERT_TRUE(QFile::remove(polku));
+    h->expectFileDialog(polku);
+    h->pick(w.mnuTuoMyyntitilauksetTekstitiedostosta);
+    ASSERT_EQ(raportit.size(), 1);
+    EXPECT_TRUE(raportit[0].contains(QStringLiteral("Tiedostoa %1 ei löydy.").arg(polku)))
+        << raportit[0].toStdString();
+    EXPECT_TRUE(raportit[0].contains(QStringLiteral("Tarkista nimi"))) << raportit[0].toStdString();
+    EXPECT_FALSE(Aloitus::gSilmukassa);
+    EXPECT_TRUE(kyselynRivit("SELECT Tunniste FROM Myyntitilausotsikot").isEmpty());
+}
+
 TEST_F(TekstituontiTest, AnOrderWhoseFiguresCannotBeComputedIsNotSavedAndTheLineIsNamed) {
     frmMyyntitilaus& w = myynti();
     // The first order's second row (lines 86 to 113) holds absurd figures; the second order is fine.
