@@ -410,6 +410,7 @@ void KopioiLomakesovituksetYrityksenKansioon(const QString& lahde, const QString
                 const QString kohdePolku = kohdeKansio + nimi;
                 if (QFile::exists(kohdePolku) && !QFile::remove(kohdePolku))
                     rt::raiseFileError(korvio::err::PathFileAccessError, kohdePolku, errno);
+                errno = 0; // a copy refused by Qt itself sets none
                 if (!QFile::copy(lahdeKansio.filePath(nimi), kohdePolku))
                     rt::raiseFileError(korvio::err::PathFileAccessError, kohdePolku, errno);
             }

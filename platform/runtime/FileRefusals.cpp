@@ -95,6 +95,8 @@ QString asSentence(const QString& text) {
 } // namespace
 
 FileError fileError(int number, const QString& path, int errnoValue) {
+    // A library call that failed without saying why leaves no errno: told as a failure of the disk.
+    if (errnoValue == 0) errnoValue = EIO;
     const QString shown = QDir::toNativeSeparators(path);
     const QString advice = korvio::fileErrorAdvice(errnoValue);
     const QString why = asSentence(korvio::systemErrorText(errnoValue)) + QLatin1Char(' ') + advice;

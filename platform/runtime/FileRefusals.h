@@ -48,7 +48,8 @@ struct FileError : korvio::RuntimeError {
 // file is not found, 76 that the folder `path` is not (so a caller names the folder there), 61
 // that the disk is full (diskFullMessage, whole), 62 that the file ended too soon; any other
 // number says that the file or folder could not be used, with the reason (systemErrorText) and
-// the advice (fileErrorAdvice). An empty path says that the name is missing.
+// the advice (fileErrorAdvice); an errno of 0 (a call that set none) is told as EIO. An empty
+// path says that the name is missing.
 FileError fileError(int number, const QString& path, int errnoValue);
 [[noreturn]] void raiseFileError(int number, const QString& path, int errnoValue);
 
