@@ -4,6 +4,7 @@
 // a bare name lies in the company folder, a relative name with folders is refused in Finnish,
 // the user's own link leads on and stays a link; no backup lands in the company or the data root.
 #include "tests/shell/AloitusNollaus.h"
+#include "tests/shell/VarmuusOhjelma.h"
 #include "tests/shell/VarmuusTestApu.h"
 
 #include "foundation/EuroBasYht2.h"
@@ -28,6 +29,7 @@
 namespace kirjoitetut {
 
 using namespace varmuustest;
+using varmuusohjelma::VarmuusOhjelma;
 
 // Every entry below a folder (links not followed), by its path there.
 QStringList sisalto(const QString& kansio) {
@@ -62,35 +64,17 @@ int otsikoita(const QString& tiedosto) {
 }
 
 // The program in a data root of one company "Yritys" (no password, the worker known), with a
-// home folder of the test's own; nothing is asked at exit but what the test expects.
-class Kirjoitetut : public VarmuusTest {
+// home folder of the test's own; no automatic backup is set, so nothing is asked at exit but
+// what the test expects.
+class Kirjoitetut : public VarmuusOhjelma {
   protected:
     void SetUp() override {
-        VarmuusTest::SetUp();
-        m_oldHome = qgetenv("HOME");
-        koti = scratch.path() + "/koti";
-        QDir().mkpath(koti);
-        qputenv("HOME", QFile::encodeName(koti));
-        ui->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        fakeOs = std::make_unique<os::FakeOs>();
-        Aloitus::liitokset().lopetaOhjelma = [] {};
-        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-        rt::writeLines(nimitiedosto, {"TT"});
-        rt::writeLines(dataRoot + "/varmuus.oma", {"ei"});
-        Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
-        luoYritys(kanta(), {{1, "10", 2}, {2, "11", 1}});
-        rt::writeLines(company + "perus.oma", {"NIMI = Yritys Oy"});
+        VarmuusOhjelma::SetUp();
+        ASSERT_TRUE(QFile::remove(dataRoot + "/varmauto.oma"));
         QDir().mkpath(scratch.path() + "/usb");
         QDir().mkpath(scratch.path() + "/tikku");
         linkki = scratch.path() + "/linkki";
         ASSERT_TRUE(QFile::link(scratch.path() + "/tikku", linkki));
-    }
-    void TearDown() override {
-        shelltest::nollaaAloitus();
-        fakeOs.reset();
-        qputenv("HOME", m_oldHome);
-        VarmuusTest::TearDown();
     }
 
     // The company list's Tiedosto menu item `valikko`, its modal window played by `pelaa`.
@@ -107,15 +91,6 @@ class Kirjoitetut : public VarmuusTest {
         EXPECT_TRUE(nahty);
         shelltest::nollaaAloitus();
     }
-    // The company opened from the command line, then Tiedosto | Lopeta, Yes.
-    void avaaJaLopeta() {
-        ASSERT_TRUE(Aloitus::Main("Yritys/Yritys.kvx"));
-        frmMDI* mdi = forms::loadedInstance<frmMDI>();
-        ASSERT_NE(mdi, nullptr);
-        ui->expectMsgBox("Lopetetaanko Korvio Tilaustenkäsittely?", forms::vbYes);
-        ui->pick(mdi->mnuTiedostoLopeta);
-        shelltest::nollaaAloitus();
-    }
     // What the data root holds but the stored choices of the windows.
     QStringList juurenSisalto() const {
         QStringList l = sisalto(dataRoot);
@@ -125,12 +100,7 @@ class Kirjoitetut : public VarmuusTest {
         return l;
     }
 
-    QString koti;
     QString linkki; // the user's own link to the folder "tikku"
-    std::unique_ptr<os::FakeOs> fakeOs;
-
-  private:
-    QByteArray m_oldHome;
 };
 
 // The backup window of the company list (Tiedosto | Varmuuskopioi yritys...), a test backup
@@ -174,7 +144,7 @@ TEST_F(Kirjoitetut, TheBackupWindowsFolder) {
         }
         ui->click(f.cmdPoistu);
     });
-    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo::exists(koti + "/y"));
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/usb "));
     EXPECT_TRUE(QFileInfo(linkki).isSymLink());
@@ -234,7 +204,7 @@ TEST_F(Kirjoitetut, TheAutomaticBackupsFolderAndTwoExits) {
               QStringList{"NIMI = Yritys Oy"});
     EXPECT_EQ(rt::readLines(koti + "/x/" + QDate::currentDate().toString("dd") + "/data/Yritys/perus.oma"),
               QStringList{"NIMI = Yritys Oy"});
-    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
 
     // The user's own link, typed: the backup goes where it leads, and it stays a link.
     valikosta<frmMaaritaAutoVarmuusYhteinen>(&frmYritykset::mnuTiedostoMaaritaAutoVarmuus,
@@ -259,8 +229,8 @@ TEST_F(Kirjoitetut, AnOlderRelativeAutomaticBackupFolderIsRefusedAtExit) {
     const QStringList yritys = sisalto(company);
     EXPECT_FALSE(yritys.contains("Documents")) << yritys.join(", ").toStdString();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reportTexts[0].startsWith(u8("Nimeä Documents/usb ei voi käyttää: se ei ole koko polku")))
-        << reportTexts[0].toStdString();
+    EXPECT_TRUE(raportit[0].startsWith(u8("Nimeä Documents/usb ei voi käyttää: se ei ole koko polku")))
+        << raportit[0].toStdString();
 }
 
 // The sales-order transfer file typed for the export: "~" and a bare name, a relative name,
@@ -302,7 +272,7 @@ TEST_F(Kirjoitetut, TheTransferExportsFile) {
         frmSiirtoVie::avaa();
         if (!t.tiedosto.isEmpty()) EXPECT_EQ(otsikoita(t.tiedosto), 2);
     }
-    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_TRUE(QFileInfo(omaLinkki).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(company + "~"));
     EXPECT_FALSE(QFileInfo::exists(company + "siirto.qcx "));
@@ -351,7 +321,7 @@ TEST_F(Kirjoitetut, TheTransferImportsFile) {
         EXPECT_EQ(otsikoita(kanta()), odotettu);
     }
     EXPECT_TRUE(QFileInfo(scratch.path() + "/oma.qcx").isSymLink());
-    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 // A new company's folder is a name in the data root, never a path: "~" and names with

@@ -16,6 +16,7 @@
 
 using namespace rt;
 namespace err = korvio::err;
+using runtimetesti::raisedBy;
 using runtimetesti::u8;
 
 namespace nimitesti {
@@ -27,15 +28,6 @@ struct Tapaus {
     QString reason; // why, in the words the user reads
     std::function<void()> act;
 };
-
-korvio::RuntimeError raisedBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e;
-    }
-    return {};
-}
 
 // The number is the classic one, and the text names the file or folder, says why and what to do.
 void expectTold(const Tapaus& c) {

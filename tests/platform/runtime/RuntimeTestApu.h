@@ -1,5 +1,5 @@
 // Small helpers the runtime's tests share: UTF-8 literals as texts, the number of the runtime
-// error a call raises, whole files as bytes, and a link of another account.
+// error a call raises and the error itself, whole files as bytes, and a link of another account.
 #pragma once
 
 #include "platform/runtime/RuntimeError.h"
@@ -27,6 +27,16 @@ inline int errorOf(const std::function<void()>& f) {
         return e.number;
     }
     return 0;
+}
+
+// The runtime error that f raises (number 0 when it raises none).
+inline korvio::RuntimeError raisedBy(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const korvio::RuntimeError& e) {
+        return e;
+    }
+    return {};
 }
 
 // The bytes of a file, "<puuttuu>" when it cannot be read.

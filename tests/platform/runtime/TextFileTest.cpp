@@ -20,8 +20,9 @@ namespace err = korvio::err;
 
 namespace {
 
-using runtimetesti::u8;
 using runtimetesti::errorOf;
+using runtimetesti::raisedBy;
+using runtimetesti::u8;
 
 class TextFileTest : public ::testing::Test {
   protected:
@@ -490,16 +491,6 @@ TEST_F(TextFileTest, BinaryFilesByteByByte) {
 }
 
 namespace {
-
-// The error a call raises (number 0 when none).
-korvio::RuntimeError raisedBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const korvio::RuntimeError& e) {
-        return e;
-    }
-    return {};
-}
 
 QStringList everyEntry(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
