@@ -1,5 +1,6 @@
-// The folder backup's tree copy as the two files of the folder backup share it (the copy in
-// Varmuuskopio.cpp, the automatic backup in Automaattivarmuus.cpp); not for other callers.
+// The folder backup's tree copy as the folder backup's own files share it (the run in
+// Varmuuskopio.cpp and the files beside it, the automatic backup in Automaattivarmuus.cpp); not
+// for other callers.
 #pragma once
 #include <QString>
 
