@@ -41,14 +41,14 @@ const bool g_ajonNollaus = (Globaalit::addSharedStateReset([] {
                             }),
                             true);
 
+} // namespace
+
 QString ryhmanNimi(gid_t gid)
 {
     if (const group* g = ::getgrgid(gid))
         return QString::fromLocal8Bit(g->gr_name);
     return QString::number(gid);
 }
-
-} // namespace
 
 void keskeyta(int number, const QString& text, bool kerroAiempi, const QString& lopuksi)
 {
@@ -119,17 +119,24 @@ QString taysiViesti(const QString& kansio)
 }
 
 QString aiempiPoistettu() {
-    return QStringLiteral("Vanha varmuuskopio %1 poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole "
-                          "varmuuskopiota.")
-        .arg(g_ajo.kohde);
+    QStringList l;
+    if (g_ajo.aiempiPoistettu)
+        l << QStringLiteral("Vanha varmuuskopio %1 poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole "
+                            "varmuuskopiota.")
+                 .arg(g_ajo.kohde);
+    for (const QString& vanha : g_ajo.poistetut)
+        l << QStringLiteral("Vanha varmuuskopio %1 poistettiin tilan tekemiseksi.").arg(vanha);
+    return l.join(QLatin1Char(' '));
 }
 
-// What the report of a run that could not finish says of the earlier backup.
+// What the report of a run that could not finish says of the earlier backup. With none under
+// the name nothing is said of earlier backups: there may be none at all.
 QString aiempiEnnallaan()
 {
-    if (g_ajo.aiempiPoistettu) return QStringLiteral("Varmuuskopiota ei tehty. ") + aiempiPoistettu();
+    if (g_ajo.aiempiPoistettu || !g_ajo.poistetut.isEmpty())
+        return QStringLiteral("Varmuuskopiota ei tehty. ") + aiempiPoistettu();
     return g_ajo.aiempi ? QStringLiteral("Aiempi varmuuskopio %1 on ennallaan.").arg(g_ajo.kohde)
-                        : QStringLiteral("Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.");
+                        : QStringLiteral("Varmuuskopiota ei tehty.");
 }
 
 QString vapautaTilaa()
@@ -167,13 +174,19 @@ bool estyy()
 
 namespace varmuuspuu {
 
-void kopioiPuu(const QString& source, const QString& target, const QString& filterFolder, const QString& keptName,
-               const QString& dbExtension, const Ryhma& ryhma)
+void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet)
 {
     using namespace varmuusajo;
     g_puuttuvat.clear();
     g_ajo = {};
-    g_ajo.ryhma = ryhma;
+    g_ajo.ryhma = ohjeet.ryhma;
+    g_ajo.tilalle = ohjeet.tilalle;
+    struct stat juurenTila {};
+    if (::stat(nimi8(withoutTrailingSlash(fe_apppath())).constData(), &juurenTila) == 0 &&
+        ((juurenTila.st_mode & S_ISGID) || juurenTila.st_gid != ::getegid())) {
+        g_ajo.juuriRyhmalla = true;
+        g_ajo.juurenRyhma = juurenTila.st_gid;
+    }
     g_ajo.kohde = QDir::cleanPath(QFileInfo(withoutTrailingSlash(target)).absoluteFilePath());
     try {
         const Kansio lahde = avaaKansio(withoutTrailingSlash(source));
@@ -196,24 +209,32 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
         }
         struct stat ylempi {};
         struct stat data {};
-        if (::fstat(paikka.ylempi.fd(), &ylempi) == 0 && ::stat(nimi8(juuri).constData(), &data) == 0 &&
-            ylempi.st_dev == data.st_dev && ylempi.st_ino == data.st_ino)
+        const bool juuriLoytyi = ::stat(nimi8(juuri).constData(), &data) == 0;
+        if (juuriLoytyi && ::fstat(paikka.ylempi.fd(), &ylempi) == 0 && ylempi.st_dev == data.st_dev &&
+            ylempi.st_ino == data.st_ino)
             keskeyta(korvio::err::PathFileAccessError,
                      QStringLiteral("Varmuuskopiota ei tehty: varmuuskopion kansio %1 olisi yrityskansioiden joukossa "
                                     "kansiossa %2. Valitse varmuuskopiolle toinen kansio.")
                          .arg(g_ajo.kohde, juuri),
                      false);
+        // A backup in the data root is kept out of the company list and of the backup of every
+        // company: its folder is marked before anything is copied.
+        merkitseVarmuuskansio(paikka, ohjeet.pohja.isEmpty() ? QFileInfo(g_ajo.kohde).path() : ohjeet.pohja);
         Walk w;
         w.kohdeLaite = paikka.laite;
         w.kohdeSolmu = paikka.solmu;
         struct stat f {};
-        if (!filterFolder.isEmpty() && ::stat(nimi8(withoutTrailingSlash(filterFolder)).constData(), &f) == 0) {
+        if (!ohjeet.filterFolder.isEmpty() &&
+            ::stat(nimi8(withoutTrailingSlash(ohjeet.filterFolder)).constData(), &f) == 0) {
             w.suodatus = true;
             w.suodatinLaite = f.st_dev;
             w.suodatinSolmu = f.st_ino;
         }
-        w.keptName = keptName;
-        w.dbExtension = dbExtension;
+        w.keptName = ohjeet.keptName;
+        w.dbExtension = ohjeet.dbExtension;
+        // The backup of every company copies the data root: the folders of backups in it stay out.
+        const struct stat lahteena = lahde.tila();
+        w.ohitaVarmuuskansiot = juuriLoytyi && lahteena.st_dev == data.st_dev && lahteena.st_ino == data.st_ino;
         // From here on a full disk may ask to let the earlier backup go.
         g_ajo.paikka = &paikka;
         const std::unique_ptr<Ajo, void (*)(Ajo*)> ohi(&g_ajo, [](Ajo* a) { a->paikka = nullptr; });
@@ -226,6 +247,12 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
     } catch (const Keskeytys& k) {
         // The report says the run stopped: what it had not copied by then is no news.
         g_puuttuvat.clear();
+        if (k.valinta) {
+            // The user kept the earlier backup: told as what it is, nothing to report or log.
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(k.virhe.description, forms::vbInformation, QStringLiteral("Varmuuskopiointi"));
+            return;
+        }
         korvio::RuntimeError virhe = k.virhe;
         if (k.kerroAiempi)
             virhe.description += QLatin1Char(' ') + aiempiEnnallaan();
@@ -241,9 +268,14 @@ void kopioiPuu(const QString& source, const QString& target, const QString& filt
 } // namespace varmuuspuu
 
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder,
-                         const QString& keptName, const QString& dbExtension)
+                         const QString& keptName, const QString& dbExtension, const QString& pohja)
 {
-    varmuuspuu::kopioiPuu(source, target, filterFolder, keptName, dbExtension, {});
+    varmuuspuu::Ajonohjeet ohjeet;
+    ohjeet.filterFolder = filterFolder;
+    ohjeet.keptName = keptName;
+    ohjeet.dbExtension = dbExtension;
+    ohjeet.pohja = pohja;
+    varmuuspuu::kopioiPuu(source, target, ohjeet);
 }
 
 bool se_KerroPuuttuvat() {
@@ -292,15 +324,14 @@ bool se_KerroPuuttuvat() {
     teksti += nl + nl + QStringLiteral("Kopioimatta jäivät:") + nl + rivit.join(nl) + nl + nl;
     if (g_ajo.valmis)
         teksti += QStringLiteral("Varmuuskopiokansiossa ei ole niistä vanhempaakaan kopiota.");
-    else if (g_ajo.aiempiPoistettu)
+    else if (g_ajo.aiempiPoistettu || !g_ajo.poistetut.isEmpty())
         teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei tallennettu. ") + aiempiPoistettu();
     else if (g_ajo.aiempi)
         teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio %1 on "
                                  "ennallaan.")
                       .arg(g_ajo.kohde);
     else
-        teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei tallennettu; aiemmat varmuuskopiot ovat "
-                                 "ennallaan.");
+        teksti += QStringLiteral("Keskeneräistä varmuuskopiota ei tallennettu.");
     for (const QString& k : kovat)
         teksti +=
             nl + nl +

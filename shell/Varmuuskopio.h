@@ -67,9 +67,19 @@ KansionPerinta fe_KansionPerinta(int kansioFd);
 // writes through a link: on the way to the target a link of another account is refused (one
 // in the home folder or the folders that hold it is not checked), inside the backup every link
 // is refused. A target that is the source, the data root or the open company, or holds one of
-// them, and a target among the company folders of the data root, are refused.
+// them, and a target among the company folders of the data root, are refused. `pohja`: the
+// folder the user named for backups; when the backup lies in the data root, that folder (or the
+// data root's folder on the way, when `pohja` is the data root or holds it) gets the mark of a
+// backup folder (fe_OnVarmuuskansio).
 void se_LuoHaketKopTstot(const QString& source, const QString& target, const QString& filterFolder = {},
-                         const QString& keptName = {}, const QString& dbExtension = {});
+                         const QString& keptName = {}, const QString& dbExtension = {},
+                         const QString& pohja = {});
+
+// Whether the folder is one that folder backups are made in, in the data root: it holds the mark
+// a backup leaves there (a plain file ".korvio-varmuuskopiot") and no order database named after
+// it, so that a company is never taken for one. The company list and the backup of every
+// company leave such a folder out.
+bool fe_OnVarmuuskansio(const QString& kansio);
 // The last message of a folder backup that could not copy a file it exists to keep: which
 // (the databases first), why, what became of the new backup and the earlier one, and what
 // to do. False, and nothing shown, when the last run copied them all.
@@ -82,7 +92,9 @@ struct AutoVarmuus {
 };
 AutoVarmuus fe_LueAutoVarmuus();
 // The default backup folder: "korviovarmuus" at the top of the file system that holds the
-// data root, or in the home folder when that file system is the system's root.
+// data root where this account may make and write it there (the administrator's folder for the
+// group, or a top folder open to everyone), otherwise "korviovarmuus" in the home folder (also
+// when that file system is the system's root).
 QString fe_OletusAutoVarmuusKansio();
 
 // Where the automatic backup of `companyFolder` goes under `backupFolder` on `day`: the

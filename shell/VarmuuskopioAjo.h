@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,6 +77,7 @@ struct Keskeytys {
     korvio::RuntimeError virhe;
     bool kerroAiempi = true;
     QString lopuksi; // what to do, after what became of the earlier backup
+    bool valinta = false; // the user chose to keep the earlier backup: told, not reported as a failure
 };
 [[noreturn]] void keskeyta(int number, const QString& text, bool kerroAiempi = true, const QString& lopuksi = {});
 
@@ -104,6 +106,10 @@ struct Ajo {
     bool aiempiPoistettu = false; // the user let it go to make room
     bool valmis = false;
     varmuuspuu::Ryhma ryhma;
+    bool juuriRyhmalla = false; // the data root is shared through a group (the group bit, or not
+    gid_t juurenRyhma = 0;      // the user's own group): its group
+    QStringList tilalle;        // other backups that may go to make room, still to offer
+    QStringList poistetut;      // those the user let go
     Paikka* paikka = nullptr;
 };
 extern Ajo g_ajo;
@@ -120,6 +126,7 @@ struct Puuttuva {
 extern QList<Puuttuva> g_puuttuvat;
 
 // The run's messages (Varmuuskopio.cpp).
+QString ryhmanNimi(gid_t gid);
 QString linkkiViesti(const QString& polku);
 bool kirjoitusEstetty(int e);
 bool levyTaynna(int e);
@@ -166,6 +173,16 @@ Kansio avaaKohde(const QString& polku, bool tee = true);
 Paikka avaaPaikka(const QString& kohde);
 // Whether the folder `polku` is the folder (laite, solmu) or lies inside it.
 bool onSisalla(const QString& polku, dev_t laite, ino_t solmu);
+// Whether the folder `nimi` of `ylempiFd` holds an order database named after it: a company.
+// A folder that cannot be listed may be one.
+bool onYritys(int ylempiFd, const QString& nimi);
+// Whether the folder `nimi` of `ylempiFd` is a folder of backups (fe_OnVarmuuskansio).
+bool onVarmuuskansio(int ylempiFd, const QString& nimi);
+// Marks the folder that backups are made in as one (fe_OnVarmuuskansio) when the backup at
+// `p` lies in the data root: the folder the user named for backups (`pohja`) when it lies
+// inside the data root, else the data root's folder on the way. Nothing is said when it cannot
+// be marked: the run tells what stops it.
+void merkitseVarmuuskansio(const Paikka& p, const QString& pohja);
 
 // The work beside the place (VarmuuskopioTyo.cpp).
 
@@ -197,8 +214,10 @@ class Tyo {
 
 // The question for room (VarmuuskopioTila.cpp).
 
-// The disk is full and the earlier backup still takes its room: the user is asked whether it
-// may go. True when it went; the run then goes on.
+// The disk is full and an earlier backup takes the room: the user is asked whether it may go
+// (the one under the backup's own name first, then the others the run was given). True when it
+// went and the run goes on; false when there is none to offer. No ends the run (Keskeytys with
+// `valinta`).
 bool teeTilaa();
 
 // The copy of the folder (VarmuuskopioKopiointi.cpp).
@@ -211,6 +230,7 @@ struct Walk {
     ino_t suodatinSolmu = 0;
     QString keptName;
     QString dbExtension;
+    bool ohitaVarmuuskansiot = false; // the data root is copied: folders of backups stay out
 };
 // Copies the folder `src` into `dst`, sub-folders included.
 void walk(const Kansio& src, const Kansio& dst, const Walk& w);

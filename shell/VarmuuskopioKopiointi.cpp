@@ -485,6 +485,9 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
                 continue;
             if (e.laite == w.kohdeLaite && e.solmu == w.kohdeSolmu)
                 continue;  // never copy the backup into itself
+            // Nor the folders of backups in the data root: each backup would carry the others.
+            if (w.ohitaVarmuuskansiot && onVarmuuskansio(src.fd(), e.nimi))
+                continue;
             kohdekansio(dst, e.nimi, Linkit::Ei);
             subFolders << e.nimi;
         }
@@ -509,7 +512,11 @@ void walk(const Kansio& src, const Kansio& dst, const Walk& w)
                 continue;
             }
             const Kansio d = kohdekansio(dst, sub, Linkit::Ei);
-            walk(s, d, w);
+            // Inside a company every folder is the company's own.
+            Walk alempi = w;
+            if (alempi.ohitaVarmuuskansiot && onYritys(src.fd(), sub))
+                alempi.ohitaVarmuuskansiot = false;
+            walk(s, d, alempi);
             (void)::fsync(d.fd());
         } catch (const Keskeytys&) {
             throw;

@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,25 @@ bool procKaytossa()
 {
     static const bool on = ::access("/proc/self/fd", X_OK) == 0;
     return on;
+}
+
+// The mark a backup leaves in the folder it is made in, when that lies in the data root.
+constexpr char kMerkki[] = ".korvio-varmuuskopiot";
+
+bool sisalla(const QString& polku, const QString& kansio) {
+    return polku == kansio ||
+           polku.startsWith(kansio == QLatin1String("/") ? kansio : kansio + QLatin1Char('/'));
+}
+
+// The real path of the open folder (its links resolved), "" when it cannot be told.
+QString todellinenPolku(const Kansio& k) {
+    if (procKaytossa()) {
+        char polku[PATH_MAX + 1] = {};
+        const QByteArray kautta = QByteArray("/proc/self/fd/") + QByteArray::number(k.fd());
+        const ssize_t n = ::readlink(kautta.constData(), polku, PATH_MAX);
+        return n > 0 ? QFile::decodeName(QByteArray(polku, n)) : QString();
+    }
+    return QFileInfo(k.polku()).canonicalFilePath();
 }
 
 mode_t nykyinenUmask()
@@ -84,6 +106,67 @@ void annaPerinta(int fd, const KansionPerinta& p, mode_t oikeudet) {
     (void)::fchmod(fd, oikeudet);
 }
 
+namespace {
+
+bool ryhmassa(gid_t gid) {
+    if (gid == ::getegid()) return true;
+    const int n = ::getgroups(0, nullptr);
+    std::vector<gid_t> ryhmat(size_t(std::max(n, 0)));
+    if (n > 0 && ::getgroups(n, ryhmat.data()) == n)
+        return std::find(ryhmat.begin(), ryhmat.end(), gid) != ryhmat.end();
+    return false;
+}
+
+// Whether this account may make entries in the folder and reach them (a folder it may not is
+// told as a matter of rights where the run meets it).
+bool saaKirjoittaa(const struct stat& st) {
+    if (::geteuid() == 0) return true;
+    if (st.st_uid == ::geteuid()) return (st.st_mode & 0300) == 0300;
+    if (ryhmassa(st.st_gid)) return (st.st_mode & 0030) == 0030;
+    return (st.st_mode & 0003) == 0003;
+}
+
+QString kayttajanNimi(uid_t uid) {
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+// A folder on the way to a backup (`fd`, named `polku`) that another account made in a folder
+// where everyone may make folders, with the sticky bit (a shared 1777 folder, the top of a disk
+// of its own): its owner could rename the backup away and put a crafted one in its place. The
+// run is refused naming it and its owner, unless it is root's, one this account may not write
+// anyway (the run tells that as a matter of rights), or what the automatic backup makes there
+// for a data root shared through a group.
+void eiVieraanKansiota(const Kansio& ylempi, int fd, const QString& polku) {
+    struct stat ylla {};
+    struct stat st {};
+    if (::fstat(ylempi.fd(), &ylla) != 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    // Only in a folder where everyone may make entries, but only an entry's owner may rename it.
+    if (!(ylla.st_mode & S_ISVTX) || !(ylla.st_mode & S_IWOTH)) return;
+    if (st.st_uid == ::geteuid() || st.st_uid == 0 || !saaKirjoittaa(st)) return;
+    // What the automatic backup makes there for a data root shared through a group: only a member
+    // of the group can give it that group.
+    if (g_ajo.juuriRyhmalla && st.st_gid == g_ajo.juurenRyhma && (st.st_mode & S_ISGID) && !(st.st_mode & S_IWOTH))
+        return;
+    const QString omistaja = kayttajanNimi(st.st_uid);
+    QString teksti =
+        QStringLiteral("Varmuuskopiota ei tehty: kansio %1 on käyttäjän %2 kansio kansiossa %3, johon kuka tahansa "
+                       "voi tehdä kansioita. Käyttäjä %2 voisi siirtää varmuuskopion siitä pois ja panna toisen sen "
+                       "tilalle. Valitse varmuuskopiolle oma kansiosi, tai poista kansio %1 (tai pyydä käyttäjää %2 "
+                       "poistamaan se), jolloin varmuuskopio tekee sen itse.")
+            .arg(polku, omistaja, ylempi.polku());
+    if (g_ajo.ryhma.kaytossa) {
+        const QString ryhma = ryhmanNimi(g_ajo.ryhma.gid);
+        teksti += QStringLiteral(" Jos kansio on tehty yhteiselle ryhmälle %1, pyydä ylläpitäjää antamaan se ryhmälle "
+                                 "komennoilla\n  sudo chgrp -R %1 %2\n  sudo chmod -R g+rwX,o-rwx %2\n"
+                                 "  sudo find %2 -type d -exec chmod g+s {} +")
+                      .arg(ryhma, polku);
+    }
+    keskeyta(korvio::err::PathFileAccessError, teksti, false);
+}
+
+} // namespace
+
 // The folder `nimi` in `ylempi` for a backup, made when it is missing (`tee`; otherwise a
 // missing folder gives one that is not open).
 Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, bool tee) {
@@ -136,11 +219,14 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
             keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e));
         eiKansiota(polku, e);
     }
+    Kansio kansio(fd, polku);
     if (tehty) {
         const KansionPerinta p = perinta(ylempi);
         annaPerinta(fd, p, p.oikeudet);
+    } else if (seuraa != 0) {
+        eiVieraanKansiota(ylempi, fd, polku);
     }
-    return Kansio(fd, polku);
+    return kansio;
 }
 
 // The folder `polku` for a backup, with every missing level made (`tee`; otherwise a missing
@@ -214,6 +300,10 @@ Paikka avaaPaikka(const QString& kohde)
                                 "tiedosto pois tai valitse varmuuskopiolle toinen kansio.")
                      .arg(kohde),
                  false);
+    {
+        const Kansio aiempi(::openat(p.ylempi.fd(), nimi8(p.nimi).constData(), kKansionLippu | O_NOFOLLOW), kohde);
+        if (aiempi.auki()) eiVieraanKansiota(p.ylempi, aiempi.fd(), kohde);
+    }
     p.aiempi = true;
     p.laite = st.st_dev;
     p.solmu = st.st_ino;
@@ -244,7 +334,73 @@ bool onSisalla(const QString& polku, dev_t laite, ino_t solmu)
     return false;
 }
 
+bool onYritys(int ylempiFd, const QString& nimi) {
+    const QByteArray kanta = nimi8(nimi + QStringLiteral(".kvx"));
+    const int fd = ::openat(ylempiFd, nimi8(nimi).constData(), kKansionLippu | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool on = ::fstatat(fd, kanta.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!on) {
+        // The program finds the database also under another letter case.
+        const int luku = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        on = luku < 0;
+        if (luku >= 0) {
+            ::close(luku);
+            const QString haettu = nimi + QStringLiteral(".kvx");
+            for (const QByteArray& n : rt::folderEntries(fd))
+                if (QFile::decodeName(n).compare(haettu, Qt::CaseInsensitive) == 0) on = true;
+        }
+    }
+    ::close(fd);
+    return on;
+}
+
+bool onVarmuuskansio(int ylempiFd, const QString& nimi) {
+    const int fd = ::openat(ylempiFd, nimi8(nimi).constData(), kKansionLippu | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool merkitty = ::fstatat(fd, kMerkki, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    // A company is never taken for one, whatever it holds.
+    return merkitty && !onYritys(ylempiFd, nimi);
+}
+
+void merkitseVarmuuskansio(const Paikka& p, const QString& pohja) {
+    try {
+        const QString juuri = rt::realFolderPath(fe_apppath());
+        const QString ylempi = todellinenPolku(p.ylempi);
+        if (juuri.isEmpty() || ylempi.isEmpty() || !sisalla(ylempi, juuri)) return;
+        const QString varmuus = (ylempi == QLatin1String("/") ? QString() : ylempi) + QLatin1Char('/') + p.nimi;
+        QString kansio = rt::realFolderPath(pohja);
+        if (kansio.isEmpty() || kansio == juuri || !sisalla(kansio, juuri) || !sisalla(varmuus, kansio)) {
+            const QString alku = juuri == QLatin1String("/") ? juuri : juuri + QLatin1Char('/');
+            kansio = alku + varmuus.mid(alku.size()).section(QLatin1Char('/'), 0, 0);
+        }
+        if (kansio == varmuus) return;
+        const Kansio k = avaaKohde(kansio, false);
+        if (!k.auki()) return;
+        const int fd = ::openat(k.fd(), kMerkki, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return; // marked already, or not to be written: the run tells what stops it
+        const QByteArray teksti = QStringLiteral("Korvio Tilaustenkäsittelyn varmuuskopioiden kansio: "
+                                                 "yritysluettelo ja kaikkien yritysten varmuuskopio ohittavat "
+                                                 "sen.\r\n")
+                                      .toUtf8();
+        (void)!::write(fd, teksti.constData(), size_t(teksti.size()));
+        ::close(fd);
+    } catch (...) {
+    }
+}
+
 } // namespace varmuusajo
+
+bool fe_OnVarmuuskansio(const QString& kansio) {
+    const QFileInfo fi(QDir::cleanPath(kansio));
+    const int ylempi = rt::openShared(fi.path(), varmuusajo::kKansionLippu);
+    if (ylempi < 0) return false;
+    const bool on = varmuusajo::onVarmuuskansio(ylempi, fi.fileName());
+    ::close(ylempi);
+    return on;
+}
 
 KansionPerinta fe_KansionPerinta(int kansioFd) {
     KansionPerinta p;

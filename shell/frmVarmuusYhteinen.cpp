@@ -405,7 +405,9 @@ void frmVarmuusYhteinen::AjaKopioimallaHakemistoon() {
             paate = QStringLiteral("kvx");
         }
         EuroBasYht2::gKopioimattaLkm = 0;
-        EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate);
+        // The typed folder is the backups' own: in the data root it is kept out of the company list.
+        EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate,
+                                         rt::expandTypedPath(txtVarmuuspuunPolku.Text(), yrityskansio()));
         if (EuroBasYht2::gKopioimattaLkm >= 1) {
             forms::setMousePointer(forms::vbDefault);
             EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"),

@@ -270,11 +270,11 @@ TEST_P(Varmuustikku, AFolderBackupIsMadeAndRestoredAsFromAnyFolder) {
 }
 
 // A stick with room for one backup. The new backup is made beside the older one, and does not
-// fit: the user is asked whether the older one may go. Enter (No) keeps it whole and says the
-// disk is full; Yes lets it go and the new one takes its place (or, when even that does not
-// make room, says that the folder now holds no backup). The automatic backup, whose
-// folder of the day has no older backup to let go, says the disk is full ("täynnä"), never
-// "Input/output error". Nothing hidden is left on the stick either way.
+// fit: the user is asked whether the older one may go. Enter (No) keeps it whole and says so in
+// a box, with nothing reported or logged; Yes lets it go and the new one takes its place (or,
+// when even that does not make room, says that the folder now holds no backup). The automatic
+// backup asks the same, for the month's backup when today's goes to the folder of the day.
+// Nothing hidden is left on the stick either way.
 TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     const QString levy = scratch.path() + "/tikku";
     QString miksi;
@@ -290,16 +290,16 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
     ASSERT_EQ(eilinen.value("perus.oma"), "NIMI = Eilen\r\n");
 
+    // Enter keeps it: said in a box, as the user's choice, with no problem report and nothing in
+    // the error log.
     kirjoita(company + "perus.oma", "NIMI = Tänään\r\n");
     varmuuskopioiIkkunasta(levy, false,
                            {{"Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle?",
-                             forms::HeadlessBackend::pressEnter}});
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_TRUE(
-        raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + kohde + ": levy on täynnä."))
-        << raportit[0].toStdString();
-    EXPECT_TRUE(raportit[0].contains("Aiempi varmuuskopio " + kohde + " on ennallaan."))
-        << raportit[0].toStdString();
+                             forms::HeadlessBackend::pressEnter},
+                            {"Vanha varmuuskopio " + kohde + " säilyi ennallaan. Uusi varmuuskopio " + kohde +
+                             " ei mahdu levylle sen rinnalle, joten uutta varmuuskopiota ei tehty."}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/virhelog.txt"));
     EXPECT_EQ(tiedostot(kohde), eilinen);
     EXPECT_EQ(piilotetut(levy), QStringList{});
 
@@ -327,20 +327,39 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     kirjoita(company + "liite.pdf", liite);
     raportit.clear();
 
-    // The automatic backup: the month's backup takes the room the day's would need.
+    // The automatic backup at two quits: the month's backup takes the room today's needs, and
+    // the second quit asks for it as the window does. Yes: the stick holds the second quit's work.
     QDir(levy + "/" + QDate::currentDate().toString("yyyyMMdd")).removeRecursively();
     asetaAutomaattinen(levy + "/korviovarmuus");
     avaaJaLopeta();
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     const QString kuussa =
         levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys";
-    const QMap<QString, QByteArray> kuun = tiedostot(kuussa);
-    ASSERT_EQ(kuun.value("perus.oma"), "NIMI = Tänään\r\n");
-    avaaJaLopeta();
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_TRUE(raportit[0].contains(": levy on täynnä.")) << raportit[0].toStdString();
-    EXPECT_FALSE(raportit[0].contains("Input/output error")) << raportit[0].toStdString();
-    EXPECT_EQ(tiedostot(kuussa), kuun);
+    ASSERT_EQ(tavut(kuussa + "/perus.oma"), "NIMI = Tänään\r\n");
+    const QString paivassa =
+        levy + "/korviovarmuus/" + QDate::currentDate().toString("dd") + "/data/Yritys";
+    avaaJaLopeta({{"Vanha varmuuskopio " + kuussa + " on ennallaan.", forms::vbYes}}, [&] {
+        kirjoita(company + "perus.oma", "NIMI = Toinen lopetus\r\n");
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+        k.Close();
+    });
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kuussa));
+    EXPECT_EQ(tavut(paivassa + "/perus.oma"), "NIMI = Toinen lopetus\r\n");
+    EXPECT_EQ(tavut(paivassa + "/liite.pdf"), tavut(company + "liite.pdf"));
+    EXPECT_TRUE(sqlite(paivassa + "/Yritys.kvx") == sqlite(kanta()));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+
+    // A third quit on the same day over a grown company: No keeps today's backup and says so.
+    const QMap<QString, QByteArray> paivan = tiedostot(paivassa);
+    QFile::remove(dataRoot + "/virhelog.txt"); // the report of the company grown past the stick
+    kirjoita(company + "liite.pdf", tavut(company + "liite.pdf") + "x");
+    avaaJaLopeta({{"VANHA VARMUUSKOPIO VIE TILAN", forms::HeadlessBackend::pressEnter},
+                  {"Vanha varmuuskopio " + paivassa + " säilyi ennallaan."}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/virhelog.txt"));
+    EXPECT_EQ(tiedostot(paivassa), paivan);
     EXPECT_EQ(piilotetut(levy), QStringList{});
 }
 
