@@ -166,6 +166,102 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     }
 }
 
+// A folder everyone may write with the sticky bit (1777) where another account made the folder
+// the backup goes into beforehand (korviovarmuus, the month's or the day's folder, open to all):
+// that account could swap the backup for a crafted one, so the backup by hand and the automatic
+// backup are refused naming the folder and its owner, and nothing is written into it. What the
+// README's administrator set-up makes stays usable: a folder the automatic backup of the data
+// root's group made in such a folder for the group, and the group's 2770 folder made by root.
+TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const uid_t anna = 61001, bertta = 61002;
+    const gid_t ryhma = 61000;
+    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
+    const auto omista = [&](const QString& p, uid_t u, gid_t g, mode_t m) {
+        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
+        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
+    };
+    const auto tee = [&](const QString& k, uid_t u, gid_t g, mode_t m) {
+        QDir().mkpath(k);
+        omista(k, u, g, m);
+        return k;
+    };
+    ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(nimi8(scratch.path() + "/prog").constData(), 0755), 0);
+    const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
+    const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
+    const QString jaettu = tee(scratch.path() + "/jaettu", 0, 0, 01777);
+    const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
+    // The data root shared through the group, its company made by the first account.
+    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
+    }
+    omista(dataRoot, 0, ryhma, 02770);
+    // Runs the work as the account; the reports and anything unexpected come back.
+    const auto tililla = [&](uid_t uid, const QString& koti, const std::function<void()>& tyo) {
+        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
+            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+            kirjoita(nimitiedosto, "AA\r\n");
+            raportit.clear();
+            tyo();
+            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
+        });
+    };
+    const auto automaattinen = [&](const QString& kansio) {
+        return [&, kansio] {
+            asetaAutomaattinen(kansio);
+            avaaJaLopeta();
+        };
+    };
+    const QString kuu = QDate::currentDate().toString("yyyyMM");
+    const QString paiva = QDate::currentDate().toString("dd");
+    const QString tanaan = QDate::currentDate().toString("yyyyMMdd");
+    struct Tapa {
+        const char* nimi;
+        QString toisen;              // the folder the other account made, open to all
+        std::function<void()> ennen; // what the first account did before, "" for nothing
+        std::function<void()> aja;
+    } const tavat[] = {
+        {"Varmuuskopioi yritys..., the folder of the day", jaettu + "/" + tanaan, {},
+         [&] { varmuuskopioiIkkunasta(jaettu); }},
+        {"Varmuuskopioi yritys..., its folder", jaettu + "/korviovarmuus", {},
+         [&] { varmuuskopioiIkkunasta(jaettu + "/korviovarmuus"); }},
+        {"the automatic backup, korviovarmuus", jaettu + "/korviovarmuus", {},
+         automaattinen(jaettu + "/korviovarmuus")},
+        {"the automatic backup, the month's folder", jaettu + "/" + kuu, {}, automaattinen(jaettu)},
+        {"the automatic backup, the day's folder", jaettu + "/" + paiva, automaattinen(jaettu),
+         automaattinen(jaettu)},
+    };
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        for (const QString& k : QDir(jaettu).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QDir(jaettu + "/" + k).removeRecursively();
+        if (t.ennen) EXPECT_EQ(tililla(anna, kotiA, t.ennen), "");
+        tee(t.toisen, bertta, bertta, 0777);
+        const QString nahty = tililla(anna, kotiA, t.aja);
+        EXPECT_TRUE(nahty.startsWith("Varmuuskopiota ei tehty: kansio " + t.toisen + " on käyttäjän " +
+                                     QString::number(bertta) + " kansio kansiossa " + QFileInfo(t.toisen).path() +
+                                     ", johon kuka tahansa voi tehdä kansioita."))
+            << nahty.toStdString();
+        EXPECT_EQ(QDir(t.toisen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    // The README's set-up: the automatic backup of the other account of the group made
+    // korviovarmuus in the folder open to all, for the group; the group's 2770 folder, made by
+    // root, where the other account made the folder of the day for the group.
+    for (const QString& k : QDir(jaettu).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(jaettu + "/" + k).removeRecursively();
+    EXPECT_EQ(tililla(bertta, kotiB, automaattinen(jaettu + "/korviovarmuus")), "");
+    EXPECT_EQ(tililla(anna, kotiA, [&] { asetaAutomaattinen(jaettu + "/korviovarmuus"); avaaJaLopeta(); avaaJaLopeta(); }), "");
+    EXPECT_EQ(tavut(jaettu + "/korviovarmuus/" + paiva + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(tililla(bertta, kotiB, [&] { varmuuskopioiIkkunasta(yhteinen); }), "");
+    EXPECT_EQ(tililla(anna, kotiA, [&] { varmuuskopioiIkkunasta(yhteinen); }), "");
+    EXPECT_EQ(tavut(yhteinen + "/" + tanaan + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+}
+
 // A month's backup that a killed run set aside (".~Yritys.<x>.edellinen", here planted) is put
 // back under its name before the automatic backup looks for the month's folder: it stays as the
 // month's backup, and today's goes to the folder of the day.
