@@ -5,6 +5,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "platform/os/Environment.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "shell/VarmuuskopioAjo.h"
@@ -381,10 +382,9 @@ void merkitseVarmuuskansio(const Paikka& p, const QString& pohja) {
         if (!k.auki()) return;
         const int fd = ::openat(k.fd(), kMerkki, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return; // marked already, or not to be written: the run tells what stops it
-        const QByteArray teksti = QStringLiteral("Korvio Tilaustenkäsittelyn varmuuskopioiden kansio: "
-                                                 "yritysluettelo ja kaikkien yritysten varmuuskopio ohittavat "
-                                                 "sen.\r\n")
-                                      .toUtf8();
+        const QByteArray teksti = rt::encode(QStringLiteral("Korvio Tilaustenkäsittelyn varmuuskopioiden kansio: "
+                                                            "yritysluettelo ja kaikkien yritysten varmuuskopio "
+                                                            "ohittavat sen.\r\n"));
         (void)!::write(fd, teksti.constData(), size_t(teksti.size()));
         ::close(fd);
     } catch (...) {
@@ -395,11 +395,12 @@ void merkitseVarmuuskansio(const Paikka& p, const QString& pohja) {
 
 bool fe_OnVarmuuskansio(const QString& kansio) {
     const QFileInfo fi(QDir::cleanPath(kansio));
-    const int ylempi = rt::openShared(fi.path(), varmuusajo::kKansionLippu);
-    if (ylempi < 0) return false;
-    const bool on = varmuusajo::onVarmuuskansio(ylempi, fi.fileName());
-    ::close(ylempi);
-    return on;
+    try {
+        const varmuusajo::Kansio ylempi(rt::openShared(fi.path(), varmuusajo::kKansionLippu), fi.path());
+        return ylempi.auki() && varmuusajo::onVarmuuskansio(ylempi.fd(), fi.fileName());
+    } catch (const korvio::RuntimeError&) {
+        return false; // another account's link on the way: no folder of backups of this account
+    }
 }
 
 KansionPerinta fe_KansionPerinta(int kansioFd) {
