@@ -250,9 +250,11 @@ TEST_F(FileErrorNamesTest, AFailedSaveNamesTheFileOnceAndWhatFailed) {
             }
         });
         EXPECT_EQ(l.number, err::PathNotFound);
-        EXPECT_EQ(l.description, u8("Tiedostoa ") + lapi + u8(" ei tallennettu. Tiedosto ") + teksti +
-                                     u8(" on polulla kansion paikalla, eikä sen sisään voi tehdä tiedostoja. "
-                                        "Tarkista nimi ja yritä uudelleen."));
+        EXPECT_EQ(l.description.toStdString(),
+                  (u8("Tiedostoa ") + lapi + u8(" ei tallennettu. Tiedosto ") + teksti +
+                   u8(" on polulla kansion paikalla, eikä sen sisään voi tehdä tiedostoja. "
+                      "Tarkista nimi ja yritä uudelleen."))
+                      .toStdString());
     }
     EXPECT_EQ(runtimetesti::tavut(teksti), "x\r\n");
 }
