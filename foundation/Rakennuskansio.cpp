@@ -17,11 +17,18 @@
 namespace EuroBasYhteinen {
 namespace {
 
-[[noreturn]] void eiTehty(int virhe, const QString& juuri) {
+// A full disk is told of the company folder the user asked for (`kohde`), never of the
+// hidden work folder.
+QString taysiLevy(const QString& kohde) {
+    return QStringLiteral("Yrityksen kansiota %1 ei voitu tehdä. ").arg(QDir::toNativeSeparators(kohde)) +
+           korvio::diskFullMessage();
+}
+
+[[noreturn]] void eiTehty(int virhe, const QString& juuri, const QString& kohde) {
     switch (virhe) {
     case ENOSPC:
     case EDQUOT:
-        korvio::raise(korvio::err::DiskFull, korvio::diskFullMessage());
+        korvio::raise(korvio::err::DiskFull, taysiLevy(kohde));
     case EACCES:
     case EPERM:
     case EROFS:
@@ -44,11 +51,11 @@ Rakennuskansio::Rakennuskansio(const QString& juuri, const QString& nimi, const 
     m_nimi = QFile::encodeName(nimi);
     rt::removeLeftOverWork(m_juuri, {QByteArray(kUusiYritysTyo), QByteArray(kEurokopioTyo)});
     m_juuriFd = rt::openShared(m_juuri, O_RDONLY | O_DIRECTORY);
-    if (m_juuriFd < 0) eiTehty(errno, m_juuri);
+    if (m_juuriFd < 0) eiTehty(errno, m_juuri, kohde());
     // A constructor that raises gets no destructor: the data root is closed here.
     const auto eiTyokansiota = [this](int virhe) {
         ::close(m_juuriFd);
-        eiTehty(virhe, m_juuri);
+        eiTehty(virhe, m_juuri, kohde());
     };
     for (int kerta = 0; m_fd < 0; ++kerta) {
         if (kerta >= 100) eiTyokansiota(EEXIST);
@@ -86,6 +93,14 @@ QString Rakennuskansio::kohde() const {
     return m_juuri + QLatin1Char('/') + QFile::decodeName(m_nimi);
 }
 
+korvio::RuntimeError Rakennuskansio::kohteenVirhe(const korvio::RuntimeError& virhe) const {
+    if (virhe.number == korvio::err::DiskFull)
+        return korvio::RuntimeError(virhe.number, taysiLevy(kohde()), virhe.detail);
+    korvio::RuntimeError kerrottu = virhe;
+    kerrottu.description.replace(QDir::toNativeSeparators(polku()), QDir::toNativeSeparators(kohde()));
+    return kerrottu;
+}
+
 bool Rakennuskansio::omaNimella() const {
     struct stat oma {};
     struct stat nimella {};
@@ -116,7 +131,7 @@ bool Rakennuskansio::paikalleen() {
         else if (e == EINVAL || e == ENOSYS)
             e = EEXIST;
         if (e == EEXIST || e == ENOTEMPTY) return false;
-        if (e != 0) eiTehty(e, m_juuri);
+        if (e != 0) eiTehty(e, m_juuri, kohde());
     }
     m_paikalla = true;
     (void)::fsync(m_juuriFd);

@@ -4,6 +4,8 @@
 // in a private hidden work folder of the data root instead (".~<name>.<random><suffix>", which
 // the list does not show) and renamed to its name only when whole.
 #pragma once
+#include "platform/runtime/RuntimeError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,6 +34,10 @@ class Rakennuskansio {
     QString polku() const;
     // The company folder it becomes, without a trailing "/".
     QString kohde() const;
+    // A failure met while the work folder was filled, told of the company folder it was to
+    // become: a full disk names that folder, and any other text names it in place of the
+    // work folder, which the user never asked for.
+    korvio::RuntimeError kohteenVirhe(const korvio::RuntimeError& virhe) const;
 
     // Renames the work folder to its name in one step, with the rights of a company folder
     // (0777 less the umask; the group bit of the data root kept). False when a folder or file

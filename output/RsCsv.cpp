@@ -257,7 +257,9 @@ int fe_TuoCsv(db::Recordset& rs, const QString& polku, const QVector<CsvSarakkee
         if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
         kanta.Rollback();
         rs.Requery();
-        korvio::raise(e.number, QStringLiteral("rivi %1: %2").arg(r + 1).arg(e.description));
+        // A failed commit (a full disk) is no fault of any line: told as it is.
+        if (r >= rivit.size()) korvio::raise(e.number, e.description, e.detail);
+        korvio::raise(e.number, QStringLiteral("rivi %1: %2").arg(r + 1).arg(e.description), e.detail);
     } catch (...) {
         if (rs.getEditMode() != db::dbEditNone) rs.CancelUpdate();
         kanta.Rollback();

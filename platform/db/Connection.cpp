@@ -11,6 +11,7 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/OpenRefusals.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 
@@ -348,15 +349,10 @@ QString couldNotOpenMessage(const QString& path, int osError) {
         // The classic engine took an unknown name for a parameter it had no value for.
         number = korvio::err::TooFewParameters;
         const QString name = named(QLatin1String("no such column:"));
-        text = name.isEmpty()
-                   ? korvio::errorText(number)
-                   : QStringLiteral("Liian vähän parametreja: kyselyn nimeä %1 ei löydy minkään taulun "
-                                    "kentistä.")
-                         .arg(name);
-    } else if (msg.contains(QLatin1String("already exists"))) {
+        text = name.isEmpty() ? korvio::errorText(number) : sql::unknownNameMessage(name);
+    } else if (const QString taken = alreadyExistsText(msg, h); !taken.isEmpty()) {
         number = korvio::err::TableAlreadyExists;
-        text = withName(korvio::errorText(number),
-                        named(QLatin1String("table")).section(QLatin1Char(' '), 0, 0));
+        text = taken;
     } else if (msg.startsWith(QLatin1String("duplicate column name"))) {
         number = korvio::err::FieldAlreadyExists;
         text = withName(korvio::errorText(number), named(QLatin1String("duplicate column name:")));
@@ -442,7 +438,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         if (fi.exists())
             korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
         if (!fi.absoluteDir().exists())
-            korvio::raise(korvio::err::PathNotFound, korvio::errorText(korvio::err::PathNotFound) + QLatin1Char(' ') + path);
+            korvio::raise(korvio::err::PathNotFound,
+                          QStringLiteral("Tietokantaa %1 ei voitu luoda. ")
+                                  .arg(QDir::toNativeSeparators(fi.absoluteFilePath())) +
+                              rt::missingFolderMessage(fi.absolutePath()));
     } else {
         refuseUnopenable(path);
         canon = canonical(path);
@@ -760,6 +759,7 @@ void Connection::writePendingHeader()
 
 void Connection::beginTrans(bool immediate)
 {
+    rolledBackByCommit = false;
     if (depth == 0) {
         beginPending = true;
         immediateBegin = immediate;
@@ -783,11 +783,14 @@ void Connection::commitTrans()
             try {
                 exec(QStringLiteral("COMMIT"));
             } catch (...) {
-                // A commit that cannot finish (a reader elsewhere) is rolled back, so
-                // nothing is left half done and the connection stays usable.
+                // A commit that cannot finish (a reader elsewhere, a full disk) is rolled
+                // back, so nothing is left half done and the connection stays usable. The
+                // caller's own rollback after it then finds the work already undone.
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
                 headerRolledBack();
                 detachTransient();
+                schemaChanged(); // as after any rollback: a table made in it is gone
+                rolledBackByCommit = true;
                 throw;
             }
         }
@@ -800,8 +803,13 @@ void Connection::commitTrans()
 
 void Connection::rollbackTrans()
 {
-    if (depth == 0)
+    if (depth == 0) {
+        // The rollback that follows a failed commit: the commit has rolled the work back
+        // already, and the caller reports the commit's own failure, not this one.
+        if (std::exchange(rolledBackByCommit, false))
+            return;
         korvio::raise(korvio::err::InvalidOperation, QStringLiteral("Rollback ilman BeginTrans-toimintoa."));
+    }
     --depth;
     if (depth == 0) {
         const bool pending = beginPending;

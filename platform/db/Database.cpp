@@ -401,15 +401,19 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
 {
     auto d = impl();
     Connection& c = *d->conn;
+    // The refusal says in Finnish what the statement is instead.
     auto refuse = [&](const QString& why) {
-        korvio::raise(korvio::err::QueryNotReadOnly, korvio::errorText(korvio::err::QueryNotReadOnly) + QLatin1String(" (") + why + QLatin1Char(')'));
+        korvio::raise(korvio::err::QueryNotReadOnly,
+                      korvio::errorText(korvio::err::QueryNotReadOnly) + QLatin1Char(' ') + why);
     };
     // Only queries: a statement of any other kind, or more than one, is refused before
     // anything is translated or run.
     const QString userFirst = firstWord(userSql).toUpper();
+    const auto secondStatement = [] { return QStringLiteral("Puolipisteen (;) jälkeen on toinen lause."); };
     if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS")
         && userFirst != QLatin1String("WITH"))
-        refuse(QStringLiteral("not a query"));
+        refuse(userFirst.isEmpty() ? QStringLiteral("Kysely on tyhjä.")
+                                   : QStringLiteral("Tämä lause alkaa sanalla %1.").arg(firstWord(userSql)));
     sql::Translation t;
     try {
         t = sql::translate(c.h, userSql);
@@ -419,11 +423,11 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
         const int puolipiste = userSql.indexOf(QLatin1Char(';'));
         if ((e.number == korvio::err::SyntaxErrorInSql || e.number == korvio::err::InvalidSqlStatement) &&
             puolipiste >= 0 && !userSql.mid(puolipiste + 1).trimmed().isEmpty())
-            refuse(QStringLiteral("more than one statement"));
+            refuse(secondStatement());
         throw;
     }
     if (!t.intoTable.isEmpty())
-        refuse(QStringLiteral("SELECT ... INTO"));
+        refuse(QStringLiteral("SELECT ... INTO tekisi kyselyn riveistä uuden taulun."));
     const bool wasInTrans = c.depth > 0;
     std::shared_ptr<RecordsetImpl> rs;
     try {
@@ -438,12 +442,12 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
             while (rest.startsWith(QLatin1Char(';')))
                 rest = rest.mid(1).trimmed();
             if (!rest.isEmpty())
-                refuse(QStringLiteral("more than one statement"));
+                refuse(secondStatement());
             // Only queries: BEGIN, ATTACH and some PRAGMAs count as read-only in SQLite's
             // sense but change the connection.
             const QString first = firstWord(sqlText).toUpper();
             if (!ro || cols == 0 || (first != QLatin1String("SELECT") && first != QLatin1String("WITH") && first != QLatin1String("VALUES")))
-                refuse(QStringLiteral("not a read-only query"));
+                refuse(QStringLiteral("Tämä lause tekisi muutakin kuin lukisi tietoja."));
         }
         c.ensureBegun();
         QVector<int> kinds;
@@ -475,17 +479,20 @@ void Database::BeginTrans()
 void Database::CommitTrans()
 {
     auto d = impl();
-    d->conn->commitTrans();
-    if (d->ownDepth > 0)
+    // The level ends even when the commit fails (the commit has then rolled back), so that
+    // closing this Database later does not end a level that is no longer there.
+    if (d->ownDepth > 0 && d->conn->depth > 0)
         --d->ownDepth;
+    d->conn->commitTrans();
 }
 
 void Database::Rollback()
 {
     auto d = impl();
     // The level is ended even when the rollback itself fails, so a later Rollback or
-    // Close does not end a level that is no longer there.
-    if (d->ownDepth > 0)
+    // Close does not end a level that is no longer there. After a failed commit there is
+    // no level left, and the rollback does nothing.
+    if (d->ownDepth > 0 && d->conn->depth > 0)
         --d->ownDepth;
     d->conn->rollbackTrans();
 }

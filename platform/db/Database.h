@@ -225,7 +225,9 @@ public:
     // Transactions of the connection (shared by every Database on the file), covering
     // attached files too; nested BeginTrans calls use savepoints. The first statement
     // after BeginTrans starts the SQLite transaction, so an `IN 'file'` statement at the
-    // start of a transaction can still attach its file.
+    // start of a transaction can still attach its file. A CommitTrans that fails (a full
+    // disk, another workstation's lock) has undone the work and raises why; the Rollback a
+    // caller makes after it does nothing, so the commit's reason is the one reported.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -79,6 +79,10 @@ void applyWorkFileSettings(sqlite3* h);
 
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+// The engine's words of an object whose name is taken ("index X already exists", "there is
+// already a table named X"), told in Finnish with the kind of object and its name; "" for
+// any other message. An index is looked up in the schema of the connection `h` for its table.
+QString alreadyExistsText(const QString& engineMessage, sqlite3* h);
 // The text of a database file that is not at its name (3024), naming it.
 QString missingDatabaseMessage(const QString& path);
 // A database file that could not be opened, named, with the system's reason when there is one
@@ -206,10 +210,16 @@ public:
     // chooses the cache of one sort.
     QHash<QString, bool> sortsScans;
     bool beginPending = false;
+    // The last commit failed and rolled the transaction back, and no transaction began since.
+    bool rolledBackByCommit = false;
     bool immediateBegin = true;
     void ensureBegun();
     void beginTrans(bool immediate);
+    // A commit that fails rolls the whole transaction back itself and raises its reason.
     void commitTrans();
+    // Ends the innermost level, undoing its work. The rollback that a caller makes after a
+    // failed commit finds nothing left and does nothing; any other rollback without a
+    // transaction raises 3219.
     void rollbackTrans();
     bool inSqliteTransaction() const;
     // A file this process has just created gets its header with the first write (see

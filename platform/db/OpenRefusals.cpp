@@ -1,5 +1,6 @@
 #include "platform/db/OpenRefusals.h"
 
+#include "platform/db/DbInternal.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -82,8 +83,12 @@ void refuseUnopenable(const QString& path) {
         if (errno == EACCES)
             korvio::raise(korvio::err::CouldNotOpenFile,
                           rt::noAccessMessage(shown, QDir::toNativeSeparators(blockingFolder(path))));
-        korvio::raise(korvio::err::CannotOpenDatabaseFile,
-                      QStringLiteral("Tietokantaa %1 ei löydy.").arg(shown));
+        // A name that leads through a file: that file is told as standing where a folder is.
+        if (errno == ENOTDIR)
+            korvio::raise(korvio::err::CannotOpenDatabaseFile,
+                          QStringLiteral("Tietokantaa %1 ei löydy. ").arg(shown) +
+                              rt::missingFolderMessage(QFileInfo(path).absolutePath()));
+        korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(path));
     }
     if (S_ISDIR(st.st_mode))
         korvio::raise(korvio::err::PathFileAccessError, rt::folderAtFileNameMessage(shown));

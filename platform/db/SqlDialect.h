@@ -88,6 +88,10 @@ void registerFunctions(sqlite3* conn);
 void noteDefinedFunction(const QString& name);
 bool isDefinedFunction(const QString& name);
 
+// The text of 3061 for a name of a query that is no field of its tables (the classic engine
+// took it for a parameter without a value): the name first, as the user most likely misspelt it.
+QString unknownNameMessage(const QString& name);
+
 // Quotes a text as an SQL string literal of the classic dialect ('O''Brien').
 QString quote(const QString& text);
 

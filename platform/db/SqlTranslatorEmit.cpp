@@ -55,6 +55,13 @@ namespace {
                                QStringLiteral("Syntaksivirhe kyselylausekkeessa: %1.").arg(what));
 }
 
+// A date literal that names no date, with the forms that do.
+QString invalidDate(const QString& text)
+{
+    return QStringLiteral("virheellinen päivämäärä #%1# (muoto #kk/pp/vvvv#, #pp.kk.vvvv# tai #vvvv-kk-pp#)")
+        .arg(text);
+}
+
 int twoDigitYear(int y)
 {
     // The classic window: 00-29 are 2000-2029, 30-99 are 1930-1999.
@@ -191,7 +198,7 @@ QString isoFromDateLiteral(const QString& text)
         R"(^\s*(?:(\d{1,4})([/.\-])(\d{1,2})\2(\d{1,4}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AaPp][Mm])?)?\s*$)"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(5).isEmpty()))
-        syntaxError(QStringLiteral("invalid date #%1#").arg(text));
+        syntaxError(invalidDate(text));
     QDate date(1899, 12, 30);
     if (!m.captured(1).isEmpty()) {
         const QString sep = m.captured(2);
@@ -210,7 +217,7 @@ QString isoFromDateLiteral(const QString& text)
         }
         date = QDate(y, mo, d);
         if (!date.isValid() || y < 100)
-            syntaxError(QStringLiteral("invalid date #%1#").arg(text));
+            syntaxError(invalidDate(text));
     }
     QTime time(0, 0);
     if (!m.captured(5).isEmpty()) {
@@ -222,7 +229,7 @@ QString isoFromDateLiteral(const QString& text)
             h = 0;
         time = QTime(h, m.captured(6).toInt(), m.captured(7).toInt());
         if (!time.isValid())
-            syntaxError(QStringLiteral("invalid time #%1#").arg(text));
+            syntaxError(QStringLiteral("virheellinen kellonaika #%1# (muoto #tt:mm# tai #tt:mm:ss#)").arg(text));
     }
     return storedDateText(QDateTime(date, time));
 }
@@ -384,11 +391,7 @@ Emitted Translator::column(const Node& n, Scope& scope)
                                        QStringLiteral("Tietokanta ei tunnista nimeä '%1' kentän nimeksi tai "
                                                       "lausekkeeksi.")
                                            .arg(shown));
-        throw korvio::RuntimeError(
-            korvio::err::TooFewParameters,
-            QStringLiteral("Liian vähän parametreja: kyselyn nimeä %1 ei löydy minkään taulun "
-                           "kentistä.")
-                .arg(shown));
+        throw korvio::RuntimeError(korvio::err::TooFewParameters, unknownNameMessage(shown));
     }
     Emitted e;
     e.column = true;
@@ -498,7 +501,7 @@ Emitted Translator::binary(const Node& n, Scope& scope)
         return {QStringLiteral("kv_mod(%1, %2)").arg(a.sql, b.sql), ColumnKind::Integer};
     if (op == QLatin1String("^"))
         return {QStringLiteral("kv_pow(%1, %2)").arg(a.sql, b.sql), ColumnKind::Double};
-    syntaxError(QStringLiteral("operator %1").arg(op));
+    syntaxError(QStringLiteral("tuntematon operaattori %1").arg(op));
 }
 
 Emitted Translator::function(const Node& n, Scope& scope)
@@ -622,3 +625,15 @@ Emitted Translator::function(const Node& n, Scope& scope)
 }
 
 } // namespace db::sql::detail
+
+namespace db::sql {
+
+QString unknownNameMessage(const QString& name)
+{
+    return QStringLiteral("Nimeä %1 ei löydy kyselyn taulujen kentistä. Tarkista nimen kirjoitusasu: "
+                          "tietokanta pitää tuntematonta nimeä parametrina, jolle ei ole annettu arvoa "
+                          "(liian vähän parametreja).")
+        .arg(name);
+}
+
+} // namespace db::sql

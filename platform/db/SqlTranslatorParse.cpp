@@ -406,9 +406,15 @@ Statement Parser::statement()
             expectSymbol(")");
         }
     } else {
-        throw korvio::RuntimeError(korvio::err::InvalidSqlStatement,
-                                   QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
-                                                  "'PROCEDURE', 'SELECT', or 'UPDATE'."));
+        // Named by its first word, as the user wrote it (COMMIT, PARAMETERS, ...).
+        const Token& alku = peek();
+        throw korvio::RuntimeError(
+            korvio::err::InvalidSqlStatement,
+            alku.type == TokenType::End
+                ? QStringLiteral("Virheellinen SQL-lause: lause puuttuu.")
+                : QStringLiteral("Virheellinen SQL-lause: se alkaa sanalla %1. Lauseen pitää alkaa sanalla "
+                                 "SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, DROP tai TRANSFORM.")
+                      .arg(alku.text));
     }
     expectEnd();
     return st;

@@ -109,7 +109,7 @@ FileError fileError(int number, const QString& path, int errnoValue) {
     case korvio::err::FileNotFound:
         return FileError(number, path, QStringLiteral("Tiedostoa %1 ei löydy. ").arg(shown) + advice, why);
     case korvio::err::PathNotFound:
-        return FileError(number, path, QStringLiteral("Kansiota %1 ei löydy. ").arg(shown) + advice, why);
+        return FileError(number, path, missingFolderMessage(path), why);
     case korvio::err::DiskFull:
         // userMessage keeps a text that tells the full disk in these very words.
         return FileError(number, path,
@@ -130,6 +130,23 @@ FileError fileError(int number, const QString& path, int errnoValue) {
 
 void raiseFileError(int number, const QString& path, int errnoValue) {
     throw fileError(number, path, errnoValue);
+}
+
+QString missingFolderMessage(const QString& folder) {
+    // The folder itself, or one above it, may be a file: then no folder is missing, the name
+    // leads through a file, and that file is what the user has to look at.
+    for (QString p = QDir::cleanPath(folder);;) {
+        const QFileInfo fi(p);
+        if (fi.exists() && !fi.isDir())
+            return QStringLiteral("Tiedosto %1 on polulla kansion paikalla, eikä sen sisään voi tehdä "
+                                  "tiedostoja. Tarkista nimi ja yritä uudelleen.")
+                .arg(QDir::toNativeSeparators(p));
+        const QString above = fi.path();
+        if (above == p || above == QLatin1String(".") || fi.exists()) break;
+        p = above;
+    }
+    return QStringLiteral("Kansiota %1 ei löydy. ").arg(QDir::toNativeSeparators(folder)) +
+           korvio::fileErrorAdvice(ENOENT);
 }
 
 QString folderAtFileNameMessage(const QString& path) {

@@ -53,6 +53,9 @@ struct FileError : korvio::RuntimeError {
 FileError fileError(int number, const QString& path, int errnoValue);
 [[noreturn]] void raiseFileError(int number, const QString& path, int errnoValue);
 
+// A folder that is not there (76), named, with what to do; when a file stands at its name or
+// at the name of a folder above it, that file is named as standing where a folder is needed.
+QString missingFolderMessage(const QString& folder);
 // "A folder stands at the name of the file", naming it.
 QString folderAtFileNameMessage(const QString& path);
 // The file is there but this account may not read it (`folder` empty), or may not pass through

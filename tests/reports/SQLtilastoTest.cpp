@@ -170,9 +170,11 @@ TEST_F(SQLikkunaTest, AFailingQueryKeepsThePreviousResultAndTellsThePhaseAndTheS
         h->click(w.cmdSuorita);
         ASSERT_EQ(sarakkeet(w), QStringList({"Nimi"}));
         w.txtKysely.setText("SELECT Puuttuva FROM Asiakkaat");
+        // A misspelt field: the name not found comes first, the classic number stays.
         h->expectMsgBox(
-            "Virhe kyselyssä: Liian vähän parametreja: kyselyn nimeä Puuttuva ei löydy minkään taulun "
-            "kentistä. (3061) - vaihe 9\r\n\r\nSELECT Puuttuva FROM Asiakkaat");
+            "Virhe kyselyssä: Nimeä Puuttuva ei löydy kyselyn taulujen kentistä. Tarkista nimen kirjoitusasu: "
+            "tietokanta pitää tuntematonta nimeä parametrina, jolle ei ole annettu arvoa (liian vähän "
+            "parametreja). (3061) - vaihe 9\r\n\r\nSELECT Puuttuva FROM Asiakkaat");
         h->click(w.cmdSuorita);
         EXPECT_EQ(sarakkeet(w), QStringList({"Nimi"}));
         EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);

@@ -467,6 +467,43 @@ TEST_F(KaynnistysTest, ANewCompanyThatCannotBeMadeWholeLeavesNothing) {
     EXPECT_EQ(forms::loadedInstance<frmMDI>(), nullptr);
 }
 
+// The data root on a small disk of its own, which a test can fill.
+class KaynnistysTaysiLevy : public KaynnistysTest {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 4 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        KaynnistysTest::SetUp();
+    }
+    void TearDown() override {
+        if (levy->ok()) KaynnistysTest::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// A new company on a data root with no room at all: the user is told of the company folder
+// asked for, never of the hidden work folder it is built in, and nothing is left.
+TEST_F(KaynnistysTaysiLevy, ANewCompanyOnAFullDataRootNamesTheCompanyFolder) {
+    ASSERT_TRUE(Aloitus::Main());
+    const QString kansio = dataRoot + "/kaupp";
+    levy->fill();
+    h->onModal<frmUusiYritys>([&](frmUusiYritys& d) {
+        h->type(d.txtYrityksenNimi, "Kauppa Oy");
+        h->expectMsgBox("Pulma hakemistoa luotaessa.\n\nYrityksen kansiota " + kansio + " ei voitu tehdä. " +
+                        korvio::diskFullMessage());
+        h->click(d.cmdOK);
+        EXPECT_TRUE(d.isLoaded());
+        h->click(d.cmdPeruuta);
+    });
+    h->click(lista().cmdLuoUusiYritys);
+    levy->unfill();
+    EXPECT_EQ(h->shownBoxes().filter("/.~"), QStringList{});
+    EXPECT_EQ(Aloitus::fe_Yritykset(dataRoot).size(), 0);
+    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{});
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace) {
     teeYritys("alfa", "Alfa Oy");
     const QString polku = teeYritys("Beta", "Beta Oy");

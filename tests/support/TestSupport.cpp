@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -61,8 +62,12 @@ void fillUp(const QString& folder) {
 }
 } // namespace
 
-void OwnFileSystem::fill() {
+void OwnFileSystem::fill(qint64 leaveFree) {
     fillUp(m_folder);
+    if (leaveFree > 0) {
+        QFile f(m_folder + "/.fill");
+        f.resize(std::max<qint64>(0, f.size() - leaveFree));
+    }
 }
 
 void OwnFileSystem::unfill() {

@@ -55,8 +55,9 @@ class OwnFileSystem {
     OwnFileSystem(const OwnFileSystem&) = delete;
     OwnFileSystem& operator=(const OwnFileSystem&) = delete;
     bool ok() const { return m_mounted; }
-    // Fills the free space with a file of its own, so the next write that needs a block fails.
-    void fill();
+    // Fills the free space with a file of its own, so the next write that needs a block fails;
+    // with `leaveFree`, that many bytes (whole pages) are left free.
+    void fill(qint64 leaveFree = 0);
     // Gives the space fill() took back.
     void unfill();
     bool makeReadOnly();

@@ -577,6 +577,56 @@ TEST(DbTransactions, AFullDiskInsideANestedTransactionIsTheOnlyErrorAndLeavesThe
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 2);
 }
 
+// A disk that fills at the commit: the commit rolls the work back and tells the full disk; the
+// rollback the caller makes after it does nothing more and raises nothing, so the full disk is
+// what the caller reports. A rollback with no transaction at all still raises its classic error.
+TEST(DbTransactions, ARollbackAfterAFailedCommitKeepsTheCommitsReason)
+{
+    testsupport::ScratchDir dir;
+    testsupport::OwnFileSystem levy(dir.path(), 1 << 20);
+    if (!levy.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    Database d = CreateDatabase(dir.file("yritys.kvx"));
+    d.Execute("CREATE TABLE Asiakkaat (Nimi TEXT(255), Muistio1 MEMO)");
+    d.Execute("INSERT INTO Asiakkaat (Nimi) VALUES ('Aalto')");
+    EXPECT_EQ(errorOf([&] { d.Rollback(); }), korvio::err::InvalidOperation);
+    const QString long_(200000, QLatin1Char('x'));
+    for (int nested = 0; nested < 2; ++nested) {
+        SCOPED_TRACE(nested ? "followed by the caller's own transaction" : "alone");
+        Database routine = OpenDatabase(dir.file("yritys.kvx")); // a routine's own, on the shared connection
+        korvio::RuntimeError failed;
+        int rollback = -1;
+        routine.BeginTrans();
+        routine.Execute(QStringLiteral("INSERT INTO Asiakkaat (Nimi, Muistio1) VALUES ('Iso', '%1')").arg(long_));
+        levy.fill(64 << 10);
+        try {
+            routine.CommitTrans();
+        } catch (const korvio::RuntimeError& e) {
+            failed = e;
+            rollback = errorOf([&] { routine.Rollback(); });
+        }
+        levy.unfill();
+        EXPECT_EQ(failed.number, korvio::err::DiskFull) << failed.description.toStdString();
+        EXPECT_EQ(rollback, 0);
+        EXPECT_EQ(d.transactionDepth(), 0);
+        EXPECT_EQ(d.OpenRecordset("Asiakkaat").RecordCount(), 1);
+        // Only the rollback that follows the failed commit is let pass.
+        EXPECT_EQ(errorOf([&] { routine.Rollback(); }), korvio::err::InvalidOperation);
+        // Closing the routine's Database later ends nothing of another transaction.
+        if (nested) {
+            d.BeginTrans();
+            d.Execute("INSERT INTO Asiakkaat (Nimi) VALUES ('Beeta')");
+        }
+        routine.Close();
+        if (nested) {
+            EXPECT_EQ(d.transactionDepth(), 1);
+            d.CommitTrans();
+            EXPECT_EQ(d.OpenRecordset("Asiakkaat").RecordCount(), 2);
+        }
+    }
+    d.Close();
+}
+
 TEST(DbTransactions, ADatabaseClosedInsideItsTransactionRollsItBack)
 {
     ScratchDb s;

@@ -36,8 +36,10 @@ TEST(DbOpenRefusals, WhatKeepsADatabaseFromOpeningIsToldByName) {
         int numero;
         QString viesti;
     } tapaukset[] = {
+        // With what to check, as a missing file of a statement's IN is told.
         {"missing", kansio + "/puuttuu.kvx", korvio::err::CannotOpenDatabaseFile,
-         "Tietokantaa " + kansio + "/puuttuu.kvx ei löydy."},
+         "Tietokantaa " + kansio +
+             "/puuttuu.kvx ei löydy. Tarkista nimi (onko muistitikku tai verkkolevy kiinni?) ja yritä uudelleen."},
         {"a folder at its name", kansio + "/kansio.kvx", korvio::err::PathFileAccessError,
          rt::folderAtFileNameMessage(kansio + "/kansio.kvx")},
         {"no right to the file", kielletty, korvio::err::CouldNotOpenFile, rt::noAccessMessage(kielletty)},

@@ -235,6 +235,28 @@ TEST_F(FileErrorNamesTest, AFailedSaveNamesTheFileOnceAndWhatFailed) {
                                          eiKansiota + u8(" ei löydy.")))
         << e.description.toStdString();
     EXPECT_TRUE(e.description.contains(u8("Tarkista nimi"))) << e.description.toStdString();
+
+    // A name through a file (teksti.txt/vienti.csv): no folder is missing, the file stands where
+    // a folder is needed, and it is named.
+    const QString teksti = path("teksti.txt");
+    runtimetesti::tallenna(teksti, "x\r\n");
+    for (const QString& lapi : {teksti + "/vienti.csv", teksti + "/alakansio/vienti.csv"}) {
+        SCOPED_TRACE(lapi.toStdString());
+        const korvio::RuntimeError l = raisedBy([&] {
+            try {
+                writeLines(lapi, {u8("rivi")}, CodePage::Windows1252, NamedBy::User);
+            } catch (...) {
+                raiseNotSaved(lapi, false);
+            }
+        });
+        EXPECT_EQ(l.number, err::PathNotFound);
+        EXPECT_EQ(l.description.toStdString(),
+                  (u8("Tiedostoa ") + lapi + u8(" ei tallennettu. Tiedosto ") + teksti +
+                   u8(" on polulla kansion paikalla, eikä sen sisään voi tehdä tiedostoja. "
+                      "Tarkista nimi ja yritä uudelleen."))
+                      .toStdString());
+    }
+    EXPECT_EQ(runtimetesti::tavut(teksti), "x\r\n");
 }
 
 } // namespace nimitesti

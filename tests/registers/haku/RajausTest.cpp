@@ -117,6 +117,38 @@ TEST_F(Rajaus, SqlThatWouldChangeDataIsRefused) {
               QStringList({"Oy", "Pelkola", "Kari Oy", "O'Brien", "Aalto Ab"}));
 }
 
+// What the problem window tells of a condition that is refused or wrong is Finnish that says
+// what is wrong with it: a second statement, a date that is none.
+TEST_F(Rajaus, ARefusedOrWrongSqlConditionIsToldInFinnish) {
+    QStringList tekstit;
+    EuroBasYht2::pulmaHooks().naytaPulma = [&](const QString& teksti, const QString&) {
+        tekstit << teksti;
+        return true;
+    };
+    const struct {
+        const char* ehto;
+        QString kerrottu;
+    } tapaukset[] = {
+        {"Numero = 1; DELETE FROM Asiakkaat",
+         "Tässä sallitaan vain yksi tietoja lukeva SELECT-lause. Puolipisteen (;) jälkeen on toinen lause."},
+        {"Numero > #32/13/2024#", "Syntaksivirhe kyselylausekkeessa: virheellinen päivämäärä #32/13/2024# (muoto "
+                                  "#kk/pp/vvvv#, #pp.kk.vvvv# tai #vvvv-kk-pp#)."},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.ehto);
+        tekstit.clear();
+        frmRajausSQL& d = forms::instance<frmRajausSQL>();
+        d.Show();
+        d.txtSQL[0].setText("");
+        h->type(d.txtSQL[0], QString::fromUtf8(t.ehto));
+        h->click(d.cmdOK[0]);
+        ASSERT_EQ(tekstit.size(), 1);
+        EXPECT_TRUE(tekstit[0].startsWith(t.kerrottu + "\r\n")) << tekstit[0].toStdString();
+        EXPECT_EQ(forms::loadedInstance<frmRajattu>(), nullptr);
+    }
+    EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat").size(), 5);
+}
+
 TEST_F(Rajaus, SqlDialogKeepsItsConditionsAndDropsListEntries) {
     frmRajausSQL& d = forms::instance<frmRajausSQL>();
     d.Show();

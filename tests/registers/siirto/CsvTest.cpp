@@ -5,6 +5,8 @@
 #include "registers/EuroBasYhteinenCsv.h"
 #include "registers/frmYhdistaCSV.h"
 
+#include <memory>
+
 using namespace siirtotesti;
 
 namespace {
@@ -306,6 +308,68 @@ TEST_F(Csv, ExportOntoAFullDiskNamesTheFile) {
                           "täynnä")))
         << reportTexts[0].toStdString();
     EXPECT_EQ(tavut(polku), "vanha\r\n");
+}
+
+// The company on a small disk of its own, which a test can fill.
+class CsvTaysiLevy : public Csv {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 4 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        Csv::SetUp();
+    }
+    void TearDown() override {
+        if (levy->ok()) Csv::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// The merge of a CSV file into the register on a company disk with little room left, as the
+// user starts it from the merge window: nothing of the file is merged, the register keeps its
+// rows, and the user is told that the disk is full (the commit's own reason, not the rollback's
+// after it). Once there is room, the same merge takes every line.
+TEST_F(CsvTaysiLevy, AMergeOntoAFullDiskIsAllOrNothingAndToldAsAFullDisk) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Vanha Oy", "1001");
+    lisaaAsiakas("Toinen Oy", "1002");
+    const QStringList ennen = sarake("Asiakkaat", "Nimi");
+    const QString polku = scratch.path() + "/koti/asiakkaat.csv";
+    QByteArray rivit;
+    for (int i = 1; i <= 10000; ++i)
+        rivit += QStringLiteral("Asiakas %1 Oy;Pitkä katuosoite %1 B 12;00100 HELSINKI\r\n").arg(i).toLatin1();
+    kirjoita(polku, rivit);
+    const auto yhdista = [&](const QString& ilmoitus) {
+        h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+            for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+                d.txtLiita[i].setText("0");
+            d.txtLiita[1].setText("1");
+            d.txtLiita[3].setText("2");
+            d.txtLiita[4].setText("3");
+            d.txtTiedosto.setText("");
+            h->type(d.txtTiedosto, polku);
+            if (!ilmoitus.isEmpty()) h->expectMsgBox(ilmoitus);
+            h->click(d.cmdAloita);
+        });
+        EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+    };
+    for (const qint64 vapaa : {qint64(64) << 10, qint64(256) << 10}) {
+        SCOPED_TRACE(vapaa);
+        levy->fill(vapaa);
+        yhdista(QString::fromUtf8("Tiedoston tuonti keskeytyi (") + korvio::diskFullMessage() +
+                QString::fromUtf8("). Yhtään riviä ei tuotu."));
+        levy->unfill();
+        EXPECT_EQ(sarake("Asiakkaat", "Nimi"), ennen);
+        EXPECT_EQ(KoGlobaalit::gKortistoRs.RecordCount(), 2);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+
+    yhdista({});
+    const QStringList nimet = sarake("Asiakkaat", "Nimi");
+    ASSERT_EQ(nimet.size(), 10002);
+    EXPECT_EQ(nimet.mid(0, 2), ennen);
+    EXPECT_EQ(nimet.back(), "Asiakas 10000 Oy");
+    EXPECT_EQ(sarake("Asiakkaat", "Paikka").back(), "00100 HELSINKI");
 }
 
 } // namespace
