@@ -62,8 +62,8 @@ void frmMaaritaAutoVarmuusYhteinen::cmdOK_Click() {
     };
     // The folder is kept as typed ("~/varmuus" is each account's own home folder, the data
     // root being shared), but read now as the backup at exit will read it: a name that is no
-    // whole path, or a folder inside the data root (where every company's backup would land
-    // among the companies, a bare name included), is refused with the reason.
+    // whole path (a bare name included), or a folder inside a company's folder (where each
+    // backup of that company would carry it), is refused with the reason.
     QString kansio;
     try {
         kansio = Varmuuskohde::fe_AutoVarmuusKansio(txtHakemistoon.Text());

@@ -297,8 +297,8 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
             txtVarmuuspuunPolku.SetFocus();
             return false;
         }
-        // Inside the company it copies, each backup would carry the earlier ones; inside the
-        // data root it would be taken for a company.
+        // Inside the company it copies, or another company, each backup would carry the earlier
+        // ones; elsewhere in the data root the backup's folder is kept out of the company list.
         if (const QString syy = Varmuuskohde::fe_Kielto(valittuKohde(), lahde); !syy.isEmpty())
             return kielto(syy);
         // A folder that is not there (a stick not in, a typing error) is made only when the
