@@ -287,8 +287,12 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
 }
 
 void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
-    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
-    const QStringList lahde = yrityksenOtsikkosarakkeet(yritys);
+    QStringList lahde;
+    {
+        db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
+        lahde = yrityksenOtsikkosarakkeet(yritys);
+        yritys.Close();
+    }
     QStringList kohdeOts, lahdeOts;
     for (int i = 0; i < 28; ++i) {
         kohdeOts << hakasulut(kOtsikkosarakkeet[i]);
@@ -301,32 +305,36 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
         kohdeRiv << hakasulut(QString::fromUtf8(s.nimi));
         lahdeRiv << hakasulut(QString::fromUtf8(s.lahde));
     }
-    // The transfer file is named with IN; the database layer attaches it with the path
-    // bound, so the user's path never becomes SQL.
-    const QString tiedosto = db::sql::quote(polku);
-    const QString otsikkoSql =
-        QStringLiteral("INSERT INTO [Laheteotsikot] IN %1 (%2) SELECT %3 FROM [Läheteotsikot] "
-                       "WHERE [Laskuntunniste] = %4")
-            .arg(tiedosto, kohdeOts.join(QStringLiteral(", ")), lahdeOts.join(QStringLiteral(", ")));
-    const QString riviSql =
-        QStringLiteral("INSERT INTO [Laheterivit] IN %1 (%2) SELECT %3 FROM [Läheterivit] "
-                       "WHERE [Laskuntunniste] = %4 ORDER BY Val([Järjestys])")
-            .arg(tiedosto, kohdeRiv.join(QStringLiteral(", ")), lahdeRiv.join(QStringLiteral(", ")));
+    // The statements run on the transfer database and read the company's tables with IN, so
+    // that nothing of the copy is written beside the company database (a full company disk
+    // does not stop it). The database layer attaches the file with its path bound, so no path
+    // becomes SQL; the statements are joined, not filled in with arg(), so that a "%1" in a
+    // folder's name stays as it is.
+    const QString yritys = db::sql::quote(Globaalit::gdbkvx);
+    const QString otsikkoSql = QStringLiteral("INSERT INTO [Laheteotsikot] (") + kohdeOts.join(QStringLiteral(", ")) +
+                               QStringLiteral(") SELECT ") + lahdeOts.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM [Läheteotsikot] IN ") + yritys +
+                               QStringLiteral(" WHERE [Laskuntunniste] = ");
+    const QString riviSql = QStringLiteral("INSERT INTO [Laheterivit] (") + kohdeRiv.join(QStringLiteral(", ")) +
+                            QStringLiteral(") SELECT ") + lahdeRiv.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM [Läheterivit] IN ") + yritys +
+                            QStringLiteral(" WHERE [Laskuntunniste] = ");
 
-    yritys.BeginTrans();
+    db::Database siirto = db::OpenDatabase(polku);
+    siirto.BeginTrans();
     try {
         for (const QString& numero : numerot) {
             const QString q = db::sql::quote(numero);
-            yritys.Execute(otsikkoSql.arg(q));
-            yritys.Execute(riviSql.arg(q));
+            siirto.Execute(otsikkoSql + q);
+            siirto.Execute(riviSql + q + QStringLiteral(" ORDER BY Val([Järjestys])"));
         }
-        yritys.CommitTrans();
+        siirto.CommitTrans();
     } catch (...) {
-        yritys.Rollback();
-        yritys.Close();
+        siirto.Rollback();
+        siirto.Close();
         throw;
     }
-    yritys.Close();
+    siirto.Close();
 }
 
 void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse) {

@@ -661,4 +661,59 @@ TEST_F(LaheteSiirtoTikulleTest, ATransferKilledAtAnyMomentLeavesAFileThatHoldsEv
                 static_cast<long long>(kesto));
 }
 
+// The company folder on a small disk of its own, filled to the last byte when a test says so.
+class LaheteSiirtoTaysiLevyTest : public LaheteSiirtoTest {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 16 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        LaheteSiirtoTest::SetUp();
+    }
+    void TearDown() override {
+        if (levy->ok()) LaheteSiirtoTest::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// The single-note transfer on a full company disk: the earlier "~xa2xc.tmp" stays byte for
+// byte, the note stays unmarked and one Finnish message names the file; with room again the
+// same click transfers and marks it.
+TEST_F(LaheteSiirtoTaysiLevyTest, TheSingleNoteFileIsReplacedOnlyWhole) {
+    frmMyyntitilaus& w = myynti();
+    lahete("12", "4", QString(), 2);
+    lahete("13", "5", QString(), 40);
+    const QString polku = gFirmanPolku + "~xa2xc.tmp";
+    const auto tallenna = [](frmMyyntitilaus&) { return true; };
+    const auto tavut = [&] {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    LsGlobaalit::gAvattuTunniste = "12";
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    const QByteArray vanha = tavut();
+    ASSERT_EQ(siirretyt(polku), QStringList{"12"});
+
+    LsGlobaalit::gAvattuTunniste = "13";
+    w.cmdLaskutukseen.setVisible(true);
+    levy->fill();
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    levy->unfill();
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_EQ(raportit[0].section("\r\n", 0, 1), "Tiedostoa " + polku +
+                                                     " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                                     korvio::diskFullMessage() + "\r\n(virhe 61)");
+    EXPECT_TRUE(tavut() == vanha);
+    EXPECT_EQ(merkit(), QStringList({"12|viety laskutukseen", "13|NULL"}));
+    EXPECT_TRUE(w.cmdLaskutukseen.Visible());
+
+    raportit.clear();
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(siirretyt(polku), QStringList{"13"});
+    EXPECT_EQ(merkit(), QStringList({"12|viety laskutukseen", "13|viety laskutukseen"}));
+}
+
 } // namespace
