@@ -167,8 +167,9 @@ static bool showFileDialog(CommonDialog& d, bool save) {
         }
         // The question before replacing a file is asked here, as a message box of the
         // program's titled as the dialog, so that its whole title shows (the desktop's file
-        // dialog would ask in a box too narrow for it); No goes back to the dialog.
-        if (save && (d.Flags & cdl::OFNOverwritePrompt) && QFileInfo::exists(path) &&
+        // dialog would ask in a box too narrow for it); No goes back to the dialog. A pipe or
+        // a printer port picked is written into, not replaced: nothing is asked of it.
+        if (save && (d.Flags & cdl::OFNOverwritePrompt) && QFileInfo(path).isFile() &&
             MsgBox(QStringLiteral("Tiedosto ") + path + QStringLiteral(" on jo olemassa.\nHaluatko korvata sen?"),
                    vbYesNo + vbExclamation + vbDefaultButton2, d.DialogTitle) != vbYes) {
             r.fileName = result->fileName;
