@@ -123,7 +123,7 @@ void frmLahetteidenSiirto::cmdOK_Click() {
         rajaus.alaraja = txtAlaraja.Text();
         rajaus.ylaraja = txtYlaraja.Text();
         rajaus.myosSiirretyt = chkVieMyosLaskutetut.Value() == 1;
-        // The bounds are checked before the old file goes, so a typing error loses nothing.
+        // The bounds are checked before anything is written, so a typing error changes nothing.
         const int n = LaheteSiirto::siirraValilta(polku, rajaus);
         forms::setMousePointer(forms::vbDefault);
         if (n == 0)
