@@ -256,8 +256,7 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
     try {
         // The program to run is a typed name too: one that cannot be read is told before anything
         // runs.
-        if (optSuorittamalla.Value() && !(optLevykkeelle.Value() && optLevykkeelle.Visible()))
-            return Dialogit::kirjoitettuOhjelma(txtOhjelma).has_value();
+        if (optSuorittamalla.Value()) return Dialogit::kirjoitettuOhjelma(txtOhjelma).has_value();
         if (!optKopioimallaHakemistoon.Value()) return true;
         const QString p = txtVarmuuspuunPolku.Text().trimmed();
         if (p.isEmpty()) {
