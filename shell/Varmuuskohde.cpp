@@ -1,7 +1,6 @@
 #include "shell/Varmuuskohde.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "foundation/Globaalit.h"
 #include "platform/runtime/TypedPath.h"
 
 #include <QDir>
@@ -38,16 +37,10 @@ bool sisalla(const QString& polku, const QString& kansio) {
 
 } // namespace
 
-QString fe_Kansio(const QString& kirjoitettu) {
-    return rt::typedPath(kirjoitettu, Globaalit::gFirmanPolku);
-}
-
 QString fe_AutoVarmuusKansio(const QString& tallennettu) {
     // Read from its text alone: on the way to the backup the folder copy keeps its own rule
     // of links.
-    if (rt::typedNameKind(tallennettu) == rt::TypedName::Relative)
-        throw rt::TypedPathRefused(rt::typedPathMessage(tallennettu));
-    return rt::expandTypedPath(tallennettu, EuroBasYht2::fe_apppath());
+    return rt::wholeTypedPath(tallennettu, EuroBasYht2::fe_apppath());
 }
 
 QString fe_AutoVarmuusKielto(const QString& tallennettu, const QString& yritys) {

@@ -6,15 +6,10 @@
 
 namespace Varmuuskohde {
 
-// The typed backup folder as a whole path: "~" is the home folder, a bare name lies in the
-// company folder. A relative name with folders raises rt::TypedPathRefused and another
-// account's link on the way rt::ForeignLink, each with the text the user reads.
-QString fe_Kansio(const QString& kirjoitettu);
-
 // The automatic backup's folder as stored in varmauto.oma (as the user typed it), read from
 // its text: "~" is the home folder of the account that runs the backup, a bare name lies in
-// the data root (where it is then refused). A relative name with folders raises
-// rt::TypedPathRefused.
+// the data root (where it is then refused). A relative name with folders or a network share's
+// name raises rt::TypedPathRefused.
 QString fe_AutoVarmuusKansio(const QString& tallennettu);
 // Why the automatic backup of the company folder `yritys` may not go into the stored folder
 // `tallennettu`, or "" when it may.
