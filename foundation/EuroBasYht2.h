@@ -157,6 +157,12 @@ QString fe_TukikyselyTeksti(int number, const QString& message, int code, const 
 // Appends one record (header, empty line, report, 70 dashes) to virhelog.txt in the data
 // root in one write. The problem window's "Lopeta" calls it before ending the program.
 void se_LisaaVirhelokiin(const QString& report);
+// The line that follows a report in virhelog.txt with what the database engine or a library
+// said in its own words: "Lisätieto: " and the words on one line; "" when they said nothing.
+QString fe_LisatietoRivi(const QString& detail);
+// Those words of the report the problem window is showing ("" when none, or no report is up):
+// the window's copy and print carry them below the report, as the log does.
+QString fe_NaytettavanLisatieto();
 
 // What the logger needs of the window runtime, installed by it at start-up. Without
 // them the report is still logged.

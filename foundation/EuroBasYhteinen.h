@@ -36,6 +36,8 @@ int fe_AvaaTiedostoTaiOsoite(const QString& target);
 // Starts a program with its arguments (no shell); "NOTEPAD" is the text editor. Above 32
 // on success.
 int fe_KaynnistaOhjelma(const QString& program, const QStringList& arguments = {});
+// Opens the folder in the desktop's file manager; when nothing opens it, a message names the
+// folder so that the user can open it another way.
 void se_AvaaResurssienhallinta(const QString& folder);
 bool fe_VanhaWindows();
 // Deletes a company's folder after two warnings: only a direct subfolder of the data

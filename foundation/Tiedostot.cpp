@@ -249,7 +249,16 @@ int fe_KaynnistaOhjelma(const QString& program, const QStringList& arguments) {
 }
 
 void se_AvaaResurssienhallinta(const QString& folder) {
-    os::openFolder(rt::fixPath(folder));
+    // A desktop without a file manager opens nothing: the user is told which folder it was, so
+    // that it can be opened another way.
+    const QString kansio = rt::fixPath(folder);
+    if (!os::openFolder(kansio))
+        forms::MsgBox(QStringLiteral("Kansiota ") + kansio +
+                          QStringLiteral(" ei voitu avata, koska työpöytä ei avannut sitä "
+                                         "tiedostonhallintaan (onko tiedostonhallintaohjelmaa "
+                                         "asennettu?). Avaa kansio muulla tavalla, esimerkiksi "
+                                         "tiedostonhallintaohjelmasta tai päätteestä."),
+                      forms::vbExclamation, QStringLiteral("Resurssienhallinta"));
 }
 
 bool fe_VanhaWindows() {

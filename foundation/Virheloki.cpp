@@ -75,13 +75,7 @@ QString g_naytetynLisatieto; // the detail of the report the window shows
 void kirjaa(const QString& reportText, const QString& detail) {
     try {
         QString record = fe_VirheraportinOtsikko() + CRLF + reportText + CRLF;
-        if (!detail.isEmpty()) {
-            QString line = detail;
-            line.replace(QLatin1String("\r\n"), QLatin1String(" "))
-                .replace(QLatin1Char('\r'), QLatin1Char(' '));
-            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            record += QStringLiteral("Lisätieto: ") + line + CRLF;
-        }
+        if (!detail.isEmpty()) record += fe_LisatietoRivi(detail) + CRLF;
         record += QString(70, QLatin1Char('-'));
         // One record is appended in one write, so workstations sharing the log do not
         // interleave their records.
@@ -172,6 +166,21 @@ QString fe_VirheraportinOtsikko()
         header += QStringLiteral("\n\rVirhe virherivin muodostuksessa:") + QString::fromLocal8Bit(e.what());
     }
     return header;
+}
+
+QString fe_LisatietoRivi(const QString& detail)
+{
+    if (detail.isEmpty())
+        return QString();
+    QString line = detail;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("Lisätieto: ") + line;
+}
+
+QString fe_NaytettavanLisatieto()
+{
+    return g_naytetynLisatieto;
 }
 
 void se_LisaaVirhelokiin(const QString& reportText)

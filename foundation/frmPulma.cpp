@@ -80,12 +80,17 @@ void frmPulma::Form_Load() {
 }
 
 QString frmPulma::kokoRaportti() const {
-    return EuroBasYht2::fe_VirheraportinOtsikko() + kCrLf + m_raportti;
+    // The engine's own words are not shown in the window, but support needs them: the copy and
+    // the print carry them below the report, on the line the log has them on.
+    const QString lisatieto = EuroBasYht2::fe_LisatietoRivi(m_lisatieto);
+    return EuroBasYht2::fe_VirheraportinOtsikko() + kCrLf + m_raportti +
+           (lisatieto.isEmpty() ? QString() : kCrLf + lisatieto);
 }
 
 bool frmPulma::naytaRaportti(const QString& report, const QString& supportQuery) {
     // The label reads "&" as an access key: doubled, it shows as itself.
     m_raportti = report;
+    m_lisatieto = EuroBasYht2::fe_NaytettavanLisatieto();
     lblPulma.setCaption(QString(report).replace(QLatin1Char('&'), QStringLiteral("&&")));
     lblUrl.setCaption(supportQuery);
     sovitaKoko();

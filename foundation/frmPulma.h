@@ -24,7 +24,8 @@ class frmPulma : public forms::Form {
     bool naytaRaportti(const QString& report, const QString& supportQuery);
     // The report shown (the label's caption has its "&" doubled).
     const QString& raportti() const { return m_raportti; }
-    // The header and the report, as copied and printed.
+    // The header and the report, as copied and printed, and below them the line "Lisätieto: "
+    // with what the database engine or a library said, when it said something.
     QString kokoRaportti() const;
 
   protected:
@@ -34,6 +35,7 @@ class frmPulma : public forms::Form {
     void lopeta();
     void sovitaKoko();
     QString m_raportti;
+    QString m_lisatieto; // the engine's or library's own words, for the copy and the print
     bool m_kirjattu = false;
     bool m_otsikkoLisatty = false;
 };

@@ -1,12 +1,12 @@
 #include "registers/frmYhdistaCSV.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/TextFile.h"
-#include "platform/runtime/TypedPath.h"
 #include "registers/KoGlobaalit.h"
 #include "shell/frmMDI.h"
 
@@ -185,24 +185,12 @@ void frmYhdistaCSV::cmdValitse_Click() {
     if (EuroBasYht2::fe_OnkoTiedosto(cd.FileName)) cmdTestaa_Click();
 }
 
-bool frmYhdistaCSV::luePolku(QString& polku) {
-    try {
-        polku = rt::typedPath(txtTiedosto.Text(), gFirmanPolku);
-        return true;
-    } catch (const rt::TypedPathRefused& e) {
-        forms::MsgBox(e.description, forms::vbExclamation);
-    } catch (const rt::ForeignLink& e) {
-        forms::MsgBox(e.description, forms::vbExclamation);
-    }
-    txtTiedosto.SetFocus();
-    return false;
-}
-
 void frmYhdistaCSV::cmdTestaa_Click() {
     SSPanel1.setVisible(false);
     cmdNaytaVinkki.setCaption(QStringLiteral("Näytä &vinkki"));
-    QString polku;
-    if (!luePolku(polku) || !EuroBasYht2::fe_OnkoTiedosto(polku)) return;
+    const std::optional<QString> luettu = Dialogit::kirjoitettuPolku(txtTiedosto, gFirmanPolku);
+    if (!luettu || !EuroBasYht2::fe_OnkoTiedosto(*luettu)) return;
+    const QString& polku = *luettu;
     const QStringList rivit = rt::readLines(polku);
     QString sisalto;
     for (int i = 0; i < rivit.size() && i < 50; ++i)
@@ -232,10 +220,10 @@ void frmYhdistaCSV::cmdTestaa_Click() {
 
 void frmYhdistaCSV::cmdAloita_Click() {
     EuroBasYht2::se_TallennaFormi(AsetusTiedosto(), *this);
-    QString polku;
-    if (!luePolku(polku)) return;
-    if (EuroBasYht2::fe_OnkoTiedosto(polku)) {
-        m_tiedosto = polku;
+    const std::optional<QString> polku = Dialogit::kirjoitettuPolku(txtTiedosto, gFirmanPolku);
+    if (!polku) return;
+    if (EuroBasYht2::fe_OnkoTiedosto(*polku)) {
+        m_tiedosto = *polku;
         setTag(QStringLiteral("aja"));
         Hide();
     } else {

@@ -68,8 +68,5 @@ class frmYhdistaCSV : public forms::Form {
 
   private:
     int kenttia() const;
-    // The typed file as a whole path ("~" the home folder, a bare name in the company
-    // folder); false, after telling the user why, for a name that cannot be read.
-    bool luePolku(QString& polku);
     QString m_tiedosto;
 };

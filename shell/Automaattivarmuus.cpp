@@ -9,6 +9,7 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Environment.h"
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TypedPath.h"
 #include "shell/Varmuuskohde.h"
 #include "shell/VarmuuskopioPuu.h"
 
@@ -51,8 +52,12 @@ AutoVarmuus fe_LueAutoVarmuus() {
         for (const auto& e : foundation::readFormState(fe_apppath() + QStringLiteral("/varmauto.oma"))) {
             if (e.name.compare(QLatin1String("chkTeeAutomaattinenVarmuuskopio"), Qt::CaseInsensitive) == 0)
                 a.paalla = e.value.trimmed() == QLatin1String("1");
-            else if (e.name.compare(QLatin1String("txtHakemistoon"), Qt::CaseInsensitive) == 0)
-                a.kansio = rt::fixPath(e.value.trimmed());
+            else if (e.name.compare(QLatin1String("txtHakemistoon"), Qt::CaseInsensitive) == 0) {
+                // A network share's name from Windows ("\\palvelin\jako") is kept as stored, to be
+                // refused naming the share rather than read as a folder at the top of the disk.
+                const QString kansio = e.value.trimmed();
+                a.kansio = rt::typedNameKind(kansio) == rt::TypedName::Network ? kansio : rt::fixPath(kansio);
+            }
         }
     } catch (...) {
         // An unreadable settings file leaves the defaults.

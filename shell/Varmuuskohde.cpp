@@ -40,9 +40,7 @@ bool sisalla(const QString& polku, const QString& kansio) {
 // A name without a folder would lie wherever the program stands (the company's folder): it is
 // refused as a relative name is, with the example built from what was typed.
 void eiPaljastaNimea(const QString& kirjoitettu) {
-    const rt::TypedName laji = rt::typedNameKind(kirjoitettu);
-    if (laji == rt::TypedName::Relative || laji == rt::TypedName::Bare)
-        throw rt::TypedPathRefused(rt::typedPathMessage(kirjoitettu));
+    if (const QString syy = fe_NimiIlmanKansiota(kirjoitettu); !syy.isEmpty()) throw rt::TypedPathRefused(syy);
 }
 
 // The company folder of the data root that holds `t` (a real path), "" when there is none: the
@@ -66,16 +64,16 @@ QString yrityksessa(const QString& kohde, const QString& yritys, bool kopioitava
 
 } // namespace
 
-QString fe_Kansio(const QString& kirjoitettu) {
-    eiPaljastaNimea(kirjoitettu);
-    return rt::typedPath(kirjoitettu, Globaalit::gFirmanPolku);
+QString fe_NimiIlmanKansiota(const QString& kirjoitettu) {
+    if (rt::typedNameKind(kirjoitettu) != rt::TypedName::Bare) return {};
+    return rt::typedPathMessage(kirjoitettu);
 }
 
 QString fe_AutoVarmuusKansio(const QString& tallennettu) {
     // Read from its text alone: on the way to the backup the folder copy keeps its own rule
     // of links.
     eiPaljastaNimea(tallennettu);
-    return rt::expandTypedPath(tallennettu, EuroBasYht2::fe_apppath());
+    return rt::wholeTypedPath(tallennettu, EuroBasYht2::fe_apppath());
 }
 
 QString fe_AutoVarmuusKielto(const QString& tallennettu, const QString& yritys) {

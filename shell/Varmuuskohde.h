@@ -8,15 +8,14 @@
 
 namespace Varmuuskohde {
 
-// The typed backup folder as a whole path: "~" is the home folder. A name without a folder
-// ("varmuus") or a relative name with folders raises rt::TypedPathRefused, with an example
-// built from what was typed ("~/varmuus"), and another account's link on the way
-// rt::ForeignLink, each with the text the user reads.
-QString fe_Kansio(const QString& kirjoitettu);
+// Why a typed backup folder that is a name without a folder ("varmuus") is refused, with an
+// example built from what was typed ("~/varmuus"); "" for any other name. The backup would
+// otherwise land wherever the program stands (the company's folder).
+QString fe_NimiIlmanKansiota(const QString& kirjoitettu);
 
 // The automatic backup's folder as stored in varmauto.oma (as the user typed it), read from
-// its text: "~" is the home folder of the account that runs the backup. A name without a folder
-// or a relative name with folders raises rt::TypedPathRefused.
+// its text: "~" is the home folder of the account that runs the backup. A name without a folder,
+// a relative name with folders or a network share's name raises rt::TypedPathRefused.
 QString fe_AutoVarmuusKansio(const QString& tallennettu);
 // Why the automatic backup of the company folder `yritys` may not go into the stored folder
 // `tallennettu`, or "" when it may.

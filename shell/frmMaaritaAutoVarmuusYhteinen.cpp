@@ -62,18 +62,13 @@ void frmMaaritaAutoVarmuusYhteinen::cmdOK_Click() {
     };
     // The folder is kept as typed ("~/varmuus" is each account's own home folder, the data
     // root being shared), but read now as the backup at exit will read it: a name that is no
-    // whole path (a bare name included), or a folder inside a company's folder (where each
-    // backup of that company would carry it), is refused with the reason.
-    QString kansio;
-    try {
-        kansio = Varmuuskohde::fe_AutoVarmuusKansio(txtHakemistoon.Text());
-        // Another account's link on the way is refused as in a picked name.
-        if (!kansio.isEmpty()) (void)rt::chosenPath(kansio);
-    } catch (const rt::TypedPathRefused& e) {
-        return kielto(e.description);
-    } catch (const rt::ForeignLink& e) {
-        return kielto(e.description);
-    }
+    // whole path or names a network share (a bare name included), another account's link on the
+    // way, or a folder inside a company's folder (where each backup of that company would carry
+    // it), is refused with the reason.
+    if (!Dialogit::kirjoitettuPolku(txtHakemistoon, EuroBasYht2::fe_apppath())) return;
+    if (const QString syy = Varmuuskohde::fe_NimiIlmanKansiota(txtHakemistoon.Text()); !syy.isEmpty())
+        return kielto(syy);
+    const QString kansio = Varmuuskohde::fe_AutoVarmuusKansio(txtHakemistoon.Text());
     if (!kansio.isEmpty()) {
         if (const QString syy = Varmuuskohde::fe_Kielto(kansio, QString()); !syy.isEmpty())
             return kielto(syy);

@@ -2,11 +2,10 @@
 
 #include "shell/siirtoTietokanta.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
-#include "platform/runtime/TextFile.h"
-#include "platform/runtime/TypedPath.h"
 
 #include <QFileInfo>
 
@@ -54,16 +53,9 @@ void frmSiirtoTuo::cmdTuo_Click() {
         // picked or typed leads to the file read only when the link rule of a picked name
         // allows: another account's link (a transfer folder is shared) is told, naming it, and
         // nothing is read through it.
-        QString lahde;
-        try {
-            lahde = rt::typedPath(txtSiirtoTiedosto.Text(), gFirmanPolku);
-        } catch (const rt::TypedPathRefused& e) {
-            forms::MsgBox(e.description, forms::vbExclamation);
-            return;
-        } catch (const rt::ForeignLink& e) {
-            forms::MsgBox(e.description, forms::vbExclamation);
-            return;
-        }
+        const std::optional<QString> luettu = Dialogit::kirjoitettuPolku(txtSiirtoTiedosto, gFirmanPolku);
+        if (!luettu) return;
+        const QString lahde = *luettu;
         // Only a missing file is told so here; a pipe or a folder at the name is refused by
         // the import, naming what stands there.
         if (lahde.isEmpty() || !QFileInfo::exists(lahde)) {

@@ -2,6 +2,7 @@
 
 #include "shell/siirtoTietokanta.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/forms/Forms.h"
@@ -9,7 +10,6 @@
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
-#include "platform/runtime/TypedPath.h"
 
 #include <QFile>
 
@@ -65,14 +65,9 @@ void frmSiirtoVie::cmdVie_Click() {
         // The typed name as every typed name is read: "~" is the home folder, a bare name lies
         // in the company folder, a relative name with folders is refused; the user's own link
         // leads to the file it points to, which the export then replaces.
-        QString polku;
-        try {
-            polku = rt::typedPath(txtSiirtoTiedosto.Text(), gFirmanPolku);
-        } catch (const rt::TypedPathRefused& e) {
-            return kielto(e.description);
-        } catch (const rt::ForeignLink& e) {
-            return kielto(e.description);
-        }
+        const std::optional<QString> luettu = Dialogit::kirjoitettuPolku(txtSiirtoTiedosto, gFirmanPolku);
+        if (!luettu) return;
+        const QString polku = *luettu;
         // Nothing is made on the way: a folder that is not there (a stick not in) is named.
         if (const QString kansio = QFileInfo(polku).absolutePath(); !QFileInfo(kansio).isDir())
             return kielto(

@@ -1,5 +1,6 @@
 #include "shell/frmVarmuusYhteinen.h"
 
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -253,6 +254,9 @@ QString frmVarmuusYhteinen::valittuKohde() const {
 
 bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
     try {
+        // The program to run is a typed name too: one that cannot be read is told before anything
+        // runs.
+        if (optSuorittamalla.Value()) return Dialogit::kirjoitettuOhjelma(txtOhjelma).has_value();
         if (!optKopioimallaHakemistoon.Value()) return true;
         const QString p = txtVarmuuspuunPolku.Text().trimmed();
         if (p.isEmpty()) {
@@ -275,15 +279,12 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
             return false;
         };
         // The typed folder is read as every typed name is: "~" is the home folder, and a
-        // relative name with folders is refused rather than taken from wherever the program
-        // stands (the company's own folder).
-        try {
-            (void)Varmuuskohde::fe_Kansio(p);
-        } catch (const rt::TypedPathRefused& e) {
-            return kielto(e.description);
-        } catch (const rt::ForeignLink& e) {
-            return kielto(e.description);
-        }
+        // relative name with folders or a network share's name is refused rather than taken from
+        // wherever the program stands (the company's own folder).
+        if (!Dialogit::kirjoitettuPolku(txtVarmuuspuunPolku, gFirmanPolku)) return false;
+        // A name without a folder would land in the company's folder: refused with an example
+        // built from it.
+        if (const QString syy = Varmuuskohde::fe_NimiIlmanKansiota(p); !syy.isEmpty()) return kielto(syy);
         const QString lahde =
             optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
         // Paths are compared as they are: the file system here tells letter cases apart.
@@ -354,7 +355,9 @@ void frmVarmuusYhteinen::AjaVarmuuskopiointi() {
         } else if (optKopioimallaHakemistoon.Value()) {
             AjaKopioimallaHakemistoon();
         } else if (optSuorittamalla.Value()) {
-            const QString ohjelma = txtOhjelma.Text().trimmed();
+            // The program as a typed name: "~/bin/varmuus.sh" lies in the home folder, "cmd" is a
+            // command.
+            const QString ohjelma = Dialogit::kirjoitettuOhjelma(txtOhjelma).value_or(QString());
             const QString argumentit = txtArgumentit.Text().trimmed();
             // Started with an argument list, never through a shell.
             if (!ohjelma.isEmpty())

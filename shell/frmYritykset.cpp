@@ -522,17 +522,7 @@ bool luoKansio(const QString& kansio) {
 bool frmUusiYritys::HakemistoOK() {
     return EuroBasYht2::suojattu(
         1001, QStringLiteral("frmUusiYritys"), QStringLiteral("HakemistoOK"),
-        [this] {
-            const QString teksti = txtHakemisto.Text().trimmed();
-            if (teksti.isEmpty()) return false;
-            for (const QChar c : teksti) {
-                const bool sallittu = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                                      (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                                      (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-                if (!sallittu) return false;
-            }
-            return true;
-        },
+        [this] { return Aloitus::fe_YrityskansionMerkitKelpaavat(txtHakemisto.Text()); },
         false);
 }
 
@@ -542,11 +532,7 @@ void frmUusiYritys::ok() {
         // would make the company somewhere else, or nowhere the list looks. Outer blanks go.
         if (const rt::TypedName laji = rt::typedNameKind(txtHakemisto.Text());
             laji != rt::TypedName::Empty && laji != rt::TypedName::Bare) {
-            forms::MsgBox(
-                QStringLiteral("Anna hakemistolle pelkkä nimi ilman polkua (a-z, A-Z, 0-9). Yrityksen "
-                               "hakemisto tehdään aina tietokansioon %1, joten merkit ~ ja / eivät "
-                               "käy sen nimeen.")
-                    .arg(gDataKansio));
+            forms::MsgBox(Aloitus::fe_YrityskansionKielto(txtHakemisto.Text(), gDataKansio));
             return;
         }
         const QString teksti = txtHakemisto.Text().trimmed();
@@ -555,7 +541,7 @@ void frmUusiYritys::ok() {
             return;
         }
         if (!HakemistoOK()) {
-            forms::MsgBox(QStringLiteral("Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)"));
+            forms::MsgBox(Aloitus::fe_YrityskansionKielto(teksti, gDataKansio));
             return;
         }
         const QString kansio = gDataKansio + teksti.trimmed();

@@ -4,6 +4,7 @@
 #include "family/payments/frmReskontra.h"
 #include "family/reports/output/Matriisitarrat.h"
 #include "family/reports/register-lists/Tarrat.h"
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "orders/windows/Myyntitilaus.h"
@@ -15,7 +16,6 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextFile.h"
-#include "platform/runtime/TypedPath.h"
 #include "printing/Tulostuspalvelut.h"
 #include "shell/frmMDI.h"
 #include "shell/frmPerustiedot.h"
@@ -86,17 +86,10 @@ bool frmTarratulostus::matriisinKohde() {
     // A port or a file is a typed name like any other: "~" is the home folder, a bare name lies
     // in the company folder, a relative name with folders is refused; the labels' writer gets
     // the whole path.
-    try {
-        const QString polku = rt::typedPath(teksti, Globaalit::gFirmanPolku);
-        if (!polku.isEmpty()) cboLpt.setText(polku);
-        return true;
-    } catch (const rt::TypedPathRefused& e) {
-        forms::MsgBox(e.description, forms::vbExclamation);
-    } catch (const rt::ForeignLink& e) {
-        forms::MsgBox(e.description, forms::vbExclamation);
-    }
-    cboLpt.SetFocus();
-    return false;
+    const std::optional<QString> polku = Dialogit::kirjoitettuPolku(cboLpt, Globaalit::gFirmanPolku);
+    if (!polku) return false;
+    if (!polku->isEmpty()) cboLpt.setText(*polku);
+    return true;
 }
 
 void frmTarratulostus::Form_QueryUnload(int&, int UnloadMode) {

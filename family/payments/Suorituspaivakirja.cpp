@@ -2,6 +2,7 @@
 
 #include "family/payments/Reskontraluettelot.h"
 #include "family/reports/printing/Paivakirjat.h"
+#include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -77,6 +78,11 @@ void frmSuorituspaivakirja::cmdOK_Click() {
             return;
         }
     }
+    // The journal's path is a typed name as every other: "~" is the home folder, a bare name
+    // lies in the company folder, a relative name with folders is refused with the dialog open.
+    const std::optional<QString> polku = Dialogit::kirjoitettuPolku(txtPolku, Globaalit::gFirmanPolku);
+    if (!polku) return;
+    m_polku = *polku;
     EuroBasYht2::se_IniKirjoita(suorPvkAsetukset(), QString(), QStringLiteral("txtErotustili"),
                                 txtErotustili.Text().trimmed());
     Perusasetukset::gPeruttu = false;
@@ -414,7 +420,7 @@ void rakenna(bool tileittain) {
         ajo.loppuTeksti = d.txtPaattyen.Text().trimmed();
         ajo.saamiset = d.txtMyyntisaamiset.Text().trimmed();
         ajo.tositelaji = d.txtTositelaji.Text();
-        ajo.polku = d.txtPolku.Text().trimmed();
+        ajo.polku = d.polku();
         ajo.erotustili = d.txtErotustili.Text().trimmed();
         d.Unload();
         ajo.vaihe = 3;

@@ -10,8 +10,9 @@
 // The journal dialog: the period, the receivables account, the voucher type, the journal
 // database's path and the account that takes a payment's difference when no item of the
 // payment's session and customer is found (remembered in the company's suorpvk.oma). OK
-// refuses an account longer than 8 characters; OK clears Perusasetukset::gPeruttu,
-// Peruuta and closing set it; both hide the dialog for the caller to read.
+// refuses an account longer than 8 characters and a path that cannot be read as a typed name
+// (Dialogit::kirjoitettuPolku); OK clears Perusasetukset::gPeruttu, Peruuta and closing set
+// it; both hide the dialog for the caller to read.
 class frmSuorituspaivakirja : public forms::Form {
   public:
     frmSuorituspaivakirja();
@@ -32,10 +33,15 @@ class frmSuorituspaivakirja : public forms::Form {
     forms::CommandButton cmdPeruuta{this, "cmdPeruuta", {7440, 600, 1200, 375}};
 
     void cmdOK_Click();
+    // The journal database's whole path as OK read it from txtPolku.
+    const QString& polku() const { return m_polku; }
 
   protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+  private:
+    QString m_polku;
 };
 
 namespace KoRsTulosta {

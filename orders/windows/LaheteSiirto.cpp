@@ -10,11 +10,13 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
+#include "platform/os/TempFolder.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/TextFile.h"
 #include "platform/runtime/TypedPath.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/frmSiirtoTuo.h"
@@ -22,6 +24,7 @@
 #include "shell/siirtoTietokanta.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -153,6 +156,33 @@ void LuoLaskutuksenLahetetaulut(const QString& polku) {
 
 namespace LaheteSiirto {
 
+namespace {
+
+// A transfer database built in this program's own temporary folder and copied over its name
+// only once it is whole (rt::FileCopy moves a finished copy over the name), as every other
+// export is written: a full stick, a folder that cannot be written or a program killed
+// midway leaves an earlier file as it was, and nothing half made beside it.
+class Siirtotyo {
+  public:
+    // The work file with its two empty tables; `polku` is the file it is to become.
+    explicit Siirtotyo(const QString& polku);
+    ~Siirtotyo();
+    Siirtotyo(const Siirtotyo&) = delete;
+    Siirtotyo& operator=(const Siirtotyo&) = delete;
+    const QString& tyo() const { return m_tyo; }
+    // The finished database over its name. A failure names the file, says that it was not
+    // saved and, when there was one, that the earlier file is as it was, and why.
+    void paikalleen();
+
+  private:
+    void siivoa();
+    QString m_polku;
+    QString m_tyo;
+    bool m_oli;
+};
+
+} // namespace
+
 QStringList rajauskentat() {
     return {QStringLiteral("Lähetenro"), QStringLiteral("Tilausnro"), QStringLiteral("Päivämäärä"),
             QStringLiteral("Asiakasnumero"), QStringLiteral("Loppusumma")};
@@ -256,10 +286,13 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     return numerot;
 }
 
-void kopioiLahetteet(const QString& polku, const QStringList& numerot,
-                     const std::function<bool(const QString& merkki)>& merkitse) {
-    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
-    const QStringList lahde = yrityksenOtsikkosarakkeet(yritys);
+void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
+    QStringList lahde;
+    {
+        db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
+        lahde = yrityksenOtsikkosarakkeet(yritys);
+        yritys.Close();
+    }
     QStringList kohdeOts, lahdeOts;
     for (int i = 0; i < 28; ++i) {
         kohdeOts << hakasulut(kOtsikkosarakkeet[i]);
@@ -272,26 +305,46 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot,
         kohdeRiv << hakasulut(QString::fromUtf8(s.nimi));
         lahdeRiv << hakasulut(QString::fromUtf8(s.lahde));
     }
-    // The transfer file is named with IN; the database layer attaches it with the path
-    // bound, so the user's path never becomes SQL.
-    const QString tiedosto = db::sql::quote(polku);
-    const QString otsikkoSql =
-        QStringLiteral("INSERT INTO [Laheteotsikot] IN %1 (%2) SELECT %3 FROM [Läheteotsikot] "
-                       "WHERE [Laskuntunniste] = %4")
-            .arg(tiedosto, kohdeOts.join(QStringLiteral(", ")), lahdeOts.join(QStringLiteral(", ")));
-    const QString riviSql =
-        QStringLiteral("INSERT INTO [Laheterivit] IN %1 (%2) SELECT %3 FROM [Läheterivit] "
-                       "WHERE [Laskuntunniste] = %4 ORDER BY Val([Järjestys])")
-            .arg(tiedosto, kohdeRiv.join(QStringLiteral(", ")), lahdeRiv.join(QStringLiteral(", ")));
+    // The statements run on the transfer database and read the company's tables with IN, so
+    // that nothing of the copy is written beside the company database (a full company disk
+    // does not stop it). The database layer attaches the file with its path bound, so no path
+    // becomes SQL; the statements are joined, not filled in with arg(), so that a "%1" in a
+    // folder's name stays as it is.
+    const QString yritys = db::sql::quote(Globaalit::gdbkvx);
+    const QString otsikkoSql = QStringLiteral("INSERT INTO [Laheteotsikot] (") + kohdeOts.join(QStringLiteral(", ")) +
+                               QStringLiteral(") SELECT ") + lahdeOts.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM [Läheteotsikot] IN ") + yritys +
+                               QStringLiteral(" WHERE [Laskuntunniste] = ");
+    const QString riviSql = QStringLiteral("INSERT INTO [Laheterivit] (") + kohdeRiv.join(QStringLiteral(", ")) +
+                            QStringLiteral(") SELECT ") + lahdeRiv.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM [Läheterivit] IN ") + yritys +
+                            QStringLiteral(" WHERE [Laskuntunniste] = ");
 
-    yritys.BeginTrans();
+    db::Database siirto = db::OpenDatabase(polku);
+    siirto.BeginTrans();
     try {
         for (const QString& numero : numerot) {
             const QString q = db::sql::quote(numero);
-            yritys.Execute(otsikkoSql.arg(q));
-            yritys.Execute(riviSql.arg(q));
+            siirto.Execute(otsikkoSql + q);
+            siirto.Execute(riviSql + q + QStringLiteral(" ORDER BY Val([Järjestys])"));
+        }
+        siirto.CommitTrans();
+    } catch (...) {
+        siirto.Rollback();
+        siirto.Close();
+        throw;
+    }
+    siirto.Close();
+}
+
+void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse) {
+    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
+    yritys.BeginTrans();
+    try {
+        for (const QString& numero : numerot) {
             db::Recordset ots = yritys.OpenRecordset(
-                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") + q,
+                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
+                    db::sql::quote(numero),
                 db::dbOpenDynaset);
             for (; !ots.Eof(); ots.MoveNext()) {
                 if (!merkitse(ots[0].Value().toString())) continue;
@@ -310,11 +363,43 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot,
     yritys.Close();
 }
 
+Siirtotyo::Siirtotyo(const QString& polku)
+    : m_polku(polku), m_tyo(os::instanceTempFolder() + QStringLiteral("/~lahsiirto.tmp")),
+      m_oli(QFileInfo::exists(polku) || QFileInfo(polku).isSymLink()) {
+    if (rt::Trim(polku).isEmpty())
+        throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
+                                   QStringLiteral("Siirtotiedoston nimi puuttuu"));
+    rt::refuseProtectedFile(polku);
+    siivoa();
+    LuoSiirtotiedosto(m_tyo);
+}
+
+Siirtotyo::~Siirtotyo() {
+    siivoa();
+}
+
+void Siirtotyo::siivoa() {
+    // The work file lies in this running program's own folder, where nobody else writes.
+    QFile::remove(m_tyo);
+    QFile::remove(m_tyo + QStringLiteral("-journal"));
+}
+
+void Siirtotyo::paikalleen() {
+    try {
+        rt::FileCopy(m_tyo, m_polku);
+    } catch (...) {
+        rt::raiseNotSaved(m_polku, m_oli);
+    }
+}
+
 int siirraValilta(const QString& polku, const Rajaus& rajaus) {
     const QStringList numerot = valitseLahetteet(rajaus);
-    LuoSiirtotiedosto(polku);
+    Siirtotyo tyo(polku);
+    kopioiLahetteet(tyo.tyo(), numerot);
+    tyo.paikalleen();
+    // Marked only now that the file holding them is in its place.
     const bool myos = rajaus.myosSiirretyt;
-    kopioiLahetteet(polku, numerot, [myos](const QString& merkki) {
+    merkitseLahetteet(numerot, [myos](const QString& merkki) {
         return merkkiTyhja(merkki) || (myos && merkki == kViety);
     });
     return int(numerot.size());
@@ -331,8 +416,9 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
                           forms::vbExclamation, QStringLiteral("Lähetteen siirto laskutukseen"));
             return;
         }
-        const QString polku = Globaalit::gFirmanPolku + kYksittainenTiedosto;
-        LuoSiirtotiedosto(polku);
+        // The file is built aside and replaces the earlier one only when whole; the note is
+        // marked only once the file that holds it is in place.
+        Siirtotyo tyo(Globaalit::gFirmanPolku + kYksittainenTiedosto);
 
         const QString numero = LsGlobaalit::gAvattuTunniste;
         bool loytyi = false, merkitty = false;
@@ -357,14 +443,20 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
                 forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                 QStringLiteral("Lähetteen siirto laskutukseen"));
             if (vastaus != forms::vbYes) {
+                // The new transfer file stays, empty.
+                tyo.paikalleen();
                 forms::setMousePointer(forms::vbDefault);
                 return;
             }
-            kopioiLahetteet(polku, {numero},
-                            [](const QString& merkki) { return merkkiTyhja(merkki) || merkki == kViety; });
+            kopioiLahetteet(tyo.tyo(), {numero});
+            tyo.paikalleen();
+            merkitseLahetteet({numero}, [](const QString& merkki) { return merkkiTyhja(merkki) || merkki == kViety; });
         } else if (loytyi) {
-            kopioiLahetteet(polku, {numero}, [](const QString&) { return true; });
+            kopioiLahetteet(tyo.tyo(), {numero});
+            tyo.paikalleen();
+            merkitseLahetteet({numero}, [](const QString&) { return true; });
         } else {
+            tyo.paikalleen();
             forms::setMousePointer(forms::vbDefault);
             forms::MsgBox(QStringLiteral("Lähetettä ei löytynyt tallennettuna, joten mitään ei siirretty laskutukseen."),
                           forms::vbExclamation, QStringLiteral("Lähetteen siirto laskutukseen"));

@@ -45,7 +45,8 @@ struct Rajaus {
 QString taydennaPolku(const QString& nimi);
 
 // Creates the transfer database anew at `polku` (an existing file is deleted first, every
-// missing folder is created) with its two empty tables.
+// missing folder is created) with its two empty tables. The transfers build their file so in
+// this program's own temporary folder and copy it over its name only when it is whole.
 void LuoSiirtotiedosto(const QString& polku);
 
 // The delivery-note numbers (Laskuntunniste) of the company's headers in the range, each
@@ -56,17 +57,21 @@ void LuoSiirtotiedosto(const QString& polku);
 QStringList valitseLahetteet(const Rajaus& rajaus);
 
 // Copies the notes into the transfer database at `polku`: every header of each number
-// with its rows in Järjestys order, then marks the headers that `merkitse` accepts (by
-// their current mark) "viety laskutukseen". All notes go in one transaction, so a failure
-// leaves neither a copied note unmarked nor a marked note uncopied.
-void kopioiLahetteet(const QString& polku, const QStringList& numerot,
-                     const std::function<bool(const QString& merkki)>& merkitse);
+// with its rows in Järjestys order, all in one transaction.
+void kopioiLahetteet(const QString& polku, const QStringList& numerot);
+
+// Marks "viety laskutukseen" the headers of the notes that `merkitse` accepts (by their
+// current mark), all in one transaction. Called once the file holding the notes is in its
+// place, so that no note is marked that the file on the disk lacks.
+void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse);
 
 // Whether a mark counts as empty (Null, "" or blanks only).
 bool merkkiTyhja(const QString& merkki);
 
 // The range transfer without the dialog: the file at `polku` (completed already) is made
-// anew, the notes of the range are copied and marked. Returns the number of notes.
+// anew aside and put in its place whole, then the notes of the range are marked. A failure
+// leaves an earlier file at `polku` as it was and marks nothing (the error names the file).
+// Returns the number of notes.
 int siirraValilta(const QString& polku, const Rajaus& rajaus);
 
 // Saves the open document for the transfer ("laskutukseensiirto" mode of the saver); true
@@ -74,7 +79,8 @@ int siirraValilta(const QString& polku, const Rajaus& rajaus);
 using Tallentaja = std::function<bool(frmMyyntitilaus&)>;
 
 // The single-note transfer of the delivery note open in the sales window: saves it with
-// `tallenna`, writes it alone into "~xa2xc.tmp" of the company folder and marks it; asks
+// `tallenna`, writes it alone into "~xa2xc.tmp" of the company folder (made aside and put in
+// place whole, as the range transfer's file) and then marks it; asks
 // before sending a note already sent. When the save fails (reported by the saver) or no
 // stored note is found, nothing is transferred and the user is told so. Failures go to
 // the error logger (5428).

@@ -8,7 +8,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/TextFile.h"
-#include "platform/runtime/TypedPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,18 +71,9 @@ void frmLahetteidenSiirto::cmdOK_Click() {
                                        QStringLiteral("Siirtotiedoston nimi puuttuu"));
         // "~" is the home folder and a bare name lies in the company folder; a relative name
         // with folders, or another account's link, is told and the dialog stays open.
-        QString polku;
-        try {
-            polku = LaheteSiirto::taydennaPolku(nimi);
-        } catch (const rt::TypedPathRefused& e) {
-            forms::MsgBox(e.description, forms::vbExclamation);
-            txtTstoNimi.SetFocus();
-            return;
-        } catch (const rt::ForeignLink& e) {
-            forms::MsgBox(e.description, forms::vbExclamation);
-            txtTstoNimi.SetFocus();
-            return;
-        }
+        const std::optional<QString> luettu = Dialogit::kirjoitettuPolku(txtTstoNimi, Globaalit::gFirmanPolku);
+        if (!luettu) return;
+        const QString polku = *luettu;
         // Nothing is made on the way: a folder that is not there (a stick not in) is named.
         if (const QString kansio = QFileInfo(polku).absolutePath(); !QFileInfo(kansio).isDir()) {
             forms::MsgBox(
@@ -123,7 +113,7 @@ void frmLahetteidenSiirto::cmdOK_Click() {
         rajaus.alaraja = txtAlaraja.Text();
         rajaus.ylaraja = txtYlaraja.Text();
         rajaus.myosSiirretyt = chkVieMyosLaskutetut.Value() == 1;
-        // The bounds are checked before the old file goes, so a typing error loses nothing.
+        // The bounds are checked before anything is written, so a typing error changes nothing.
         const int n = LaheteSiirto::siirraValilta(polku, rajaus);
         forms::setMousePointer(forms::vbDefault);
         if (n == 0)

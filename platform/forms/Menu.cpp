@@ -140,34 +140,47 @@ static bool showFileDialog(CommonDialog& d, bool save) {
     r.fileName = d.FileName;
     r.defaultExt = d.DefaultExt;
     r.flags = d.Flags;
-    auto result = backend().fileDialog(r);
-    if (!result) return false;
-    QString path = result->fileName;
-    // A save without an extension gets the default one, as the classic dialog added it.
-    if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
-    // The name picked leads on only through links of the user's own or the system's: another
-    // account's link (the folder owner's too) is told, naming it, and the pick counts as
-    // cancelled, so nothing is read or written through it. A save onto the user's own link
-    // writes the file it points to; an open keeps the name as picked (its readers follow the
-    // same rule to the file).
-    try {
-        const QString leadsTo = rt::chosenPath(path);
-        if (save) path = leadsTo;
-    } catch (const rt::ForeignLink& e) {
-        MsgBox(e.description, vbExclamation);
-        return false;
+    for (;;) {
+        auto result = backend().fileDialog(r);
+        if (!result) return false;
+        QString path = result->fileName;
+        // A save without an extension gets the default one, as the classic dialog added it.
+        if (save && !d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += '.' + QString(d.DefaultExt).remove(QLatin1Char('.'));
+        // The name picked leads on only through links of the user's own or the system's: another
+        // account's link (the folder owner's too) is told, naming it, and the pick counts as
+        // cancelled, so nothing is read or written through it. A save onto the user's own link
+        // writes the file it points to; an open keeps the name as picked (its readers follow the
+        // same rule to the file).
+        try {
+            const QString leadsTo = rt::chosenPath(path);
+            if (save) path = leadsTo;
+        } catch (const rt::ForeignLink& e) {
+            MsgBox(e.description, vbExclamation);
+            return false;
+        }
+        // Nothing is saved over a protected file (a company's database): the user is told which
+        // and why, and the pick counts as cancelled, so nothing is written.
+        if (const QString refusal = save ? rt::protectedFileRefusal(path) : QString(); !refusal.isEmpty()) {
+            MsgBox(refusal, vbExclamation);
+            return false;
+        }
+        // The question before replacing a file is asked here, as a message box of the
+        // program's titled as the dialog, so that its whole title shows (the desktop's file
+        // dialog would ask in a box too narrow for it); No goes back to the dialog. A pipe or
+        // a printer port picked is written into, not replaced: nothing is asked of it.
+        if (save && (d.Flags & cdl::OFNOverwritePrompt) && QFileInfo(path).isFile() &&
+            MsgBox(QStringLiteral("Tiedosto ") + path + QStringLiteral(" on jo olemassa.\nHaluatko korvata sen?"),
+                   vbYesNo + vbExclamation + vbDefaultButton2, d.DialogTitle) != vbYes) {
+            r.fileName = result->fileName;
+            r.filterIndex = result->filterIndex;
+            continue;
+        }
+        d.FileName = path;
+        d.FileTitle = QFileInfo(path).fileName();
+        d.FilterIndex = result->filterIndex;
+        return true;
     }
-    // Nothing is saved over a protected file (a company's database): the user is told which
-    // and why, and the pick counts as cancelled, so nothing is written.
-    if (const QString refusal = save ? rt::protectedFileRefusal(path) : QString(); !refusal.isEmpty()) {
-        MsgBox(refusal, vbExclamation);
-        return false;
-    }
-    d.FileName = path;
-    d.FileTitle = QFileInfo(path).fileName();
-    d.FilterIndex = result->filterIndex;
-    return true;
 }
 
 void CommonDialog::ShowOpen() {

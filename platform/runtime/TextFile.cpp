@@ -104,6 +104,14 @@ void requireFolderOf(const QString& resolved) {
     checkWriteTarget(resolved);
 }
 
+// Where a file written whole goes. A name the user gave is taken as a picked name is
+// (chosenPath), by every writer alike: the user's own link at it leads to its file, which is
+// written while the link stays; another account's link raises ForeignLink, naming it. A name the
+// program gave is replaced as it stands.
+QString userTarget(const QString& resolved, NamedBy namedBy) {
+    return namedBy == NamedBy::User && !resolved.isEmpty() ? chosenPath(resolved) : resolved;
+}
+
 // A failed write through a QFile (an addition, a binary file) of `path`, told as raiseWriteError
 // tells it. The path is the caller's: a QFile opened on a descriptor keeps no name.
 [[noreturn]] void raiseWriteFailure(const QFileDevice& f, const QString& path) {
@@ -1046,7 +1054,7 @@ void writeText(const QString& path, const QString& text, CodePage cp, NamedBy na
 
 void writeBytes(const QString& path, const QByteArray& bytes, NamedBy namedBy) {
     forgetReads();
-    const QString resolved = findPath(path);
+    const QString resolved = userTarget(findPath(path), namedBy);
     requireFolderOf(resolved);
     if (namedBy == NamedBy::User) {
         if (const std::unique_ptr<detail::InPlaceTarget> target = detail::InPlaceTarget::open(resolved)) {
@@ -1082,7 +1090,7 @@ void Open(const QString& path, OpenMode mode, FileNum n, CodePage cp, NamedBy na
     if (table().find(n) != table().end()) raise(err::FileAlreadyOpen);
     if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
     if (!isReading(mode)) forgetReads();
-    const QString resolved = findPath(path);
+    const QString resolved = mode == OpenMode::Output ? userTarget(findPath(path), namedBy) : findPath(path);
     const QString identity = detail::identityOf(resolved);
     for (const auto& [other, f] : table())
         if (f.identity == identity && (!isReading(mode) || !isReading(f.mode)))

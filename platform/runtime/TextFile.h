@@ -36,7 +36,10 @@ QString findPath(const QString& path);
 // Who named a file that is written whole: the program (its settings, numbers, window places,
 // work files, exports to a fixed name), or the user (an export's name picked in its save dialog
 // or typed, the labels' port or file). Whatever stands at a name the program gave is replaced
-// (Files in shared folders, below). At a name the user gave:
+// (Files in shared folders, below). A name the user gave is first taken as a picked name is
+// (chosenPath), by every writer alike: the user's own link at it leads to the file it points to,
+// and the link stays; another account's link on the way raises ForeignLink, and nothing is
+// written. Then, at the name (or where the user's link leads):
 // - a pipe or a character device (a printer port, a spooler's pipe) that the user or the system
 //   made is written where it stands, opened without waiting: a pipe that nobody reads is told
 //   at once (75, pipeNobodyReadsMessage), a device that cannot be opened too (75,

@@ -11,6 +11,7 @@
 #include "platform/os/TempFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingBackend.h"
+#include "platform/runtime/CodePages.h"
 #include "platform/runtime/Dates.h"
 
 namespace {
@@ -132,6 +133,41 @@ TEST_F(PulmaIkkuna, PrintingSendsTheHeaderAndTheReportToThePrinter) {
     EXPECT_TRUE(printed.contains("KORVIO TILAUSTENKÄSITTELY - virheraportti"));
     EXPECT_TRUE(printed.contains("(virhe 7)"));
     EXPECT_TRUE(printed.contains("Rutiinista     r"));
+}
+
+// What the database engine said in its own words is not shown in the window, but its copy to
+// the clipboard and its print carry it below the report, on the line "Lisätieto: " that
+// virhelog.txt has too.
+TEST_F(PulmaIkkuna, CopyAndPrintCarryTheEnginesOwnWordsBelowTheReport) {
+    auto devices = std::make_shared<print::RecordingDevices>();
+    auto laser = devices->add("Laser", 600, true);
+    print::setDeviceProvider(devices);
+    QString seen;
+    h->onModal<frmPulma>([&](frmPulma& f) {
+        seen = f.lblPulma.Caption();
+        h->click(f.cmdLeikepoydalle);
+        h->click(f.cmdTulosta);
+        h->click(f.cmdOK);
+    });
+    try {
+        korvio::raise(3075, "Syntaksivirhe kyselylausekkeessa.",
+                      "near \"FROM\": syntax error\nSELECT * FROM FROM Asiakkaat");
+    } catch (...) {
+        EuroBasYht2::se_Pulma(5427, "frmX", "cmdOK_Click");
+    }
+    h->clearModalHandlers();
+    print::setDeviceProvider(nullptr);
+    const QString lisatieto = "Lisätieto: near \"FROM\": syntax error SELECT * FROM FROM Asiakkaat";
+    EXPECT_FALSE(seen.contains("syntax error"));
+    ASSERT_EQ(fake.effects(os::EffectKind::ClipboardSet).size(), 1);
+    EXPECT_TRUE(fake.effects(os::EffectKind::ClipboardSet)[0].target.endsWith(seen + "\r\n" + lisatieto));
+    ASSERT_EQ(laser->jobs().size(), 1u);
+    QStringList printed;
+    for (const print::Item* t : laser->lastJob().texts())
+        printed << t->text;
+    ASSERT_GE(printed.size(), 2);
+    EXPECT_EQ(printed.mid(printed.size() - 2), QStringList({"Rutiinista     cmdOK_Click", lisatieto}));
+    EXPECT_TRUE(logBytes().contains("Rutiinista     cmdOK_Click\r\n" + rt::encode(lisatieto) + "\r\n"));
 }
 
 TEST_F(PulmaIkkuna, ASecondErrorWhileTheWindowIsUpIsLoggedToo) {

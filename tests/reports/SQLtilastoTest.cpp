@@ -391,7 +391,11 @@ TEST_F(SQLikkunaTest, TheCsvExportWritesNothingThroughAnotherAccountsLinkPickedI
                 kirjoita(w.txtKysely, "SELECT Numero, Nimi FROM Asiakkaat ORDER BY Nimi");
                 h->click(w.cmdSuorita);
                 h->expectFileDialog(nimi);
-                if (toisen) h->expectMsgBox(rt::chosenLinkMessage(nimi));
+                // The user's own link leads to the file, which the export replaces once asked.
+                if (toisen)
+                    h->expectMsgBox(rt::chosenLinkMessage(nimi));
+                else
+                    h->expectMsgBox("Tiedosto " + profiili + " on jo olemassa.", forms::vbYes);
                 h->pick(w.mnuTallennaCsv);
             });
             const QStringList naytetyt = h->shownBoxes().mid(ennen);

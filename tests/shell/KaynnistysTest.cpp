@@ -977,6 +977,23 @@ TEST_F(KaynnistysTest, ChangeOfCompanyReturnsToTheList) {
     EXPECT_TRUE(paattynyt(dataRoot + "/alfa"));
 }
 
+// Tiedosto › "Resurssienhallinta ..." opens the data root in the file manager; on a desktop
+// that cannot open a folder the user is told which folder it is, so it can be opened another way.
+TEST_F(KaynnistysTest, TheFileManagerItemNamesTheDataRootWhenNothingOpensIt) {
+    teeYritys("alfa", "Alfa Oy");
+    ASSERT_TRUE(Aloitus::Main());
+    h->pick(lista().mnuTiedostoResurssienhallinta);
+    ASSERT_EQ(fakeOs->effects(os::EffectKind::FolderOpened).size(), 1);
+    EXPECT_EQ(fakeOs->effects(os::EffectKind::FolderOpened)[0].target, dataRoot);
+    EXPECT_TRUE(h->shownBoxes().isEmpty()) << h->shownBoxes().join("; ").toStdString();
+
+    fakeOs->openSucceeds = false;
+    h->expectMsgBox("Kansiota " + dataRoot + " ei voitu avata");
+    h->pick(lista().mnuTiedostoResurssienhallinta);
+    EXPECT_TRUE(h->pendingExpectations().isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 // The user picks the company database in the dialog through a link of their own, kept in
 // their home: the database the link leads to is compacted in its own folder, and the link
 // stays a link.

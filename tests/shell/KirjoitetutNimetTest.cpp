@@ -1,8 +1,10 @@
-// Names the user types into the shell's boxes, typed as a user types them on the headless
-// backend: the backup window's folder, the automatic backup's folder, the sales-order transfer
-// file to export or import and a new company's folder. "~" is the home folder, outer blanks go,
-// a bare name lies in the company folder, a relative name with folders is refused in Finnish,
-// the user's own link leads on and stays a link; no backup lands in the company or the data root.
+// Names the user types or pastes into the shell's boxes, typed as a user types them on the
+// headless backend: the backup window's folder and program, the automatic backup's folder, the
+// sales-order transfer file to export or import and a new company's folder. "~" is the home
+// folder, outer blanks go, a bare name lies in the company folder, a pasted name (in quotes, a
+// file address, "$HOME") is the path it names, a relative name with folders or a network
+// share's name is refused in Finnish, the user's own link leads on and stays a link; no backup
+// lands in the company or the data root, nor at the top of the disk.
 #include "tests/shell/AloitusNollaus.h"
 #include "tests/shell/VarmuusOhjelma.h"
 #include "tests/shell/VarmuusTestApu.h"
@@ -21,6 +23,9 @@
 
 #include <QDate>
 #include <QDirIterator>
+#include <QUrl>
+
+#include <pwd.h>
 
 #include <memory>
 
@@ -133,6 +138,9 @@ TEST_F(Kirjoitetut, TheBackupWindowsFolder) {
          dataRoot + "/varmuus" + paiva},
         {scratch.path() + "/usb ", {}, 0, scratch.path() + "/usb" + paiva},
         {linkki, {}, 0, scratch.path() + "/tikku" + paiva},
+        {"\"" + scratch.path() + "/usb\"", {}, 0, scratch.path() + "/usb" + paiva},
+        {"\\\\palvelin\\jako\\x", u8("Nimeä \\\\palvelin\\jako\\x ei voi käyttää: se on verkkojaon nimi"),
+         forms::vbOK, {}},
     };
     const QStringList yritysEnnen = sisalto(company);
     const QStringList juuriEnnen = juurenSisalto();
@@ -152,6 +160,7 @@ TEST_F(Kirjoitetut, TheBackupWindowsFolder) {
     EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo::exists(koti + "/y"));
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/usb "));
+    EXPECT_FALSE(QFileInfo::exists("/palvelin"));
     EXPECT_TRUE(QFileInfo(linkki).isSymLink());
     // Nothing went into the company folder, and into the data root only the folder typed for the
     // backup, marked as one and left out of the company list: no folder "~", "x" or "Ä".
@@ -180,6 +189,7 @@ TEST_F(Kirjoitetut, TheAutomaticBackupsFolderAndTwoExits) {
                     "/media/usb/korviovarmuus) tai kotikansiosta alkaen (esim. ~/korviovarmuus).")},
                 {company + "varmuus", "Varmuuskopiota ei voi tehdä kansioon " + company +
                                           "varmuus: se on kopioitavan yrityksen kansiossa " + company.chopped(1)},
+                {"\\\\palvelin\\jako\\x", u8("Nimeä \\\\palvelin\\jako\\x ei voi käyttää: se on verkkojaon nimi")},
             };
             for (const auto& [kirjoitettu, viesti] : kiellot) {
                 f.txtHakemistoon.setText("");
@@ -247,9 +257,78 @@ TEST_F(Kirjoitetut, AnOlderRelativeAutomaticBackupFolderIsRefusedAtExit) {
         << raportit[0].toStdString();
 }
 
+// A varmauto.oma carried over from Windows that names a network share: the automatic backup at
+// exit is refused, saying how a share is reached, and nothing is made at the top of the disk.
+TEST_F(Kirjoitetut, AStoredNetworkShareIsRefusedAtExit) {
+    rt::writeLines(dataRoot + "/varmauto.oma",
+                   {"chkTeeAutomaattinenVarmuuskopio = 1", "txtHakemistoon = \\\\palvelin\\jako\\varmuus"});
+    avaaJaLopeta();
+    EXPECT_FALSE(QFileInfo::exists("/palvelin"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(raportit[0].startsWith(u8("Nimeä \\\\palvelin\\jako\\varmuus ei voi käyttää: se on verkkojaon "
+                                          "nimi, eikä ohjelma avaa verkkojakoa itse. Verkkojakoon päästään "
+                                          "kansiosta, johon se on liitetty tähän koneeseen")))
+        << raportit[0].toStdString();
+    // The settings dialog shows it as stored and refuses it the same way.
+    valikosta<frmMaaritaAutoVarmuusYhteinen>(&frmYritykset::mnuTiedostoMaaritaAutoVarmuus,
+                                             [&](frmMaaritaAutoVarmuusYhteinen& f) {
+                                                 EXPECT_EQ(f.txtHakemistoon.Text(), "\\\\palvelin\\jako\\varmuus");
+                                                 ui->expectMsgBox(u8("se on verkkojaon nimi"));
+                                                 ui->click(f.cmdOK);
+                                                 EXPECT_TRUE(f.isLoaded());
+                                                 ui->click(f.cmdPeruuta);
+                                             });
+    EXPECT_FALSE(QFileInfo::exists("/palvelin"));
+}
+
+// The backup window's program to run ("Suorittamalla"), typed: "~" is the home folder, a bare
+// name is a command, a pasted name is the path it names; a relative name with folders and a
+// network share's name are refused with the focus back in the box, and nothing is started.
+TEST_F(Kirjoitetut, TheBackupWindowsProgram) {
+    const struct {
+        QString kirjoitettu;
+        QString laatikko;   // the refusal, "" when the program is started
+        QString ohjelma;    // what is started
+    } tapaukset[] = {
+        {"~/bin/varmuus.sh", {}, koti + "/bin/varmuus.sh"},
+        {"  cmd ", {}, "cmd"},
+        {"\"~/omat ohjelmat/varmuus.sh\"", {}, koti + "/omat ohjelmat/varmuus.sh"},
+        {"$HOME/varmuus.sh", {}, koti + "/varmuus.sh"},
+        {"bin/varmuus.sh", u8("Nimeä bin/varmuus.sh ei voi käyttää: se ei ole koko polku"), {}},
+        {"\\\\palvelin\\jako\\varmuus.exe",
+         u8("Nimeä \\\\palvelin\\jako\\varmuus.exe ei voi käyttää: se on verkkojaon nimi"), {}},
+    };
+    valikosta<frmVarmuusYhteinen>(&frmYritykset::mnuTiedostoVarmuuskopioi, [&](frmVarmuusYhteinen& f) {
+        ui->click(f.optSuorittamalla);
+        for (const auto& t : tapaukset) {
+            SCOPED_TRACE(t.kirjoitettu.toStdString());
+            fakeOs->clearEffects();
+            f.txtOhjelma.setText("");
+            ui->type(f.txtOhjelma, t.kirjoitettu);
+            if (!t.laatikko.isEmpty()) ui->expectMsgBox(t.laatikko);
+            ui->click(f.cmdTestaa);
+            EXPECT_TRUE(f.isLoaded());
+            const QList<os::Effect> alut = fakeOs->effects(os::EffectKind::ProgramStarted);
+            if (t.ohjelma.isEmpty()) {
+                EXPECT_TRUE(alut.isEmpty());
+                EXPECT_EQ(f.ActiveControl(), &f.txtOhjelma);
+            } else {
+                ASSERT_EQ(alut.size(), 1);
+                EXPECT_EQ(alut[0].target, t.ohjelma);
+            }
+        }
+        ui->click(f.cmdPoistu);
+    });
+    EXPECT_TRUE(reports.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 // The sales-order transfer file typed for the export: "~" and a bare name, a relative name,
 // a name with a trailing blank, the user's own link, and a folder that is not there.
 TEST_F(Kirjoitetut, TheTransferExportsFile) {
+    QDir().mkpath(koti + "/x y");
+    const passwd* root = ::getpwnam("root");
+    ASSERT_TRUE(root && root->pw_dir);
+    const QString rootinKoti = QString::fromLocal8Bit(root->pw_dir);
     const QString vanha = scratch.path() + "/tikku/vanha.qcx";
     rt::writeLines(vanha, {"vanha"});
     const QString omaLinkki = scratch.path() + "/oma.qcx";
@@ -269,6 +348,13 @@ TEST_F(Kirjoitetut, TheTransferExportsFile) {
          {"Siirtotiedostoa " + scratch.path() + "/puuttuu/siirto.qcx ei tallennettu, koska kansiota " +
           scratch.path() + "/puuttuu ei ole."},
          {}},
+        // Pasted: in quotes as a file manager copies a path, as a file address, with "$HOME".
+        {"\"" + koti + "/x y/siirto.qcx\"", {}, koti + "/x y/siirto.qcx"},
+        {"'~/x y/yksi.qcx'", {}, koti + "/x y/yksi.qcx"},
+        {QUrl::fromLocalFile(koti + "/x y/kaksi.qcx").toString(QUrl::FullyEncoded), {}, koti + "/x y/kaksi.qcx"},
+        {"$HOME/kolme.qcx", {}, koti + "/kolme.qcx"},
+        {"~root", {"Kansio " + rootinKoti + " ei kelpaa siirtotiedoston nimeksi."}, {}},
+        {"\\\\palvelin\\jako\\siirto.qcx", {u8("Nimeä \\\\palvelin\\jako\\siirto.qcx ei voi käyttää: se on verkkojaon nimi")}, {}},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.kirjoitettu.toStdString());
@@ -291,6 +377,7 @@ TEST_F(Kirjoitetut, TheTransferExportsFile) {
     EXPECT_FALSE(QFileInfo::exists(company + "~"));
     EXPECT_FALSE(QFileInfo::exists(company + "siirto.qcx "));
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/puuttuu"));
+    EXPECT_FALSE(QFileInfo::exists("/palvelin"));
 }
 
 // The transfer file typed for the import: "~/…", a bare name with blanks round it, the user's

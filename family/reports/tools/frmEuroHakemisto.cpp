@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
+#include "shell/UusiYritys.h"
 #include "shell/frmPerustiedot.h"
 
 #include <QDir>
@@ -29,10 +30,16 @@ void frmEuroHakemisto::cmdOK_Click() {
     // One new folder directly under the data root: a copy never goes into a folder that
     // already holds something. It is built in a hidden folder beside it, which a failed or
     // declined run takes away again.
-    if (nimi.isEmpty() || nimi == QLatin1String(".") || nimi == QLatin1String("..") ||
-        nimi.contains(QLatin1Char('/')) || nimi.contains(QLatin1Char('\\'))) {
+    if (nimi.isEmpty()) {
         forms::MsgBox(QStringLiteral("Anna uuden hakemiston nimi ilman kenoviivoja."), forms::vbExclamation,
                       Caption());
+        return;
+    }
+    // The copy is a company of the data root: its folder is named as a new company's is, so
+    // that the company list shows it ("~", a path or a hidden name that begins with a dot
+    // would make it somewhere else, or where the list never looks).
+    if (const QString kielto = Aloitus::fe_YrityskansionKielto(nimi, lblAppPath.Caption()); !kielto.isEmpty()) {
+        forms::MsgBox(kielto, forms::vbExclamation, Caption());
         return;
     }
     const QString kohde = lblAppPath.Caption() + nimi;

@@ -531,7 +531,9 @@ std::optional<FileDialogResult> QtBackend::fileDialog(const FileDialogRequest& r
     dlg.setOption(QFileDialog::DontResolveSymlinks);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (r.save && !(r.flags & cdl::OFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    // The question before replacing a file is the program's own (CommonDialog), in a box that
+    // shows the dialog's whole title; Qt's own would cut it.
+    if (r.save) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = toQtFilters(r.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

@@ -8,6 +8,8 @@
 #include "orders/windows/Myyntitilaus.h"
 #include "output/frmRuudulle.h"
 #include "platform/runtime/CodePages.h"
+
+#include <QFileInfo>
 #include "tests/orders/windows/TilausikkunaFixture.h"
 
 namespace {
@@ -46,6 +48,8 @@ class ReskontrajasenTesti : public tilausikkunatesti::Yritys {
         h->onModal<frmTarratulostus>([=, this](frmTarratulostus& d) {
             h->click(d.optMatriisi);
             h->expectFileDialog(tiedosto);
+            // A file there from an earlier printout is replaced, once asked.
+            if (QFileInfo(tiedosto).isFile()) h->expectMsgBox("on jo olemassa", forms::vbYes);
             h->click(d.cmdTiedosto);
             h->click(d.txtRiveja);
             d.txtRiveja.setSelStart(0);

@@ -11,6 +11,7 @@
 #include "shell/frmPerustiedot.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 using namespace reskontra;
 
@@ -51,6 +52,8 @@ class ReskontratarraTesti : public ReskontraTest {
         h->onModal<frmTarratulostus>([this](frmTarratulostus& d) {
             h->click(d.optMatriisi);
             h->expectFileDialog(tiedosto);
+            // A file there from an earlier printout is replaced, once asked.
+            if (QFileInfo(tiedosto).isFile()) h->expectMsgBox("on jo olemassa", forms::vbYes);
             h->click(d.cmdTiedosto);
             korvaa(d.txtRiveja, "6");
             h->click(d.cmdOK);

@@ -254,6 +254,58 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
     EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), QStringList{"pvk.kvx"});
 }
 
+// The journal's path typed into its box is read as every typed name is: "~/pvk.kvx" lies in the
+// home folder, a bare name in the company folder; "usb/pvk.kvx" is refused in Finnish with the
+// dialog open, and nothing is written below the company folder, where the program stands.
+TEST_F(SuorPvkTesti, ThePathIsReadAsEveryTypedName) {
+    suoritus("5", 100, 100);
+    const QString koti = qEnvironmentVariable("HOME");
+    QDir().mkpath(company + "usb");
+    const QStringList yritysEnnen = QDir(company).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    struct {
+        QString kirjoitettu;
+        QString tiedosto; // where the journal is, "" when none is made
+    } const tapaukset[] = {
+        {"~/pvk.kvx", koti + "/pvk.kvx"},
+        {" \"~/x y.kvx\" ", koti + "/x y.kvx"},
+        {"usb/pvk.kvx", {}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kirjoitettu.toStdString());
+        bool kieltaytyi = false;
+        h->onModal<frmSuorituspaivakirja>([&](frmSuorituspaivakirja& d) {
+            korvaa(d.txtAlkaen, "1.3.2024");
+            korvaa(d.txtPaattyen, "31.3.2024");
+            korvaa(d.txtMyyntisaamiset, "1700");
+            korvaa(d.txtPolku, t.kirjoitettu);
+            if (t.tiedosto.isEmpty()) {
+                h->expectMsgBox(QString::fromUtf8("Nimeä usb/pvk.kvx ei voi käyttää: se ei ole koko polku"));
+                h->click(d.cmdOK);
+                kieltaytyi = d.Visible();
+                h->click(d.cmdPeruuta);
+            } else {
+                h->click(d.cmdOK);
+            }
+        });
+        if (!t.tiedosto.isEmpty())
+            h->onModal<frmRuudulleModaalinen>([&](frmRuudulleModaalinen& d) { h->close(d); });
+        KoRsTulosta::Suorituspaivakirja();
+        EXPECT_TRUE(reports.isEmpty()) << raportit();
+        reports.clear();
+        if (t.tiedosto.isEmpty()) {
+            EXPECT_TRUE(kieltaytyi);
+        } else {
+            pvk = t.tiedosto;
+            EXPECT_EQ(viennit(), (QList<QStringList>{{"5", "L5", "1910", "1700", "100"}}));
+        }
+    }
+    EXPECT_EQ(QDir(company + "usb").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    // Only the dialog's remembered difference account is new there.
+    QStringList yritys = QDir(company).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    yritys.removeAll("suorpvk.oma");
+    EXPECT_EQ(yritys, yritysEnnen);
+}
+
 TEST_F(SuorPvkTesti, DifferenceAccountIsAskedAndRemembered) {
     suoritus("5", 100, 100);
     suoritus("6", 110, 100, {{"Laskunnumero", "L-4711"}});

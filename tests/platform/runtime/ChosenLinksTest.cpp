@@ -237,4 +237,56 @@ TEST_F(ChosenLinks, NothingOnTheWayCanBeSwappedForAnotherAccountsLinkAfterThePic
     }
 }
 
+// Every writer of a name the user gave keeps the rule of a picked name itself: the user's own
+// link at the name leads to its file, which gets the new content while the link stays; another
+// account's link is refused, naming it, and its file stays as it was. A name the program gave is
+// replaced as it stands.
+TEST_F(ChosenLinks, EveryWriterOfAUsersNameWritesThroughTheUsersOwnLinkOnly) {
+    const struct {
+        const char* nimi;
+        std::function<void(const QString&, NamedBy)> kirjoita;
+    } kirjoittajat[] = {
+        {"writeLines", [](const QString& p, NamedBy n) { writeLines(p, {"UUSI"}, CodePage::Windows1252, n); }},
+        {"writeText", [](const QString& p, NamedBy n) { writeText(p, "UUSI\r\n", CodePage::Windows1252, n); }},
+        {"writeBytes", [](const QString& p, NamedBy n) { writeBytes(p, "UUSI\r\n", n); }},
+        {"Open Output",
+         [](const QString& p, NamedBy n) {
+             Open(p, OpenMode::Output, 1, CodePage::Windows1252, n);
+             Print(1, "UUSI");
+             Close(1);
+         }},
+    };
+    const QString kohde = oma + "/tarrat.txt";
+    const QString nimi = jaettu + "/tarrat.txt";
+    for (const auto& k : kirjoittajat) {
+        SCOPED_TRACE(k.nimi);
+        // The user's own link, from a folder everyone may write to the user's private file.
+        tallenna(kohde, "VANHA\r\n");
+        QFile::remove(nimi);
+        linkki(kohde, nimi, ::geteuid());
+        k.kirjoita(nimi, NamedBy::User);
+        EXPECT_TRUE(QFileInfo(nimi).isSymLink());
+        EXPECT_EQ(tavut(kohde), "UUSI\r\n");
+        EXPECT_EQ(QDir(jaettu).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"tarrat.txt"});
+
+        // Another account's link at the same name.
+        tallenna(kohde, "VANHA\r\n");
+        QFile::remove(nimi);
+        linkki(kohde, nimi, kToinen);
+        const korvio::RuntimeError e = runtimetesti::raisedBy([&] { k.kirjoita(nimi, NamedBy::User); });
+        Close();
+        EXPECT_EQ(e.number, err::PathFileAccessError);
+        EXPECT_EQ(e.description.toStdString(), chosenLinkMessage(nimi).toStdString());
+        EXPECT_TRUE(QFileInfo(nimi).isSymLink());
+        EXPECT_EQ(tavut(kohde), "VANHA\r\n");
+
+        // A name the program gave: whatever stands there is replaced, never written through.
+        k.kirjoita(nimi, NamedBy::Program);
+        EXPECT_FALSE(QFileInfo(nimi).isSymLink());
+        EXPECT_EQ(tavut(nimi), "UUSI\r\n");
+        EXPECT_EQ(tavut(kohde), "VANHA\r\n");
+    }
+}
+
 } // namespace chosenlinks

@@ -123,6 +123,40 @@ TEST_F(KortistoIkkunatTest, ProductRegisterOpensBothViewsOverOneRecordset) {
     EXPECT_FALSE(h->close(selaustila()));
 }
 
+// The row view's "Tallenna csv-tiedosto..." onto an earlier file: the question before replacing
+// it carries the save dialog's whole title; No goes back to the dialog, and cancelled there the
+// earlier file stays; Yes replaces it.
+TEST_F(KortistoIkkunatTest, TheQuestionBeforeACsvSaveReplacesAFileCarriesTheDialogsWholeTitle) {
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Nimike, Myyntihinta) VALUES ('100', 'Ruuvi', 2.5)");
+    Tyovaihe::KaynnistaTuotekortisto(gdbkvx, false);
+    ASSERT_NE(forms::loadedInstance<frmRivitila>(), nullptr);
+    const QString polku = gFirmanPolku + "tuotteet.csv";
+    const auto tavut = [&] {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(polku);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vanha\r\n");
+    }
+    const QString kysymys = "Tiedosto " + polku + " on jo olemassa.\nHaluatko korvata sen?";
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox(kysymys, forms::vbNo);
+    h->expectFileDialog("");
+    h->pick(rivitila().mnuTiedostoTallennaCsv);
+    EXPECT_EQ(tavut(), "vanha\r\n");
+
+    h->expectFileDialog(polku);
+    h->expectMsgBox(kysymys, forms::vbYes);
+    h->pick(rivitila().mnuTiedostoTallennaCsv);
+    EXPECT_TRUE(tavut().startsWith("\"Tuotenumero\";")) << tavut().constData();
+    const QString laatikko = "Tallennetaan csv siirtotiedostoksi | " + kysymys;
+    EXPECT_EQ(h->shownBoxes().filter("on jo olemassa"), QStringList({laatikko, laatikko}));
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
 TEST_F(KortistoIkkunatTest, LabelSheetItemIsGreyedUntilTheLabelRoutineIsInstalled) {
     for (bool asennettu : {false, true}) {
         SCOPED_TRACE(asennettu ? "label routine installed" : "no label routine");

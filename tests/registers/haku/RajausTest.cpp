@@ -188,6 +188,7 @@ TEST_F(Rajaus, SubsetSavedToAnotherDatabaseHoldsTheRowsMeetingTheConditionNow) {
         vanha.Close();
     }
     h->expectFileDialog(polku);
+    h->expectMsgBox("Tiedosto " + polku + " on jo olemassa.", forms::vbYes);
     h->expectInputBox("Minkänimisen taulun luon tietokantaan?", "Turku");
     h->click(forms::instance<frmRajattu>().mnuTiedostoTallennaOsaToiseksi);
     EXPECT_TRUE(reports.isEmpty());
@@ -219,6 +220,7 @@ TEST_F(Rajaus, SavingIsCancelledOrRefusedWithoutHarm) {
     EXPECT_TRUE(reports.isEmpty());
     // The register's own database is never deleted to make room for the copy.
     h->expectFileDialog(KoGlobaalit::gdbKortisto);
+    h->expectMsgBox("on jo olemassa", forms::vbYes);
     h->expectInputBox("Minkänimisen taulun", "Asiakkaat");
     h->click(w.mnuTiedostoTallennaOsaToiseksi);
     ASSERT_EQ(reports.size(), 1);

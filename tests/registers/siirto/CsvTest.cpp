@@ -299,6 +299,7 @@ TEST_F(Csv, ExportOntoAFullDiskNamesTheFile) {
     levy.fill();
     db::Recordset kopio = KoGlobaalit::gKortistoRs.Clone();
     h->expectFileDialog(polku);
+    h->expectMsgBox("on jo olemassa", forms::vbYes);
     EuroBasYhteinen::se_RsLevylleCsv(kopio);
     levy.unfill();
     ASSERT_EQ(reportTexts.size(), 1);

@@ -3,12 +3,15 @@
 // "invoices of a chosen period on screen" (the purchase window's member without the order
 // window, which needs a whole company), whose period dialog the person (or xdotool) answers.
 // With "maksulista" after the folder it shows the purchase ledger's payment list in the screen
-// grid instead, over a small payment table with sums up to millions.
-// Usage: korvio-reskontra <scratch folder> [maksulista]
+// grid instead, over a small payment table with sums up to millions. With "suorituspaivakirja"
+// it runs the payment journal over a few paid items, whose dialog (the period, the accounts
+// and the journal's path) the person answers.
+// Usage: korvio-reskontra <scratch folder> [maksulista | suorituspaivakirja]
 #include "app/Sovellus.h"
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "foundation/Globaalit.h"
 #include "family/payments/Reskontraluettelot.h"
+#include "family/payments/Suorituspaivakirja.h"
 #include "family/reports/output/Maksulista.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -49,6 +52,14 @@ int main(int argc, char** argv) {
             rs["Laskun pvm"] = QStringLiteral("%1.3.2024").arg(1 + i * 3);
             rs["Laskutettu mk"] = 120.5 + i * 41.25;
             rs["Asiakkaan nimi"] = QString::fromUtf8(nimet[i % 4]);
+            if (i < 4) {
+                // Paid in March: the payment journal's items.
+                rs["Suorituksen tositenumero"] = QString::number(500 + i);
+                rs["Viimeisin suorituspäivä"] = QStringLiteral("%1.3.2024").arg(10 + i);
+                rs["Pankkitili"] = QStringLiteral("1910");
+                rs["Viimeisin suoritus mk"] = 120.5 + i * 41.25;
+                rs["Suoritusta mk"] = 120.5 + i * 41.25;
+            }
             rs.Update();
         }
         rs.Close();
@@ -80,6 +91,8 @@ int main(int argc, char** argv) {
             EuroBasYht2::se_RsRuudulleMaksulista(rs);
         });
         d.Close();
+    } else if (app.arguments().size() > 2 && app.arguments()[2] == QLatin1String("suorituspaivakirja")) {
+        QTimer::singleShot(300, [] { KoRsTulosta::Suorituspaivakirja(); });
     } else {
         QTimer::singleShot(300, [] { Reskontraluettelot::ValitultaJaksoltaRuudulle(); });
     }

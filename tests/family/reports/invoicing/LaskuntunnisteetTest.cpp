@@ -136,6 +136,7 @@ TEST_F(Laskuntunnisteet, RescueIntoANewFileAndTheLastReceiptNumber) {
     // The rescue never goes over the database it rescues.
     h->expectFileDialog(polku);
     h->expectFileDialog(polku);
+    h->expectMsgBox("Tiedosto " + polku + " on jo olemassa.", forms::vbYes);
     h->expectMsgBox("Pelastettua tietokantaa ei voi tallentaa pelastettavan päälle.");
     LsTiedosto::PelastaTietokanta();
     const QString uusi = Globaalit::gFirmanPolku + "pelastettu.qcx";

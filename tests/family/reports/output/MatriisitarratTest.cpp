@@ -5,7 +5,9 @@
 #include "platform/runtime/Dates.h"
 #include "shell/frmMDI.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace perhetuloste;
 
@@ -52,6 +54,20 @@ TEST_F(Matriisitarrat, LabelsInTheOemCodePage) {
     EXPECT_TRUE(edelliset.startsWith("00100 Helsinki\r\nKatu 1\r\n\r\n\x8Eij\x84l\x84 1\r\n"));
     EXPECT_ANY_THROW(EuroBasYhteinen::se_rsTarratMatriisille(rs, polku, 4, {0, 0, 1, 2, 7}));
     EXPECT_EQ(luku(polku), edelliset);
+}
+
+// Labels to a name that is the user's own link (a port or a file the user keeps elsewhere): the
+// file the link leads to gets the labels, and the link stays.
+TEST_F(Matriisitarrat, LabelsThroughTheUsersOwnLink) {
+    db::Recordset rs = osoitteet(2);
+    QDir().mkpath(scratch.path() + "/oma");
+    const QString kohde = scratch.path() + "/oma/tarrat.prn";
+    rt::writeLines(kohde, {"vanha"});
+    const QString linkki = scratch.file("tarrat.prn");
+    ASSERT_TRUE(QFile::link(kohde, linkki));
+    EuroBasYhteinen::se_rsTarratMatriisille(rs, linkki, 4, {0, 0, 1, 2, 3});
+    EXPECT_TRUE(QFileInfo(linkki).isSymLink());
+    EXPECT_EQ(luku(kohde), tarra(1, 0) + tarra(2, 0));
 }
 
 TEST_F(Matriisitarrat, AlignmentLabelsBeforeALongRun) {

@@ -157,24 +157,31 @@ class Viennit : public PerhetulosteTest {
         m_riveja = n;
     }
 
+    // The name picked in the export's save dialog; a file already there is replaced once the
+    // user says Yes to the question (a pipe or a port is written into and asks nothing).
+    void valitse(const QString& polku) {
+        h->expectFileDialog(polku);
+        if (QFileInfo(polku).isFile()) h->expectMsgBox("Tiedosto " + polku + " on jo olemassa.", forms::vbYes);
+    }
+
     std::vector<Vienti> viennit() {
         return {
             {"DOS customer cards", "asiakkaat.kto", 16,
              [this](const QString& polku, bool) {
-                 h->expectFileDialog(polku);
+                 valitse(polku);
                  KoTiedosto::TallennaDOSkortistoksi("rivitila");
                  return QString();
              }},
             {"report to a text file", "tilasto.txt", 2037,
              [this](const QString& polku, bool) {
-                 h->expectFileDialog(polku);
+                 valitse(polku);
                  QString leveydet = "4;3;3;3;2;", muodot;
                  EuroBasYhteinen::se_RsLevylleTxt(osoitteet, "Osoitteet", "Kaikki", "", "", leveydet, muodot);
                  return QString();
              }},
             {"newspaper address file", "lehti.001", 12036,
              [this](const QString& polku, bool onnistuu) {
-                 h->expectFileDialog(polku);
+                 valitse(polku);
                  if (onnistuu) h->expectMsgBox("Tallennettu " + QString::number(m_riveja) + " kpl");
                  EuroBasYhteinen::se_rsTallennaLakana(osoitteet);
                  return QString();

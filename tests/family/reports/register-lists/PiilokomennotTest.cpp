@@ -295,6 +295,7 @@ TEST_F(HakutulosTest, ANewRegisterReplacesTheChosenFile) {
     }
     h->expectMsgBox("Suljenko nykyisen kortiston?", forms::vbYes);
     h->expectFileDialog(uusi);
+    h->expectMsgBox("Tiedosto " + uusi + " on jo olemassa.", forms::vbYes);
     valitse(w.mnuTiedostoUusi);
     EXPECT_TRUE(reports.isEmpty()) << raportit();
     EXPECT_EQ(KoGlobaalit::gdbKortisto, uusi);

@@ -370,12 +370,12 @@ TEST_F(Euromuunnos, EveryQuestionCanStopTheRun) {
     // Declining the last question takes the folder the dialog made away again.
     h->expectMsgBox("Kopioidaanko", forms::vbYes);
     h->onModal<frmEuroHakemisto>([this](frmEuroHakemisto& d) {
-        d.txtEuroHakemisto.setText("Oma nimi");
+        d.txtEuroHakemisto.setText("Omanimi");
         h->click(d.cmdOK);
     });
-    h->expectMsgBox("hakemistoon\n" + dataRoot + "/Oma nimi\n", forms::vbNo);
+    h->expectMsgBox("hakemistoon\n" + dataRoot + "/Omanimi\n", forms::vbNo);
     Module2::KopioiEuroiksi();
-    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Oma nimi"));
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Omanimi"));
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/Asiaeuro"));
     EXPECT_EQ(tyot(), QStringList{});
     // A name already taken is refused in the dialog.
@@ -390,6 +390,49 @@ TEST_F(Euromuunnos, EveryQuestionCanStopTheRun) {
     Module2::KopioiEuroiksi();
     EXPECT_FALSE(QFileInfo::exists(company + "muunnett.oma"));
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// The copy's folder is a company of the data root, named as a new company is: "~", a path, a
+// hidden name that begins with a dot or a name with other letters than a-z, A-Z, 0-9 (a company
+// the list would not show, or one made elsewhere) is refused in the new company's words, with the
+// dialog open and nothing made; a name the list shows is taken.
+TEST_F(Euromuunnos, AFolderNameTheCompanyListWouldNotShowIsRefused) {
+    markkayritys();
+    const QString polku = QString::fromUtf8("Anna hakemistolle pelkkä nimi ilman polkua (a-z, A-Z, 0-9). Yrityksen "
+                                            "hakemisto tehdään aina tietokansioon ") +
+                          dataRoot + "/";
+    const QString merkit = "Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)";
+    const std::pair<QString, QString> kiellot[] = {
+        {"~", polku},       {"~/euro", polku}, {"/tmp/euro", polku}, {"a/b", polku},
+        {"..", polku},      {".euro", merkit}, {"Oma nimi", merkit}, {QString::fromUtf8("Äeuro"), merkit},
+        {"~root", polku},
+    };
+    const QStringList juuriEnnen = QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    h->expectMsgBox("Kopioidaanko", forms::vbYes);
+    h->onModal<frmEuroHakemisto>([&](frmEuroHakemisto& d) {
+        for (const auto& [nimi, viesti] : kiellot) {
+            SCOPED_TRACE(nimi.toStdString());
+            d.txtEuroHakemisto.setText("");
+            h->type(d.txtEuroHakemisto, nimi);
+            h->expectMsgBox(viesti);
+            h->click(d.cmdOK);
+            EXPECT_TRUE(d.Visible());
+            EXPECT_EQ(QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), juuriEnnen);
+        }
+        d.txtEuroHakemisto.setText("");
+        h->type(d.txtEuroHakemisto, " Euro2 ");
+        h->expectMsgBox("Muunnetaan euroiksi", forms::vbYes);
+        h->expectMsgBox("Muunnettu!");
+        h->click(d.cmdOK);
+    });
+    Module2::KopioiEuroiksi();
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+    EXPECT_EQ(puute(dataRoot + "/Euro2"), "");
+    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("HOME") + "/euro"));
+    bool listalla = false;
+    for (const Aloitus::Yritysrivi& r : Aloitus::fe_Yritykset(dataRoot))
+        listalla = listalla || r.kansio == dataRoot + "/Euro2";
+    EXPECT_TRUE(listalla);
 }
 
 // The run killed at any moment, over and over: the company list shows the copy whole or not

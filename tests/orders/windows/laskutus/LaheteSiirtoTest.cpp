@@ -19,10 +19,16 @@
 #include "shell/Tietokantasuoja.h"
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <memory>
 
 using namespace Globaalit;
 
@@ -458,3 +464,256 @@ TEST_F(LaheteSiirtoTest, TypedNamesOfTheTransferFile) {
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/puuttuu"));
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
+
+namespace {
+
+// The company's notes 1..10, sixty rows each with a long name, so that their transfer file is
+// some hundred kilobytes; notes 1..3 went earlier into siirto.qcx on an exFAT stick, as a
+// desktop mounts one, and are marked.
+class LaheteSiirtoTikulleTest : public LaheteSiirtoTest {
+  protected:
+    void SetUp() override {
+        LaheteSiirtoTest::SetUp();
+        kansio = scratch.path() + "/tikku";
+        tikku = std::make_unique<testsupport::UsbStick>(kansio, testsupport::UsbStick::Format::Exfat, 16 << 20,
+                                                       022, ::geteuid());
+        if (!tikku->ok()) GTEST_SKIP() << tikku->why().toStdString();
+        polku = kansio + "/siirto.qcx";
+        for (int n = 1; n <= 10; ++n)
+            lahete(QString::number(n), QString::number(100 + n), QString(), 60);
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.Execute("UPDATE [Läheterivit] SET [Nimike] = " + db::sql::quote(QString("Pitkä nimike ").repeated(12)));
+        k.Close();
+        h->expectMsgBox("Kopioitu 3 lähetettä tiedostoon " + polku);
+        siirra("1", "3");
+        vanha = tavut();
+        ASSERT_FALSE(vanha.isEmpty());
+        ASSERT_EQ(merkityt(), QStringList({"1", "2", "3"}));
+    }
+    void TearDown() override {
+        LaheteSiirtoTest::TearDown();
+        tikku.reset();
+    }
+
+    // Plays the range dialog as the user does: the field picked, the bounds and the file's
+    // name typed, "siirrä myös ne lähetteet, jotka on jo aiemmin siirretty" ticked when asked,
+    // OK pressed; the dialog closed when it stays open.
+    void siirra(const QString& ala, const QString& yla, bool myos = false) {
+        h->onModal<frmLahetteidenSiirto>([=, this](frmLahetteidenSiirto& d) {
+            h->choose(d.lstKentta, "Lähetenro");
+            for (forms::TextBox* b : {&d.txtAlaraja, &d.txtYlaraja, &d.txtTstoNimi})
+                b->setText("");
+            h->type(d.txtAlaraja, ala);
+            h->type(d.txtYlaraja, yla);
+            if ((d.chkVieMyosLaskutetut.Value() == 1) != myos) h->click(d.chkVieMyosLaskutetut);
+            h->type(d.txtTstoNimi, polku);
+            h->click(d.cmdOK);
+            if (d.Visible()) h->click(d.cmdPeruuta);
+        });
+        LaheteSiirto::mnuSiirtotiedosto_Click();
+        h->clearModalHandlers();
+    }
+    // Notes 1..10 again over the earlier file, Yes to replacing it; `sitten`, when given, is
+    // the box expected after.
+    void kaikkiUudelleen(const QString& sitten = {}) {
+        h->expectMsgBox("Tiedosto " + polku + " on jo levyllä. Tallennetaanko sen päälle?", forms::vbYes);
+        if (!sitten.isEmpty()) h->expectMsgBox(sitten);
+        siirra("1", "10", true);
+    }
+
+    QByteArray tavut() const {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList merkityt() {
+        return kysy(gdbkvx, "SELECT [Laskuntunniste] FROM [Läheteotsikot] WHERE [Ei laskuteta] = "
+                            "'viety laskutukseen' ORDER BY Val([Laskuntunniste])");
+    }
+    // What the stick holds at the file's name: "vanha" for the earlier file byte for byte, "uusi"
+    // for the new one whole (notes 1..10, every row of each), else what was found.
+    QString tikulla(QStringList& lahetteet) {
+        const QByteArray b = tavut();
+        if (b == vanha) {
+            lahetteet = QStringList({"1", "2", "3"});
+            return "vanha";
+        }
+        if (!QFileInfo::exists(polku)) return "no file";
+        try {
+            lahetteet = kysy(polku, "SELECT [Laskuntunniste] FROM [Laheteotsikot] ORDER BY Val([Laskuntunniste])");
+            const QStringList rivit = kysy(polku, "SELECT Count(*) FROM [Laheterivit]");
+            QStringList kaikki;
+            for (int n = 1; n <= 10; ++n)
+                kaikki << QString::number(n);
+            if (lahetteet == kaikki && rivit == QStringList{"600"}) return "uusi";
+            return QString("notes %1, rows %2").arg(lahetteet.join(','), rivit.join(','));
+        } catch (const korvio::RuntimeError& e) {
+            return QString("%1 bytes that do not read: %2").arg(b.size()).arg(e.description);
+        }
+    }
+    // The names on the stick that a user sees.
+    QStringList nakyvat() const { return QDir(kansio).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    // Fills the stick so that `tavua` bytes are left.
+    void jata(qint64 tavua) {
+        const QString varaus = kansio + "/.varaus";
+        {
+            QFile f(varaus);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(QByteArray(tavua, 'v')), tavua);
+        }
+        tikku->fill();
+        QFile::remove(varaus);
+    }
+
+    QString kansio, polku;
+    QByteArray vanha;
+    std::unique_ptr<testsupport::UsbStick> tikku;
+};
+
+// The transfer over an earlier file on a stick with 0, 8 and 64 KB left, answered Yes to
+// replacing it: the earlier file stays byte for byte with nothing beside it, the notes keep
+// their marks, and one Finnish message names the file, says that the earlier one is as it was
+// and why. With room again the same transfer puts the new file whole and marks every note.
+TEST_F(LaheteSiirtoTikulleTest, AFullStickKeepsTheEarlierFileAndTellsItOnce) {
+    for (const int kt : {0, 8, 64}) {
+        SCOPED_TRACE(std::to_string(kt) + " KB left");
+        jata(qint64(kt) << 10);
+        raportit.clear();
+        kaikkiUudelleen();
+        tikku->unfill();
+        ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+        EXPECT_EQ(raportit[0].section("\r\n", 0, 1),
+                  "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                      korvio::diskFullMessage() + "\r\n(virhe 61)");
+        EXPECT_TRUE(raportit[0].contains("Kutsurivi      5427")) << raportit[0].toStdString();
+        EXPECT_TRUE(tavut() == vanha);
+        EXPECT_EQ(nakyvat(), QStringList{"siirto.qcx"});
+        EXPECT_EQ(merkityt(), QStringList({"1", "2", "3"}));
+    }
+    raportit.clear();
+    kaikkiUudelleen("Kopioitu 10 lähetettä tiedostoon " + polku);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    QStringList lahetteet;
+    EXPECT_EQ(tikulla(lahetteet), "uusi");
+    EXPECT_EQ(merkityt(), lahetteet);
+    EXPECT_EQ(nakyvat(), QStringList{"siirto.qcx"});
+}
+
+// The same transfer run in a child of the test and killed at a random moment of it, twenty
+// times: the stick then holds the earlier file byte for byte or the new one whole, and every
+// note marked as transferred is in the file on the stick.
+TEST_F(LaheteSiirtoTikulleTest, ATransferKilledAtAnyMomentLeavesAFileThatHoldsEveryMarkedNote) {
+    const auto alkuun = [&] {
+        if (tavut() != vanha) {
+            QFile::remove(polku);
+            QFile f(polku);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(vanha);
+        }
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.Execute("UPDATE [Läheteotsikot] SET [Ei laskuteta] = IIf(Val([Laskuntunniste]) <= 3, "
+                  "'viety laskutukseen', Null)");
+        k.Close();
+    };
+    const auto aja = [&] {
+        kaikkiUudelleen("Kopioitu 10 lähetettä tiedostoon " + polku);
+        return raportit.isEmpty() ? 0 : 1;
+    };
+    QElapsedTimer kello;
+    kello.start();
+    ASSERT_EQ(testsupport::lapsessa([] {}, aja), 0);
+    const qint64 kesto = kello.nsecsElapsed() / 1000;
+    QStringList lahetteet;
+    ASSERT_EQ(tikulla(lahetteet), "uusi");
+
+    const quint32 siemen = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(siemen));
+    QRandomGenerator arpa(siemen);
+    int vanhoja = 0, uusia = 0;
+    for (int kerta = 0; kerta < 20; ++kerta) {
+        alkuun();
+        const qint64 viive = qint64(arpa.bounded(double(kesto) * 1.1));
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                aja();
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        ::usleep(useconds_t(viive));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        const QString tila = tikulla(lahetteet);
+        if (tila == "vanha")
+            ++vanhoja;
+        else if (tila == "uusi")
+            ++uusia;
+        else
+            ADD_FAILURE() << "killed after " << viive << " µs of " << kesto << ": " << tila.toStdString();
+        for (const QString& n : merkityt())
+            EXPECT_TRUE(lahetteet.contains(n)) << "note " << n.toStdString() << " is marked but not in the file ("
+                                               << tila.toStdString() << "), killed after " << viive << " µs";
+    }
+    std::printf("%d kills left the earlier file, %d the new one (a whole run %lld µs)\n", vanhoja, uusia,
+                static_cast<long long>(kesto));
+}
+
+// The company folder on a small disk of its own, filled to the last byte when a test says so.
+class LaheteSiirtoTaysiLevyTest : public LaheteSiirtoTest {
+  protected:
+    void SetUp() override {
+        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 16 << 20);
+        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        LaheteSiirtoTest::SetUp();
+    }
+    void TearDown() override {
+        if (levy->ok()) LaheteSiirtoTest::TearDown();
+        levy.reset();
+    }
+    std::unique_ptr<testsupport::OwnFileSystem> levy;
+};
+
+// The single-note transfer on a full company disk: the earlier "~xa2xc.tmp" stays byte for
+// byte, the note stays unmarked and one Finnish message names the file; with room again the
+// same click transfers and marks it.
+TEST_F(LaheteSiirtoTaysiLevyTest, TheSingleNoteFileIsReplacedOnlyWhole) {
+    frmMyyntitilaus& w = myynti();
+    lahete("12", "4", QString(), 2);
+    lahete("13", "5", QString(), 40);
+    const QString polku = gFirmanPolku + "~xa2xc.tmp";
+    const auto tallenna = [](frmMyyntitilaus&) { return true; };
+    const auto tavut = [&] {
+        QFile f(polku);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    LsGlobaalit::gAvattuTunniste = "12";
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    const QByteArray vanha = tavut();
+    ASSERT_EQ(siirretyt(polku), QStringList{"12"});
+
+    LsGlobaalit::gAvattuTunniste = "13";
+    w.cmdLaskutukseen.setVisible(true);
+    levy->fill();
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    levy->unfill();
+    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
+    EXPECT_EQ(raportit[0].section("\r\n", 0, 1), "Tiedostoa " + polku +
+                                                     " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                                     korvio::diskFullMessage() + "\r\n(virhe 61)");
+    EXPECT_TRUE(tavut() == vanha);
+    EXPECT_EQ(merkit(), QStringList({"12|viety laskutukseen", "13|NULL"}));
+    EXPECT_TRUE(w.cmdLaskutukseen.Visible());
+
+    raportit.clear();
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(siirretyt(polku), QStringList{"13"});
+    EXPECT_EQ(merkit(), QStringList({"12|viety laskutukseen", "13|viety laskutukseen"}));
+}
+
+} // namespace
