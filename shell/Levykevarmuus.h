@@ -51,7 +51,7 @@ struct Varmuuskopiointi {
     QString epaonnistunut;  // the file that did not read back whole (Epaonnistui)
     QStringList levykkeet;  // the media folders whose backup was put in place, in order
     int tiedostoja = 0;     // files backed up
-    bool vanhaEnnallaan = false; // the last medium still holds a list of an older backup
+    bool vanhaEnnallaan = false; // the last medium holds a list: an older backup's when the run put none there
 };
 Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yrityskansio, const QStringList& tiedostot,
                                            qint64 palakoko, const QString& tila, bool tarkista);
