@@ -121,6 +121,10 @@ QStringList sisaltoRivit(const Sisalto& k);
 // Lines of a small text file of the medium or the company folder, each ended by CR LF.
 QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
 
+// The pieces of a backup's file are read in the folder open as `kansioFd` (the medium, or a
+// backup run's work folder), whose path as the user knows it is `kansio`: a piece there that
+// is another account's link raises (75, naming it), and only a plain file is read.
+
 // Reads only the blocks' headers of the backup's file `s` from its pieces: what the stream
 // declares it holds, without decompressing or writing anything. The stream must be whole as
 // its format says (see pura); each block declares at least a byte and at most a block that the
@@ -128,7 +132,7 @@ QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
 // the backup recorded (when it did). Returns what is wrong, for the user, as pura does ("" and
 // the bytes in `tavut` when the pieces can hold what they declare); an error reading the pieces
 // raises.
-QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, const QString& tunniste = {});
+QString mittaa(const Sisalto& s, int kansioFd, const QString& kansio, qint64& tavut, const QString& tunniste = {});
 
 // Decompresses the pieces of the backup's file `s` into `out` (nothing is written without
 // one); with tiiviste, also the checksum of what came out. The stream must end where the
@@ -140,7 +144,7 @@ QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, co
 // it declares, never more: it is inflated into a buffer of that size, so memory and what
 // `out` gets stay within what the blocks declare (and within `enintaan`, when given, or the
 // recorded size). `tunniste` names the backup run in the messages.
-QString pura(const Sisalto& s, const QStringList& palaPolut,
+QString pura(const Sisalto& s, int kansioFd, const QString& kansio,
              const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste = nullptr,
              const QString& tunniste = {}, qint64 enintaan = -1);
 
@@ -149,7 +153,10 @@ QString pura(const Sisalto& s, const QStringList& palaPolut,
 // lines and its "PALA = piece" lines, each followed by the piece's "PALATARKISTE = checksum"
 // (older backups have no KOKO, TARKISTE or PALATARKISTE). Readers that know a line skip it.
 // A list with a TUNNISTE was written with every checksum: a missing one is a damaged list.
-Luettelo lueSisalto(const QString& polku);
+// Read in the folder open as `kansioFd` (the medium), as the pieces are.
+Luettelo lueSisalto(int kansioFd, const QString& kansio);
+// The lines of a small text file of the medium (UTF-8, or ASCII), read as lueSisalto reads.
+QStringList lueRivit(int kansioFd, const QString& kansio, const QString& nimi);
 
 // SQLite's side files of a database: its rollback journal, write-ahead log and its index.
 bool onSivutiedosto(const QString& nimi);

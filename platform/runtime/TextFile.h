@@ -195,6 +195,15 @@ int openShared(const QString& path, int flags, unsigned mode = 0, const QString&
 // the right to read, 75 with notAFileMessage for anything but a plain file (75 with a folder's
 // reason for a folder), each naming the file. The descriptor is the caller's to close.
 int openForReading(const QString& path, const QString& root = QString());
+// open(2) of `name` (a name, or a path relative to the folder) in the folder open as `folderFd`
+// (which stays open), whose path as the user knows it is `folder`, for the messages: a link on
+// the way, at the name too, leads on only when it is the user's own or the system's, as below
+// the data root, and another account's raises ForeignLink with foreignLinkMessage, naming it.
+// So the files of a folder that was opened once under a rule (a backup medium picked by the
+// user) are reached through that very folder. -1 with errno where open would fail.
+int openAt(int folderFd, const QString& folder, const QString& name, int flags, unsigned mode = 0);
+// openForReading of `name` in the folder open as `folderFd`, reached as openAt reaches it.
+int openForReading(int folderFd, const QString& folder, const QString& name);
 // The folder's real path (its links resolved), reached under the rule; "" when it cannot be
 // opened.
 QString realFolderPath(const QString& folder);
@@ -223,6 +232,13 @@ bool removeTree(int parentFd, const QByteArray& name);
 // it can be swapped for another account's link between this look and the work.
 QString chosenPath(const QString& path);
 QString chosenLinkMessage(const QString& link);
+// open(2) of a name picked in a file or folder dialog (or typed for one) under the same rule,
+// walked a part at a time from the root (below the data root, from there): another account's
+// link on the way raises ForeignLink with chosenLinkMessage before anything is opened through
+// it. The descriptor is the caller's; what the work does in a picked folder it does through it
+// (openAt), so that nothing on the way can be swapped for another link after the look. -1 with
+// errno where open would fail.
+int openChosen(const QString& path, int flags, unsigned mode = 0);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job

@@ -614,7 +614,9 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     };
     const Case cases[] = {{"Yritys.kvx.001", true}, {"perus.oma", true}, {"../perus.oma", false},
                           {"..", false},           {".", false},         {"", false},
-                          {"ali/perus.oma", false}, {"a\\b", false},     {"/etc/passwd", false}};
+                          {"ali/perus.oma", false}, {"a\\b", false},     {"/etc/passwd", false},
+                          {"\x1b[31mperus.oma", false}, {"perus\r.oma", false}, {"perus.oma\x7f", false},
+                          {"perus\u009b.oma", false}, {"pöytä.oma", true}};
     for (const Case& c : cases)
         EXPECT_EQ(Aloitus::fe_KelpaaTiedostonimeksi(c.nimi), c.kelpaa) << c.nimi;
 
@@ -642,6 +644,29 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     QFile::remove(media + "/Yritys.kvx.002");
     EXPECT_THAT(Aloitus::fe_PalautaKansiosta(media, company).toStdString(), HasSubstr("Yritys.kvx.002"));
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+}
+
+// A name with a control character (an escape sequence that a terminal would run) is no file
+// name of a backup: a file of the company so named is left out of the backup, which stays one
+// that restores; a backup whose list names one is refused, the name shown harmlessly, and
+// nothing is restored.
+TEST_F(Levykevarmuus, ANameWithAnEscapeSequenceIsNeitherBackedUpNorRestored)
+{
+    kirjoita(company + "\x1b[2Jpois.oma", "kirjoitettu");
+    teeVarmuus();
+    EXPECT_FALSE(rt::readText(media + "/sisalto.txt", rt::CodePage::Utf8).contains("pois.oma"));
+    palautaValikosta();
+
+    QStringList lines = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+    const int i = lines.indexOf("TIEDOSTO = perus.oma");
+    ASSERT_GE(i, 0);
+    lines[i] = "TIEDOSTO = \x1b[31mperus.oma";
+    rt::writeLines(media + "/sisalto.txt", lines, rt::CodePage::Utf8);
+    rt::writeLines(company + "perus.oma", {"NIMI = Muutettu Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+    palautaValikosta("Varmuuskopiossa on kelvoton tiedostonimi \"\\x1B[31mperus.oma\". Mitään ei palautettu.");
+    EXPECT_EQ(yrityksenTiedostot(), ennen);
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
 }
 
 TEST_F(Levykevarmuus, FileNamedAsASubfolderRefusesTheWholeRestore)
