@@ -25,6 +25,9 @@ namespace {
 constexpr char kMagic[] = "KORVIO TYOMERKKI 1";
 constexpr qsizetype kLongestMark = 4096;
 constexpr qsizetype kLongestField = 255;
+// The mode of a work folder from its making until its mark is written: private, with the sticky
+// bit, which no work folder keeps after and which a user's own folder hardly has.
+constexpr mode_t kBeingMade = 01700;
 
 bool isDigits(const QByteArray& s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -259,6 +262,17 @@ time_t newestChange(int fd, const struct stat& own) {
     return newest;
 }
 
+// True when the folder open as `fd` holds nothing, or only a mark file (a plain file of this
+// account with one name, whatever it holds).
+bool onlyBeingMarked(int fd) {
+    const QList<QByteArray> entries = folderEntries(fd);
+    if (entries.isEmpty()) return true;
+    struct stat st {};
+    return entries.size() == 1 && entries.front() == workMarkName &&
+           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           st.st_uid == ::geteuid();
+}
+
 bool ofShape(const QByteArray& name, const QList<WorkShape>& shapes) {
     return std::any_of(shapes.begin(), shapes.end(), [&](const WorkShape& s) {
         return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) && name.endsWith(s.suffix);
@@ -351,9 +365,18 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     remove();
     m_parentFd = ::fcntl(parentFd, F_DUPFD_CLOEXEC, 0);
     if (m_parentFd < 0) return errno;
+    WorkMark mark;
+    mark.uid = ::geteuid();
+    mark.host = machine().host;
+    mark.boot = machine().boot;
+    mark.pidNamespace = machine().pidNamespace;
+    mark.pid = quint64(::getpid());
+    if (const auto self = processState(readSmallFile("/proc/self/stat"))) mark.started = self->started;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + suffix;
-        if (::mkdirat(m_parentFd, name.constData(), 0700) != 0) {
+        // Made with the sticky bit, which it keeps only until it is marked: a run killed in
+        // between leaves a folder that tells it was never marked (kBeingMade).
+        if (::mkdirat(m_parentFd, name.constData(), kBeingMade) != 0) {
             if (errno == EEXIST) continue;
             const int error = errno;
             // A FAT stick through FUSE that is full refuses the folder and leaves it all the
@@ -366,33 +389,17 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         // group could have put its own under the name in between.
         const int fd = ::openat(m_parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
-        if (!isPrivateFolder(fd)) {
+        // The lock tells a sweep, on this machine or another, that the work is alive. A file
+        // system without locks leaves it unlocked: the mark and the time then tell.
+        struct stat own {};
+        if (!isPrivateFolder(fd) || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+            ::fstat(fd, &own) != 0) {
             // Not taken: the folder made here goes again when its name still holds it (and it is
             // empty), so that no try is left behind.
             if (nameHolds(m_parentFd, name, fd)) ::unlinkat(m_parentFd, name.constData(), AT_REMOVEDIR);
             ::close(fd);
             continue;
         }
-        // The lock tells a sweep, on this machine or another, that the work is alive. A file
-        // system without locks leaves it unlocked: the mark and the time then tell.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            continue;
-        }
-        struct stat own {};
-        if (::fstat(fd, &own) != 0) {
-            const int error = errno;
-            ::close(fd);
-            close();
-            return error;
-        }
-        WorkMark mark;
-        mark.uid = ::geteuid();
-        mark.host = machine().host;
-        mark.boot = machine().boot;
-        mark.pidNamespace = machine().pidNamespace;
-        mark.pid = quint64(::getpid());
-        if (const auto self = processState(readSmallFile("/proc/self/stat"))) mark.started = self->started;
         mark.dev = quint64(own.st_dev);
         mark.ino = quint64(own.st_ino);
         mark.name = name;
@@ -411,6 +418,9 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
             close();
             return error;
         }
+        // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
+        // system that keeps no modes has nothing to change.
+        if ((own.st_mode & 07777 & ~S_ISGID) == kBeingMade) (void)::fchmod(fd, (own.st_mode & S_ISGID) | 0700);
         return 0;
     }
     close();
@@ -448,15 +458,30 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
         if (::fstatat(folderFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
         const int fd = ::openat(folderFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
+        // Work is made in the folder it sits in, never a mount of its own; where the file system
+        // keeps modes, it is this account's folder that nobody else may write.
         struct stat own {};
         const bool modes = !keepsNoModes(fd);
-        std::optional<WorkMark> mark;
-        // Work is made in the folder it sits in, never a mount of its own; where the file
-        // system keeps modes, it is this account's folder that nobody else may write.
-        if (::fstat(fd, &own) == 0 && own.st_dev == parent.st_dev &&
-            (!modes || (own.st_uid == me && (own.st_mode & 022) == 0)))
-            mark = readMark(fd, modes);
-        const bool ours = mark && mark->uid == quint64(me) &&
+        if (::fstat(fd, &own) != 0 || own.st_dev != parent.st_dev ||
+            (modes && (own.st_uid != me || (own.st_mode & 022) != 0))) {
+            ::close(fd);
+            continue;
+        }
+        const std::optional<WorkMark> mark = readMark(fd, modes);
+        const auto held = [fd] { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; };
+        if (!mark) {
+            // A run killed between making its folder and marking it: nothing of anyone's is in
+            // there but, perhaps, the mark it was writing.
+            if (modes && (own.st_mode & 07777 & ~S_ISGID) == kBeingMade && onlyBeingMarked(fd)) {
+                if (held())
+                    due = now;
+                else
+                    removeWork(folderFd, entry, fd);
+            }
+            ::close(fd);
+            continue;
+        }
+        const bool ours = mark->uid == quint64(me) &&
                           (modes ? mark->dev == quint64(own.st_dev) && mark->ino == quint64(own.st_ino)
                                  : mark->name == entry);
         if (!ours) {
@@ -464,7 +489,7 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
             continue;
         }
         // A live run holds its lock; the lock taken here keeps the work this sweep's while it goes.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (held()) {
             due = now;
         } else if (deadHere(*mark)) {
             removeWork(folderFd, entry, fd);

@@ -12,10 +12,10 @@
 //   ... build in work.fd() (openat/mkdirat/renameat on it) ...
 //   renameat2(work.fd(), "result", parentFd, "result", RENAME_NOREPLACE);  // what ends in place
 //   work.remove();  // or let the destructor remove it
-// The folder is made new (mode 0700) under a fresh random name "<prefix><random><suffix>",
-// used only when it is this account's private folder (on a file system that keeps no modes, a
-// FAT or exFAT stick, an SMB share, it is taken as it is there), marked, and locked (flock) while
-// the object lives. What is to end in place is made inside it and moved OUT of it at the end,
+// The folder is made new under a fresh random name "<prefix><random><suffix>", used only when it
+// is this account's private folder (on a file system that keeps no modes, a FAT or exFAT stick,
+// an SMB share, it is taken as it is there), locked (flock) while the object lives, and marked:
+// made with the mode 01700, it becomes 0700 once its mark is whole. What is to end in place is made inside it and moved OUT of it at the end,
 // so that nothing that is kept ever carries a mark: never move into a marked folder anything
 // that must outlive the run (an earlier backup, a file not yet replaced), since a sweep may
 // remove the folder with all it holds once its run is gone. Something that the user asked to be
@@ -36,6 +36,8 @@
 //   process, or one that started at another moment): then at once; or the folder and what it
 //   directly holds have been left untouched for staleWorkSeconds (a run on another machine of a
 //   network share, or a process still there whose lock cannot be seen).
+// A run killed after making its folder but before its mark was whole leaves a folder of this
+// account with the mode 01700 that holds nothing but, perhaps, its mark: it goes once unlocked.
 // Everything else stays, whatever its name: the user's own files and folders, another account's
 // work, the unmarked work of earlier versions.
 #pragma once
