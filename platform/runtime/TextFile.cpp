@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
 

@@ -230,9 +230,12 @@ int writeWhole(int fd, const QByteArray& bytes) {
 // The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
 // one name, where the file system keeps modes this account's and writable by nobody else.
 std::optional<WorkMark> readMark(int fd, bool modes) {
+    // Nothing but a plain file is opened (a device could answer its opening); what is opened is
+    // looked at again.
+    struct stat st {};
+    if (::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     const int markFd = ::openat(fd, workMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (markFd < 0) return std::nullopt;
-    struct stat st {};
     QByteArray text;
     if (::fstat(markFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
         (!modes || (st.st_uid == ::geteuid() && (st.st_mode & 022) == 0))) {
