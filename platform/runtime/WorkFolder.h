@@ -15,11 +15,13 @@
 // The folder is made new under a fresh random name "<prefix><random><suffix>", used only when it
 // is this account's private folder (on a file system that keeps no modes, a FAT or exFAT stick,
 // an SMB share, it is taken as it is there), locked (flock) while the object lives, and marked:
-// made with the mode 01700, it becomes 0700 once its mark is whole. What is to end in place is made inside it and moved OUT of it at the end,
-// so that nothing that is kept ever carries a mark: never move into a marked folder anything
-// that must outlive the run (an earlier backup, a file not yet replaced), since a sweep may
-// remove the folder with all it holds once its run is gone. Something that the user asked to be
-// removed (a company being deleted) may be moved in first and then removed from there.
+// made with the mode 01700, it becomes 0700 once its mark is whole. What is to end in place is
+// made inside it and moved OUT of it at the end, so that nothing that is kept ever carries a
+// mark: never move into a marked folder anything that must outlive the run (an earlier backup,
+// a file not yet replaced), since a sweep may remove the folder with all it holds once its run
+// is gone. Something that the user asked to be removed (a company being deleted) may be moved
+// in first and then removed from there. A folder that is to stay after its run (a journal names
+// it) is released: its mark goes, and no sweep takes it.
 //
 // How a sweeper sweeps: rt::sweepWork(folderFd, {{prefix, suffix}, ...}) at the start of a run
 // that makes work of those shapes, and wherever a left-over should go soon (at program start).
