@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -109,66 +107,29 @@ void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
 
 void poistaJaanteet(int kansioFd, const QByteArray& etuliite)
 {
-    const time_t nyt = ::time(nullptr);
-    for (const QByteArray& nimi : rt::folderEntries(kansioFd)) {
-        if (!nimi.startsWith(etuliite)) continue;
-        struct stat st {};
-        if (::fstatat(kansioFd, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-            || st.st_uid != ::geteuid() || nyt - st.st_mtime < kJaanneAika)
-            continue;
-        const int fd = ::openat(kansioFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) tyhjennaJaPoista(kansioFd, nimi, fd);
-        ::close(fd);
-    }
+    rt::sweepWork(kansioFd, {{etuliite, QByteArray()}});
 }
 
 Tyokansio::Tyokansio(int kansioFd, const QString& kansio, const QByteArray& etuliite) : m_kansio(kansio)
 {
-    m_kansioFd = ::fcntl(kansioFd, F_DUPFD_CLOEXEC, 0);
-    if (m_kansioFd < 0) kirjoitusvirhe(errno, kansio);
-    for (int yritys = 0; m_fd < 0; ++yritys) {
-        if (yritys >= 100) {
-            jata();
-            kirjoitusvirhe(EEXIST, kansio);
-        }
-        m_nimi = etuliite + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        if (::mkdirat(m_kansioFd, m_nimi.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            const int virhe = errno;
-            jata();
-            kirjoitusvirhe(virhe, kansio);
-        }
-        const int fd = ::openat(m_kansioFd, m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue; // someone put another entry under the name meanwhile
-        // A file system that keeps no rights cannot keep other accounts out of the folder.
-        if (!omaKansio(fd)) {
-            tyhjennaJaPoista(m_kansioFd, m_nimi, fd);
-            ::close(fd);
-            jata();
-            fail(korvio::err::PathFileAccessError,
-                 QStringLiteral("Kansioon %1 ei voi tehdä työkansiota, jota muut käyttäjät eivät voi muuttaa.")
-                     .arg(QDir::toNativeSeparators(kansio)));
-        }
-        // A file system without locks leaves the folder unlocked: it is then only removed by
-        // its own run.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            continue;
-        }
-        m_fd = fd;
+    if (const int virhe = m_tyo.create(kansioFd, etuliite)) kirjoitusvirhe(virhe, kansio);
+    // A file system that keeps no rights cannot keep other accounts out of the folder.
+    if (!omaKansio(m_tyo.fd())) {
+        m_tyo.remove();
+        fail(korvio::err::PathFileAccessError,
+             QStringLiteral("Kansioon %1 ei voi tehdä työkansiota, jota muut käyttäjät eivät voi muuttaa.")
+                 .arg(QDir::toNativeSeparators(kansio)));
     }
 }
 
 Tyokansio::~Tyokansio()
 {
-    if (m_fd >= 0) tyhjennaJaPoista(m_kansioFd, m_nimi, m_fd);
-    jata();
+    m_tyo.remove();
 }
 
 QString Tyokansio::polku() const
 {
-    return m_kansio + QLatin1Char('/') + QFile::decodeName(m_nimi);
+    return m_kansio + QLatin1Char('/') + QFile::decodeName(m_tyo.name());
 }
 
 QString Tyokansio::polku(const QString& tiedosto) const
@@ -178,9 +139,7 @@ QString Tyokansio::polku(const QString& tiedosto) const
 
 void Tyokansio::jata()
 {
-    if (m_fd >= 0) ::close(m_fd);
-    if (m_kansioFd >= 0) ::close(m_kansioFd);
-    m_fd = m_kansioFd = -1;
+    m_tyo.release();
 }
 
 namespace {

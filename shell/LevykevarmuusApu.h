@@ -4,6 +4,7 @@
 // two; the module's interface is Levykevarmuus.h.
 #pragma once
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/WorkFolder.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -33,13 +34,10 @@ constexpr auto kTarkiste = QCryptographicHash::Blake2b_256;
 
 // The work folders of a backup run on its medium and of a restore in the company folder, and
 // the restore's journal. None is of the runtime's work-name pattern (".~<name>.<random>"), so
-// its sweep of left-over work never takes them; this module removes its own.
+// a whole-file write's sweep never looks at them; this module sweeps its own.
 inline const QByteArray kVarmuusTyo(".varmuus-kesken.");
 inline const QByteArray kPalautusTyo(".palautus-kesken.");
 inline const QString kPalautusLoki = QStringLiteral(".palautus-kesken");
-// A work folder that no live run holds (its lock is free) and that has been left alone this
-// long is left over from a run that was killed.
-constexpr time_t kJaanneAika = 10 * 60;
 
 QString nl();
 QString withoutTrailingSlash(QString path);
@@ -68,14 +66,15 @@ bool omaKansio(int fd);
 // when that name in `kansioFd` still holds it. Nothing is followed: a link is removed as the
 // name it is.
 void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd);
-// Removes what killed runs left in the folder: this account's work folders of the prefix
-// that no live run holds and that have been left alone for a while.
+// Removes what killed runs left in the folder: work folders of the prefix that carry this
+// account's mark and whose run is gone (rt::sweepWork). Nothing else goes, whatever its name.
 void poistaJaanteet(int kansioFd, const QByteArray& etuliite);
 
 // A work folder of a run in a folder it writes (the backup medium, the company folder): made
 // new as `<etuliite><random>`, this account's alone, on the same file system as the files it
-// prepares so that they can be renamed into place, and locked while its run lives. Removed
-// with what is left in it, unless it is handed over to a journal (jata).
+// prepares so that they can be renamed into place, marked as the run's work and locked while
+// its run lives (rt::WorkFolder). Removed with what is left in it, unless it is handed over to
+// a journal (jata), which leaves it unmarked for the journal's reader.
 class Tyokansio {
   public:
     // Raises as kirjoitusvirhe when the folder cannot be made.
@@ -84,8 +83,8 @@ class Tyokansio {
     Tyokansio(const Tyokansio&) = delete;
     Tyokansio& operator=(const Tyokansio&) = delete;
 
-    int fd() const { return m_fd; }
-    const QByteArray& nimi() const { return m_nimi; }
+    int fd() const { return m_tyo.fd(); }
+    const QByteArray& nimi() const { return m_tyo.name(); }
     QString polku() const;
     QString polku(const QString& tiedosto) const;
     // Leaves the folder and what it holds on the disk (a journal names it now).
@@ -93,9 +92,7 @@ class Tyokansio {
 
   private:
     QString m_kansio;
-    QByteArray m_nimi;
-    int m_kansioFd = -1;
-    int m_fd = -1;
+    rt::WorkFolder m_tyo;
 };
 
 // One file of a backup as sisalto.txt lists it.

@@ -1226,23 +1226,23 @@ TEST_F(Levykevarmuus, ARunThatCannotFinishKeepsTheOlderBackupByteForByte) {
         bool vanhaSailyy;           // the older backup byte for byte
         bool uusiLevylle;           // the new one whole on the stick
     } tapaukset[] = {
-        {"full: the older backup kept, stopped", 8192,
+        {"full: the older backup kept, stopped", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbCancel}, {ennallaan}},
          {}, false, true, false},
         {"full to the last byte: the older backup kept, stopped", 0,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {"Levykkeelle ei voi kirjoittaa.", forms::vbCancel},
           {ennallaan}},
          {}, false, true, false},
-        {"full: the older backup kept, every file left out", 8192,
+        {"full: the older backup kept, every file left out", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa Yritys.kvx ei varmuuskopioitu."},
           {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa lasku.lom ei varmuuskopioitu."},
           {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa perus.oma ei varmuuskopioitu."},
           {"Varmuuskopiota ei tallennettu: jokainen tiedosto jätettiin pois.\n"}},
          {}, true, true, false},
-        {"full: the older backup kept, the backup onto another stick", 8192,
+        {"full: the older backup kept, the backup onto another stick", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbYes}, {}, {"Varmuuskopiointi suoritettu."}},
          toinen, true, true, false},
-        {"full: the older backup let go to make room", 8192,
+        {"full: the older backup let go to make room", 12288,
          {{eiMahdu, forms::vbYes}, {"Varmuuskopiointi suoritettu."}}, {}, true, false, true},
         {"read-only", -1,
          {{"Levykkeelle ei voi kirjoittaa.", forms::vbCancel}, {ennallaan}}, {}, false, true, false},
@@ -1300,11 +1300,11 @@ TEST_F(Levykevarmuus, AFullStickAsksForTheNextAndEachHoldsItsOwnPart) {
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(kuvat.data()), kuvat.size() / 4);
     kirjoita(company + "tuotekuvat.dat", kuvat);
     // The first stick holds the database and the invoice layout (a page each piece, and a page
-    // each for the list and the information file), not perus.oma.
+    // each for the list, the information file and the mark of the run's work), not perus.oma.
     const QString koe = scratch.path() + "/koe";
     ui->expectMsgBox("Varmuuskopiointi suoritettu.");
     ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(koe, 4096, "ainapäälle"));
-    const qint64 sivuja = QDir(koe).entryList({"Yritys.kvx.*", "lasku.lom.*"}, QDir::Files).size() + 2;
+    const qint64 sivuja = QDir(koe).entryList({"Yritys.kvx.*", "lasku.lom.*"}, QDir::Files).size() + 3;
     const QString ensimmainen = scratch.path() + "/tikku1";
     const QString toinen = scratch.path() + "/tikku2";
     testsupport::OwnFileSystem tikku1(ensimmainen, sivuja * 4096);
