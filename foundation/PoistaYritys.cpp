@@ -4,6 +4,7 @@
 // leaves the list in one step before anything of it is removed.
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
+#include "foundation/Rakennuskansio.h"
 
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -63,16 +63,6 @@ QString estavaKansio(int ylempiFd, const QByteArray& nimi, const QString& polku)
     }
     ::close(fd);
     return estava;
-}
-
-// Companies whose deletion was cut short: their hidden folders in the data root go now.
-void poistaJaanteet(int rootFd) {
-    for (const QByteArray& n : rt::folderEntries(rootFd)) {
-        struct stat st {};
-        if (n.startsWith(".~") && n.endsWith(".poisto") &&
-            ::fstatat(rootFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            rt::removeTree(rootFd, n);
-    }
 }
 
 } // namespace
@@ -133,35 +123,31 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
                       forms::vbExclamation, QStringLiteral("EI POISTETTU"));
         return;
     }
-    // The company leaves the list in one step: its folder is renamed to a hidden work name, so
-    // that a deletion cut short (a kill, a power cut) never leaves half a company listed; what
-    // was not removed yet is removed by a later deletion.
-    QByteArray syrjaan;
-    for (int kerta = 0; kerta < 100 && syrjaan.isEmpty(); ++kerta) {
-        const QByteArray ehdokas =
-            ".~" + nimi + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".poisto";
-        if (::renameat2(rootFd, nimi.constData(), rootFd, ehdokas.constData(), RENAME_NOREPLACE) == 0)
-            syrjaan = ehdokas;
-        else if (errno != EEXIST)
-            break;
-    }
-    if (syrjaan.isEmpty()) {
-        const QString syy = korvio::systemErrorText(errno);
+    // The company leaves the list in one step: its folder is moved into a private work folder
+    // of this run, marked as its work (".~<folder>.<random>.poisto"), so that a deletion cut
+    // short (a kill, a power cut) never leaves half a company listed, and what was not removed
+    // yet is removed by a later run (poistaJaanteet). Nothing but the company goes in there.
+    rt::WorkFolder tyo;
+    int virhe = tyo.create(rootFd, ".~" + nimi + '.', kPoistoTyo);
+    if (virhe == 0 && ::renameat(rootFd, nimi.constData(), tyo.fd(), nimi.constData()) != 0) virhe = errno;
+    if (virhe != 0) {
+        tyo.remove();
         ::close(rootFd);
         forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
-                          QStringLiteral(" ei poistettu: ") + syy + QStringLiteral(". Yritys on ennallaan."),
+                          QStringLiteral(" ei poistettu: ") + korvio::systemErrorText(virhe) +
+                          QStringLiteral(". Yritys on ennallaan."),
                       forms::vbExclamation, QStringLiteral("EI POISTETTU"));
         return;
     }
     (void)::fsync(rootFd);
-    const bool poistettu = rt::removeTree(rootFd, syrjaan);
+    const QString syrjassa = root + QLatin1Char('/') + QFile::decodeName(tyo.name());
+    const bool poistettu = tyo.remove();
     ::close(rootFd);
     if (!poistettu)
         forms::MsgBox(QStringLiteral("Yritys ") + name + QStringLiteral(" poistettiin yritysluettelosta, mutta kaikkia "
                                                                         "sen tiedostoja ei voitu poistaa; ne ovat "
                                                                         "kansiossa ") +
-                          root + QLatin1Char('/') + QFile::decodeName(syrjaan) +
-                          QStringLiteral(". Poista kansio resurssienhallinnalla."),
+                          syrjassa + QStringLiteral(". Poista kansio resurssienhallinnalla."),
                       forms::vbOKOnly, QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
     else
         forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemisto ") + folder +

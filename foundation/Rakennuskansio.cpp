@@ -5,12 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,47 +44,49 @@ mode_t nykyinenUmask() {
 
 } // namespace
 
+void poistaJaanteet(int juuriFd) {
+    rt::sweepWork(juuriFd, {{QByteArray(".~"), QByteArray(kUusiYritysTyo)},
+                            {QByteArray(".~"), QByteArray(kEurokopioTyo)},
+                            {QByteArray(".~"), QByteArray(kPoistoTyo)}});
+}
+
+void poistaJaanteet(const QString& juuri) {
+    const int fd = rt::openShared(QDir::cleanPath(juuri), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    poistaJaanteet(fd);
+    ::close(fd);
+}
+
 Rakennuskansio::Rakennuskansio(const QString& juuri, const QString& nimi, const char* loppu) {
     m_juuri = QDir::cleanPath(juuri);
     m_nimi = QFile::encodeName(nimi);
-    rt::removeLeftOverWork(m_juuri, {QByteArray(kUusiYritysTyo), QByteArray(kEurokopioTyo)});
     m_juuriFd = rt::openShared(m_juuri, O_RDONLY | O_DIRECTORY);
     if (m_juuriFd < 0) eiTehty(errno, m_juuri, kohde());
-    // A constructor that raises gets no destructor: the data root is closed here.
+    poistaJaanteet(m_juuriFd);
+    // A constructor that raises gets no destructor: the work folder goes and the data root is
+    // closed here.
     const auto eiTyokansiota = [this](int virhe) {
+        m_tyo.remove();
         ::close(m_juuriFd);
         eiTehty(virhe, m_juuri, kohde());
     };
-    for (int kerta = 0; m_fd < 0; ++kerta) {
-        if (kerta >= 100) eiTyokansiota(EEXIST);
-        m_tyo =
-            ".~" + m_nimi + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + loppu;
-        if (::mkdirat(m_juuriFd, m_tyo.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            eiTyokansiota(errno);
-        }
-        // Used only when it is the private folder made here: another account of the data
-        // root's group could have put its own under the name in between.
-        const int fd =
-            ::openat(m_juuriFd, m_tyo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
-            m_fd = fd;
-        else if (fd >= 0)
-            ::close(fd);
-    }
-    // The lock tells a later run, on this workstation or another, that this work is alive.
-    (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (const int virhe = m_tyo.create(m_juuriFd, ".~" + m_nimi + '.', loppu)) eiTyokansiota(virhe);
+    // Nobody else can reach into the private work folder, so what is built there is this
+    // run's alone until it is moved out.
+    if (::mkdirat(m_tyo.fd(), m_nimi.constData(), 0777) != 0) eiTyokansiota(errno);
+    m_fd = ::openat(m_tyo.fd(), m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) eiTyokansiota(errno);
 }
 
 Rakennuskansio::~Rakennuskansio() {
-    if (m_fd >= 0 && !m_paikalla && omaNimella()) rt::removeTree(m_juuriFd, m_tyo);
     if (m_fd >= 0) ::close(m_fd);
+    // The work folder goes with all it holds, the company unless it was moved out.
+    m_tyo.remove();
     if (m_juuriFd >= 0) ::close(m_juuriFd);
 }
 
 QString Rakennuskansio::polku() const {
-    return m_juuri + QLatin1Char('/') + QFile::decodeName(m_tyo);
+    return m_juuri + QLatin1Char('/') + QFile::decodeName(m_tyo.name()) + QLatin1Char('/') + QFile::decodeName(m_nimi);
 }
 
 QString Rakennuskansio::kohde() const {
@@ -104,8 +104,8 @@ korvio::RuntimeError Rakennuskansio::kohteenVirhe(const korvio::RuntimeError& vi
 bool Rakennuskansio::omaNimella() const {
     struct stat oma {};
     struct stat nimella {};
-    return ::fstat(m_fd, &oma) == 0 &&
-           ::fstatat(m_juuriFd, m_tyo.constData(), &nimella, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return m_tyo.isMade() && ::fstat(m_fd, &oma) == 0 &&
+           ::fstatat(m_tyo.fd(), m_nimi.constData(), &nimella, AT_SYMLINK_NOFOLLOW) == 0 &&
            oma.st_dev == nimella.st_dev && oma.st_ino == nimella.st_ino;
 }
 
@@ -121,13 +121,13 @@ bool Rakennuskansio::paikalleen() {
     // group bit that a data root shared through a group passes to its folders.
     (void)::fchmod(m_fd, (0777 & ~nykyinenUmask()) | (st.st_mode & S_ISGID));
     (void)::fsync(m_fd);
-    if (::renameat2(m_juuriFd, m_tyo.constData(), m_juuriFd, m_nimi.constData(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(m_tyo.fd(), m_nimi.constData(), m_juuriFd, m_nimi.constData(), RENAME_NOREPLACE) != 0) {
         int e = errno;
         // A file system that cannot refuse to replace in the rename itself: asked first.
         struct stat nimella {};
         if ((e == EINVAL || e == ENOSYS) &&
             ::fstatat(m_juuriFd, m_nimi.constData(), &nimella, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            e = ::renameat(m_juuriFd, m_tyo.constData(), m_juuriFd, m_nimi.constData()) == 0 ? 0 : errno;
+            e = ::renameat(m_tyo.fd(), m_nimi.constData(), m_juuriFd, m_nimi.constData()) == 0 ? 0 : errno;
         else if (e == EINVAL || e == ENOSYS)
             e = EEXIST;
         if (e == EEXIST || e == ENOTEMPTY) return false;
@@ -135,6 +135,7 @@ bool Rakennuskansio::paikalleen() {
     }
     m_paikalla = true;
     (void)::fsync(m_juuriFd);
+    m_tyo.remove();
     return true;
 }
 

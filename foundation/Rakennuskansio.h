@@ -1,10 +1,12 @@
 // A company folder built aside and put in the company list in one step. The list shows every
 // folder of the data root, so a folder made under its name and filled after would be listed
 // half made if the run stopped midway (a kill, a power cut, a full disk). The company is built
-// in a private hidden work folder of the data root instead (".~<name>.<random><suffix>", which
-// the list does not show) and renamed to its name only when whole.
+// inside a private hidden work folder of the data root instead (".~<name>.<random><suffix>/<name>",
+// which the list does not show), marked as this run's work (rt::WorkFolder), and moved out of it
+// to its name only when whole.
 #pragma once
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/WorkFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,24 +15,32 @@
 
 namespace EuroBasYhteinen {
 
-// The work folders' suffixes: a new company, and the euro copy of a company.
+// The work folders' suffixes: a new company, the euro copy of a company, and a company being
+// deleted (moved into its work folder first, then removed there).
 inline constexpr char kUusiYritysTyo[] = ".uusi";
 inline constexpr char kEurokopioTyo[] = ".euro";
+inline constexpr char kPoistoTyo[] = ".poisto";
+
+// Removes what runs of this account that were killed midway left in the data root (`juuri`, or
+// open as `juuriFd`): a new company, a euro copy or a company deletion, each only when its
+// work folder carries this account's mark and its run is gone (rt::sweepWork). Nothing else
+// goes, whatever its name.
+void poistaJaanteet(const QString& juuri);
+void poistaJaanteet(int juuriFd);
 
 class Rakennuskansio {
   public:
-    // Removes first what killed runs left in the data root `juuri` (a work folder that no run
-    // holds and that has been left alone for rt::staleWorkFileSeconds), then makes the work
-    // folder for the company folder `nimi` (mode 0700) and holds a lock on it while this
-    // object lives. Raises 70 (no right to write the data root, a read-only disk), 61 (a full
-    // disk) or 75.
+    // Removes first what killed runs left in the data root `juuri` (poistaJaanteet), then makes
+    // the marked work folder (mode 0700) with the company folder `nimi` in it, and holds the
+    // work's lock while this object lives. Raises 70 (no right to write the data root, a
+    // read-only disk), 61 (a full disk) or 75.
     Rakennuskansio(const QString& juuri, const QString& nimi, const char* loppu);
     // The work folder goes with all it holds, unless it was put in place.
     ~Rakennuskansio();
     Rakennuskansio(const Rakennuskansio&) = delete;
     Rakennuskansio& operator=(const Rakennuskansio&) = delete;
 
-    // The work folder, without a trailing "/".
+    // The company folder being built, in the work folder, without a trailing "/".
     QString polku() const;
     // The company folder it becomes, without a trailing "/".
     QString kohde() const;
@@ -39,19 +49,19 @@ class Rakennuskansio {
     // work folder, which the user never asked for.
     korvio::RuntimeError kohteenVirhe(const korvio::RuntimeError& virhe) const;
 
-    // Renames the work folder to its name in one step, with the rights of a company folder
-    // (0777 less the umask; the group bit of the data root kept). False when a folder or file
-    // of that name appeared meanwhile (another workstation made it): nothing is moved. Other
-    // failures raise 75.
+    // Moves the company folder out of the work folder to its name in one step, with the rights
+    // of a company folder (0777 less the umask; the group bit of the data root kept), and
+    // removes the work folder. False when a folder or file of that name appeared meanwhile
+    // (another workstation made it): nothing is moved. Other failures raise 75.
     bool paikalleen();
 
   private:
     bool omaNimella() const;
     QString m_juuri;
     QByteArray m_nimi;
-    QByteArray m_tyo;
     int m_juuriFd = -1;
-    int m_fd = -1;
+    rt::WorkFolder m_tyo;
+    int m_fd = -1; // the company folder in the work folder
     bool m_paikalla = false;
 };
 

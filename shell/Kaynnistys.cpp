@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Rakennuskansio.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
@@ -182,6 +183,9 @@ bool Main(const QString& komentorivi) {
             gSovelluksenOtsikko = otsikko();
             gDataKansio = EuroBasYht2::fe_apppath();
             if (!gDataKansio.endsWith(QLatin1Char('/'))) gDataKansio += QLatin1Char('/');
+            // What this account's runs left in the data root when they were killed (a new
+            // company, a euro copy, a deletion) goes now, not only with the next such run.
+            EuroBasYhteinen::poistaJaanteet(gDataKansio);
             basVersio::se_AsetaVersio();
             gSilmukassa = false;
             gLopetetaan = false;

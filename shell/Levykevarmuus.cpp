@@ -52,13 +52,21 @@ constexpr qint64 kLevykkeenKoko = 1455616;
 // the older backup found there. Nothing of the older backup changes until sijoita().
 class Levyke {
   public:
-    Levyke(QString kansio, int numero) : m_kansio(std::move(kansio)), m_numero(numero) {}
+    // `kansioFd`: the medium folder as the run opened it (avaaKansio), which this takes.
+    Levyke(QString kansio, int kansioFd, int numero)
+        : m_kansio(std::move(kansio)), m_numero(numero), m_kansioFd(kansioFd) {}
     ~Levyke() { hylkaa(); if (m_kansioFd >= 0) ::close(m_kansioFd); }
     Levyke(const Levyke&) = delete;
     Levyke& operator=(const Levyke&) = delete;
 
     const QString& kansio() const { return m_kansio; }
     int numero() const { return m_numero; }
+    // Whether the medium folder holds an entry of that name (a link counts, as it is).
+    bool onko(const QString& nimi) const
+    {
+        struct stat st {};
+        return ::fstatat(m_kansioFd, QFile::encodeName(nimi).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
     dev_t laite() const { return m_laite; }
     ino_t inode() const { return m_inode; }
     // An older backup (of another run) is on the medium as it was.
@@ -67,14 +75,11 @@ class Levyke {
     const QList<Sisalto>& sijoitetut() const { return m_sijoitetut; }
     const Tyokansio& tyo() const { return *m_tyo; }
 
-    // Takes the folder (made when missing), reads the older backup there (none when the
-    // medium holds files this run put in place before: `sijoitetut`) and removes what killed
-    // runs left. Raises 61, 70, 71 or 75 when the medium cannot be written.
+    // Reads the older backup in the folder (none when the medium holds files this run put in
+    // place before: `sijoitetut`) and removes what killed runs left. Raises 61, 70, 71 or 75
+    // when the medium cannot be written.
     void avaa(const QList<Sisalto>& sijoitetut)
     {
-        teeKansio(m_kansio);
-        m_kansioFd = rt::openShared(m_kansio, O_RDONLY | O_DIRECTORY);
-        if (m_kansioFd < 0) kirjoitusvirhe(errno, m_kansio);
         struct stat st {};
         if (::fstat(m_kansioFd, &st) == 0) {
             m_laite = st.st_dev;
@@ -85,11 +90,11 @@ class Levyke {
             for (const QString& p : k.palat)
                 m_vanhatPalat.insert(p);
         if (sijoitetut.isEmpty()) {
-            m_vanhaVarmuus = QFileInfo::exists(m_kansio + QLatin1Char('/') + kSisalto)
-                             || QFileInfo::exists(m_kansio + QLatin1Char('/') + kTietoja);
+            m_vanhaVarmuus = onko(kSisalto) || onko(kTietoja);
             try {
-                if (QFileInfo::exists(m_kansio + QLatin1Char('/') + kSisalto))
-                    m_vanha = lueSisalto(m_kansio + QLatin1Char('/') + kSisalto).tiedostot;
+                // Read through the medium folder as the run opened it; another account's link at
+                // the list's name is not read.
+                if (onko(kSisalto)) m_vanha = lueSisalto(m_kansioFd, m_kansio).tiedostot;
                 for (const Sisalto& k : std::as_const(m_vanha))
                     for (const QString& p : k.palat)
                         m_vanhatPalat.insert(p);
@@ -253,14 +258,6 @@ class Levyke {
     }
 
   private:
-    static void teeKansio(const QString& kansio)
-    {
-        if (QFileInfo(kansio).isDir()) return;
-        const QString ylempi = QFileInfo(kansio).path();
-        if (ylempi != kansio) teeKansio(ylempi);
-        if (::mkdir(QFile::encodeName(kansio).constData(), 0777) != 0 && errno != EEXIST) kirjoitusvirhe(errno, ylempi);
-    }
-
     int luo(const QString& nimi)
     {
         const int fd = ::openat(m_tyo->fd(), QFile::encodeName(nimi).constData(),
@@ -485,17 +482,16 @@ struct Ajo {
     QList<Tallennettu> tallennetut;
     QStringList uudelleen; // files to copy again, onto the next medium
 
-    // The medium folder `kansio` when it is one this run already put its part on (the same
-    // stick still there), else -1.
-    int sama(const QString& kansio) const
+    // The medium folder `kansio` (open as `kansioFd`) when it is one this run already put its
+    // part on (the same stick still there), else -1.
+    int sama(int kansioFd, const QString& kansio) const
     {
         struct stat st {};
-        if (::stat(QFile::encodeName(kansio).constData(), &st) != 0) return -1;
+        if (::fstat(kansioFd, &st) != 0) return -1;
         for (int i = 0; i < tallennetut.size(); ++i) {
             if (tallennetut[i].laite != st.st_dev || tallennetut[i].inode != st.st_ino) continue;
             try {
-                if (rt::readLines(kansio + QLatin1Char('/') + kTietoja)
-                        .contains(QStringLiteral("TUNNISTE = ") + gVarmuusTunniste))
+                if (lueRivit(kansioFd, kansio, kTietoja).contains(QStringLiteral("TUNNISTE = ") + gVarmuusTunniste))
                     return i;
             } catch (const korvio::RuntimeError&) {
             }
@@ -514,11 +510,8 @@ struct Ajo {
     QString tarkistaLevyke() const
     {
         for (const Sisalto& k : levyke->valmiit()) {
-            QStringList polut;
-            for (const QString& p : k.palat)
-                polut << levyke->tyo().polku(p);
             try {
-                if (!pura(k, polut, {}).isEmpty()) return k.nimi;
+                if (!pura(k, levyke->tyo().fd(), levyke->tyo().polku(), {}).isEmpty()) return k.nimi;
             } catch (const korvio::RuntimeError&) {
                 return k.nimi;
             }
@@ -576,11 +569,36 @@ void keskeyta(Ajo& ajo)
                   forms::vbOKOnly, QStringLiteral("Huomautus"));
 }
 
+// The medium folder `kansio`, a name the user picked, opened under the rule of a picked name:
+// every link on the way is looked at as it is walked, another account's raising ForeignLink
+// (naming it) before anything is done through it. A missing folder is made in the one above it
+// as that walk opened it, and the walk then goes again. Raises as kirjoitusvirhe, naming the
+// folder that could not be made or used.
+int avaaKansio(const QString& kansio)
+{
+    int fd = rt::openChosen(kansio, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) return fd;
+    if (errno != ENOENT && errno != ENOTDIR) kirjoitusvirhe(errno, kansio);
+    const QString puhdas = QDir::cleanPath(QFileInfo(kansio).absoluteFilePath());
+    const QString ylempi = QFileInfo(puhdas).path();
+    if (ylempi == puhdas) kirjoitusvirhe(ENOENT, kansio);
+    const int ylempiFd = avaaKansio(ylempi);
+    const QByteArray nimi = QFile::encodeName(QFileInfo(puhdas).fileName());
+    const int virhe = ::mkdirat(ylempiFd, nimi.constData(), 0777) == 0 ? 0 : errno;
+    ::close(ylempiFd);
+    if (virhe != 0 && virhe != EEXIST) kirjoitusvirhe(virhe, ylempi);
+    fd = rt::openChosen(kansio, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) kirjoitusvirhe(errno, kansio);
+    return fd;
+}
+
 // Takes the medium in `kohde` for the run: phase 1 at the start, −1 after the user changed
-// the medium. When the folder holds a backup of another run and files may not be replaced
-// without asking, asks whether to replace it or to change the medium (another folder, which
-// changes `kohde`); nothing of it changes here. When the folder cannot be written, says why
-// and offers to change it. False when the user stopped the run (told).
+// the medium. The folder is reached once, under the rule of a picked name (avaaKansio), and
+// the run works in it through that folder. When the folder holds a backup of another run and
+// files may not be replaced without asking, asks whether to replace it or to change the medium
+// (another folder, which changes `kohde`); nothing of it changes here. When the folder cannot
+// be written, says why and offers to change it. A folder reached through another account's link
+// stops the run with one message naming the link. False when the user stopped the run (told).
 bool TallennaVarmuuskopionTiedot(Ajo& ajo, QString& kohde, int vaihe)
 {
     if (vaihe == 1 || gVarmuusTunniste.isEmpty()) {
@@ -591,10 +609,64 @@ bool TallennaVarmuuskopionTiedot(Ajo& ajo, QString& kohde, int vaihe)
     const auto vaihda = [&](const QString& otsikko) {
         return forms::BrowseForFolder(otsikko, kohde);
     };
+    // The refusal of another account's link: nothing was written through it.
+    const auto linkki = [&](const rt::ForeignLink& e) {
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(e.description + tilanne(ajo), forms::vbOKOnly + forms::vbExclamation,
+                      QStringLiteral("Varmuuskopiointi keskeytetty"));
+        return false;
+    };
+    // A medium that cannot be written: the user may pick another folder (true, `kohde` changed)
+    // or stop (false, told).
+    const auto eiVoiKirjoittaa = [&](const korvio::RuntimeError& e, bool vanha) {
+        const QString syy = e.number == korvio::err::DiskFull
+                                ? QStringLiteral("Kansiossa ") + kohde + QStringLiteral(" ei ole tilaa.")
+                                : e.description;
+        const int vastaus = forms::MsgBox(
+            QStringLiteral("Levykkeelle ei voi kirjoittaa.") + nl() + nl() + syy + nl() + nl()
+                + QStringLiteral("Tarkista että asemassa on tyhjä, formatoitu levy ja kokeile sitten uudestaan.")
+                + (vanha ? nl() + QStringLiteral("Kansiossa ") + kohde
+                               + QStringLiteral(" oleva aiempi varmuuskopio on ennallaan.")
+                         : QString()),
+            forms::vbOKCancel + forms::vbExclamation, QStringLiteral("Levylle ei voi kirjoittaa"));
+        QString uusi;
+        if (vastaus == forms::vbOK)
+            uusi = vaihda(QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"));
+        if (uusi.isEmpty()) {
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty.") + nl()
+                              + QStringLiteral("Kaikkia tiedostoja ei ole varmuuskopioitu.")
+                              + (vanha ? nl() + QStringLiteral("Kansiossa ") + kohde
+                                             + QStringLiteral(" oleva aiempi varmuuskopio on ennallaan.")
+                                       : QString())
+                              + tilanne(ajo),
+                          forms::vbOKOnly, QStringLiteral("Huomautus"));
+            return false;
+        }
+        kohde = uusi;
+        return true;
+    };
     for (;;) {
         kohde = withoutTrailingSlash(kohde);
-        const int sama = ajo.sama(kohde);
-        if (sama < 0 && !g_korvaa && QFileInfo::exists(kohde + QLatin1Char('/') + kTietoja)) {
+        int kansioFd = -1;
+        try {
+            kansioFd = avaaKansio(kohde);
+        } catch (const rt::ForeignLink& e) {
+            return linkki(e);
+        } catch (const korvio::RuntimeError& e) {
+            if (!eiVoiKirjoittaa(e, false)) return false;
+            continue;
+        }
+        const std::unique_ptr<int, void (*)(int*)> sulje(new int(kansioFd), [](int* fd) {
+            ::close(*fd);
+            delete fd;
+        });
+        const auto onko = [&](const QString& nimi) {
+            struct stat st {};
+            return ::fstatat(kansioFd, QFile::encodeName(nimi).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        };
+        const int sama = ajo.sama(kansioFd, kohde);
+        if (sama < 0 && !g_korvaa && onko(kTietoja)) {
             // Enter keeps the old backup.
             const int vastaus = forms::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.") +
                                                   nl() + QStringLiteral("Korvataanko vanha varmuuskopio?"),
@@ -621,7 +693,10 @@ bool TallennaVarmuuskopionTiedot(Ajo& ajo, QString& kohde, int vaihe)
             }
         }
         try {
-            auto levyke = std::make_unique<Levyke>(kohde, sama >= 0 ? ajo.tallennetut[sama].numero : ajo.seuraavaNumero());
+            const int oma = ::fcntl(kansioFd, F_DUPFD_CLOEXEC, 0);
+            if (oma < 0) kirjoitusvirhe(errno, kohde);
+            auto levyke = std::make_unique<Levyke>(kohde, oma,
+                                                   sama >= 0 ? ajo.tallennetut[sama].numero : ajo.seuraavaNumero());
             levyke->avaa(sama >= 0 ? ajo.tallennetut[sama].tiedostot : QList<Sisalto>{});
             for (;;) {
                 try {
@@ -638,32 +713,7 @@ bool TallennaVarmuuskopionTiedot(Ajo& ajo, QString& kohde, int vaihe)
             ajo.levyke = std::move(levyke);
             return true;
         } catch (const korvio::RuntimeError& e) {
-            const bool vanha = QFileInfo::exists(kohde + QLatin1Char('/') + kSisalto);
-            const QString syy = e.number == korvio::err::DiskFull
-                                    ? QStringLiteral("Kansiossa ") + kohde + QStringLiteral(" ei ole tilaa.")
-                                    : e.description;
-            const int vastaus = forms::MsgBox(
-                QStringLiteral("Levykkeelle ei voi kirjoittaa.") + nl() + nl() + syy + nl() + nl()
-                    + QStringLiteral("Tarkista että asemassa on tyhjä, formatoitu levy ja kokeile sitten uudestaan.")
-                    + (vanha ? nl() + QStringLiteral("Kansiossa ") + kohde
-                                   + QStringLiteral(" oleva aiempi varmuuskopio on ennallaan.")
-                             : QString()),
-                forms::vbOKCancel + forms::vbExclamation, QStringLiteral("Levylle ei voi kirjoittaa"));
-            QString uusi;
-            if (vastaus == forms::vbOK)
-                uusi = vaihda(QStringLiteral("Valitse kansio, johon varmuuskopio tallennetaan"));
-            if (uusi.isEmpty()) {
-                forms::setMousePointer(forms::vbDefault);
-                forms::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty.") + nl()
-                                  + QStringLiteral("Kaikkia tiedostoja ei ole varmuuskopioitu.")
-                                  + (vanha ? nl() + QStringLiteral("Kansiossa ") + kohde
-                                                 + QStringLiteral(" oleva aiempi varmuuskopio on ennallaan.")
-                                           : QString())
-                                  + tilanne(ajo),
-                              forms::vbOKOnly, QStringLiteral("Huomautus"));
-                return false;
-            }
-            kohde = uusi;
+            if (!eiVoiKirjoittaa(e, onko(kSisalto))) return false;
         }
     }
 }
@@ -709,7 +759,7 @@ KopioinninTulos KopioiLevykkeelle(Ajo& ajo, const QString& nimi)
                       QStringLiteral("Huomautus"));
         return KopioinninTulos::Ohitettu;
     };
-    if (!g_korvaa && QFileInfo::exists(ajo.levyke->kansio() + QLatin1Char('/') + nimi + QStringLiteral(".001"))) {
+    if (!g_korvaa && ajo.levyke->onko(nimi + QStringLiteral(".001"))) {
         const QString kysymys = QStringLiteral("Tiedosto ") + nimi + QStringLiteral(" on jo levyllä.") + nl()
                                 + QStringLiteral("Uusi kopioituu vanhan päälle.") + nl()
                                 + QStringLiteral("Vaihda tarvittaessa tyhjä levyke asemaan.") + nl()
@@ -790,7 +840,11 @@ bool fe_KelpaaTiedostonimeksi(const QString& nimi)
 {
     if (nimi.trimmed().isEmpty() || nimi == QLatin1String(".") || nimi.contains(QLatin1String("..")))
         return false;
-    return !nimi.contains(QLatin1Char('/')) && !nimi.contains(QLatin1Char('\\')) && !nimi.contains(QChar(0));
+    // A control character (an escape sequence that a terminal would run, a line break, NUL) is
+    // no part of a name the program gives a file.
+    for (const QChar c : nimi)
+        if (c.category() == QChar::Other_Control) return false;
+    return !nimi.contains(QLatin1Char('/')) && !nimi.contains(QLatin1Char('\\'));
 }
 
 QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio)
@@ -799,6 +853,9 @@ QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio)
     const QDir dir(yrityskansio);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString lower = name.toLower();
+        // A name the restore would refuse (a control character in it) would make the whole
+        // backup one that cannot be restored: such a file is not the company's own.
+        if (!fe_KelpaaTiedostonimeksi(name)) continue;
         if (lower.startsWith(QLatin1Char('~')) || lower.endsWith(QLatin1String(".tmp")) || lower.endsWith(QLatin1String(".ldb"))
             || lower.endsWith(QLatin1String("-journal")) || lower.endsWith(QLatin1String("-wal"))
             || lower.endsWith(QLatin1String("-shm")))
@@ -830,6 +887,7 @@ Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yritys
         tulos.tila = tila;
         tulos.levykkeet = ajo.levykkeet();
         if (ajo.levyke) kohde = ajo.levyke->kansio();
+        tulos.vanhaEnnallaan = ajo.levyke && ajo.levyke->onko(kSisalto);
         return tulos;
     };
 
@@ -889,7 +947,7 @@ bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila)
     QString viesti;
     if (tulos.tiedostoja == 0) {
         viesti = QStringLiteral("Varmuuskopiota ei tallennettu: jokainen tiedosto jätettiin pois.");
-        if (QFileInfo::exists(kohde + QLatin1Char('/') + kSisalto))
+        if (tulos.vanhaEnnallaan)
             viesti += nl() + QStringLiteral("Kansiossa ") + kohde + QStringLiteral(" oleva aiempi varmuuskopio on ennallaan.");
     } else {
         viesti = QStringLiteral("Varmuuskopiointi suoritettu.") + nl()

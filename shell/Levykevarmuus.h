@@ -16,13 +16,13 @@ extern QString gVarmuusTunniste;
 // The pieces' size when the user gives none (the classic diskette's capacity).
 constexpr qint64 kOletusPalakoko = 1440000;
 
-// A plain file name: not empty, no "/" or "\", no "..", not "." — what the restore
-// accepts from the medium.
+// A plain file name: not empty, no "/" or "\", no "..", not ".", no control character (an
+// escape sequence, a line break) — what the restore accepts from the medium.
 bool fe_KelpaaTiedostonimeksi(const QString& nimi);
 
 // The files of the company folder that the backup takes: every plain file of the folder
 // itself (the order database included) except work and lock files (".tmp", ".ldb",
-// names beginning "~", SQLite's journals); sorted by name.
+// names beginning "~", SQLite's journals) and names the restore refuses; sorted by name.
 QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio);
 
 // One backup run of the named files (plain names) of a company folder into the medium
@@ -40,14 +40,18 @@ QStringList fe_VarmuuskopioitavatTiedostot(const QString& yrityskansio);
 // (LEVYKE = n, its own list, every file whole on one medium); a medium that still holds an
 // older backup the user kept gets nothing, and its files are copied again onto the next one.
 // With tarkista every file of a medium is read back from its pieces and compared with what
-// was compressed before that medium's backup is put in place. Shows no closing message on
-// success.
+// was compressed before that medium's backup is put in place. Each medium folder is a name the
+// user picked: it is reached under the rule of such a name (links only of the user's own or the
+// system's, each looked at as it is walked; a missing folder is made) and then worked in through
+// the folder that walk opened; another account's link stops the run with one message naming it,
+// and nothing is written through it. Shows no closing message on success.
 struct Varmuuskopiointi {
     enum Tila { Valmis, Keskeytetty, Epaonnistui } tila = Keskeytetty;
     QStringList ohitetut;   // files the user chose to leave out
     QString epaonnistunut;  // the file that did not read back whole (Epaonnistui)
     QStringList levykkeet;  // the media folders whose backup was put in place, in order
     int tiedostoja = 0;     // files backed up
+    bool vanhaEnnallaan = false; // the last medium holds a list: an older backup's when the run put none there
 };
 Varmuuskopiointi fe_VarmuuskopioiTiedostot(QString& kohde, const QString& yrityskansio, const QStringList& tiedostot,
                                            qint64 palakoko, const QString& tila, bool tarkista);
@@ -61,7 +65,10 @@ bool fe_TeeLevykevarmuus(QString kohde, qint64 palakoko, const QString& tila);
 // bytes; a value that is no positive number gives kOletusPalakoko) first.
 bool TeeVarmuuskopioUusi(const QString& tila);
 
-// Restores the backup in the medium folder into the company folder. Refuses, with the
+// Restores the backup in the medium folder into the company folder. The medium folder is a
+// name the user picked: it is reached under the rule of such a name and everything of the backup
+// is read through the folder that walk opened; another account's link on the way is refused with
+// the text naming it (rt::chosenLinkMessage), nothing read. Refuses, with the
 // text for the user and nothing changed, when another process has one of the company's
 // databases open, when the medium holds no backup, names a piece that is not a plain
 // file name, names a file or a piece twice, misses a piece, or names a file where the company

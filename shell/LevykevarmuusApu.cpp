@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -109,66 +107,29 @@ void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
 
 void poistaJaanteet(int kansioFd, const QByteArray& etuliite)
 {
-    const time_t nyt = ::time(nullptr);
-    for (const QByteArray& nimi : rt::folderEntries(kansioFd)) {
-        if (!nimi.startsWith(etuliite)) continue;
-        struct stat st {};
-        if (::fstatat(kansioFd, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-            || st.st_uid != ::geteuid() || nyt - st.st_mtime < kJaanneAika)
-            continue;
-        const int fd = ::openat(kansioFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) tyhjennaJaPoista(kansioFd, nimi, fd);
-        ::close(fd);
-    }
+    rt::sweepWork(kansioFd, {{etuliite, QByteArray()}});
 }
 
 Tyokansio::Tyokansio(int kansioFd, const QString& kansio, const QByteArray& etuliite) : m_kansio(kansio)
 {
-    m_kansioFd = ::fcntl(kansioFd, F_DUPFD_CLOEXEC, 0);
-    if (m_kansioFd < 0) kirjoitusvirhe(errno, kansio);
-    for (int yritys = 0; m_fd < 0; ++yritys) {
-        if (yritys >= 100) {
-            jata();
-            kirjoitusvirhe(EEXIST, kansio);
-        }
-        m_nimi = etuliite + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        if (::mkdirat(m_kansioFd, m_nimi.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            const int virhe = errno;
-            jata();
-            kirjoitusvirhe(virhe, kansio);
-        }
-        const int fd = ::openat(m_kansioFd, m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue; // someone put another entry under the name meanwhile
-        // A file system that keeps no rights cannot keep other accounts out of the folder.
-        if (!omaKansio(fd)) {
-            tyhjennaJaPoista(m_kansioFd, m_nimi, fd);
-            ::close(fd);
-            jata();
-            fail(korvio::err::PathFileAccessError,
-                 QStringLiteral("Kansioon %1 ei voi tehdä työkansiota, jota muut käyttäjät eivät voi muuttaa.")
-                     .arg(QDir::toNativeSeparators(kansio)));
-        }
-        // A file system without locks leaves the folder unlocked: it is then only removed by
-        // its own run.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            continue;
-        }
-        m_fd = fd;
+    if (const int virhe = m_tyo.create(kansioFd, etuliite)) kirjoitusvirhe(virhe, kansio);
+    // A file system that keeps no rights cannot keep other accounts out of the folder.
+    if (!omaKansio(m_tyo.fd())) {
+        m_tyo.remove();
+        fail(korvio::err::PathFileAccessError,
+             QStringLiteral("Kansioon %1 ei voi tehdä työkansiota, jota muut käyttäjät eivät voi muuttaa.")
+                 .arg(QDir::toNativeSeparators(kansio)));
     }
 }
 
 Tyokansio::~Tyokansio()
 {
-    if (m_fd >= 0) tyhjennaJaPoista(m_kansioFd, m_nimi, m_fd);
-    jata();
+    m_tyo.remove();
 }
 
 QString Tyokansio::polku() const
 {
-    return m_kansio + QLatin1Char('/') + QFile::decodeName(m_nimi);
+    return m_kansio + QLatin1Char('/') + QFile::decodeName(m_tyo.name());
 }
 
 QString Tyokansio::polku(const QString& tiedosto) const
@@ -178,25 +139,29 @@ QString Tyokansio::polku(const QString& tiedosto) const
 
 void Tyokansio::jata()
 {
-    if (m_fd >= 0) ::close(m_fd);
-    if (m_kansioFd >= 0) ::close(m_kansioFd);
-    m_fd = m_kansioFd = -1;
+    m_tyo.release();
 }
 
 namespace {
 
-// Reads the pieces of one file as one stream. Each piece gives the bytes it had when the
-// reader was made; a piece whose checksum the backup recorded is checked once read whole.
+// Reads the pieces of one file, in the folder open as `kansioFd`, as one stream. Each piece gives
+// the bytes it had when the reader was made; a piece whose checksum the backup recorded is
+// checked once read whole.
 class PalaLukija {
   public:
-    // `tarkisteet`: the checksum the backup recorded for each piece (empty: none).
-    PalaLukija(QStringList polut, QList<QByteArray> tarkisteet)
-        : m_polut(std::move(polut)), m_tarkisteet(std::move(tarkisteet)) {
-        for (const QString& p : m_polut) {
+    // `tarkisteet`: the checksum the backup recorded for each piece (empty: none). The folder may
+    // be shared: a piece that is another account's link raises here, and only a plain file is read.
+    PalaLukija(int kansioFd, QString kansio, QStringList palat, QList<QByteArray> tarkisteet)
+        : m_kansioFd(kansioFd), m_kansio(std::move(kansio)), m_palat(std::move(palat)),
+          m_tarkisteet(std::move(tarkisteet)) {
+        for (const QString& p : m_palat) {
             m_alut << m_koko;
-            m_koko += QFileInfo(p).size();
+            const int fd = rt::openForReading(m_kansioFd, m_kansio, p);
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) m_koko += st.st_size;
+            ::close(fd);
         }
-        m_tarkisteet.resize(m_polut.size());
+        m_tarkisteet.resize(m_palat.size());
     }
     ~PalaLukija() { sulje(); }
     PalaLukija(const PalaLukija&) = delete;
@@ -209,10 +174,10 @@ class PalaLukija {
     // The pieces that hold the bytes [alku, loppu) of the stream (the last one when none does).
     QStringList palat(qint64 alku, qint64 loppu) const {
         QStringList out;
-        for (int i = 0; i < m_polut.size(); ++i) {
-            if (m_alut[i] < loppu && m_alut[i] + koko(i) > alku) out << nimi(i);
+        for (int i = 0; i < m_palat.size(); ++i) {
+            if (m_alut[i] < loppu && m_alut[i] + koko(i) > alku) out << m_palat[i];
         }
-        if (out.isEmpty() && !m_polut.isEmpty()) out << nimi(int(m_polut.size()) - 1);
+        if (out.isEmpty() && !m_palat.isEmpty()) out << m_palat.last();
         return out;
     }
 
@@ -221,12 +186,12 @@ class PalaLukija {
     // than the others is the one; else the last piece was cut.
     QString vajaa() const {
         qint64 taysi = 0;
-        for (int i = 0; i + 1 < m_polut.size(); ++i)
+        for (int i = 0; i + 1 < m_palat.size(); ++i)
             taysi = std::max(taysi, koko(i));
-        for (int i = 0; i + 1 < m_polut.size(); ++i) {
-            if (koko(i) != taysi) return nimi(i);
+        for (int i = 0; i + 1 < m_palat.size(); ++i) {
+            if (koko(i) != taysi) return m_palat[i];
         }
-        return m_polut.isEmpty() ? QString() : nimi(int(m_polut.size()) - 1);
+        return m_palat.isEmpty() ? QString() : m_palat.last();
     }
 
     // The first piece whose bytes differ from the checksum the backup recorded for it, the
@@ -252,7 +217,7 @@ class PalaLukija {
                 sulje();
                 if (m_vieras.isEmpty() && !m_ohitettu && !m_tarkisteet[i].isEmpty() &&
                     m_hash.result() != m_tarkisteet[i])
-                    m_vieras = nimi(i);
+                    m_vieras = m_palat[i];
             }
         }
         return out;
@@ -277,11 +242,10 @@ class PalaLukija {
   private:
     // Opens the next piece; false when there is none.
     bool avaaSeuraava() {
-        if (m_next >= m_polut.size()) return false;
+        if (m_next >= m_palat.size()) return false;
         // The medium may be shared: a piece that is another account's link is refused, and
         // only a plain file is read.
-        const QString pala = m_polut[m_next++];
-        m_fd = rt::openForReading(pala, QFileInfo(pala).absolutePath());
+        m_fd = rt::openForReading(m_kansioFd, m_kansio, m_palat[m_next++]);
         m_hash.reset();
         return true;
     }
@@ -305,7 +269,7 @@ class PalaLukija {
     // A piece that could not be read to its end (`virhe`: the system's reason, 0 when the piece
     // ended before its size).
     [[noreturn]] void eiLuettu(int i, int virhe) const {
-        const QString pala = QDir::toNativeSeparators(m_polut[i]);
+        const QString pala = QDir::toNativeSeparators(m_kansio + QLatin1Char('/') + m_palat[i]);
         if (virhe == 0)
             fail(korvio::err::PathFileAccessError,
                  QStringLiteral("Varmuuskopion palaa %1 ei voitu lukea loppuun: se on lyhyempi kuin "
@@ -321,10 +285,11 @@ class PalaLukija {
         m_fd = -1;
     }
 
-    qint64 koko(int i) const { return (i + 1 < m_polut.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
-    QString nimi(int i) const { return QFileInfo(m_polut[i]).fileName(); }
+    qint64 koko(int i) const { return (i + 1 < m_palat.size() ? m_alut[i + 1] : m_koko) - m_alut[i]; }
 
-    QStringList m_polut;
+    int m_kansioFd = -1;
+    QString m_kansio;
+    QStringList m_palat;
     QList<QByteArray> m_tarkisteet;
     QList<qint64> m_alut; // where each piece begins in the stream
     qint64 m_koko = 0;
@@ -398,17 +363,17 @@ QByteArray puraLohko(const QByteArray& packed, quint32 koko) {
 
 // The walk over the stream of a file's pieces that mittaa and pura share: with `purkaen` each
 // block is inflated and handed to `out`, else only its header is read and the rest passed over.
-QString kayLapi(const Sisalto& s, const QStringList& palaPolut, bool purkaen,
+QString kayLapi(const Sisalto& s, int kansioFd, const QString& kansio, bool purkaen,
                 const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste,
                 const QString& tunniste, qint64 enintaan, qint64* tavut) {
     QCryptographicHash hash(kTarkiste);
-    PalaLukija in(palaPolut, s.palaTarkisteet);
+    PalaLukija in(kansioFd, kansio, s.palat, s.palaTarkisteet);
     // A piece of another backup, or one damaged, is named by its checksum when the backup
     // recorded one; else by where the stream breaks. Passing over bytes leaves the pieces'
     // checksums to a reader of their own.
     const auto vieras = [&]() {
         if (purkaen) return in.vieras();
-        PalaLukija koko(palaPolut, s.palaTarkisteet);
+        PalaLukija koko(kansioFd, kansio, s.palat, s.palaTarkisteet);
         return koko.vieras();
     };
     const auto vierasViesti = [&](const QString& pala) {
@@ -489,21 +454,45 @@ QString kayLapi(const Sisalto& s, const QStringList& palaPolut, bool purkaen,
 
 } // namespace
 
-QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, const QString& tunniste) {
+QString mittaa(const Sisalto& s, int kansioFd, const QString& kansio, qint64& tavut, const QString& tunniste) {
     tavut = 0;
-    return kayLapi(s, palaPolut, false, {}, nullptr, tunniste, -1, &tavut);
+    return kayLapi(s, kansioFd, kansio, false, {}, nullptr, tunniste, -1, &tavut);
 }
 
-QString pura(const Sisalto& s, const QStringList& palaPolut,
+QString pura(const Sisalto& s, int kansioFd, const QString& kansio,
              const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste, const QString& tunniste,
              qint64 enintaan) {
-    return kayLapi(s, palaPolut, true, out, tiiviste, tunniste, enintaan, nullptr);
+    return kayLapi(s, kansioFd, kansio, true, out, tiiviste, tunniste, enintaan, nullptr);
 }
 
-Luettelo lueSisalto(const QString& polku) {
+QStringList lueRivit(int kansioFd, const QString& kansio, const QString& nimi) {
+    const int fd = rt::openForReading(kansioFd, kansio, nimi);
+    QByteArray tavut;
+    char puskuri[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puskuri, sizeof puskuri);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int virhe = errno;
+            ::close(fd);
+            fail(korvio::err::PathFileAccessError,
+                 korvio::fileErrorMessage(QDir::toNativeSeparators(kansio + QLatin1Char('/') + nimi), virhe));
+        }
+        if (n == 0) break;
+        tavut.append(puskuri, n);
+    }
+    ::close(fd);
+    // As the runtime reads a UTF-8 text file: a DOS end-of-file mark at the very end and the
+    // UTF-8 mark at the start are not part of it.
+    if (tavut.endsWith('\x1A')) tavut.chop(1);
+    if (tavut.startsWith("\xEF\xBB\xBF")) tavut.remove(0, 3);
+    return rt::splitLines(QString::fromUtf8(tavut));
+}
+
+Luettelo lueSisalto(int kansioFd, const QString& kansio) {
     Luettelo luettelo;
     QList<Sisalto>& out = luettelo.tiedostot;
-    for (const QString& line : rt::readLines(polku, rt::CodePage::Utf8)) {
+    for (const QString& line : lueRivit(kansioFd, kansio, kSisalto)) {
         const int at = line.indexOf(QStringLiteral(" = "));
         if (at < 0)
             continue;

@@ -4,6 +4,7 @@
 // two; the module's interface is Levykevarmuus.h.
 #pragma once
 #include "platform/runtime/CodePages.h"
+#include "platform/runtime/WorkFolder.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -33,13 +34,10 @@ constexpr auto kTarkiste = QCryptographicHash::Blake2b_256;
 
 // The work folders of a backup run on its medium and of a restore in the company folder, and
 // the restore's journal. None is of the runtime's work-name pattern (".~<name>.<random>"), so
-// its sweep of left-over work never takes them; this module removes its own.
+// a whole-file write's sweep never looks at them; this module sweeps its own.
 inline const QByteArray kVarmuusTyo(".varmuus-kesken.");
 inline const QByteArray kPalautusTyo(".palautus-kesken.");
 inline const QString kPalautusLoki = QStringLiteral(".palautus-kesken");
-// A work folder that no live run holds (its lock is free) and that has been left alone this
-// long is left over from a run that was killed.
-constexpr time_t kJaanneAika = 10 * 60;
 
 QString nl();
 QString withoutTrailingSlash(QString path);
@@ -68,14 +66,15 @@ bool omaKansio(int fd);
 // when that name in `kansioFd` still holds it. Nothing is followed: a link is removed as the
 // name it is.
 void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd);
-// Removes what killed runs left in the folder: this account's work folders of the prefix
-// that no live run holds and that have been left alone for a while.
+// Removes what killed runs left in the folder: work folders of the prefix that carry this
+// account's mark and whose run is gone (rt::sweepWork). Nothing else goes, whatever its name.
 void poistaJaanteet(int kansioFd, const QByteArray& etuliite);
 
 // A work folder of a run in a folder it writes (the backup medium, the company folder): made
 // new as `<etuliite><random>`, this account's alone, on the same file system as the files it
-// prepares so that they can be renamed into place, and locked while its run lives. Removed
-// with what is left in it, unless it is handed over to a journal (jata).
+// prepares so that they can be renamed into place, marked as the run's work and locked while
+// its run lives (rt::WorkFolder). Removed with what is left in it, unless it is handed over to
+// a journal (jata), which leaves it unmarked for the journal's reader.
 class Tyokansio {
   public:
     // Raises as kirjoitusvirhe when the folder cannot be made.
@@ -84,8 +83,8 @@ class Tyokansio {
     Tyokansio(const Tyokansio&) = delete;
     Tyokansio& operator=(const Tyokansio&) = delete;
 
-    int fd() const { return m_fd; }
-    const QByteArray& nimi() const { return m_nimi; }
+    int fd() const { return m_tyo.fd(); }
+    const QByteArray& nimi() const { return m_tyo.name(); }
     QString polku() const;
     QString polku(const QString& tiedosto) const;
     // Leaves the folder and what it holds on the disk (a journal names it now).
@@ -93,9 +92,7 @@ class Tyokansio {
 
   private:
     QString m_kansio;
-    QByteArray m_nimi;
-    int m_kansioFd = -1;
-    int m_fd = -1;
+    rt::WorkFolder m_tyo;
 };
 
 // One file of a backup as sisalto.txt lists it.
@@ -121,6 +118,10 @@ QStringList sisaltoRivit(const Sisalto& k);
 // Lines of a small text file of the medium or the company folder, each ended by CR LF.
 QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
 
+// The pieces of a backup's file are read in the folder open as `kansioFd` (the medium, or a
+// backup run's work folder), whose path as the user knows it is `kansio`: a piece there that
+// is another account's link raises (75, naming it), and only a plain file is read.
+
 // Reads only the blocks' headers of the backup's file `s` from its pieces: what the stream
 // declares it holds, without decompressing or writing anything. The stream must be whole as
 // its format says (see pura); each block declares at least a byte and at most a block that the
@@ -128,7 +129,7 @@ QByteArray rivitTavuina(const QStringList& rivit, rt::CodePage cp);
 // the backup recorded (when it did). Returns what is wrong, for the user, as pura does ("" and
 // the bytes in `tavut` when the pieces can hold what they declare); an error reading the pieces
 // raises.
-QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, const QString& tunniste = {});
+QString mittaa(const Sisalto& s, int kansioFd, const QString& kansio, qint64& tavut, const QString& tunniste = {});
 
 // Decompresses the pieces of the backup's file `s` into `out` (nothing is written without
 // one); with tiiviste, also the checksum of what came out. The stream must end where the
@@ -140,7 +141,7 @@ QString mittaa(const Sisalto& s, const QStringList& palaPolut, qint64& tavut, co
 // it declares, never more: it is inflated into a buffer of that size, so memory and what
 // `out` gets stay within what the blocks declare (and within `enintaan`, when given, or the
 // recorded size). `tunniste` names the backup run in the messages.
-QString pura(const Sisalto& s, const QStringList& palaPolut,
+QString pura(const Sisalto& s, int kansioFd, const QString& kansio,
              const std::function<void(const QByteArray&)>& out, QByteArray* tiiviste = nullptr,
              const QString& tunniste = {}, qint64 enintaan = -1);
 
@@ -149,7 +150,10 @@ QString pura(const Sisalto& s, const QStringList& palaPolut,
 // lines and its "PALA = piece" lines, each followed by the piece's "PALATARKISTE = checksum"
 // (older backups have no KOKO, TARKISTE or PALATARKISTE). Readers that know a line skip it.
 // A list with a TUNNISTE was written with every checksum: a missing one is a damaged list.
-Luettelo lueSisalto(const QString& polku);
+// Read in the folder open as `kansioFd` (the medium), as the pieces are.
+Luettelo lueSisalto(int kansioFd, const QString& kansio);
+// The lines of a small text file of the medium (UTF-8, or ASCII), read as lueSisalto reads.
+QStringList lueRivit(int kansioFd, const QString& kansio, const QString& nimi);
 
 // SQLite's side files of a database: its rollback journal, write-ahead log and its index.
 bool onSivutiedosto(const QString& nimi);

@@ -76,6 +76,20 @@ qint64 vapaaTila(QString kansio) {
     return qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
+// A name from the medium as the user reads it: a control character in it is shown by its code
+// ("\x1B"), so that a message never carries an escape sequence or a line break of the medium's.
+QString naytettavaNimi(const QString& nimi)
+{
+    QString out;
+    for (const QChar c : nimi) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Why the restore could not write the company folder, for the user.
 QString palautuksenEste(const korvio::RuntimeError& e, const QString& yritys)
 {
@@ -163,16 +177,39 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
     // restored set whole before anything else is compared or written.
     if (const QString kesken = fe_ViimeistelePalautus(yritys); !kesken.isEmpty())
         return kesken + QStringLiteral(" Mitään ei palautettu.");
-    const QString luettelo = kansio + QLatin1Char('/') + kSisalto;
-    if (!QFileInfo::exists(luettelo))
-        return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
-    const Luettelo sisalto = lueSisalto(luettelo);
+    // The medium folder is a name the user picked: it is reached only through links of the
+    // user's own or the system's, each looked at as it is walked, and everything of the backup
+    // is then read through the folder that walk opened, so that no part of the way can be
+    // swapped for another account's link meanwhile. Through another account's link nothing is
+    // read, and the user is told which link it was.
+    int mediaFd = -1;
+    try {
+        mediaFd = rt::openChosen(kansio, O_RDONLY | O_DIRECTORY);
+    } catch (const rt::ForeignLink& e) {
+        return e.description;
+    }
+    const auto eiVarmuutta = [&] { return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota."); };
+    if (mediaFd < 0) return eiVarmuutta();
+    const std::unique_ptr<int, void (*)(int*)> suljeMedia(new int(mediaFd), [](int* fd) {
+        ::close(*fd);
+        delete fd;
+    });
+    // A file of the medium, a link that may be followed leading to one (a missing name, or one
+    // that leads nowhere, is none).
+    const auto onTiedosto = [&](const QString& nimi) {
+        const int fd = rt::openAt(mediaFd, kansio, nimi, O_PATH);
+        struct stat st {};
+        const bool on = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (fd >= 0) ::close(fd);
+        return on;
+    };
+    if (!onTiedosto(kSisalto)) return eiVarmuutta();
+    const Luettelo sisalto = lueSisalto(mediaFd, kansio);
     // SQLite's side files are never restored: a journal beside the restored database would be
     // rolled into it at its first opening, past the integrity check below.
     QList<Sisalto> tiedostot = sisalto.tiedostot;
     tiedostot.removeIf([](const Sisalto& s) { return onSivutiedosto(s.nimi); });
-    if (tiedostot.isEmpty())
-        return QStringLiteral("Kansiossa ") + kansio + QStringLiteral(" ei ole varmuuskopiota.");
+    if (tiedostot.isEmpty()) return eiVarmuutta();
 
     // Names come from the medium: only plain names, so nothing outside the two folders
     // can be read or written. A backup names each file and each piece once: a piece named
@@ -180,6 +217,11 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
     QSet<QString> nimetyt;
     QSet<QString> nimetytPalat;
     for (const Sisalto& s : tiedostot) {
+        for (const QString& nimi : QStringList{s.nimi} + s.palat) {
+            if (!fe_KelpaaTiedostonimeksi(nimi))
+                return QStringLiteral("Varmuuskopiossa on kelvoton tiedostonimi \"") + naytettavaNimi(nimi)
+                       + QStringLiteral("\". Mitään ei palautettu.");
+        }
         if (nimetyt.contains(s.nimi))
             return QStringLiteral(
                        "Varmuuskopio on vioittunut: tiedosto %1 nimeää tiedoston %2 kahdesti. Mitään ei "
@@ -194,11 +236,6 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                     .arg(kSisalto, p);
             nimetytPalat.insert(p);
         }
-        for (const QString& nimi : QStringList{s.nimi} + s.palat) {
-            if (!fe_KelpaaTiedostonimeksi(nimi))
-                return QStringLiteral("Varmuuskopiossa on kelvoton tiedostonimi \"") + nimi
-                       + QStringLiteral("\". Mitään ei palautettu.");
-        }
         if (s.palat.isEmpty())
             return QStringLiteral("Varmuuskopiosta puuttuu tiedoston ") + s.nimi + QStringLiteral(" sisältö. Mitään ei palautettu.");
         if (s.kokoKelvoton)
@@ -211,7 +248,7 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                        "%2. Mitään ei palautettu.")
                 .arg(s.nimi, kSisalto);
         for (const QString& p : s.palat) {
-            if (!QFileInfo(kansio + QLatin1Char('/') + p).isFile())
+            if (!onTiedosto(p))
                 return QStringLiteral("Varmuuskopiosta puuttuu tiedosto ") + p + QStringLiteral(". Mitään ei palautettu.");
         }
     }
@@ -230,11 +267,8 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
     QHash<QString, qint64> koot;
     qint64 tarvitaan = 0;
     for (const Sisalto& s : tiedostot) {
-        QStringList polut;
-        for (const QString& p : s.palat)
-            polut << kansio + QLatin1Char('/') + p;
         qint64 tavut = 0;
-        if (const QString vika = mittaa(s, polut, tavut, sisalto.tunniste); !vika.isEmpty())
+        if (const QString vika = mittaa(s, mediaFd, kansio, tavut, sisalto.tunniste); !vika.isEmpty())
             return vika + QStringLiteral(" Mitään ei palautettu.");
         koot[s.nimi] = tavut;
         tarvitaan += tavut;
@@ -281,9 +315,6 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
         poistaJaanteet(yritysFd, kPalautusTyo);
         tyo = std::make_unique<Tyokansio>(yritysFd, yritys, kPalautusTyo);
         for (const Sisalto& s : tiedostot) {
-            QStringList polut;
-            for (const QString& p : s.palat)
-                polut << kansio + QLatin1Char('/') + p;
             const QString polku = tyo->polku(s.nimi);
             const int fd = ::openat(tyo->fd(), QFile::encodeName(s.nimi).constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -293,7 +324,7 @@ QString fe_PalautaKansiosta(const QString& media, const QString& yrityskansio)
                 delete f;
             });
             const QString vika = pura(
-                s, polut,
+                s, mediaFd, kansio,
                 [&](const QByteArray& tavut) { kirjoitaKaikki(fd, tavut.constData(), tavut.size(), polku); },
                 nullptr, sisalto.tunniste, koot.value(s.nimi));
             if (!vika.isEmpty())

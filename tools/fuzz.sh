@@ -7,7 +7,8 @@
 # tekstituonti, lomake, camt054, tilasto, myyjakortisto, rekkortisto, dosavoimet, laskutuonti,
 # perheliitos, merkistot, perheoma, maksuyhdistys, tilaustiedostot, palautus, kuori,
 # siirtotietokanta, lahetesiirto, osapuolihaku, tilinumero, kortistoyhdistys, varastotarkistus,
-# suorituspaivakirja, vuosiviitteet, sepatunnisteet, muistutusluvut, kirjoitettunimi; "fuzz_" in front is allowed). Installs clang and the libFuzzer
+# suorituspaivakirja, vuosiviitteet, sepatunnisteet, muistutusluvut, kirjoitettunimi, tyomerkki; "fuzz_" in
+# front is allowed). Installs clang and the libFuzzer
 # runtime from Debian when missing, builds the harness in a tree of its own (build-fuzz, or
 # $FUZZ_BUILD_DIR) and runs it from its seed corpus tests/fuzz/corpus/<name>.
 # New inputs that add coverage go to build-fuzz/corpus/<name>; an input that crashes, hangs,
@@ -20,7 +21,7 @@ cd "$(dirname "$0")/.."
 HARNESSES=(runtime sql oma csv leikepoyta doskortisto tekstituonti lomake camt054 tilasto myyjakortisto
   rekkortisto dosavoimet laskutuonti perheliitos merkistot perheoma maksuyhdistys tilaustiedostot palautus kuori
   siirtotietokanta lahetesiirto osapuolihaku tilinumero kortistoyhdistys varastotarkistus suorituspaivakirja
-  vuosiviitteet sepatunnisteet muistutusluvut kirjoitettunimi)
+  vuosiviitteet sepatunnisteet muistutusluvut kirjoitettunimi tyomerkki)
 if [ $# -lt 1 ]; then
   echo "käyttö: $0 <${HARNESSES[*]}> [sekunnit]" >&2
   exit 2

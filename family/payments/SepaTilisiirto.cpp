@@ -422,35 +422,6 @@ QString SEPA_Tilisiirto_Aikaleima() {
 
 // ---- SepaTiedosto ------------------------------------------------------------------------
 
-namespace {
-
-// The hidden work files that earlier versions wrote beside a payment file
-// (".<name>.kesken-<random>") and left when they were killed: once untouched for as long as
-// the runtime's own left-over work, they are removed. Only plain files of that very pattern
-// go, found and removed through the folder's descriptor.
-void poistaVanhatKeskeneraiset(const QString& polku) {
-    const QFileInfo tieto(polku);
-    const int kansio = rt::openShared(tieto.absolutePath(), O_RDONLY | O_DIRECTORY);
-    if (kansio < 0) return;
-    const QByteArray alku = "." + QFile::encodeName(tieto.fileName()) + ".kesken-";
-    const time_t raja = ::time(nullptr) - rt::staleWorkFileSeconds;
-    for (const QByteArray& nimi : rt::folderEntries(kansio)) {
-        if (!nimi.startsWith(alku)) continue;
-        const QByteArray satunnainen = nimi.mid(alku.size());
-        if (satunnainen.isEmpty() || satunnainen.size() > 13 ||
-            !std::all_of(satunnainen.begin(), satunnainen.end(),
-                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
-            continue;
-        struct stat st {};
-        if (::fstatat(kansio, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < raja)
-            ::unlinkat(kansio, nimi.constData(), 0);
-    }
-    ::close(kansio);
-}
-
-} // namespace
-
 SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
     m_numero = rt::FreeFile();
     epaonnistuneet().remove(m_numero);
@@ -459,11 +430,6 @@ SepaTiedosto::SepaTiedosto(const QString& polku) : m_polku(polku) {
     // the work of a write that was killed midway is swept by a later write there.
     rt::Open(polku, rt::OpenMode::Output, m_numero, rt::CodePage::Utf8);
     m_auki = true;
-    try {
-        poistaVanhatKeskeneraiset(polku);
-    } catch (...) {
-        // What earlier versions left stays until a later file: this one is written all the same.
-    }
 }
 
 SepaTiedosto::~SepaTiedosto() {

@@ -3,6 +3,7 @@
 #include "platform/forms/FormsInternal.h"
 #include "platform/forms/Headless.h"
 #include "platform/forms/Keys.h"
+#include "platform/runtime/TextFile.h"
 
 #include <algorithm>
 
@@ -137,7 +138,19 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 QString BrowseForFolder(const QString& title, const QString& startDir) {
-    return backend().folderDialog(title, startDir).value_or(QString());
+    const QString picked = backend().folderDialog(title, startDir).value_or(QString());
+    if (picked.isEmpty()) return picked;
+    // The folder picked leads on only through links of the user's own or the system's, as a
+    // name picked in a file dialog: another account's link on the way (in a folder that the
+    // group shares, say) is told, naming it, and the pick counts as cancelled. The folder is
+    // given as picked; the routines that work in it walk it again under the same rule.
+    try {
+        (void)rt::chosenPath(picked);
+    } catch (const rt::ForeignLink& e) {
+        MsgBox(e.description, vbExclamation);
+        return QString();
+    }
+    return picked;
 }
 
 void SendKeys(const QString& keys, bool wait) {

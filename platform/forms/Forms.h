@@ -43,7 +43,8 @@ void shutdown();
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
 // Input box; Cancel gives "".
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
-// A folder chosen by the user; "" when cancelled.
+// A folder chosen by the user; "" when cancelled. A folder reached through another account's
+// link is refused as a file dialog refuses it (the user is told, naming the link): "".
 QString BrowseForFolder(const QString& title, const QString& startDir = {});
 // The title message boxes get when none is given.
 void setApplicationTitle(const QString& title);

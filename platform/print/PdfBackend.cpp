@@ -5,17 +5,19 @@
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace print {
 
@@ -48,8 +50,9 @@ bool pdfPathTaken(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-PdfBackend::PdfBackend(QString path, int dpi, QString deviceName, QMarginsF marginsTwips)
-    : m_path(std::move(path)), m_dpi(dpi), m_name(std::move(deviceName)), m_margins(marginsTwips) {}
+PdfBackend::PdfBackend(QString path, int dpi, QString deviceName, QMarginsF marginsTwips, rt::NamedBy namedBy)
+    : m_path(std::move(path)), m_dpi(dpi), m_name(std::move(deviceName)), m_margins(marginsTwips),
+      m_namedBy(namedBy) {}
 
 PdfBackend::~PdfBackend() {
     // A job still open when the backend goes away did not end: nothing is kept.
@@ -87,17 +90,10 @@ void PdfBackend::beginJob(const PageSetup& setup, const QString& docName) {
         m_pages = 1;
         return;
     }
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_file.reset();
-        // The job goes on drawing nothing and its end says why no file came: failing here
-        // would fail every item that the routines print after it, each reported on its own.
-        m_failure = writeFailure();
-        m_setup = setup;
-        m_pages = 1;
-        return;
-    }
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    // Drawn in memory: the file is written whole when the job ends, or not at all.
+    m_pdf = std::make_unique<QBuffer>();
+    m_pdf->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_pdf.get());
     // The painter works in a whole part of the job's own pixels, whatever resolution this
     // backend reports: in the fonts' pixels where they divide evenly, so that a page's texts
     // and lines share one transform.
@@ -149,12 +145,12 @@ void PdfBackend::endJob() {
         if (!PdfInBackground::active()) {
             // The background scope ended while this job was open: it is drawn here.
             releasePath(m_path);
-            PdfBackend direct(m_path, m_dpi, m_name, m_margins);
+            PdfBackend direct(m_path, m_dpi, m_name, m_margins, m_namedBy);
             replay(job, direct);
             return;
         }
         // The path stays reserved until the worker has put the file there.
-        PdfInBackground::submit(std::move(job), m_path, m_dpi, m_name, m_margins);
+        PdfInBackground::submit(std::move(job), m_path, m_dpi, m_name, m_margins, m_namedBy);
         return;
     }
     if (!m_painter && !m_failure) return;
@@ -177,21 +173,19 @@ void PdfBackend::commitFile() {
         m_pages = 0;
         throw e;
     }
-    if (!m_file) return;
-    // The file's last buffered bytes are written here: on a full disk the write fails, and
-    // the half file must not be renamed over the target (commit alone does not see it).
-    const bool kirjoitettu = m_file->flush() && m_file->error() == QFileDevice::NoError;
-    if (!kirjoitettu) m_file->cancelWriting();
-    const bool ok = m_file->commit() && kirjoitettu;
-    const bool taysi = !kirjoitettu && m_file->error() == QFileDevice::ResourceError;
-    m_file.reset();
-    if (taysi) korvio::raise(korvio::err::DiskFull, korvio::diskFullMessage());
-    if (!ok) throw writeFailure();
-}
-
-korvio::RuntimeError PdfBackend::writeFailure() const {
-    return korvio::RuntimeError(korvio::err::PathFileAccessError,
-                                korvio::noWriteAccessMessage(QFileInfo(m_path).absolutePath()));
+    if (!m_pdf) return;
+    const QByteArray pdf = m_pdf->data();
+    m_pdf.reset();
+    // Written as every other file the program writes whole, by the runtime: under the link rule
+    // of the name (a name the user picked leads on only through the user's own links or the
+    // system's), whole or not at all, and a failure told in Finnish naming the file.
+    struct stat st {};
+    const bool existed = ::lstat(QFile::encodeName(m_path).constData(), &st) == 0;
+    try {
+        rt::writeBytes(m_path, pdf, m_namedBy);
+    } catch (const korvio::RuntimeError&) {
+        rt::raiseNotSaved(m_path, existed);
+    }
 }
 
 void PdfBackend::abortJob() {
@@ -208,8 +202,7 @@ void PdfBackend::close() {
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file) m_file->cancelWriting();
-    m_file.reset();
+    m_pdf.reset();
     m_pages = 0;
 }
 
@@ -223,14 +216,15 @@ struct PdfInBackground::State {
     std::optional<korvio::RuntimeError> failure;
 
     void write(const Recording& job, const QString& path, int dpi, const QString& deviceName,
-               const QMarginsF& margins, quint64 ticket);
+               const QMarginsF& margins, rt::NamedBy namedBy, quint64 ticket);
 };
 
 void PdfInBackground::State::write(const Recording& job, const QString& path, int dpi,
-                                   const QString& deviceName, const QMarginsF& margins, quint64 ticket) {
+                                   const QString& deviceName, const QMarginsF& margins, rt::NamedBy namedBy,
+                                   quint64 ticket) {
     std::optional<korvio::RuntimeError> error;
     // Drawn here, on the worker: no background scope lives on this thread.
-    PdfBackend pdf(path, dpi, deviceName, margins);
+    PdfBackend pdf(path, dpi, deviceName, margins, namedBy);
     try {
         pdf.beginJob(job.pages.front().setup, job.docName);
         for (size_t i = 0; i < job.pages.size(); ++i) {
@@ -298,7 +292,7 @@ bool PdfInBackground::active() {
 }
 
 void PdfInBackground::submit(Recording job, const QString& path, int dpi, const QString& deviceName,
-                             const QMarginsF& margins) {
+                             const QMarginsF& margins, rt::NamedBy namedBy) {
     State& st = *t_background->m_state;
     quint64 ticket = 0;
     {
@@ -307,8 +301,8 @@ void PdfInBackground::submit(Recording job, const QString& path, int dpi, const 
         ticket = st.handedOver++;
     }
     auto shared = std::make_shared<Recording>(std::move(job));
-    st.pool.start([&st, shared, path, dpi, deviceName, margins, ticket] {
-        st.write(*shared, path, dpi, deviceName, margins, ticket);
+    st.pool.start([&st, shared, path, dpi, deviceName, margins, namedBy, ticket] {
+        st.write(*shared, path, dpi, deviceName, margins, namedBy, ticket);
     });
 }
 

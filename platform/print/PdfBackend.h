@@ -1,17 +1,21 @@
 // A backend that writes the job to a PDF file with true, embedded vector text. The
-// file appears only when the job ends; a killed job leaves no file behind. A file that
-// cannot be written fails the job's end, once, naming its folder in the user's words.
+// file appears only when the job ends, written as every file the program writes whole
+// (rt::writeBytes): the whole file or nothing, and whatever stood under the name (a link
+// included) replaced, not written through; a name the user gave (rt::NamedBy::User) as such a
+// name is written. A killed job leaves no file behind. A file that cannot be written fails the
+// job's end, once, with the runtime's Finnish reason naming the file (rt::notSavedError).
 #pragma once
 #include "platform/print/Backend.h"
 #include "platform/print/Painter.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <memory>
 #include <optional>
 
+class QBuffer;
 class QPainter;
 class QPdfWriter;
-class QSaveFile;
 
 namespace print {
 
@@ -19,7 +23,8 @@ class PdfBackend : public Backend {
   public:
     explicit PdfBackend(QString path, int dpi = 600, QString deviceName = QStringLiteral("PDF"),
                         QMarginsF marginsTwips = QMarginsF(kDefaultMarginTwips, kDefaultMarginTwips,
-                                                           kDefaultMarginTwips, kDefaultMarginTwips));
+                                                           kDefaultMarginTwips, kDefaultMarginTwips),
+                        rt::NamedBy namedBy = rt::NamedBy::Program);
     ~PdfBackend() override;
 
     QString path() const { return m_path; }
@@ -45,8 +50,6 @@ class PdfBackend : public Backend {
     // endJob in two steps: the drawing ended, then the file put in place.
     void endPainting();
     void commitFile();
-    // The failure of a file that cannot be written: the folder named, in the user's words.
-    korvio::RuntimeError writeFailure() const;
 
     // Set while the job is kept for a background writer instead of drawn here.
     std::optional<Recording> m_deferred;
@@ -57,7 +60,8 @@ class PdfBackend : public Backend {
     int m_dpi;
     QString m_name;
     QMarginsF m_margins;
-    std::unique_ptr<QSaveFile> m_file;
+    rt::NamedBy m_namedBy;
+    std::unique_ptr<QBuffer> m_pdf; // the PDF as it is drawn, written out when the job ends
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::optional<PagePainter> m_page; // draws the open page's items
@@ -87,7 +91,7 @@ class PdfInBackground {
     static bool active();
     // Hands a recorded job over; blocks while too many are waiting to be written.
     static void submit(Recording job, const QString& path, int dpi, const QString& deviceName,
-                       const QMarginsF& margins);
+                       const QMarginsF& margins, rt::NamedBy namedBy);
 
     struct State;
 

@@ -2,8 +2,8 @@
 
 #include "platform/print/Painter.h"
 #include "platform/print/PdfBackend.h"
-#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -143,14 +143,16 @@ void PreviewWindow::printTo(QPrinter& printer) {
     painter.end();
 }
 
-bool PreviewWindow::saveAsPdf(const QString& path) {
-    try {
-        PdfBackend pdf(path, m_job.setup.dpiX);
-        replay(m_job, pdf);
-        return true;
-    } catch (const korvio::RuntimeError&) {
-        return false;
-    }
+void PreviewWindow::saveAsPdf(const QString& path) {
+    // A name the user picked: it leads on only through the user's own links or the system's,
+    // and the write holds that rule to the end; another account's link is refused, naming it,
+    // before anything is written. The user's own link at the name leads to the file it points to.
+    // A protected file (a company's database) is refused by the backend, naming it.
+    const QString target = rt::chosenPath(path);
+    PdfBackend pdf(target, m_job.setup.dpiX, QStringLiteral("PDF"),
+                   QMarginsF(kDefaultMarginTwips, kDefaultMarginTwips, kDefaultMarginTwips, kDefaultMarginTwips),
+                   rt::NamedBy::User);
+    replay(m_job, pdf);
 }
 
 void PreviewWindow::onPrint() {
@@ -165,19 +167,22 @@ void PreviewWindow::onPrint() {
 }
 
 void PreviewWindow::onSave() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Tallenna PDF-tiedostona"),
-                                                      QString(), QStringLiteral("PDF-tiedostot (*.pdf)"));
+    QFileDialog dialog(this, QStringLiteral("Tallenna PDF-tiedostona"), QString(),
+                       QStringLiteral("PDF-tiedostot (*.pdf)"));
+    // The name as picked, a link at it or on the way unresolved: the program judges whose it is.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().first();
     if (path.isEmpty()) return;
-    // The backend refuses a protected file (a company's database); the user is told why.
-    if (const QString refusal = rt::protectedFileRefusal(path); !refusal.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), refusal);
-        return;
+    // What the runtime found (another account's link, a full disk, a folder that cannot be
+    // written) is told as it tells it, in Finnish, naming the file.
+    try {
+        saveAsPdf(path);
+    } catch (const korvio::RuntimeError& e) {
+        QMessageBox::warning(this, windowTitle(), e.description);
     }
-    if (!saveAsPdf(path))
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Tiedostoa %1 ei voi kirjoittaa. Tarkista, että kansioon on "
-                                            "kirjoitusoikeus ja levyllä on tilaa, tai valitse toinen kansio.")
-                                 .arg(path));
 }
 
 PreviewBackend::PreviewBackend(int dpi, QString deviceName) : RecordingBackend(dpi, std::move(deviceName)) {}

@@ -35,8 +35,11 @@ class PreviewWindow : public QWidget {
     void fitWidth();
     // Prints every page on the printer (its resolution may differ from the job's).
     void printTo(QPrinter& printer);
-    // Writes the job as a PDF file; false when the file cannot be written.
-    bool saveAsPdf(const QString& path);
+    // Writes the job as a PDF file under the name the user gave, as every file of a name the
+    // user picked is written (rt::chosenPath, rt::NamedBy::User). A file that cannot be written,
+    // another account's link on the way included, raises with the runtime's Finnish reason
+    // naming it; nothing is written then, and an earlier file stays as it was.
+    void saveAsPdf(const QString& path);
 
   private slots:
     void onPrint();

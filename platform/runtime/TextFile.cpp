@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -465,139 +464,6 @@ void raiseWriteError(int error, const QString& folder, const QString& file) {
 
 namespace {
 
-bool isLowerAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-}
-
-// "<name>.<random>" gives <name>: a name and up to 13 base-36 digits (a 64-bit number; 32
-// bits, up to 7 digits, in earlier versions).
-std::optional<std::string_view> beforeRandomPart(std::string_view s) {
-    const size_t dot = s.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    const std::string_view random = s.substr(dot + 1);
-    if (random.empty() || random.size() > 13 || !std::all_of(random.begin(), random.end(), isLowerAlnum))
-        return std::nullopt;
-    return s.substr(0, dot);
-}
-
-// The names of the target that a work name ".~<name>.<random>" may stand for, the random part
-// perhaps followed by a writer's suffix ("." with an optional "~" and a few small letters);
-// none when the name is not of that pattern.
-std::vector<std::string_view> workNameTargets(std::string_view n) {
-    std::vector<std::string_view> names;
-    if (n.size() < 5 || n.substr(0, 2) != ".~") return names;
-    const std::string_view rest = n.substr(2);
-    if (const auto name = beforeRandomPart(rest)) names.push_back(*name);
-    const size_t dot = rest.rfind('.');
-    if (dot == std::string_view::npos) return names;
-    std::string_view suffix = rest.substr(dot + 1);
-    if (!suffix.empty() && suffix.front() == '~') suffix.remove_prefix(1);
-    if (!suffix.empty() && suffix.size() <= 16
-        && std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        if (const auto name = beforeRandomPart(rest.substr(0, dot))) names.push_back(*name);
-    return names;
-}
-
-// The lock a writer holds on its work file: one byte far past any file's end, so that it
-// never meets the locks of a database written this way (SQLite locks bytes from 1 GiB on,
-// and the database layer one byte at 1 GiB + 1 KiB) when the work file is opened as a
-// database before it is moved into place.
-struct flock workFileLock() {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(1) << 62;
-    fl.l_len = 1;
-    return fl;
-}
-
-// What a work file found in a folder is: left over (a plain file untouched for
-// staleWorkFileSeconds and locked by nobody: no writer of any workstation can still be writing
-// it), fresh (not yet that old: perhaps being written), held (old, but a writer still holds
-// it), or none of ours to judge (not a plain file, another account's). A writer locks its work
-// file as soon as it has made it; the time covers that moment. What cannot be told is not left
-// over.
-struct WorkFileState {
-    enum Kind { LeftOver, Fresh, Held, Other } kind = Other;
-    time_t changed = 0;
-};
-
-WorkFileState workFileState(int dirFd, const char* name, time_t now) {
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (now - st.st_mtime < staleWorkFileSeconds) return {WorkFileState::Fresh, st.st_mtime};
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat opened {};
-    struct flock fl = workFileLock();
-    WorkFileState state;
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
-        ::fcntl(fd, F_OFD_GETLK, &fl) == 0)
-        state.kind = fl.l_type == F_UNLCK ? WorkFileState::LeftOver : WorkFileState::Held;
-    ::close(fd);
-    return state;
-}
-
-// Removes what writes killed midway have left in the folder: work folders of the pattern
-// holding nothing but a left-over work file of their target's name (or nothing at all, for a
-// while), and the plain work files of the pattern that earlier versions made beside the target.
-// Work folders whose names end in one of `trees` are folders built whole aside: one goes with
-// all it holds once its maker no longer holds its lock and it has been left alone for a while.
-// Work folders of other accounts cannot be opened and are left to them. Returns when the work
-// that is left may be removable: when the newest of it has been left alone long enough, now
-// for work that a writer still holds, or a while from now when none is left.
-time_t removeStaleWorkFiles(int folderFd, const QList<QByteArray>& trees = {}) {
-    const time_t now = ::time(nullptr);
-    time_t due = now + staleWorkFileSeconds;
-    const auto wait = [&](const WorkFileState& w) {
-        if (w.kind == WorkFileState::Fresh) due = std::min(due, w.changed + staleWorkFileSeconds);
-        if (w.kind == WorkFileState::Held) due = now;
-    };
-    for (const QByteArray& entry : folderEntries(folderFd)) {
-        const std::string_view name(entry.constData(), size_t(entry.size()));
-        const std::vector<std::string_view> targets = workNameTargets(name);
-        if (targets.empty()) continue;
-        struct stat st {};
-        if (::fstatat(folderFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode)) {
-            const WorkFileState w = workFileState(folderFd, entry.constData(), now);
-            if (w.kind == WorkFileState::LeftOver) ::unlinkat(folderFd, entry.constData(), 0);
-            wait(w);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode)) continue;
-        const int work = ::openat(folderFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (work < 0) continue;
-        if (std::any_of(trees.begin(), trees.end(), [&](const QByteArray& t) { return entry.endsWith(t); })) {
-            // Its maker locks the folder while it builds; the lock taken here keeps it ours
-            // while it goes.
-            if (::flock(work, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-                wait({WorkFileState::Held, st.st_mtime});
-            else if (now - st.st_mtime >= staleWorkFileSeconds)
-                removeTree(folderFd, entry);
-            else
-                wait({WorkFileState::Fresh, st.st_mtime});
-            ::close(work);
-            continue;
-        }
-        const QList<QByteArray> inside = folderEntries(work);
-        const std::string_view only = inside.size() == 1 ? std::string_view(inside.front().constData()) : std::string_view();
-        bool empty = false;
-        if (inside.empty()) {
-            empty = now - st.st_mtime >= staleWorkFileSeconds;
-            if (!empty) wait({WorkFileState::Fresh, st.st_mtime});
-        } else if (inside.size() == 1 &&
-                   std::find(targets.begin(), targets.end(), only) != targets.end()) {
-            const WorkFileState w = workFileState(work, inside.front().constData(), now);
-            if (w.kind == WorkFileState::LeftOver) empty = ::unlinkat(work, inside.front().constData(), 0) == 0;
-            wait(w);
-        }
-        ::close(work);
-        if (empty) ::unlinkat(folderFd, entry.constData(), AT_REMOVEDIR);
-    }
-    return due;
-}
-
 // Looking for left-over work reads the whole folder, and a company folder may hold thousands of
 // files: so a program looks in a folder at its first write there, and after that only when the
 // work it saw left may have become removable, or a while after it saw none.
@@ -611,6 +477,13 @@ QHash<QString, time_t>& sweepsDue() {
     return *d;
 }
 
+// The work folders of whole-file writes, ".~<name>.<random><suffix>": removed only when marked
+// as this account's and left by a run that is gone (WorkFolder.h).
+const QList<WorkShape>& writeWorkShapes() {
+    static const QList<WorkShape> shapes{{QByteArray(".~"), QByteArray()}};
+    return shapes;
+}
+
 void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
     struct stat st {};
     if (::fstat(folderFd, &st) != 0) return;
@@ -620,38 +493,10 @@ void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
         const auto it = sweepsDue().constFind(key);
         if (it != sweepsDue().constEnd() && *it > ::time(nullptr)) return;
     }
-    const time_t due = removeStaleWorkFiles(folderFd);
+    const time_t due = sweepWork(folderFd, writeWorkShapes());
     QMutexLocker lock(&sweepLock());
     if (sweepsDue().size() > 1024) sweepsDue().clear();
     sweepsDue().insert(key, due);
-}
-
-// True when no other account can change what is in the folder, a work folder just made here
-// with mode 0700: nobody but its owner may write it, and the owner is this account; or, for an
-// account other than the superuser, the owner is whoever lets this account make its file in it
-// (checked by making it), which keeps working where a network file system shows owners it
-// cannot map. On an SMB share the owner and mode bits are made up by the mount (the server
-// keeps the rights), so there they tell nothing and are not asked. Nor on a file system that
-// keeps no modes (a FAT or exFAT stick, every folder showing the mount's 0755 or 0777): the
-// folder's mode stays what the mount shows even when its owner sets it, which on a file system
-// with modes only a folder of another account does (this account's change of it is refused),
-// and the owner asks for it (the superuser may change any folder's mode).
-bool isPrivateFolder(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) == 0) {
-        const auto type = static_cast<unsigned long>(fs.f_type);
-        if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == 0x517Bul) return true;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    const uid_t me = ::geteuid();
-    const bool owner = st.st_uid == me || me != 0;
-    if ((st.st_mode & 022) == 0) return owner;
-    if (st.st_uid != me && me != 0) return false;
-    (void)::fchmod(fd, 0700);
-    struct stat after {};
-    return ::fstat(fd, &after) == 0 && after.st_dev == st.st_dev && after.st_ino == st.st_ino
-           && (after.st_mode & 07777) == (st.st_mode & 07777);
 }
 
 // The login name of an account, or its number when it has none.
@@ -666,13 +511,6 @@ QString accountName(uid_t uid) {
 
 } // namespace
 
-void removeLeftOverWork(const QString& folder, const QList<QByteArray>& treeSuffixes) {
-    const int fd = openShared(folder, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    removeStaleWorkFiles(fd, treeSuffixes);
-    ::close(fd);
-}
-
 FileReplacement::FileReplacement(const QString& target, const QString& suffix, bool keepMode) {
     const QFileInfo fi(target);
     m_target = fi.absoluteFilePath();
@@ -682,40 +520,15 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     if (m_folderFd < 0) fail(errno);
     removeStaleWorkFilesWhenDue(m_folderFd, m_folder);
     // A hidden work folder beside the target, so the move stays on one file system and Dir
-    // does not list a half-written file; made new, and used only when it is the private
-    // folder made here (someone could put another folder under its name in between).
-    for (int attempt = 0; m_workFolderFd < 0; ++attempt) {
-        if (attempt >= 100) fail(EEXIST);
-        m_workFolder =
-            ".~" + m_name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + QFile::encodeName(suffix);
-        if (::mkdirat(m_folderFd, m_workFolder.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            const int error = errno;
-            // A FAT stick through FUSE that is full refuses the folder and leaves it all the
-            // same; the name is this write's own, and an empty folder under it goes.
-            ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
-            fail(error);
-        }
-        const int fd = ::openat(m_folderFd, m_workFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 && isPrivateFolder(fd)) {
-            m_workFolderFd = fd;
-        } else if (fd >= 0) {
-            // Not taken: the folder made here goes again, when its name still holds it (and it
-            // is empty), so that no try is left behind.
-            struct stat own {}, named {};
-            if (::fstat(fd, &own) == 0
-                && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-                && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
-                ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
-            ::close(fd);
-        }
-    }
-    m_work = m_folder + u'/' + QFile::decodeName(m_workFolder) + u'/' + fi.fileName();
-    m_fd = ::openat(m_workFolderFd, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // does not list a half-written file: made new, private to this account and marked as this
+    // write's work, so that a later sweep removes it only once this run is gone (WorkFolder.h).
+    if (const int error = m_workFolder.create(m_folderFd, ".~" + m_name + '.', QFile::encodeName(suffix))) fail(error);
+    // The work file has the target's name, unless that is the mark's.
+    m_workName = m_name == workMarkName ? m_name + '~' : m_name;
+    m_work = m_folder + u'/' + QFile::decodeName(m_workFolder.name()) + u'/' + QFile::decodeName(m_workName);
+    m_fd = ::openat(m_workFolder.fd(), m_workName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
     if (m_fd < 0) fail(errno);
-    // The lock tells a later writer in the folder that this work file is not left over.
-    struct flock fl = workFileLock();
-    (void)::fcntl(m_fd, F_OFD_SETLK, &fl);
     struct stat own {};
     if (::fstat(m_fd, &own) != 0) fail(errno);
     m_dev = own.st_dev;
@@ -735,24 +548,12 @@ FileReplacement::~FileReplacement() {
     discard();
 }
 
-void FileReplacement::removeWorkFolder() {
-    if (m_workFolderFd < 0) return;
-    // Only the folder made here, when its name still holds it.
-    struct stat own {}, named {};
-    if (::fstat(m_workFolderFd, &own) == 0
-        && ::fstatat(m_folderFd, m_workFolder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-        && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
-        ::unlinkat(m_folderFd, m_workFolder.constData(), AT_REMOVEDIR);
-    ::close(m_workFolderFd);
-    m_workFolderFd = -1;
-}
-
 void FileReplacement::discard() {
-    if (!m_placed && m_workFolderFd >= 0) ::unlinkat(m_workFolderFd, m_name.constData(), 0);
     m_placed = true;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    removeWorkFolder();
+    // The work folder goes with whatever is left in it: the work file when it was not placed.
+    m_workFolder.remove();
     if (m_folderFd >= 0) ::close(m_folderFd);
     m_folderFd = -1;
 }
@@ -805,12 +606,12 @@ void FileReplacement::place() {
     // file written here (checked all the same), and the move by the two folders' descriptors
     // puts that very file under the target's name, whatever happens to other names meanwhile.
     struct stat st {};
-    if (::fstatat(m_workFolderFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+    if (::fstatat(m_workFolder.fd(), m_workName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
         || st.st_dev != m_dev || st.st_ino != m_ino) {
         discard();
         raiseFileError(err::PathFileAccessError, m_target, ESTALE);
     }
-    if (::renameat(m_workFolderFd, m_name.constData(), m_folderFd, m_name.constData()) != 0) {
+    if (::renameat(m_workFolder.fd(), m_workName.constData(), m_folderFd, m_name.constData()) != 0) {
         const int error = errno;
         if (error == EPERM || error == EACCES) refuseOthersFileInStickyFolder();
         fail(error);

@@ -11,6 +11,7 @@
 #pragma once
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/WorkFolder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -96,21 +97,15 @@ bool readsAsUtf8(const QByteArray& bytes);
 //   a link included, is replaced and never written into.
 // - An addition (appendLines, Open for Append or Binary) goes only into a plain file with one
 //   name: a link there, or a file that has a second name, is refused (75).
-// A writer holds a lock on its work file while it lives. The work folder of a write that was
-// killed midway is removed by a later whole-file write in its folder once no writer holds its
-// file and that has been left untouched for staleWorkFileSeconds: a program looks for such work
-// at its first write in a folder, and after that only when the work it saw may have become
-// removable (at once for work a writer held) or staleWorkFileSeconds after it saw none, so
-// that a write does not read a folder of thousands of files every time.
-constexpr int staleWorkFileSeconds = 600;
-
-// A folder may also be built whole aside under a work name ".~<name>.<random><suffix>" (a
-// company made or copied beside the others in the data root) and renamed to its name only when
-// whole; its maker holds flock(2) on it while it builds. removeLeftOverWork sweeps `folder` now,
-// as a whole-file write there does, and also removes with all it holds each such work folder
-// ending in one of `treeSuffixes` that nobody holds and that has been left untouched for
-// staleWorkFileSeconds: the work of a run killed midway.
-void removeLeftOverWork(const QString& folder, const QList<QByteArray>& treeSuffixes);
+// The work folder is marked as this write's own and locked while the writer lives
+// (WorkFolder.h). What a write killed midway left is removed by a later whole-file write in its
+// folder: at once when the mark tells that its run was on this machine and is gone, else once no
+// writer holds it and it has been left untouched for staleWorkSeconds. Nothing else there is
+// taken, whatever its name. A program looks for such work at its first write in a folder, and
+// after that only when the work it saw may have become removable (at once for work a writer
+// held) or staleWorkSeconds after it saw none, so that a write does not read a folder of
+// thousands of files every time.
+constexpr int staleWorkFileSeconds = staleWorkSeconds;
 
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
 // written, synced to the disk and the file moved over the target does the target change (and
@@ -152,14 +147,13 @@ class FileReplacement {
     void refuseOthersFileInStickyFolder();
     void discard();
     void place();
-    void removeWorkFolder();
     QString m_target;
     QString m_work;
     QString m_folder;
-    QByteArray m_name;       // the target's name, also the work file's in the work folder
-    QByteArray m_workFolder; // the work folder's name in the target's folder
+    QByteArray m_name;     // the target's name
+    QByteArray m_workName; // the work file's in the work folder
+    WorkFolder m_workFolder;
     int m_folderFd = -1;
-    int m_workFolderFd = -1;
     int m_fd = -1;
     bool m_placed = false;
     dev_t m_dev = 0;
@@ -195,6 +189,15 @@ int openShared(const QString& path, int flags, unsigned mode = 0, const QString&
 // the right to read, 75 with notAFileMessage for anything but a plain file (75 with a folder's
 // reason for a folder), each naming the file. The descriptor is the caller's to close.
 int openForReading(const QString& path, const QString& root = QString());
+// open(2) of `name` (a name, or a path relative to the folder) in the folder open as `folderFd`
+// (which stays open), whose path as the user knows it is `folder`, for the messages: a link on
+// the way, at the name too, leads on only when it is the user's own or the system's, as below
+// the data root, and another account's raises ForeignLink with foreignLinkMessage, naming it.
+// So the files of a folder that was opened once under a rule (a backup medium picked by the
+// user) are reached through that very folder. -1 with errno where open would fail.
+int openAt(int folderFd, const QString& folder, const QString& name, int flags, unsigned mode = 0);
+// openForReading of `name` in the folder open as `folderFd`, reached as openAt reaches it.
+int openForReading(int folderFd, const QString& folder, const QString& name);
 // The folder's real path (its links resolved), reached under the rule; "" when it cannot be
 // opened.
 QString realFolderPath(const QString& folder);
@@ -223,6 +226,13 @@ bool removeTree(int parentFd, const QByteArray& name);
 // it can be swapped for another account's link between this look and the work.
 QString chosenPath(const QString& path);
 QString chosenLinkMessage(const QString& link);
+// open(2) of a name picked in a file or folder dialog (or typed for one) under the same rule,
+// walked a part at a time from the root (below the data root, from there): another account's
+// link on the way raises ForeignLink with chosenLinkMessage before anything is opened through
+// it. The descriptor is the caller's; what the work does in a picked folder it does through it
+// (openAt), so that nothing on the way can be swapped for another link after the look. -1 with
+// errno where open would fail.
+int openChosen(const QString& path, int flags, unsigned mode = 0);
 
 // While one lives on this thread, whole-file reads (readText, readLines) and findPath of a
 // path are made once and answered from memory after, a missing file included: for a job

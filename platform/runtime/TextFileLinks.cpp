@@ -337,10 +337,11 @@ int openShared(const QString& path, int flags, unsigned mode, const QString& roo
     return openUnderRule(path, flags, mode_t(mode), root, nullptr);
 }
 
-int openForReading(const QString& path, const QString& root) {
-    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
-    // Without waiting: a pipe at the name would hold the program until someone wrote to it.
-    const int fd = openShared(path, O_RDONLY | O_NONBLOCK, 0, root);
+namespace {
+
+// A descriptor opened for reading `path` (-1 with errno when the open failed) kept only when it
+// holds a plain file; else closed, and the reason raised, naming the file.
+int plainFileForReading(int fd, const QString& path) {
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) detail::raiseMissing(path);
@@ -355,6 +356,29 @@ int openForReading(const QString& path, const QString& root) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+} // namespace
+
+int openForReading(const QString& path, const QString& root) {
+    if (path.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
+    // Without waiting: a pipe at the name would hold the program until someone wrote to it.
+    return plainFileForReading(openShared(path, O_RDONLY | O_NONBLOCK, 0, root), path);
+}
+
+int openAt(int folderFd, const QString& folder, const QString& name, int flags, unsigned mode) {
+    // The walk takes a descriptor of its own: the caller's folder stays open.
+    const int start = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (start < 0) return -1;
+    std::deque<QByteArray> parts;
+    prependParts(parts, QFile::encodeName(name));
+    return openParts(start, std::move(parts), cleanAbsolute(folder), flags, mode_t(mode));
+}
+
+int openForReading(int folderFd, const QString& folder, const QString& name) {
+    const QString path = joined(cleanAbsolute(folder), QFile::encodeName(name));
+    if (name.isEmpty()) raiseFileError(err::PathFileAccessError, path, ENOENT);
+    return plainFileForReading(openAt(folderFd, folder, name, O_RDONLY | O_NONBLOCK), path);
 }
 
 QString notAFileMessage(const QString& path) {
@@ -421,6 +445,14 @@ QString chosenPath(const QString& path) {
         return path;
     rememberChosen(leadsTo);
     return leadsTo;
+}
+
+int openChosen(const QString& path, int flags, unsigned mode) {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openUnderRule(cleanAbsolute(path), flags, mode_t(mode), QString(), nullptr, true);
 }
 
 namespace detail {

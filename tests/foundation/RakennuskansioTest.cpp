@@ -1,5 +1,5 @@
-// A company folder built aside in the data root: it takes its name in one step or not at all,
-// and a later run removes only the work that nobody holds and that has been left alone long.
+// A company folder built aside in the data root: it is built in a marked private work folder and
+// takes its name in one step or not at all.
 #include "foundation/Rakennuskansio.h"
 
 #include "platform/runtime/TextFile.h"
@@ -38,40 +38,34 @@ class RakennuskansioTest : public ::testing::Test {
         juuri = scratch.path() + "/data";
         ASSERT_TRUE(QDir().mkpath(juuri));
     }
-    // A work folder as a killed run leaves it: a file and a sub-folder with a file in it.
-    QString jaanne(const QString& nimi, bool vanha) {
-        const QString polku = juuri + "/" + nimi;
-        EXPECT_TRUE(QDir().mkpath(polku + "/alla"));
-        kirjoita(polku + "/perus.oma", "NIMI = Kesken\r\n");
-        kirjoita(polku + "/alla/lomake.lom", "x");
-        if (vanha) vanhenna(polku);
-        return polku;
-    }
     testsupport::ScratchDir scratch;
     QString juuri;
 };
 
-TEST_F(RakennuskansioTest, ALaterRunRemovesOnlyWorkThatNobodyHoldsAndIsOld) {
-    jaanne(".~vanha.k3j2.uusi", true);
-    jaanne(".~eurot.9zz1.euro", true);
-    jaanne(".~tuore.a1b2.uusi", false);
-    jaanne(".~Yritys.c3d4.varmuus", true); // a backup's work is the backup's to judge
-    jaanne("yritys", true);                // a company
-    // A run still building, on this workstation or another, holds its work however old it is.
+// The company is built inside a private work folder of the data root that carries this run's
+// mark and lock; another run leaves it alone however old it is, and the company that takes its
+// name carries no mark.
+TEST_F(RakennuskansioTest, TheCompanyIsBuiltInAMarkedPrivateFolderAndLeavesItUnmarked) {
     Rakennuskansio elava(juuri, "elava", EuroBasYhteinen::kEurokopioTyo);
-    vanhenna(elava.polku());
-    const QString elavanNimi = QFileInfo(elava.polku()).fileName();
+    const QString elavanTyo = QFileInfo(elava.polku()).path();
+    vanhenna(elavanTyo);
 
     Rakennuskansio uusi(juuri, "uusi", EuroBasYhteinen::kUusiYritysTyo);
-    const QString uudenNimi = QFileInfo(uusi.polku()).fileName();
-    EXPECT_TRUE(uudenNimi.startsWith(".~uusi.") && uudenNimi.endsWith(".uusi")) << uudenNimi.toStdString();
-    QStringList odotetut{".~Yritys.c3d4.varmuus", ".~tuore.a1b2.uusi", elavanNimi, uudenNimi, "yritys"};
-    odotetut.sort();
-    EXPECT_EQ(kaikki(juuri), odotetut);
+    EXPECT_EQ(QFileInfo(uusi.polku()).fileName(), "uusi");
+    const QString uudenTyo = QFileInfo(uusi.polku()).path();
+    const QString tyonNimi = QFileInfo(uudenTyo).fileName();
+    EXPECT_TRUE(tyonNimi.startsWith(".~uusi.") && tyonNimi.endsWith(".uusi")) << tyonNimi.toStdString();
+    EXPECT_TRUE(QFileInfo(elavanTyo).isDir());
+    EXPECT_EQ(kaikki(uudenTyo), (QStringList{rt::workMarkName, "uusi"}));
     // Nobody else may put anything in the work while it is built.
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(uusi.polku()).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(uudenTyo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
+
+    kirjoita(uusi.polku() + "/perus.oma", "NIMI = Uusi\r\n");
+    ASSERT_TRUE(uusi.paikalleen());
+    EXPECT_FALSE(QFileInfo::exists(uudenTyo));
+    EXPECT_EQ(kaikki(juuri + "/uusi"), QStringList{"perus.oma"});
 }
 
 // The work takes its name in one step, with a company folder's rights; when another run got the

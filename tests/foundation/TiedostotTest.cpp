@@ -15,8 +15,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace EuroBasYht2;
 using EuroBasYhteinen::fe_PaljasHakemisto;
@@ -366,6 +370,55 @@ TEST_F(PoistaYritys, RefusedWhileAnotherProcessHasTheDatabaseOpen) {
     child.write("\n");
     child.closeWriteChannel();
     child.waitForFinished(20000);
+}
+
+// A deletion killed while it removes the company's files: the company has left the list whole,
+// what is left of it lies in the deletion's marked work folder, and the next deletion removes
+// it at once. The user's own folder named like that work, idle for an hour, stays with all it
+// holds.
+TEST_F(PoistaYritys, ADeletionKilledMidwayIsFinishedByTheNextOneAndTheUsersFolderStays) {
+    for (int i = 0; i < 40; ++i) {
+        const QString alla = QString("arkisto%1").arg(i);
+        QDir(folder).mkpath(alla);
+        for (int j = 0; j < 100; ++j)
+            writeBytes(folder + alla + QString("/%1.oma").arg(j), "A");
+    }
+    QDir(dataRoot).mkpath("Toinen");
+    db::CreateDatabase(dataRoot + "/Toinen/Toinen.kvx").Close();
+    const QString oma = dataRoot + "/.~vanhat.k3j2.poisto";
+    QDir().mkpath(oma + "/2019");
+    writeBytes(oma + "/2019/tilaukset.kvx", "OMA");
+    ::chmod(QFile::encodeName(oma).constData(), 0700);
+    const timeval tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(oma).constData(), tunti), 0);
+    const auto tyot = [this] {
+        return QDir(dataRoot).entryList({".~Firma.*.poisto"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        answerBoth();
+        EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
+        ::_exit(0);
+    }
+    // Killed as soon as the company is in the work folder, while its files are being removed.
+    for (int odotus = 0; odotus < 200000 && (tyot().isEmpty() || QFileInfo::exists(folder)); ++odotus)
+        ::usleep(50);
+    ::kill(lapsi, SIGKILL);
+    ::waitpid(lapsi, nullptr, 0);
+    ASSERT_EQ(tyot().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(dataRoot + "/" + tyot().first() + "/Firma"));
+
+    h->expectMsgBox("Poistetaan yrityksen \nToinen Oy", forms::vbYes);
+    h->expectMsgBox("VAROITUS:\nPOISTAMINEN ON LOPULLINEN", forms::vbYes);
+    h->expectMsgBox("poistettu !");
+    EuroBasYhteinen::se_PoistaYritys("Toinen Oy", dataRoot + "/Toinen/");
+    EXPECT_EQ(tyot(), QStringList{});
+    EXPECT_EQ(QDir(dataRoot).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".~"),
+              QStringList{".~vanhat.k3j2.poisto"});
+    EXPECT_EQ(readBytes(oma + "/2019/tilaukset.kvx"), "OMA");
 }
 
 // Runs only as the child process of the test above: opens the database and waits.

@@ -16,7 +16,8 @@
 // declares, never more: no restore reports nothing for a block that inflates past them, and
 // (outside AddressSanitizer, whose own memory would hide it) no restore raises the process's
 // peak memory by more than a few blocks, however far its blocks would inflate. A restore that
-// reports nothing named each file and each piece once.
+// reports nothing named each file and each piece once, and by names without a control character
+// (an escape sequence, a line break).
 #include "tests/fuzz/FuzzYritys.h"
 
 #include "foundation/Globaalit.h"
@@ -135,6 +136,13 @@ Taulukko taulukko(const QString& polku) {
 // BLAKE2b-256 in hexadecimal, as `b2sum -l 256` prints it.
 QString b2(const QByteArray& tavut) {
     return QString::fromLatin1(QCryptographicHash::hash(tavut, QCryptographicHash::Blake2b_256).toHex());
+}
+
+// Whether a name holds a control character (C0, DEL or C1), which no file name of a backup has.
+bool ohjausmerkki(const QString& nimi) {
+    for (const QChar c : nimi)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
 }
 
 // SQLite's side files of a database, which a restore leaves out.
@@ -274,7 +282,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         VAATII(!odotetut.contains(m.nimi), "the file " + m.nimi + ", named twice, was restored");
+        VAATII(!ohjausmerkki(m.nimi), "a file whose name holds a control character was restored");
         for (const QString& p : m.palat) {
+            VAATII(!ohjausmerkki(p), "a piece whose name holds a control character was read");
             VAATII(!nimetytPalat.contains(p), "the piece " + p + ", named twice, was restored");
             nimetytPalat.insert(p);
         }

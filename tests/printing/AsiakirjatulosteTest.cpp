@@ -363,8 +363,8 @@ TEST_F(Asiakirjatuloste, TypedOrderPrintsToAPdfThroughTheStockLayout) {
 }
 
 // The typed order printed to the "PDF-tiedosto" printer whose folder cannot be written: told
-// once, in Finnish, naming the folder and what to do; no file is left there and the order
-// stays in the window. Tests run as the superuser, whom a folder's mode binds not, so the
+// once, in Finnish, as every file the program could not save, naming the file, then the folder
+// and what to do; no file is left there and the order stays in the window. Tests run as the superuser, whom a folder's mode binds not, so the
 // print runs in a child without the superuser's rights, where a folder of mode 0555 refuses
 // as it does any user; a folder under a regular file cannot be made by anyone.
 TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
@@ -379,7 +379,14 @@ TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
     QFile tiedosto(scratch.path() + "/tiedosto");
     ASSERT_TRUE(tiedosto.open(QIODevice::WriteOnly));
     tiedosto.close();
-    for (const QString& kansio : {suojattu, scratch.path() + "/tiedosto/pdf"}) {
+    const struct {
+        QString kansio;
+        QStringList syy; // what the message says of the folder
+    } tapaukset[] = {
+        {suojattu, {"Kansioon " + suojattu + " ei voitu kirjoittaa", "Tarkista kansion oikeudet ja yritä sitten uudelleen."}},
+        {scratch.path() + "/tiedosto/pdf", {"Kansiota " + scratch.path() + "/tiedosto/pdf ei löydy."}},
+    };
+    for (const auto& [kansio, syy] : tapaukset) {
         SCOPED_TRACE(kansio.toStdString());
         const QString tulos = scratch.path() + "/raportit.txt";
         QFile::remove(tulos);
@@ -399,8 +406,9 @@ TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList kerrottu = QString::fromUtf8(f.readAll()).split(QChar('\f'), Qt::SkipEmptyParts);
         ASSERT_EQ(kerrottu.size(), 1) << kerrottu.join("\n----\n").toStdString();
-        EXPECT_TRUE(kerrottu[0].contains("Kansioon " + kansio + " ei voitu kirjoittaa")) << kerrottu[0].toStdString();
-        EXPECT_TRUE(kerrottu[0].contains("Tarkista kansion oikeudet ja yritä sitten uudelleen."));
+        EXPECT_TRUE(kerrottu[0].startsWith("Tiedostoa " + kansio + "/mytilaus_")) << kerrottu[0].toStdString();
+        EXPECT_TRUE(kerrottu[0].contains(".pdf ei tallennettu. ")) << kerrottu[0].toStdString();
+        for (const QString& osa : syy) EXPECT_TRUE(kerrottu[0].contains(osa)) << kerrottu[0].toStdString();
         EXPECT_FALSE(kerrottu[0].contains("Cannot")) << kerrottu[0].toStdString();
         EXPECT_TRUE(QDir(suojattu).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     }

@@ -371,7 +371,8 @@ QStringList tyot(const QString& juuri, const char* loppu) {
 
 // The program started and a new company made in it, killed at any moment, over and over: the
 // company list shows the company whole or not at all. What the killed runs left is hidden from
-// the list, and goes with the next new company once it is old.
+// the list, and the next start of the program removes it; the user's own hidden folder named
+// like that work, idle for an hour, stays.
 TEST_F(KaynnistysTest, ANewCompanyKilledAtAnyMomentIsListedWholeOrNotAtAll) {
     const QString kansio = dataRoot + "/kaupp";
     // The user starts the program and makes the company (the guide then opens at once).
@@ -390,11 +391,19 @@ TEST_F(KaynnistysTest, ANewCompanyKilledAtAnyMomentIsListedWholeOrNotAtAll) {
     const qint64 kesto = kello.nsecsElapsed() / 1000;
     ASSERT_EQ(puuttuu(kansio, "Kauppa Oy"), QString());
     ASSERT_TRUE(QDir(kansio).removeRecursively());
+    const QString oma = dataRoot + "/.~vanhat.uusi";
+    QDir().mkpath(oma + "/2019");
+    kirjoita(oma + "/2019/tilaukset.txt", "oma");
+    ASSERT_EQ(::chmod(QFile::encodeName(oma).constData(), 0700), 0);
+    const timeval tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(oma).constData(), tunti), 0);
 
     int kesken = 0;
-    for (int kierros = 0; kierros < 20; ++kierros) {
+    bool jaiViimeksi = false;
+    // Twenty rounds, and more until the last one leaves the work of a killed run.
+    for (int kierros = 0; kierros < 20 || (!jaiViimeksi && kierros < 100); ++kierros) {
         SCOPED_TRACE(kierros);
-        const qsizetype jaanteita = tyot(dataRoot, ".uusi").size();
+        const QStringList jaanteet = tyot(dataRoot, ".uusi");
         std::fflush(nullptr);
         const pid_t lapsi = ::fork();
         if (lapsi == 0) ::_exit(luo());
@@ -405,17 +414,20 @@ TEST_F(KaynnistysTest, ANewCompanyKilledAtAnyMomentIsListedWholeOrNotAtAll) {
             EXPECT_EQ(r.kansio, kansio);
             EXPECT_EQ(puuttuu(r.kansio, "Kauppa Oy"), QString()) << r.kansio.toStdString();
         }
-        kesken += tyot(dataRoot, ".uusi").size() > jaanteita;
+        QStringList uudet = tyot(dataRoot, ".uusi");
+        for (const QString& n : jaanteet)
+            uudet.removeAll(n);
+        jaiViimeksi = !uudet.isEmpty();
+        kesken += jaiViimeksi;
         QDir(kansio).removeRecursively();
     }
     EXPECT_GT(kesken, 0) << "no run was killed while it made the company";
-    for (const QString& n : tyot(dataRoot, ".uusi")) {
-        const timeval vanha[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimes(QFile::encodeName(dataRoot + "/" + n).constData(), vanha), 0);
-    }
-    ASSERT_EQ(testsupport::lapsessa([] {}, luo), 0);
-    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{});
-    EXPECT_EQ(puuttuu(kansio, "Kauppa Oy"), QString());
+    // The last killed run's work is there; the next start takes it, and nothing else.
+    ASSERT_TRUE(jaiViimeksi);
+    ASSERT_EQ(testsupport::lapsessa([] {}, [] { return Aloitus::Main() ? 0 : 1; }), 0);
+    EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{".~vanhat.uusi"});
+    EXPECT_EQ(lue(oma + "/2019/tilaukset.txt"), "oma");
+    EXPECT_EQ(Aloitus::fe_Yritykset(dataRoot).size(), 0);
 }
 
 // Two workstations make the same new company at once: the one that finishes first has it, the

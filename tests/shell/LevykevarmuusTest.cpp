@@ -614,7 +614,9 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     };
     const Case cases[] = {{"Yritys.kvx.001", true}, {"perus.oma", true}, {"../perus.oma", false},
                           {"..", false},           {".", false},         {"", false},
-                          {"ali/perus.oma", false}, {"a\\b", false},     {"/etc/passwd", false}};
+                          {"ali/perus.oma", false}, {"a\\b", false},     {"/etc/passwd", false},
+                          {"\x1b[31mperus.oma", false}, {"perus\r.oma", false}, {"perus.oma\x7f", false},
+                          {"perus\u009b.oma", false}, {"pöytä.oma", true}};
     for (const Case& c : cases)
         EXPECT_EQ(Aloitus::fe_KelpaaTiedostonimeksi(c.nimi), c.kelpaa) << c.nimi;
 
@@ -642,6 +644,29 @@ TEST_F(Levykevarmuus, OnlyPlainNamesAreTakenFromTheMedium)
     QFile::remove(media + "/Yritys.kvx.002");
     EXPECT_THAT(Aloitus::fe_PalautaKansiosta(media, company).toStdString(), HasSubstr("Yritys.kvx.002"));
     EXPECT_TRUE(QDir(company).entryList({"*.~palautus"}).isEmpty());
+}
+
+// A name with a control character (an escape sequence that a terminal would run) is no file
+// name of a backup: a file of the company so named is left out of the backup, which stays one
+// that restores; a backup whose list names one is refused, the name shown harmlessly, and
+// nothing is restored.
+TEST_F(Levykevarmuus, ANameWithAnEscapeSequenceIsNeitherBackedUpNorRestored)
+{
+    kirjoita(company + "\x1b[2Jpois.oma", "kirjoitettu");
+    teeVarmuus();
+    EXPECT_FALSE(rt::readText(media + "/sisalto.txt", rt::CodePage::Utf8).contains("pois.oma"));
+    palautaValikosta();
+
+    QStringList lines = rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8);
+    const int i = lines.indexOf("TIEDOSTO = perus.oma");
+    ASSERT_GE(i, 0);
+    lines[i] = "TIEDOSTO = \x1b[31mperus.oma";
+    rt::writeLines(media + "/sisalto.txt", lines, rt::CodePage::Utf8);
+    rt::writeLines(company + "perus.oma", {"NIMI = Muutettu Oy"});
+    const QStringList ennen = yrityksenTiedostot();
+    palautaValikosta("Varmuuskopiossa on kelvoton tiedostonimi \"\\x1B[31mperus.oma\". Mitään ei palautettu.");
+    EXPECT_EQ(yrityksenTiedostot(), ennen);
+    EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
 }
 
 TEST_F(Levykevarmuus, FileNamedAsASubfolderRefusesTheWholeRestore)
@@ -1201,23 +1226,23 @@ TEST_F(Levykevarmuus, ARunThatCannotFinishKeepsTheOlderBackupByteForByte) {
         bool vanhaSailyy;           // the older backup byte for byte
         bool uusiLevylle;           // the new one whole on the stick
     } tapaukset[] = {
-        {"full: the older backup kept, stopped", 8192,
+        {"full: the older backup kept, stopped", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbCancel}, {ennallaan}},
          {}, false, true, false},
         {"full to the last byte: the older backup kept, stopped", 0,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {"Levykkeelle ei voi kirjoittaa.", forms::vbCancel},
           {ennallaan}},
          {}, false, true, false},
-        {"full: the older backup kept, every file left out", 8192,
+        {"full: the older backup kept, every file left out", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa Yritys.kvx ei varmuuskopioitu."},
           {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa lasku.lom ei varmuuskopioitu."},
           {eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbNo}, {"Tiedostoa perus.oma ei varmuuskopioitu."},
           {"Varmuuskopiota ei tallennettu: jokainen tiedosto jätettiin pois.\n"}},
          {}, true, true, false},
-        {"full: the older backup kept, the backup onto another stick", 8192,
+        {"full: the older backup kept, the backup onto another stick", 12288,
          {{eiMahdu, forms::HeadlessBackend::pressEnter}, {taysi, forms::vbYes}, {}, {"Varmuuskopiointi suoritettu."}},
          toinen, true, true, false},
-        {"full: the older backup let go to make room", 8192,
+        {"full: the older backup let go to make room", 12288,
          {{eiMahdu, forms::vbYes}, {"Varmuuskopiointi suoritettu."}}, {}, true, false, true},
         {"read-only", -1,
          {{"Levykkeelle ei voi kirjoittaa.", forms::vbCancel}, {ennallaan}}, {}, false, true, false},
@@ -1275,11 +1300,11 @@ TEST_F(Levykevarmuus, AFullStickAsksForTheNextAndEachHoldsItsOwnPart) {
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(kuvat.data()), kuvat.size() / 4);
     kirjoita(company + "tuotekuvat.dat", kuvat);
     // The first stick holds the database and the invoice layout (a page each piece, and a page
-    // each for the list and the information file), not perus.oma.
+    // each for the list, the information file and the mark of the run's work), not perus.oma.
     const QString koe = scratch.path() + "/koe";
     ui->expectMsgBox("Varmuuskopiointi suoritettu.");
     ASSERT_TRUE(Aloitus::fe_TeeLevykevarmuus(koe, 4096, "ainapäälle"));
-    const qint64 sivuja = QDir(koe).entryList({"Yritys.kvx.*", "lasku.lom.*"}, QDir::Files).size() + 2;
+    const qint64 sivuja = QDir(koe).entryList({"Yritys.kvx.*", "lasku.lom.*"}, QDir::Files).size() + 3;
     const QString ensimmainen = scratch.path() + "/tikku1";
     const QString toinen = scratch.path() + "/tikku2";
     testsupport::OwnFileSystem tikku1(ensimmainen, sivuja * 4096);

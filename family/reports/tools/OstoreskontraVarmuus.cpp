@@ -45,7 +45,9 @@ QString kansioKauttaviivalla(QString kansio) {
 
 // The files of the purchase ledger that the backup takes, by their names in the folder:
 // the database named after the folder, the seller register, then the settings and layout
-// files (their names found without regard to letter case).
+// files (their names found without regard to letter case; a name the restore would refuse, with
+// a control character in it, is no file of the ledger's own and would make the backup one that
+// cannot be restored).
 QStringList ostoreskontranTiedostot(const QString& kansio) {
     const QString nimi = QFileInfo(QDir::cleanPath(kansio)).fileName();
     QStringList tiedostot{nimi + QStringLiteral(".qex"), QStringLiteral("myyja.kvm")};
@@ -53,7 +55,7 @@ QStringList ostoreskontranTiedostot(const QString& kansio) {
     for (const char* maski : {"*.oma", "*.lom"})
         for (const QString& t :
              dir.entryList({QString::fromLatin1(maski)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-            if (!tiedostot.contains(t)) tiedostot << t;
+            if (!tiedostot.contains(t) && fe_KelpaaTiedostonimeksi(t)) tiedostot << t;
     return tiedostot;
 }
 

@@ -601,7 +601,8 @@ bool QtBackend::printerDialog(PrinterDialogRequest& r) {
 
 std::optional<QString> QtBackend::folderDialog(const QString& title, const QString& startDir) {
     QFileDialog dlg(dialogParent(), title, startDir);
-    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // The folder as picked, a link on it unresolved: the program judges whose link it is.
+    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setMinimumWidth(std::max(dlg.minimumSizeHint().width(), titleWidth(dlg.windowTitle())));
     const int result = dlg.exec();

@@ -541,20 +541,19 @@ TEST_F(Tilisiirto, AFullDiskIsToldNamingThePaymentFile) {
     const QString polku = kansio + "/maksut.xml";
     kirjoitaTeksti(polku, "edellinen\r\n");
     levy.fill();
-    {
+    // The file's work folder needs room for its mark too: so full a disk stops the file at its
+    // start already.
+    try {
         SepaTiedosto t(polku);
         ASSERT_TRUE(SEPA_Tilisiirto_Aloita(t.numero(), 0, QStringLiteral("A"), QStringLiteral("1"),
                                            QStringLiteral("true")));
         ASSERT_TRUE(SEPA_Tilisiirto_Lopeta(t.numero()));
-        try {
-            t.valmis();
-            ADD_FAILURE() << "saved on a full disk";
-        } catch (const korvio::RuntimeError& e) {
-            EXPECT_EQ(e.number, korvio::err::DiskFull);
-            EXPECT_EQ(e.description, "Tiedostoa " + polku +
-                                         " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
-                                         korvio::diskFullMessage());
-        }
+        t.valmis();
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const korvio::RuntimeError& e) {
+        EXPECT_EQ(e.number, korvio::err::DiskFull);
+        EXPECT_EQ(e.description, "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                                     korvio::diskFullMessage());
     }
     EXPECT_EQ(lue(polku), QByteArray("edellinen\r\n"));
     EXPECT_EQ(tyot(kansio, "maksut.xml"), QStringList());
@@ -562,9 +561,8 @@ TEST_F(Tilisiirto, AFullDiskIsToldNamingThePaymentFile) {
 }
 
 // A payment file of a program killed at any moment of its writing: the name holds the earlier
-// file or the whole new one. What the killed writes leave beside it, and the work files that
-// earlier versions left there, are removed by a later write in the folder once they have been
-// left alone for the runtime's while (aged here instead of waited for); a fresh one stays.
+// file or the whole new one. What the killed writes leave beside it is removed at once by a later
+// write in the folder; the work files that earlier versions left there, unmarked, stay.
 TEST_F(Tilisiirto, KilledWritesLeaveNoWorkForGood) {
     const auto maksut = [](const QString& polku) {
         SepaTiedosto t(polku);
@@ -625,21 +623,8 @@ TEST_F(Tilisiirto, KilledWritesLeaveNoWorkForGood) {
     std::printf("%d kills left the earlier file, %d the new one (a whole run %lld µs); %lld works left\n",
                 vanhoja, uusia, static_cast<long long>(kesto),
                 static_cast<long long>(tyot(kansio, "maksut.xml").size()));
-    // Every work of the kills, and the earlier version's one, left alone for an hour.
-    const timespec tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const QString& t : tyot(kansio, "maksut.xml")) {
-        if (t == tuoreTyo) continue;
-        const QString tyo = kansio + "/" + t;
-        for (const QString& sisalla :
-             QDir(tyo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tyo + "/" + sisalla).constData(), tunti,
-                                  AT_SYMLINK_NOFOLLOW),
-                      0);
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tyo).constData(), tunti, AT_SYMLINK_NOFOLLOW), 0);
-    }
-
     maksut(polku);
-    EXPECT_EQ(tyot(kansio, "maksut.xml"), QStringList{tuoreTyo});
+    EXPECT_EQ(tyot(kansio, "maksut.xml"), (QStringList{vanhaTyo, tuoreTyo}));
     EXPECT_EQ(QDir(kansio).entryList(QDir::Files), QStringList{"maksut.xml"});
     EXPECT_EQ(xmllint(polku), QString());
     EXPECT_TRUE(reports.isEmpty()) << raportit();

@@ -276,8 +276,11 @@ TEST_F(PrinterTest, ABackgroundPdfJobThatCannotBeWrittenFailsTheFinish) {
         error = e.number;
         text = e.description;
     }
-    EXPECT_EQ(error, korvio::err::PathFileAccessError);
-    EXPECT_EQ(text, korvio::noWriteAccessMessage(dir.file(QStringLiteral("ei"))));
+    // Told as the runtime tells a file it could not save: the file, then why (its folder missing).
+    EXPECT_EQ(error, korvio::err::PathNotFound);
+    EXPECT_TRUE(text.startsWith("Tiedostoa " + bad + " ei tallennettu. Kansiota " + dir.file(QStringLiteral("ei")) +
+                                " ei löydy."))
+        << text.toStdString();
     EXPECT_TRUE(QFile::exists(ok1));
     EXPECT_TRUE(QFile::exists(ok2));
     EXPECT_FALSE(QFile::exists(bad));
@@ -333,7 +336,13 @@ TEST_F(PrinterTest, APdfNeverReplacesAProtectedFile) {
         P().EndDoc();
     }
     ASSERT_NE(preview->lastWindow(), nullptr);
-    EXPECT_FALSE(preview->lastWindow()->saveAsPdf(kanta));
+    QString refused;
+    try {
+        preview->lastWindow()->saveAsPdf(kanta);
+    } catch (const korvio::RuntimeError& e) {
+        refused = e.description;
+    }
+    EXPECT_EQ(refused, QStringLiteral("SUOJATTU"));
     preview->lastWindow()->close();
     QFile f(kanta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

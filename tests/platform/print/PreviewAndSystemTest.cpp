@@ -59,12 +59,12 @@ TEST_F(PrinterTest, PreviewShowsTheJobsPagesAndCanSaveAndPrintThem) {
 
     // Saving replays the recording through the same painter into a PDF.
     const QString saved = dir.file(QStringLiteral("esikatselu.pdf"));
-    ASSERT_TRUE(w->saveAsPdf(saved));
+    ASSERT_NO_THROW(w->saveAsPdf(saved));
     const QString text =
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), saved, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Pöytäliina, pellavaa")));
     EXPECT_TRUE(text.contains(QStringLiteral("Toinen sivu")));
-    EXPECT_FALSE(w->saveAsPdf(dir.file(QStringLiteral("ei/ole/kansio.pdf"))));
+    EXPECT_THROW(w->saveAsPdf(dir.file(QStringLiteral("ei/ole/kansio.pdf"))), korvio::RuntimeError);
 
     // Printing goes through QPrinter at its own resolution.
     QPrinter printer(QPrinter::HighResolution);

@@ -1,13 +1,15 @@
 // Files written in a folder that others can write too (the data root, a company folder, a
 // backup folder): a link left under a name the program writes is never written through, a
 // work file swapped before its rename is never taken for the file written, and the work
-// files of writes killed midway are removed by a later write there.
+// of writes killed midway is removed by a later write there, but nothing that only looks like
+// it.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "tests/platform/runtime/RuntimeTestApu.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -389,18 +391,14 @@ void vanhenna(const QString& polku) {
 
 } // namespace
 
-// Writes killed midway leave their hidden work folders. The next whole-file write in that
-// folder removes those that no writer holds and that have been left alone for a while, and
-// the plain work files that earlier versions left; the work of a live writer (stopped here in
-// the middle of its write), a fresh one and names of other patterns stay. Once that writer is
-// gone, a later write removes its work too.
+// Writes killed midway leave their hidden work folders, marked as their own. The next
+// whole-file write in that folder removes at once those whose writer is gone, however fresh;
+// the work of a live writer (stopped here in the middle of its write) stays, and so does
+// everything unmarked, whatever its name: what earlier versions left, names of other patterns, a
+// link. Once that writer is gone, a later write removes its work too.
 TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
     testsupport::ScratchDir juuri;
     const QString kansio = juuri.path();
-    const QString tapettu = jatetty(kansio, "leveys.oma", SIGKILL, {});
-    ASSERT_FALSE(tapettu.isEmpty());
-    const QString tuore = jatetty(kansio, "leveys.oma", SIGKILL, {tapettu});
-    ASSERT_FALSE(tuore.isEmpty());
     pid_t elava = -1;
     struct Lopeta {
         pid_t& pid;
@@ -408,10 +406,14 @@ TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
             if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
         }
     } lopeta{elava};
-    const QString kesken = jatetty(kansio, "leveys.oma", SIGSTOP, {tapettu, tuore}, &elava);
+    const QString kesken = jatetty(kansio, "leveys.oma", SIGSTOP, {}, &elava);
     ASSERT_FALSE(kesken.isEmpty());
-    // What an earlier version left beside the file; names of other patterns; a link that is of
-    // the pattern.
+    // Killed a moment ago (the writer's own first write swept the folder, and left the live
+    // writer's work alone).
+    const QString tapettu = jatetty(kansio, "leveys.oma", SIGKILL, {kesken});
+    ASSERT_FALSE(tapettu.isEmpty());
+    // What an earlier version left beside the file (unmarked); names of other patterns; a link
+    // that is of the pattern.
     const QString aiempi = ".~leveys.oma.1emhouy";
     const QStringList muut = {"~leveys.oma.1emhouy", ".~leveys.oma.1EMHOUY", "leveys.oma.1emhouy",
                               ".~lock.leveys.oma#"};
@@ -420,10 +422,8 @@ TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
     tallenna(kansio + "/" + aiempi, "kesken\r\n");
     const QString linkki = ".~leveys.oma.abc123";
     ASSERT_TRUE(QFile::link(juuri.path() + "/puuttuu", kansio + "/" + linkki));
-    QStringList vanhat = QStringList(muut) << aiempi << linkki;
-    for (const QString& t : {tapettu, kesken})
-        vanhat << t << tyotiedosto(kansio, t, "leveys.oma").mid(kansio.size() + 1);
-    vanhat.removeDuplicates();
+    QStringList vanhat = QStringList(muut) << aiempi << linkki << kesken
+                                           << tyotiedosto(kansio, kesken, "leveys.oma").mid(kansio.size() + 1);
     for (const QString& n : vanhat)
         vanhenna(kansio + "/" + n);
 
@@ -431,20 +431,217 @@ TEST(SharedFolder, WorkFilesOfKilledWritesAreRemovedByTheNextWriteThere) {
 
     QStringList jaljella = nimet(kansio);
     EXPECT_FALSE(jaljella.contains(tapettu));
-    EXPECT_FALSE(jaljella.contains(aiempi));
-    EXPECT_TRUE(jaljella.contains(tuore));
     EXPECT_TRUE(jaljella.contains(kesken));
+    EXPECT_TRUE(jaljella.contains(aiempi));
     EXPECT_TRUE(jaljella.contains(linkki));
     for (const QString& m : muut)
         EXPECT_TRUE(jaljella.contains(m)) << m.toStdString();
 
-    // The writer is gone: its work is left over now.
+    // The writer is gone: its work goes with the next write.
     ::kill(elava, SIGKILL);
     ::waitpid(elava, nullptr, 0);
     elava = -1;
     writeLines(kansio + "/perus.oma", {"NIMI = Oy"});
     jaljella = nimet(kansio);
     EXPECT_FALSE(jaljella.contains(kesken));
-    EXPECT_TRUE(jaljella.contains(tuore));
+    EXPECT_TRUE(jaljella.contains(aiempi));
     EXPECT_EQ(sisalto(kansio + "/perus.oma"), QByteArray("NIMI = Oy\r\n"));
+}
+
+namespace {
+
+// Every entry below `kansio`, with the bytes of each file: what a clean-up must leave alone.
+QStringList puu(const QString& kansio) {
+    QStringList l;
+    QDirIterator it(kansio, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        l << p.mid(kansio.size() + 1) + (QFileInfo(p).isDir() ? QString("/") : " " + QString(sisalto(p)));
+    }
+    l.sort();
+    return l;
+}
+
+// A folder or file and all below it left alone for an hour.
+void vanhennaKaikki(const QString& polku) {
+    if (QFileInfo(polku).isDir() && !QFileInfo(polku).isSymLink()) {
+        QDirIterator it(polku, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            vanhenna(it.next());
+    }
+    vanhenna(polku);
+}
+
+// Changes what the mark of the work folder `tyo` says, as `muuta` wants it.
+void muutaMerkkia(const QString& tyo, const std::function<void(WorkMark&)>& muuta) {
+    const QString polku = tyo + "/" + workMarkName;
+    std::optional<WorkMark> merkki = parseWorkMark(sisalto(polku));
+    ASSERT_TRUE(merkki.has_value()) << polku.toStdString();
+    muuta(*merkki);
+    QFile f(polku);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(formatWorkMark(*merkki));
+}
+
+// The start of this process in clock ticks after boot, as /proc tells it.
+quint64 alkuhetki() {
+    const QByteArray stat = sisalto("/proc/self/stat");
+    const QList<QByteArray> kentat = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return kentat.size() > 19 ? kentat[19].toULongLong() : 0;
+}
+
+} // namespace
+
+// The user's own hidden files and folders whose names only look like a write's work, idle for
+// an hour, in a folder an export writes into (the user's documents, or a folder shared through
+// a group without the sticky bit, where another account's such file lies too): the export
+// leaves every one of them as it was.
+TEST(SharedFolder, AnExportLeavesFilesAndFoldersThatOnlyLookLikeWorkAlone) {
+    testsupport::ScratchDir koti;
+    const QString kansio = koti.path() + "/Asiakirjat";
+    ASSERT_TRUE(QDir().mkpath(kansio));
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 02770), 0);
+    const struct {
+        const char* nimi;
+        const char* sisalla; // a file in the folder of that name; nullptr: the name is a file
+        bool kansio;
+        uid_t omistaja;
+    } omat[] = {
+        {".~muistio.txt", nullptr, false, ::geteuid()},
+        {".~raportti.docx", nullptr, false, ::geteuid()},
+        {".~arkisto.vanha", nullptr, false, ::geteuid()},
+        {".~kuvat.2024", "kuvat", true, ::geteuid()},
+        {".~tyhja.2024", nullptr, true, ::geteuid()},
+        {".~luonnos.1emhouy", "luonnos", true, ::geteuid()},
+        {".~lista.csv", nullptr, false, 61002}, // another account's, where the superuser writes
+    };
+    for (const auto& o : omat) {
+        const QString polku = kansio + "/" + o.nimi;
+        if (o.kansio) {
+            ASSERT_TRUE(QDir().mkpath(polku));
+            ASSERT_EQ(::chmod(QFile::encodeName(polku).constData(), 0700), 0);
+            if (o.sisalla) tallenna(polku + "/" + o.sisalla, "oma\r\n");
+        } else {
+            tallenna(polku, "oma\r\n");
+        }
+        if (o.omistaja != ::geteuid() && ::geteuid() == 0)
+            ASSERT_EQ(::chown(QFile::encodeName(polku).constData(), o.omistaja, o.omistaja), 0);
+        vanhennaKaikki(polku);
+    }
+    const QStringList ennen = puu(kansio);
+
+    Open(kansio + "/raportti.txt", OpenMode::Output, 1, CodePage::Windows1252, NamedBy::User);
+    Print(1, "RAPORTTI");
+    Close(1);
+
+    QStringList odotettu = ennen;
+    odotettu << "raportti.txt RAPORTTI\r\n";
+    odotettu.sort();
+    EXPECT_EQ(puu(kansio), odotettu);
+}
+
+// A killed write's work whose mark says it was not this machine's run, or that its process is
+// still there (so that its lock, which is free, may not tell): it stays while it is fresh and
+// goes once it has been left alone for the runtime's while.
+TEST(SharedFolder, WorkOfARunElsewhereOrStillThereGoesOnlyOnceLeftAloneLong) {
+    const struct {
+        const char* nimi;
+        std::function<void(WorkMark&)> muuta;
+    } merkit[] = {
+        {"another machine", [](WorkMark& m) { m.host = "toinen-tyoasema"; }},
+        {"another boot", [](WorkMark& m) { m.boot = "0f3c9c5e-0000-4000-8000-000000000000"; }},
+        {"a process still there",
+         [](WorkMark& m) {
+             m.pid = quint64(::getpid());
+             m.started = alkuhetki();
+         }},
+    };
+    for (const auto& m : merkit) {
+        for (const bool vanha : {false, true}) {
+            SCOPED_TRACE(std::string(m.nimi) + (vanha ? ", an hour old" : ", fresh"));
+            testsupport::ScratchDir juuri;
+            const QString kansio = juuri.path();
+            const QString tyo = jatetty(kansio, "leveys.oma", SIGKILL, {});
+            ASSERT_FALSE(tyo.isEmpty());
+            muutaMerkkia(kansio + "/" + tyo, m.muuta);
+            if (vanha) vanhennaKaikki(kansio + "/" + tyo);
+
+            writeLines(kansio + "/perus.oma", {"NIMI = Oy"});
+
+            EXPECT_EQ(nimet(kansio).contains(tyo), !vanha);
+        }
+    }
+}
+
+// On a USB stick formatted exFAT or FAT, whose folders show the mount's modes whoever made them,
+// the mark cannot be kept from others by rights: its content and the lock tell. An export killed
+// midway onto the stick leaves work that the next export there removes at once; the user's own
+// hidden folders that look like work stay.
+TEST(SharedFolder, OnAStickWithoutRightsAKilledExportsWorkGoesAndTheUsersFoldersStay) {
+    const struct {
+        const char* nimi;
+        testsupport::UsbStick::Format muoto;
+        unsigned maski;
+    } tikut[] = {
+        {"exFAT 0777", testsupport::UsbStick::Format::Exfat, 0},
+        {"FAT 0755", testsupport::UsbStick::Format::Fat, 022},
+    };
+    for (const auto& t : tikut) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir juuri;
+        const QString kansio = juuri.path() + "/tikku";
+        testsupport::UsbStick tikku(kansio, t.muoto, 32 << 20, t.maski, ::geteuid());
+        if (!tikku.ok()) GTEST_SKIP() << tikku.why().toStdString();
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~kuvat.2024"));
+        tallenna(kansio + "/.~kuvat.2024/kuvat", "oma\r\n");
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~vanhat.k3j2"));
+        tallenna(kansio + "/.~vanhat.k3j2/vanhat", "oma\r\n");
+        vanhennaKaikki(kansio + "/.~kuvat.2024");
+        vanhennaKaikki(kansio + "/.~vanhat.k3j2");
+        const QString tapettu = jatetty(kansio, "leveys.oma", SIGKILL, {});
+        ASSERT_FALSE(tapettu.isEmpty());
+
+        writeLines(kansio + "/asiakkaat.kto", {"UUSI"});
+
+        QStringList jaljella = nimet(kansio);
+        jaljella.removeAll("leveys.oma"); // a write the killed writer finished before
+        EXPECT_EQ(jaljella, (QStringList{".~kuvat.2024", ".~vanhat.k3j2", "asiakkaat.kto"}));
+        EXPECT_EQ(sisalto(kansio + "/.~kuvat.2024/kuvat"), "oma\r\n");
+        EXPECT_EQ(sisalto(kansio + "/.~vanhat.k3j2/vanhat"), "oma\r\n");
+    }
+}
+
+// A mark is read only whole and as written: anything else in the file is no mark.
+TEST(WorkMarks, OnlyAWholeMarkReadsAsOne) {
+    WorkMark m;
+    m.uid = 1000;
+    m.host = "tyoasema";
+    m.boot = "0f3c9c5e-7d1a-4c1e-9a57-2b8f00c0ffee";
+    m.pidNamespace = "pid:[4026531836]";
+    m.pid = 4242;
+    m.started = 987654;
+    m.dev = 2049;
+    m.ino = 131074;
+    m.name = ".~rivi\nrikki.txt.1emhouy"; // a name may hold any byte but "/"
+    const QByteArray kunnon = formatWorkMark(m);
+    ASSERT_EQ(parseWorkMark(kunnon), m);
+    const struct {
+        const char* nimi;
+        QByteArray teksti;
+    } eiMerkkeja[] = {
+        {"empty", ""},
+        {"another magic", QByteArray(kunnon).replace("TYOMERKKI 1", "TYOMERKKI 2")},
+        {"a key twice", kunnon + "TILI = 0\n"},
+        {"a key missing", QByteArray(kunnon).replace("SOLMU = 131074\n", "")},
+        {"no name", QByteArray(kunnon).replace(m.name.toHex(), "")},
+        {"a number past 64 bits", QByteArray(kunnon).replace("TILI = 1000", "TILI = 18446744073709551616")},
+        {"a signed number", QByteArray(kunnon).replace("TILI = 1000", "TILI = -1")},
+        {"a name not in hex", QByteArray(kunnon).replace(m.name.toHex(), "zz")},
+        {"cut short", kunnon.chopped(1)},
+        {"too long", kunnon + QByteArray(5000, 'x') + "\n"},
+    };
+    for (const auto& e : eiMerkkeja)
+        EXPECT_FALSE(parseWorkMark(e.teksti).has_value()) << e.nimi;
 }

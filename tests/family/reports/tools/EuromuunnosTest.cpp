@@ -6,6 +6,7 @@
 #include "family/reports/invoicing/Laskutietokanta.h"
 #include "family/reports/tools/frmEuroHakemisto.h"
 #include "foundation/EuroBasYht2.h"
+#include "foundation/EuroBasYhteinen.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Valuuttatulostus.h"
@@ -24,7 +25,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,7 +440,8 @@ TEST_F(Euromuunnos, AFolderNameTheCompanyListWouldNotShowIsRefused) {
 
 // The run killed at any moment, over and over: the company list shows the copy whole or not
 // at all, the source stays as it was, and the log never names a copy that is not there. What a
-// killed run left is hidden from the list and goes with a later run once it is old.
+// killed run left is hidden from the list, and the next run removes it at once; the user's own
+// hidden folder named like that work, idle for an hour, stays.
 TEST_F(Euromuunnos, AKilledRunLeavesNoHalfCopyInTheCompanyList) {
     markkayritys();
     QStringList rivit;
@@ -459,11 +463,18 @@ TEST_F(Euromuunnos, AKilledRunLeavesNoHalfCopyInTheCompanyList) {
     ASSERT_EQ(puute(kohde), QString());
     ASSERT_TRUE(reports.isEmpty()) << raportit();
     alusta();
+    const QString oma = dataRoot + "/.~arkisto.euro";
+    QDir().mkpath(oma);
+    rt::writeLines(oma + "/perus.oma", {"NIMI = Arkisto"});
+    const timeval tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(oma).constData(), tunti), 0);
 
     int kesken = 0;
-    for (int kierros = 0; kierros < 20; ++kierros) {
+    bool jaiViimeksi = false;
+    // Twenty rounds, and more until the last one leaves the work of a killed run.
+    for (int kierros = 0; kierros < 20 || (!jaiViimeksi && kierros < 100); ++kierros) {
         SCOPED_TRACE(kierros);
-        const qsizetype jaanteita = tyot().size();
+        const QStringList jaanteet = tyot();
         std::fflush(nullptr);
         const pid_t lapsi = ::fork();
         if (lapsi == 0) {
@@ -482,18 +493,95 @@ TEST_F(Euromuunnos, AKilledRunLeavesNoHalfCopyInTheCompanyList) {
         auto nyt = sormenjalki(company);
         nyt.remove("muunnett.oma");
         EXPECT_EQ(nyt, ennen);
-        kesken += tyot().size() > jaanteita;
+        QStringList uudet = tyot();
+        for (const QString& n : jaanteet)
+            uudet.removeAll(n);
+        jaiViimeksi = !uudet.isEmpty();
+        kesken += jaiViimeksi;
         alusta();
     }
     EXPECT_GT(kesken, 0) << "no run was killed while it made its copy";
-    // Once old, what the killed runs left goes with the next run; its own copy is whole.
-    for (const QString& n : tyot()) {
-        const timeval vanha[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimes(QFile::encodeName(dataRoot + "/" + n).constData(), vanha), 0);
-    }
+    // The next run removes what the killed run left at once; its own copy is whole.
+    ASSERT_TRUE(jaiViimeksi);
     aja();
-    EXPECT_EQ(tyot(), QStringList{});
+    EXPECT_EQ(tyot(), QStringList{".~arkisto.euro"});
+    EXPECT_EQ(rt::readLines(oma + "/perus.oma"), QStringList{"NIMI = Arkisto"});
     EXPECT_EQ(puute(kohde), QString());
+    EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// The user's own private folders, with files and idle for an hour, named like the work of a new
+// company, a euro copy or a company deletion: by the user, or renamed so by another account of
+// the group that shares the data root (2770, no sticky bit). A new company (the company list's
+// routine), a euro copy and a company deletion each leave every one of them as it was.
+TEST_F(Euromuunnos, FoldersThatOnlyLookLikeWorkStayThroughEveryRunThatClearsWork) {
+    constexpr uid_t kToinen = 61011;
+    constexpr gid_t kRyhma = 61010;
+    const bool toisetTilit = ::geteuid() == 0;
+    if (toisetTilit) {
+        ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0711), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(dataRoot).constData(), 0, kRyhma), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dataRoot).constData(), 02770), 0);
+    }
+    const struct {
+        const char* nimi;
+        bool toinenNimesi; // another account of the group gave it the name
+    } omat[] = {
+        {".~oma.k3j2.uusi", false},   {".~oma.k3j2.euro", false},  {".~oma.k3j2.poisto", false},
+        {".~vanhat.uusi", false},     {".~arkisto.euro", false},   {".~2019.kopio.euro", false},
+        {".~oma.a1b2.uusi", true},    {".~oma.a1b2.euro", true},   {".~oma.a1b2.poisto", true},
+    };
+    const QString toisenKoti = scratch.path() + "/toisen-koti";
+    QDir().mkpath(toisenKoti);
+    ASSERT_EQ(::chown(QFile::encodeName(toisenKoti).constData(), kToinen, kToinen), 0);
+    QStringList odotetut;
+    for (const auto& o : omat) {
+        if (o.toinenNimesi && !toisetTilit) continue;
+        const QString alku = dataRoot + "/" + (o.toinenNimesi ? QString("oma%1").arg(odotetut.size()) : o.nimi);
+        QDir().mkpath(alku + "/2019");
+        rt::writeLines(alku + "/perus.oma", {"NIMI = Oma"});
+        rt::writeLines(alku + "/2019/tilaukset.txt", {QString("Oma ") + o.nimi});
+        ASSERT_EQ(::chmod(QFile::encodeName(alku).constData(), 0700), 0);
+        if (o.toinenNimesi) {
+            const QString tulos = testsupport::tililla(kToinen, kRyhma, toisenKoti, [&] {
+                return ::rename(QFile::encodeName(alku).constData(),
+                                QFile::encodeName(dataRoot + "/" + o.nimi).constData()) == 0
+                           ? QString("ok")
+                           : QString::fromLocal8Bit(std::strerror(errno));
+            });
+            ASSERT_EQ(tulos, "ok") << o.nimi;
+        }
+        const QString polku = dataRoot + "/" + o.nimi;
+        const timeval tunti[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& p : {polku + "/2019/tilaukset.txt", polku + "/2019", polku + "/perus.oma", polku})
+            ASSERT_EQ(::utimes(QFile::encodeName(p).constData(), tunti), 0);
+        odotetut << o.nimi;
+    }
+    odotetut.sort();
+    const auto tarkista = [&](const char* jalkeen) {
+        SCOPED_TRACE(jalkeen);
+        EXPECT_EQ(tyot(), odotetut);
+        for (const auto& o : omat) {
+            if (o.toinenNimesi && !toisetTilit) continue;
+            EXPECT_EQ(rt::readLines(dataRoot + "/" + o.nimi + "/2019/tilaukset.txt"),
+                      QStringList{QString("Oma ") + o.nimi});
+        }
+    };
+
+    ASSERT_TRUE(Aloitus::LuoYrityksenKansio("Uusi Oy", dataRoot + "/uusi"));
+    tarkista("a new company");
+
+    markkayritys();
+    aja();
+    ASSERT_EQ(puute(dataRoot + "/Asiaeuro"), QString());
+    tarkista("a euro copy");
+
+    h->expectMsgBox("Poistetaan yrityksen \nUusi Oy", forms::vbYes);
+    h->expectMsgBox("VAROITUS:", forms::vbYes);
+    h->expectMsgBox("poistettu !");
+    EuroBasYhteinen::se_PoistaYritys("Uusi Oy", dataRoot + "/uusi/");
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/uusi"));
+    tarkista("a company deletion");
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 

@@ -1,0 +1,518 @@
+#include "platform/runtime/WorkFolder.h"
+
+#include "platform/runtime/TextFile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+
+// ---- The mark's text ---------------------------------------------------------------------------
+
+constexpr char kMagic[] = "KORVIO TYOMERKKI 1";
+constexpr qsizetype kLongestMark = 4096;
+constexpr qsizetype kLongestField = 255;
+// The mode of a work folder from its making until its mark is written: private, with the sticky
+// bit, which no work folder keeps after and which a user's own folder hardly has.
+constexpr mode_t kBeingMade = 01700;
+
+bool isDigits(const QByteArray& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<quint64> markNumber(const QByteArray& s) {
+    if (!isDigits(s) || s.size() > 20) return std::nullopt;
+    quint64 n = 0;
+    for (char c : s) {
+        const quint64 d = quint64(c - '0');
+        if (n > (ULLONG_MAX - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+std::optional<QByteArray> markHex(const QByteArray& s) {
+    if (s.size() % 2 != 0 || s.size() > 2 * kLongestField) return std::nullopt;
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return std::nullopt;
+    return QByteArray::fromHex(s);
+}
+
+// ---- This machine and process ------------------------------------------------------------------
+
+QByteArray readSmallFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    char buffer[1024];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
+struct Machine {
+    QByteArray host;
+    QByteArray boot;
+    QByteArray pidNamespace;
+};
+
+// What names this machine, its boot and this process's id namespace; each empty when the
+// system does not tell (no /proc), and then no process of a mark is ever judged gone.
+const Machine& machine() {
+    static const Machine m = [] {
+        Machine r;
+        char host[HOST_NAME_MAX + 1] = {};
+        if (::gethostname(host, sizeof host - 1) == 0) r.host = QByteArray(host).left(kLongestField);
+        r.boot = readSmallFile("/proc/sys/kernel/random/boot_id").trimmed().left(kLongestField);
+        char ns[256] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+        if (n > 0) r.pidNamespace = QByteArray(ns, n).left(kLongestField);
+        return r;
+    }();
+    return m;
+}
+
+// A process's state letter and start (field 22 of /proc/<pid>/stat, in clock ticks after
+// boot); nothing when it cannot be read. The name in parentheses may hold anything, so the
+// fields are counted after its last ')'.
+struct ProcessState {
+    char state = 0;
+    quint64 started = 0;
+};
+
+std::optional<ProcessState> processState(const QByteArray& statText) {
+    const qsizetype paren = statText.lastIndexOf(')');
+    if (paren < 0) return std::nullopt;
+    const QList<QByteArray> fields = statText.mid(paren + 1).trimmed().split(' ');
+    if (fields.size() < 20 || fields[0].size() != 1) return std::nullopt;
+    const std::optional<quint64> started = markNumber(fields[19]);
+    if (!started) return std::nullopt;
+    return ProcessState{fields[0][0], *started};
+}
+
+// True when the process of the mark is certainly gone: no such process, or one with that
+// number that started at another moment (the number was given again), or one that has ended
+// and waits only for its parent to see it.
+bool processGone(quint64 pid, quint64 started) {
+    if (pid == 0 || pid > quint64(INT_MAX)) return false;
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/stat";
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ESRCH;
+    char buffer[1024];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const int error = errno;
+    ::close(fd);
+    if (n < 0) return error == ESRCH;
+    const std::optional<ProcessState> s = processState(QByteArray(buffer, n));
+    if (!s) return false;
+    return s->state == 'Z' || s->state == 'X' || s->started != started;
+}
+
+// True when the mark was made on this machine in this boot, in the process id namespace of
+// this process, by a process that is gone.
+bool deadHere(const WorkMark& mark) {
+    const Machine& m = machine();
+    if (m.boot.isEmpty() || m.pidNamespace.isEmpty() || mark.host != m.host || mark.boot != m.boot ||
+        mark.pidNamespace != m.pidNamespace)
+        return false;
+    return processGone(mark.pid, mark.started);
+}
+
+// ---- File systems --------------------------------------------------------------------------------
+
+// A FAT or exFAT stick, an NTFS disk, a FUSE mount and an SMB share show modes and owners that
+// the mount makes up (and inode numbers that need not last): rights tell nothing there.
+bool keepsNoModes(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case 0x5346544eul: // NTFS
+    case 0x7366746eul: // NTFS (ntfs3)
+    case SMB_SUPER_MAGIC:
+    case 0xFF534D42ul: // CIFS
+    case 0xFE534D42ul: // SMB2
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True when no other account can change what is in the folder, a work folder just made here
+// with mode 0700: nobody but its owner may write it, and the owner is this account; or, for an
+// account other than the superuser, the owner is whoever lets this account make its file in it
+// (checked by making it), which keeps working where a network file system shows owners it
+// cannot map. On an SMB share the owner and mode bits are made up by the mount (the server
+// keeps the rights), so there they tell nothing and are not asked. Nor on a file system that
+// keeps no modes (a FAT or exFAT stick, every folder showing the mount's 0755 or 0777): the
+// folder's mode stays what the mount shows even when its owner sets it, which on a file system
+// with modes only a folder of another account does (this account's change of it is refused),
+// and the owner asks for it (the superuser may change any folder's mode).
+bool isPrivateFolder(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        const auto type = static_cast<unsigned long>(fs.f_type);
+        if (type == 0xFF534D42ul || type == 0xFE534D42ul || type == SMB_SUPER_MAGIC) return true;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const uid_t me = ::geteuid();
+    const bool owner = st.st_uid == me || me != 0;
+    if ((st.st_mode & 022) == 0) return owner;
+    if (st.st_uid != me && me != 0) return false;
+    (void)::fchmod(fd, 0700);
+    struct stat after {};
+    return ::fstat(fd, &after) == 0 && after.st_dev == st.st_dev && after.st_ino == st.st_ino &&
+           (after.st_mode & 07777) == (st.st_mode & 07777);
+}
+
+// ---- Work folders --------------------------------------------------------------------------------
+
+bool sameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when `name` in the folder open as `parentFd` is the folder open as `fd`.
+bool nameHolds(int parentFd, const QByteArray& name, int fd) {
+    struct stat own {}, named {};
+    return ::fstat(fd, &own) == 0 && ::fstatat(parentFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameEntry(own, named);
+}
+
+// Removes what the work folder open as `fd` holds, through that descriptor, the mark last (so
+// that work cut short is still marked and a later sweep finishes it), then the folder under
+// `name` when that name still holds it. Nothing is followed; a folder on another file system
+// (a mount) stays with what is in it. True when all is gone.
+bool removeWork(int parentFd, const QByteArray& name, int fd) {
+    bool ok = true;
+    for (const QByteArray& n : folderEntries(fd)) {
+        if (n == workMarkName) continue;
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            ok = removeTree(fd, n) && ok;
+        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+            ok = false;
+    }
+    if (!ok || !nameHolds(parentFd, name, fd)) return false;
+    if (::unlinkat(fd, workMarkName, 0) != 0 && errno != ENOENT) return false;
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+int writeWhole(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
+// one name, where the file system keeps modes this account's and writable by nobody else.
+std::optional<WorkMark> readMark(int fd, bool modes) {
+    // Nothing but a plain file is opened (a device could answer its opening); what is opened is
+    // looked at again.
+    struct stat st {};
+    if (::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int markFd = ::openat(fd, workMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (markFd < 0) return std::nullopt;
+    QByteArray text;
+    if (::fstat(markFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        (!modes || (st.st_uid == ::geteuid() && (st.st_mode & 022) == 0))) {
+        char buffer[kLongestMark + 1];
+        qsizetype got = 0;
+        for (;;) {
+            const ssize_t n = ::read(markFd, buffer + got, size_t(sizeof buffer - size_t(got)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+            if (got == qsizetype(sizeof buffer)) break;
+        }
+        text = QByteArray(buffer, got);
+    }
+    ::close(markFd);
+    if (text.isEmpty()) return std::nullopt;
+    return parseWorkMark(text);
+}
+
+// The last change to the folder or to what it holds directly.
+time_t newestChange(int fd, const struct stat& own) {
+    time_t newest = own.st_mtime;
+    for (const QByteArray& n : folderEntries(fd)) {
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) newest = std::max(newest, st.st_mtime);
+    }
+    return newest;
+}
+
+// True when the folder open as `fd` holds nothing, or only a mark file (a plain file of this
+// account with one name, whatever it holds).
+bool onlyBeingMarked(int fd) {
+    const QList<QByteArray> entries = folderEntries(fd);
+    if (entries.isEmpty()) return true;
+    struct stat st {};
+    return entries.size() == 1 && entries.front() == workMarkName &&
+           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           st.st_uid == ::geteuid();
+}
+
+bool ofShape(const QByteArray& name, const QList<WorkShape>& shapes) {
+    return std::any_of(shapes.begin(), shapes.end(), [&](const WorkShape& s) {
+        return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) && name.endsWith(s.suffix);
+    });
+}
+
+} // namespace
+
+QByteArray formatWorkMark(const WorkMark& mark) {
+    QByteArray t = QByteArray(kMagic) + '\n';
+    const auto line = [&t](const char* key, const QByteArray& value) { t += QByteArray(key) + " = " + value + '\n'; };
+    line("TILI", QByteArray::number(mark.uid));
+    line("KONE", mark.host.toHex());
+    line("KAYNNISTYS", mark.boot.toHex());
+    line("NIMIAVARUUS", mark.pidNamespace.toHex());
+    line("PROSESSI", QByteArray::number(mark.pid));
+    line("ALKOI", QByteArray::number(mark.started));
+    line("LAITE", QByteArray::number(mark.dev));
+    line("SOLMU", QByteArray::number(mark.ino));
+    line("NIMI", mark.name.toHex());
+    return t;
+}
+
+std::optional<WorkMark> parseWorkMark(const QByteArray& text) {
+    if (text.size() > kLongestMark || !text.endsWith('\n')) return std::nullopt;
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    if (lines.isEmpty() || lines.front() != kMagic) return std::nullopt;
+    WorkMark m;
+    enum : unsigned { Uid = 1, Host = 2, Boot = 4, Ns = 8, Pid = 16, Started = 32, Dev = 64, Ino = 128, Name = 256 };
+    unsigned seen = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& l = lines[i];
+        const qsizetype eq = l.indexOf(" = ");
+        if (eq <= 0) return std::nullopt;
+        const QByteArray key = l.left(eq);
+        const QByteArray value = l.mid(eq + 3);
+        const auto take = [&](unsigned bit) {
+            if (seen & bit) return false;
+            seen |= bit;
+            return true;
+        };
+        const auto num = [&](unsigned bit, quint64& out) {
+            const std::optional<quint64> n = markNumber(value);
+            if (!n || !take(bit)) return false;
+            out = *n;
+            return true;
+        };
+        const auto hex = [&](unsigned bit, QByteArray& out) {
+            const std::optional<QByteArray> b = markHex(value);
+            if (!b || !take(bit)) return false;
+            out = *b;
+            return true;
+        };
+        bool ok = true;
+        if (key == "TILI")
+            ok = num(Uid, m.uid);
+        else if (key == "KONE")
+            ok = hex(Host, m.host);
+        else if (key == "KAYNNISTYS")
+            ok = hex(Boot, m.boot);
+        else if (key == "NIMIAVARUUS")
+            ok = hex(Ns, m.pidNamespace);
+        else if (key == "PROSESSI")
+            ok = num(Pid, m.pid);
+        else if (key == "ALKOI")
+            ok = num(Started, m.started);
+        else if (key == "LAITE")
+            ok = num(Dev, m.dev);
+        else if (key == "SOLMU")
+            ok = num(Ino, m.ino);
+        else if (key == "NIMI")
+            ok = hex(Name, m.name);
+        if (!ok) return std::nullopt;
+    }
+    if (seen != 511 || m.name.isEmpty()) return std::nullopt;
+    return m;
+}
+
+WorkFolder::~WorkFolder() {
+    remove();
+}
+
+void WorkFolder::close() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (m_parentFd >= 0) ::close(m_parentFd);
+    m_fd = m_parentFd = -1;
+}
+
+int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray& suffix) {
+    remove();
+    m_parentFd = ::fcntl(parentFd, F_DUPFD_CLOEXEC, 0);
+    if (m_parentFd < 0) return errno;
+    WorkMark mark;
+    mark.uid = ::geteuid();
+    mark.host = machine().host;
+    mark.boot = machine().boot;
+    mark.pidNamespace = machine().pidNamespace;
+    mark.pid = quint64(::getpid());
+    if (const auto self = processState(readSmallFile("/proc/self/stat"))) mark.started = self->started;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + suffix;
+        // Made with the sticky bit, which it keeps only until it is marked: a run killed in
+        // between leaves a folder that tells it was never marked (kBeingMade).
+        if (::mkdirat(m_parentFd, name.constData(), kBeingMade) != 0) {
+            if (errno == EEXIST) continue;
+            const int error = errno;
+            // A FAT stick through FUSE that is full refuses the folder and leaves it all the
+            // same; the name is this run's own, and an empty folder under it goes.
+            ::unlinkat(m_parentFd, name.constData(), AT_REMOVEDIR);
+            close();
+            return error;
+        }
+        // Used only when it is the private folder made here: another account of the folder's
+        // group could have put its own under the name in between.
+        const int fd = ::openat(m_parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // The lock tells a sweep, on this machine or another, that the work is alive. A file
+        // system without locks leaves it unlocked: the mark and the time then tell.
+        struct stat own {};
+        if (!isPrivateFolder(fd) || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+            ::fstat(fd, &own) != 0) {
+            // Not taken: the folder made here goes again when its name still holds it (and it is
+            // empty), so that no try is left behind.
+            if (nameHolds(m_parentFd, name, fd)) ::unlinkat(m_parentFd, name.constData(), AT_REMOVEDIR);
+            ::close(fd);
+            continue;
+        }
+        mark.dev = quint64(own.st_dev);
+        mark.ino = quint64(own.st_ino);
+        mark.name = name;
+        int error = 0;
+        const int markFd = ::openat(fd, workMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (markFd < 0) {
+            error = errno;
+        } else {
+            error = writeWhole(markFd, formatWorkMark(mark));
+            if (::close(markFd) != 0 && error == 0) error = errno;
+        }
+        m_fd = fd;
+        m_name = name;
+        if (error != 0) {
+            remove();
+            close();
+            return error;
+        }
+        // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
+        // system that keeps no modes has nothing to change.
+        if ((own.st_mode & 07777 & ~S_ISGID) == kBeingMade) (void)::fchmod(fd, (own.st_mode & S_ISGID) | 0700);
+        return 0;
+    }
+    close();
+    return EEXIST;
+}
+
+bool WorkFolder::holdsName() const {
+    return m_fd >= 0 && nameHolds(m_parentFd, m_name, m_fd);
+}
+
+bool WorkFolder::remove() {
+    if (m_fd < 0) {
+        close();
+        return true;
+    }
+    const bool gone = removeWork(m_parentFd, m_name, m_fd);
+    close();
+    return gone;
+}
+
+void WorkFolder::release() {
+    if (m_fd >= 0) ::unlinkat(m_fd, workMarkName, 0);
+    close();
+}
+
+time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
+    const time_t now = ::time(nullptr);
+    time_t due = now + staleWorkSeconds;
+    struct stat parent {};
+    if (::fstat(folderFd, &parent) != 0) return due;
+    const uid_t me = ::geteuid();
+    for (const QByteArray& entry : folderEntries(folderFd)) {
+        if (!ofShape(entry, shapes)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+        const int fd = ::openat(folderFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Work is made in the folder it sits in, never a mount of its own; where the file system
+        // keeps modes, it is this account's folder that nobody else may write.
+        struct stat own {};
+        const bool modes = !keepsNoModes(fd);
+        if (::fstat(fd, &own) != 0 || own.st_dev != parent.st_dev ||
+            (modes && (own.st_uid != me || (own.st_mode & 022) != 0))) {
+            ::close(fd);
+            continue;
+        }
+        const std::optional<WorkMark> mark = readMark(fd, modes);
+        const auto held = [fd] { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; };
+        if (!mark) {
+            // A run killed between making its folder and marking it: nothing of anyone's is in
+            // there but, perhaps, the mark it was writing.
+            if (modes && (own.st_mode & 07777 & ~S_ISGID) == kBeingMade && onlyBeingMarked(fd)) {
+                if (held())
+                    due = now;
+                else
+                    removeWork(folderFd, entry, fd);
+            }
+            ::close(fd);
+            continue;
+        }
+        const bool ours = mark->uid == quint64(me) &&
+                          (modes ? mark->dev == quint64(own.st_dev) && mark->ino == quint64(own.st_ino)
+                                 : mark->name == entry);
+        if (!ours) {
+            ::close(fd);
+            continue;
+        }
+        // A live run holds its lock; the lock taken here keeps the work this sweep's while it goes.
+        if (held()) {
+            due = now;
+        } else if (deadHere(*mark)) {
+            removeWork(folderFd, entry, fd);
+        } else {
+            const time_t changed = newestChange(fd, own);
+            if (now - changed >= staleWorkSeconds)
+                removeWork(folderFd, entry, fd);
+            else
+                due = std::min(due, changed + staleWorkSeconds);
+        }
+        ::close(fd);
+    }
+    return due;
+}
+
+void sweepWork(const QString& folder, const QList<WorkShape>& shapes) {
+    const int fd = openShared(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    sweepWork(fd, shapes);
+    ::close(fd);
+}
+
+} // namespace rt
