@@ -48,10 +48,13 @@ KansionPerinta fe_KansionPerinta(int kansioFd);
 // is not the folder's own (links, and files with other names too) are left out, the
 // last listed in fe_KopioimattomatLista().
 // The new backup is made in a private work folder beside the target (".~<name>.<random>
-// .varmuus"; on a FAT or exFAT stick, which keeps no rights, as the mount shows it) and put in
-// place only when it is whole: swapped with an earlier backup under the name in one step, so
-// that a kill at any moment leaves one of them whole there, then the earlier one is removed.
-// What killed runs left beside the name is swept before the earlier backup is looked for. The
+// .varmuus"; on a FAT or exFAT stick, which keeps no rights, as the mount shows it), marked as
+// this run's work (rt::WorkFolder), and moved out into place only when it is whole: swapped with
+// an earlier backup under the name in one step, so that a kill at any moment leaves one of them
+// whole there, then the earlier one goes with the work folder. What killed runs of this account
+// left beside the name is swept before the earlier backup is looked for (rt::sweepWork: at once
+// when their run is gone from this machine), and an earlier backup such a run set aside is put
+// back under the name. The
 // folders it makes, and so the files in them, take what a folder made where they are made
 // inherits (fe_KansionPerinta). When the disk is full (a write cut short counts) while the
 // earlier backup still takes its room, the user is asked whether it may go (the default keeps

@@ -5,6 +5,7 @@
 // other callers.
 #pragma once
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/WorkFolder.h"
 #include "shell/Varmuuskopio.h"
 #include "shell/VarmuuskopioPuu.h"
 
@@ -186,12 +187,15 @@ void merkitseVarmuuskansio(const Paikka& p, const QString& pohja);
 
 // The work beside the place (VarmuuskopioTyo.cpp).
 
-// Removes what killed backups left beside the backup folder `nimi`.
+// Removes what killed backups of this account left beside the backup folder `nimi` (their marked
+// work, at once when their run is gone from this machine), and puts back an earlier backup such
+// a run set aside.
 void siivoaJaanteet(int ylempiFd, const QString& nimi);
 
-// The new backup, made in a private work folder beside its place, and put in place only when
-// it is whole: swapped with the earlier backup in one step (so that a kill at any moment
-// leaves one of them whole under the name), then the earlier one is removed.
+// The new backup, made in a private work folder beside its place that is marked as this run's
+// work (".~<name>.<random>.varmuus", rt::WorkFolder), and moved out of it into place only when
+// it is whole: swapped with the earlier backup in one step (so that a kill at any moment leaves
+// one of them whole under the name), the earlier one then going with the work folder.
 class Tyo {
   public:
     explicit Tyo(const Paikka& p);
@@ -207,8 +211,9 @@ class Tyo {
     bool omaNimella() const;
     const Paikka& m_paikka;
     const KansionPerinta m_perinta;
-    QByteArray m_nimi;
-    int m_fd = -1;
+    const QByteArray m_nimi; // the backup's name in its folder
+    rt::WorkFolder m_tyo;    // the run's marked work folder beside it
+    int m_fd = -1;           // the new backup, in the work folder until it is put in place
     bool m_paikalla = false;
 };
 

@@ -3,10 +3,15 @@
 // them, a stick with room for one backup, and what a killed run set aside beside a backup.
 #include "tests/shell/VarmuusOhjelma.h"
 
+#include "platform/runtime/WorkFolder.h"
+
 #include <QStorageInfo>
 
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A named namespace inside the fixture's: the unity build puts these tests beside others with
@@ -262,21 +267,38 @@ TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
     EXPECT_EQ(tavut(yhteinen + "/" + tanaan + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
 }
 
-// A month's backup that a killed run set aside (".~Yritys.<x>.edellinen", here planted) is put
-// back under its name before the automatic backup looks for the month's folder: it stays as the
-// month's backup, and today's goes to the folder of the day.
+// A month's backup that a run set aside (on a file system that cannot swap two folders) and was
+// killed before its new backup got in place is put back under its name before the automatic
+// backup looks for the month's folder: it stays as the month's backup, and today's goes to the
+// folder of the day; the killed run's marked work goes. A folder of the same shape that no run of
+// this account left (the user's own, or another account's) stays as it is, whatever its name.
 TEST_F(Varmuuslevyt, AMonthsBackupSetAsideIsPutBackBeforeTheAutomaticBackupLooksForIt) {
     const QString data = kuukausi() + "/data";
-    const QString sivussa = data + "/.~Yritys.k3x9.edellinen";
-    QDir().mkpath(sivussa);
-    kirjoita(sivussa + "/perus.oma", "NIMI = Kuun alussa\r\n");
+    QDir().mkpath(data);
+    // The killed run: its marked work folder, and the month's backup set aside under a name tied
+    // to it.
+    const int rc = lapsessa([] {}, [&] {
+        const int fd = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        rt::WorkFolder tyo;
+        if (fd < 0 || tyo.create(fd, ".~Yritys.", ".varmuus") != 0) return 1;
+        const QByteArray satunnainen = tyo.name().mid(9, tyo.name().size() - 9 - 8);
+        const QString sivussa = data + "/.~Yritys." + QString::fromLatin1(satunnainen) + ".edellinen";
+        QDir().mkpath(sivussa);
+        kirjoita(sivussa + "/perus.oma", "NIMI = Kuun alussa\r\n");
+        ::_exit(0); // killed: nothing of its work is cleared
+    });
+    ASSERT_EQ(rc, 0);
+    const QString oma = data + "/.~Yritys.k3x9.edellinen";
+    QDir().mkpath(oma);
+    kirjoita(oma + "/perus.oma", "NIMI = Oma\r\n");
 
     avaaJaLopeta();
 
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Yritys"});
+              (QStringList{".~Yritys.k3x9.edellinen", "Yritys"}));
     EXPECT_EQ(tavut(data + "/Yritys/perus.oma"), "NIMI = Kuun alussa\r\n");
+    EXPECT_EQ(tavut(oma + "/perus.oma"), "NIMI = Oma\r\n");
     EXPECT_EQ(tavut(paiva() + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
     EXPECT_EQ(sqlite(paiva() + "/data/Yritys/Yritys.kvx"), sqlite(kanta()));
 }
@@ -456,6 +478,55 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/virhelog.txt"));
     EXPECT_EQ(tiedostot(paivassa), paivan);
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+}
+
+// A backup killed after Yes let the older backup go, once part of its copy is written, leaves
+// the stick with no backup and the dead run's work. A retry at once clears that work (its run is
+// gone from this machine) and makes the backup; nothing says that earlier backups are intact.
+TEST_P(Varmuustikku, ARetryRightAfterAKilledBackupClearsItsWorkAndMakesTheBackup) {
+    const QString levy = scratch.path() + "/tikku";
+    QString miksi;
+    const auto mukana = tikku(levy, 32 << 20, 022, miksi);
+    if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
+    // A company that takes six tenths of the stick.
+    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    varmuuskopioiIkkunasta(levy);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kohde = ikkunanKohde(levy);
+    const QString kansio = QFileInfo(kohde).path();
+    kirjoita(company + "perus.oma", "NIMI = Uusi\r\n");
+
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
+        ::_exit(0);
+    }
+    // Killed once the older backup is gone and the new one's work holds part of the copy.
+    const auto tyossa = [&] {
+        qint64 n = 0;
+        QDirIterator it(kansio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) n += QFileInfo(it.next()).size();
+        return n;
+    };
+    bool kesken = false;
+    for (int i = 0; i < 20000 && !kesken; ++i) {
+        ::usleep(500);
+        kesken = !QFileInfo::exists(kohde) && tyossa() > (256 << 10);
+    }
+    ::kill(lapsi, SIGKILL);
+    ::waitpid(lapsi, nullptr, 0);
+    ASSERT_TRUE(kesken) << "the backup was not caught midway";
+    ASSERT_FALSE(QFileInfo::exists(kohde));
+    ASSERT_FALSE(piilotetut(levy).isEmpty());
+
+    varmuuskopioiIkkunasta(levy);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Uusi\r\n");
+    EXPECT_EQ(tavut(kohde + "/liite.pdf"), tavut(company + "liite.pdf"));
+    EXPECT_TRUE(sqlite(kohde + "/Yritys.kvx") == sqlite(kanta()));
     EXPECT_EQ(piilotetut(levy), QStringList{});
 }
 
