@@ -1,7 +1,6 @@
 #include "shell/Varmuuskohde.h"
 
 #include "foundation/EuroBasYht2.h"
-#include "foundation/Globaalit.h"
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/TypedPath.h"
 
