@@ -120,10 +120,12 @@ QString Translator::schemaFor(const QString& path)
     } while (taken.contains(alias));
     m_attachments.append({alias, path});
     // Its tables and columns are read through a read-only connection of our own, so the
-    // translation never attaches anything itself.
+    // translation never attaches anything itself. The file is reached as its attachment will
+    // be: through its folder held open, a link on the way or at its name followed only where
+    // the link rule lets it lead on (another account's link is refused, naming it).
     sqlite3* h = nullptr;
-    const QByteArray u = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(u.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const HeldName held = holdDatabaseFolder(path, true);
+    if (!held.isHeld() || sqlite3_open_v2(held.name().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(h);
         throw korvio::RuntimeError(
             korvio::err::CannotOpenDatabase,
