@@ -123,6 +123,7 @@ TEST(DbSwappedFolder, AChangeGoesIntoThePickedDatabaseOrIsRefusedNamingTheLink) 
             vaihdot = toinen.stop();
         }
         rt::setSharedRoot(QString());
+        ASSERT_FALSE(QFileInfo(kansio).isSymLink());
         const int omanTapahtumat = tapahtumia(ilmoitukset);
         ::close(ilmoitukset);
 
