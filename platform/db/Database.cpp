@@ -676,12 +676,29 @@ void Database::detach(const QString& path)
 
 // ---- compact, backup, in use ----
 
+namespace {
+
+// The folder of a file to make or to read on a connection of its own, held (HeldFolders.cpp);
+// a folder that cannot be reached is told as the file that could not be opened, with the
+// system's reason.
+HeldName holdOrCouldNotOpen(const QString& path)
+{
+    HeldName held = holdDatabaseFolder(path);
+    if (!held.isHeld()) {
+        const int e = errno;
+        korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(path, e));
+    }
+    return held;
+}
+
+} // namespace
+
 void backupConnection(sqlite3* src, const QString& target)
 {
     // The new file is made, filled and, on a failure, removed in its folder as the walk to it
     // found it, held open (HeldFolders.cpp): nothing of it goes elsewhere through a folder
     // swapped on the way after the look.
-    const HeldName held = holdDatabaseFolderOrRefuse(target);
+    const HeldName held = holdOrCouldNotOpen(target);
     const QByteArray& native = held.name();
     refuseLinkAt(target, native);
     if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
@@ -754,7 +771,7 @@ struct PrivateConnection {
     sqlite3* h = nullptr;
     explicit PrivateConnection(const QString& path)
     {
-        const HeldName held = holdDatabaseFolderOrRefuse(path);
+        const HeldName held = holdOrCouldNotOpen(path);
         refuseLinkAt(path, held.name());
         if (sqlite3_open_v2(held.name().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
             SQLITE_OK) {
@@ -799,7 +816,7 @@ void CompactDatabase(const QString& source, const QString& target, const QString
         korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(source));
     // The target is made, and on a failure removed, in its folder as the walk found it, held
     // open (HeldFolders.cpp).
-    const HeldName held = holdDatabaseFolderOrRefuse(target);
+    const HeldName held = holdOrCouldNotOpen(target);
     const QByteArray& native = held.name();
     refuseLinkAt(target, native);
     if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
