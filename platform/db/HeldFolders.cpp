@@ -48,9 +48,16 @@ struct HeldFolderEntry {
 
 namespace {
 
-// The held folders, few at a time (a company's, a picked file's): looked up by a scan.
-std::mutex g_lock;
-std::vector<HeldFolderEntry*> g_folders;
+// The held folders, few at a time (a company's, a picked file's): looked up by a scan. Never
+// destroyed: a connection that a shared variable keeps is closed during exit, after them.
+struct HeldFolders {
+    std::mutex lock;
+    std::vector<HeldFolderEntry*> entries;
+};
+HeldFolders& heldFolders() {
+    static auto* h = new HeldFolders;
+    return *h;
+}
 std::atomic<int> g_count{0};
 
 // The system calls as they were before these replaced them.
@@ -69,31 +76,32 @@ int systemOpen(const char* path, int flags, int mode) {
     return g_system.open ? g_system.open(path, flags, mode) : ::open(path, flags, mode);
 }
 
-// Under g_lock.
+// Under heldFolders().lock.
 HeldFolderEntry* entryOf(std::string_view folder) {
-    for (HeldFolderEntry* e : g_folders)
+    for (HeldFolderEntry* e : heldFolders().entries)
         if (std::string_view(e->key.constData(), size_t(e->key.size())) == folder) return e;
     return nullptr;
 }
 
-// Under g_lock.
+// Under heldFolders().lock.
 void release(HeldFolderEntry* e) {
     if (!e || --e->holds > 0) return;
-    g_folders.erase(std::remove(g_folders.begin(), g_folders.end(), e), g_folders.end());
-    g_count.store(int(g_folders.size()), std::memory_order_relaxed);
+    std::vector<HeldFolderEntry*>& entries = heldFolders().entries;
+    entries.erase(std::remove(entries.begin(), entries.end(), e), entries.end());
+    g_count.store(int(entries.size()), std::memory_order_relaxed);
     ::close(e->fd);
     delete e;
 }
 
 // Where a name leads in a held folder: the folder's entry, and the file's name in it (nullptr:
-// the folder itself). Under g_lock.
+// the folder itself). Under heldFolders().lock.
 struct Place {
     HeldFolderEntry* folder = nullptr;
     const char* leaf = nullptr;
 };
 
 Place placeOf(const char* name) {
-    if (!name || name[0] != '/' || g_folders.empty()) return {};
+    if (!name || name[0] != '/' || heldFolders().entries.empty()) return {};
     const std::string_view whole(name);
     if (HeldFolderEntry* e = entryOf(whole)) return {e, nullptr};
     const size_t slash = whole.rfind('/');
@@ -109,7 +117,7 @@ Place placeOf(const char* name) {
 template <typename Held, typename Plain>
 auto byName(const char* name, Held held, Plain plain) -> decltype(plain()) {
     if (g_count.load(std::memory_order_relaxed) == 0) return plain();
-    std::unique_lock lock(g_lock);
+    std::unique_lock lock(heldFolders().lock);
     const Place p = placeOf(name);
     if (!p.folder) {
         lock.unlock();
@@ -208,7 +216,7 @@ HeldName::~HeldName() {
 
 void HeldName::reset() {
     if (!m_folder) return;
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(heldFolders().lock);
     release(std::exchange(m_folder, nullptr));
 }
 
@@ -250,7 +258,7 @@ HeldName holdDatabaseFolder(const QString& path, bool followLink) {
     }
     while (key.size() > 1 && key.endsWith('/'))
         key.chop(1);
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(heldFolders().lock);
     // One entry per folder: a folder held already is shared. Another folder now at the same
     // path (the first one renamed away while its files are open) gets the same path spelt
     // with "/." added, which still names it for any other process.
@@ -258,8 +266,8 @@ HeldName holdDatabaseFolder(const QString& path, bool followLink) {
         HeldFolderEntry* e = entryOf(std::string_view(key.constData(), size_t(key.size())));
         if (!e) {
             e = new HeldFolderEntry{fd, st.st_dev, st.st_ino, key, 0};
-            g_folders.push_back(e);
-            g_count.store(int(g_folders.size()), std::memory_order_relaxed);
+            heldFolders().entries.push_back(e);
+            g_count.store(int(heldFolders().entries.size()), std::memory_order_relaxed);
             fd = -1;
         }
         if (e->dev == st.st_dev && e->ino == st.st_ino) {
@@ -285,7 +293,7 @@ HeldName holdDatabaseFolderOrRefuse(const QString& path, bool followLink) {
 
 HeldFolderEntry* takeHold(const char* name) {
     if (!name || g_count.load(std::memory_order_relaxed) == 0) return nullptr;
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(heldFolders().lock);
     HeldFolderEntry* e = placeOf(name).folder;
     if (e) ++e->holds;
     return e;
@@ -293,13 +301,13 @@ HeldFolderEntry* takeHold(const char* name) {
 
 void releaseHold(HeldFolderEntry* entry) {
     if (!entry) return;
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(heldFolders().lock);
     release(entry);
 }
 
 bool isHeldName(const char* name) {
     if (g_count.load(std::memory_order_relaxed) == 0) return false;
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(heldFolders().lock);
     return placeOf(name).folder != nullptr;
 }
 
