@@ -320,6 +320,36 @@ TEST(DbConnection, AFolderThatCannotBeWrittenIsNamedInTheMessage)
     EXPECT_FALSE(QFile::exists(s.dir.file("uusi.kvx")));
 }
 
+// A database file that this account may only read (a copy from a read-only medium, a file
+// kept 0444) still opens for reading, as ever: its rows are read, and a change is refused with
+// 3027, the file as it was. (Only a link or a swap met at the opening is refused outright.)
+TEST(DbFile, AFileThatMayOnlyBeReadOpensForReading)
+{
+    ScratchDb s;
+    s.d.Close();
+    const QString ennen = sqliteCli(s.path, ".dump");
+    ASSERT_EQ(::chmod(QFile::encodeName(s.path).constData(), 0444), 0);
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        if (QFile koe(s.path); koe.open(QIODevice::ReadWrite))
+            return 100;
+        try {
+            Database d = OpenDatabase(s.path);
+            if (d.OpenRecordset("Asiakkaat").RecordCount() != 3)
+                return 1;
+            d.Execute("DELETE FROM Asiakkaat");
+            return 2;
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::ReadOnlyDatabase)
+                return 0;
+            std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+            return 3;
+        }
+    });
+    EXPECT_NE(rc, 100) << "the file could be written in the child";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(sqliteCli(s.path, ".dump"), ennen);
+}
+
 TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)
 {
     ScratchDb s;
