@@ -7,6 +7,8 @@
 //   group_by_stat    a GROUP BY statistic in the classic dialect over 1,000,000 order rows
 //                    (raw: the translated statement; raw_native: a hand-written SQLite query)
 //   addnew_10000     10,000 AddNew/Update in one transaction (raw: prepared INSERTs)
+//   open_write       open the database, change a product and add a row in one transaction,
+//                    close (raw: the same on a connection of its own)
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 QTemporaryDir* g_dir = nullptr;
 QString g_path;
+QString g_company; // a small company database of its own, for opening it
 
 const char* kStatistic =
     "SELECT Tuotenumero, Sum([Määrä]) AS MääräYht, Sum([brutto e]) AS Summa FROM Myyntitilausrivit "
@@ -83,6 +86,17 @@ void makeData()
     }
     exec(h, "COMMIT");
     d.Close();
+    g_company = g_dir->filePath("yritys.kvx");
+    {
+        db::Database c = db::CreateDatabase(g_company);
+        c.Execute("CREATE TABLE Tuotteet (Tuotenumero TEXT(20), Nimike TEXT(255), [Varastossa kpl] DOUBLE)");
+        c.Execute("CREATE TABLE Kirjaukset (Tuotenumero TEXT(20), Selite TEXT(255))");
+        c.BeginTrans();
+        for (int i = 0; i < 1000; ++i)
+            c.executeWith("INSERT INTO Tuotteet VALUES (?, 'Tuote', 0)", {QStringLiteral("P%1").arg(i)});
+        c.CommitTrans();
+        c.ensureKeyIndex("Tuotteet", "Tuotenumero");
+    }
     // Read the whole file once so that neither side of the first case meets a cold cache.
     QFile f(g_path);
     if (f.open(QIODevice::ReadOnly))
@@ -322,6 +336,49 @@ void addnew_10000_raw(benchmark::State& state)
     sqlite3_close(h);
 }
 
+// ---- opening a database and a small write transaction ----
+// What a routine that opens the company database for itself does: the file opened (its folder
+// reached and held, HeldFolders.cpp), one product's stock changed and a row added in one
+// transaction (its journal made, synced and removed through the held folder), the file closed.
+
+void open_write_layer(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        db::Database d = db::OpenDatabase(g_company);
+        d.BeginTrans();
+        d.executeWith("UPDATE Tuotteet SET [Varastossa kpl] = [Varastossa kpl] + 1 WHERE Tuotenumero = ?",
+                      {QStringLiteral("P%1").arg(i % 1000)});
+        d.executeWith("INSERT INTO Kirjaukset (Tuotenumero, Selite) VALUES (?, 'Kirjaus')",
+                      {QStringLiteral("P%1").arg(i % 1000)});
+        d.CommitTrans();
+        d.Close();
+        ++i;
+    }
+}
+
+void open_write_raw(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3* h = bench::rawOpen(g_company);
+        exec(h, "BEGIN IMMEDIATE");
+        const QByteArray key = QStringLiteral("P%1").arg(i % 1000).toUtf8();
+        sqlite3_stmt* st = bench::prepare(
+            h, "UPDATE Tuotteet SET \"Varastossa kpl\" = \"Varastossa kpl\" + 1 WHERE Tuotenumero = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        st = bench::prepare(h, "INSERT INTO Kirjaukset (Tuotenumero, Selite) VALUES (?1, 'Kirjaus')");
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        exec(h, "COMMIT");
+        sqlite3_close(h);
+        ++i;
+    }
+}
+
 // ---- a table copied out of a database from outside the company ----
 // What the transfer import and the register merge do with the file they are given: its
 // table's columns and rows, nothing else of it, into a new file of their own.
@@ -395,6 +452,7 @@ int main(int argc, char** argv)
         {"group_by_native", group_by_stat_layer, group_by_stat_raw_native, {}, 3, "-"},
         {"addnew_10000", addnew_10000_layer, addnew_10000_raw, {}, 0, "2"},
         {"outside_copy", outside_copy_layer, outside_copy_raw, {}, 0, "2"},
+        {"open_write", open_write_layer, open_write_raw, {}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 5);
     delete g_dir;

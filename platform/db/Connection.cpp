@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -142,7 +141,7 @@ int busyTimeout()
 LinkAtName linkAtName(const QByteArray& nativePath)
 {
     struct stat st {};
-    if (::lstat(nativePath.constData(), &st) != 0)
+    if (statByName(nativePath.constData(), &st, false) != 0)
         return LinkAtName::None;
     if (S_ISLNK(st.st_mode))
         return LinkAtName::Symbolic;
@@ -172,7 +171,12 @@ void raiseLinkRefused(const QString& path, LinkAtName link)
 
 void refuseLinkAt(const QString& path)
 {
-    if (const LinkAtName link = linkAtName(QFile::encodeName(path)); link != LinkAtName::None)
+    refuseLinkAt(path, QFile::encodeName(path));
+}
+
+void refuseLinkAt(const QString& path, const QByteArray& native)
+{
+    if (const LinkAtName link = linkAtName(native); link != LinkAtName::None)
         raiseLinkRefused(QFileInfo(path).absoluteFilePath(), link);
 }
 
@@ -432,19 +436,34 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
                                                 Origin origin) {
     installCountingFileLayer();
     QFileInfo fi(path);
-    QString canon; // of a file that exists, found once
-    refuseLinkAt(path);
-    if (create) {
-        if (fi.exists())
-            korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
-        if (!fi.absoluteDir().exists())
+    // The file's folder, reached part by part under the link rule (another account's link on
+    // the way is refused here, naming it) and held open: the file, its journals and their
+    // removal are all reached through it from now on (HeldFolders.cpp).
+    HeldName held = holdDatabaseFolder(path);
+    if (!held.isHeld()) {
+        const int e = errno;
+        if (create && !fi.absoluteDir().exists())
             korvio::raise(korvio::err::PathNotFound,
                           QStringLiteral("Tietokantaa %1 ei voitu luoda. ")
                                   .arg(QDir::toNativeSeparators(fi.absoluteFilePath())) +
                               rt::missingFolderMessage(fi.absolutePath()));
+        // The usual refusals name what is missing or closed on the way.
+        if (!create)
+            refuseUnopenable(path);
+        korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(fi.absoluteFilePath(), e));
+    }
+    // The name SQLite is given. A link at the file's own name is never followed (below), and
+    // the file layer refuses a second name (WorkFiles.cpp); files attached to the connection
+    // and the target of VACUUM INTO are reached the same way.
+    const QByteArray& native = held.name();
+    refuseLinkAt(path, native);
+    QString canon; // of a file that exists, found once
+    if (create) {
+        if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
+            korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
     } else {
-        refuseUnopenable(path);
-        canon = canonical(path);
+        refuseUnopenable(path, native);
+        canon = held.path();
         if (auto existing = registry().value(registryKey(canon, origin)).lock();
             existing && existing->ownerPid == long(::getpid())) {
             if (exclusive)
@@ -454,11 +473,6 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     }
 
     auto c = std::make_shared<Connection>();
-    // The file is opened through its folder's real path, so that SQLite refuses a link at its
-    // own name (a link on the way to the folder is not one) even if one appears there after
-    // the look above; the file layer refuses a second name (WorkFiles.cpp). Files attached
-    // to the connection and the target of VACUUM INTO inherit the refusal.
-    const QByteArray native = QFile::encodeName(pathThroughRealFolder(path));
     // An outside file opened for reading is opened read-only, so that not even a journal left
     // beside it is rolled into it.
     const bool onlyRead = origin == Origin::OutsideReadOnly;
@@ -469,13 +483,29 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     c->readOnlyFile = onlyRead;
     // Nor is anything written beside it, as a file in WAL mode would have.
     const QByteArray opened = onlyRead ? outsideReadingName(native, path) : native;
+    (void)takeLinkRefused(); // what an earlier opening noted is no concern of this one
     int rc = sqlite3_open_v2(opened.constData(), &c->h, flags, nullptr);
-    if (rc != SQLITE_OK && !create && !onlyRead) {
+    // A link or a second name that the file layer refused while SQLite opened the file: SQLite
+    // tries such a file again read-only by itself, and the program never does. The file is
+    // refused, naming the link.
+    std::optional<std::pair<QString, LinkAtName>> refused = takeLinkRefused();
+    if (rc != SQLITE_OK && !create && !onlyRead && !refused) {
+        // A file or a disk that this account may only read is opened read-only, as before.
+        const int osError = sqlite3_system_errno(c->h);
+        if (osError == EACCES || osError == EPERM || osError == EROFS) {
+            sqlite3_close_v2(c->h);
+            c->h = nullptr;
+            rc = sqlite3_open_v2(native.constData(), &c->h,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+            c->readOnlyFile = true;
+            refused = takeLinkRefused();
+        }
+    }
+    if (rc == SQLITE_OK && refused) {
         sqlite3_close_v2(c->h);
         c->h = nullptr;
-        rc = sqlite3_open_v2(native.constData(), &c->h,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
-        c->readOnlyFile = true;
+        raiseLinkRefused(refused->first, refused->second);
     }
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c->h));
@@ -483,16 +513,16 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         const int osError = sqlite3_system_errno(c->h);
         sqlite3_close_v2(c->h);
         c->h = nullptr;
-        if (auto refused = takeLinkRefused())
+        if (refused)
             raiseLinkRefused(refused->first, refused->second);
         if (ext == SQLITE_CANTOPEN_SYMLINK)
             raiseLinkRefused(fi.absoluteFilePath(), LinkAtName::Symbolic);
         // No plain file at its name any more, since the look above.
-        if (const QString refused = notPlainFileAt(fi.absoluteFilePath()); !refused.isEmpty())
-            raiseNotPlainFile(fi.absoluteFilePath(), refused);
+        if (const QString other = notPlainFileAt(fi.absoluteFilePath(), native); !other.isEmpty())
+            raiseNotPlainFile(fi.absoluteFilePath(), other);
         // A new file needs a folder that can be written; the user is told which one to check.
         const QString folder = fi.absolutePath();
-        if (create && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        if (create && accessByName(held.folderName().constData(), W_OK) != 0)
             korvio::raise(korvio::err::CouldNotOpenFile, korvio::noWriteAccessMessage(QDir::toNativeSeparators(folder)));
         korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(fi.absoluteFilePath(), osError),
                       msg);
@@ -505,10 +535,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         sql::registerFunctions(c->h);
     }
     if (create)
-        giveCreatedFileMode(fi.absoluteFilePath());
+        giveCreatedFileMode(native);
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_handler(c->h, busyHandler, c.get());
-    c->path = create ? canonical(path) : canon;
+    c->path = create ? held.path() : canon;
     c->ownerPid = long(::getpid());
     sqlite3_commit_hook(c->h, onCommit, c.get());
     sqlite3_rollback_hook(c->h, onRollback, c.get());
@@ -518,9 +548,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     // is honoured.
     // Without waiting, and only a plain file: what stands at the name may have changed since
     // SQLite opened it.
-    c->lockFd = ::open(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    c->lockFd = openByName(native.constData(), (c->readOnlyFile ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
     if (c->lockFd < 0)
-        c->lockFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        c->lockFd = openByName(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
     if (struct stat st {}; c->lockFd >= 0 && (::fstat(c->lockFd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(c->lockFd);
         c->lockFd = -1;
@@ -842,30 +872,33 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
         if (auto it = attached.constFind(known.value()); it != attached.constEnd())
             return it.value();
     }
-    // A file attached for writing is never reached through a link at its name; one attached
-    // read-only is read where a link leads, as nothing is written to it.
+    // Reached as every database is, through its folder held open from a walk under the link
+    // rule (a link of another account on the way is refused, naming it). A file attached for
+    // writing is never reached through a link at its name; one attached read-only is read
+    // where a link at its name leads when the rule lets the link lead on (the user's own or the
+    // system's below the data root), as nothing is written to it.
+    HeldName held = holdDatabaseFolderOrRefuse(path, readOnly);
     if (!readOnly)
-        refuseLinkAt(path);
-    const QString key = canonical(path);
+        refuseLinkAt(path, held.name());
+    const QString key = held.path();
     auto it = attached.find(key);
     if (it != attached.end()) {
         attachedPaths.insert(path, key);
         return it.value();
     }
-    if (!QFileInfo::exists(path))
+    if (struct stat st {}; statByName(held.name().constData(), &st, true) != 0)
         korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(path));
     if (key == this->path)
         return QStringLiteral("main");
     const QString alias = wantedAlias.isEmpty() ? QStringLiteral("korvio_att%1").arg(++m_aliasCounter) : wantedAlias;
     Stmt st(*this, QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
     if (readOnly) {
-        // A URI opens the file read-only, so a user's query cannot change it either. The
-        // file's real path: the connection refuses links (SQLITE_OPEN_NOFOLLOW).
-        QString uri = QString::fromLatin1(QUrl::toPercentEncoding(key, "/"));
-        st.bindText(1, QStringLiteral("file:") + uri + QStringLiteral("?mode=ro"));
+        // A URI opens the file read-only, so a user's query cannot change it either.
+        st.bindText(1, QString::fromLatin1(fileUri(held.name(), "mode=ro")));
     } else {
-        st.bindText(1, pathThroughRealFolder(path));
+        st.bindText(1, QFile::decodeName(held.name()));
     }
+    (void)takeLinkRefused();
     st.step();
     attached.insert(key, alias);
     attachedPaths.insert(path, key);

@@ -666,43 +666,73 @@ void Database::readTransaction(const std::function<void()>& work)
 QString Database::attach(const QString& path, bool readOnly)
 {
     auto d = impl();
-    const QString alias = d->conn->attachFile(path, QString(), d->readOnly || readOnly);
-    d->conn->persistentAttachments.insert(Connection::canonical(path));
+    Connection& c = *d->conn;
+    const QString alias = c.attachFile(path, QString(), d->readOnly || readOnly);
+    // Kept by the file's path as the attachment found it.
+    c.persistentAttachments.insert(c.attachedPaths.value(path, Connection::canonical(path)));
     return alias;
 }
 
 void Database::detach(const QString& path)
 {
     auto d = impl();
-    d->conn->persistentAttachments.remove(Connection::canonical(path));
-    d->conn->detachTransient();
+    Connection& c = *d->conn;
+    c.persistentAttachments.remove(c.attachedPaths.value(path, Connection::canonical(path)));
+    c.detachTransient();
 }
 
 // ---- compact, backup, in use ----
 
+namespace {
+
+// The folder of a file to make or to read on a connection of its own, held (HeldFolders.cpp);
+// a folder that cannot be reached is told as the file that could not be opened, with the
+// system's reason.
+HeldName holdOrCouldNotOpen(const QString& path)
+{
+    HeldName held = holdDatabaseFolder(path);
+    if (!held.isHeld()) {
+        const int e = errno;
+        korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(path, e));
+    }
+    return held;
+}
+
+} // namespace
+
 void backupConnection(sqlite3* src, const QString& target)
 {
-    refuseLinkAt(target);
-    if (QFileInfo::exists(target))
+    // The new file is made, filled and, on a failure, removed in its folder as the walk to it
+    // found it, held open (HeldFolders.cpp): nothing of it goes elsewhere through a folder
+    // swapped on the way after the look.
+    const HeldName held = holdOrCouldNotOpen(target);
+    const QByteArray& native = held.name();
+    refuseLinkAt(target, native);
+    if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
         korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(target)).constData(), &dst,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    (void)takeLinkRefused();
+    int rc = sqlite3_open_v2(native.constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    // Refused by the file layer while SQLite opened it (a link that came to the name): never
+    // written, not even read-only.
+    if (auto refused = takeLinkRefused()) {
+        sqlite3_close_v2(dst);
+        raiseLinkRefused(refused->first, refused->second);
+    }
     if (rc != SQLITE_OK) {
         const int osError = dst ? sqlite3_system_errno(dst) : 0;
         const QString msg = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : sqlite3_errstr(rc));
         sqlite3_close_v2(dst);
         // Whatever stands at the name now is not this copy's to remove.
-        if (auto refused = takeLinkRefused())
-            raiseLinkRefused(refused->first, refused->second);
         korvio::raise(korvio::err::CouldNotOpenFile, couldNotOpenMessage(target, osError), msg);
     }
-    giveCreatedFileMode(target);
+    giveCreatedFileMode(native);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(dst));
         sqlite3_close_v2(dst);
-        QFile::remove(target);
+        removeOwnNewFile(native);
         korvio::raise(
             korvio::err::ReservedError,
             QStringLiteral("Tietokannan kopiota %1 ei voitu tehdä. Yritä uudelleen; jos virhe toistuu, ota "
@@ -719,44 +749,39 @@ void backupConnection(sqlite3* src, const QString& target)
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
         sqlite3_close_v2(dst);
-        QFile::remove(target);
+        removeOwnNewFile(native);
         raiseSqlite(nullptr, rc, target);
     }
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close_v2(dst);
 }
 
-QString pathThroughRealFolder(const QString& path)
-{
-    const QFileInfo fi(path);
-    // Reached part by part: below the shared data root a link of another account is refused.
-    QString folder;
-    try {
-        folder = rt::realFolderPath(fi.absolutePath());
-    } catch (const rt::ForeignLink& e) {
-        raiseLinkRefused(e.link, LinkAtName::Foreign);
-    }
-    return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
-}
-
-void giveCreatedFileMode(const QString& path)
+void giveCreatedFileMode(const QByteArray& native)
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), 0666 & ~mask, AT_SYMLINK_NOFOLLOW);
+    // On the file itself, opened without following a link at its name.
+    const int fd = openByName(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    if (struct stat st {}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
 }
 
 namespace {
 
 // A private connection to a file that this process has not open: read-only, and never
-// through a link at the file's name, which the target of a VACUUM INTO on it inherits.
+// through a link at the file's name, which the target of a VACUUM INTO on it inherits. Its
+// folder is held as every database's is (HeldFolders.cpp).
 struct PrivateConnection {
     sqlite3* h = nullptr;
     explicit PrivateConnection(const QString& path)
     {
-        refuseLinkAt(path);
-        if (sqlite3_open_v2(QFile::encodeName(pathThroughRealFolder(path)).constData(), &h,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+        const HeldName held = holdOrCouldNotOpen(path);
+        refuseLinkAt(path, held.name());
+        if (sqlite3_open_v2(held.name().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+            SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
             const int osError = h ? sqlite3_system_errno(h) : 0;
             sqlite3_close_v2(h);
@@ -794,10 +819,14 @@ void backupDatabase(const QString& source, const QString& target)
 void CompactDatabase(const QString& source, const QString& target, const QString&)
 {
     refuseLinkAt(source);
-    refuseLinkAt(target);
     if (!QFileInfo::exists(source))
         korvio::raise(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(source));
-    if (QFileInfo::exists(target))
+    // The target is made, and on a failure removed, in its folder as the walk found it, held
+    // open (HeldFolders.cpp).
+    const HeldName held = holdOrCouldNotOpen(target);
+    const QByteArray& native = held.name();
+    refuseLinkAt(target, native);
+    if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
         korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + target);
     // Compacting needed the file to itself in the classic engine; another workstation
     // working in it is refused the same way.
@@ -807,17 +836,16 @@ void CompactDatabase(const QString& source, const QString& target, const QString
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(h, "VACUUM INTO ?", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
-            // Through the folder's real path: the connection's refusal of links holds for
-            // the target too, so a link that appears at its name after the look above is
-            // never written through.
-            const QByteArray t = QFile::encodeName(pathThroughRealFolder(target));
-            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            // By its name in the held folder: the file layer's refusal of links holds for the
+            // target too, so a link that appears at its name after the look above is never
+            // written through.
+            sqlite3_bind_text(st, 1, native.constData(), int(native.size()), SQLITE_TRANSIENT);
+            (void)takeLinkRefused();
             rc = sqlite3_step(st);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            if (linkAtName(QFile::encodeName(target)) == LinkAtName::None)
-                QFile::remove(target);
+            removeOwnNewFile(native);
             raiseSqlite(h, rc, QStringLiteral("VACUUM INTO"));
         }
     };
@@ -860,12 +888,22 @@ bool isInUse(const QString& path)
 
 bool passesIntegrityCheck(const QString& path)
 {
-    // SQLite takes an empty file for an empty database: a database has its header.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
-        return false;
-    file.close();
     try {
+        // SQLite takes an empty file for an empty database: a database has its header. Read
+        // as the file is then checked, through its folder held open.
+        {
+            const HeldName held = holdDatabaseFolderOrRefuse(path);
+            const int fd = openByName(held.name().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+            char header[16];
+            struct stat st {};
+            const bool database = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                                  ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                                  std::memcmp(header, "SQLite format 3\0", sizeof header) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (!database)
+                return false;
+        }
         PrivateConnection pc(path);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(pc.h, "PRAGMA integrity_check", -1, &st, nullptr);

@@ -314,7 +314,12 @@ private:
 // LinkRefused, whose text tells the user in Finnish which file it is and what to do. A
 // path the user chose in a file dialog may be a link of their own: the caller resolves it
 // with rt::chosenPath first. A read-only attachment (IN 'file' of a user's query) reads the
-// file a link leads to, as nothing is written there.
+// file a link at its name leads to, as nothing is written there, where the link rule lets the
+// link lead on (below the data root only the user's own link or the system's; another
+// account's link there, at the name or on the way, is refused with its Finnish text). Every
+// database file is reached through its folder, held open from the walk to it: the file, its
+// journals and their removal stay in that folder whatever is renamed or swapped on the way
+// afterwards, and an opening refused for a link is never made read-only instead.
 struct LinkRefused : korvio::RuntimeError {
     using korvio::RuntimeError::RuntimeError;
 };

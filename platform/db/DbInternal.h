@@ -16,10 +16,13 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_vfs;
 
 namespace db {
 
@@ -94,13 +97,72 @@ std::optional<korvio::RuntimeError>& pendingFunctionError();
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
 void backupConnection(sqlite3* src, const QString& target);
 // SQLite makes a new file 0644 less the umask; a database the program creates gets the
-// mode of its other files instead (0666 less the umask), so a group can share it. A link
-// at the path is left alone.
-void giveCreatedFileMode(const QString& path);
-// A file's path through its folder's real path (no link on the way), so that SQLite's
-// refusal of links (SQLITE_OPEN_NOFOLLOW) meets only a link at the file's own name. Below
-// the data root a link of another account on the way is refused (75, naming it).
-QString pathThroughRealFolder(const QString& path);
+// mode of its other files instead (0666 less the umask), so a group can share it. `native`
+// is the name SQLite made it by; a link there is left alone.
+void giveCreatedFileMode(const QByteArray& native);
+// Database files reached through their folder, held open (HeldFolders.cpp). The folder of a
+// database is reached once, part by part under the link rule (rt::holdFolderOf: below the
+// data root, and on the way to a picked name, no link of another account is followed), and
+// kept open; SQLite is given the name "<the folder's real path>/<file>", and every call that
+// SQLite's file layer makes on that name or on a name beside it (its journal, WAL and index,
+// a super-journal, the folder itself) reaches the file relative to the held folder, never
+// through a link at the file's own name. So the database, its journals and their removal all
+// stay in the folder that was checked, whatever is renamed or swapped on the way afterwards.
+// The name is still a real path that another process resolves, as a journal naming its
+// super-journal needs after a crash.
+struct HeldFolderEntry;
+class HeldName {
+public:
+    HeldName() = default;
+    HeldName(HeldName&& other) noexcept;
+    HeldName& operator=(HeldName&& other) noexcept;
+    HeldName(const HeldName&) = delete;
+    HeldName& operator=(const HeldName&) = delete;
+    ~HeldName();
+    bool isHeld() const { return m_folder != nullptr; }
+    // The name SQLite is given, and the system calls below take.
+    const QByteArray& name() const { return m_name; }
+    // The same as a clean path: the file's real path as the walk found it.
+    QString path() const;
+    // The held folder's own name, as the system calls below take it.
+    QByteArray folderName() const;
+    void reset();
+
+private:
+    friend HeldName holdDatabaseFolder(const QString&, bool);
+    HeldFolderEntry* m_folder = nullptr;
+    QByteArray m_name;
+};
+// Holds the folder of the database `path`. With `followLink` a link at the file's name leads
+// on where the rule lets it (a file that is only read). Another account's link raises
+// LinkRefused (3051) with the walk's Finnish text naming it; a folder that cannot be reached
+// gives an empty hold with errno set.
+HeldName holdDatabaseFolder(const QString& path, bool followLink = false);
+// The same, raising where the folder cannot be reached: 3024 when it is missing, else 3051
+// with the system's reason.
+HeldName holdDatabaseFolderOrRefuse(const QString& path, bool followLink = false);
+// The file layer's hold of the folder of a file SQLite opened by a held name (nullptr for any
+// other name), released when the file closes.
+HeldFolderEntry* takeHold(const char* name);
+void releaseHold(HeldFolderEntry* entry);
+bool isHeldName(const char* name);
+// open, stat (lstat without `followLink`), unlink and access (of the effective user) by a name:
+// a name in a held folder relative to it, never through a link at the file's own name when
+// opened or removed; any other name as it is.
+int openByName(const char* name, int flags, mode_t mode);
+int statByName(const char* name, struct stat* st, bool followLink);
+int unlinkByName(const char* name);
+int accessByName(const char* name, int mode);
+// Removes the file that a failed copy or compaction made at `native`: only a plain file with
+// one name that this account owns, so that whatever another account put there stays.
+bool removeOwnNewFile(const QByteArray& native);
+// The same of a database that a failed routine made at `path`, its folder reached again.
+void removeNewDatabase(const QString& path) noexcept;
+// A URI of SQLite for the file `native`, with the query (e.g. "mode=ro").
+QByteArray fileUri(const QByteArray& native, const char* query);
+// Replaces the system calls of SQLite's unix file layer that take a name, but for open (the
+// file layer's own, which comes to openByName).
+void installHeldFolderCalls(sqlite3_vfs* vfs);
 
 // Links at a database's name. The data root, a company folder and a backup folder are
 // shared: whoever can write there can leave a symbolic link, or a second name (a hard link)
@@ -111,8 +173,10 @@ QString pathThroughRealFolder(const QString& path);
 enum class LinkAtName { None, Symbolic, Hard, Foreign };
 // What stands at the path's own name (a link on the way to its folder is no link at it).
 LinkAtName linkAtName(const QByteArray& nativePath);
-// Raises the refusal (LinkRefused) when a link stands at the path's name.
+// Raises the refusal (LinkRefused) when a link stands at the path's name; with `native`, the
+// name as it is reached (a held name), the path only naming it.
 void refuseLinkAt(const QString& path);
+void refuseLinkAt(const QString& path, const QByteArray& native);
 [[noreturn]] void raiseLinkRefused(const QString& path, LinkAtName link);
 // The file layer's own refusal of a file that SQLite opens (WorkFiles.cpp): noted on this
 // thread when it refuses, so that the failure SQLite then reports is told as the refusal.

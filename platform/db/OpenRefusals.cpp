@@ -39,23 +39,26 @@ QString blockingFolder(const QString& path) {
 constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
 
 // True when something other than a plain file (a link counting as what it leads to) stands
-// at the name; false for a plain file, for nothing and for a link to nothing (a link is the
-// link rule's, Database.h).
-bool holdsNoPlainFile(const QString& path) {
+// at the name (a held name reached through its folder, DbInternal.h); false for a plain file,
+// for nothing and for a link to nothing (a link is the link rule's, Database.h).
+bool holdsNoPlainFile(const QByteArray& native) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    return statByName(native.constData(), &st, true) == 0 && !S_ISREG(st.st_mode);
 }
 
 } // namespace
 
-QString notPlainFileAt(const QString& databasePath) {
+QString notPlainFileAt(const QString& databasePath, const QByteArray& native) {
     if (databasePath.isEmpty()) return {};
-    if (holdsNoPlainFile(databasePath)) return databasePath;
+    if (holdsNoPlainFile(native)) return databasePath;
     for (const char* beside : kBeside) {
-        const QString file = databasePath + QLatin1String(beside);
-        if (holdsNoPlainFile(file)) return file;
+        if (holdsNoPlainFile(native + beside)) return databasePath + QLatin1String(beside);
     }
     return {};
+}
+
+QString notPlainFileAt(const QString& databasePath) {
+    return notPlainFileAt(databasePath, QFile::encodeName(databasePath));
 }
 
 void raiseNotPlainFile(const QString& databasePath, const QString& file) {
@@ -75,9 +78,13 @@ void raiseNotPlainFile(const QString& databasePath, const QString& file) {
 }
 
 void refuseUnopenable(const QString& path) {
+    refuseUnopenable(path, QFile::encodeName(path));
+}
+
+void refuseUnopenable(const QString& path, const QByteArray& native) {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (statByName(native.constData(), &st, true) != 0) {
         // A file behind a folder this account may not pass is there all the same: that is a
         // question of rights, not of a missing file.
         if (errno == EACCES)
@@ -94,8 +101,9 @@ void refuseUnopenable(const QString& path) {
         korvio::raise(korvio::err::PathFileAccessError, rt::folderAtFileNameMessage(shown));
     // Told at once: opening a pipe would wait for a writer that never comes, and a device
     // would never end. (The file layer refuses the same when it opens each file, WorkFiles.cpp.)
-    if (const QString file = notPlainFileAt(path); !file.isEmpty()) raiseNotPlainFile(path, file);
-    if (mayNot(path, R_OK)) korvio::raise(korvio::err::CouldNotOpenFile, rt::noAccessMessage(shown));
+    if (const QString file = notPlainFileAt(path, native); !file.isEmpty()) raiseNotPlainFile(path, file);
+    if (accessByName(native.constData(), R_OK) != 0 && errno == EACCES)
+        korvio::raise(korvio::err::CouldNotOpenFile, rt::noAccessMessage(shown));
 }
 
 } // namespace db

@@ -60,7 +60,7 @@ int refuseComputedColumns(void* arg, int action, const char* table, const char* 
 // True when the database file's header asks for WAL (its read or write version is 2).
 bool walInHeader(const QByteArray& native) {
     // Without waiting: the file layer refuses anything but a plain file anyway.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openByName(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) return false;
     unsigned char header[20];
     struct stat st {};
@@ -88,7 +88,7 @@ void applyOutsideSettings(sqlite3* h) {
 QByteArray outsideReadingName(const QByteArray& native, const QString& path) {
     struct stat st {};
     const QByteArray wal = native + "-wal";
-    const bool walBeside = ::stat(wal.constData(), &st) == 0;
+    const bool walBeside = statByName(wal.constData(), &st, true) == 0;
     if (walBeside && S_ISREG(st.st_mode) && st.st_size > 0)
         refuse(path, QStringLiteral("osa sen tiedoista on vielä sen vieressä olevassa tiedostossa %1 (WAL), ja sen "
                                     "lukeminen kirjoittaisi tiedostoja tietokannan viereen. Avaa tietokanta "
@@ -96,17 +96,7 @@ QByteArray outsideReadingName(const QByteArray& native, const QString& path) {
                                     "tietokantaan; yritä sitten uudelleen. Tietokanta on ennallaan.")
                          .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath() + QStringLiteral("-wal"))));
     if (!walBeside && !walInHeader(native)) return native;
-    // Every byte but the unreserved ones and the slashes as %XX, as a URI file name is read.
-    QByteArray uri = "file:";
-    for (const char ch : native) {
-        const auto u = static_cast<unsigned char>(ch);
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-            u == '_' || u == '~' || u == '/')
-            uri += ch;
-        else
-            uri += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
-    }
-    return uri + "?immutable=1";
+    return fileUri(native, "immutable=1");
 }
 
 namespace {
@@ -117,9 +107,11 @@ namespace {
 // written. Anything else (a fault found, the file gone, no database) is no whole file.
 bool readsWholeNow(const QString& path) {
     QByteArray name;
+    HeldName held;
     try {
-        // As the file is opened for reading: through its folder's real path, nothing beside it.
-        name = outsideReadingName(QFile::encodeName(pathThroughRealFolder(path)), path);
+        // As the file is opened for reading: through its folder held open, nothing beside it.
+        held = holdDatabaseFolderOrRefuse(path);
+        name = outsideReadingName(held.name(), path);
     } catch (const OutsideDatabaseRefused&) {
         return true; // a WAL beside it now holds changes: someone is writing it
     } catch (const korvio::RuntimeError&) {
@@ -324,7 +316,7 @@ void copyOutsideTables(const QString& source, const QString& target, const QStri
         kohde.Close();
         lahde.Close();
         // Made by this call in the caller's own folder: no copy is left half made.
-        QFile::remove(target);
+        removeNewDatabase(target);
         throw;
     }
     k.schemaChanged();

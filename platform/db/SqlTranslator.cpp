@@ -111,7 +111,11 @@ QString Translator::schemaFor(const QString& path)
             }
         }
     }
-    if (!QFileInfo::exists(path))
+    // The file is reached as its attachment will be: through its folder held open, a link on
+    // the way or at its name followed only where the link rule lets it lead on (another
+    // account's link is refused here, naming it).
+    const HeldName held = holdDatabaseFolder(path, true);
+    if (struct stat st {}; !held.isHeld() || statByName(held.name().constData(), &st, true) != 0)
         throw korvio::RuntimeError(korvio::err::CannotOpenDatabaseFile, missingDatabaseMessage(path));
     int n = m_attachments.size() + 1;
     QString alias;
@@ -122,8 +126,7 @@ QString Translator::schemaFor(const QString& path)
     // Its tables and columns are read through a read-only connection of our own, so the
     // translation never attaches anything itself.
     sqlite3* h = nullptr;
-    const QByteArray u = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(u.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(held.name().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(h);
         throw korvio::RuntimeError(
             korvio::err::CannotOpenDatabase,

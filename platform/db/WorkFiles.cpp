@@ -3,8 +3,9 @@
 // Every database file goes through a thin file layer of our own over SQLite's default
 // one: it counts the sync requests (fsync) SQLite makes, so that tests can see what a
 // routine costs in syncs, refuses to open for writing a database or journal whose name
-// is a link (Database.h), and opens every file without waiting and only when it is a plain
-// file (below); everything else passes on unchanged.
+// is a link (Database.h), opens every file without waiting and only when it is a plain
+// file (below), and reaches a file by a name in a held folder through that folder, which
+// stays held while the file is open (HeldFolders.cpp); everything else passes on unchanged.
 //
 // A work file (a row database of a window, a VAT breakdown, a scratch table) lives in the
 // workstation's private folder and is rebuilt from the company file whenever it is lost:
@@ -35,6 +36,7 @@ std::atomic<qint64> g_syncs{0};
 struct CountingFile {
     sqlite3_file base; // our methods
     sqlite3_file* real; // the default layer's file, right after this struct
+    HeldFolderEntry* hold; // the held folder of a file opened by a name in one
 };
 
 sqlite3_vfs* g_default = nullptr;
@@ -51,6 +53,7 @@ int xClose(sqlite3_file* f)
     sqlite3_file* r = inner(f);
     const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
     f->pMethods = nullptr;
+    releaseHold(std::exchange(reinterpret_cast<CountingFile*>(f)->hold, nullptr));
     return rc;
 }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off)
@@ -138,20 +141,37 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
 // it; /dev/urandom and /dev/null. For those only what would wait or could not be read as a
 // file is refused: a pipe, a socket, a block device.
 
-using OpenCall = int (*)(const char*, int, int);
-OpenCall g_systemOpen = nullptr;
 thread_local const char* t_openingByName = nullptr;
 
 int openWithoutWaiting(const char* path, int flags, int mode)
 {
-    const int fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
-    if (fd < 0)
-        return fd;
-    struct stat st {};
+    // A name in a held folder is opened relative to it (HeldFolders.cpp).
+    const int fd = openByName(path, flags | O_NONBLOCK, mode_t(mode));
     const bool named = t_openingByName && std::strcmp(path, t_openingByName) == 0;
+    if (fd < 0) {
+        // SQLite never opens a file through a link at its name (O_NOFOLLOW): told as the link
+        // it is, whether it stood there before SQLite looked or came after.
+        if (named && errno == ELOOP) {
+            noteLinkRefused(QFile::decodeName(path), LinkAtName::Symbolic);
+            errno = ELOOP;
+        }
+        return fd;
+    }
+    struct stat st {};
     bool refused = ::fstat(fd, &st) != 0;
     if (!refused)
         refused = named ? !S_ISREG(st.st_mode) : (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISBLK(st.st_mode));
+    // A second name of the file, made after the look before the opening (xOpen), is looked at
+    // again on the file opened: nothing is written into a file that has one.
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    if (!refused && named && writes && st.st_nlink > 1) {
+        ::close(fd);
+        noteLinkRefused(QFile::decodeName(path), LinkAtName::Hard);
+        // The one failure after which SQLite's layer does not try the file again read-only
+        // (it does after any other): a file refused for writing is not opened at all.
+        errno = EISDIR;
+        return -1;
+    }
     if (refused) {
         ::close(fd);
         errno = ENXIO;
@@ -171,6 +191,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     auto* cf = reinterpret_cast<CountingFile*>(f);
     cf->real = reinterpret_cast<sqlite3_file*>(cf + 1);
     cf->real->pMethods = nullptr;
+    cf->hold = nullptr;
     if (name && (flags & kNamedFiles) && (flags & SQLITE_OPEN_READWRITE)) {
         // SQLite's own opening never follows a symbolic link at the name (O_NOFOLLOW), but
         // writes into a file that has a second name: a journal made at a name where another
@@ -179,10 +200,11 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         // (a connection, an attachment, a copy or a compaction).
         const QByteArray native(name);
         LinkAtName link = linkAtName(native);
-        // Below the data root, no link of another account on the way to the file either: a
-        // company folder swapped for one after the database was opened gets no journal there.
+        // A name in a held folder is reached through that folder, whatever is on the way to it
+        // now. Any other name is walked: below the data root, no link of another account on
+        // the way to the file either.
         QString refused = QFile::decodeName(native);
-        if (link == LinkAtName::None) {
+        if (link == LinkAtName::None && !isHeldName(name)) {
             try {
                 rt::realFolderPath(QFileInfo(refused).absolutePath());
             } catch (const rt::ForeignLink& e) {
@@ -205,6 +227,8 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         static std::once_flag once;
         std::call_once(once, [&] { g_methods.iVersion = cf->real->pMethods->iVersion; });
         f->pMethods = &g_methods;
+        // Its folder stays held while the file is open: its journal, and their removal, go there.
+        cf->hold = takeHold(name);
     } else {
         f->pMethods = nullptr;
     }
@@ -221,6 +245,15 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
 }
 int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out)
 {
+    // A name in a held folder is the full name as it stands: the default layer would resolve
+    // the links of its path (the held folder's, as they are now) into a path walked anew.
+    if (isHeldName(name)) {
+        const size_t size = std::strlen(name);
+        if (size + 1 > size_t(n))
+            return SQLITE_CANTOPEN;
+        std::memcpy(out, name, size + 1);
+        return SQLITE_OK;
+    }
     return g_default->xFullPathname(g_default, name, n, out);
 }
 void* xDlOpen(sqlite3_vfs*, const char* name)
@@ -288,11 +321,12 @@ void installCountingFileLayer()
     std::call_once(once, [] {
         sqlite3_initialize();
         g_default = sqlite3_vfs_find(nullptr);
-        // The default layer's open, for every file it opens from now on (the system call
-        // table is shared by every unix layer of SQLite).
+        // The default layer's calls that take a name, for every file it opens from now on (the
+        // system call table is shared by every unix layer of SQLite): through held folders, and
+        // its opening without waiting.
         if (g_default->iVersion >= 3 && g_default->xGetSystemCall && g_default->xSetSystemCall) {
-            g_systemOpen = reinterpret_cast<OpenCall>(g_default->xGetSystemCall(g_default, "open"));
-            if (g_systemOpen)
+            installHeldFolderCalls(g_default);
+            if (g_default->xGetSystemCall(g_default, "open"))
                 g_default->xSetSystemCall(g_default, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting));
         }
         g_counting = *g_default;

@@ -201,6 +201,14 @@ int openForReading(int folderFd, const QString& folder, const QString& name);
 // The folder's real path (its links resolved), reached under the rule; "" when it cannot be
 // opened.
 QString realFolderPath(const QString& folder);
+// The folder of the file `path` names, reached under the rule as openShared reaches it and
+// held open (an O_PATH descriptor, the caller's to close), and the file's name in it: what a
+// caller then opens, makes or removes by that name relative to the descriptor (openat,
+// unlinkat) is in this very folder, whatever is renamed or swapped on the way after the walk.
+// With `followLink` a link at the name that the rule lets lead on is followed, and the folder
+// and name are those of the file at the end of its chain. -1 with errno when the folder cannot
+// be reached; a link of another account on the way raises (ForeignLink).
+int holdFolderOf(const QString& path, QByteArray* name, bool followLink = false);
 
 // ---- Folders by descriptor ----------------------------------------------------------------------
 // The names in the folder open as `fd` (which stays open), "." and ".." left out; empty when

@@ -123,6 +123,10 @@ bool chosenLinkFollowed(int folderFd, uid_t owner) {
     return !stickyForAll || folder.st_uid == 0;
 }
 
+// How many times the last part of a walk is looked at again when it was swapped between two
+// looks (a link when opened, none when looked at), before it is refused as a link.
+constexpr int kSwapLooks = 16;
+
 // Where a walk stopped at a last part that is not there: its folder and the name, so that a
 // new file's path can be told.
 struct Missing {
@@ -142,6 +146,7 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
     Fd folder(start);
     QString where = shown;
     int links = 0;
+    int swaps = 0;
     const auto follow = [&](int linkFd, const QByteArray& name, const struct stat& st) {
         const bool followed =
             rule == Rule::Chosen ? chosenLinkFollowed(folder.get(), st.st_uid) : trustedOwner(st.st_uid);
@@ -195,7 +200,18 @@ int openParts(int start, std::deque<QByteArray> parts, const QString& shown, int
             }
             if (!S_ISLNK(st.st_mode)) {
                 if (fd >= 0) return probe.release();
-                errno = e;
+                // The opening met a link at the name (ELOOP, or ENOTDIR where a folder was asked
+                // for), but what stands there now is none: someone swapped the name between the
+                // two looks. It is looked at again, and a link found then is followed or refused
+                // as any other; one that keeps flickering is refused as the link it was.
+                const bool swapped = e == ELOOP || (e == ENOTDIR && S_ISDIR(st.st_mode));
+                if (swapped && (flags & (O_NOFOLLOW | O_EXCL)) == 0) {
+                    if (++swaps > kSwapLooks) refuseLink(joined(where, name), rule);
+                    parts.push_front(name);
+                    continue;
+                }
+                // A caller that never goes through a link at the name is told of the link.
+                errno = swapped ? ELOOP : e;
                 return -1;
             }
             // A caller that never goes through a link at the name (O_NOFOLLOW, or O_EXCL that
@@ -396,6 +412,47 @@ QString realFolderPath(const QString& folder) {
     ::close(fd);
     // Without /proc: the folder's path with its links resolved, now that they passed.
     return real.isEmpty() ? QFileInfo(folder).canonicalFilePath() : real;
+}
+
+int holdFolderOf(const QString& path, QByteArray* name, bool followLink) {
+    const QString absolute = cleanAbsolute(path);
+    const QFileInfo fi(absolute);
+    if (fi.fileName().isEmpty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    Fd folder(openShared(fi.path(), O_PATH | O_DIRECTORY));
+    if (folder.get() < 0) return -1;
+    QByteArray leaf = QFile::encodeName(fi.fileName());
+    struct stat st {};
+    if (followLink && ::fstatat(folder.get(), leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode)) {
+        // A link at the name: its chain is walked under the rule (another account's link raises
+        // here), and the folder held is the one of the file at its end, reached again part by
+        // part. That it still holds the very file the chain led to is checked, so a swap between
+        // the two walks is told, not followed.
+        Fd end(openShared(absolute, O_PATH));
+        struct stat endSt {};
+        if (end.get() < 0 || ::fstat(end.get(), &endSt) != 0) return -1;
+        QString real = realPathOf(end.get());
+        if (real.isEmpty()) real = fi.canonicalFilePath();
+        const QFileInfo realFi(real);
+        if (real.isEmpty() || realFi.fileName().isEmpty()) {
+            errno = ENOENT;
+            return -1;
+        }
+        folder.reset(openShared(realFi.path(), O_PATH | O_DIRECTORY));
+        if (folder.get() < 0) return -1;
+        leaf = QFile::encodeName(realFi.fileName());
+        struct stat there {};
+        if (::fstatat(folder.get(), leaf.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            there.st_dev != endSt.st_dev || there.st_ino != endSt.st_ino) {
+            errno = ESTALE;
+            return -1;
+        }
+    }
+    *name = leaf;
+    return folder.release();
 }
 
 QString chosenLinkMessage(const QString& link) {

@@ -384,7 +384,8 @@ TEST_F(Asiakirjatuloste, APdfFolderThatCannotBeWrittenIsToldOnceInFinnish) {
         QStringList syy; // what the message says of the folder
     } tapaukset[] = {
         {suojattu, {"Kansioon " + suojattu + " ei voitu kirjoittaa", "Tarkista kansion oikeudet ja yritä sitten uudelleen."}},
-        {scratch.path() + "/tiedosto/pdf", {"Kansiota " + scratch.path() + "/tiedosto/pdf ei löydy."}},
+        {scratch.path() + "/tiedosto/pdf",
+         {"Tiedosto " + scratch.path() + "/tiedosto on polulla kansion paikalla"}},
     };
     for (const auto& [kansio, syy] : tapaukset) {
         SCOPED_TRACE(kansio.toStdString());

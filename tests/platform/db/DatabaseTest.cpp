@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace db;
@@ -317,6 +318,36 @@ TEST(DbConnection, AFolderThatCannotBeWrittenIsNamedInTheMessage)
     QFile::setPermissions(kansio, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(sqliteCli(s.path, ".dump") + sqliteCli(muualla.path, ".dump"), ennen);
     EXPECT_FALSE(QFile::exists(s.dir.file("uusi.kvx")));
+}
+
+// A database file that this account may only read (a copy from a read-only medium, a file
+// kept 0444) still opens for reading, as ever: its rows are read, and a change is refused with
+// 3027, the file as it was. (Only a link or a swap met at the opening is refused outright.)
+TEST(DbFile, AFileThatMayOnlyBeReadOpensForReading)
+{
+    ScratchDb s;
+    s.d.Close();
+    const QString ennen = sqliteCli(s.path, ".dump");
+    ASSERT_EQ(::chmod(QFile::encodeName(s.path).constData(), 0444), 0);
+    const int rc = testsupport::ilmanYlikayttajanOikeuksia([&] {
+        if (QFile koe(s.path); koe.open(QIODevice::ReadWrite))
+            return 100;
+        try {
+            Database d = OpenDatabase(s.path);
+            if (d.OpenRecordset("Asiakkaat").RecordCount() != 3)
+                return 1;
+            d.Execute("DELETE FROM Asiakkaat");
+            return 2;
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::ReadOnlyDatabase)
+                return 0;
+            std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+            return 3;
+        }
+    });
+    EXPECT_NE(rc, 100) << "the file could be written in the child";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(sqliteCli(s.path, ".dump"), ennen);
 }
 
 TEST(DbStatements, ErrorsArriveWithTheirClassicNumbers)
@@ -788,9 +819,10 @@ TEST(DbFile, ALinkAtADatabaseNameIsRefusedAndWhatItLeadsToStaysAsItWas)
 }
 
 // Below the data root another account can swap the company folder for its link to a private
-// folder of the user. No database is opened, made, copied into or changed through it (its
-// journal included, when the swap comes while the company is open); the refusal names the
-// link. The user's own link (the company on another disk) is followed.
+// folder of the user. No database is opened, made or copied into through it; the refusal names
+// the link. A company open before the swap keeps the folder it was opened in: a change goes
+// into that database, its journal beside it there, and nothing into the private folder. The
+// user's own link (the company on another disk) is followed.
 TEST(DbFile, AnotherAccountsLinkOnTheWayBelowTheDataRootIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by the superuser";
     constexpr uid_t kToinenTili = 65534;
@@ -866,12 +898,90 @@ TEST(DbFile, AnotherAccountsLinkOnTheWayBelowTheDataRootIsRefused) {
             EXPECT_EQ(rivit(oma + "/Yritys.kvx"), "oma,uusi");
             continue;
         }
+        if (t.auki) {
+            EXPECT_EQ(virhe.number, 0) << virhe.description.toStdString();
+            EXPECT_EQ(QDir(oma).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), omaEnnen);
+            EXPECT_EQ(rivit(oma + "/Yritys.kvx"), "oma");
+            EXPECT_EQ(rivit(juuri + "/vanha/Yritys.kvx"), "yritys,uusi");
+            continue;
+        }
         EXPECT_EQ(virhe.number, korvio::err::CouldNotOpenFile) << virhe.description.toStdString();
         EXPECT_EQ(virhe.description.toStdString(), rt::foreignLinkMessage(juuri + "/Yritys").toStdString());
         EXPECT_EQ(QDir(oma).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), omaEnnen);
         EXPECT_EQ(rivit(oma + "/Yritys.kvx"), "oma");
         EXPECT_EQ(rivit(juuri + "/vanha/Yritys.kvx"), "yritys");
     }
+}
+
+// A database named in the user's own query (IN 'file') is read only where the link rule lets
+// the way lead: below the data root another account's link, at the file's name or as a folder
+// on the way, is refused naming it, and the file it leads to is not even opened; the user's own
+// link leads on.
+TEST(DbFile, AQueryReadsNoDatabaseThroughAnotherAccountsLinkBelowTheDataRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by the superuser";
+    constexpr uid_t kToinenTili = 65534;
+    testsupport::ScratchDir dir;
+    const QString pohja = QFileInfo(dir.path()).canonicalFilePath();
+    const QString juuri = pohja + "/data";
+    const QString oma = pohja + "/oma";
+    QDir().mkpath(juuri + "/Yritys");
+    QDir().mkpath(oma);
+    {
+        Database d = CreateDatabase(oma + "/salainen.kvx");
+        d.Execute("CREATE TABLE T (A TEXT(10))");
+        d.Execute("INSERT INTO T VALUES ('salainen')");
+    }
+    Database yritys = CreateDatabase(juuri + "/Yritys/Yritys.kvx");
+    yritys.Execute("CREATE TABLE U (A TEXT(10))");
+    const auto linkki = [](const QString& kohde, const QString& nimi, uid_t omistaja) {
+        QFile::remove(nimi);
+        ASSERT_EQ(::symlink(QFile::encodeName(kohde).constData(), QFile::encodeName(nimi).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(nimi).constData(), omistaja, omistaja), 0);
+    };
+    const struct {
+        const char* nimi;
+        QString luettava;      // the name in the query
+        QString linkki, kohde; // the link made for the case
+        uid_t omistaja;
+    } tapaukset[] = {
+        {"another account's link at the name", juuri + "/Yritys/toinen.kvx", juuri + "/Yritys/toinen.kvx",
+         oma + "/salainen.kvx", kToinenTili},
+        {"another account's link as a folder on the way", juuri + "/Muut/salainen.kvx", juuri + "/Muut", oma,
+         kToinenTili},
+        {"the user's own link at the name", juuri + "/Yritys/toinen.kvx", juuri + "/Yritys/toinen.kvx",
+         oma + "/salainen.kvx", ::geteuid()},
+        {"the user's own link as a folder on the way", juuri + "/Muut/salainen.kvx", juuri + "/Muut", oma,
+         ::geteuid()},
+    };
+    rt::setSharedRoot(juuri);
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        linkki(t.kohde, t.linkki, t.omistaja);
+        const int ilmoitukset = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(ilmoitukset, QFile::encodeName(oma).constData(), IN_OPEN), 0);
+        QString luettu;
+        korvio::RuntimeError virhe;
+        try {
+            Recordset rs = yritys.openUserQuery(
+                QStringLiteral("SELECT A FROM T IN '%1'").arg(QString(t.luettava).replace("'", "''")));
+            luettu = rs.Fields(0).text();
+        } catch (const korvio::RuntimeError& e) {
+            virhe = e;
+        }
+        char tapahtumat[4096];
+        const bool avattu = ::read(ilmoitukset, tapahtumat, sizeof tapahtumat) > 0;
+        ::close(ilmoitukset);
+        if (t.omistaja == kToinenTili) {
+            EXPECT_EQ(virhe.number, korvio::err::CouldNotOpenFile) << virhe.description.toStdString();
+            EXPECT_EQ(virhe.description.toStdString(), rt::foreignLinkMessage(t.linkki).toStdString());
+            EXPECT_FALSE(avattu) << "the file behind the link was opened";
+        } else {
+            EXPECT_EQ(virhe.number, 0) << virhe.description.toStdString();
+            EXPECT_EQ(luettu, "salainen");
+        }
+        QFile::remove(t.linkki);
+    }
+    rt::setSharedRoot(QString());
 }
 
 TEST(DbMaintenance, IntegrityCheckPassesOnlyAWholeDatabase)

@@ -9,6 +9,7 @@
 #include "tests/platform/runtime/RuntimeTestApu.h"
 #include "tests/support/Lapsiprosessi.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Vaihtaja.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,6 +288,42 @@ TEST_F(ChosenLinks, EveryWriterOfAUsersNameWritesThroughTheUsersOwnLinkOnly) {
         EXPECT_EQ(tavut(nimi), "UUSI\r\n");
         EXPECT_EQ(tavut(kohde), "VANHA\r\n");
     }
+}
+
+// The same swap made again and again, as fast as the other account can, while the user exports
+// to the picked name over and over: each export is written into the folder picked, or refused
+// naming the link; a swap that comes between two looks at the same name is told as the link it
+// was, never as a part of the path that is no folder.
+TEST_F(ChosenLinks, AFolderSwappedAgainAndAgainIsToldAsTheLinkItIs) {
+    const QString siirrot = jaettu + "/siirrot";
+    kansio(siirrot, kToinen, 0777);
+    const QString valittu = chosenPath(siirrot + "/vienti.txt");
+    int kirjoitettu = 0;
+    int kielletty = 0;
+    QStringList muut;
+    long vaihdot = 0;
+    {
+        testsupport::Vaihtaja toinen(kToinen, kToinen, jaettu, "siirrot", ".siirrot", oma);
+        for (int kierros = 0; kierros < 400; ++kierros) {
+            try {
+                writeLines(valittu, {QStringLiteral("VIENTI %1").arg(kierros)});
+                ++kirjoitettu;
+            } catch (const korvio::RuntimeError& e) {
+                if (e.description == chosenLinkMessage(siirrot))
+                    ++kielletty;
+                else
+                    muut << e.description;
+            }
+        }
+        vaihdot = toinen.stop();
+    }
+    EXPECT_GT(vaihdot, 0) << "the other account swapped nothing";
+    EXPECT_GT(kirjoitettu, 0);
+    EXPECT_TRUE(muut.isEmpty()) << muut.size() << " other failures, the first: " << muut.value(0).toStdString()
+                                << " (" << kielletty << " refused)";
+    EXPECT_EQ(QDir(oma).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"salainen.txt"});
+    EXPECT_EQ(tavut(oma + "/salainen.txt"), "SALAINEN\r\n");
 }
 
 } // namespace chosenlinks
