@@ -13,10 +13,15 @@
 #include "shell/Varmuuskohde.h"
 #include "shell/VarmuuskopioPuu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +30,20 @@ namespace EuroBasYht2 {
 using varmuuspuu::withoutTrailingSlash;
 
 QString fe_OletusAutoVarmuusKansio() {
+    const QString koti = os::homeFolder() + QStringLiteral("/korviovarmuus");
     const QString root = QStorageInfo(fe_apppath()).rootPath();
-    const QString base =
-        (root.isEmpty() || root == QLatin1String("/")) ? os::homeFolder() : withoutTrailingSlash(root);
-    return base + QStringLiteral("/korviovarmuus");
+    if (root.isEmpty() || root == QLatin1String("/")) return koti;
+    // The top of the data root's disk only where this account may make its backups there: the
+    // administrator made the folder for the group, or the top is open to everyone (1777). The
+    // top of a disk of the home folders is not, and an ordinary account gets its home folder.
+    const QString ylin = withoutTrailingSlash(root);
+    const QString kansio = ylin + QStringLiteral("/korviovarmuus");
+    const auto saa = [](const QString& polku) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(polku).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    };
+    struct stat st {};
+    if (::stat(QFile::encodeName(kansio).constData(), &st) == 0) return S_ISDIR(st.st_mode) && saa(kansio) ? kansio : koti;
+    return errno == ENOENT && saa(ylin) ? kansio : koti;
 }
 
 AutoVarmuus fe_LueAutoVarmuus() {
@@ -53,13 +68,41 @@ AutoVarmuus fe_LueAutoVarmuus() {
 
 namespace {
 
-// The automatic backup's folder named by `kausi` (the month "yyyyMM" or the day "dd").
-QString autoKansio(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
-                   const QDate& day, const QString& kausi) {
+// The automatic backup's folder of the period folder `kausi` (a month "202612", a day "17").
+QString kaudenKansio(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
+                     const QString& kausi) {
     const QString root = withoutTrailingSlash(dataRoot);
     const QString r = QLatin1Char('/') + (root.size() < 4 ? gTuotekoodi : QFileInfo(root).fileName());
     const QString f = QLatin1Char('/') + QFileInfo(withoutTrailingSlash(companyFolder)).fileName();
-    return withoutTrailingSlash(backupFolder) + QLatin1Char('/') + day.toString(kausi) + r + f;
+    return withoutTrailingSlash(backupFolder) + QLatin1Char('/') + kausi + r + f;
+}
+
+// The automatic backup's folder named by `kausi` (the month "yyyyMM" or the day "dd").
+QString autoKansio(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
+                   const QDate& day, const QString& kausi) {
+    return kaudenKansio(backupFolder, dataRoot, companyFolder, day.toString(kausi));
+}
+
+// The company's other automatic backups in `backupFolder` (its month and day folders but
+// `target`), the oldest first: what may go to make room for today's when the disk is full.
+QStringList muutVarmuudet(const QString& backupFolder, const QString& dataRoot, const QString& companyFolder,
+                          const QString& target) {
+    static const QRegularExpression kausi(QStringLiteral("^([0-9]{6}|[0-9]{2})$"));
+    QList<std::pair<qint64, QString>> loydetyt;
+    for (const QString& n :
+         QDir(backupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (!kausi.match(n).hasMatch()) continue;
+        const QString polku = kaudenKansio(backupFolder, dataRoot, companyFolder, n);
+        const QFileInfo fi(polku);
+        if (polku == target || fi.isSymLink() || !fi.isDir()) continue;
+        loydetyt.append({fi.lastModified().toMSecsSinceEpoch(), polku});
+    }
+    std::stable_sort(loydetyt.begin(), loydetyt.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList l;
+    for (const auto& [aika, polku] : loydetyt)
+        l << polku;
+    return l;
 }
 
 } // namespace
@@ -87,7 +130,7 @@ void VarmuuskopiointiAutomaattisesti() {
         const QString company = withoutTrailingSlash(gFirmanPolku);
         const QDate today = QDate::currentDate();
         // The folder as typed: "~" the home folder; a name that is no whole path, or a folder in
-        // the company or the data root, is refused with the reason.
+        // a company's folder, is refused with the reason.
         if (const QString syy = Varmuuskohde::fe_AutoVarmuusKielto(a.kansio, company); !syy.isEmpty())
             throw korvio::RuntimeError(korvio::err::PathFileAccessError, syy);
         const QString kansio = Varmuuskohde::fe_AutoVarmuusKansio(a.kansio);
@@ -100,15 +143,18 @@ void VarmuuskopiointiAutomaattisesti() {
         // the user's own) its messages of rights name the group and give the administrator's
         // commands, and a folder it makes in a folder everyone may write (1777) is the group's;
         // elsewhere its folders take what the folder they are made in gives them.
-        varmuuspuu::Ryhma ryhma;
+        varmuuspuu::Ajonohjeet ohjeet;
+        ohjeet.pohja = kansio;
+        // On a full disk the month's backup, or an earlier day's, may go to make room for today's.
+        ohjeet.tilalle = muutVarmuudet(kansio, fe_apppath(), company, target);
         struct stat juuri {};
         if (::stat(QFile::encodeName(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
             ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
-            ryhma.kaytossa = true;
-            ryhma.gid = juuri.st_gid;
-            ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
+            ohjeet.ryhma.kaytossa = true;
+            ohjeet.ryhma.gid = juuri.st_gid;
+            ohjeet.ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
         }
-        varmuuspuu::kopioiPuu(company, target, {}, {}, {}, ryhma);
+        varmuuspuu::kopioiPuu(company, target, ohjeet);
         if (waiting) {
             waiting = false;
             windows.odotus(false);

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sodium.h>
@@ -374,10 +375,15 @@ bool se_AlustaSalasanatiedosto()
     for (Rooli r : {Rooli::Paakayttaja, Rooli::Varastotyontekija, Rooli::Myyja, Rooli::Katsoja})
         if (QFile::exists(salasanaTiedosto(r)))
             return false;
-    // Only a new data root: where a company is, the password files were deleted, and the
-    // lock then refuses the start instead of letting anyone in as the main user.
-    if (!fe_Yritykset(EuroBasYht2::fe_apppath()).isEmpty())
-        return false;
+    // Only a new data root: where a company is (a folder that holds its order database), the
+    // password files were deleted, and the lock then refuses the start instead of letting
+    // anyone in as the main user. A folder that holds none is no company to protect: the file
+    // system's lost+found at the top of a disk of its own.
+    for (const Yritysrivi& r : fe_Yritykset(EuroBasYht2::fe_apppath()))
+        if (QFileInfo(rt::findPath(r.kansio + QLatin1Char('/') + QFileInfo(r.kansio).fileName() +
+                                   QStringLiteral(".kvx")))
+                .isFile())
+            return false;
     const QString polku = salasanaTiedosto(Rooli::Paakayttaja);
     QDir().mkpath(EuroBasYht2::fe_apppath());
     se_KirjoitaSalasana(polku, {});

@@ -1,7 +1,9 @@
-// The folder backup's tree copy as the two files of the folder backup share it (the copy in
-// Varmuuskopio.cpp, the automatic backup in Automaattivarmuus.cpp); not for other callers.
+// The folder backup's tree copy as the folder backup's own files share it (the run in
+// Varmuuskopio.cpp and the files beside it, the automatic backup in Automaattivarmuus.cpp); not
+// for other callers.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -16,9 +18,25 @@ struct Ryhma {
     mode_t ryhmanOikeudet = 0; // the data root's rights for the group (0070 at most)
 };
 
-// The tree copy of se_LuoHaketKopTstot; `ryhma`: the shared data root of the automatic backup.
-void kopioiPuu(const QString& source, const QString& target, const QString& filterFolder,
-               const QString& keptName, const QString& dbExtension, const Ryhma& ryhma);
+// What one run of the tree copy is given beside its source and target.
+struct Ajonohjeet {
+    // se_LuoHaketKopTstot's filter: in `filterFolder` a file ending in `dbExtension` is copied
+    // only when it is `keptName`.
+    QString filterFolder;
+    QString keptName;
+    QString dbExtension;
+    // The folder the user named for backups (the backup window's path, the automatic backup's
+    // folder); where the backup lies in the data root it is marked as a backup folder.
+    QString pohja;
+    // The shared data root of the automatic backup.
+    Ryhma ryhma;
+    // Earlier backups of the company beside the target that may go to make room when the disk
+    // is full (the automatic backup's month and day folders), the first to offer first.
+    QStringList tilalle;
+};
+
+// The tree copy of se_LuoHaketKopTstot.
+void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet);
 
 // Sweeps what killed backups left beside the backup folder `kohde` when its folder is there;
 // nothing is made.

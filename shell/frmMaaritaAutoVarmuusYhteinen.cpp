@@ -62,10 +62,12 @@ void frmMaaritaAutoVarmuusYhteinen::cmdOK_Click() {
     };
     // The folder is kept as typed ("~/varmuus" is each account's own home folder, the data
     // root being shared), but read now as the backup at exit will read it: a name that is no
-    // whole path or names a network share, another account's link on the way, or a folder
-    // inside the data root (where every company's backup would land among the companies, a bare
-    // name included), is refused with the reason.
+    // whole path or names a network share (a bare name included), another account's link on the
+    // way, or a folder inside a company's folder (where each backup of that company would carry
+    // it), is refused with the reason.
     if (!Dialogit::kirjoitettuPolku(txtHakemistoon, EuroBasYht2::fe_apppath())) return;
+    if (const QString syy = Varmuuskohde::fe_NimiIlmanKansiota(txtHakemistoon.Text()); !syy.isEmpty())
+        return kielto(syy);
     const QString kansio = Varmuuskohde::fe_AutoVarmuusKansio(txtHakemistoon.Text());
     if (!kansio.isEmpty()) {
         if (const QString syy = Varmuuskohde::fe_Kielto(kansio, QString()); !syy.isEmpty())

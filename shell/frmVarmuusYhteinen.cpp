@@ -282,6 +282,9 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
         // relative name with folders or a network share's name is refused rather than taken from
         // wherever the program stands (the company's own folder).
         if (!Dialogit::kirjoitettuPolku(txtVarmuuspuunPolku, gFirmanPolku)) return false;
+        // A name without a folder would land in the company's folder: refused with an example
+        // built from it.
+        if (const QString syy = Varmuuskohde::fe_NimiIlmanKansiota(p); !syy.isEmpty()) return kielto(syy);
         const QString lahde =
             optKaikkiYritykset.Value() ? ilmanLoppuviivaa(EuroBasYht2::fe_apppath()) : yrityskansio();
         // Paths are compared as they are: the file system here tells letter cases apart.
@@ -295,8 +298,8 @@ bool frmVarmuusYhteinen::SaakoKopioidaEtteiMeneItsensaPaalle() {
             txtVarmuuspuunPolku.SetFocus();
             return false;
         }
-        // Inside the company it copies, each backup would carry the earlier ones; inside the
-        // data root it would be taken for a company.
+        // Inside the company it copies, or another company, each backup would carry the earlier
+        // ones; elsewhere in the data root the backup's folder is kept out of the company list.
         if (const QString syy = Varmuuskohde::fe_Kielto(valittuKohde(), lahde); !syy.isEmpty())
             return kielto(syy);
         // A folder that is not there (a stick not in, a typing error) is made only when the
@@ -405,7 +408,9 @@ void frmVarmuusYhteinen::AjaKopioimallaHakemistoon() {
             paate = QStringLiteral("kvx");
         }
         EuroBasYht2::gKopioimattaLkm = 0;
-        EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate);
+        // The typed folder is the backups' own: in the data root it is kept out of the company list.
+        EuroBasYht2::se_LuoHaketKopTstot(lahde, kohde, suodatus, pidettava, paate,
+                                         rt::expandTypedPath(txtVarmuuspuunPolku.Text(), yrityskansio()));
         if (EuroBasYht2::gKopioimattaLkm >= 1) {
             forms::setMousePointer(forms::vbDefault);
             EuroBasYhteinen::fe_KaynnistaOhjelma(QStringLiteral("NOTEPAD"),

@@ -20,6 +20,7 @@
 #include "shell/Tyovaihe.h"
 #include "shell/UusiYritys.h"
 #include "shell/Varmuusdialogit.h"
+#include "shell/Varmuuskopio.h"
 #include "shell/frmMaaritaAutoVarmuusYhteinen.h"
 #include "shell/frmMaaritaVarmuus.h"
 #include "shell/frmSalaAsetus.h"
@@ -78,6 +79,8 @@ QVector<Yritysrivi> fe_Yritykset(const QString& dataRoot) {
     QVector<Yritysrivi> rivit;
     const QDir juuri(dataRoot);
     for (const QFileInfo& f : juuri.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        // A folder the backups are made in is no company (one with its own database always is).
+        if (EuroBasYht2::fe_OnVarmuuskansio(f.absoluteFilePath())) continue;
         Yritysrivi r;
         r.kansio = QDir::cleanPath(f.absoluteFilePath());
         const QString polku = r.kansio + QLatin1Char('/');

@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gmock/gmock.h>
+#include <sys/time.h>
 #include <grp.h>
 #include <memory>
 #include <sys/stat.h>
@@ -1144,14 +1145,15 @@ QString ajaSkripti(const QString& skripti) {
 }
 
 // The commands of the README's restore of a folder backup, as the README gives them: the
-// block that begins by moving `yritys` (the company folder in the data root, "/srv/korvio/yritys"
-// for a data root shared through a group) aside.
+// block that moves `yritys` (the company folder in the data root, "/srv/korvio/yritys" for a
+// data root shared through a group) aside, from the line that finds the newest backup on.
 QStringList readmenPalautus(const QString& yritys = "/srv/korvio/yritys") {
     QFile f(QStringLiteral(KORVIO_TEST_DATA) + "/../../README.md");
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QStringList rivit = QString::fromUtf8(f.readAll()).split('\n');
-    const qsizetype alku =
-        rivit.indexOf(QRegularExpression("^ +mv " + QRegularExpression::escape(yritys) + " .*"));
+    qsizetype alku = rivit.indexOf(QRegularExpression("^ +mv " + QRegularExpression::escape(yritys) + " .*"));
+    while (alku > 0 && rivit.at(alku - 1).startsWith("       "))
+        --alku;
     QStringList komennot;
     for (qsizetype i = alku; alku >= 0 && i < rivit.size() && rivit.at(i).startsWith("       "); ++i)
         komennot << rivit.at(i).trimmed();
@@ -1170,7 +1172,7 @@ QStringList readmenPalautus(const QString& yritys = "/srv/korvio/yritys") {
 TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccount) {
     if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
     const QStringList readme = readmenPalautus();
-    ASSERT_EQ(readme.size(), 6) << readme.join('\n').toStdString();
+    ASSERT_EQ(readme.size(), 7) << readme.join('\n').toStdString();
     const uid_t anna = 61001, bertta = 61002;
     const gid_t ryhma = 61000;
     const QString juuri = scratch.path() + "/srv/korvio";
@@ -1237,7 +1239,7 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
         QStringList komennot;
     } palautukset[] = {
         {"the README's restore", readme},
-        {"cp -a alone", readme.mid(0, 2)},
+        {"cp -a alone", readme.mid(0, readme.indexOf(QRegularExpression("^cp -a .*")) + 1)},
     };
     for (const auto& p : palautukset) {
         SCOPED_TRACE(p.nimi);
@@ -1308,14 +1310,27 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoASharedDataRootOpensForTheOtherAccou
 // is restored, and the company opens from the list with its rows.
 TEST_F(KaynnistysTest, TheReadmesRestoreIntoTheUsersOwnDataRootKeepsOnlyPlainFilesAndFolders) {
     const QStringList readme = readmenPalautus("~/.local/share/korvio/yritys");
-    ASSERT_EQ(readme.size(), 3) << readme.join('\n').toStdString();
+    ASSERT_EQ(readme.size(), 4) << readme.join('\n').toStdString();
     const QString yritys = teeYritys("yritys", "Oma Oy");
     {
         db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
         kanta.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('ENNEN')");
         kanta.Close();
     }
-    const QString varmuus = QString::fromLocal8Bit(qgetenv("HOME")) + "/korviovarmuus/202612/korvio/yritys";
+    // The month's first backup, and the newest (the day's) after more work: the README's restore
+    // brings back the newest.
+    const QString kotona = QString::fromLocal8Bit(qgetenv("HOME")) + "/korviovarmuus/";
+    const QString kuun = kotona + "202612/korvio/yritys";
+    QDir().mkpath(QFileInfo(kuun).absolutePath());
+    EuroBasYht2::se_LuoHaketKopTstot(yritys, kuun);
+    const timeval aiemmin[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(kuun).constData(), aiemmin), 0);
+    {
+        db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
+        kanta.Execute("INSERT INTO Asiakkaat (Numero) VALUES ('UUSIN')");
+        kanta.Close();
+    }
+    const QString varmuus = kotona + "17/korvio/yritys";
     QDir().mkpath(QFileInfo(varmuus).absolutePath());
     EuroBasYht2::se_LuoHaketKopTstot(yritys, varmuus);
     ASSERT_TRUE(QFileInfo::exists(varmuus + "/yritys.kvx"));
@@ -1339,9 +1354,11 @@ TEST_F(KaynnistysTest, TheReadmesRestoreIntoTheUsersOwnDataRootKeepsOnlyPlainFil
     EXPECT_EQ(kutsut, QStringList{"my " + yritys + "/yritys.kvx"});
     EXPECT_TRUE(reportTexts.isEmpty()) << reportTexts.join('\n').toStdString();
     db::Database kanta = db::OpenDatabase(yritys + "/yritys.kvx");
-    db::Recordset rs = kanta.OpenRecordset("SELECT Numero FROM Asiakkaat");
-    ASSERT_FALSE(rs.Eof());
-    EXPECT_EQ(rs.Fields(0).Value().toString(), "ENNEN");
+    db::Recordset rs = kanta.OpenRecordset("SELECT Numero FROM Asiakkaat ORDER BY Numero");
+    QStringList rivit;
+    for (; !rs.Eof(); rs.MoveNext())
+        rivit << rs.Fields(0).Value().toString();
+    EXPECT_EQ(rivit, (QStringList{"ENNEN", "UUSIN"}));
     rs.Close();
     kanta.Close();
 }

@@ -122,15 +122,20 @@ TEST_F(Kirjoitetut, TheBackupWindowsFolder) {
         {"~/y", "Kansiota " + koti + "/y ei ole.", forms::vbNo, {}},
         {"~", {}, 0, koti + paiva},
         {"x/y", u8("Nimeä x/y ei voi käyttää: se ei ole koko polku"), forms::vbOK, {}},
+        // A name without a folder: the example is built from it.
         {u8("Ä"),
-         u8("Varmuuskopiota ei voi tehdä kansioon ") + company + u8("Ä") + paiva +
-             ": se on kopioitavan yrityksen kansiossa",
+         u8("Nimeä Ä ei voi käyttää: se ei ole koko polku, eikä ohjelma arvaa, mistä kansiosta se alkaa. "
+            "Kirjoita koko polku kauttaviivasta alkaen (esim. /media/usb/Ä) tai kotikansiosta alkaen (esim. ~/Ä)."),
          forms::vbOK,
          {}},
-        {dataRoot + "/varmuus",
-         "Varmuuskopiota ei voi tehdä kansioon " + dataRoot + "/varmuus" + paiva + ": se on tietokansiossa",
+        {company + "varmuus",
+         "Varmuuskopiota ei voi tehdä kansioon " + company + "varmuus" + paiva +
+             ": se on kopioitavan yrityksen kansiossa " + company.chopped(1),
          forms::vbOK,
          {}},
+        // Elsewhere in the data root the backup is made, and its folder is no company.
+        {dataRoot + "/varmuus", "Kansiota " + dataRoot + "/varmuus ei ole.", forms::vbYes,
+         dataRoot + "/varmuus" + paiva},
         {scratch.path() + "/usb ", {}, 0, scratch.path() + "/usb" + paiva},
         {linkki, {}, 0, scratch.path() + "/tikku" + paiva},
         {"\"" + scratch.path() + "/usb\"", {}, 0, scratch.path() + "/usb" + paiva},
@@ -157,9 +162,16 @@ TEST_F(Kirjoitetut, TheBackupWindowsFolder) {
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/usb "));
     EXPECT_FALSE(QFileInfo::exists("/palvelin"));
     EXPECT_TRUE(QFileInfo(linkki).isSymLink());
-    // Nothing went into the company folder or the data root: no folder "~", "x" or "Ä".
+    // Nothing went into the company folder, and into the data root only the folder typed for the
+    // backup, marked as one and left out of the company list: no folder "~", "x" or "Ä".
     EXPECT_EQ(sisalto(company), yritysEnnen);
-    EXPECT_EQ(juurenSisalto(), juuriEnnen);
+    QStringList juuri = juurenSisalto();
+    juuri.removeIf([](const QString& p) { return p == "varmuus" || p.startsWith("varmuus/"); });
+    EXPECT_EQ(juuri, juuriEnnen);
+    EXPECT_TRUE(QFileInfo(dataRoot + "/varmuus/.korvio-varmuuskopiot").isFile());
+    const QVector<Aloitus::Yritysrivi> luettelo = Aloitus::fe_Yritykset(dataRoot);
+    ASSERT_EQ(luettelo.size(), 1);
+    EXPECT_EQ(luettelo[0].kansio, dataRoot + "/Yritys");
 }
 
 // The automatic backup's folder (Tiedosto | Määritä automaattinen varmuuskopiointi...) typed
@@ -171,10 +183,12 @@ TEST_F(Kirjoitetut, TheAutomaticBackupsFolderAndTwoExits) {
         &frmYritykset::mnuTiedostoMaaritaAutoVarmuus, [&](frmMaaritaAutoVarmuusYhteinen& f) {
             const std::pair<QString, QString> kiellot[] = {
                 {"x/y", u8("Nimeä x/y ei voi käyttää: se ei ole koko polku")},
-                {u8("Ä"),
-                 u8("Varmuuskopiota ei voi tehdä kansioon ") + dataRoot + u8("/Ä: se on tietokansiossa")},
-                {company + "varmuus",
-                 "Varmuuskopiota ei voi tehdä kansioon " + company + "varmuus: se on tietokansiossa"},
+                {u8("korviovarmuus"),
+                 u8("Nimeä korviovarmuus ei voi käyttää: se ei ole koko polku, eikä ohjelma arvaa, mistä "
+                    "kansiosta se alkaa. Kirjoita koko polku kauttaviivasta alkaen (esim. "
+                    "/media/usb/korviovarmuus) tai kotikansiosta alkaen (esim. ~/korviovarmuus).")},
+                {company + "varmuus", "Varmuuskopiota ei voi tehdä kansioon " + company +
+                                          "varmuus: se on kopioitavan yrityksen kansiossa " + company.chopped(1)},
                 {"\\\\palvelin\\jako\\x", u8("Nimeä \\\\palvelin\\jako\\x ei voi käyttää: se on verkkojaon nimi")},
             };
             for (const auto& [kirjoitettu, viesti] : kiellot) {

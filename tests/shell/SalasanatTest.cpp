@@ -138,9 +138,18 @@ TEST_F(Salasanat, MissingMainFileRefusesAndFirstRunWritesIt) {
     EXPECT_FALSE(SaaKaynnistaa());
     QFile::remove(polku(Rooli::Katsoja));
 
-    // No password file at all, but the data root holds a company (the fixture's folder):
-    // the files were deleted, and deleting them must not open the lock.
+    // A data root that holds only folders without an order database (the file system's
+    // lost+found at the top of a disk of its own) is a new installation all the same.
+    QDir().mkpath(dataRoot + "/lost+found");
     ASSERT_TRUE(QFileInfo(dataRoot + "/Yritys").isDir());
+    EXPECT_TRUE(se_AlustaSalasanatiedosto());
+    ASSERT_TRUE(QFile::remove(polku(Rooli::Paakayttaja)));
+
+    // No password file at all, but the data root holds a company (the fixture's folder with
+    // its database): the files were deleted, and deleting them must not open the lock.
+    QFile kanta(dataRoot + "/Yritys/Yritys.kvx");
+    ASSERT_TRUE(kanta.open(QIODevice::WriteOnly));
+    kanta.close();
     EXPECT_FALSE(se_AlustaSalasanatiedosto());
     EXPECT_FALSE(QFile::exists(polku(Rooli::Paakayttaja)));
     ui->expectMsgBox(QStringLiteral("En löydä tiedostoa 'konavok.oma'."));

@@ -93,8 +93,9 @@ inline QMap<QString, QByteArray> tiedostot(const QString& kansio) {
 
 constexpr uid_t kToinenTili = 65534;
 
-// What a backup that could not finish says when there was no earlier backup in its folder.
-inline const QString eiTehty = "Varmuuskopiota ei tehty; aiemmat varmuuskopiot ovat ennallaan.";
+// What a backup that could not finish says when there was no earlier backup in its folder:
+// nothing of earlier backups, there may be none.
+inline const QString eiTehty = "Varmuuskopiota ei tehty.";
 
 // A box the user is to see (its text or a part of it) and the answer the user gives.
 struct Laatikko {

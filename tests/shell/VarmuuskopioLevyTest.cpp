@@ -3,10 +3,15 @@
 // them, a stick with room for one backup, and what a killed run set aside beside a backup.
 #include "tests/shell/VarmuusOhjelma.h"
 
+#include "platform/runtime/WorkFolder.h"
+
 #include <QStorageInfo>
 
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A named namespace inside the fixture's: the unity build puts these tests beside others with
@@ -166,21 +171,134 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     }
 }
 
-// A month's backup that a killed run set aside (".~Yritys.<x>.edellinen", here planted) is put
-// back under its name before the automatic backup looks for the month's folder: it stays as the
-// month's backup, and today's goes to the folder of the day.
+// A folder everyone may write with the sticky bit (1777) where another account made the folder
+// the backup goes into beforehand (korviovarmuus, the month's or the day's folder, open to all):
+// that account could swap the backup for a crafted one, so the backup by hand and the automatic
+// backup are refused naming the folder and its owner, and nothing is written into it. What the
+// README's administrator set-up makes stays usable: a folder the automatic backup of the data
+// root's group made in such a folder for the group, and the group's 2770 folder made by root.
+TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const uid_t anna = 61001, bertta = 61002;
+    const gid_t ryhma = 61000;
+    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
+    const auto omista = [&](const QString& p, uid_t u, gid_t g, mode_t m) {
+        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
+        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
+    };
+    const auto tee = [&](const QString& k, uid_t u, gid_t g, mode_t m) {
+        QDir().mkpath(k);
+        omista(k, u, g, m);
+        return k;
+    };
+    ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(nimi8(scratch.path() + "/prog").constData(), 0755), 0);
+    const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
+    const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
+    const QString jaettu = tee(scratch.path() + "/jaettu", 0, 0, 01777);
+    const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
+    // The data root shared through the group, its company made by the first account.
+    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
+    }
+    omista(dataRoot, 0, ryhma, 02770);
+    // Runs the work as the account; the reports and anything unexpected come back.
+    const auto tililla = [&](uid_t uid, const QString& koti, const std::function<void()>& tyo) {
+        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
+            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+            kirjoita(nimitiedosto, "AA\r\n");
+            raportit.clear();
+            tyo();
+            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
+        });
+    };
+    const auto automaattinen = [&](const QString& kansio) {
+        return [&, kansio] {
+            asetaAutomaattinen(kansio);
+            avaaJaLopeta();
+        };
+    };
+    const QString kuu = QDate::currentDate().toString("yyyyMM");
+    const QString paiva = QDate::currentDate().toString("dd");
+    const QString tanaan = QDate::currentDate().toString("yyyyMMdd");
+    struct Tapa {
+        const char* nimi;
+        QString toisen;              // the folder the other account made, open to all
+        std::function<void()> ennen; // what the first account did before, "" for nothing
+        std::function<void()> aja;
+    } const tavat[] = {
+        {"Varmuuskopioi yritys..., the folder of the day", jaettu + "/" + tanaan, {},
+         [&] { varmuuskopioiIkkunasta(jaettu); }},
+        {"Varmuuskopioi yritys..., its folder", jaettu + "/korviovarmuus", {},
+         [&] { varmuuskopioiIkkunasta(jaettu + "/korviovarmuus"); }},
+        {"the automatic backup, korviovarmuus", jaettu + "/korviovarmuus", {},
+         automaattinen(jaettu + "/korviovarmuus")},
+        {"the automatic backup, the month's folder", jaettu + "/" + kuu, {}, automaattinen(jaettu)},
+        {"the automatic backup, the day's folder", jaettu + "/" + paiva, automaattinen(jaettu),
+         automaattinen(jaettu)},
+    };
+    for (const Tapa& t : tavat) {
+        SCOPED_TRACE(t.nimi);
+        for (const QString& k : QDir(jaettu).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QDir(jaettu + "/" + k).removeRecursively();
+        if (t.ennen) EXPECT_EQ(tililla(anna, kotiA, t.ennen), "");
+        tee(t.toisen, bertta, bertta, 0777);
+        const QString nahty = tililla(anna, kotiA, t.aja);
+        EXPECT_TRUE(nahty.startsWith("Varmuuskopiota ei tehty: kansio " + t.toisen + " on käyttäjän " +
+                                     QString::number(bertta) + " kansio kansiossa " + QFileInfo(t.toisen).path() +
+                                     ", johon kuka tahansa voi tehdä kansioita."))
+            << nahty.toStdString();
+        EXPECT_EQ(QDir(t.toisen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    // The README's set-up: the automatic backup of the other account of the group made
+    // korviovarmuus in the folder open to all, for the group; the group's 2770 folder, made by
+    // root, where the other account made the folder of the day for the group.
+    for (const QString& k : QDir(jaettu).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(jaettu + "/" + k).removeRecursively();
+    EXPECT_EQ(tililla(bertta, kotiB, automaattinen(jaettu + "/korviovarmuus")), "");
+    EXPECT_EQ(tililla(anna, kotiA, [&] { asetaAutomaattinen(jaettu + "/korviovarmuus"); avaaJaLopeta(); avaaJaLopeta(); }), "");
+    EXPECT_EQ(tavut(jaettu + "/korviovarmuus/" + paiva + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+    EXPECT_EQ(tililla(bertta, kotiB, [&] { varmuuskopioiIkkunasta(yhteinen); }), "");
+    EXPECT_EQ(tililla(anna, kotiA, [&] { varmuuskopioiIkkunasta(yhteinen); }), "");
+    EXPECT_EQ(tavut(yhteinen + "/" + tanaan + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
+}
+
+// A month's backup that a run set aside (on a file system that cannot swap two folders) and was
+// killed before its new backup got in place is put back under its name before the automatic
+// backup looks for the month's folder: it stays as the month's backup, and today's goes to the
+// folder of the day; the killed run's marked work goes. A folder of the same shape that no run of
+// this account left (the user's own, or another account's) stays as it is, whatever its name.
 TEST_F(Varmuuslevyt, AMonthsBackupSetAsideIsPutBackBeforeTheAutomaticBackupLooksForIt) {
     const QString data = kuukausi() + "/data";
-    const QString sivussa = data + "/.~Yritys.k3x9.edellinen";
-    QDir().mkpath(sivussa);
-    kirjoita(sivussa + "/perus.oma", "NIMI = Kuun alussa\r\n");
+    QDir().mkpath(data);
+    // The killed run: its marked work folder, and the month's backup set aside under a name tied
+    // to it.
+    const int rc = lapsessa([] {}, [&] {
+        const int fd = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        rt::WorkFolder tyo;
+        if (fd < 0 || tyo.create(fd, ".~Yritys.", ".varmuus") != 0) return 1;
+        const QByteArray satunnainen = tyo.name().mid(9, tyo.name().size() - 9 - 8);
+        const QString sivussa = data + "/.~Yritys." + QString::fromLatin1(satunnainen) + ".edellinen";
+        QDir().mkpath(sivussa);
+        kirjoita(sivussa + "/perus.oma", "NIMI = Kuun alussa\r\n");
+        ::_exit(0); // killed: nothing of its work is cleared
+    });
+    ASSERT_EQ(rc, 0);
+    const QString oma = data + "/.~Yritys.k3x9.edellinen";
+    QDir().mkpath(oma);
+    kirjoita(oma + "/perus.oma", "NIMI = Oma\r\n");
 
     avaaJaLopeta();
 
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Yritys"});
+              (QStringList{".~Yritys.k3x9.edellinen", "Yritys"}));
     EXPECT_EQ(tavut(data + "/Yritys/perus.oma"), "NIMI = Kuun alussa\r\n");
+    EXPECT_EQ(tavut(oma + "/perus.oma"), "NIMI = Oma\r\n");
     EXPECT_EQ(tavut(paiva() + "/data/Yritys/perus.oma"), "NIMI = Yritys Oy\r\n");
     EXPECT_EQ(sqlite(paiva() + "/data/Yritys/Yritys.kvx"), sqlite(kanta()));
 }
@@ -270,11 +388,11 @@ TEST_P(Varmuustikku, AFolderBackupIsMadeAndRestoredAsFromAnyFolder) {
 }
 
 // A stick with room for one backup. The new backup is made beside the older one, and does not
-// fit: the user is asked whether the older one may go. Enter (No) keeps it whole and says the
-// disk is full; Yes lets it go and the new one takes its place (or, when even that does not
-// make room, says that the folder now holds no backup). The automatic backup, whose
-// folder of the day has no older backup to let go, says the disk is full ("täynnä"), never
-// "Input/output error". Nothing hidden is left on the stick either way.
+// fit: the user is asked whether the older one may go. Enter (No) keeps it whole and says so in
+// a box, with nothing reported or logged; Yes lets it go and the new one takes its place (or,
+// when even that does not make room, says that the folder now holds no backup). The automatic
+// backup asks the same, for the month's backup when today's goes to the folder of the day.
+// Nothing hidden is left on the stick either way.
 TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     const QString levy = scratch.path() + "/tikku";
     QString miksi;
@@ -290,16 +408,16 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
     ASSERT_EQ(eilinen.value("perus.oma"), "NIMI = Eilen\r\n");
 
+    // Enter keeps it: said in a box, as the user's choice, with no problem report and nothing in
+    // the error log.
     kirjoita(company + "perus.oma", "NIMI = Tänään\r\n");
     varmuuskopioiIkkunasta(levy, false,
                            {{"Poistetaanko vanha varmuuskopio, jotta uusi mahtuu sen tilalle?",
-                             forms::HeadlessBackend::pressEnter}});
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_TRUE(
-        raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + kohde + ": levy on täynnä."))
-        << raportit[0].toStdString();
-    EXPECT_TRUE(raportit[0].contains("Aiempi varmuuskopio " + kohde + " on ennallaan."))
-        << raportit[0].toStdString();
+                             forms::HeadlessBackend::pressEnter},
+                            {"Vanha varmuuskopio " + kohde + " säilyi ennallaan. Uusi varmuuskopio " + kohde +
+                             " ei mahdu levylle sen rinnalle, joten uutta varmuuskopiota ei tehty."}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/virhelog.txt"));
     EXPECT_EQ(tiedostot(kohde), eilinen);
     EXPECT_EQ(piilotetut(levy), QStringList{});
 
@@ -327,20 +445,88 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     kirjoita(company + "liite.pdf", liite);
     raportit.clear();
 
-    // The automatic backup: the month's backup takes the room the day's would need.
+    // The automatic backup at two quits: the month's backup takes the room today's needs, and
+    // the second quit asks for it as the window does. Yes: the stick holds the second quit's work.
     QDir(levy + "/" + QDate::currentDate().toString("yyyyMMdd")).removeRecursively();
     asetaAutomaattinen(levy + "/korviovarmuus");
     avaaJaLopeta();
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     const QString kuussa =
         levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys";
-    const QMap<QString, QByteArray> kuun = tiedostot(kuussa);
-    ASSERT_EQ(kuun.value("perus.oma"), "NIMI = Tänään\r\n");
-    avaaJaLopeta();
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_TRUE(raportit[0].contains(": levy on täynnä.")) << raportit[0].toStdString();
-    EXPECT_FALSE(raportit[0].contains("Input/output error")) << raportit[0].toStdString();
-    EXPECT_EQ(tiedostot(kuussa), kuun);
+    ASSERT_EQ(tavut(kuussa + "/perus.oma"), "NIMI = Tänään\r\n");
+    const QString paivassa =
+        levy + "/korviovarmuus/" + QDate::currentDate().toString("dd") + "/data/Yritys";
+    avaaJaLopeta({{"Vanha varmuuskopio " + kuussa + " on ennallaan.", forms::vbYes}}, [&] {
+        kirjoita(company + "perus.oma", "NIMI = Toinen lopetus\r\n");
+        db::Database k = db::OpenDatabase(kanta());
+        k.Execute("DELETE FROM Myyntitilausrivit WHERE Tunniste = '2'");
+        k.Close();
+    });
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kuussa));
+    EXPECT_EQ(tavut(paivassa + "/perus.oma"), "NIMI = Toinen lopetus\r\n");
+    EXPECT_EQ(tavut(paivassa + "/liite.pdf"), tavut(company + "liite.pdf"));
+    EXPECT_TRUE(sqlite(paivassa + "/Yritys.kvx") == sqlite(kanta()));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+
+    // A third quit on the same day over a grown company: No keeps today's backup and says so.
+    const QMap<QString, QByteArray> paivan = tiedostot(paivassa);
+    QFile::remove(dataRoot + "/virhelog.txt"); // the report of the company grown past the stick
+    kirjoita(company + "liite.pdf", tavut(company + "liite.pdf") + "x");
+    avaaJaLopeta({{"VANHA VARMUUSKOPIO VIE TILAN", forms::HeadlessBackend::pressEnter},
+                  {"Vanha varmuuskopio " + paivassa + " säilyi ennallaan."}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/virhelog.txt"));
+    EXPECT_EQ(tiedostot(paivassa), paivan);
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+}
+
+// A backup killed after Yes let the older backup go, once part of its copy is written, leaves
+// the stick with no backup and the dead run's work. A retry at once clears that work (its run is
+// gone from this machine) and makes the backup; nothing says that earlier backups are intact.
+TEST_P(Varmuustikku, ARetryRightAfterAKilledBackupClearsItsWorkAndMakesTheBackup) {
+    const QString levy = scratch.path() + "/tikku";
+    QString miksi;
+    const auto mukana = tikku(levy, 32 << 20, 022, miksi);
+    if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
+    // A company that takes six tenths of the stick.
+    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    varmuuskopioiIkkunasta(levy);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kohde = ikkunanKohde(levy);
+    const QString kansio = QFileInfo(kohde).path();
+    kirjoita(company + "perus.oma", "NIMI = Uusi\r\n");
+
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
+        ::_exit(0);
+    }
+    // Killed once the older backup is gone and the new one's work holds part of the copy.
+    const auto tyossa = [&] {
+        qint64 n = 0;
+        QDirIterator it(kansio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) n += QFileInfo(it.next()).size();
+        return n;
+    };
+    bool kesken = false;
+    for (int i = 0; i < 20000 && !kesken; ++i) {
+        ::usleep(500);
+        kesken = !QFileInfo::exists(kohde) && tyossa() > (256 << 10);
+    }
+    ::kill(lapsi, SIGKILL);
+    ::waitpid(lapsi, nullptr, 0);
+    ASSERT_TRUE(kesken) << "the backup was not caught midway";
+    ASSERT_FALSE(QFileInfo::exists(kohde));
+    ASSERT_FALSE(piilotetut(levy).isEmpty());
+
+    varmuuskopioiIkkunasta(levy);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Uusi\r\n");
+    EXPECT_EQ(tavut(kohde + "/liite.pdf"), tavut(company + "liite.pdf"));
+    EXPECT_TRUE(sqlite(kohde + "/Yritys.kvx") == sqlite(kanta()));
     EXPECT_EQ(piilotetut(levy), QStringList{});
 }
 

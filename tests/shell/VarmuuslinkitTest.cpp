@@ -553,7 +553,6 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
         QString viesti;                    // what the one box holds
         bool kysytaan = false;             // whether the earlier backup may go (Enter keeps it)
     };
-    const auto ennallaan = [](const QString& kohde) { return "Aiempi varmuuskopio " + kohde + " on ennallaan."; };
     const auto keskenEnnallaan = [](const QString& kohde) {
         return "Keskeneräistä varmuuskopiota ei otettu käyttöön: aiempi varmuuskopio " + kohde + " on ennallaan.";
     };
@@ -584,17 +583,14 @@ TEST_F(Varmuuslinkit, ABackupThatCannotFinishKeepsTheEarlierBackupByteForByte) {
     };
     for (const Tapa& tapa : tavat) {
         const Ehto ehdot[] = {
+            // The user keeps the earlier backup (Enter): told in a box, no failure reported.
             {"the disk full",
              [&] { disk.fill(); },
              [&] { disk.unfill(); },
              false,
-             "Varmuuskopiota ei voitu tehdä kansioon " + tapa.kohde +
-                 ": levy on täynnä. Uusi varmuuskopio tehdään ensin aiemman viereen, ja aiempi poistetaan "
-                 "vasta, kun uusi on valmis; levyllä ei ole tilaa molemmille. " +
-                 ennallaan(tapa.kohde) +
-                 " Vapauta levytilaa tai valitse varmuuskopiolle toinen kansio ja yritä sitten "
-                 "uudelleen.\r\n",
              {},
+             "Vanha varmuuskopio " + tapa.kohde + " säilyi ennallaan. Uusi varmuuskopio " + tapa.kohde +
+                 " ei mahdu levylle sen rinnalle, joten uutta varmuuskopiota ei tehty.",
              true},
             {"a file that cannot be read",
              [&] { ASSERT_EQ(::chmod(QFile::encodeName(company + "perus.oma").constData(), 0200), 0); },
@@ -818,10 +814,17 @@ TEST_F(Varmuuslinkit, TheAutomaticBackupOnADiskOfItsOwnWorksForEveryAccountOfThe
                       }),
               "ok");
 
-    // A korviovarmuus made private by an older version, and a top folder nobody may write.
+    // A korviovarmuus made private by an older version: by default the other account's backup
+    // goes into its own home folder, where it may make it; the settings that name the folder at
+    // the top tell it as a matter of rights, as they do a top folder nobody may write.
     const QString ryhmaNimi = QString::number(ryhma);
     ASSERT_EQ(::chown(nimi8(varmuus).constData(), anna, anna), 0);
     ASSERT_EQ(::chmod(nimi8(varmuus).constData(), 0700), 0);
+    EXPECT_EQ(poistu(bertta, kotiB), "");
+    EXPECT_EQ(sqlite(kotiB + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/korvio/Yritys/Yritys.kvx"),
+              sqlite(yritys + "/Yritys.kvx"));
+    kirjoita(juuri + "/varmauto.oma",
+             "chkTeeAutomaattinenVarmuuskopio = 1\r\ntxtHakemistoon = " + nimi8(varmuus) + "\r\n", 0664);
     const QString yksityinen = poistu(bertta, kotiB);
     EXPECT_TRUE(yksityinen.startsWith("Automaattisen varmuuskopion kansioon " + varmuus +
                                       " ei voitu kirjoittaa: sinulla ei ole siihen oikeuksia. Kyse on oikeuksista, ei "
