@@ -219,6 +219,9 @@ QList<QByteArray> folderEntries(int fd);
 // itself). A folder on another file system than its parent (a mount) is left with what is in
 // it. True when the entry is gone.
 bool removeTree(int parentFd, const QByteArray& name);
+// Removes everything in the folder open as `fd` (which stays, as does an entry named `keep`),
+// by the rule of removeTree. True when all else is gone.
+bool removeContents(int fd, const QByteArray& keep = {});
 
 // A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
 // the way may have left a link there, so the name leads on only through links that the user or

@@ -333,6 +333,20 @@ QList<QByteArray> folderEntries(int fd) {
     return names;
 }
 
+bool removeContents(int fd, const QByteArray& keep) {
+    bool ok = true;
+    for (const QByteArray& n : folderEntries(fd)) {
+        if (!keep.isEmpty() && n == keep) continue;
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            ok = removeTree(fd, n) && ok;
+        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+            ok = false;
+    }
+    return ok;
+}
+
 bool removeTree(int parentFd, const QByteArray& name) {
     const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -343,16 +357,7 @@ bool removeTree(int parentFd, const QByteArray& name) {
     struct stat own {};
     struct stat parent {};
     bool ok = ::fstat(fd, &own) == 0 && ::fstat(parentFd, &parent) == 0 && own.st_dev == parent.st_dev;
-    if (ok) {
-        for (const QByteArray& n : folderEntries(fd)) {
-            struct stat st {};
-            if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISDIR(st.st_mode))
-                ok = removeTree(fd, n) && ok;
-            else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
-                ok = false;
-        }
-    }
+    if (ok) ok = removeContents(fd);
     ::close(fd);
     return ok && (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
 }

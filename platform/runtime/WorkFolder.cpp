@@ -198,17 +198,7 @@ bool nameHolds(int parentFd, const QByteArray& name, int fd) {
 // `name` when that name still holds it. Nothing is followed; a folder on another file system
 // (a mount) stays with what is in it. True when all is gone.
 bool removeWork(int parentFd, const QByteArray& name, int fd) {
-    bool ok = true;
-    for (const QByteArray& n : folderEntries(fd)) {
-        if (n == workMarkName) continue;
-        struct stat st {};
-        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode))
-            ok = removeTree(fd, n) && ok;
-        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
-            ok = false;
-    }
-    if (!ok || !nameHolds(parentFd, name, fd)) return false;
+    if (!removeContents(fd, workMarkName) || !nameHolds(parentFd, name, fd)) return false;
     if (::unlinkat(fd, workMarkName, 0) != 0 && errno != ENOENT) return false;
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }

@@ -20,6 +20,20 @@ namespace varmuusohjelma::levyt {
 
 class Varmuuslevyt : public VarmuusOhjelma {
   protected:
+    // Two accounts of one group, for the tests run as root.
+    static constexpr uid_t anna = 61001, bertta = 61002;
+    static constexpr gid_t ryhma = 61000;
+    static QByteArray nimi8(const QString& p) { return QFile::encodeName(p); }
+    static void omista(const QString& p, uid_t u, gid_t g, mode_t m) {
+        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
+        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
+    }
+    // The folder `k`, made with its owner, group and mode.
+    static QString tee(const QString& k, uid_t u, gid_t g, mode_t m) {
+        QDir().mkpath(k);
+        omista(k, u, g, m);
+        return k;
+    }
     // Everything below `kansio` whose name begins with a dot: what a run left behind.
     static QStringList piilotetut(const QString& kansio) {
         QStringList l;
@@ -77,19 +91,7 @@ class Varmuuslevyt : public VarmuusOhjelma {
 // through the group (a settings file every member may edit names that folder).
 TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
-    const uid_t anna = 61001, bertta = 61002;
-    const gid_t ryhma = 61000;
-    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
-    const auto omista = [&](const QString& p, uid_t u, gid_t g, mode_t m) {
-        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
-        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
-    };
     ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
-    const auto tee = [&](const QString& k, uid_t u, gid_t g, mode_t m) {
-        QDir().mkpath(k);
-        omista(k, u, g, m);
-        return k;
-    };
     const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
     const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
     const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
@@ -179,18 +181,6 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
 // root's group made in such a folder for the group, and the group's 2770 folder made by root.
 TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
-    const uid_t anna = 61001, bertta = 61002;
-    const gid_t ryhma = 61000;
-    const auto nimi8 = [](const QString& p) { return QFile::encodeName(p); };
-    const auto omista = [&](const QString& p, uid_t u, gid_t g, mode_t m) {
-        ASSERT_EQ(::chown(nimi8(p).constData(), u, g), 0) << p.toStdString();
-        ASSERT_EQ(::chmod(nimi8(p).constData(), m), 0) << p.toStdString();
-    };
-    const auto tee = [&](const QString& k, uid_t u, gid_t g, mode_t m) {
-        QDir().mkpath(k);
-        omista(k, u, g, m);
-        return k;
-    };
     ASSERT_EQ(::chmod(nimi8(scratch.path()).constData(), 0711), 0);
     ASSERT_EQ(::chmod(nimi8(scratch.path() + "/prog").constData(), 0755), 0);
     const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
