@@ -5,13 +5,10 @@
 #include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kokonaisena.h"
 #include "platform/forms/Forms.h"
-#include "platform/os/TempFolder.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/runtime/TextFile.h"
-
-#include <QFile>
 
 #include <QFileInfo>
 
@@ -97,28 +94,11 @@ void frmSiirtoVie::cmdVie_Click() {
         forms::setMousePointer(forms::vbHourglass);
         EuroBasYht2::se_TallennaFormi(vientiValinnat(), *this);
         // The database is made in this program's own work folder and copied over its place
-        // whole (rt::FileCopy moves a finished copy over the name): a failed export, or one
-        // killed midway, leaves an older file as it was and no half file beside it that an
-        // import could take.
-        const QString tyo = os::instanceTempFolder() + QStringLiteral("/~siirtovie.tmp");
-        const auto siivoa = [&tyo] {
-            QFile::remove(tyo);
-            QFile::remove(tyo + QStringLiteral("-journal"));
-        };
-        siivoa();
-        const bool oli = QFileInfo::exists(polku) || QFileInfo(polku).isSymLink();
-        try {
-            siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), tyo);
-            try {
-                rt::FileCopy(tyo, polku);
-            } catch (...) {
-                rt::raiseNotSaved(polku, oli);
-            }
-        } catch (...) {
-            siivoa();
-            throw;
-        }
-        siivoa();
+        // whole: a failed export, or one killed midway, leaves an older file as it was and no
+        // half file beside it that an import could take.
+        EuroBasYhteinen::Kokonaisena tyo(polku, QStringLiteral("~siirtovie.tmp"));
+        siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), tyo.tyo());
+        tyo.paikalleen();
         Unload();
     });
     forms::setMousePointer(forms::vbDefault);

@@ -3,6 +3,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kokonaisena.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
 #include "orders/windows/frmLahetteidenSiirto.h"
 #include "orders/windows/frmMyyntitilaus.h"
@@ -10,13 +11,11 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Forms.h"
-#include "platform/os/TempFolder.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
-#include "platform/runtime/TextFile.h"
 #include "platform/runtime/TypedPath.h"
 #include "registers/Tilausikkunat.h"
 #include "shell/frmSiirtoTuo.h"
@@ -24,7 +23,6 @@
 #include "shell/siirtoTietokanta.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -158,27 +156,11 @@ namespace LaheteSiirto {
 
 namespace {
 
-// A transfer database built in this program's own temporary folder and copied over its name
-// only once it is whole (rt::FileCopy moves a finished copy over the name), as every other
-// export is written: a full stick, a folder that cannot be written or a program killed
-// midway leaves an earlier file as it was, and nothing half made beside it.
-class Siirtotyo {
+// The transfer database with its two empty tables, built aside and put over its name only
+// once it is whole (EuroBasYhteinen::Kokonaisena).
+class Siirtotyo : public EuroBasYhteinen::Kokonaisena {
   public:
-    // The work file with its two empty tables; `polku` is the file it is to become.
     explicit Siirtotyo(const QString& polku);
-    ~Siirtotyo();
-    Siirtotyo(const Siirtotyo&) = delete;
-    Siirtotyo& operator=(const Siirtotyo&) = delete;
-    const QString& tyo() const { return m_tyo; }
-    // The finished database over its name. A failure names the file, says that it was not
-    // saved and, when there was one, that the earlier file is as it was, and why.
-    void paikalleen();
-
-  private:
-    void siivoa();
-    QString m_polku;
-    QString m_tyo;
-    bool m_oli;
 };
 
 } // namespace
@@ -363,33 +345,22 @@ void merkitseLahetteet(const QStringList& numerot, const std::function<bool(cons
     yritys.Close();
 }
 
-Siirtotyo::Siirtotyo(const QString& polku)
-    : m_polku(polku), m_tyo(os::instanceTempFolder() + QStringLiteral("/~lahsiirto.tmp")),
-      m_oli(QFileInfo::exists(polku) || QFileInfo(polku).isSymLink()) {
+namespace {
+
+// The name of the file a transfer is to become, checked before anything is made.
+const QString& siirtotiedostonNimi(const QString& polku) {
     if (rt::Trim(polku).isEmpty())
         throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,
                                    QStringLiteral("Siirtotiedoston nimi puuttuu"));
     rt::refuseProtectedFile(polku);
-    siivoa();
-    LuoSiirtotiedosto(m_tyo);
+    return polku;
 }
 
-Siirtotyo::~Siirtotyo() {
-    siivoa();
-}
+} // namespace
 
-void Siirtotyo::siivoa() {
-    // The work file lies in this running program's own folder, where nobody else writes.
-    QFile::remove(m_tyo);
-    QFile::remove(m_tyo + QStringLiteral("-journal"));
-}
-
-void Siirtotyo::paikalleen() {
-    try {
-        rt::FileCopy(m_tyo, m_polku);
-    } catch (...) {
-        rt::raiseNotSaved(m_polku, m_oli);
-    }
+Siirtotyo::Siirtotyo(const QString& polku)
+    : Kokonaisena(siirtotiedostonNimi(polku), QStringLiteral("~lahsiirto.tmp")) {
+    LuoSiirtotiedosto(tyo());
 }
 
 int siirraValilta(const QString& polku, const Rajaus& rajaus) {
