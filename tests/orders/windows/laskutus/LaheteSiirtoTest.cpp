@@ -20,6 +20,7 @@
 #include "tests/orders/windows/TilausikkunaFixture.h"
 #include "tests/platform/forms/HeadlessFixture.h"
 #include "tests/support/Lapsiprosessi.h"
+#include "tests/support/OmaLevy.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -662,19 +663,7 @@ TEST_F(LaheteSiirtoTikulleTest, ATransferKilledAtAnyMomentLeavesAFileThatHoldsEv
 }
 
 // The company folder on a small disk of its own, filled to the last byte when a test says so.
-class LaheteSiirtoTaysiLevyTest : public LaheteSiirtoTest {
-  protected:
-    void SetUp() override {
-        levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 16 << 20);
-        if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
-        LaheteSiirtoTest::SetUp();
-    }
-    void TearDown() override {
-        if (levy->ok()) LaheteSiirtoTest::TearDown();
-        levy.reset();
-    }
-    std::unique_ptr<testsupport::OwnFileSystem> levy;
-};
+using LaheteSiirtoTaysiLevyTest = testsupport::OmallaLevylla<LaheteSiirtoTest, 16 << 20>;
 
 // The single-note transfer on a full company disk: the earlier "~xa2xc.tmp" stays byte for
 // byte, the note stays unmarked and one Finnish message names the file; with room again the
