@@ -18,6 +18,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "printing/Valuuttatulostus.h"
+#include "shell/UusiYritys.h"
 #include "shell/Varmuuskopio.h"
 #include "shell/frmPerustiedot.h"
 
@@ -228,7 +229,11 @@ bool vaihdaPerustietojenHakemistopolku(const QString& lahde, const Kohde& kohde)
 QString fe_EuroKansionNimi() {
     try {
         const QString kansio = ilmanKauttaa(Globaalit::gFirmanPolku);
-        const QString nimi = kansio.mid(kansio.lastIndexOf(QLatin1Char('/')) + 1);
+        // Only the letters a-z, A-Z and the digits of the company folder's name, so that the
+        // dialog takes the name proposed (a folder made by hand may hold others).
+        QString nimi;
+        for (const QChar c : kansio.mid(kansio.lastIndexOf(QLatin1Char('/')) + 1))
+            if (Aloitus::fe_YrityskansionMerkitKelpaavat(QString(c))) nimi += c;
         QString ehdokas = Globaalit::gDataKansio + nimi.left(4) + QStringLiteral("euro");
         int kerta = 0;
         while (QFileInfo::exists(ehdokas) || QFileInfo::exists(rt::findPath(ehdokas))) {

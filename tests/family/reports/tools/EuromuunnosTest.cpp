@@ -195,6 +195,23 @@ TEST_F(Euromuunnos, FolderNameProposal) {
     EXPECT_EQ(Module2::fe_EuroKansionNimi(), "");
 }
 
+// The name proposed for a company whose folder holds other characters than a-z, A-Z and 0-9
+// (a folder made by hand, or one restored from elsewhere) is one the dialog takes: only those
+// characters of the folder's name go into it.
+TEST_F(Euromuunnos, TheProposedFolderNameIsOneTheDialogTakes) {
+    const std::pair<QString, QString> tapaukset[] = {
+        {"Oy-Ab Kauppa", "OyAbeuro"},
+        {QString::fromUtf8("Äijä ja Pojat"), "ijjaeuro"},
+        {QString::fromUtf8("ÄÖ-"), "euro"},
+    };
+    for (const auto& [kansio, ehdotus] : tapaukset) {
+        SCOPED_TRACE(kansio.toStdString());
+        Globaalit::gFirmanPolku = dataRoot + "/" + kansio + "/";
+        EXPECT_EQ(Module2::fe_EuroKansionNimi(), ehdotus);
+        EXPECT_EQ(Aloitus::fe_YrityskansionKielto(ehdotus, dataRoot + "/"), "");
+    }
+}
+
 // A settings file an editor saved in UTF-8 keeps every character in the copy, also one that
 // Windows-1252 lacks; a classic file stays in Windows-1252.
 TEST_F(Euromuunnos, SettingsLinesKeepTheirCharacters) {
