@@ -34,6 +34,27 @@ class Varmuuslevyt : public VarmuusOhjelma {
         omista(k, u, g, m);
         return k;
     }
+    // The data root shared through the group (root's 2770), its company made by the first account.
+    void jaaJuuriRyhmalle() {
+        QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
+        }
+        omista(dataRoot, 0, ryhma, 02770);
+    }
+    // Runs `tyo` as the account of the group with its home folder `koti`; the reports and anything
+    // unexpected come back.
+    QString tililla(uid_t uid, const QString& koti, const std::function<void()>& tyo) {
+        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
+            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+            kirjoita(nimitiedosto, "AA\r\n");
+            raportit.clear();
+            tyo();
+            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
+        });
+    }
     // Everything below `kansio` whose name begins with a dot: what a run left behind.
     static QStringList piilotetut(const QString& kansio) {
         QStringList l;
@@ -95,26 +116,7 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
     const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
     const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
-    // The data root shared through the group, its company made by the first account.
-    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
-    }
-    omista(dataRoot, 0, ryhma, 02770);
-
-    // Leaves the company, or backs it up in the backup window, as the first account; the
-    // reports and anything unexpected come back.
-    const auto annana = [&](const std::function<void()>& tyo) {
-        return testsupport::tililla(anna, ryhma, kotiA, [&]() -> QString {
-            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-            kirjoita(nimitiedosto, "AA\r\n");
-            raportit.clear();
-            tyo();
-            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
-        });
-    };
+    jaaJuuriRyhmalle();
     const QString tanaan = QDate::currentDate().toString("yyyyMMdd");
     const QString kuukausi = QDate::currentDate().toString("yyyyMM");
     struct Tapa {
@@ -144,7 +146,7 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     int n = 0;
     for (const Tapa& t : tavat) {
         SCOPED_TRACE(t.nimi);
-        EXPECT_EQ(annana(t.aja), "");
+        EXPECT_EQ(tililla(anna, kotiA, t.aja), "");
         ASSERT_TRUE(QFileInfo(t.kohde + "/Yritys.kvx").isFile());
         // Every folder and file of it has the group the folder it was made in gives, the
         // folders the group bit only there; nothing is open to others.
@@ -187,24 +189,7 @@ TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
     const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
     const QString jaettu = tee(scratch.path() + "/jaettu", 0, 0, 01777);
     const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
-    // The data root shared through the group, its company made by the first account.
-    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
-    }
-    omista(dataRoot, 0, ryhma, 02770);
-    // Runs the work as the account; the reports and anything unexpected come back.
-    const auto tililla = [&](uid_t uid, const QString& koti, const std::function<void()>& tyo) {
-        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
-            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-            kirjoita(nimitiedosto, "AA\r\n");
-            raportit.clear();
-            tyo();
-            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
-        });
-    };
+    jaaJuuriRyhmalle();
     const auto automaattinen = [&](const QString& kansio) {
         return [&, kansio] {
             asetaAutomaattinen(kansio);
