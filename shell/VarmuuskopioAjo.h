@@ -111,6 +111,7 @@ struct Ajo {
     QStringList tilalle;        // other backups that may go to make room, still to offer
     QStringList poistetut;      // those the user let go
     Paikka* paikka = nullptr;
+    const rt::WorkFolder* tyo = nullptr; // the run's marked work folder, once the new backup is in it
 };
 extern Ajo g_ajo;
 

@@ -312,6 +312,54 @@ TEST_F(Varmuuslevyt, ADiskThatFillsUpDuringACopyIsToldFull) {
     }
 }
 
+// A backup killed while the older backup that Yes let go is being removed never leaves part of
+// it under its name, where it would pass for a whole backup (and be restored as the newest): at
+// every moment the folder holds the older backup whole or nothing. A retry makes the backup.
+TEST_F(Varmuuslevyt, ABackupKilledWhileTheOlderOneGoesLeavesNoPartOfItUnderItsName) {
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 32 << 20);
+    if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    // A company of many files that takes six tenths of the disk.
+    QDir().mkpath(company + "liitteet");
+    constexpr int kLiitteita = 1500;
+    for (int i = 0; i < kLiitteita; ++i)
+        kirjoita(company + "liitteet/" + QString::number(i), "x");
+    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - (kLiitteita + 8) * 4096).toLatin1());
+    varmuuskopioiIkkunasta(levy);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kohde = ikkunanKohde(levy);
+    const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
+    ASSERT_EQ(eilinen.value("liitteet/0"), "x");
+    kirjoita(company + "perus.oma", "NIMI = Uusi\r\n");
+
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
+        ::_exit(0);
+    }
+    // Killed as soon as anything of the older backup is gone from under its name.
+    const QString ensimmainen = kohde + "/liitteet/0";
+    const QString viimeinen = kohde + "/liitteet/" + QString::number(kLiitteita - 1);
+    bool lahti = false;
+    for (int i = 0; i < 2000000 && !lahti; ++i)
+        lahti = !QFileInfo::exists(ensimmainen) || !QFileInfo::exists(viimeinen);
+    ::kill(lapsi, SIGKILL);
+    ::waitpid(lapsi, nullptr, 0);
+    ASSERT_TRUE(lahti) << "the older backup never went";
+    if (QFileInfo::exists(kohde))
+        EXPECT_TRUE(tiedostot(kohde) == eilinen) << "part of the older backup was left under its name";
+
+    // The retry clears the dead run's work, and with it what was left of the older backup.
+    raportit.clear();
+    varmuuskopioiIkkunasta(levy);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Uusi\r\n");
+    EXPECT_TRUE(sqlite(kohde + "/Yritys.kvx") == sqlite(kanta()));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
+}
+
 // The stick tests, for each file system of a stick.
 class Varmuustikku : public Varmuuslevyt,
                      public ::testing::WithParamInterface<testsupport::UsbStick::Format> {
