@@ -147,13 +147,7 @@ void VarmuuskopiointiAutomaattisesti() {
         ohjeet.pohja = kansio;
         // On a full disk the month's backup, or an earlier day's, may go to make room for today's.
         ohjeet.tilalle = muutVarmuudet(kansio, fe_apppath(), company, target);
-        struct stat juuri {};
-        if (::stat(QFile::encodeName(withoutTrailingSlash(fe_apppath())).constData(), &juuri) == 0 &&
-            ((juuri.st_mode & S_ISGID) || juuri.st_gid != ::getegid())) {
-            ohjeet.ryhma.kaytossa = true;
-            ohjeet.ryhma.gid = juuri.st_gid;
-            ohjeet.ryhma.ryhmanOikeudet = juuri.st_mode & 0070;
-        }
+        ohjeet.ryhma = varmuuspuu::juurenRyhma();
         varmuuspuu::kopioiPuu(company, target, ohjeet);
         if (waiting) {
             waiting = false;

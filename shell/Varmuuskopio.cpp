@@ -174,6 +174,18 @@ bool estyy()
 
 namespace varmuuspuu {
 
+Ryhma juurenRyhma() {
+    Ryhma r;
+    struct stat st {};
+    if (::stat(varmuusajo::nimi8(withoutTrailingSlash(fe_apppath())).constData(), &st) == 0 &&
+        ((st.st_mode & S_ISGID) || st.st_gid != ::getegid())) {
+        r.kaytossa = true;
+        r.gid = st.st_gid;
+        r.ryhmanOikeudet = st.st_mode & 0070;
+    }
+    return r;
+}
+
 void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet)
 {
     using namespace varmuusajo;
@@ -181,12 +193,7 @@ void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& o
     g_ajo = {};
     g_ajo.ryhma = ohjeet.ryhma;
     g_ajo.tilalle = ohjeet.tilalle;
-    struct stat juurenTila {};
-    if (::stat(nimi8(withoutTrailingSlash(fe_apppath())).constData(), &juurenTila) == 0 &&
-        ((juurenTila.st_mode & S_ISGID) || juurenTila.st_gid != ::getegid())) {
-        g_ajo.juuriRyhmalla = true;
-        g_ajo.juurenRyhma = juurenTila.st_gid;
-    }
+    g_ajo.juuri = juurenRyhma();
     g_ajo.kohde = QDir::cleanPath(QFileInfo(withoutTrailingSlash(target)).absoluteFilePath());
     try {
         const Kansio lahde = avaaKansio(withoutTrailingSlash(source));

@@ -106,12 +106,12 @@ struct Ajo {
     bool aiempi = false;
     bool aiempiPoistettu = false; // the user let it go to make room
     bool valmis = false;
-    varmuuspuu::Ryhma ryhma;
-    bool juuriRyhmalla = false; // the data root is shared through a group (the group bit, or not
-    gid_t juurenRyhma = 0;      // the user's own group): its group
+    varmuuspuu::Ryhma ryhma;    // the automatic backup's, for its messages and folders
+    varmuuspuu::Ryhma juuri;    // the data root's group, whichever backup runs
     QStringList tilalle;        // other backups that may go to make room, still to offer
     QStringList poistetut;      // those the user let go
     Paikka* paikka = nullptr;
+    const rt::WorkFolder* tyo = nullptr; // the run's marked work folder, once the new backup is in it
 };
 extern Ajo g_ajo;
 

@@ -147,7 +147,7 @@ void eiVieraanKansiota(const Kansio& ylempi, int fd, const QString& polku) {
     if (st.st_uid == ::geteuid() || st.st_uid == 0 || !saaKirjoittaa(st)) return;
     // What the automatic backup makes there for a data root shared through a group: only a member
     // of the group can give it that group.
-    if (g_ajo.juuriRyhmalla && st.st_gid == g_ajo.juurenRyhma && (st.st_mode & S_ISGID) && !(st.st_mode & S_IWOTH))
+    if (g_ajo.juuri.kaytossa && st.st_gid == g_ajo.juuri.gid && (st.st_mode & S_ISGID) && !(st.st_mode & S_IWOTH))
         return;
     const QString omistaja = kayttajanNimi(st.st_uid);
     QString teksti =

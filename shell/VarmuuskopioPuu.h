@@ -17,6 +17,9 @@ struct Ryhma {
     gid_t gid = 0;
     mode_t ryhmanOikeudet = 0; // the data root's rights for the group (0070 at most)
 };
+// The data root's group when the data root is shared through a group (the group bit set on it,
+// or a group other than the user's own); `kaytossa` false otherwise.
+Ryhma juurenRyhma();
 
 // What one run of the tree copy is given beside its source and target.
 struct Ajonohjeet {

@@ -41,6 +41,24 @@ bool saakoPoistaa(const QString& vanha, bool omallaNimella) {
     throw Keskeytys{korvio::RuntimeError(korvio::err::DiskFull, teksti), false, {}, true};
 }
 
+// Removes the backup `nimi` of the folder `ylempiFd` that the user let go. It is first moved into
+// the run's marked work folder, so that a kill or a failure partway through the removal never
+// leaves part of it under its name, to be taken for a whole backup: what is left of it then goes
+// with the work. Where it cannot be moved there (no work folder yet, another disk), it is removed
+// where it is.
+void poista(int ylempiFd, const QByteArray& nimi) {
+    if (g_ajo.tyo && g_ajo.tyo->isMade()) {
+        // A name of its own for each backup let go in this run.
+        const QByteArray sivuun =
+            ".poistuva" + QByteArray::number(g_ajo.poistetut.size() + int(g_ajo.aiempiPoistettu));
+        if (::renameat(ylempiFd, nimi.constData(), g_ajo.tyo->fd(), sivuun.constData()) == 0) {
+            rt::removeTree(g_ajo.tyo->fd(), sivuun);
+            return;
+        }
+    }
+    rt::removeTree(ylempiFd, nimi);
+}
+
 [[noreturn]] void vaihtui(const QString& kansio) {
     keskeyta(korvio::err::PathFileAccessError,
              QStringLiteral("Varmuuskopiota ei tehty: kansio %1 vaihtui kesken varmuuskopioinnin. Tee "
@@ -67,8 +85,8 @@ bool teeTilaaMuista() {
         if (::fstatat(ylempi.fd(), n.constData(), &nyt, AT_SYMLINK_NOFOLLOW) != 0 || nyt.st_dev != ennen.st_dev ||
             nyt.st_ino != ennen.st_ino)
             vaihtui(vanha);
+        poista(ylempi.fd(), n);
         g_ajo.poistetut << vanha;
-        rt::removeTree(ylempi.fd(), n);
         return true;
     }
     return false;
@@ -87,10 +105,10 @@ bool teeTilaa() {
     if (::fstatat(p->ylempi.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != p->laite ||
         st.st_ino != p->solmu)
         vaihtui(g_ajo.kohde);
+    poista(p->ylempi.fd(), n);
     g_ajo.aiempiPoistettu = true;
     g_ajo.aiempi = false;
     p->aiempi = false;
-    rt::removeTree(p->ylempi.fd(), n);
     return true;
 }
 

@@ -120,6 +120,7 @@ Tyo::Tyo(const Paikka& p) : m_paikka(p), m_perinta(perinta(p.ylempi)), m_nimi(ni
     }
     m_fd = ::openat(m_tyo.fd(), m_nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0) kohdeEiKelpaa(p.ylempi.polku(), errno);
+    g_ajo.tyo = &m_tyo; // where a backup the user lets go for room is removed
     // Private while it is made. Its group and group bit are those it will have, so that
     // the files and folders made inside take the group as they are made.
     annaPerinta(m_fd, m_perinta, 0700 | (m_perinta.oikeudet & S_ISGID));
@@ -127,6 +128,7 @@ Tyo::Tyo(const Paikka& p) : m_paikka(p), m_perinta(perinta(p.ylempi)), m_nimi(ni
 
 Tyo::~Tyo()
 {
+    if (g_ajo.tyo == &m_tyo) g_ajo.tyo = nullptr;
     if (m_fd >= 0) ::close(m_fd);
     // The work folder goes with what it holds: the new backup unless it was moved out, the
     // earlier one once it was swapped in.

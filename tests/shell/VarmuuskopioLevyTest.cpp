@@ -34,6 +34,27 @@ class Varmuuslevyt : public VarmuusOhjelma {
         omista(k, u, g, m);
         return k;
     }
+    // The data root shared through the group (root's 2770), its company made by the first account.
+    void jaaJuuriRyhmalle() {
+        QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
+        }
+        omista(dataRoot, 0, ryhma, 02770);
+    }
+    // Runs `tyo` as the account of the group with its home folder `koti`; the reports and anything
+    // unexpected come back.
+    QString tililla(uid_t uid, const QString& koti, const std::function<void()>& tyo) {
+        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
+            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+            kirjoita(nimitiedosto, "AA\r\n");
+            raportit.clear();
+            tyo();
+            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
+        });
+    }
     // Everything below `kansio` whose name begins with a dot: what a run left behind.
     static QStringList piilotetut(const QString& kansio) {
         QStringList l;
@@ -95,26 +116,7 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     const QString kotiA = tee(scratch.path() + "/anna", anna, anna, 0700);
     const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
     const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
-    // The data root shared through the group, its company made by the first account.
-    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
-    }
-    omista(dataRoot, 0, ryhma, 02770);
-
-    // Leaves the company, or backs it up in the backup window, as the first account; the
-    // reports and anything unexpected come back.
-    const auto annana = [&](const std::function<void()>& tyo) {
-        return testsupport::tililla(anna, ryhma, kotiA, [&]() -> QString {
-            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-            kirjoita(nimitiedosto, "AA\r\n");
-            raportit.clear();
-            tyo();
-            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
-        });
-    };
+    jaaJuuriRyhmalle();
     const QString tanaan = QDate::currentDate().toString("yyyyMMdd");
     const QString kuukausi = QDate::currentDate().toString("yyyyMM");
     struct Tapa {
@@ -144,7 +146,7 @@ TEST_F(Varmuuslevyt, WhatABackupMakesTakesTheRightsOfTheFolderItIsMadeIn) {
     int n = 0;
     for (const Tapa& t : tavat) {
         SCOPED_TRACE(t.nimi);
-        EXPECT_EQ(annana(t.aja), "");
+        EXPECT_EQ(tililla(anna, kotiA, t.aja), "");
         ASSERT_TRUE(QFileInfo(t.kohde + "/Yritys.kvx").isFile());
         // Every folder and file of it has the group the folder it was made in gives, the
         // folders the group bit only there; nothing is open to others.
@@ -187,24 +189,7 @@ TEST_F(Varmuuslevyt, AnotherAccountsFolderInAFolderEveryoneMayWriteIsRefused) {
     const QString kotiB = tee(scratch.path() + "/bertta", bertta, bertta, 0700);
     const QString jaettu = tee(scratch.path() + "/jaettu", 0, 0, 01777);
     const QString yhteinen = tee(scratch.path() + "/yhteinen", 0, ryhma, 02770);
-    // The data root shared through the group, its company made by the first account.
-    QDirIterator it(dataRoot, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        omista(fi.filePath(), anna, ryhma, fi.isDir() ? 02770 : 0660);
-    }
-    omista(dataRoot, 0, ryhma, 02770);
-    // Runs the work as the account; the reports and anything unexpected come back.
-    const auto tililla = [&](uid_t uid, const QString& koti, const std::function<void()>& tyo) {
-        return testsupport::tililla(uid, ryhma, koti, [&]() -> QString {
-            const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-            QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-            kirjoita(nimitiedosto, "AA\r\n");
-            raportit.clear();
-            tyo();
-            return (raportit + ui->failures() + ui->pendingExpectations()).join("\n----\n");
-        });
-    };
+    jaaJuuriRyhmalle();
     const auto automaattinen = [&](const QString& kansio) {
         return [&, kansio] {
             asetaAutomaattinen(kansio);
@@ -325,6 +310,54 @@ TEST_F(Varmuuslevyt, ADiskThatFillsUpDuringACopyIsToldFull) {
         EXPECT_FALSE(QFileInfo::exists(t.kohde));
         EXPECT_EQ(piilotetut(levy), QStringList{});
     }
+}
+
+// A backup killed while the older backup that Yes let go is being removed never leaves part of
+// it under its name, where it would pass for a whole backup (and be restored as the newest): at
+// every moment the folder holds the older backup whole or nothing. A retry makes the backup.
+TEST_F(Varmuuslevyt, ABackupKilledWhileTheOlderOneGoesLeavesNoPartOfItUnderItsName) {
+    const QString levy = scratch.path() + "/levy";
+    testsupport::OwnFileSystem disk(levy, 32 << 20);
+    if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    // A company of many files that takes six tenths of the disk.
+    QDir().mkpath(company + "liitteet");
+    constexpr int kLiitteita = 1500;
+    for (int i = 0; i < kLiitteita; ++i)
+        kirjoita(company + "liitteet/" + QString::number(i), "x");
+    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - (kLiitteita + 8) * 4096).toLatin1());
+    varmuuskopioiIkkunasta(levy);
+    ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QString kohde = ikkunanKohde(levy);
+    const QMap<QString, QByteArray> eilinen = tiedostot(kohde);
+    ASSERT_EQ(eilinen.value("liitteet/0"), "x");
+    kirjoita(company + "perus.oma", "NIMI = Uusi\r\n");
+
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
+        ::_exit(0);
+    }
+    // Killed as soon as anything of the older backup is gone from under its name.
+    const QString ensimmainen = kohde + "/liitteet/0";
+    const QString viimeinen = kohde + "/liitteet/" + QString::number(kLiitteita - 1);
+    bool lahti = false;
+    for (int i = 0; i < 2000000 && !lahti; ++i)
+        lahti = !QFileInfo::exists(ensimmainen) || !QFileInfo::exists(viimeinen);
+    ::kill(lapsi, SIGKILL);
+    ::waitpid(lapsi, nullptr, 0);
+    ASSERT_TRUE(lahti) << "the older backup never went";
+    if (QFileInfo::exists(kohde))
+        EXPECT_TRUE(tiedostot(kohde) == eilinen) << "part of the older backup was left under its name";
+
+    // The retry clears the dead run's work, and with it what was left of the older backup.
+    raportit.clear();
+    varmuuskopioiIkkunasta(levy);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    EXPECT_EQ(tavut(kohde + "/perus.oma"), "NIMI = Uusi\r\n");
+    EXPECT_TRUE(sqlite(kohde + "/Yritys.kvx") == sqlite(kanta()));
+    EXPECT_EQ(piilotetut(levy), QStringList{});
 }
 
 // The stick tests, for each file system of a stick.
