@@ -35,14 +35,21 @@ QString fe_OletusAutoVarmuusKansio() {
     if (root.isEmpty() || root == QLatin1String("/")) return koti;
     // The top of the data root's disk only where this account may make its backups there: the
     // administrator made the folder for the group, or the top is open to everyone (1777). The
-    // top of a disk of the home folders is not, and an ordinary account gets its home folder.
+    // top of a disk of the home folders is not, and an ordinary account gets its home folder; so
+    // does one who finds there a folder another account made in the open top, where no backup
+    // is made.
     const QString ylin = withoutTrailingSlash(root);
     const QString kansio = ylin + QStringLiteral("/korviovarmuus");
     const auto saa = [](const QString& polku) {
         return ::faccessat(AT_FDCWD, QFile::encodeName(polku).constData(), W_OK | X_OK, AT_EACCESS) == 0;
     };
     struct stat st {};
-    if (::stat(QFile::encodeName(kansio).constData(), &st) == 0) return S_ISDIR(st.st_mode) && saa(kansio) ? kansio : koti;
+    struct stat ylla {};
+    if (::stat(QFile::encodeName(kansio).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) && saa(kansio) && ::stat(QFile::encodeName(ylin).constData(), &ylla) == 0 &&
+                       !varmuuspuu::vierasKansio(ylla, st, varmuuspuu::juurenRyhma())
+                   ? kansio
+                   : koti;
     return errno == ENOENT && saa(ylin) ? kansio : koti;
 }
 

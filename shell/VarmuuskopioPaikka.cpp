@@ -142,13 +142,7 @@ void eiVieraanKansiota(const Kansio& ylempi, int fd, const QString& polku) {
     struct stat ylla {};
     struct stat st {};
     if (::fstat(ylempi.fd(), &ylla) != 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    // Only in a folder where everyone may make entries, but only an entry's owner may rename it.
-    if (!(ylla.st_mode & S_ISVTX) || !(ylla.st_mode & S_IWOTH)) return;
-    if (st.st_uid == ::geteuid() || st.st_uid == 0 || !saaKirjoittaa(st)) return;
-    // What the automatic backup makes there for a data root shared through a group: only a member
-    // of the group can give it that group.
-    if (g_ajo.juuri.kaytossa && st.st_gid == g_ajo.juuri.gid && (st.st_mode & S_ISGID) && !(st.st_mode & S_IWOTH))
-        return;
+    if (!varmuuspuu::vierasKansio(ylla, st, g_ajo.juuri)) return;
     const QString omistaja = kayttajanNimi(st.st_uid);
     QString teksti =
         QStringLiteral("Varmuuskopiota ei tehty: kansio %1 on käyttäjän %2 kansio kansiossa %3, johon kuka tahansa "
@@ -392,6 +386,19 @@ void merkitseVarmuuskansio(const Paikka& p, const QString& pohja) {
 }
 
 } // namespace varmuusajo
+
+namespace varmuuspuu {
+
+bool vierasKansio(const struct stat& ylla, const struct stat& st, const Ryhma& juuri) {
+    // Only in a folder where everyone may make entries, but only an entry's owner may rename it.
+    if (!(ylla.st_mode & S_ISVTX) || !(ylla.st_mode & S_IWOTH)) return false;
+    if (st.st_uid == ::geteuid() || st.st_uid == 0 || !varmuusajo::saaKirjoittaa(st)) return false;
+    // What the automatic backup makes there for a data root shared through a group: only a member
+    // of the group can give it that group.
+    return !(juuri.kaytossa && st.st_gid == juuri.gid && (st.st_mode & S_ISGID) && !(st.st_mode & S_IWOTH));
+}
+
+} // namespace varmuuspuu
 
 bool fe_OnVarmuuskansio(const QString& kansio) {
     const QFileInfo fi(QDir::cleanPath(kansio));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace EuroBasYht2::varmuuspuu {
@@ -20,6 +21,13 @@ struct Ryhma {
 // The data root's group when the data root is shared through a group (the group bit set on it,
 // or a group other than the user's own); `kaytossa` false otherwise.
 Ryhma juurenRyhma();
+
+// Whether the folder `st` in the folder `ylla` is another account's folder in a folder where
+// everyone may make folders, with the sticky bit (a shared 1777 folder, the top of a disk of its
+// own): its owner could rename a backup away and put a crafted one in its place, so no backup is
+// made in it. Root's folders, those this account may not write anyway, and the folders the
+// automatic backup makes there for the data root's group (`juuri`) are not.
+bool vierasKansio(const struct stat& ylla, const struct stat& st, const Ryhma& juuri);
 
 // What one run of the tree copy is given beside its source and target.
 struct Ajonohjeet {

@@ -1,7 +1,8 @@
 // Folder backups with the default settings in the data roots users set up: the data root at the
 // top of a disk of its own, the home folder ("*" in ainehake.oma), a folder that holds the home
 // folder, a private data root in a home folder on a disk of its own and a data root shared
-// through a group on a disk of its own. Each is played as its account plays it: Tiedosto |
+// through a group on a disk of its own, and a disk open to everyone where another account made
+// the backup folder first. Each is played as its account plays it: Tiedosto |
 // Lopeta with the automatic backup, the company list's backup window with its default folder,
 // and OK on the automatic backup's dialog; a backup inside the company is refused, and no
 // backup folder ever shows in the company list.
@@ -17,6 +18,7 @@
 namespace varmuusohjelma::juuret {
 
 constexpr uid_t kAnna = 61001;
+constexpr uid_t kBertta = 61002;
 constexpr gid_t kRyhma = 61000;
 
 class Varmuusjuuret : public VarmuusOhjelma {
@@ -71,6 +73,7 @@ TEST_F(Varmuusjuuret, TheDefaultFoldersWorkInEveryDataRoot) {
         bool ryhmalle;     // the data root is shared through the group
         QString auto_;     // the automatic backup's default folder
         QString r;         // the data root's name in the backup's path
+        bool vieras = false; // another account made korviovarmuus at the disk's top beforehand
     };
     const QString s = scratch.path();
     const Juuri juuret[] = {
@@ -85,6 +88,9 @@ TEST_F(Varmuusjuuret, TheDefaultFoldersWorkInEveryDataRoot) {
          "korvio"},
         {"a data root shared through a group on a disk of its own", s + "/levy5", 01777, kAnna, s + "/koti5",
          s + "/levy5/korvio", s + "/levy5/korvio", true, s + "/levy5/korviovarmuus", "korvio"},
+        {"a disk of its own open to everyone, where another account made korviovarmuus", s + "/levy6", 01777,
+         kAnna, s + "/koti6", s + "/levy6/korvio", s + "/levy6/korvio", false, s + "/koti6/korviovarmuus", "korvio",
+         true},
     };
     std::vector<std::unique_ptr<testsupport::OwnFileSystem>> levyt;
     for (const Juuri& j : juuret) {
@@ -92,6 +98,10 @@ TEST_F(Varmuusjuuret, TheDefaultFoldersWorkInEveryDataRoot) {
         levyt.push_back(std::make_unique<testsupport::OwnFileSystem>(j.levy, 64 << 20));
         if (!levyt.back()->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
         ASSERT_EQ(::chmod(nimi8(j.levy).constData(), j.levynTila), 0);
+        if (j.vieras) {
+            QDir().mkpath(j.levy + "/korviovarmuus");
+            omista(j.levy + "/korviovarmuus", kBertta, kBertta, 0777);
+        }
         const gid_t ryhma = j.uid == 0 ? 0 : kRyhma;
         QDir().mkpath(j.koti);
         omista(j.koti, j.uid, j.uid, 0700);
