@@ -485,23 +485,13 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     const QByteArray opened = onlyRead ? outsideReadingName(native, path) : native;
     (void)takeLinkRefused(); // what an earlier opening noted is no concern of this one
     int rc = sqlite3_open_v2(opened.constData(), &c->h, flags, nullptr);
+    // A file or a disk that this account may only read opens read-only: SQLite's file layer
+    // tries a file again read-only by itself when it cannot open it for writing (any failure
+    // but EISDIR), so the opening above fails only where reading fails too.
     // A link or a second name that the file layer refused while SQLite opened the file: SQLite
-    // tries such a file again read-only by itself, and the program never does. The file is
-    // refused, naming the link.
-    std::optional<std::pair<QString, LinkAtName>> refused = takeLinkRefused();
-    if (rc != SQLITE_OK && !create && !onlyRead && !refused) {
-        // A file or a disk that this account may only read is opened read-only, as before.
-        const int osError = sqlite3_system_errno(c->h);
-        if (osError == EACCES || osError == EPERM || osError == EROFS) {
-            sqlite3_close_v2(c->h);
-            c->h = nullptr;
-            rc = sqlite3_open_v2(native.constData(), &c->h,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
-            c->readOnlyFile = true;
-            refused = takeLinkRefused();
-        }
-    }
+    // may have opened such a file read-only by that retry, and the program never does. The file
+    // is refused, naming the link.
+    const std::optional<std::pair<QString, LinkAtName>> refused = takeLinkRefused();
     if (rc == SQLITE_OK && refused) {
         sqlite3_close_v2(c->h);
         c->h = nullptr;

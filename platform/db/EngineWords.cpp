@@ -47,47 +47,36 @@ QString tableOfIndex(sqlite3* h, const QString& index)
 QString alreadyExistsText(const QString& engineMessage, sqlite3* h)
 {
     const QString& msg = engineMessage;
-    // "<kind> <name> already exists": the kind is the first word and the name all between it
-    // and the last words, as a name may itself hold blanks or any of these words.
+    // The engine's words before and after the name, and the Finnish with the name in it. The
+    // name is all between them, as a name may itself hold blanks or any of these words.
     static const struct {
-        QLatin1String word;
+        QLatin1String before;
+        QLatin1String after;
         const char* finnish;
-    } kinds[] = {
-        {QLatin1String("table"), "Taulu"},
-        {QLatin1String("index"), "Indeksi"},
-        {QLatin1String("view"), "Näkymä"},
-        {QLatin1String("trigger"), "Laukaisin"},
+    } texts[] = {
+        // "<kind> <name> already exists"
+        {QLatin1String("table "), QLatin1String(" already exists"), "Taulu '%1' on jo olemassa."},
+        {QLatin1String("index "), QLatin1String(" already exists"), "Indeksi '%1' on jo olemassa."},
+        {QLatin1String("view "), QLatin1String(" already exists"), "Näkymä '%1' on jo olemassa."},
+        {QLatin1String("trigger "), QLatin1String(" already exists"), "Laukaisin '%1' on jo olemassa."},
+        // The name given to one kind is another's.
+        {QLatin1String("there is already a table named "), QLatin1String(), "Tietokannassa on jo taulu '%1'."},
+        {QLatin1String("there is already an index named "), QLatin1String(), "Tietokannassa on jo indeksi '%1'."},
+        {QLatin1String("there is already another table or index with this name: "), QLatin1String(),
+         "Tietokannassa on jo taulu tai indeksi '%1'."},
     };
-    const QLatin1String tail(" already exists");
-    if (msg.endsWith(tail)) {
-        for (const auto& kind : kinds) {
-            const qsizetype start = kind.word.size() + 1;
-            if (msg.size() <= start + tail.size() || !msg.startsWith(kind.word) || msg.at(start - 1) != QLatin1Char(' '))
-                continue;
-            const QString name = unquoted(msg.mid(start, msg.size() - start - tail.size()));
-            // The classic dialect names an index within its table and the file keeps it as
-            // "table.name" (SqlTranslator.cpp): told as the table's index, by its own name.
-            if (kind.word == QLatin1String("index")) {
-                const QString table = tableOfIndex(h, name);
-                if (!table.isEmpty() && name.size() > table.size() + 1 && name.startsWith(table + QLatin1Char('.')))
-                    return QStringLiteral("Taulussa '%1' on jo indeksi '%2'.").arg(table, name.mid(table.size() + 1));
-            }
-            return QStringLiteral("%1 '%2' on jo olemassa.").arg(QString::fromUtf8(kind.finnish), name);
+    for (const auto& t : texts) {
+        if (msg.size() <= t.before.size() + t.after.size() || !msg.startsWith(t.before) || !msg.endsWith(t.after))
+            continue;
+        const QString name = unquoted(msg.mid(t.before.size(), msg.size() - t.before.size() - t.after.size()));
+        // The classic dialect names an index within its table and the file keeps it as
+        // "table.name" (SqlTranslator.cpp): told as the table's index, by its own name.
+        if (t.before == QLatin1String("index ")) {
+            const QString table = tableOfIndex(h, name);
+            if (!table.isEmpty() && name.size() > table.size() + 1 && name.startsWith(table + QLatin1Char('.')))
+                return QStringLiteral("Taulussa '%1' on jo indeksi '%2'.").arg(table, name.mid(table.size() + 1));
         }
-    }
-    // "there is already a table named <name>": the name given to one kind is another's.
-    static const struct {
-        QLatin1String words;
-        const char* finnish;
-    } taken[] = {
-        {QLatin1String("there is already a table named "), "taulu"},
-        {QLatin1String("there is already an index named "), "indeksi"},
-        {QLatin1String("there is already another table or index with this name: "), "taulu tai indeksi"},
-    };
-    for (const auto& t : taken) {
-        if (msg.startsWith(t.words) && msg.size() > t.words.size())
-            return QStringLiteral("Tietokannassa on jo %1 '%2'.")
-                .arg(QString::fromUtf8(t.finnish), unquoted(msg.mid(t.words.size())));
+        return QString::fromUtf8(t.finnish).arg(name);
     }
     return {};
 }

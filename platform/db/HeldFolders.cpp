@@ -126,6 +126,19 @@ auto byName(const char* name, Held held, Plain plain) -> decltype(plain()) {
     return held(p.folder->fd, p.leaf);
 }
 
+// A call on a file in a held folder (`leaf`), where the name may be the folder itself: on the
+// folder it fails with `onFolder`, as the system's call does there.
+template <typename Call>
+auto fileOnly(int onFolder, Call call) {
+    return [=](int fd, const char* leaf) -> decltype(call(fd, leaf)) {
+        if (!leaf) {
+            errno = onFolder;
+            return -1;
+        }
+        return call(fd, leaf);
+    };
+}
+
 // The real path of an open folder, from /proc; "" without it.
 QByteArray realPathOf(int fd) {
     QByteArray real(PATH_MAX, Qt::Uninitialized);
@@ -153,38 +166,17 @@ int heldLstat(const char* path, struct stat* st) {
 }
 ssize_t heldReadlink(const char* path, char* buf, size_t size) {
     return byName(
-        path,
-        [&](int fd, const char* leaf) -> ssize_t {
-            if (!leaf) {
-                errno = EINVAL;
-                return -1;
-            }
-            return ::readlinkat(fd, leaf, buf, size);
-        },
+        path, fileOnly(EINVAL, [&](int fd, const char* leaf) { return ::readlinkat(fd, leaf, buf, size); }),
         [&] { return g_system.readlink(path, buf, size); });
 }
 int heldMkdir(const char* path, mode_t mode) {
     return byName(
-        path,
-        [&](int fd, const char* leaf) {
-            if (!leaf) {
-                errno = EEXIST;
-                return -1;
-            }
-            return ::mkdirat(fd, leaf, mode);
-        },
+        path, fileOnly(EEXIST, [&](int fd, const char* leaf) { return ::mkdirat(fd, leaf, mode); }),
         [&] { return g_system.mkdir(path, mode); });
 }
 int heldRmdir(const char* path) {
     return byName(
-        path,
-        [&](int fd, const char* leaf) {
-            if (!leaf) {
-                errno = EBUSY;
-                return -1;
-            }
-            return ::unlinkat(fd, leaf, AT_REMOVEDIR);
-        },
+        path, fileOnly(EBUSY, [](int fd, const char* leaf) { return ::unlinkat(fd, leaf, AT_REMOVEDIR); }),
         [&] { return g_system.rmdir(path); });
 }
 
@@ -338,14 +330,7 @@ int statByName(const char* name, struct stat* st, bool followLink) {
 
 int unlinkByName(const char* name) {
     return byName(
-        name,
-        [&](int fd, const char* leaf) {
-            if (!leaf) {
-                errno = EISDIR;
-                return -1;
-            }
-            return ::unlinkat(fd, leaf, 0);
-        },
+        name, fileOnly(EISDIR, [](int fd, const char* leaf) { return ::unlinkat(fd, leaf, 0); }),
         [&] { return g_system.unlink ? g_system.unlink(name) : ::unlink(name); });
 }
 

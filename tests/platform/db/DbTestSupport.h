@@ -6,19 +6,26 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace dbtest {
 
-// Runs `f` and returns the classic error number it raised (0 when none).
-inline int errorOf(const std::function<void()>& f) {
+// Runs `f` and returns the error it raised (none when it raised nothing).
+inline std::optional<korvio::RuntimeError> raisedBy(const std::function<void()>& f) {
     try {
         f();
     } catch (const korvio::RuntimeError& e) {
-        return e.number;
+        return e;
     }
-    return 0;
+    return std::nullopt;
+}
+
+// Runs `f` and returns the classic error number it raised (0 when none).
+inline int errorOf(const std::function<void()>& f) {
+    const std::optional<korvio::RuntimeError> e = raisedBy(f);
+    return e ? e->number : 0;
 }
 
 // A company-like database with a customer table whose names hold blanks and Ä/Ö.

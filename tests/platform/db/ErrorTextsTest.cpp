@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 
 using namespace db;
 
@@ -30,6 +31,19 @@ const QRegularExpression& englishWords() {
 QString withoutNames(QString text) {
     static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
     return text.remove(quoted);
+}
+
+// Runs `run`, which must raise the error `number` told as `told`; the error raised, for what a
+// case checks further (none when nothing was).
+std::optional<korvio::RuntimeError> expectRaised(const std::function<void()>& run, int number, const QString& told) {
+    const std::optional<korvio::RuntimeError> e = dbtest::raisedBy(run);
+    if (!e) {
+        ADD_FAILURE() << "no error";
+        return e;
+    }
+    EXPECT_EQ(e->number, number);
+    EXPECT_EQ(e->description, told);
+    return e;
 }
 
 } // namespace
@@ -86,16 +100,12 @@ TEST(DbErrorTexts, RefusedAndFailedStatementsAreToldInFinnishNamingWhatIsWrong) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            c.run();
-            ADD_FAILURE() << "no error";
-        } catch (const korvio::RuntimeError& e) {
-            EXPECT_EQ(e.number, c.number);
-            EXPECT_EQ(e.description, c.told);
-            EXPECT_FALSE(englishWords().match(withoutNames(e.description)).hasMatch()) << e.description.toStdString();
-            if (!c.engineSaid.isEmpty())
-                EXPECT_TRUE(e.detail.contains(c.engineSaid)) << e.detail.toStdString();
-        }
+        const std::optional<korvio::RuntimeError> e = expectRaised(c.run, c.number, c.told);
+        if (!e)
+            continue;
+        EXPECT_FALSE(englishWords().match(withoutNames(e->description)).hasMatch()) << e->description.toStdString();
+        if (!c.engineSaid.isEmpty())
+            EXPECT_TRUE(e->detail.contains(c.engineSaid)) << e->detail.toStdString();
     }
     EXPECT_EQ(s.d.OpenRecordset("Asiakkaat").RecordCount(), 3);
 }
@@ -109,14 +119,14 @@ TEST(DbErrorTexts, AMisspeltFieldLeadsWithTheNameNotFound) {
         [&] { s.d.Execute("UPDATE Asiakkaat SET Nimi = Ostohnta"); },
     };
     for (const auto& run : runs) {
-        try {
-            run();
+        const std::optional<korvio::RuntimeError> e = dbtest::raisedBy(run);
+        if (!e) {
             ADD_FAILURE() << "no error";
-        } catch (const korvio::RuntimeError& e) {
-            EXPECT_EQ(e.number, korvio::err::TooFewParameters);
-            EXPECT_TRUE(e.description.startsWith("Nimeä Ostohnta ei löydy kyselyn taulujen kentistä.")) << e.description.toStdString();
-            EXPECT_TRUE(e.description.contains("(liian vähän parametreja)")) << e.description.toStdString();
+            continue;
         }
+        EXPECT_EQ(e->number, korvio::err::TooFewParameters);
+        EXPECT_TRUE(e->description.startsWith("Nimeä Ostohnta ei löydy kyselyn taulujen kentistä.")) << e->description.toStdString();
+        EXPECT_TRUE(e->description.contains("(liian vähän parametreja)")) << e->description.toStdString();
     }
 }
 
@@ -195,13 +205,7 @@ TEST(DbErrorTexts, ADatabaseWhereNoFolderIsNamesTheFolderOrTheFileInItsPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            c.run();
-            ADD_FAILURE() << "no error";
-        } catch (const korvio::RuntimeError& e) {
-            EXPECT_EQ(e.number, c.number);
-            EXPECT_EQ(e.description, c.told);
-        }
+        expectRaised(c.run, c.number, c.told);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"teksti.txt"});
 }
