@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -875,6 +876,8 @@ TEST(DbFile, AnotherAccountsLinkOnTheWayBelowTheDataRootIsRefused) {
         luo(oma + "/Yritys.kvx", "oma");
         luo(dir.file("lahde.kvx"), "lahde");
         rt::setSharedRoot(juuri);
+        // Cleared also when an assertion below ends the case early.
+        const auto eiJuurta = qScopeGuard([] { rt::setSharedRoot(QString()); });
         Database auki;
         if (t.auki) auki = OpenDatabase(juuri + "/Yritys/Yritys.kvx");
         ASSERT_TRUE(QDir().rename(juuri + "/Yritys", juuri + "/vanha"));
@@ -954,6 +957,7 @@ TEST(DbFile, AQueryReadsNoDatabaseThroughAnotherAccountsLinkBelowTheDataRoot) {
          ::geteuid()},
     };
     rt::setSharedRoot(juuri);
+    const auto eiJuurta = qScopeGuard([] { rt::setSharedRoot(QString()); });
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
         linkki(t.kohde, t.linkki, t.omistaja);
@@ -981,7 +985,6 @@ TEST(DbFile, AQueryReadsNoDatabaseThroughAnotherAccountsLinkBelowTheDataRoot) {
         }
         QFile::remove(t.linkki);
     }
-    rt::setSharedRoot(QString());
 }
 
 TEST(DbMaintenance, IntegrityCheckPassesOnlyAWholeDatabase)
