@@ -174,10 +174,6 @@ bool merkkiTyhja(const QString& merkki) {
     return rt::Trim(merkki).isEmpty();
 }
 
-QString taydennaPolku(const QString& nimi) {
-    return rt::typedPath(nimi, Globaalit::gFirmanPolku);
-}
-
 void LuoSiirtotiedosto(const QString& polku) {
     if (rt::Trim(polku).isEmpty())
         throw korvio::RuntimeError(korvio::err::BadFileNameOrNumber,

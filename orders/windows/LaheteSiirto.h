@@ -38,12 +38,6 @@ struct Rajaus {
     bool myosSiirretyt = false;
 };
 
-// The typed name of the transfer file as a whole path (rt::typedPath): outer blanks go, "~" is
-// the home folder, a name typed without a folder lies in the company folder, "\" separators of
-// old names become "/"; a relative name with folders raises rt::TypedPathRefused, another
-// account's link rt::ForeignLink.
-QString taydennaPolku(const QString& nimi);
-
 // Creates the transfer database anew at `polku` (an existing file is deleted first, every
 // missing folder is created) with its two empty tables. The transfers build their file so in
 // this program's own temporary folder and copy it over its name only when it is whole.

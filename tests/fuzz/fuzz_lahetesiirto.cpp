@@ -19,6 +19,7 @@
 #include "orders/windows/frmLahetteidenSiirto.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TypedPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool myos = false;
     fuzz::taustaosa().onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
         d.txtTstoNimi.setText(turvallinen(d.txtTstoNimi.Text()));
-        polku = LaheteSiirto::taydennaPolku(d.txtTstoNimi.Text());
+        polku = rt::typedPath(d.txtTstoNimi.Text(), Globaalit::gFirmanPolku);
         myos = d.chkVieMyosLaskutetut.Value() == 1;
         fuzz::taustaosa().click(d.cmdOK);
         if (d.Visible()) d.Unload();
