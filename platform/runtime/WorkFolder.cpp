@@ -383,10 +383,12 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         const int fd = ::openat(m_parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         // The lock tells a sweep, on this machine or another, that the work is alive. A file
-        // system without locks leaves it unlocked: the mark and the time then tell.
+        // system without locks leaves it unlocked: the mark and the time then tell. A sweep of
+        // another run of this account may have taken the folder, unmarked yet, before the lock:
+        // then its name no longer holds it, and another is made.
         struct stat own {};
         if (!isPrivateFolder(fd) || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
-            ::fstat(fd, &own) != 0) {
+            ::fstat(fd, &own) != 0 || !nameHolds(m_parentFd, name, fd)) {
             // Not taken: the folder made here goes again when its name still holds it (and it is
             // empty), so that no try is left behind.
             if (nameHolds(m_parentFd, name, fd)) ::unlinkat(m_parentFd, name.constData(), AT_REMOVEDIR);
