@@ -1,6 +1,7 @@
 #include "platform/runtime/WorkFolder.h"
 
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TextFileShared.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -203,20 +204,6 @@ bool removeWork(int parentFd, const QByteArray& name, int fd) {
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
-int writeWhole(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
 // The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
 // one name, where the file system keeps modes this account's and writable by nobody else.
 std::optional<WorkMark> readMark(int fd, bool modes) {
@@ -403,7 +390,8 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         if (markFd < 0) {
             error = errno;
         } else {
-            error = writeWhole(markFd, formatWorkMark(mark));
+            const QByteArray text = formatWorkMark(mark);
+            error = detail::writeAll(markFd, text.constData(), text.size());
             if (::close(markFd) != 0 && error == 0) error = errno;
         }
         m_fd = fd;
