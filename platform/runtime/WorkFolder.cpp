@@ -398,7 +398,6 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         m_name = name;
         if (error != 0) {
             remove();
-            close();
             return error;
         }
         // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
@@ -408,10 +407,6 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     }
     close();
     return EEXIST;
-}
-
-bool WorkFolder::holdsName() const {
-    return m_fd >= 0 && nameHolds(m_parentFd, m_name, m_fd);
 }
 
 bool WorkFolder::remove() {
