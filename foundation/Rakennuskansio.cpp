@@ -44,17 +44,24 @@ mode_t nykyinenUmask() {
 
 } // namespace
 
+namespace {
+
+// The work that a run of this module or a company deletion makes in the data root.
+const QList<rt::WorkShape>& yritystenTyot() {
+    static const QList<rt::WorkShape> muodot{{QByteArray(".~"), QByteArray(kUusiYritysTyo)},
+                                             {QByteArray(".~"), QByteArray(kEurokopioTyo)},
+                                             {QByteArray(".~"), QByteArray(kPoistoTyo)}};
+    return muodot;
+}
+
+} // namespace
+
 void poistaJaanteet(int juuriFd) {
-    rt::sweepWork(juuriFd, {{QByteArray(".~"), QByteArray(kUusiYritysTyo)},
-                            {QByteArray(".~"), QByteArray(kEurokopioTyo)},
-                            {QByteArray(".~"), QByteArray(kPoistoTyo)}});
+    rt::sweepWork(juuriFd, yritystenTyot());
 }
 
 void poistaJaanteet(const QString& juuri) {
-    const int fd = rt::openShared(QDir::cleanPath(juuri), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    poistaJaanteet(fd);
-    ::close(fd);
+    rt::sweepWork(QDir::cleanPath(juuri), yritystenTyot());
 }
 
 Rakennuskansio::Rakennuskansio(const QString& juuri, const QString& nimi, const char* loppu) {

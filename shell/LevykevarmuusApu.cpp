@@ -97,8 +97,7 @@ bool omaKansio(int fd)
 
 void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd)
 {
-    for (const QByteArray& e : rt::folderEntries(fd))
-        ::unlinkat(fd, e.constData(), 0);
+    (void)rt::removeContents(fd);
     struct stat oma {}, nimetty {};
     if (::fstat(fd, &oma) == 0 && ::fstatat(kansioFd, nimi.constData(), &nimetty, AT_SYMLINK_NOFOLLOW) == 0
         && oma.st_dev == nimetty.st_dev && oma.st_ino == nimetty.st_ino)

@@ -57,14 +57,12 @@ void kirjoitaKaikki(int fd, const char* data, qint64 n, const QString& polku);
 // nothing more to do).
 void synkronoi(int fd, const QString& polku);
 
-// The names in a folder open as `kansioFd` (which stays open).
-QList<QByteArray> kansionNimet(int kansioFd);
 // True when nobody but this account can change what is in the folder (on an SMB share the
 // mode bits are made up by the mount and tell nothing).
 bool omaKansio(int fd);
-// Removes the plain entries of the work folder `nimi` (open as `fd`) and the folder itself,
-// when that name in `kansioFd` still holds it. Nothing is followed: a link is removed as the
-// name it is.
+// Removes what the work folder `nimi` (open as `fd`) holds (rt::removeContents) and the folder
+// itself, when that name in `kansioFd` still holds it. Nothing is followed: a link is removed as
+// the name it is.
 void tyhjennaJaPoista(int kansioFd, const QByteArray& nimi, int fd);
 // Removes what killed runs left in the folder: work folders of the prefix that carry this
 // account's mark and whose run is gone (rt::sweepWork). Nothing else goes, whatever its name.

@@ -105,7 +105,6 @@ bool readsAsUtf8(const QByteArray& bytes);
 // after that only when the work it saw may have become removable (at once for work a writer
 // held) or staleWorkSeconds after it saw none, so that a write does not read a folder of
 // thousands of files every time.
-constexpr int staleWorkFileSeconds = staleWorkSeconds;
 
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
 // written, synced to the disk and the file moved over the target does the target change (and

@@ -1,6 +1,7 @@
 #include "platform/runtime/WorkFolder.h"
 
 #include "platform/runtime/TextFile.h"
+#include "platform/runtime/TextFileShared.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -203,20 +204,6 @@ bool removeWork(int parentFd, const QByteArray& name, int fd) {
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
-int writeWhole(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
 // The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
 // one name, where the file system keeps modes this account's and writable by nobody else.
 std::optional<WorkMark> readMark(int fd, bool modes) {
@@ -383,10 +370,12 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         const int fd = ::openat(m_parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         // The lock tells a sweep, on this machine or another, that the work is alive. A file
-        // system without locks leaves it unlocked: the mark and the time then tell.
+        // system without locks leaves it unlocked: the mark and the time then tell. A sweep of
+        // another run of this account may have taken the folder, unmarked yet, before the lock:
+        // then its name no longer holds it, and another is made.
         struct stat own {};
         if (!isPrivateFolder(fd) || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
-            ::fstat(fd, &own) != 0) {
+            ::fstat(fd, &own) != 0 || !nameHolds(m_parentFd, name, fd)) {
             // Not taken: the folder made here goes again when its name still holds it (and it is
             // empty), so that no try is left behind.
             if (nameHolds(m_parentFd, name, fd)) ::unlinkat(m_parentFd, name.constData(), AT_REMOVEDIR);
@@ -401,14 +390,14 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         if (markFd < 0) {
             error = errno;
         } else {
-            error = writeWhole(markFd, formatWorkMark(mark));
+            const QByteArray text = formatWorkMark(mark);
+            error = detail::writeAll(markFd, text.constData(), text.size());
             if (::close(markFd) != 0 && error == 0) error = errno;
         }
         m_fd = fd;
         m_name = name;
         if (error != 0) {
             remove();
-            close();
             return error;
         }
         // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
@@ -418,10 +407,6 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     }
     close();
     return EEXIST;
-}
-
-bool WorkFolder::holdsName() const {
-    return m_fd >= 0 && nameHolds(m_parentFd, m_name, m_fd);
 }
 
 bool WorkFolder::remove() {

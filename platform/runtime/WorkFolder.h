@@ -86,16 +86,13 @@ class WorkFolder {
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    // Makes the folder "<prefix><random><suffix>" in the folder open as `parentFd` (which the
-    // object does not keep). 0 when it is made, else the errno of what failed (EEXIST when no
+    // Makes the folder "<prefix><random><suffix>" in the folder open as `parentFd` (the object
+    // keeps a descriptor of its own to it). 0 when it is made, else the errno of what failed (EEXIST when no
     // free name was found); nothing of it is then left.
     int create(int parentFd, const QByteArray& prefix, const QByteArray& suffix = {});
     bool isMade() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
-    int parentFd() const { return m_parentFd; }
     const QByteArray& name() const { return m_name; }
-    // True while the name in the parent still holds this very folder.
-    bool holdsName() const;
     // Removes everything in the folder (through its own descriptor, wherever it is now), the
     // mark last, then the folder itself when its name still holds it. True when it is gone.
     bool remove();

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -644,4 +645,39 @@ TEST(WorkMarks, OnlyAWholeMarkReadsAsOne) {
     };
     for (const auto& e : eiMerkkeja)
         EXPECT_FALSE(parseWorkMark(e.teksti).has_value()) << e.nimi;
+}
+
+// Two runs of one account work in one folder at once (two windows of the program, or two
+// programs): one makes and removes its work folders while the other sweeps the folder without
+// pause. A sweep may meet a folder in the moment between its making and its lock; the maker
+// then takes another, and never fails for it.
+TEST(WorkMarks, AWorkFolderIsMadeWhileAnotherRunSweepsTheFolder) {
+    testsupport::ScratchDir juuri;
+    const int kansioFd = ::open(QFile::encodeName(juuri.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(kansioFd, 0);
+    pid_t lakaisijat[2] = {-1, -1};
+    for (pid_t& lakaisija : lakaisijat) {
+        lakaisija = ::fork();
+        ASSERT_GE(lakaisija, 0);
+        if (lakaisija == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (;;)
+                sweepWork(kansioFd, {{QByteArray(".~tyo."), QByteArray()}});
+        }
+    }
+    int epaonnistui = 0;
+    int viimeisin = 0;
+    for (int i = 0; i < 8000; ++i) {
+        WorkFolder tyo;
+        if (const int e = tyo.create(kansioFd, ".~tyo.")) {
+            ++epaonnistui;
+            viimeisin = e;
+        }
+    }
+    for (const pid_t lakaisija : lakaisijat) {
+        ::kill(lakaisija, SIGKILL);
+        ::waitpid(lakaisija, nullptr, 0);
+    }
+    ::close(kansioFd);
+    EXPECT_EQ(epaonnistui, 0) << std::strerror(viimeisin);
 }
