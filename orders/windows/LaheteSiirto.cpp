@@ -315,23 +315,55 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
     siirto.Close();
 }
 
+namespace {
+
+// Marks "viety laskutukseen" the headers of the notes that `merkitse` accepts, on `yritys`
+// inside the caller's transaction.
+void merkitseTapahtumassa(db::Database& yritys, const QStringList& numerot,
+                          const std::function<bool(const QString& merkki)>& merkitse) {
+    for (const QString& numero : numerot) {
+        db::Recordset ots = yritys.OpenRecordset(
+            QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
+                db::sql::quote(numero),
+            db::dbOpenDynaset);
+        for (; !ots.Eof(); ots.MoveNext()) {
+            if (!merkitse(ots[0].Value().toString())) continue;
+            ots.Edit();
+            ots[0] = kViety;
+            ots.Update();
+        }
+        ots.Close();
+    }
+}
+
+// Whether every note still has a header whose mark `kelpaa` accepts, as the pick found it: a
+// note another workstation transferred meanwhile now bears its mark. A note with no header
+// left is no note another transfer marked; it is let be, as before.
+bool yhaValittavissa(db::Database& yritys, const QStringList& numerot,
+                     const std::function<bool(const QString& merkki)>& kelpaa) {
+    for (const QString& numero : numerot) {
+        db::Recordset ots = yritys.OpenRecordset(
+            QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
+                db::sql::quote(numero),
+            db::dbOpenSnapshot);
+        bool otsikoita = false, kelpaava = false;
+        for (; !ots.Eof() && !kelpaava; ots.MoveNext()) {
+            otsikoita = true;
+            kelpaava = kelpaa(ots[0].Value().toString());
+        }
+        ots.Close();
+        if (otsikoita && !kelpaava) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse) {
     db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
     yritys.BeginTrans();
     try {
-        for (const QString& numero : numerot) {
-            db::Recordset ots = yritys.OpenRecordset(
-                QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
-                    db::sql::quote(numero),
-                db::dbOpenDynaset);
-            for (; !ots.Eof(); ots.MoveNext()) {
-                if (!merkitse(ots[0].Value().toString())) continue;
-                ots.Edit();
-                ots[0] = kViety;
-                ots.Update();
-            }
-            ots.Close();
-        }
+        merkitseTapahtumassa(yritys, numerot, merkitse);
         yritys.CommitTrans();
     } catch (...) {
         yritys.Rollback();
@@ -339,6 +371,11 @@ void merkitseLahetteet(const QStringList& numerot, const std::function<bool(cons
         throw;
     }
     yritys.Close();
+}
+
+SiirtoHooks& siirtoHooks() {
+    static SiirtoHooks hooks;
+    return hooks;
 }
 
 namespace {
@@ -359,16 +396,42 @@ Siirtotyo::Siirtotyo(const QString& polku)
     LuoSiirtotiedosto(tyo());
 }
 
-int siirraValilta(const QString& polku, const Rajaus& rajaus) {
+std::optional<int> siirraValilta(const QString& polku, const Rajaus& rajaus) {
+    const bool myos = rajaus.myosSiirretyt;
+    const auto kelpaa = [myos](const QString& merkki) {
+        return merkkiTyhja(merkki) || (myos && merkki == kViety);
+    };
     const QStringList numerot = valitseLahetteet(rajaus);
     Siirtotyo tyo(polku);
     kopioiLahetteet(tyo.tyo(), numerot);
-    tyo.paikalleen();
-    // Marked only now that the file holding them is in its place.
-    const bool myos = rajaus.myosSiirretyt;
-    merkitseLahetteet(numerot, [myos](const QString& merkki) {
-        return merkkiTyhja(merkki) || (myos && merkki == kViety);
-    });
+    if (siirtoHooks().ennenLukitusta) siirtoHooks().ennenLukitusta();
+
+    // The pick ran without a lock, so another workstation may have transferred some of these
+    // notes since. The company database's write lock is taken now (the writable transaction
+    // begins immediately) and held while the notes are checked, the finished file is put in
+    // place and the notes are marked: no two workstations can both pass the check with one
+    // note. The file is small, so the lock is held but briefly.
+    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
+    yritys.BeginTrans();
+    bool valittavissa = false;
+    try {
+        valittavissa = yhaValittavissa(yritys, numerot, kelpaa);
+        if (valittavissa) {
+            tyo.paikalleen();
+            // Marked only now that the file holding them is in its place.
+            merkitseTapahtumassa(yritys, numerot, kelpaa);
+            yritys.CommitTrans();
+        } else {
+            // Nothing put in place: the earlier file stays as it was, and no note is marked.
+            yritys.Rollback();
+        }
+    } catch (...) {
+        yritys.Rollback();
+        yritys.Close();
+        throw;
+    }
+    yritys.Close();
+    if (!valittavissa) return std::nullopt;
     return int(numerot.size());
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class frmMyyntitilaus;
 
@@ -62,11 +63,28 @@ void merkitseLahetteet(const QStringList& numerot, const std::function<bool(cons
 // Whether a mark counts as empty (Null, "" or blanks only).
 bool merkkiTyhja(const QString& merkki);
 
+// Told, in one box, when the range transfer was refused because another workstation
+// transferred some of its notes meanwhile.
+inline const QString kSiirrettyValilla = QStringLiteral(
+    "Toinen työasema siirsi sillä välin osan näistä lähetteistä laskutukseen. Mitään ei "
+    "siirretty, ja aiempi siirtotiedosto on ennallaan. Voit yrittää siirtoa uudelleen.");
+
 // The range transfer without the dialog: the file at `polku` (completed already) is made
-// anew aside and put in its place whole, then the notes of the range are marked. A failure
-// leaves an earlier file at `polku` as it was and marks nothing (the error names the file).
-// Returns the number of notes.
-int siirraValilta(const QString& polku, const Rajaus& rajaus);
+// anew aside; then, under the company database's write lock, the notes are checked to be
+// still unmarked (or marked "viety laskutukseen" when those are taken too), the file is put
+// in its place whole and the notes are marked. Returns the number of notes, or nothing when
+// another workstation marked some of them meanwhile: then nothing is put in place or marked.
+// A failure leaves an earlier file at `polku` as it was and marks nothing (the error names
+// the file).
+std::optional<int> siirraValilta(const QString& polku, const Rajaus& rajaus);
+
+// Pause points for the tests of two workstations at once; unset in the program.
+struct SiirtoHooks {
+    // Called by the range transfer once its file is built aside, before it takes the
+    // company database's lock.
+    std::function<void()> ennenLukitusta;
+};
+SiirtoHooks& siirtoHooks();
 
 // Saves the open document for the transfer ("laskutukseensiirto" mode of the saver); true
 // when it was saved.

@@ -114,8 +114,15 @@ void frmLahetteidenSiirto::cmdOK_Click() {
         rajaus.ylaraja = txtYlaraja.Text();
         rajaus.myosSiirretyt = chkVieMyosLaskutetut.Value() == 1;
         // The bounds are checked before anything is written, so a typing error changes nothing.
-        const int n = LaheteSiirto::siirraValilta(polku, rajaus);
+        const std::optional<int> siirretty = LaheteSiirto::siirraValilta(polku, rajaus);
         forms::setMousePointer(forms::vbDefault);
+        if (!siirretty) {
+            // Another workstation transferred some of these notes meanwhile: nothing changed,
+            // and the dialog stays for another try.
+            forms::MsgBox(LaheteSiirto::kSiirrettyValilla, forms::vbExclamation);
+            return;
+        }
+        const int n = *siirretty;
         if (n == 0)
             forms::MsgBox(QStringLiteral("Ei lähetteitä ko. rajoitusehdoilla"));
         else
