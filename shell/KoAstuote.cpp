@@ -32,7 +32,8 @@ const Askel kAskeleet[] = {
 };
 
 // The fields that the program finds one record by: product number and barcode, customer
-// and supplier numbers, and the identifiers of the order headers and rows. Their indexes
+// and supplier numbers, and the identifiers of the order headers and rows and of the delivery
+// notes (opened, transferred to invoicing and marked one note at a time). Their indexes
 // use only what is built into SQLite, so the file stays readable in any SQLite tool.
 struct Avain {
     const char16_t* taulu; // nullptr: the supplier register
@@ -48,6 +49,8 @@ const Avain kAvaimet[] = {
     {u"Myyntitilausrivit", u"Tunniste"},
     {u"Ostotilausotsikot", u"Tunniste"},
     {u"Ostotilausrivit", u"Tunniste"},
+    {u"Läheteotsikot", u"Laskuntunniste"},
+    {u"Läheterivit", u"Laskuntunniste"},
 };
 
 // The document headers' change mark (written anew by every write of a header, so that a

@@ -224,6 +224,13 @@ TEST_F(Tietokanta, NewDatabaseOpensInTheSqliteToolWithClassicTypes) {
     EXPECT_TRUE(sqliteCli(polku(), "EXPLAIN QUERY PLAN SELECT Nimike FROM Tuotteet WHERE Viivakoodi = "
                                    "'6412345678901' COLLATE NOCASE;")
                     .contains("USING INDEX korvio_key_Tuotteet_Viivakoodi"));
+    // A delivery note is found by its identifier (opened, transferred to invoicing, marked).
+    for (const char* taulu : {"Läheteotsikot", "Läheterivit"})
+        EXPECT_TRUE(sqliteCli(polku(), QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM [%1] WHERE Laskuntunniste = "
+                                                      "'4' COLLATE NOCASE;")
+                                           .arg(QString::fromUtf8(taulu)))
+                        .contains(QStringLiteral("USING INDEX korvio_key_%1_Laskuntunniste").arg(QString::fromUtf8(taulu))))
+            << taulu;
     EXPECT_EQ(sqliteCli(polku(), "SELECT count(*) FROM pragma_table_info('Myyjät');"), "37");
     // The declared types carry the classic type names.
     EXPECT_EQ(sqliteCli(polku(), "SELECT name || '|' || type FROM pragma_table_info('Osavarastosiirrot') "
@@ -235,7 +242,8 @@ TEST_F(Tietokanta, NewDatabaseOpensInTheSqliteToolWithClassicTypes) {
 
 // The fields the program finds one record by, each with its index.
 const char* const kAvainindeksit =
-    "korvio_key_Asiakkaat_Numero\nkorvio_key_Myyjät_Numero\nkorvio_key_Myyntitilausotsikot_Tunniste\n"
+    "korvio_key_Asiakkaat_Numero\nkorvio_key_Läheteotsikot_Laskuntunniste\nkorvio_key_Läheterivit_Laskuntunniste\n"
+    "korvio_key_Myyjät_Numero\nkorvio_key_Myyntitilausotsikot_Tunniste\n"
     "korvio_key_Myyntitilausrivit_Tunniste\nkorvio_key_Ostotilausotsikot_Tunniste\n"
     "korvio_key_Ostotilausrivit_Tunniste\nkorvio_key_Tuotteet_Tuotenumero\nkorvio_key_Tuotteet_Viivakoodi";
 const char* const kIndeksikysely = "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY 1;";
