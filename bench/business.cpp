@@ -817,13 +817,15 @@ void open_company_project(benchmark::State& state) {
 // What the opening checks in the company file: the field counts of the tables with
 // upgrade steps (and of those whose key fields it resolves), and the key indexes by the
 // names and in the form the program makes them.
-const char* const kOpeningTables[] = {"Asiakkaat", "Tuotteet", "Myyjät", "Ostotilausrivit",
-                                      "Myyntitilausotsikot", "Myyntitilausrivit", "Ostotilausotsikot"};
+const char* const kOpeningTables[] = {"Asiakkaat",         "Tuotteet",          "Myyjät",
+                                      "Ostotilausrivit",   "Myyntitilausotsikot", "Myyntitilausrivit",
+                                      "Ostotilausotsikot", "Läheteotsikot",     "Läheterivit"};
 const char* const kOpeningKeys[][2] = {
     {"Tuotteet", "Tuotenumero"},           {"Tuotteet", "Viivakoodi"},
     {"Asiakkaat", "Numero"},               {"Myyjät", "Numero"},
     {"Myyntitilausotsikot", "Tunniste"},   {"Myyntitilausrivit", "Tunniste"},
     {"Ostotilausotsikot", "Tunniste"},     {"Ostotilausrivit", "Tunniste"},
+    {"Läheteotsikot", "Laskuntunniste"},   {"Läheterivit", "Laskuntunniste"},
 };
 
 void open_company_floor(benchmark::State& state) {
