@@ -372,6 +372,13 @@ class Varmuustikku : public Varmuuslevyt,
         miksi = t->ok() ? eiSiirraKansioita(levy) : "no stick: " + t->why();
         return t;
     }
+    // A company that takes six tenths of the stick at `levy`, so that the stick holds one
+    // backup of it but not two.
+    void kuusiKymmenesosaa(const QString& levy) {
+        const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
+        kirjoita(company + "liite.pdf",
+                 noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(, Varmuustikku,
@@ -421,9 +428,7 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     QString miksi;
     const auto mukana = tikku(levy, 8 << 20, 022, miksi);
     if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
-    // A company that takes six tenths of the stick.
-    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
-    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    kuusiKymmenesosaa(levy);
     kirjoita(company + "perus.oma", "NIMI = Eilen\r\n");
     varmuuskopioiIkkunasta(levy);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
@@ -512,9 +517,7 @@ TEST_P(Varmuustikku, ARetryRightAfterAKilledBackupClearsItsWorkAndMakesTheBackup
     QString miksi;
     const auto mukana = tikku(levy, 32 << 20, 022, miksi);
     if (!miksi.isEmpty()) GTEST_SKIP() << miksi.toStdString();
-    // A company that takes six tenths of the stick.
-    const qint64 vapaa = QStorageInfo(levy).bytesAvailable();
-    kirjoita(company + "liite.pdf", noise(int(vapaa * 6 / 10) - int(QFileInfo(kanta()).size())).toLatin1());
+    kuusiKymmenesosaa(levy);
     varmuuskopioiIkkunasta(levy);
     ASSERT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     const QString kohde = ikkunanKohde(levy);
