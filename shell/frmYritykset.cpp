@@ -272,16 +272,21 @@ void frmYritykset::Form_Load() {
     forms::setMousePointer(forms::vbDefault);
 }
 
-void frmYritykset::luoLuettelotietokanta() {
-    m_luettelo.clear();
+namespace {
+
+// Makes the list database "yrlu0000.tmp" (or the first free number) in `kansio` with the
+// companies in it, and gives its name; "" when no number could be used. A full disk is
+// thrown as it came, with nothing of the new file left.
+QString teeLuettelo(const QString& kansio, const QList<Aloitus::Yritysrivi>& yritykset) {
     for (int n = 0; n <= 9999; ++n) {
-        const QString nimi = gDataKansio + QStringLiteral("yrlu%1.tmp").arg(n, 4, 10, QLatin1Char('0'));
+        const QString nimi = kansio + QStringLiteral("yrlu%1.tmp").arg(n, 4, 10, QLatin1Char('0'));
         // Another workstation showing its list keeps its file open: take the next number.
         if (QFileInfo::exists(nimi) && (db::isInUse(nimi) || !QFile::remove(nimi))) continue;
         db::Database kanta;
         try {
             kanta = db::CreateDatabase(nimi);
         } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::DiskFull) QFile::remove(nimi);
             if (e.number == korvio::err::PermissionDenied || e.number == korvio::err::PathFileAccessError ||
                 e.number == 3204 || e.number == korvio::err::FileInUse)
                 continue;
@@ -293,7 +298,7 @@ void frmYritykset::luoLuettelotietokanta() {
             db::Recordset rs = kanta.OpenRecordset(QStringLiteral("Yritysluettelo"), db::dbOpenTable);
             // The whole list in one transaction, not a disk flush per company.
             kanta.immediateTransaction([&] {
-                for (const Aloitus::Yritysrivi& r : m_yritykset) {
+                for (const Aloitus::Yritysrivi& r : yritykset) {
                     rs.AddNew();
                     rs.Fields(QStringLiteral("Yrityksen nimi")) = r.nimi;
                     rs.Fields(QStringLiteral("Hakemisto")) = r.kansio;
@@ -302,12 +307,41 @@ void frmYritykset::luoLuettelotietokanta() {
             });
             rs.Close();
             kanta.Close();
-        } catch (...) {
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::DiskFull) {
+                kanta.Close();
+                QFile::remove(nimi);
+            }
+            throw;
+        }
+        return nimi;
+    }
+    return {};
+}
+
+} // namespace
+
+void frmYritykset::luoLuettelotietokanta() {
+    m_luettelo.clear();
+    try {
+        m_luettelo = teeLuettelo(gDataKansio, m_yritykset);
+        return;
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::DiskFull) {
             EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
             return;
         }
-        m_luettelo = nimi;
+    } catch (...) {
+        EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
         return;
+    }
+    // The data root's disk is full. The list is only this workstation's view of the folders,
+    // so it is made in this user's own work folder instead: the companies are listed, and the
+    // user can open one or delete one to free room.
+    try {
+        m_luettelo = teeLuettelo(gTempKansio, m_yritykset);
+    } catch (...) {
+        EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
     }
 }
 

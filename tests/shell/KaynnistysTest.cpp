@@ -517,6 +517,24 @@ TEST_F(KaynnistysTaysiLevy, ANewCompanyOnAFullDataRootNamesTheCompanyFolder) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Started on a data root with no room left, the company list still lists the companies (its
+// own database goes to this user's work folder), so a company can be picked to open or to
+// delete for room; nothing is told as a problem.
+TEST_F(KaynnistysTaysiLevy, AFullDataRootStillListsItsCompanies) {
+    teeYritys("kaupp", "Kauppa Oy");
+    teeYritys("paja", "Paja Oy");
+    levy->fill();
+    ASSERT_TRUE(Aloitus::Main());
+    forms::DataRecordset rs = lista().dataNaytaYritykset.Recordset();
+    QStringList nimet;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) nimet << rs.Fields("Yrityksen nimi").Value().toString();
+    EXPECT_EQ(nimet, (QStringList{"Kauppa Oy", "Paja Oy"}));
+    EXPECT_TRUE(lista().cmdSiirryYritykseen.Visible());
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + "/yrlu0000.tmp"));
+    levy->unfill();
+}
+
 TEST_F(KaynnistysTest, OpeningACompanyUpgradesItDeletesRowDatabasesAndLeavesATrace) {
     teeYritys("alfa", "Alfa Oy");
     const QString polku = teeYritys("Beta", "Beta Oy");
