@@ -191,10 +191,7 @@ void Database::defineFunction(const QString& name, std::function<QVariant(const 
             try {
                 sql::fn::result(ctx, f(sql::fn::value(argv[0])));
             } catch (const korvio::RuntimeError& e) {
-                // Kept so that the statement's failure is raised as this error, not as the
-                // engine's general one.
-                pendingFunctionError() = e;
-                sql::fn::resultError(ctx, e.description);
+                sql::fn::resultRuntimeError(ctx, e);
             }
         },
         nullptr, nullptr, [](void* p) { delete static_cast<Body*>(p); });
