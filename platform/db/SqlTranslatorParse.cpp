@@ -211,10 +211,17 @@ void Parser::measure(FromItem& f) const
 
 void Parser::expectEnd()
 {
-    acceptSymbol(";");
-    if (peek().type != TokenType::End)
-        throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql,
-                                   korvio::errorText(korvio::err::SyntaxErrorInSql));
+    const bool semicolon = acceptSymbol(";");
+    if (peek().type == TokenType::End)
+        return;
+    // Anything but more semicolons after a ";" is a second statement, which is never run.
+    for (int i = 0; semicolon; ++i) {
+        if (peek(i).type == TokenType::End)
+            break;
+        if (!peek(i).isSymbol(";"))
+            throw SecondStatement();
+    }
+    throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql));
 }
 
 Statement Parser::statement()
