@@ -729,6 +729,32 @@ TEST_F(TilastoTest, TheDialogRefusesABadDateAndKeepsItsAnswersPerStatistic) {
     SQLtilastot::AjaSQL(5, "myynti"); // no report window follows a cancel
 }
 
+// A statistic of one of our sellers asks for the seller's code, not a name: "Hae kaikki" lists
+// the codes of the orders that hold the typed part, and the one chosen runs the statistic.
+TEST_F(TilastoTest, ASellersStatisticAsksForTheCodeAndListsTheCodesOfTheOrders) {
+    h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
+        EXPECT_EQ(d.Caption(), "Myyjän tilaukset");
+        EXPECT_FALSE(d.txtNimi.Visible());
+        EXPECT_FALSE(d.cmdHae.Visible());
+        EXPECT_FALSE(d.cmdHaeNo.Visible());
+        EXPECT_EQ(d.lblAsiakasVinkki.Caption(), "Syötä myyjän tunnus");
+        kirjoita(d.txtVastaus[0], "m");
+        h->onModal<frmTilastonHaku>([this](frmTilastonHaku& haku) {
+            EXPECT_EQ(haku.dat.Recordset().RecordCount(), 1); // MM; KK holds no "m"
+            h->click(haku.cmdValitse);
+        });
+        h->click(d.cmdHaeKaikki);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "MM");
+        kirjoita(d.txtVastaus[1], "1.1.2005");
+        kirjoita(d.txtVastaus[2], "31.12.2005");
+        h->click(d.cmdOK);
+    });
+    luetulos();
+    SQLtilastot::AjaSQL(8, "myynti");
+    ASSERT_EQ(tulos.size(), 1);
+    EXPECT_TRUE(tulos[0].contains("1001")) << tulos[0].toStdString();
+}
+
 TEST_F(TilastoTest, TheLookupsFindTheParty) {
     kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('300', 'D''Artagnan Oy')");
     kanta.Execute("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('400', 'Gamma [vanha] Ab')");
