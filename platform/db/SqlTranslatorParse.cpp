@@ -214,13 +214,10 @@ void Parser::expectEnd()
     const bool semicolon = acceptSymbol(";");
     if (peek().type == TokenType::End)
         return;
-    // Anything but more semicolons after a ";" is a second statement, which is never run.
-    for (int i = 0; semicolon; ++i) {
-        if (peek(i).type == TokenType::End)
-            break;
+    // After a ";", anything but more semicolons is a second statement, which is never run.
+    for (int i = 0; semicolon && peek(i).type != TokenType::End; ++i)
         if (!peek(i).isSymbol(";"))
             throw SecondStatement();
-    }
     throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql));
 }
 
