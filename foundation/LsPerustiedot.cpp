@@ -82,7 +82,7 @@ QString Perustieto_ex(const QString& key)
                 break;
         }
         if ((key == QLatin1String("MYYNTITILAUKSIAKPL") || key == QLatin1String("OSTOTILAUKSIAKPL")
-             || key == QLatin1String("LÄHETTEITÄKPL"))
+             || key == QStringLiteral("LÄHETTEITÄKPL"))
             && EuroBasYht2::fe_yleisval(value) == 0.0)
             value = QStringLiteral("1");
         return value;

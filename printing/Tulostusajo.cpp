@@ -135,7 +135,7 @@ template <class W> int kopiot(W& w, const Merkit& m) {
         return kopiomaara(Perustieto_ex(QStringLiteral("OSTOTILAUKSIAKPL")));
     } else {
         if (m.osoitekortti) return kopiomaara(arvo(Tilausikkunat::gMyOts1, 14));
-        if (w.pnlVaihe.Caption() == QLatin1String("Lähete"))
+        if (w.pnlVaihe.Caption() == QStringLiteral("Lähete"))
             return kopiomaara(Perustieto_ex(QStringLiteral("LÄHETTEITÄKPL")));
         return kopiomaara(Perustieto_ex(QStringLiteral("MYYNTITILAUKSIAKPL")));
     }

@@ -26,7 +26,7 @@ Kortisto kortisto(const QString& nimi) {
         return {QStringLiteral("Tuotteet"), QStringLiteral("Tuotenumero"), QStringLiteral("Nimike")};
     if (nimi == QLatin1String("Toimittaja"))
         return {Aloitus::gToimittajaTaulu, QStringLiteral("Numero"), QStringLiteral("Nimi")};
-    if (nimi == QLatin1String("Myyjämme"))
+    if (nimi == QStringLiteral("Myyjämme"))
         return {QStringLiteral("Myyntitilausotsikot"), QStringLiteral("Myyjämme"),
                 QStringLiteral("Myyjämme")};
     return {};
@@ -168,7 +168,7 @@ void frmSQLkysymys::Form_Load() {
                 fraOsto.setVisible(true);
             }
         }
-        if (t.Kortisto == QLatin1String("Myyjämme")) {
+        if (t.Kortisto == QStringLiteral("Myyjämme")) {
             txtNimi.setVisible(false);
             cmdHae.setVisible(false);
             cmdHaeNo.setVisible(false);
@@ -228,7 +228,7 @@ void frmSQLkysymys::cmdHaeKaikki_Click() {
     const Kortisto k = kortisto(nimi);
     if (k.taulu.isEmpty()) return;
     QString sql;
-    if (nimi == QLatin1String("Myyjämme"))
+    if (nimi == QStringLiteral("Myyjämme"))
         sql = QStringLiteral("SELECT Myyjämme FROM Myyntitilausotsikot WHERE Myyjämme LIKE ") +
               lainattu(QStringLiteral("*") + hakuosa(txtVastaus[0].Text()) + QStringLiteral("*")) +
               QStringLiteral(" GROUP BY Myyjämme ORDER BY Myyjämme");

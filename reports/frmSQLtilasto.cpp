@@ -616,11 +616,10 @@ void frmSQLtilasto::cmdSuorita_Click() {
         lblAction.setCaption(QString());
         // The user stopped it: the grid keeps the previous result, nothing more to say.
         if (e.number == korvio::err::OperationCancelled) return;
+        // A refused statement is told with the database layer's own reason (a second statement
+        // after ";", its first word, SELECT ... INTO), which says what to mend.
         const QString kuvaus =
-            e.number == korvio::err::QueryNotReadOnly
-                ? QStringLiteral(
-                      "Raportti saa olla vain yksi tietoja lukeva SELECT-kysely; muutoksia se ei tee")
-            : e.number == korvio::err::OutOfMemory
+            e.number == korvio::err::OutOfMemory
                 ? QStringLiteral("Kyselyn tulos on liian suuri näytettäväksi. Rajaa kyselyä "
                                  "(esimerkiksi WHERE-ehdolla tai TOP-sanalla) ja suorita se uudelleen")
                 : e.description;

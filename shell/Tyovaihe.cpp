@@ -221,7 +221,7 @@ QVector<Apukortisto> fe_Apukortistot(const QString& taulu) {
                 {QStringLiteral("Apukortisto - Tuotteet"), QStringLiteral("Tuotteet"),
                  QStringLiteral("Tuotenumero"), QStringLiteral("Tuotenumero"), 0.5, 1.0 / 3, 0.5, 1.0 / 3},
                 alennusryhmat};
-    if (taulu == QLatin1String("Tuoteryhmäkohtaiset alennukset"))
+    if (taulu == QStringLiteral("Tuoteryhmäkohtaiset alennukset"))
         return {asiakkaat,
                 {QStringLiteral("Apukortisto - Tuotteet (tuoteryhmän etsimiseksi)"),
                  QStringLiteral("Tuotteet"), QStringLiteral("Tuoteryhmä"), QStringLiteral("Tuoteryhmä"), 0.5,

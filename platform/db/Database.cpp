@@ -191,10 +191,7 @@ void Database::defineFunction(const QString& name, std::function<QVariant(const 
             try {
                 sql::fn::result(ctx, f(sql::fn::value(argv[0])));
             } catch (const korvio::RuntimeError& e) {
-                // Kept so that the statement's failure is raised as this error, not as the
-                // engine's general one.
-                pendingFunctionError() = e;
-                sql::fn::resultError(ctx, e.description);
+                sql::fn::resultRuntimeError(ctx, e);
             }
         },
         nullptr, nullptr, [](void* p) { delete static_cast<Body*>(p); });
@@ -409,7 +406,6 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
     // Only queries: a statement of any other kind, or more than one, is refused before
     // anything is translated or run.
     const QString userFirst = firstWord(userSql).toUpper();
-    const auto secondStatement = [] { return QStringLiteral("Puolipisteen (;) jälkeen on toinen lause."); };
     if (userFirst != QLatin1String("SELECT") && userFirst != QLatin1String("TRANSFORM") && userFirst != QLatin1String("PARAMETERS")
         && userFirst != QLatin1String("WITH"))
         refuse(userFirst.isEmpty() ? QStringLiteral("Kysely on tyhjä.")
@@ -417,14 +413,10 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
     sql::Translation t;
     try {
         t = sql::translate(c.h, userSql);
-    } catch (const korvio::RuntimeError& e) {
-        // A statement after a ";" is refused as such; any other syntax error is the user's
-        // to see as it is.
-        const int puolipiste = userSql.indexOf(QLatin1Char(';'));
-        if ((e.number == korvio::err::SyntaxErrorInSql || e.number == korvio::err::InvalidSqlStatement) &&
-            puolipiste >= 0 && !userSql.mid(puolipiste + 1).trimmed().isEmpty())
-            refuse(secondStatement());
-        throw;
+    } catch (const sql::SecondStatement&) {
+        // A statement after a ";" is refused as such; any other syntax error (a ";" inside a
+        // text left open, say) is the user's to see as it is.
+        refuse(sql::secondStatementReason());
     }
     if (!t.intoTable.isEmpty())
         refuse(QStringLiteral("SELECT ... INTO tekisi kyselyn riveistä uuden taulun."));
@@ -442,7 +434,7 @@ Recordset Database::openUserQuery(const QString& userSql, const QueryWatch& watc
             while (rest.startsWith(QLatin1Char(';')))
                 rest = rest.mid(1).trimmed();
             if (!rest.isEmpty())
-                refuse(secondStatement());
+                refuse(sql::secondStatementReason());
             // Only queries: BEGIN, ATTACH and some PRAGMAs count as read-only in SQLite's
             // sense but change the connection.
             const QString first = firstWord(sqlText).toUpper();

@@ -91,8 +91,8 @@ QString missingDatabaseMessage(const QString& path);
 // A database file that could not be opened, named, with the system's reason when there is one
 // (an errno value; 0: none, the file is then no database the program knows or is damaged).
 QString couldNotOpenMessage(const QString& path, int osError);
-// The error that a caller's function (Database::defineFunction) raised last on this thread
-// and that no statement's failure has been raised as yet.
+// The error that a function of a statement (a caller's, Database::defineFunction, or a classic
+// one) raised last on this thread and that no statement's failure has been raised as yet.
 std::optional<korvio::RuntimeError>& pendingFunctionError();
 // Copies the database of `src` into the new file `target` with SQLite's online backup.
 void backupConnection(sqlite3* src, const QString& target);

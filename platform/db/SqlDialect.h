@@ -2,6 +2,8 @@
 // dialect to SQLite SQL, and the functions, collation and LIKE that the translated
 // statements call. Used only inside platform/db.
 #pragma once
+#include "platform/runtime/RuntimeError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +93,16 @@ bool isDefinedFunction(const QString& name);
 // The text of 3061 for a name of a query that is no field of its tables (the classic engine
 // took it for a parameter without a value): the name first, as the user most likely misspelt it.
 QString unknownNameMessage(const QString& name);
+
+// Why a text is refused that goes on after its ";" with another statement where only one may
+// stand (a query of the user's own, a criterion, a filter, a sort): one wording for all of them.
+QString secondStatementReason();
+
+// Raised by the translator for such a text: 3142, told as a second statement that is not
+// allowed rather than as characters after the end.
+struct SecondStatement : korvio::RuntimeError {
+    SecondStatement();
+};
 
 // Quotes a text as an SQL string literal of the classic dialect ('O''Brien').
 QString quote(const QString& text);

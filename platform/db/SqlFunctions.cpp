@@ -3,6 +3,7 @@
 // aggregates First, Last, StDev and Var, registered on every connection.
 #include "platform/db/SqlFunctions.h"
 
+#include "platform/db/DbInternal.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/runtime/Conversions.h"
@@ -161,6 +162,14 @@ void resultError(sqlite3_context* ctx, const QString& message)
 void resultError(sqlite3_context* ctx, const char* message)
 {
     sqlite3_result_error(ctx, message, -1);
+}
+
+void resultRuntimeError(sqlite3_context* ctx, const korvio::RuntimeError& e)
+{
+    // Kept for raiseSqlite, which raises the statement's failure as this error when the
+    // engine's message is its text.
+    pendingFunctionError() = e;
+    resultError(ctx, e.description);
 }
 
 } // namespace fn
@@ -341,11 +350,16 @@ void plusFn(sqlite3_context* ctx, int, sqlite3_value** v)
     }
     guarded(ctx, [&] {
         const int t0 = sqlite3_value_type(v[0]), t1 = sqlite3_value_type(v[1]);
+        qint64 sum = 0;
         if (t0 == SQLITE_TEXT && t1 == SQLITE_TEXT) {
             fn::resultText(ctx, fn::text(v[0]) + fn::text(v[1]));
-        } else if (t0 == SQLITE_INTEGER && t1 == SQLITE_INTEGER) {
-            sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]) + sqlite3_value_int64(v[1]));
+        } else if (t0 == SQLITE_INTEGER && t1 == SQLITE_INTEGER &&
+                   !__builtin_add_overflow(sqlite3_value_int64(v[0]), sqlite3_value_int64(v[1]), &sum)) {
+            sqlite3_result_int64(ctx, sum);
         } else {
+            // A sum of whole numbers beyond the 64-bit range is a double, as SQLite's own + gives
+            // it where the translator knew both sides for numbers: the answer does not depend on
+            // what the translator could tell of the columns.
             sqlite3_result_double(ctx, fn::number(v[0]) + fn::number(v[1]));
         }
     });

@@ -34,6 +34,10 @@ void resultBool(sqlite3_context* ctx, bool b); // the classic True is -1
 // Ends the call with an error carrying this message.
 void resultError(sqlite3_context* ctx, const QString& message);
 void resultError(sqlite3_context* ctx, const char* message);
+// Ends the call with a classic runtime error: the statement's failure is then raised as this
+// error, its number and its Finnish text (6 Overflow, 13 Type mismatch), not as the engine's
+// general one.
+void resultRuntimeError(sqlite3_context* ctx, const korvio::RuntimeError& e);
 
 // Runs a function body; a classic runtime error becomes the statement's error.
 template <typename F>
@@ -42,7 +46,7 @@ void guarded(sqlite3_context* ctx, F&& body)
     try {
         body();
     } catch (const korvio::RuntimeError& e) {
-        resultError(ctx, e.description);
+        resultRuntimeError(ctx, e);
     } catch (const std::exception& e) {
         resultError(ctx, e.what());
     }

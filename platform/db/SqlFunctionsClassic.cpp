@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db::sql::fn {
@@ -172,10 +173,16 @@ KV_FN(roundFn, 1, {
         sqlite3_result_double(ctx, rt::Round(number(v[0]), decimals));
 })
 KV_FN(absFn, 1, {
-    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER)
-        sqlite3_result_int64(ctx, qAbs(sqlite3_value_int64(v[0])));
-    else
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_value_int64(v[0]);
+        // The smallest whole number has no positive one of its kind: the classic runtime's
+        // Overflow, as CInt, CLng and \ give for a result that does not fit.
+        if (i == std::numeric_limits<qint64>::min())
+            korvio::raise(korvio::err::Overflow);
+        sqlite3_result_int64(ctx, i < 0 ? -i : i);
+    } else {
         sqlite3_result_double(ctx, rt::Abs(number(v[0])));
+    }
 })
 KV_FN(sgnFn, 1, sqlite3_result_int(ctx, rt::Sgn(number(v[0]))))
 KV_FN(sqrFn, 1, {

@@ -27,11 +27,12 @@ bool isNamePart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
+// `what` is a UTF-8 literal with Finnish letters in it, never a Latin-1 one.
 [[noreturn]] void syntaxError(const QString& sql, int pos, const char* what)
 {
     throw korvio::RuntimeError(korvio::err::SyntaxErrorInQuery,
                                QStringLiteral("Syntaksivirhe (%1) kyselylausekkeessa '%2'.")
-                                   .arg(QLatin1String(what), sql.mid(pos, 40)));
+                                   .arg(QString::fromUtf8(what), sql.mid(pos, 40)));
 }
 
 } // namespace

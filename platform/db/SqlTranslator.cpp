@@ -963,6 +963,17 @@ QString translateOrderBy(sqlite3* conn, const QString& sort, const QString& rowS
     return tr.orderList(items, rowSource);
 }
 
+QString secondStatementReason()
+{
+    return QStringLiteral("Puolipisteen (;) jälkeen on toinen lause.");
+}
+
+SecondStatement::SecondStatement()
+    : korvio::RuntimeError(korvio::err::SyntaxErrorInSql,
+                           QStringLiteral("Tässä sallitaan vain yksi lause. ") + secondStatementReason())
+{
+}
+
 QString quote(const QString& text)
 {
     QString s = text;

@@ -211,10 +211,14 @@ void Parser::measure(FromItem& f) const
 
 void Parser::expectEnd()
 {
-    acceptSymbol(";");
-    if (peek().type != TokenType::End)
-        throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql,
-                                   korvio::errorText(korvio::err::SyntaxErrorInSql));
+    const bool semicolon = acceptSymbol(";");
+    if (peek().type == TokenType::End)
+        return;
+    // After a ";", anything but more semicolons is a second statement, which is never run.
+    for (int i = 0; semicolon && peek(i).type != TokenType::End; ++i)
+        if (!peek(i).isSymbol(";"))
+            throw SecondStatement();
+    throw korvio::RuntimeError(korvio::err::SyntaxErrorInSql, korvio::errorText(korvio::err::SyntaxErrorInSql));
 }
 
 Statement Parser::statement()

@@ -144,7 +144,7 @@ QVariant coerceForColumn(const QVariant& value, const ColumnType& type)
             const QString s = value.toString().trimmed();
             if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("Tosi"), Qt::CaseInsensitive) == 0)
                 return true;
-            if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("Epätosi"), Qt::CaseInsensitive) == 0)
+            if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("Epätosi"), Qt::CaseInsensitive) == 0)
                 return false;
             double d = 0;
             if (parseNumber(s, d))

@@ -154,6 +154,25 @@ TEST_F(Tulostusajo, CopiesAreJobsOfTheirOwnAndYesSavesAndClearsTheWindow) {
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
 }
 
+// A delivery note prints as many copies as the basic settings give delivery notes, not orders.
+TEST_F(Tulostusajo, ADeliveryNotePrintsTheDeliveryNoteCopies) {
+    asetus("LÄHETESOVITUS", sovitus("lahete.lom", QStringList{"LÄHETE"} + riveja()));
+    asetus("MYYNTITILAUKSIAKPL", "1");
+    asetus("LÄHETTEITÄKPL", "2");
+    frmMyyntitilaus& w = myynti();
+    numero(w.txtAsno, "1");
+    const QString n = kirjoitaJaTallenna(w, {{"R24", "2"}});
+    avaa(w, n);
+    rivinSolu(w, 0, "Toimitettu kpl", "2");
+    h->click(w.cmdKirjaaLahetetyksi);
+    ASSERT_EQ(w.pnlVaihe.Caption(), "Lähete");
+    h->expectMsgBox("Tallennetaanko lähete?", forms::vbNo);
+    h->click(w.cmdTulosta);
+    ASSERT_EQ(laser->jobs().size(), 2u) << raportit.join(" / ").toStdString();
+    EXPECT_TRUE(tekstit(laser->jobs()[1]).contains("LÄHETE"));
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join(" / ").toStdString();
+}
+
 TEST_F(Tulostusajo, NoRowsNoKindAndTheSaveQuestion) {
     frmMyyntitilaus& w = myynti();
     h->expectMsgBox("Et voi tulostaa myyntitilausta, jossa ei ole tuoterivejä");

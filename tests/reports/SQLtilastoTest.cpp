@@ -154,7 +154,7 @@ TEST_F(SQLikkunaTest, StatementsThatChangeDataAreRefusedAndChangeNothing) {
         h->pick(w.mnuMaarita);
         for (const char* sql : kiellot) {
             w.txtKysely.setText(QString::fromUtf8(sql)); // the text box is hidden in this view
-            h->expectMsgBox("vain yksi tietoja lukeva SELECT-kysely");
+            h->expectMsgBox("vain yksi tietoja lukeva SELECT-lause");
             h->click(w.cmdSuorita);
         }
     });
@@ -188,6 +188,47 @@ TEST_F(SQLikkunaTest, AFailingQueryKeepsThePreviousResultAndTellsThePhaseAndTheS
         EXPECT_EQ(w.dat.Recordset().RecordCount(), 2);
     });
     EXPECT_TRUE(h->shownBoxes().join("\n").contains("PULMA KYSELYÄ SUORITETTAESSA"));
+}
+
+// A query typed wrong or refused is told in readable Finnish with what is wrong with it: the
+// text, name or date left open, the layer's own reason for a refusal with its number, and the
+// classic overflow where a function's whole-number result does not fit.
+TEST_F(SQLikkunaTest, AWrongOrRefusedQueryIsToldWithItsOwnReason) {
+    const QString vainKysely = "Tässä sallitaan vain yksi tietoja lukeva SELECT-lause. ";
+    const struct {
+        const char* sql;
+        QString kerrottu;
+    } tapaukset[] = {
+        {"SELECT Nimi FROM Asiakkaat WHERE Nimi = 'Alfa",
+         "Syntaksivirhe (operaattori puuttuu tai teksti jää auki) kyselylausekkeessa ''Alfa'. (3075)"},
+        {"SELECT [Nimi FROM Asiakkaat",
+         "Syntaksivirhe (nimi jää auki) kyselylausekkeessa '[Nimi FROM Asiakkaat'. (3075)"},
+        {"SELECT Nimi FROM Asiakkaat WHERE Pvm > #1.2.2026",
+         "Syntaksivirhe (päivämäärä jää auki) kyselylausekkeessa '#1.2.2026'. (3075)"},
+        {"SELECT 1; SELECT 2", vainKysely + "Puolipisteen (;) jälkeen on toinen lause. (3359)"},
+        {"DELETE FROM Asiakkaat", vainKysely + "Tämä lause alkaa sanalla DELETE. (3359)"},
+        {"SELECT * INTO x FROM Asiakkaat",
+         vainKysely + "SELECT ... INTO tekisi kyselyn riveistä uuden taulun. (3359)"},
+        {"SELECT Abs(-9223372036854775808)", "Ylivuoto: luku on liian suuri (6)"},
+    };
+    pelaa([&](frmSQLtilasto& w) {
+        kirjoita(w.txtKysely, "SELECT Nimi FROM Asiakkaat");
+        h->click(w.cmdSuorita);
+        ASSERT_EQ(w.dat.Recordset().RecordCount(), 2);
+        for (const auto& t : tapaukset) {
+            SCOPED_TRACE(t.sql);
+            const QString sql = QString::fromUtf8(t.sql);
+            kirjoita(w.txtKysely, sql);
+            const QString viesti = "Virhe kyselyssä: " + t.kerrottu + " - vaihe 9\r\n\r\n" + sql;
+            h->expectMsgBox(viesti);
+            h->click(w.cmdSuorita);
+            EXPECT_EQ(h->shownBoxes().last(), "PULMA KYSELYÄ SUORITETTAESSA | " + viesti);
+            EXPECT_EQ(w.dat.Recordset().RecordCount(), 2); // the previous result stays
+        }
+    });
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList({"Alfa Oy", "Beeta Ky"}));
+    EXPECT_FALSE(kanta.hasTable("x"));
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(SQLikkunaTest, ACancelledQuestionRunsNothingAndLeavesTheWindowFree) {
@@ -314,7 +355,7 @@ TEST_F(SQLikkunaTest, WithQueriesRunRefusalsShowOnceAndTheExportIsATabFile) {
         EXPECT_EQ(w.dat.Recordset()["Nimi"].text(), "Alfa Oy");
 
         kirjoita(w.txtKysely, "DELETE * FROM Asiakkaat");
-        h->expectMsgBox("vain yksi tietoja lukeva SELECT-kysely");
+        h->expectMsgBox("vain yksi tietoja lukeva SELECT-lause");
         h->click(w.cmdSuorita);
         EXPECT_EQ(int(h->shownBoxes().size()), ennen + 1);
 
@@ -686,6 +727,32 @@ TEST_F(TilastoTest, TheDialogRefusesABadDateAndKeepsItsAnswersPerStatistic) {
         h->click(d.cmdPeruuta);
     });
     SQLtilastot::AjaSQL(5, "myynti"); // no report window follows a cancel
+}
+
+// A statistic of one of our sellers asks for the seller's code, not a name: "Hae kaikki" lists
+// the codes of the orders that hold the typed part, and the one chosen runs the statistic.
+TEST_F(TilastoTest, ASellersStatisticAsksForTheCodeAndListsTheCodesOfTheOrders) {
+    h->onModal<frmSQLkysymys>([this](frmSQLkysymys& d) {
+        EXPECT_EQ(d.Caption(), "Myyjän tilaukset");
+        EXPECT_FALSE(d.txtNimi.Visible());
+        EXPECT_FALSE(d.cmdHae.Visible());
+        EXPECT_FALSE(d.cmdHaeNo.Visible());
+        EXPECT_EQ(d.lblAsiakasVinkki.Caption(), "Syötä myyjän tunnus");
+        kirjoita(d.txtVastaus[0], "m");
+        h->onModal<frmTilastonHaku>([this](frmTilastonHaku& haku) {
+            EXPECT_EQ(haku.dat.Recordset().RecordCount(), 1); // MM; KK holds no "m"
+            h->click(haku.cmdValitse);
+        });
+        h->click(d.cmdHaeKaikki);
+        EXPECT_EQ(d.txtVastaus[0].Text(), "MM");
+        kirjoita(d.txtVastaus[1], "1.1.2005");
+        kirjoita(d.txtVastaus[2], "31.12.2005");
+        h->click(d.cmdOK);
+    });
+    luetulos();
+    SQLtilastot::AjaSQL(8, "myynti");
+    ASSERT_EQ(tulos.size(), 1);
+    EXPECT_TRUE(tulos[0].contains("1001")) << tulos[0].toStdString();
 }
 
 TEST_F(TilastoTest, TheLookupsFindTheParty) {

@@ -183,6 +183,15 @@ TEST_F(Perustiedot, OkWritesTheFiftyTwoKeysTrimmedAndDropsOtherLines) {
 
 // The reference-number pattern: its hint shows while the field has the focus, reached and
 // left by the keyboard, and the pattern is kept in perus.oma.
+// A copy count left empty or 0 shows as one copy, for delivery notes as for orders.
+TEST_F(Perustiedot, EmptyOrZeroCopyCountsShowAsOneCopy) {
+    kirjoitaPerus({"MYYNTITILAUKSIAKPL = 0", "OSTOTILAUKSIAKPL = ", "LÄHETTEITÄKPL = 0"});
+    auto& f = nayta<frmPerustiedot>();
+    EXPECT_EQ(f.txtMyyntitilausKpl.Text(), "1");
+    EXPECT_EQ(f.txtOstotilausKpl.Text(), "1");
+    EXPECT_EQ(f.txtLaheteKpl.Text(), "1");
+}
+
 TEST_F(Perustiedot, PatternFieldShowsItsHintWhileFocusedAndIsStored) {
     kirjoitaPerus({"NIMI = Oy", "VIITENUMERONMUODOSTUS = BCD"});
     auto& f = nayta<frmPerustiedot>();

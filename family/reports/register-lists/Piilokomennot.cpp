@@ -365,7 +365,7 @@ void se_aakkostaRs(forms::DataControl& data) {
     } catch (const korvio::RuntimeError& e) {
         if (ikkuna && ikkuna->isLoaded()) ikkuna->Unload();
         if (e.number == korvio::err::DataTypeMismatchInCriteria &&
-            (valittu.contains(QLatin1String("päivä")) || valittu.contains(QLatin1String("pvm")))) {
+            (valittu.contains(QStringLiteral("päivä")) || valittu.contains(QLatin1String("pvm")))) {
             forms::MsgBox(QStringLiteral("En voi järjestää kentän '") + valittu +
                           QStringLiteral("' mukaan, koska se puuttuu jostakin tapahtumasta (esim. ENSU tai "
                                          "postiennakko). Ennen kuin yrität järjestää uudellee, poistu "

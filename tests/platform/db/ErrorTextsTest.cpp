@@ -66,6 +66,17 @@ TEST(DbErrorTexts, RefusedAndFailedStatementsAreToldInFinnishNamingWhatIsWrong) 
     } cases[] = {
         {"a second statement after a register's condition", [&] { ehto("Numero = 1; DELETE FROM Asiakkaat"); },
          korvio::err::QueryNotReadOnly, vainKysely + "Puolipisteen (;) jälkeen on toinen lause.", ""},
+        {"a second statement after a search's filter",
+         [&] {
+             Recordset rs = s.d.OpenRecordset("Asiakkaat", dbOpenDynaset);
+             rs.setFilter("Numero = 1; SELECT 2");
+             rs.OpenRecordset();
+         },
+         korvio::err::SyntaxErrorInSql, "Tässä sallitaan vain yksi lause. Puolipisteen (;) jälkeen on toinen lause.",
+         ""},
+        // A ";" that is part of a text is no second statement.
+        {"text after a text that holds a ';'", [&] { ehto("Nimi = 'a;b' Nimi"); }, korvio::err::SyntaxErrorInSql,
+         "SQL-lauseen lopun jälkeen on merkkejä.", ""},
         {"a date that is none in a register's condition", [&] { ehto("Numero > #32/13/2024#"); },
          korvio::err::SyntaxErrorInQuery,
          "Syntaksivirhe kyselylausekkeessa: virheellinen päivämäärä #32/13/2024# (muoto #kk/pp/vvvv#, "

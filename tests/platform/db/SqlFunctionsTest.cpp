@@ -84,8 +84,10 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
     // Whole-number operands beyond the 64-bit range stop the query with Overflow, as any
     // classic function's error does, not with a wrapped answer.
     const QString overflow = korvio::errorText(korvio::err::Overflow);
+    // So does Abs of the smallest whole number, whose positive does not fit either.
     for (const char* sql : {"SELECT 1E+20 Mod 7", "SELECT 1E+20 \\ 7", "SELECT -1E+20 Mod 7", "SELECT 7 \\ 9.3E+18",
-                            "SELECT 9.2233720368547758E+18 Mod 2"}) {
+                            "SELECT 9.2233720368547758E+18 Mod 2", "SELECT Abs(-9223372036854775808)",
+                            "SELECT Abs(-9223372036854775807 - 1)"}) {
         QString virhe;
         try {
             c.run(sql);
@@ -94,8 +96,23 @@ TEST(SqlFunctions, ClassicErrorsStopTheQuery)
         }
         EXPECT_TRUE(virhe.startsWith(overflow)) << sql << ": " << virhe.toStdString();
     }
-    // The largest whole numbers that fit still divide.
+    // The largest whole numbers that fit still divide, and have their absolute value.
     EXPECT_EQ(errorOf([&] { c.run("SELECT 9.2E+18 \\ 7, -9.2E+18 Mod 7"); }), 0);
+    EXPECT_EQ(c.value("SELECT Abs(-9223372036854775807), Abs(9223372036854775807)"),
+              "9223372036854775807|9223372036854775807");
+}
+
+// A sum of whole numbers past the 64-bit range is the double that SQLite's own + gives, also
+// where the translator cannot tell the columns for numbers (a table made by another tool) and
+// adds through the dialect's + that joins texts: never a wrapped negative.
+TEST(SqlFunctions, WholeNumberSumsBeyondTheRangeAreDoublesWhateverTheColumnsAre)
+{
+    Conn c;
+    c.raw(QStringLiteral("CREATE TABLE u (a, b)"));
+    c.raw(QStringLiteral("INSERT INTO u VALUES (9223372036854775807, -9223372036854775807)"));
+    EXPECT_EQ(c.value("SELECT a + 1, b + (-2), a + b, a + (-1) FROM u"),
+              "9.22337203685478e+18|-9.22337203685478e+18|0|9223372036854775806");
+    EXPECT_EQ(c.value("SELECT x + 1 FROM (SELECT 9223372036854775807 AS x)"), "9.22337203685478e+18");
 }
 
 TEST(SqlFunctions, AggregatesOfTheClassicEngine)

@@ -228,6 +228,29 @@ TEST_F(PikakortistoTest, LookupWindowsFollowTheRowViewAndFillItsColumn) {
     EXPECT_TRUE(reports.isEmpty()) << raportit();
 }
 
+// A table whose name has Finnish letters gets its lookup windows too, each on the first row's key.
+TEST_F(PikakortistoTest, ProductGroupDiscountsOpenTheirThreeLookupWindows) {
+    lisaa("INSERT INTO Asiakkaat (Numero, Nimi) VALUES ('7', 'Asiakas 7')");
+    lisaa("INSERT INTO Tuotteet (Tuotenumero, Tuoteryhmä) VALUES ('100', 'Ruuvit')");
+    lisaa("INSERT INTO Alennusryhmät (Alennusryhmä) VALUES ('B')");
+    lisaa("INSERT INTO [Tuoteryhmäkohtaiset alennukset] (Asiakasnumero, Tuoteryhmä, Alennusryhmä) "
+          "VALUES ('7', 'Ruuvit', 'B')");
+    h->onModal<frmAvaaTaulu>([this](frmAvaaTaulu& f) {
+        h->choose(f.lstTaulut, "Tuoteryhmäkohtaiset alennukset");
+        h->click(f.cmdOK);
+    });
+    Tyovaihe::KaynnistaPikakortistoTasta();
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    auto apu = apuikkunat();
+    ASSERT_EQ(apu.size(), 3u);
+    EXPECT_EQ(apu[0]->Caption(), "Apukortisto - Asiakkaat");
+    EXPECT_EQ(apu[1]->Caption(), "Apukortisto - Tuotteet (tuoteryhmän etsimiseksi)");
+    EXPECT_EQ(apu[2]->Caption(), "Apukortisto - Alennusryhmät");
+    EXPECT_EQ(nykyinen(*apu[0]), "7");
+    EXPECT_EQ(nykyinen(*apu[1]), "Ruuvit");
+    EXPECT_EQ(nykyinen(*apu[2]), "B");
+}
+
 TEST_F(PikakortistoTest, LookupWindowWithoutItsColumnNeverMovesNorWrites) {
     lisaa("INSERT INTO Tuotteet (Tuotenumero) VALUES ('100')");
     lisaa("INSERT INTO Tuotteet (Tuotenumero) VALUES ('200')");

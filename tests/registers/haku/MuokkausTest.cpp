@@ -162,6 +162,26 @@ TEST_F(Muokkaus, ChangeRunStoresDatesAndNullInADateField) {
     EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat WHERE Pvm IS NULL").size(), 5);
 }
 
+// A yes/no field takes the Finnish words typed, "Epätosi" as well as "Tosi", whatever the case.
+TEST_F(Muokkaus, ChangeRunStoresTheFinnishYesAndNoWordsInAYesNoField) {
+    struct Tapaus {
+        const char* teksti;
+        int kyllia; // rows that then say yes
+    } tapaukset[] = {{"Epätosi", 0}, {"Tosi", 5}, {"EPÄTOSI", 0}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        reports.clear();
+        frmMuutaRsTietoa& w = muutaTietoa(KoGlobaalit::gKortistoRs.Clone());
+        h->choose(w.cboMuutettava, "Kylla");
+        w.txtVakioTeksti.setText(QString::fromUtf8(t.teksti));
+        h->expectMsgBox("Sijoitetaan teksti", forms::vbYes);
+        h->expectMsgBox("VARMISTA VIELÄ", forms::vbYes);
+        h->click(w.cmdAloita);
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_EQ(sarake("SELECT Nimi FROM Asiakkaat WHERE Kylla = True").size(), t.kyllia);
+    }
+}
+
 TEST_F(Muokkaus, ChangeRunOverARangeLeavesOtherRowsAlone) {
     db::Recordset rs = KoGlobaalit::gKortistoRs;
     rs.setFilter("[Paikka] LIKE '*Turku'");
