@@ -1225,6 +1225,63 @@ TEST_F(Levykevarmuus, ARestoreThatCannotFinishLeavesTheCompanyAsItWas) {
     }
 }
 
+// The restore onto a company disk with a page (4 KiB) more room each time, from less than the
+// restored files take to enough for the whole restore with its work folder and journal: each
+// run either restores the backup whole, or stops with its own message that the company is as
+// it was (the company's files byte for byte, nothing of the restore left); never a problem
+// window, whichever write the disk refuses.
+TEST_F(Levykevarmuus, ARestoreOntoADiskWithLittleRoomIsWholeOrToldOnce) {
+    teeVarmuus();
+    const QMap<QString, QString> varmuus = varmuuskopioidut();
+    rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
+    const QString kansio = company.chopped(1);
+    const QMap<QString, QByteArray> tiedostot = kansionSisalto(kansio);
+    qint64 palautettavat = 0; // the sizes the backup recorded
+    for (const QString& rivi : rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8))
+        if (rivi.startsWith("KOKO = ")) palautettavat += rivi.mid(7).toLongLong();
+    const qint64 sivu = 4096;
+    int kerrottiin = 0;
+    int perakkain = 0; // whole restores in a row; three end the walk
+    for (qint64 vapaa = (palautettavat / sivu - 1) * sivu; perakkain < 3 && vapaa < palautettavat + 64 * sivu;
+         vapaa += sivu) {
+        SCOPED_TRACE(QString("%1 bytes free").arg(vapaa).toStdString());
+        testsupport::OwnFileSystem levy(kansio, 1 << 20);
+        if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+        palautaKansio(kansio, tiedostot);
+        jataVapaaksi(levy, kansio, vapaa);
+        const QMap<QString, QByteArray> ennen = kansionSisalto(kansio);
+        const qsizetype alku = ui->shownBoxes().size();
+
+        // The message, when there is one, is the restore's own; whether there is one depends
+        // on the room, so the expectation is left unanswered when the restore goes through.
+        palautaValikosta("Varmuuskopiota ei voitu palauttaa yritykseen " + kansio + ": ");
+        const bool kerrottu = ui->pendingExpectations().isEmpty();
+        if (kerrottu) {
+            ++kerrottiin;
+            perakkain = 0;
+            EXPECT_TRUE(
+                ui->shownBoxes().last().endsWith("Yrityksen tiedostot ovat ennallaan; mitään ei palautettu."))
+                << ui->shownBoxes().last().toStdString();
+            EXPECT_EQ(kansionSisalto(kansio), ennen);
+        } else {
+            ++perakkain;
+            EXPECT_EQ(varmuuskopioidut(), varmuus);
+            EXPECT_EQ(QDir(kansio).entryList({".palautus*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        }
+        // The question and the folder dialog, and the message when there is one.
+        EXPECT_EQ(ui->shownBoxes().size() - alku, kerrottu ? 3 : 2) << ui->shownBoxes().join('\n').toStdString();
+        EXPECT_TRUE(reports.isEmpty()) << reportTexts.join("\n").toStdString();
+        EXPECT_TRUE(ui->failures().isEmpty()) << ui->failures().join('\n').toStdString();
+        reports.clear();
+        reportTexts.clear();
+        // The next amount of room is a fresh start of the user's, without the unanswered box.
+        forms::resetAll();
+        ui = &forms::installHeadless();
+    }
+    EXPECT_GE(kerrottiin, 2);
+    EXPECT_EQ(perakkain, 3) << "the restore never went through";
+}
+
 // The restore killed at each step that changes the company folder, one run per step: the
 // company is then as it was; or the restore had put its journal in place, and opening the
 // company from the list finishes it, so the company holds the restored files whole; never
