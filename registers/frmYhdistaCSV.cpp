@@ -220,9 +220,9 @@ void frmYhdistaCSV::cmdTestaa_Click() {
 }
 
 void frmYhdistaCSV::cmdAloita_Click() {
-    // On a disk too full for the column choices the merge could store nothing either: the user
-    // is told once, and the window stays open with the choices, to start again once there is
-    // room.
+    // A company disk too full for the column choices is told once, and nothing is merged: the
+    // window stays open with the choices, so that the merge starts with them once there is room
+    // (the register lies on that disk too, and would refuse the rows).
     const QString asetukset = AsetusTiedosto();
     try {
         EuroBasYht2::tallennaFormiTaysiLevyNostaen(asetukset, *this);
