@@ -215,6 +215,9 @@ void suojattu(int code, const QString& module, const QString& routine, F&& body)
 // The values of a window's text boxes, check boxes, combo boxes, list boxes and option
 // buttons, in creation order; a failure shows its message box.
 void se_TallennaFormi(const QString& path, forms::Form& form);
+// The same for a window that tells a full disk in its own words: a full disk raises (61), any
+// other failure shows se_TallennaFormi's box.
+void tallennaFormiTaysiLevyNostaen(const QString& path, forms::Form& form);
 void se_LueFormi(const QString& path, forms::Form& form);
 // The same with every line passed through the password scrambler (salausHook()).
 void se_TallennaFormiSalattuna(const QString& path, forms::Form& form);

@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grid.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 
 #include <QHash>
@@ -358,13 +359,33 @@ std::function<QString(const QString&)>& salausHook() {
     return hook;
 }
 
+namespace {
+
+// se_TallennaFormi's box for the failure being handled.
+void formiEiTallentunut(const QString& path) {
+    saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
+               QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
+               QStringLiteral("Numero = ") + QString::number(rt::FreeFile()));
+}
+
+} // namespace
+
 void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
         foundation::writeFormStateLines(path, formStateLines(form));
     } catch (...) {
-        saveFailed(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa") + QLatin1Char('\n') +
-                   QStringLiteral("Tiedostonimi = '") + path + QLatin1Char('\'') + QLatin1Char('\n') +
-                   QStringLiteral("Numero = ") + QString::number(rt::FreeFile()));
+        formiEiTallentunut(path);
+    }
+}
+
+void tallennaFormiTaysiLevyNostaen(const QString& path, forms::Form& form) {
+    try {
+        foundation::writeFormStateLines(path, formStateLines(form));
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::DiskFull) throw;
+        formiEiTallentunut(path);
+    } catch (...) {
+        formiEiTallentunut(path);
     }
 }
 

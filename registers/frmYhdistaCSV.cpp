@@ -6,6 +6,7 @@
 #include "foundation/Globaalit.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/KoGlobaalit.h"
 #include "shell/frmMDI.h"
@@ -219,7 +220,21 @@ void frmYhdistaCSV::cmdTestaa_Click() {
 }
 
 void frmYhdistaCSV::cmdAloita_Click() {
-    EuroBasYht2::se_TallennaFormi(AsetusTiedosto(), *this);
+    // A company disk too full for the column choices is told once, and nothing is merged: the
+    // window stays open with the choices, so that the merge starts with them once there is room
+    // (the register lies on that disk too, and would refuse the rows).
+    const QString asetukset = AsetusTiedosto();
+    try {
+        EuroBasYht2::tallennaFormiTaysiLevyNostaen(asetukset, *this);
+    } catch (const korvio::RuntimeError&) {
+        forms::MsgBox(
+            QStringLiteral("Sarakkeiden valintoja ei voitu tallentaa tiedostoon ") + asetukset +
+                QStringLiteral(", koska levy on täynnä. Aiemmin tallennetut valinnat ovat ennallaan, "
+                               "eikä tuontia aloitettu: yhtään riviä ei tuotu. Vapauta levytilaa ja aloita "
+                               "sitten uudelleen."),
+            forms::vbExclamation);
+        return;
+    }
     const std::optional<QString> polku = Dialogit::kirjoitettuPolku(txtTiedosto, gFirmanPolku);
     if (!polku) return;
     if (EuroBasYht2::fe_OnkoTiedosto(*polku)) {

@@ -1,6 +1,7 @@
 // The CSV merge dialog: the file to read, its separator, a look at its first lines and one
 // row per register field choosing the file's column(s) for it. Its Tag tells the caller
-// "aja" (start the import) or "exit" (cancelled).
+// "aja" (start the import) or "exit" (cancelled). Aloita stores the column choices first; when
+// the disk is too full for them, it says so and the window stays open.
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"

@@ -13,8 +13,8 @@ namespace Aloitus {
 
 namespace {
 
-// The work file's failures keep the numbers this class has always raised: 61 for a full
-// disk where the bytes are written, 75 for everything else.
+// The work file's failures keep the numbers this class has always raised: 61 for a full disk
+// (where the work folder, its mark or the bytes are written), 75 for everything else.
 template <class F> void numeroin(bool taysiLevy, const F& tyo)
 {
     try {
@@ -40,7 +40,7 @@ template <class F> void numeroin(bool taysiLevy, const F& tyo)
 
 TuoreTiedosto::TuoreTiedosto(const QString& kohde, const QString& paate) : m_kohde(kohde)
 {
-    numeroin(false, [&] { m_korvaus = std::make_unique<rt::FileReplacement>(kohde, paate, false); });
+    numeroin(true, [&] { m_korvaus = std::make_unique<rt::FileReplacement>(kohde, paate, false); });
     m_polku = m_korvaus->workPath();
     if (!m_file.open(m_korvaus->handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(m_kohde, errno));

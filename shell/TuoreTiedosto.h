@@ -21,7 +21,8 @@ namespace Aloitus {
 class TuoreTiedosto {
   public:
     // Creates the work file beside `kohde`, in the work folder ".~<target's name>.<random><paate>",
-    // mode 0666 less the umask. Raises error 75 when it cannot be created.
+    // mode 0666 less the umask. Raises 61 when the disk has no room for the work folder, its
+    // mark or the file, else 75 when it cannot be created.
     TuoreTiedosto(const QString& kohde, const QString& paate);
     // Removes the work file when it was not renamed into place.
     ~TuoreTiedosto();

@@ -74,7 +74,15 @@ void kirjoitaKopioimattomat()
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-    Aloitus::kirjoitaTuoreena(fe_KopioimattomatLista(), rt::encode(text));
+    // The list lies in the data root. A full disk there is told as a failure of the list (75,
+    // in words that name it and the full disk): a full disk met while a file is copied stands
+    // for the temporary folder's, and this is not that.
+    try {
+        Aloitus::kirjoitaTuoreena(fe_KopioimattomatLista(), rt::encode(text));
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number != korvio::err::DiskFull) throw;
+        korvio::raise(korvio::err::PathFileAccessError, e.description, e.detail);
+    }
 }
 
 // A run starts its list anew at the first entry (the callers set gKopioimattaLkm to 0).

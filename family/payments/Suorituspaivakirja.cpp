@@ -437,8 +437,22 @@ void rakenna(bool tileittain) {
         // that a failed run leaves nothing at the path that looks like a finished journal.
         ajo.vaihe = 5;
         uusi = ajo.polku + QStringLiteral(".~pvk");
+        const bool aiempi = EuroBasYht2::fe_OnkoTiedosto(ajo.polku);
         QFile::remove(uusi);
-        kirjoitaPaivakirja(ajo, uusi, rivit);
+        try {
+            kirjoitaPaivakirja(ajo, uusi, rivit);
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number != korvio::err::DiskFull) throw;
+            // A full disk is the user's to mend: told once, naming the journal and what was kept.
+            QFile::remove(uusi);
+            uusi.clear();
+            throw Keskeytys{
+                QStringLiteral("Suorituspäiväkirjaa ") + ajo.polku +
+                QStringLiteral(" ei voitu tallentaa, koska levy on täynnä. ") +
+                (aiempi ? QStringLiteral("Aiempi päiväkirja ") + ajo.polku + QStringLiteral(" on ennallaan.")
+                        : QStringLiteral("Päiväkirjaa ei tehty.")) +
+                QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen.")};
+        }
         ajo.vaihe = 6;
         if (std::rename(QFile::encodeName(uusi).constData(), QFile::encodeName(ajo.polku).constData()) != 0)
             korvio::raise(korvio::err::PathFileAccessError, ajo.polku);

@@ -47,7 +47,9 @@ class frmSuorituspaivakirja : public forms::Form {
 namespace KoRsTulosta {
 
 // The detailed journal: one row per entry. Failures end the run with (4038, "KoRsTulosta",
-// "Suorituspaivakirja: " + the last step reached); nothing new is then at the path.
+// "Suorituspaivakirja: " + the last step reached); nothing new is then at the path. A full disk
+// while the journal is written is told in the journal's own box instead, naming the path and
+// whether an earlier journal there is kept.
 void Suorituspaivakirja();
 // The journal by account: one total per debit account, then one per credit account.
 // Failures: (4938, "KoRsTulosta", "SuorituspaivakirjaTileittain: " + step).

@@ -4,10 +4,10 @@
 // that converted everything and put the copy in place.
 #include "family/reports/tools/Euromuunnos.h"
 
-#include "family/reports/helpers/Kansiot.h"
 #include "family/reports/tools/frmEuroHakemisto.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Helpers.h"
 #include "foundation/Lomaketila.h"
 #include "foundation/LsPerustiedot.h"
 #include "foundation/Rakennuskansio.h"
@@ -34,6 +34,9 @@ const QString kModuuli = QStringLiteral("Module2");
 
 // The file and statement of the failure that stopped the last conversion.
 QString g_euroVirhe;
+// The last run was stopped by a full disk, which its closing message tells (once, for every
+// step it may meet it in).
+bool g_taysiLevy = false;
 
 struct Muunnettavat {
     const char16_t* taulu;
@@ -60,11 +63,25 @@ QStringList euroTiedostot(const QString& kansio, const QString& peite) {
     return nimet;
 }
 
+// Whether the failure being handled is a full disk.
+bool levyTaynna() {
+    try {
+        throw;
+    } catch (const korvio::RuntimeError& e) {
+        return e.number == korvio::err::DiskFull;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The folder the files are converted in, and the one it becomes, by which reports name them:
-// a run converts its copy in a hidden work folder before the copy takes its name.
+// a run converts its copy in a hidden work folder before the copy takes its name. In the run
+// (`ajossa`) a full disk is not reported by the step that meets it: the step stops and notes
+// it (g_taysiLevy), and the run tells it once.
 struct Kohde {
     QString kansio;
     QString nimi;
+    bool ajossa = false;
     QString nakyva(const QString& polku) const {
         return kansio == nimi || !polku.startsWith(kansio) ? polku : nimi + polku.mid(kansio.size());
     }
@@ -95,7 +112,10 @@ bool muunnaTiedostot(const Kohde& kohde, const QString& peite, int koodi, const 
         return true;
     } catch (...) {
         g_euroVirhe = tiedosto + QStringLiteral(": ") + lause;
-        EuroBasYht2::se_Pulma(koodi, kModuuli + QLatin1Char(':') + rutiini, g_euroVirhe);
+        if (kohde.ajossa && levyTaynna())
+            g_taysiLevy = true;
+        else
+            EuroBasYht2::se_Pulma(koodi, kModuuli + QLatin1Char(':') + rutiini, g_euroVirhe);
         return false;
     }
 }
@@ -118,6 +138,34 @@ void muunna(db::Database& kanta, const QString& taulu, const QStringList& kentat
         }
         lause = yhdessa;
         throw;
+    }
+}
+
+// The source's plain files copied into the copy's folder as se_KopioiHakemisto copies them
+// (its reports, 2004 for the listing and 2003 for a file that fails, with the next file then
+// tried), except that a full disk stops the copy at once and is left to the run to tell, and
+// that a report names the folder the copy becomes, never the hidden work folder.
+void kopioiLahde(const QString& lahde, const Kohde& kohde) {
+    QStringList tiedostot;
+    try {
+        tiedostot = euroTiedostot(lahde, QStringLiteral("*"));
+    } catch (...) {
+        EuroBasYht2::se_Pulma(2004, QStringLiteral("euro:se_KopioiHakemisto"),
+                              lahde + QStringLiteral("->") + kohde.nimi);
+        return;
+    }
+    for (const QString& polku : tiedostot) {
+        const QString kopio = kohde.kansio + QLatin1Char('/') + QFileInfo(polku).fileName();
+        try {
+            foundation::kopioiTiedosto(polku, kopio, true);
+        } catch (...) {
+            if (levyTaynna()) {
+                g_taysiLevy = true;
+                return;
+            }
+            EuroBasYht2::se_Pulma(2003, QStringLiteral("euro:se_KopioiTiedosto"),
+                                  polku + QStringLiteral("->") + kohde.nakyva(kopio));
+        }
     }
 }
 
@@ -219,7 +267,11 @@ bool vaihdaPerustietojenHakemistopolku(const QString& lahde, const Kohde& kohde)
     } catch (...) {
         g_euroVirhe =
             lahdetiedosto + QStringLiteral("->") + kohde.nakyva(kohdetiedosto) + QLatin1Char(':') + rivi;
-        EuroBasYht2::se_Pulma(4005, kModuuli + QStringLiteral(":VaihdaPerustietojenHakemistopolku"), g_euroVirhe);
+        if (kohde.ajossa && levyTaynna())
+            g_taysiLevy = true;
+        else
+            EuroBasYht2::se_Pulma(4005, kModuuli + QStringLiteral(":VaihdaPerustietojenHakemistopolku"),
+                                  g_euroVirhe);
         return false;
     }
 }
@@ -306,8 +358,9 @@ void KopioiEuroiksi() {
 
         forms::setMousePointer(forms::vbHourglass);
         g_euroVirhe.clear();
-        const Kohde k{tyo->polku(), kohde};
-        EuroBasYht2::se_KopioiHakemisto(lahde, k.kansio);
+        g_taysiLevy = false;
+        const Kohde k{tyo->polku(), kohde, true};
+        kopioiLahde(lahde, k);
         const QString puuttuu = puuttuvaKopio(lahde, k.kansio);
         bool ok = puuttuu.isEmpty();
         if (!ok) g_euroVirhe = puuttuu + QStringLiteral(": kopiointi");
@@ -316,9 +369,14 @@ void KopioiEuroiksi() {
         if (!ok) {
             tyo.reset();
             forms::setMousePointer(forms::vbDefault);
-            forms::MsgBox(QStringLiteral("Muuntaminen euroiksi keskeytyi:\n") + g_euroVirhe +
+            // A full disk is the reason, whichever file it stopped.
+            const QString syy =
+                g_taysiLevy ? QStringLiteral(" levy on täynnä.") : QStringLiteral("\n") + g_euroVirhe;
+            forms::MsgBox(QStringLiteral("Muuntaminen euroiksi keskeytyi:") + syy +
                               QStringLiteral("\n\nHakemistoa ") + kohde +
-                              QStringLiteral(" ei luotu. Alkuperäinen aineisto on ennallaan."),
+                              QStringLiteral(" ei luotu. Alkuperäinen aineisto on ennallaan.") +
+                              (g_taysiLevy ? QStringLiteral(" Vapauta levytilaa ja muunna sitten uudelleen.")
+                                           : QString()),
                           forms::vbExclamation, otsikko);
             return;
         }

@@ -11,8 +11,9 @@ namespace Module2 {
 // folder of the data root and takes its name only when whole, so the company list never shows
 // it half made, not even when the run is killed. A failure stops it: the work is taken away,
 // the user is told which file and statement failed, and the log gets no "TILA"; so does a
-// folder of the copy's name that another workstation made meanwhile. Failures of its own
-// steps: (4006, "Module2", "KopioiEuroiksi").
+// folder of the copy's name that another workstation made meanwhile. A full disk is told once,
+// as such, whichever step met it, and never reported. Failures of its own steps: (4006,
+// "Module2", "KopioiEuroiksi").
 void KopioiEuroiksi();
 // The proposed folder name: the first four letters of the company folder and "euro", its
 // last letter replaced by 1 .. 9 while the name is taken; "" when all are.

@@ -254,6 +254,49 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
     EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), QStringList{"pvk.kvx"});
 }
 
+// The journal onto a disk of its own that is full, or has a few pages left, as the user runs it:
+// without an earlier journal there, and with one the user agrees to replace. Each run tells
+// once, in the journal's own box, that the journal was not saved for the full disk, naming its
+// file and what was kept (the earlier journal, or that none was made); no problem window, the
+// earlier journal byte for byte, and nothing of the run left beside it.
+TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
+    const QString tikku = scratch.path() + "/tikku";
+    testsupport::OwnFileSystem levy(tikku, 1 << 20);
+    if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
+    suoritus("5", 100, 100);
+    pvk = tikku + "/pvk.kvx";
+    for (const bool aiempi : {false, true}) {
+        if (aiempi) aja(); // the earlier journal, made while there was room
+        const QByteArray vanha = aiempi ? tiiviste(pvk) : QByteArray();
+        const QStringList tiedostot =
+            QDir(tikku).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (qint64 vapaa = 0; vapaa <= 16 * 1024; vapaa += 4096) {
+            SCOPED_TRACE(QString("%1 bytes free, %2 earlier journal")
+                             .arg(vapaa)
+                             .arg(aiempi ? "an" : "no")
+                             .toStdString());
+            levy.fill(vapaa);
+            const qsizetype alku = h->shownBoxes().size();
+            if (aiempi) h->expectMsgBox("Korvataanko", forms::vbYes);
+            h->expectMsgBox(
+                "Suorituspäiväkirjaa " + pvk + " ei voitu tallentaa, koska levy on täynnä. " +
+                (aiempi ? "Aiempi päiväkirja " + pvk + " on ennallaan." : QString("Päiväkirjaa ei tehty.")));
+            ruudulla = -1;
+            aja();
+            levy.unfill();
+            // The dialog, the question when there is an earlier journal, and the message.
+            EXPECT_EQ(h->shownBoxes().size() - alku, aiempi ? 3 : 2)
+                << h->shownBoxes().join("\n").toStdString();
+            EXPECT_EQ(ruudulla, -1);
+            if (aiempi) EXPECT_EQ(tiiviste(pvk), vanha);
+            EXPECT_EQ(QDir(tikku).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      tiedostot);
+            EXPECT_TRUE(reports.isEmpty()) << raportit();
+            reports.clear();
+        }
+    }
+}
+
 // The journal's path typed into its box is read as every typed name is: "~/pvk.kvx" lies in the
 // home folder, a bare name in the company folder; "usb/pvk.kvx" is refused in Finnish with the
 // dialog open, and nothing is written below the company folder, where the program stands.

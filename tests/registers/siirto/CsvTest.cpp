@@ -373,4 +373,69 @@ TEST_F(CsvTaysiLevy, AMergeOntoAFullDiskIsAllOrNothingAndToldAsAFullDisk) {
     EXPECT_EQ(sarake("Asiakkaat", "Paikka").back(), "00100 HELSINKI");
 }
 
+// The merge started on a company disk too full for the window's column choices: one message
+// that names their file, says the choices stored earlier are kept and nothing was merged; no
+// problem box, the window stays open with what the user chose, and the file and the register
+// are as they were. With room again, the same choices are stored and the file merged.
+TEST_F(CsvTaysiLevy, AMergeStartedOnAFullDiskIsToldOnceNamingTheChoicesFile) {
+    avaa("Asiakkaat", "ak");
+    lisaaAsiakas("Vanha Oy", "1001");
+    const QStringList ennen = sarake("Asiakkaat", "Nimi");
+    const QString polku = scratch.path() + "/koti/asiakkaat.csv";
+    kirjoita(polku, "Uusi Oy;Katu 1;00100 HELSINKI\r\n");
+    const QString asetukset = company + "csvasiak.oma";
+    // The choices of an earlier merge, stored while there was room.
+    h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+        d.txtTiedosto.setText("");
+        h->type(d.txtTiedosto, company + "ei-ole.csv");
+        h->expectMsgBox("Valitse ensin tiedosto");
+        h->click(d.cmdAloita);
+        h->click(d.cmdPeruuta);
+    });
+    EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+    const QByteArray aiemmat = tavut(asetukset);
+    ASSERT_FALSE(aiemmat.isEmpty());
+
+    const auto yhdista = [&](const QString& ilmoitus, bool& auki) {
+        h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
+            for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+                d.txtLiita[i].setText("0");
+            d.txtLiita[1].setText("1");
+            d.txtLiita[3].setText("2");
+            d.txtLiita[4].setText("3");
+            d.txtTiedosto.setText("");
+            h->type(d.txtTiedosto, polku);
+            if (!ilmoitus.isEmpty()) h->expectMsgBox(ilmoitus);
+            h->click(d.cmdAloita);
+            auki = d.Visible() && d.txtTiedosto.Text() == polku && d.txtLiita[3].Text() == "2";
+            if (auki) h->click(d.cmdPeruuta);
+        });
+        EuroBasYhteinen::se_RsYhdistaCsv(KoGlobaalit::gKortistoRs);
+    };
+    for (const qint64 vapaa : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(vapaa);
+        levy->fill(vapaa);
+        const qsizetype alku = h->shownBoxes().size();
+        bool auki = false;
+        yhdista("Sarakkeiden valintoja ei voitu tallentaa tiedostoon " + asetukset +
+                    ", koska levy on täynnä. Aiemmin tallennetut valinnat ovat ennallaan, eikä tuontia "
+                    "aloitettu: "
+                    "yhtään riviä ei tuotu.",
+                auki);
+        levy->unfill();
+        EXPECT_TRUE(auki);
+        // The window, and the one message.
+        EXPECT_EQ(h->shownBoxes().size() - alku, 2) << h->shownBoxes().join("\n").toStdString();
+        EXPECT_EQ(tavut(asetukset), aiemmat);
+        EXPECT_EQ(sarake("Asiakkaat", "Nimi"), ennen);
+        EXPECT_TRUE(reports.isEmpty()) << raportit();
+    }
+    // With room, the same choices are stored and the file merged.
+    bool auki = true;
+    yhdista({}, auki);
+    EXPECT_FALSE(auki);
+    EXPECT_NE(tavut(asetukset), aiemmat);
+    EXPECT_EQ(sarake("Asiakkaat", "Nimi"), ennen + QStringList{"Uusi Oy"});
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/Varmuuskopio.h"
 #include "shell/frmYritykset.h"
 #include "tests/support/Lapsiprosessi.h"
+#include "tests/support/OmaLevy.h"
 #include "tests/support/YritysFixture.h"
 
 #include <QCryptographicHash>
@@ -600,6 +601,71 @@ TEST_F(Euromuunnos, FoldersThatOnlyLookLikeWorkStayThroughEveryRunThatClearsWork
     EXPECT_FALSE(QFileInfo::exists(dataRoot + "/uusi"));
     tarkista("a company deletion");
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// The euro copy onto a data root with little room, from none a page at a time until the copy
+// goes through, as the user answers it through: each run either makes the copy whole
+// ("Muunnettu!", its log written), or tells once that the disk is full, that the copy was not
+// made and that the original is as it was; no problem window, no text that names the hidden
+// work folder, and nothing of the run left.
+using EuromuunnosLevylla = testsupport::OmallaLevylla<Euromuunnos, 1 << 20>;
+
+TEST_F(EuromuunnosLevylla, ACopyOntoAFullDiskIsWholeOrToldOnce) {
+    markkayritys();
+    const auto ennen = sormenjalki(company);
+    const QString kohde = dataRoot + "/Asiaeuro";
+    int kokonaisia = 0; // whole copies in a row; three end the walk
+    for (qint64 vapaa = 0; kokonaisia < 3 && vapaa <= 512 * 1024; vapaa += 4096) {
+        SCOPED_TRACE(QString("%1 bytes free").arg(vapaa).toStdString());
+        levy->fill(vapaa);
+        const qsizetype alku = h->shownBoxes().size();
+        h->expectMsgBox("Kopioidaanko", forms::vbYes);
+        h->onModal<frmEuroHakemisto>([this](frmEuroHakemisto& d) {
+            // Next comes the dialog's refusal when it cannot make the copy's work folder, or the
+            // question that names the copy's folder: both name the folder, and Enter answers
+            // either (OK, or Yes to go on).
+            h->expectMsgBox("/Asiaeuro", forms::HeadlessBackend::pressEnter);
+            h->click(d.cmdOK);
+            if (d.Visible())
+                h->click(d.cmdPeruuta);
+            else
+                h->expectMsgBox("Laskutusaineiston muuntaminen euroiksi"); // the closing box
+        });
+        Module2::KopioiEuroiksi();
+        levy->unfill();
+
+        QStringList viestit; // what the user was told, the questions and the dialog left out
+        for (const QString& laatikko : h->shownBoxes().mid(alku)) {
+            EXPECT_FALSE(laatikko.contains("/.~")) << laatikko.toStdString();
+            if (!laatikko.contains("Kopioidaanko laskutusaineisto") &&
+                !laatikko.contains("Muunnetaan euroiksi yrityksen") && !laatikko.endsWith("| frmEuroHakemisto"))
+                viestit << laatikko;
+        }
+        ASSERT_EQ(viestit.size(), 1) << viestit.join("\n").toStdString();
+        if (viestit[0].endsWith("Muunnettu!")) {
+            ++kokonaisia;
+            EXPECT_EQ(puute(kohde), QString());
+            EXPECT_EQ(EuroBasYht2::fe_IniLue(company + "muunnett.oma", "", "TILA"), "valmis");
+            QDir(kohde).removeRecursively();
+            QFile::remove(company + "muunnett.oma");
+        } else {
+            kokonaisia = 0;
+            EXPECT_TRUE(viestit[0].contains("täynnä")) << viestit[0].toStdString();
+            // The closing box says the copy was not made and the original is kept; the
+            // dialog's refusal comes before anything was made or touched.
+            if (!viestit[0].contains("Hakemistoa " + kohde + " ei voi luoda."))
+                EXPECT_TRUE(
+                    viestit[0].contains("Muuntaminen euroiksi keskeytyi: levy on täynnä.\n\nHakemistoa " +
+                                        kohde + " ei luotu. Alkuperäinen aineisto on ennallaan."))
+                    << viestit[0].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(kohde));
+        }
+        EXPECT_EQ(tyot(), QStringList{});
+        EXPECT_EQ(sormenjalki(company), ennen);
+        EXPECT_TRUE(reports.isEmpty()) << raportit();
+        reports.clear();
+    }
+    EXPECT_EQ(kokonaisia, 3) << "the copy never went through";
 }
 
 // Another workstation makes a new company under the copy's name while the copy is being made:
