@@ -6,6 +6,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kokonaisena.h"
 #include "foundation/LsPerustiedot.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -407,7 +408,6 @@ void kirjoitaPaivakirja(Ajo& ajo, const QString& uusi, const std::vector<Vienti>
 void rakenna(bool tileittain) {
     Ajo ajo;
     ajo.tileittain = tileittain;
-    QString uusi;
     try {
         frmSuorituspaivakirja& d = forms::instance<frmSuorituspaivakirja>();
         ajo.vaihe = 2;
@@ -433,19 +433,19 @@ void rakenna(bool tileittain) {
         forms::setMousePointer(forms::vbHourglass);
         const std::vector<Vienti> rivit = viennit(ajo, valitutSuoritukset(ajo));
 
-        // The journal is written beside its path and renamed in only when it is complete, so
-        // that a failed run leaves nothing at the path that looks like a finished journal.
+        // The journal is built in this program's own temporary folder and copied over its path
+        // only when it is complete, so that a failed run leaves nothing at the path that looks
+        // like a finished journal, and an earlier journal as it was.
         ajo.vaihe = 5;
-        uusi = ajo.polku + QStringLiteral(".~pvk");
         const bool aiempi = EuroBasYht2::fe_OnkoTiedosto(ajo.polku);
-        QFile::remove(uusi);
         try {
-            kirjoitaPaivakirja(ajo, uusi, rivit);
+            EuroBasYhteinen::Kokonaisena tyo(ajo.polku, QStringLiteral("suorpvk.kvx"));
+            kirjoitaPaivakirja(ajo, tyo.tyo(), rivit);
+            ajo.vaihe = 6;
+            tyo.paikalleen();
         } catch (const korvio::RuntimeError& e) {
             if (e.number != korvio::err::DiskFull) throw;
             // A full disk is the user's to mend: told once, naming the journal and what was kept.
-            QFile::remove(uusi);
-            uusi.clear();
             throw Keskeytys{
                 QStringLiteral("Suorituspäiväkirjaa ") + ajo.polku +
                 QStringLiteral(" ei voitu tallentaa, koska levy on täynnä. ") +
@@ -453,10 +453,6 @@ void rakenna(bool tileittain) {
                         : QStringLiteral("Päiväkirjaa ei tehty.")) +
                 QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen.")};
         }
-        ajo.vaihe = 6;
-        if (std::rename(QFile::encodeName(uusi).constData(), QFile::encodeName(ajo.polku).constData()) != 0)
-            korvio::raise(korvio::err::PathFileAccessError, ajo.polku);
-        uusi.clear();
         forms::setMousePointer(forms::vbDefault);
 
         // Read back from its folder, where another account may have put a file of its own.
@@ -474,7 +470,6 @@ void rakenna(bool tileittain) {
         forms::MsgBox(k.viesti, forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        if (!uusi.isEmpty()) QFile::remove(uusi);
         EuroBasYht2::se_Pulma(tileittain ? 4938 : 4038, QStringLiteral("KoRsTulosta"), ajo.rutiini());
     }
 }

@@ -224,8 +224,11 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
         EXPECT_EQ(tiiviste(polku), ennen);
         EXPECT_EQ(ruudulla, -1);
     }
-    // An earlier journal: No keeps it, and so does Enter; Yes replaces it.
+    // An earlier journal: No keeps it, and so does Enter; Yes replaces it. The user's own file
+    // whose name only looks like work beside the journal stays through every run.
     pvk = dataRoot + "/pvk.kvx";
+    kirjoita(pvk + ".~pvk", "oma\r\n");
+    const QByteArray oma = tiiviste(pvk + ".~pvk");
     aja();
     const QByteArray vanha = tiiviste(pvk);
     suoritus("6", 7, 7);
@@ -251,11 +254,13 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
     EXPECT_TRUE(reports[0].rutiini.startsWith("Suorituspaivakirja: ")) << reports[0].rutiini.toStdString();
     reports.clear();
     EXPECT_EQ(tiiviste(pvk), ennen);
-    EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), QStringList{"pvk.kvx"});
+    EXPECT_EQ(QDir(dataRoot).entryList({"pvk.kvx*"}, QDir::Files), (QStringList{"pvk.kvx", "pvk.kvx.~pvk"}));
+    EXPECT_EQ(tiiviste(pvk + ".~pvk"), oma);
 }
 
-// The journal onto a disk of its own that is full, or has a few pages left, as the user runs it:
-// without an earlier journal there, and with one the user agrees to replace. Each run tells
+// The journal onto a disk of its own that is full, or has less room left than the journal
+// takes, as the user runs it: without an earlier journal there, and with one the user agrees
+// to replace (which stays until the new one is whole beside it). Each run tells
 // once, in the journal's own box, that the journal was not saved for the full disk, naming its
 // file and what was kept (the earlier journal, or that none was made); no problem window, the
 // earlier journal byte for byte, and nothing of the run left beside it.
@@ -265,12 +270,17 @@ TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
     if (!levy.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
     suoritus("5", 100, 100);
     pvk = tikku + "/pvk.kvx";
+    // The journal's size, from a run with room: no less room than that can hold it.
+    aja();
+    const qint64 koko = QFileInfo(pvk).size();
+    ASSERT_GT(koko, 0);
+    QFile::remove(pvk);
     for (const bool aiempi : {false, true}) {
         if (aiempi) aja(); // the earlier journal, made while there was room
         const QByteArray vanha = aiempi ? tiiviste(pvk) : QByteArray();
         const QStringList tiedostot =
             QDir(tikku).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        for (qint64 vapaa = 0; vapaa <= 16 * 1024; vapaa += 4096) {
+        for (qint64 vapaa = 0; vapaa < koko; vapaa += 4096) {
             SCOPED_TRACE(QString("%1 bytes free, %2 earlier journal")
                              .arg(vapaa)
                              .arg(aiempi ? "an" : "no")
