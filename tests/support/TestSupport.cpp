@@ -135,6 +135,52 @@ void UsbStick::unfill() {
     QFile::remove(m_folder + "/.fill");
 }
 
+Ext4Disk::Ext4Disk(const QString& folder, qint64 bytes)
+    : m_folder(folder), m_image(QDir::cleanPath(folder) + ".ext4") {
+    QDir().mkpath(folder);
+    QFile image(m_image);
+    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(bytes)) {
+        m_why = "no image file";
+        return;
+    }
+    image.close();
+    const auto run = [this](const QString& program, const QStringList& arguments) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            m_why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
+            return false;
+        }
+        return true;
+    };
+    if (!run("mkfs.ext4", {"-q", "-F", "-b", "4096", m_image})) return;
+    m_mounted = run("mount", {"-o", "loop", m_image, folder});
+}
+
+Ext4Disk::~Ext4Disk() {
+    // The loop device goes with the mount (mount -o loop sets it to clear itself).
+    if (m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    QFile::remove(m_image);
+}
+
+void Ext4Disk::fill() {
+    // ext4 sets blocks by for a write before it places it: the file is written until the disk
+    // refuses, synced, and written again, until a synced disk takes no byte more.
+    for (int kierros = 0; kierros < 20; ++kierros) {
+        fillUp(m_folder);
+        QFile f(m_folder + "/.fill");
+        if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) return;
+        ::fsync(f.handle());
+        if (f.write("x", 1) != 1) return;
+    }
+}
+
+void Ext4Disk::unfill() {
+    QFile::remove(m_folder + "/.fill");
+}
+
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit) {
     QProcess p;
     p.start(ohjelma, argumentit);
