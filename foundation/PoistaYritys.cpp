@@ -114,7 +114,7 @@ QString tarkista(const QString& name, const QString& folder, Tarkistettu& t) {
     t.juuriFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (t.juuriFd >= 0)
         t.fd = ::openat(t.juuriFd, t.nimi.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (t.fd < 0 || ::fstat(t.fd, &t.oma) != 0) return eiYrityksen(folder);
+    if (t.fd < 0 || ::fstat(t.fd, &t.oma) != 0 || !S_ISDIR(t.oma.st_mode)) return eiYrityksen(folder);
     return tarkistaPidetty(name, folder, t);
 }
 
