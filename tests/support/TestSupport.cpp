@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <fcntl.h>
 
 namespace testsupport {
 
@@ -166,14 +168,19 @@ Ext4Disk::~Ext4Disk() {
 }
 
 void Ext4Disk::fill() {
-    // ext4 sets blocks by for a write before it places it: the file is written until the disk
-    // refuses, synced, and written again, until a synced disk takes no byte more.
-    for (int kierros = 0; kierros < 20; ++kierros) {
+    // ext4 sets blocks by for the writes it has not placed yet (of every file on the disk) and
+    // gives back what they did not need once they are placed: the file is written until the
+    // disk refuses, the whole disk synced, and written again, until the synced disk has no free
+    // block left, for the superuser either.
+    for (int kierros = 0; kierros < 50; ++kierros) {
         fillUp(m_folder);
-        QFile f(m_folder + "/.fill");
-        if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) return;
-        ::fsync(f.handle());
-        if (f.write("x", 1) != 1) return;
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::syncfs(fd);
+        struct statvfs vapaana {};
+        const bool taynna = ::fstatvfs(fd, &vapaana) == 0 && vapaana.f_bfree == 0;
+        ::close(fd);
+        if (taynna) return;
     }
 }
 
