@@ -14,6 +14,11 @@
 //                   company folder, so that the ratio is the growth the goal speaks of (the
 //                   save is mostly the database's work, which the folder does not change).
 //
+//   work_folder     the private marked work folder that each whole-file write makes beside its
+//                   file and removes (rt::WorkFolder created and removed; floor: the same system
+//                   calls by hand, made with its mark of fixed content, which needs nothing read
+//                   from /proc). What the mark costs beyond its system calls is the ratio's rise.
+//
 // The folder is filled before the pair of a size runs, so both sides of a pair see the same
 // folder. Run by hand on a Release build: build-rel/bench/folders [--benchmark_filter=...]
 #include "BenchSupport.h"
@@ -30,6 +35,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
+#include "platform/runtime/WorkFolder.h"
 #include "registers/Varastonmuutosloki.h"
 #include "shell/Kaynnistys.h"
 #include "shell/KoAstuote.h"
@@ -42,6 +48,9 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +140,57 @@ void settings_write_floor(benchmark::State& state) {
     ::close(folder);
 }
 
+// ---- work_folder ----
+
+int workRoot() {
+    static const int fd = [] {
+        const QString folder = g_dir->path() + QStringLiteral("/tyot");
+        QDir().mkpath(folder);
+        return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }();
+    return fd;
+}
+
+void work_folder_project(benchmark::State& state) {
+    const int root = workRoot();
+    for (auto _ : state) {
+        rt::WorkFolder work;
+        if (work.create(root, ".~asetus.oma.") != 0 || !work.remove()) {
+            state.SkipWithError("the work folder was not made and removed");
+            break;
+        }
+    }
+}
+
+// The same calls as the work folder's making and removal, its mark a fixed text.
+void work_folder_floor(benchmark::State& state) {
+    const int root = workRoot();
+    const QByteArray mark = rt::formatWorkMark(rt::WorkMark{0, "kone", "boot", "ns", 1, 2, 3, 4, "nimi"});
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray name = ".~asetus.oma." + QByteArray::number(++i, 36);
+        struct stat st {};
+        struct statfs fs {};
+        bool ok = ::mkdirat(root, name.constData(), 01700) == 0;
+        const int fd = ::openat(root, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ok = ok && fd >= 0 && ::fstatfs(fd, &fs) == 0 && ::fstat(fd, &st) == 0 &&
+             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 &&
+             ::fstatat(root, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int markFd =
+            ::openat(fd, rt::workMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ok = ok && markFd >= 0 && ::write(markFd, mark.constData(), size_t(mark.size())) == mark.size();
+        if (markFd >= 0) ::close(markFd);
+        ok = ok && ::fchmod(fd, 0700) == 0 && ::unlinkat(fd, rt::workMarkName, 0) == 0 &&
+             ::fstatat(root, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             ::unlinkat(root, name.constData(), AT_REMOVEDIR) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok) {
+            state.SkipWithError("the floor's folder was not made and removed");
+            break;
+        }
+    }
+}
+
 // ---- order_save ----
 
 frmMyyntitilaus& salesWindow() {
@@ -203,6 +263,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<bench::Case> cases = {
         {"settings_write", settings_write_project, settings_write_floor, {0, 2000, 20000}, 200, "2"},
+        {"work_folder", work_folder_project, work_folder_floor, {}, 2000, "1.3"},
         {"order_save", order_save_project, order_save_floor, {0, 2000, 20000}, 40, "1.2", true},
     };
     const int rc = bench::run(argc, argv, cases, 5);

@@ -44,7 +44,8 @@ bool fe_VanhaWindows();
 // root that holds the company's own database, and never while another process uses it.
 // The folder goes whole, sub-folders included, or nothing of it does: it is checked to be
 // one this account can empty, then leaves the list in one step (renamed to a hidden name in
-// the data root) before what it holds is removed.
+// the data root) before what it holds is removed. It is held open from its check, and only
+// that very folder is moved and removed; a full disk does not stop it.
 void se_PoistaYritys(const QString& name, const QString& folder);
 // Prints the text word-wrapped on the current printer as one job.
 void se_TulostaTeksti(const QString& text);

@@ -1,7 +1,10 @@
 // EuroBasYhteinen::se_PoistaYritys: deleting a company's folder. Only a direct subfolder
 // of the data root that holds the company's own database is ever touched, and never
-// while another process has that database open. The folder goes whole or not at all: it
-// leaves the list in one step before anything of it is removed.
+// while another process has that database open. The folder is held open from its check on, and
+// only that very folder is moved and removed: whatever another account puts at its name
+// meanwhile is put back and stays. The folder goes whole or not at all: it leaves the list in
+// one step before anything of it is removed, on a full disk too (deleting a company is how the
+// user makes room).
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Rakennuskansio.h"
@@ -12,10 +15,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,52 +27,225 @@
 namespace EuroBasYhteinen {
 namespace {
 
-// Why the folder must not be deleted; "" when it may.
-QString refusal(const QString& name, const QString& folder) {
+// The company folder as it was checked, held open, so that what is moved and removed later is
+// known to be that very folder, whatever is renamed in the data root meanwhile.
+struct Tarkistettu {
+    Tarkistettu() = default;
+    ~Tarkistettu() {
+        if (fd >= 0) ::close(fd);
+        if (juuriFd >= 0) ::close(juuriFd);
+    }
+    Tarkistettu(const Tarkistettu&) = delete;
+    Tarkistettu& operator=(const Tarkistettu&) = delete;
+
+    int juuriFd = -1;   // the data root
+    int fd = -1;        // the company folder (O_PATH: a folder the account may not read is held too)
+    QString juuri;      // the data root's real path
+    QByteArray nimi;    // the company folder's name in it
+    struct stat oma {}; // the company folder's device and inode
+};
+
+QString nimiTekstina(const QByteArray& nimi) {
+    return QFile::decodeName(nimi);
+}
+
+// True when `nimi` in the folder open as `kansioFd` is the checked company folder itself.
+bool onTarkistettu(int kansioFd, const QByteArray& nimi, const Tarkistettu& t) {
+    struct stat st {};
+    return ::fstatat(kansioFd, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == t.oma.st_dev && st.st_ino == t.oma.st_ino;
+}
+
+// The company's database in the folder open as `fd`: "<folder>.kvx", or the entry whose name
+// differs from it only in letter case. "" when there is no such plain file.
+QByteArray tietokannanNimi(int fd, const QByteArray& kansionNimi) {
+    const QByteArray tarkka = kansionNimi + ".kvx";
+    struct stat st {};
+    if (::fstatat(fd, tarkka.constData(), &st, 0) == 0) return S_ISREG(st.st_mode) ? tarkka : QByteArray();
+    const QString haettu = nimiTekstina(tarkka);
+    for (const QByteArray& n : rt::folderEntries(fd))
+        if (nimiTekstina(n).compare(haettu, Qt::CaseInsensitive) == 0 &&
+            ::fstatat(fd, n.constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+            return n;
+    return {};
+}
+
+QString eiYrityksen(const QString& folder) {
+    return QStringLiteral("Hakemisto '") + folder +
+           QStringLiteral("' ei ole yrityksen hakemisto, ei poisteta");
+}
+
+QString eiPoistettu(const QString& name, const QString& folder) {
+    return QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
+           QStringLiteral(" ei poistettu: ");
+}
+
+// The checks that hold for the held folder: its database is there, no other process has it
+// open, and the folder's name in the data root still names this very folder. "" when all hold.
+QString tarkistaPidetty(const QString& name, const QString& folder, const Tarkistettu& t) {
+    const QByteArray kanta = tietokannanNimi(t.fd, t.nimi);
+    if (kanta.isEmpty()) return eiYrityksen(folder);
+    if (db::isInUse(t.juuri + QLatin1Char('/') + nimiTekstina(t.nimi) + QLatin1Char('/') +
+                    nimiTekstina(kanta)))
+        return QStringLiteral("Yrityksen ") + name +
+               QStringLiteral(" tietokanta on käytössä toisessa ohjelmassa, ei poisteta");
+    // The database looked at was reached by its path: it was this folder's only when the name
+    // still holds the folder.
+    if (!onTarkistettu(t.juuriFd, t.nimi, t))
+        return eiPoistettu(name, folder) + QStringLiteral("kansion ") + t.juuri + QLatin1Char('/') +
+               nimiTekstina(t.nimi) +
+               QStringLiteral(
+                   " tilalle vaihtui toinen kansio sen tarkistamisen jälkeen. Mitään ei poistettu.");
+    return {};
+}
+
+// Why the folder must not be deleted; "" when it may, and then `t` holds it open.
+QString tarkista(const QString& name, const QString& folder, Tarkistettu& t) {
     const QString f = rt::fixPath(folder);
     if (f.trimmed().isEmpty())
         return QStringLiteral("hakemisto '") + folder + QStringLiteral("' tyhjä, ei poisteta");
     const QFileInfo fi(rt::findPath(f.endsWith(QLatin1Char('/')) && f.size() > 1 ? f.chopped(1) : f));
     const QString root = QFileInfo(EuroBasYht2::fe_apppath()).canonicalFilePath();
     const QString own = fi.canonicalFilePath();
-    const QString database = own + QLatin1Char('/') + fi.fileName() + QStringLiteral(".kvx");
-    if (!fi.isDir() || fi.isSymLink() || own.isEmpty() || root.isEmpty() || QFileInfo(own).path() != root ||
-        !QFileInfo(rt::findPath(database)).isFile())
-        return QStringLiteral("Hakemisto '") + folder +
-               QStringLiteral("' ei ole yrityksen hakemisto, ei poisteta");
-    if (db::isInUse(rt::findPath(database)))
-        return QStringLiteral("Yrityksen ") + name +
-               QStringLiteral(" tietokanta on käytössä toisessa ohjelmassa, ei poisteta");
+    if (!fi.isDir() || fi.isSymLink() || own.isEmpty() || root.isEmpty() || QFileInfo(own).path() != root)
+        return eiYrityksen(folder);
+    t.juuri = root;
+    t.nimi = QFile::encodeName(QFileInfo(own).fileName());
+    t.juuriFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (t.juuriFd >= 0)
+        t.fd = ::openat(t.juuriFd, t.nimi.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (t.fd < 0 || ::fstat(t.fd, &t.oma) != 0 || !S_ISDIR(t.oma.st_mode)) return eiYrityksen(folder);
+    return tarkistaPidetty(name, folder, t);
+}
+
+// The first folder from the one open as `fd` down (itself included) that this account cannot
+// empty: no right to read, write or pass, a read-only disk, another disk mounted there (its
+// device is not `ylempiLaite`, that of the folder above). "" when there is none. Links are not
+// followed.
+QString estavaKansio(int fd, dev_t ylempiLaite, const QString& polku) {
+    struct stat oma {};
+    if (::fstat(fd, &oma) != 0 || oma.st_dev != ylempiLaite ||
+        ::faccessat(fd, ".", R_OK | W_OK | X_OK, AT_EACCESS) != 0)
+        return polku;
+    for (const QByteArray& n : rt::folderEntries(fd)) {
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+        const QString alla = polku + QLatin1Char('/') + nimiTekstina(n);
+        const int allaFd = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (allaFd < 0) return alla;
+        const QString estava = estavaKansio(allaFd, oma.st_dev, alla);
+        ::close(allaFd);
+        if (!estava.isEmpty()) return estava;
+    }
     return {};
 }
 
-// The first folder below `nimi` of `ylempiFd` (itself included) that this account cannot
-// empty: no right to write or pass, a read-only disk, another disk mounted there. "" when
-// there is none. Links are not followed.
-QString estavaKansio(int ylempiFd, const QByteArray& nimi, const QString& polku) {
-    const int fd = ::openat(ylempiFd, nimi.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat oma {};
-    struct stat ylempi {};
-    if (fd < 0 || ::fstat(fd, &oma) != 0 || ::fstat(ylempiFd, &ylempi) != 0 || oma.st_dev != ylempi.st_dev ||
-        ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-        if (fd >= 0) ::close(fd);
-        return polku;
+QByteArray satunnainen() {
+    return QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// Renames `mista` of the folder `mistaFd` to `minne` of the folder `minneFd`, never over
+// anything; on a file system that cannot refuse that in the rename itself, asked first. 0, or
+// the errno of what failed (EEXIST when the name is taken).
+int siirraEiPaalle(int mistaFd, const QByteArray& mista, int minneFd, const QByteArray& minne) {
+    if (::renameat2(mistaFd, mista.constData(), minneFd, minne.constData(), RENAME_NOREPLACE) == 0) return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS) return e == ENOTEMPTY ? EEXIST : e;
+    struct stat st {};
+    if (::fstatat(minneFd, minne.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::renameat(mistaFd, mista.constData(), minneFd, minne.constData()) == 0 ? 0 : errno;
+}
+
+// Moves what a move took in place of the company (something another account put at the name it
+// was taken from) back to `paluu` in the data root, never over anything: when that name is
+// taken meanwhile, to a fresh name beside the company's that the list shows. Its path now; ""
+// when it could not be moved, and then it is where the move put it.
+QString palauta(const Tarkistettu& t, int mistaFd, const QByteArray& nimi, const QByteArray& paluu) {
+    QByteArray minne = paluu;
+    for (int yritys = 0; yritys < 100; ++yritys) {
+        const int e = siirraEiPaalle(mistaFd, nimi, t.juuriFd, minne);
+        if (e == 0) return t.juuri + QLatin1Char('/') + nimiTekstina(minne);
+        if (e != EEXIST) break;
+        minne = t.nimi + ".palautettu-" + satunnainen();
     }
-    QString estava;
-    for (const QByteArray& n : rt::folderEntries(fd)) {
+    return {};
+}
+
+// What a move took in place of the company, told to the user: where it is now, and that
+// nothing was removed.
+QString vaihdettu(const QString& missa) {
+    return QStringLiteral(
+               "sen tilalle oli vaihdettu toinen kansio kesken poiston. Se jätettiin ennalleen nimelle ") +
+           missa + QStringLiteral(". Mitään ei poistettu; tarkista kansio ja yritä uudelleen.");
+}
+
+// How a removal ended: all gone, or what is left lies in `jaljella` ("" when its place is not
+// known: another account renamed the folder while it was being emptied).
+struct Poisto {
+    bool kaikki = false;
+    QString jaljella;
+};
+
+// The company folder, set aside unmarked as `syrja` in the data root because the disk had no
+// room for the marked work folder, is removed here through the descriptor held. As soon as the
+// removal has freed room, the marked work folder is made and the rest moved into it, so that
+// from then on a run cut short is finished by the next sweep; until then a run cut short leaves
+// the folder aside, which no sweep takes (it carries no mark).
+Poisto poistaSyrjasta(const Tarkistettu& t, const QByteArray& syrja) {
+    rt::WorkFolder tyo;
+    bool merkitty = false;
+    bool vieras = false;
+    // Plain files first: the database frees the most room soonest.
+    QList<QByteArray> tiedostot, kansiot;
+    for (const QByteArray& n : rt::folderEntries(t.fd)) {
         struct stat st {};
-        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            estava = estavaKansio(fd, n, polku + QLatin1Char('/') + QFile::decodeName(n));
-        if (!estava.isEmpty()) break;
+        if (::fstatat(t.fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            kansiot << n;
+        else
+            tiedostot << n;
     }
-    ::close(fd);
-    return estava;
+    for (const QByteArray& n : tiedostot + kansiot) {
+        struct stat st {};
+        if (::fstatat(t.fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            rt::removeTree(t.fd, n);
+        else
+            ::unlinkat(t.fd, n.constData(), 0);
+        const bool vapautti = S_ISDIR(st.st_mode) || (st.st_blocks > 0 && st.st_nlink == 1);
+        if (vieras || !vapautti || tyo.create(t.juuriFd, ".~" + t.nimi + '.', kPoistoTyo) != 0) continue;
+        if (::renameat(t.juuriFd, syrja.constData(), tyo.fd(), t.nimi.constData()) != 0) {
+            tyo.remove();
+            continue;
+        }
+        if (onTarkistettu(tyo.fd(), t.nimi, t)) {
+            merkitty = true;
+            break;
+        }
+        // Another account put something else at the aside name: it goes back out, never to be
+        // removed with the work folder, and the company is emptied wherever it is now.
+        vieras = true;
+        if (palauta(t, tyo.fd(), t.nimi, syrja).isEmpty())
+            tyo.release();
+        else
+            tyo.remove();
+    }
+    if (merkitty) {
+        const QString paikka = t.juuri + QLatin1Char('/') + nimiTekstina(tyo.name());
+        return {tyo.remove(), paikka};
+    }
+    bool kaikki = rt::removeContents(t.fd);
+    const bool nimella = onTarkistettu(t.juuriFd, syrja, t);
+    kaikki =
+        kaikki && nimella && (::unlinkat(t.juuriFd, syrja.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+    return {kaikki, nimella ? t.juuri + QLatin1Char('/') + nimiTekstina(syrja) : QString()};
 }
 
 } // namespace
 
 void se_PoistaYritys(const QString& name, const QString& folder) {
-    const QString why = refusal(name, folder);
+    Tarkistettu t;
+    const QString why = tarkista(name, folder, t);
     if (!why.isEmpty()) {
         forms::MsgBox(why);
         return;
@@ -89,70 +266,102 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
         return notDeleted();
 
     // Checked again: the other process may have opened it while the questions were up.
-    const QString again = refusal(name, folder);
+    const QString again = tarkistaPidetty(name, folder, t);
     if (!again.isEmpty()) {
         forms::MsgBox(again);
         return;
     }
-    const QString f =
-        QFileInfo(rt::findPath(rt::fixPath(folder).endsWith(QLatin1Char('/')) ? rt::fixPath(folder).chopped(1)
-                                                                              : rt::fixPath(folder)))
-            .canonicalFilePath();
-    const QString root = QFileInfo(f).path();
-    const QByteArray nimi = QFile::encodeName(QFileInfo(f).fileName());
-    const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd < 0) {
-        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
-                          QStringLiteral(" ei poistettu: kansiota ") + root +
-                          QStringLiteral(" ei voitu avata. Yritys on ennallaan."),
-                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
-        return;
-    }
-    poistaJaanteet(rootFd);
+    const auto eiPoistettuKoska = [&](const QString& syy) {
+        forms::MsgBox(eiPoistettu(name, folder) + syy, forms::vbExclamation, QStringLiteral("EI POISTETTU"));
+    };
+    poistaJaanteet(t.juuriFd);
     // Nothing goes unless all of it can: every folder of the company must be one this account
     // may empty, on this same disk.
-    const QString estava = estavaKansio(rootFd, nimi, f);
-    if (!estava.isEmpty()) {
-        ::close(rootFd);
-        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
-                          QStringLiteral(" ei poistettu: kansiosta ") + estava +
-                          QStringLiteral(" ei voi poistaa tiedostoja (levy on kirjoitussuojattu, kansio on toisen "
-                                         "levyn liitoskohta tai sinulla ei ole kansioon kirjoitusoikeutta). Mitään ei "
-                                         "poistettu; yritys on ennallaan. Pyydä kansion omistajaa tai ylläpitäjää "
-                                         "antamaan kansiolle yhteisen ryhmän oikeudet ja yritä sitten uudelleen."),
-                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
-        return;
-    }
+    struct stat juuri {};
+    const QString estava =
+        ::fstat(t.juuriFd, &juuri) == 0
+            ? estavaKansio(t.fd, juuri.st_dev, t.juuri + QLatin1Char('/') + nimiTekstina(t.nimi))
+            : t.juuri;
+    if (!estava.isEmpty())
+        return eiPoistettuKoska(
+            QStringLiteral("kansiosta ") + estava +
+            QStringLiteral(
+                " ei voi poistaa tiedostoja (levy on kirjoitussuojattu, kansio on toisen levyn liitoskohta "
+                "tai sinulla ei ole kansioon kirjoitusoikeutta). Mitään ei poistettu; yritys on ennallaan. "
+                "Pyydä kansion omistajaa tai ylläpitäjää antamaan kansiolle yhteisen ryhmän oikeudet ja "
+                "yritä sitten uudelleen."));
+
     // The company leaves the list in one step: its folder is moved into a private work folder
     // of this run, marked as its work (".~<folder>.<random>.poisto"), so that a deletion cut
     // short (a kill, a power cut) never leaves half a company listed, and what was not removed
     // yet is removed by a later run (poistaJaanteet). Nothing but the company goes in there.
+    // What the move took is compared with the folder checked: anything else (another account
+    // put it at the name) is put back and nothing is removed.
+    Poisto tulos;
     rt::WorkFolder tyo;
-    int virhe = tyo.create(rootFd, ".~" + nimi + '.', kPoistoTyo);
-    if (virhe == 0 && ::renameat(rootFd, nimi.constData(), tyo.fd(), nimi.constData()) != 0) virhe = errno;
-    if (virhe != 0) {
-        tyo.remove();
-        ::close(rootFd);
-        forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemistoa ") + folder +
-                          QStringLiteral(" ei poistettu: ") + korvio::systemErrorText(virhe) +
-                          QStringLiteral(". Yritys on ennallaan."),
-                      forms::vbExclamation, QStringLiteral("EI POISTETTU"));
-        return;
+    const int virhe = tyo.create(t.juuriFd, ".~" + t.nimi + '.', kPoistoTyo);
+    if (virhe == 0) {
+        if (::renameat(t.juuriFd, t.nimi.constData(), tyo.fd(), t.nimi.constData()) != 0) {
+            const int e = errno;
+            tyo.remove();
+            return eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));
+        }
+        if (!onTarkistettu(tyo.fd(), t.nimi, t)) {
+            QString missa = palauta(t, tyo.fd(), t.nimi, t.nimi);
+            if (!missa.isEmpty()) {
+                tyo.remove();
+            } else {
+                // It could not be moved out: the work folder stays, unmarked, so that no sweep
+                // takes it.
+                missa = t.juuri + QLatin1Char('/') + nimiTekstina(tyo.name()) + QLatin1Char('/') +
+                        nimiTekstina(t.nimi);
+                tyo.release();
+            }
+            return eiPoistettuKoska(vaihdettu(missa));
+        }
+        (void)::fsync(t.juuriFd);
+        const QString paikka = t.juuri + QLatin1Char('/') + nimiTekstina(tyo.name());
+        tulos = {tyo.remove(), paikka};
+    } else if (virhe == ENOSPC || virhe == EDQUOT) {
+        // No room for the work folder and its mark: the company is renamed aside in the data
+        // root instead (".~<folder>.<random>.poisto", unmarked; a rename needs no room), which
+        // takes it off the list just as well, and this run removes it itself.
+        QByteArray syrja;
+        int e = EEXIST;
+        for (int yritys = 0; yritys < 100 && e == EEXIST; ++yritys) {
+            syrja = ".~" + t.nimi + '.' + satunnainen() + kPoistoTyo;
+            e = siirraEiPaalle(t.juuriFd, t.nimi, t.juuriFd, syrja);
+        }
+        if (e != 0)
+            return eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));
+        if (!onTarkistettu(t.juuriFd, syrja, t)) {
+            QString missa = palauta(t, t.juuriFd, syrja, t.nimi);
+            if (missa.isEmpty()) missa = t.juuri + QLatin1Char('/') + nimiTekstina(syrja);
+            return eiPoistettuKoska(vaihdettu(missa));
+        }
+        (void)::fsync(t.juuriFd);
+        tulos = poistaSyrjasta(t, syrja);
+    } else {
+        return eiPoistettuKoska(korvio::systemErrorText(virhe) + QStringLiteral(". Yritys on ennallaan."));
     }
-    (void)::fsync(rootFd);
-    const QString syrjassa = root + QLatin1Char('/') + QFile::decodeName(tyo.name());
-    const bool poistettu = tyo.remove();
-    ::close(rootFd);
-    if (!poistettu)
-        forms::MsgBox(QStringLiteral("Yritys ") + name + QStringLiteral(" poistettiin yritysluettelosta, mutta kaikkia "
-                                                                        "sen tiedostoja ei voitu poistaa; ne ovat "
-                                                                        "kansiossa ") +
-                          syrjassa + QStringLiteral(". Poista kansio resurssienhallinnalla."),
-                      forms::vbOKOnly, QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
-    else
+
+    if (tulos.kaikki)
         forms::MsgBox(QStringLiteral("Yrityksen ") + name + QStringLiteral(" hakemisto ") + folder +
                           QStringLiteral(" poistettu !"),
                       forms::vbOKOnly, QStringLiteral("HAKEMISTO POISTETTU"));
+    else if (!tulos.jaljella.isEmpty())
+        forms::MsgBox(QStringLiteral("Yritys ") + name +
+                          QStringLiteral(" poistettiin yritysluettelosta, mutta kaikkia "
+                                         "sen tiedostoja ei voitu poistaa; ne ovat "
+                                         "kansiossa ") +
+                          tulos.jaljella + QStringLiteral(". Poista kansio resurssienhallinnalla."),
+                      forms::vbOKOnly, QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
+    else
+        forms::MsgBox(QStringLiteral("Yritys ") + name +
+                          QStringLiteral(
+                              " poistettiin yritysluettelosta, mutta kaikkia sen tiedostoja ei voitu "
+                              "poistaa: toinen käyttäjä siirsi sen kansion poiston aikana toiselle nimelle."),
+                      forms::vbOKOnly, QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
 }
 
 } // namespace EuroBasYhteinen

@@ -63,6 +63,13 @@ void HeadlessBackend::expectMsgBox(const QString& textContains, int answer) {
     m_answers.push_back(a);
 }
 
+void HeadlessBackend::expectMsgBox(const QString& textContains, int answer,
+                                   std::function<void()> whileShown) {
+    Answer a{Answer::Msg, textContains, answer};
+    a.whileShown = std::move(whileShown);
+    m_answers.push_back(a);
+}
+
 void HeadlessBackend::expectInputBox(const QString& promptContains, const QString& answer) {
     Answer a{Answer::Input, promptContains};
     a.font.Name = answer; // the typed answer rides in the spare text field
@@ -182,6 +189,7 @@ int HeadlessBackend::msgBox(const MsgBoxRequest& r) {
     if (a.number == pressEnter) a.number = defaultAnswer(r);
     if (!answerOffered(r.buttonSet(), a.number))
         fail(QStringLiteral("Message box \"%1\" does not offer the answer %2").arg(r.prompt).arg(a.number));
+    if (a.whileShown) a.whileShown();
     return a.number;
 }
 

@@ -36,6 +36,9 @@ class HeadlessBackend : public Backend {
     // answered with `answer` (vbOK .. vbNo), or with the box's default button (pressEnter).
     static constexpr int pressEnter = 0;
     void expectMsgBox(const QString& textContains, int answer = vbOK);
+    // The same, and `whileShown` runs while the box is up, before it is answered: what happens
+    // elsewhere (another program, another account) while the user reads the box.
+    void expectMsgBox(const QString& textContains, int answer, std::function<void()> whileShown);
     // The next input box must contain `promptContains`; it gets `answer` typed and OK.
     void expectInputBox(const QString& promptContains, const QString& answer);
     void expectInputBoxCancel(const QString& promptContains);
@@ -126,6 +129,7 @@ class HeadlessBackend : public Backend {
         int number = 0;
         bool flag = true;
         forms::Font font;
+        std::function<void()> whileShown; // of a message box
         QString describe() const;
     };
     Answer take(Answer::Kind kind, const QString& what);

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -103,6 +104,20 @@ std::optional<ProcessState> processState(const QByteArray& statText) {
     return ProcessState{fields[0][0], *started};
 }
 
+// This process's start, read once: it does not change while the process runs. It is kept with
+// the process id it was read in, so that a forked child, which has a start of its own, reads its
+// own. 0 when the system does not tell.
+quint64 processStarted() {
+    static std::atomic<quint64> started{0};
+    static std::atomic<pid_t> readIn{0};
+    const pid_t me = ::getpid();
+    if (readIn.load(std::memory_order_acquire) == me) return started.load(std::memory_order_relaxed);
+    const std::optional<ProcessState> self = processState(readSmallFile("/proc/self/stat"));
+    started.store(self ? self->started : 0, std::memory_order_relaxed);
+    readIn.store(me, std::memory_order_release);
+    return self ? self->started : 0;
+}
+
 // True when the process of the mark is certainly gone: no such process, or one with that
 // number that started at another moment (the number was given again), or one that has ended
 // and waits only for its parent to see it.
@@ -196,10 +211,16 @@ bool nameHolds(int parentFd, const QByteArray& name, int fd) {
 
 // Removes what the work folder open as `fd` holds, through that descriptor, the mark last (so
 // that work cut short is still marked and a later sweep finishes it), then the folder under
-// `name` when that name still holds it. Nothing is followed; a folder on another file system
-// (a mount) stays with what is in it. True when all is gone.
+// `name` when that name still holds it. Before its mark goes, the emptied folder takes again the
+// mode it had while it was being made: a run cut short between the mark and the folder leaves
+// what a sweep takes as a folder never marked, not an empty folder that nothing removes. Nothing
+// is followed; a folder on another file system (a mount) stays with what is in it. True when all
+// is gone.
 bool removeWork(int parentFd, const QByteArray& name, int fd) {
     if (!removeContents(fd, workMarkName) || !nameHolds(parentFd, name, fd)) return false;
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && (own.st_mode & 07777 & ~S_ISGID) == 0700)
+        (void)::fchmod(fd, (own.st_mode & S_ISGID) | kBeingMade);
     if (::unlinkat(fd, workMarkName, 0) != 0 && errno != ENOENT) return false;
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
@@ -351,7 +372,7 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     mark.boot = machine().boot;
     mark.pidNamespace = machine().pidNamespace;
     mark.pid = quint64(::getpid());
-    if (const auto self = processState(readSmallFile("/proc/self/stat"))) mark.started = self->started;
+    mark.started = processStarted();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + suffix;
         // Made with the sticky bit, which it keeps only until it is marked: a run killed in

@@ -40,6 +40,8 @@
 //   network share, or a process still there whose lock cannot be seen).
 // A run killed after making its folder but before its mark was whole leaves a folder of this
 // account with the mode 01700 that holds nothing but, perhaps, its mark: it goes once unlocked.
+// So does one killed while it removed its folder: emptied, the folder takes that mode again
+// before its mark goes.
 // Everything else stays, whatever its name: the user's own files and folders, another account's
 // work, the unmarked work of earlier versions.
 #pragma once

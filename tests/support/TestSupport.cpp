@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <fcntl.h>
 
 namespace testsupport {
 
@@ -132,6 +134,57 @@ void UsbStick::fill() {
 }
 
 void UsbStick::unfill() {
+    QFile::remove(m_folder + "/.fill");
+}
+
+Ext4Disk::Ext4Disk(const QString& folder, qint64 bytes)
+    : m_folder(folder), m_image(QDir::cleanPath(folder) + ".ext4") {
+    QDir().mkpath(folder);
+    QFile image(m_image);
+    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(bytes)) {
+        m_why = "no image file";
+        return;
+    }
+    image.close();
+    const auto run = [this](const QString& program, const QStringList& arguments) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            m_why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
+            return false;
+        }
+        return true;
+    };
+    if (!run("mkfs.ext4", {"-q", "-F", "-b", "4096", m_image})) return;
+    m_mounted = run("mount", {"-o", "loop", m_image, folder});
+}
+
+Ext4Disk::~Ext4Disk() {
+    // The loop device goes with the mount (mount -o loop sets it to clear itself).
+    if (m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    QFile::remove(m_image);
+}
+
+void Ext4Disk::fill() {
+    // ext4 sets blocks by for the writes it has not placed yet (of every file on the disk) and
+    // gives back what they did not need once they are placed: the file is written until the
+    // disk refuses, the whole disk synced, and written again, until the synced disk has no free
+    // block left, for the superuser either.
+    for (int kierros = 0; kierros < 50; ++kierros) {
+        fillUp(m_folder);
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::syncfs(fd);
+        struct statvfs vapaana {};
+        const bool taynna = ::fstatvfs(fd, &vapaana) == 0 && vapaana.f_bfree == 0;
+        ::close(fd);
+        if (taynna) return;
+    }
+}
+
+void Ext4Disk::unfill() {
     QFile::remove(m_folder + "/.fill");
 }
 

@@ -94,6 +94,30 @@ class UsbStick {
     bool m_mounted = false;
 };
 
+// A small ext4 disk of its own mounted on an empty folder while one lives: an image file of
+// `bytes` beside the folder, made with mkfs.ext4 and mounted through a loop device, its root
+// folder owned by the superuser with the mode 0755. Needs the rights to mount; ok() says
+// whether it was mounted, why() what failed.
+class Ext4Disk {
+  public:
+    Ext4Disk(const QString& folder, qint64 bytes);
+    ~Ext4Disk();
+    Ext4Disk(const Ext4Disk&) = delete;
+    Ext4Disk& operator=(const Ext4Disk&) = delete;
+    bool ok() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // Fills every free block with a file of its own, run as the superuser the blocks kept for
+    // it too, so that the next write or folder that needs a block fails.
+    void fill();
+    void unfill();
+
+  private:
+    QString m_folder;
+    QString m_image;
+    QString m_why;
+    bool m_mounted = false;
+};
+
 // Runs a program with its arguments (no shell) and gives its standard output; a program
 // that has not ended within a minute fails the test.
 QString ajaOhjelma(const QString& ohjelma, const QStringList& argumentit);

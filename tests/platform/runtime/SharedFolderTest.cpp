@@ -681,3 +681,42 @@ TEST(WorkMarks, AWorkFolderIsMadeWhileAnotherRunSweepsTheFolder) {
     ::close(kansioFd);
     EXPECT_EQ(epaonnistui, 0) << std::strerror(viimeisin);
 }
+
+// A forked child's work carries the child's own process and start, not its parent's (whose work
+// folder was made first), so that a sweep tells the child's work from the parent's: the mark of
+// a child still at work never names a process that is gone.
+TEST(WorkMarks, AForkedChildsWorkIsMarkedWithItsOwnProcess) {
+    testsupport::ScratchDir juuri;
+    const int kansioFd =
+        ::open(QFile::encodeName(juuri.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(kansioFd, 0);
+    const auto merkki = [kansioFd](const WorkFolder& tyo) {
+        const QByteArray polku = tyo.name() + "/" + workMarkName;
+        const int fd = ::openat(kansioFd, polku.constData(), O_RDONLY | O_CLOEXEC);
+        char puskuri[4096];
+        const ssize_t n = fd >= 0 ? ::read(fd, puskuri, sizeof puskuri) : -1;
+        if (fd >= 0) ::close(fd);
+        return parseWorkMark(n > 0 ? QByteArray(puskuri, n) : QByteArray());
+    };
+    WorkFolder oma;
+    ASSERT_EQ(oma.create(kansioFd, ".~tyo."), 0);
+    ASSERT_TRUE(merkki(oma).has_value());
+    EXPECT_EQ(merkki(oma)->pid, quint64(::getpid()));
+    EXPECT_EQ(merkki(oma)->started, alkuhetki());
+    // The child starts a moment after its parent: its start is another number of clock ticks
+    // (they tick a hundred times a second).
+    ::usleep(30000);
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        WorkFolder tyo;
+        const bool oikein = tyo.create(kansioFd, ".~tyo.") == 0 && merkki(tyo) &&
+                            merkki(tyo)->pid == quint64(::getpid()) && merkki(tyo)->started == alkuhetki() &&
+                            merkki(tyo)->started != merkki(oma)->started;
+        ::_exit(oikein ? 0 : 1);
+    }
+    int tila = 0;
+    ASSERT_EQ(::waitpid(lapsi, &tila, 0), lapsi);
+    EXPECT_TRUE(WIFEXITED(tila) && WEXITSTATUS(tila) == 0);
+    ::close(kansioFd);
+}
