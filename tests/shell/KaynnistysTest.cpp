@@ -1,7 +1,6 @@
 // Start-up, the company list, a new company, opening a company, the main window's menus by
 // role and the ways out, played as the user on the headless backend.
-#include "tests/shell/ShellFixture.h"
-#include "tests/shell/AloitusNollaus.h"
+#include "tests/shell/OhjelmaFixture.h"
 
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
@@ -81,34 +80,11 @@ QStringList nakyvat(forms::Menu& valikko) {
     return l;
 }
 
-class KaynnistysTest : public ShellTest {
+class KaynnistysTest : public OhjelmaTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        m_oldHome = qgetenv("HOME");
-        QDir(scratch.path()).mkpath("koti");
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        forms::resetAll();
-        h = &forms::installHeadless();
-        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        fakeOs = std::make_unique<os::FakeOs>();
-        // The fixture's folder stands for nothing here; each test makes its own companies.
-        QDir(dataRoot + "/Yritys").removeRecursively();
-        // No backup offer at exit unless a test asks for it.
-        kirjoita(dataRoot + "/varmuus.oma", "ei\r\n");
+        OhjelmaTest::SetUp();
         Aloitus::liitokset().lopetaOhjelma = [this] { ++lopetukset; };
-        // This workstation's worker name is known, so start-up does not ask it.
-        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-        kirjoita(nimitiedosto, "TT\r\n");
-    }
-    void TearDown() override {
-        EXPECT_TRUE(h->pendingExpectations().isEmpty())
-            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
-        shelltest::nollaaAloitus();
-        fakeOs.reset();
-        qputenv("HOME", m_oldHome);
-        ShellTest::TearDown();
     }
 
     // A company folder with its perus.oma and database, in a data root whose first run has
@@ -162,13 +138,8 @@ class KaynnistysTest : public ShellTest {
         forms::DataControl::recordsetMoved(rs);
     }
 
-    forms::HeadlessBackend* h = nullptr;
-    std::unique_ptr<os::FakeOs> fakeOs;
     QStringList kutsut;
     int lopetukset = 0;
-
-  private:
-    QByteArray m_oldHome;
 };
 
 TEST_F(KaynnistysTest, StartUpShowsTheCompanyListSortedWithConvertedCompaniesLast) {

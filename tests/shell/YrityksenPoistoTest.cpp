@@ -2,8 +2,7 @@
 // Yes), played as the user on the headless backend: on a full disk (a small tmpfs at every free
 // amount from none up, an ext4 disk full to its last block), killed at points midway, and while
 // another account swaps a folder of the user's in at the company's name.
-#include "tests/shell/AloitusNollaus.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/OhjelmaFixture.h"
 #include "tests/support/OmaLevy.h"
 #include "tests/support/Vaihtaja.h"
 
@@ -54,35 +53,15 @@ QMap<QString, QByteArray> tiedostot(const QString& kansio) {
 
 // The program in a data root of two companies, "Firma" (Firma Oy, to be deleted) and "Toinen"
 // (Toinen Oy), no password, the worker known; nothing is asked at exit.
-class YrityksenPoisto : public ShellTest {
+class YrityksenPoisto : public OhjelmaTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        m_oldHome = qgetenv("HOME");
-        QDir(scratch.path()).mkpath("koti");
-        qputenv("HOME", QFile::encodeName(scratch.path() + "/koti"));
-        forms::resetAll();
-        h = &forms::installHeadless();
-        h->setFailureReporter([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        fakeOs = std::make_unique<os::FakeOs>();
-        QDir(dataRoot + "/Yritys").removeRecursively();
-        kirjoita(dataRoot + "/varmuus.oma", "ei\r\n");
+        OhjelmaTest::SetUp();
         Aloitus::se_KirjoitaSalasana(dataRoot + "/konavok.oma", {});
-        const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
-        QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
-        kirjoita(nimitiedosto, "TT\r\n");
         // One company database, copied into each company made.
         mallikanta = scratch.path() + "/malli.kvx";
         KoAstuote::LuoUusiTietokanta(mallikanta);
         teeYritys("Toinen", "Toinen Oy");
-    }
-    void TearDown() override {
-        EXPECT_TRUE(h->pendingExpectations().isEmpty())
-            << "answers never asked for: " << h->pendingExpectations().join("; ").toStdString();
-        shelltest::nollaaAloitus();
-        fakeOs.reset();
-        qputenv("HOME", m_oldHome);
-        ShellTest::TearDown();
     }
 
     // A company folder with its perus.oma and database, and `kansioita` sub-folders of
@@ -144,12 +123,7 @@ class YrityksenPoisto : public ShellTest {
             .filter("Firma");
     }
 
-    forms::HeadlessBackend* h = nullptr;
-    std::unique_ptr<os::FakeOs> fakeOs;
     QString mallikanta;
-
-  private:
-    QByteArray m_oldHome;
 };
 
 // ---- A full disk ----------------------------------------------------------------------------
