@@ -81,15 +81,37 @@ bool OwnFileSystem::makeReadOnly() {
                                 nullptr) == 0;
 }
 
+namespace {
+
+// An empty disk image file of `bytes`; false, with `why` set, when it cannot be made.
+bool makeImage(const QString& image, qint64 bytes, QString& why) {
+    QFile f(image);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !f.resize(bytes)) {
+        why = "no image file";
+        return false;
+    }
+    return true;
+}
+
+// Runs a system tool to its end; false, with `why` set to the tool and what it said, when it
+// failed or took more than half a minute.
+bool runTool(const QString& program, const QStringList& arguments, QString& why) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 UsbStick::UsbStick(const QString& folder, Format format, qint64 bytes, unsigned umask, unsigned uid)
     : m_folder(folder), m_image(QDir::cleanPath(folder) + ".img") {
     QDir().mkpath(folder);
-    QFile image(m_image);
-    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(bytes)) {
-        m_why = "no image file";
-        return;
-    }
-    image.close();
+    if (!makeImage(m_image, bytes, m_why)) return;
     const QString mask = QString::number(umask, 8).rightJustified(3, u'0');
     const QString owner = QStringLiteral("uid=%1,gid=%1").arg(uid);
     if (format == Format::Exfat) {
@@ -119,14 +141,7 @@ UsbStick::~UsbStick() {
 }
 
 bool UsbStick::run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
-        return false;
-    }
-    return true;
+    return runTool(program, arguments, m_why);
 }
 
 void UsbStick::fill() {
@@ -140,24 +155,9 @@ void UsbStick::unfill() {
 Ext4Disk::Ext4Disk(const QString& folder, qint64 bytes)
     : m_folder(folder), m_image(QDir::cleanPath(folder) + ".ext4") {
     QDir().mkpath(folder);
-    QFile image(m_image);
-    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(bytes)) {
-        m_why = "no image file";
-        return;
-    }
-    image.close();
-    const auto run = [this](const QString& program, const QStringList& arguments) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, arguments);
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            m_why = program + ": " + QString::fromUtf8(p.readAll()).trimmed();
-            return false;
-        }
-        return true;
-    };
-    if (!run("mkfs.ext4", {"-q", "-F", "-b", "4096", m_image})) return;
-    m_mounted = run("mount", {"-o", "loop", m_image, folder});
+    if (!makeImage(m_image, bytes, m_why)) return;
+    if (!runTool("mkfs.ext4", {"-q", "-F", "-b", "4096", m_image}, m_why)) return;
+    m_mounted = runTool("mount", {"-o", "loop", m_image, folder}, m_why);
 }
 
 Ext4Disk::~Ext4Disk() {
