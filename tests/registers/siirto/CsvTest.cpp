@@ -314,6 +314,17 @@ TEST_F(Csv, ExportOntoAFullDiskNamesTheFile) {
 // The company on a small disk of its own, which a test can fill.
 class CsvTaysiLevy : public Csv {
   protected:
+    // The merge window's choices for a file of name, street and post office: its columns 1, 2
+    // and 3 into the register's fields 1, 3 and 4, the file's name typed.
+    void valitseNimiJaOsoite(frmYhdistaCSV& d, const QString& polku) {
+        for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
+            d.txtLiita[i].setText("0");
+        d.txtLiita[1].setText("1");
+        d.txtLiita[3].setText("2");
+        d.txtLiita[4].setText("3");
+        d.txtTiedosto.setText("");
+        h->type(d.txtTiedosto, polku);
+    }
     void SetUp() override {
         levy = std::make_unique<testsupport::OwnFileSystem>(scratch.path() + "/data", 4 << 20);
         if (!levy->ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
@@ -342,13 +353,7 @@ TEST_F(CsvTaysiLevy, AMergeOntoAFullDiskIsAllOrNothingAndToldAsAFullDisk) {
     kirjoita(polku, rivit);
     const auto yhdista = [&](const QString& ilmoitus) {
         h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
-            for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
-                d.txtLiita[i].setText("0");
-            d.txtLiita[1].setText("1");
-            d.txtLiita[3].setText("2");
-            d.txtLiita[4].setText("3");
-            d.txtTiedosto.setText("");
-            h->type(d.txtTiedosto, polku);
+            valitseNimiJaOsoite(d, polku);
             if (!ilmoitus.isEmpty()) h->expectMsgBox(ilmoitus);
             h->click(d.cmdAloita);
         });
@@ -398,13 +403,7 @@ TEST_F(CsvTaysiLevy, AMergeStartedOnAFullDiskIsToldOnceNamingTheChoicesFile) {
 
     const auto yhdista = [&](const QString& ilmoitus, bool& auki) {
         h->onModal<frmYhdistaCSV>([&](frmYhdistaCSV& d) {
-            for (int i = 1; i <= KoGlobaalit::gKortistoRs.FieldCount(); ++i)
-                d.txtLiita[i].setText("0");
-            d.txtLiita[1].setText("1");
-            d.txtLiita[3].setText("2");
-            d.txtLiita[4].setText("3");
-            d.txtTiedosto.setText("");
-            h->type(d.txtTiedosto, polku);
+            valitseNimiJaOsoite(d, polku);
             if (!ilmoitus.isEmpty()) h->expectMsgBox(ilmoitus);
             h->click(d.cmdAloita);
             auki = d.Visible() && d.txtTiedosto.Text() == polku && d.txtLiita[3].Text() == "2";
