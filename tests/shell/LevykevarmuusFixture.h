@@ -136,6 +136,15 @@ class Levykevarmuus : public VarmuusTest {
         return t;
     }
 
+    // The bytes a restore of the backup in `media` puts in place: the sizes its contents list
+    // recorded.
+    qint64 palautettavienKoko() const {
+        qint64 koko = 0;
+        for (const QString& rivi : rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8))
+            if (rivi.startsWith("KOKO = ")) koko += rivi.mid(7).toLongLong();
+        return koko;
+    }
+
     // Every entry below the company folder, each as "name: SHA-1 of its bytes" ("name: <dir>"
     // for a folder), sorted.
     QStringList yrityksenTiedostot() const {

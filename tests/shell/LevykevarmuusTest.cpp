@@ -1180,9 +1180,7 @@ TEST_F(Levykevarmuus, ARestoreThatCannotFinishLeavesTheCompanyAsItWas) {
     rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
     const QString kansio = company.chopped(1);
     const QMap<QString, QByteArray> tiedostot = kansionSisalto(kansio);
-    qint64 palautettavat = 0; // the sizes the backup recorded
-    for (const QString& rivi : rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8))
-        if (rivi.startsWith("KOKO = ")) palautettavat += rivi.mid(7).toLongLong();
+    const qint64 palautettavat = palautettavienKoko();
     enum Este { LahesTaysi, TiedostoKasvaaLiikaa, VainLuku };
     const struct {
         const char* nimi;
@@ -1236,9 +1234,7 @@ TEST_F(Levykevarmuus, ARestoreOntoADiskWithLittleRoomIsWholeOrToldOnce) {
     rt::writeLines(company + "perus.oma", {"NIMI = Muuttunut Oy"});
     const QString kansio = company.chopped(1);
     const QMap<QString, QByteArray> tiedostot = kansionSisalto(kansio);
-    qint64 palautettavat = 0; // the sizes the backup recorded
-    for (const QString& rivi : rt::readLines(media + "/sisalto.txt", rt::CodePage::Utf8))
-        if (rivi.startsWith("KOKO = ")) palautettavat += rivi.mid(7).toLongLong();
+    const qint64 palautettavat = palautettavienKoko();
     const qint64 sivu = 4096;
     int kerrottiin = 0;
     int perakkain = 0; // whole restores in a row; three end the walk
