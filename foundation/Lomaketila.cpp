@@ -372,7 +372,7 @@ void formiEiTallentunut(const QString& path) {
 
 void se_TallennaFormi(const QString& path, forms::Form& form) {
     try {
-        foundation::writeFormStateLines(path, formStateLines(form));
+        tallennaFormiTaysiLevyNostaen(path, form);
     } catch (...) {
         formiEiTallentunut(path);
     }

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // The names fe_dirKaikkiAttribuutit still has to hand out.
@@ -46,21 +48,45 @@ QStringList tavallisetTiedostot(const QString& kansio) {
     return nimet;
 }
 
-void kopioiKansio(const QString& lahde, const QString& kohde, bool ilmanTietokantoja, const QString& moduuli) {
+// Copies the plain files of `lahde` into `kohde`. Without `naytettava` each file goes through
+// se_KopioiTiedosto (a failure reported, the next file tried). With it, a full disk stops the
+// copy at once and is raised to the caller, and a report of any other failing file names the
+// target as `naytettava` shows it.
+void kopioiKansio(const QString& lahde, const QString& kohde, bool ilmanTietokantoja, const QString& moduuli,
+                  const std::function<QString(const QString&)>& naytettava = {}) {
+    QString mista, minne;
+    QStringList nimet;
     try {
-        const QString mista = ilmanLoppukauttaa(lahde);
-        const QString minne = ilmanLoppukauttaa(kohde);
-        for (const QString& nimi : tavallisetTiedostot(mista)) {
-            if (ilmanTietokantoja) {
-                const QString pieni = nimi.toLower();
-                if (pieni.endsWith(QLatin1String("qfx")) || pieni.endsWith(QLatin1String("qf_")) ||
-                    pieni.endsWith(QLatin1String("ldb")) || pieni.endsWith(QLatin1String("qbx")))
-                    continue;
-            }
-            EuroBasYht2::se_KopioiTiedosto(foundation::joinPath(mista, nimi), foundation::joinPath(minne, nimi));
-        }
+        mista = ilmanLoppukauttaa(lahde);
+        minne = ilmanLoppukauttaa(kohde);
+        nimet = tavallisetTiedostot(mista);
     } catch (...) {
         EuroBasYht2::se_Pulma(2004, moduuli, lahde + QStringLiteral("->") + kohde);
+        return;
+    }
+    for (const QString& nimi : nimet) {
+        if (ilmanTietokantoja) {
+            const QString pieni = nimi.toLower();
+            if (pieni.endsWith(QLatin1String("qfx")) || pieni.endsWith(QLatin1String("qf_")) ||
+                pieni.endsWith(QLatin1String("ldb")) || pieni.endsWith(QLatin1String("qbx")))
+                continue;
+        }
+        const QString tiedosto = foundation::joinPath(mista, nimi);
+        const QString kopio = foundation::joinPath(minne, nimi);
+        if (!naytettava) {
+            EuroBasYht2::se_KopioiTiedosto(tiedosto, kopio);
+            continue;
+        }
+        try {
+            foundation::kopioiTiedosto(tiedosto, kopio, true);
+        } catch (const korvio::RuntimeError& e) {
+            if (e.number == korvio::err::DiskFull) throw;
+            EuroBasYht2::se_Pulma(2003, QStringLiteral("euro:se_KopioiTiedosto"),
+                                  tiedosto + QStringLiteral("->") + naytettava(kopio));
+        } catch (...) {
+            EuroBasYht2::se_Pulma(2003, QStringLiteral("euro:se_KopioiTiedosto"),
+                                  tiedosto + QStringLiteral("->") + naytettava(kopio));
+        }
     }
 }
 
@@ -87,6 +113,11 @@ void se_KopioiTiedosto(const QString& lahde, const QString& kohde) {
 
 void se_KopioiHakemisto(const QString& lahdekansio, const QString& kohdekansio) {
     kopioiKansio(lahdekansio, kohdekansio, false, QStringLiteral("euro:se_KopioiHakemisto"));
+}
+
+void kopioiHakemistoTaysiLevyNostaen(const QString& lahdekansio, const QString& kohdekansio,
+                                     const std::function<QString(const QString&)>& naytettava) {
+    kopioiKansio(lahdekansio, kohdekansio, false, QStringLiteral("euro:se_KopioiHakemisto"), naytettava);
 }
 
 void se_KopioiHakemistoQfx(const QString& lahdekansio, const QString& kohdekansio) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace forms {
 class CommonDialog;
 class TextBox;
@@ -19,7 +21,12 @@ void se_KopioiTiedosto(const QString& lahde, const QString& kohde);
 // target folder, each through se_KopioiTiedosto, so a file that fails is reported and the
 // next one is tried. A listing failure: (2004, "euro:se_KopioiHakemisto", source "->" target).
 void se_KopioiHakemisto(const QString& lahdekansio, const QString& kohdekansio);
-// The same leaving out the files whose names end in "qfx", "qf_", "ldb" or "qbx" (any case).
+// The same for a caller that tells a full disk itself: a full disk stops the copy at once and is
+// raised (61, not reported), and the report of any other file that fails names its target as
+// `naytettava` gives it (the folder a copy becomes, say, rather than a hidden work folder).
+void kopioiHakemistoTaysiLevyNostaen(const QString& lahdekansio, const QString& kohdekansio,
+                                     const std::function<QString(const QString&)>& naytettava);
+// se_KopioiHakemisto leaving out the files whose names end in "qfx", "qf_", "ldb" or "qbx" (any case).
 void se_KopioiHakemistoQfx(const QString& lahdekansio, const QString& kohdekansio);
 
 // A listing that other listings may run between: a pattern gives the first matching file

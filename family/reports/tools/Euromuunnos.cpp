@@ -4,10 +4,10 @@
 // that converted everything and put the copy in place.
 #include "family/reports/tools/Euromuunnos.h"
 
+#include "family/reports/helpers/Kansiot.h"
 #include "family/reports/tools/frmEuroHakemisto.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
-#include "foundation/Helpers.h"
 #include "foundation/Lomaketila.h"
 #include "foundation/LsPerustiedot.h"
 #include "foundation/Rakennuskansio.h"
@@ -138,34 +138,6 @@ void muunna(db::Database& kanta, const QString& taulu, const QStringList& kentat
         }
         lause = yhdessa;
         throw;
-    }
-}
-
-// The source's plain files copied into the copy's folder as se_KopioiHakemisto copies them
-// (its reports, 2004 for the listing and 2003 for a file that fails, with the next file then
-// tried), except that a full disk stops the copy at once and is left to the run to tell, and
-// that a report names the folder the copy becomes, never the hidden work folder.
-void kopioiLahde(const QString& lahde, const Kohde& kohde) {
-    QStringList tiedostot;
-    try {
-        tiedostot = euroTiedostot(lahde, QStringLiteral("*"));
-    } catch (...) {
-        EuroBasYht2::se_Pulma(2004, QStringLiteral("euro:se_KopioiHakemisto"),
-                              lahde + QStringLiteral("->") + kohde.nimi);
-        return;
-    }
-    for (const QString& polku : tiedostot) {
-        const QString kopio = kohde.kansio + QLatin1Char('/') + QFileInfo(polku).fileName();
-        try {
-            foundation::kopioiTiedosto(polku, kopio, true);
-        } catch (...) {
-            if (levyTaynna()) {
-                g_taysiLevy = true;
-                return;
-            }
-            EuroBasYht2::se_Pulma(2003, QStringLiteral("euro:se_KopioiTiedosto"),
-                                  polku + QStringLiteral("->") + kohde.nakyva(kopio));
-        }
     }
 }
 
@@ -360,7 +332,14 @@ void KopioiEuroiksi() {
         g_euroVirhe.clear();
         g_taysiLevy = false;
         const Kohde k{tyo->polku(), kohde, true};
-        kopioiLahde(lahde, k);
+        // A full disk stops the copy and is told once below; a report of another failure names
+        // the folder the copy becomes, never the hidden work folder.
+        try {
+            EuroBasYht2::kopioiHakemistoTaysiLevyNostaen(lahde, k.kansio,
+                                                         [&k](const QString& polku) { return k.nakyva(polku); });
+        } catch (const korvio::RuntimeError&) {
+            g_taysiLevy = true;
+        }
         const QString puuttuu = puuttuvaKopio(lahde, k.kansio);
         bool ok = puuttuu.isEmpty();
         if (!ok) g_euroVirhe = puuttuu + QStringLiteral(": kopiointi");
