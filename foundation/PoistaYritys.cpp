@@ -144,19 +144,6 @@ QByteArray satunnainen() {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 36);
 }
 
-// Renames `mista` of the folder `mistaFd` to `minne` of the folder `minneFd`, never over
-// anything; on a file system that cannot refuse that in the rename itself, asked first. 0, or
-// the errno of what failed (EEXIST when the name is taken).
-int siirraEiPaalle(int mistaFd, const QByteArray& mista, int minneFd, const QByteArray& minne) {
-    if (::renameat2(mistaFd, mista.constData(), minneFd, minne.constData(), RENAME_NOREPLACE) == 0) return 0;
-    const int e = errno;
-    if (e != EINVAL && e != ENOSYS) return e == ENOTEMPTY ? EEXIST : e;
-    struct stat st {};
-    if (::fstatat(minneFd, minne.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    if (errno != ENOENT) return errno;
-    return ::renameat(mistaFd, mista.constData(), minneFd, minne.constData()) == 0 ? 0 : errno;
-}
-
 // Moves what a move took in place of the company (something another account put at the name it
 // was taken from) back to `paluu` in the data root, never over anything: when that name is
 // taken meanwhile, to a fresh name beside the company's that the list shows. Its path now; ""
@@ -164,7 +151,7 @@ int siirraEiPaalle(int mistaFd, const QByteArray& mista, int minneFd, const QByt
 QString palauta(const Tarkistettu& t, int mistaFd, const QByteArray& nimi, const QByteArray& paluu) {
     QByteArray minne = paluu;
     for (int yritys = 0; yritys < 100; ++yritys) {
-        const int e = siirraEiPaalle(mistaFd, nimi, t.juuriFd, minne);
+        const int e = rt::renameNoReplace(mistaFd, nimi, t.juuriFd, minne);
         if (e == 0) return t.juuri + QLatin1Char('/') + nimiTekstina(minne);
         if (e != EEXIST) break;
         minne = t.nimi + ".palautettu-" + satunnainen();
@@ -330,7 +317,7 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
         int e = EEXIST;
         for (int yritys = 0; yritys < 100 && e == EEXIST; ++yritys) {
             syrja = ".~" + t.nimi + '.' + satunnainen() + kPoistoTyo;
-            e = siirraEiPaalle(t.juuriFd, t.nimi, t.juuriFd, syrja);
+            e = rt::renameNoReplace(t.juuriFd, t.nimi, t.juuriFd, syrja);
         }
         if (e != 0)
             return eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));

@@ -128,17 +128,9 @@ bool Rakennuskansio::paikalleen() {
     // group bit that a data root shared through a group passes to its folders.
     (void)::fchmod(m_fd, (0777 & ~nykyinenUmask()) | (st.st_mode & S_ISGID));
     (void)::fsync(m_fd);
-    if (::renameat2(m_tyo.fd(), m_nimi.constData(), m_juuriFd, m_nimi.constData(), RENAME_NOREPLACE) != 0) {
-        int e = errno;
-        // A file system that cannot refuse to replace in the rename itself: asked first.
-        struct stat nimella {};
-        if ((e == EINVAL || e == ENOSYS) &&
-            ::fstatat(m_juuriFd, m_nimi.constData(), &nimella, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            e = ::renameat(m_tyo.fd(), m_nimi.constData(), m_juuriFd, m_nimi.constData()) == 0 ? 0 : errno;
-        else if (e == EINVAL || e == ENOSYS)
-            e = EEXIST;
-        if (e == EEXIST || e == ENOTEMPTY) return false;
-        if (e != 0) eiTehty(e, m_juuri, kohde());
+    if (const int e = rt::renameNoReplace(m_tyo.fd(), m_nimi, m_juuriFd, m_nimi)) {
+        if (e == EEXIST) return false;
+        eiTehty(e, m_juuri, kohde());
     }
     m_paikalla = true;
     (void)::fsync(m_juuriFd);

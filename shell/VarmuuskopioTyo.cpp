@@ -152,19 +152,13 @@ void Tyo::paikalleen()
                      .arg(m_paikka.ylempi.polku()));
     if (!m_paikka.aiempi) {
         // (also when the user let the earlier backup go to make room)
-        if (::renameat2(m_tyo.fd(), nimi.constData(), ylempi, nimi.constData(), RENAME_NOREPLACE) != 0) {
-            int e = errno;
-            struct stat st {};
-            if ((e == EINVAL || e == ENOSYS) && ::fstatat(ylempi, nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-                && errno == ENOENT)
-                e = ::renameat(m_tyo.fd(), nimi.constData(), ylempi, nimi.constData()) == 0 ? 0 : errno;
-            if (e == EEXIST || e == ENOTEMPTY)
+        if (const int e = rt::renameNoReplace(m_tyo.fd(), nimi, ylempi, nimi)) {
+            if (e == EEXIST)
                 keskeyta(korvio::err::PathFileAccessError,
                          QStringLiteral("Varmuuskopiota ei otettu käyttöön: kansio %1 tehtiin kesken "
                                         "varmuuskopioinnin toisaalta. Tee varmuuskopio uudelleen.")
                              .arg(m_paikka.polku));
-            if (e != 0)
-                kohdeEiKelpaa(m_paikka.ylempi.polku(), e);
+            kohdeEiKelpaa(m_paikka.ylempi.polku(), e);
         }
         m_paikalla = true;
         (void)::fsync(ylempi);

@@ -221,6 +221,11 @@ bool removeTree(int parentFd, const QByteArray& name);
 // Removes everything in the folder open as `fd` (which stays, as does an entry named `keep`),
 // by the rule of removeTree. True when all else is gone.
 bool removeContents(int fd, const QByteArray& keep = {});
+// Renames `from` of the folder open as `fromFd` to `to` of the folder open as `toFd`, never over
+// anything there; on a file system that cannot refuse that in the rename itself (a FUSE stick,
+// some network shares), the name is asked first. 0, or the errno of what failed: EEXIST when
+// the name is taken.
+int renameNoReplace(int fromFd, const QByteArray& from, int toFd, const QByteArray& to);
 
 // A name the user picked in a file dialog (or typed for one). Whoever could write a folder on
 // the way may have left a link there, so the name leads on only through links that the user or

@@ -333,6 +333,16 @@ QList<QByteArray> folderEntries(int fd) {
     return names;
 }
 
+int renameNoReplace(int fromFd, const QByteArray& from, int toFd, const QByteArray& to) {
+    if (::renameat2(fromFd, from.constData(), toFd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS) return e == ENOTEMPTY ? EEXIST : e;
+    struct stat st {};
+    if (::fstatat(toFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::renameat(fromFd, from.constData(), toFd, to.constData()) == 0 ? 0 : errno;
+}
+
 bool removeContents(int fd, const QByteArray& keep) {
     bool ok = true;
     for (const QByteArray& n : folderEntries(fd)) {
