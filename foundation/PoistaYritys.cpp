@@ -80,9 +80,24 @@ QString eiPoistettu(const QString& name, const QString& folder) {
            QStringLiteral(" ei poistettu: ");
 }
 
+// What a deletion says when the company's folder is no longer at its name: another workstation
+// deleted it (or another program moved it) after it was listed here.
+QString joPoissa(const QString& name, const QString& folder) {
+    return eiPoistettu(name, folder) +
+           QStringLiteral("toinen ohjelma on sillä välin poistanut kansion tai siirtänyt sen muualle. "
+                          "Tässä ohjelmassa ei poistettu mitään.");
+}
+
+// True when nothing at all stands at the company's name in the data root any more.
+bool nimiPoissa(const Tarkistettu& t) {
+    struct stat st {};
+    return ::fstatat(t.juuriFd, t.nimi.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
 // The checks that hold for the held folder: its database is there, no other process has it
 // open, and the folder's name in the data root still names this very folder. "" when all hold.
 QString tarkistaPidetty(const QString& name, const QString& folder, const Tarkistettu& t) {
+    if (nimiPoissa(t)) return joPoissa(name, folder);
     const QByteArray kanta = tietokannanNimi(t.fd, t.nimi);
     if (kanta.isEmpty()) return eiYrityksen(folder);
     if (db::isInUse(t.juuri + QLatin1Char('/') + nimiTekstina(t.nimi) + QLatin1Char('/') +
@@ -261,6 +276,14 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
     const auto eiPoistettuKoska = [&](const QString& syy) {
         forms::MsgBox(eiPoistettu(name, folder) + syy, forms::vbExclamation, QStringLiteral("EI POISTETTU"));
     };
+    // The company's folder could not be taken off the list: gone from its name already (another
+    // workstation deleted it meanwhile), or the system's reason.
+    const auto eiSiirretty = [&](int e) {
+        if (e == ENOENT)
+            forms::MsgBox(joPoissa(name, folder), forms::vbExclamation, QStringLiteral("EI POISTETTU"));
+        else
+            eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));
+    };
     poistaJaanteet(t.juuriFd);
     // Nothing goes unless all of it can: every folder of the company must be one this account
     // may empty, on this same disk.
@@ -291,7 +314,7 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
         if (::renameat(t.juuriFd, t.nimi.constData(), tyo.fd(), t.nimi.constData()) != 0) {
             const int e = errno;
             tyo.remove();
-            return eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));
+            return eiSiirretty(e);
         }
         if (!onTarkistettu(tyo.fd(), t.nimi, t)) {
             QString missa = palauta(t, tyo.fd(), t.nimi, t.nimi);
@@ -319,8 +342,7 @@ void se_PoistaYritys(const QString& name, const QString& folder) {
             syrja = ".~" + t.nimi + '.' + satunnainen() + kPoistoTyo;
             e = rt::renameNoReplace(t.juuriFd, t.nimi, t.juuriFd, syrja);
         }
-        if (e != 0)
-            return eiPoistettuKoska(korvio::systemErrorText(e) + QStringLiteral(". Yritys on ennallaan."));
+        if (e != 0) return eiSiirretty(e);
         if (!onTarkistettu(t.juuriFd, syrja, t)) {
             QString missa = palauta(t, t.juuriFd, syrja, t.nimi);
             if (missa.isEmpty()) missa = t.juuri + QLatin1Char('/') + nimiTekstina(syrja);

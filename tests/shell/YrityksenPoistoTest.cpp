@@ -287,6 +287,40 @@ TEST_F(PoistoTaydellaLevylla, ADeletionKilledAtAnyStepIsFinishedOrNeverListedHal
     }
 }
 
+// ---- Two workstations ------------------------------------------------------------------------
+
+// Two workstations delete the same company at once: while this program's last warning is up,
+// another program (a process of its own) deletes the company whole. This one then says that
+// another program took the folder away and removes nothing; nothing of the company is left,
+// the other company stays, and nobody sees a problem window.
+TEST_F(YrityksenPoisto, TwoWorkstationsDeletingOneCompanyRemoveItOnce) {
+    teeFirma();
+    avaaLista();
+    int toisenLoppu = -1;
+    poista("Yrityksen Firma Oy hakemistoa " + dataRoot +
+               "/Firma ei poistettu: toinen ohjelma on sillä välin poistanut kansion",
+           [&] {
+               std::fflush(nullptr);
+               const pid_t toinen = ::fork();
+               if (toinen == 0) {
+                   forms::HeadlessBackend& t = forms::installHeadless();
+                   t.expectMsgBox("Poistetaan yrityksen", forms::vbYes);
+                   t.expectMsgBox("VAROITUS:", forms::vbYes);
+                   t.expectMsgBox(poistettu());
+                   EuroBasYhteinen::se_PoistaYritys("Firma Oy", dataRoot + "/Firma");
+                   ::_exit(t.failures().isEmpty() && t.pendingExpectations().isEmpty() ? 0 : 1);
+               }
+               int tila = 0;
+               ::waitpid(toinen, &tila, 0);
+               toisenLoppu = WIFEXITED(tila) ? WEXITSTATUS(tila) : -1;
+           });
+    EXPECT_EQ(toisenLoppu, 0);
+    EXPECT_FALSE(listatut().contains("Firma"));
+    EXPECT_TRUE(listatut().contains("Toinen"));
+    EXPECT_EQ(firmasta(), QStringList{});
+    EXPECT_EQ(reportTexts, QStringList{});
+}
+
 // ---- Another account swaps a folder in ----------------------------------------------------
 
 // While the last warning is up, another account of the data root's group starts swapping a folder
