@@ -280,8 +280,12 @@ QString couldNotOpenMessage(const QString& path, int osError) {
     // the engine said of it means nothing to the user.
     const bool writeRefused = prim == SQLITE_IOERR || prim == SQLITE_READONLY || prim == SQLITE_CANTOPEN;
     const int osError = h && (prim == SQLITE_FULL || writeRefused) ? sqlite3_system_errno(h) : 0;
-    if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG)))
-        throw korvio::RuntimeError(korvio::err::DiskFull, korvio::diskFullMessage(), detail);
+    if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG))) {
+        // The file goes with the error, so that a message can name it and its disk.
+        rt::FileError full(korvio::err::DiskFull, file, korvio::diskFullMessage(), korvio::diskFullMessage());
+        full.detail = detail;
+        throw full;
+    }
     // A folder that cannot be written (read-only, or not this user's to write) refuses the
     // journal of a change, or a file to be created, in one of several ways: the engine says
     // "readonly database", "unable to open database file" or an I/O error, and does not

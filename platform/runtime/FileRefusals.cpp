@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace rt {
 
@@ -167,6 +168,30 @@ QString noAccessMessage(const QString& path, const QString& folder) {
                "omistajaa tai ylläpitäjää antamaan kansiolle yhteisen ryhmän oikeudet ja yritä sitten "
                "uudelleen.")
         .arg(path, folder);
+}
+
+QString diskOf(const QString& path) {
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    struct stat st {};
+    // The nearest part of the path that is there: a file not made yet lies on its folder's disk.
+    while (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder) return folder;
+        folder = up;
+    }
+    // Up the folders for as long as they lie on the same disk.
+    for (;;) {
+        const QString up = QFileInfo(folder).path();
+        struct stat above {};
+        if (up == folder || ::stat(QFile::encodeName(up).constData(), &above) != 0 || above.st_dev != st.st_dev)
+            return QDir::toNativeSeparators(folder);
+        folder = up;
+    }
+}
+
+QString fullDiskOfFileMessage(const QString& path) {
+    return QStringLiteral("Tiedostoa %1 ei voitu tallentaa, koska sen levy (%2) on täynnä.")
+        .arg(QDir::toNativeSeparators(path), diskOf(path));
 }
 
 } // namespace rt

@@ -62,4 +62,11 @@ QString folderAtFileNameMessage(const QString& path);
 // `folder` on the way to it: a rights problem, named, with what to do.
 QString noAccessMessage(const QString& path, const QString& folder = QString());
 
+// The top folder of the disk (the file system) that holds `path`, or the nearest folder above
+// it that exists: what a message names as the disk that is full. "/" for the system disk.
+QString diskOf(const QString& path);
+// A file that could not be saved because its disk is full, named with that disk: "Tiedostoa … ei
+// voitu tallentaa, koska sen levy (…) on täynnä."
+QString fullDiskOfFileMessage(const QString& path);
+
 } // namespace rt
