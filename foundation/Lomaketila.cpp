@@ -6,6 +6,7 @@
 #include "foundation/Helpers.h"
 #include "foundation/LayoutFiles.h"
 #include "foundation/Lomaketila.h"
+#include "foundation/Kirjoitusketju.h"
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Controls.h"
@@ -425,6 +426,8 @@ void se_LueFormiSalattuna(const QString& path, forms::Form& form) {
 }
 
 void se_TallennaGridLeveydet(forms::Form& form, const QString& path) {
+    // A company that a full disk kept from opening goes without writing anything.
+    if (fe_KirjoitusSeis()) return;
     suojattu(2009, QStringLiteral("euro"), QStringLiteral("se_TallennaGridLeveydet"), [&] {
         QList<foundation::GridColumnState> columns;
         if (forms::Grid* g = firstGrid(form))
@@ -497,6 +500,8 @@ QString fe_KontrollinIndeksi(const forms::Control& control) {
 }
 
 void se_TallennaIkkunoidenPaikat(const QString& fileName) {
+    // A company that a full disk kept from opening goes without writing anything.
+    if (EuroBasYht2::fe_KirjoitusSeis()) return;
     try {
         const QString path = foundation::joinPath(gFirmanPolku, fileName);
         QStringList lines;

@@ -4,6 +4,7 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/Helpers.h"
+#include "foundation/Kirjoitusketju.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/os/Desktop.h"
@@ -54,6 +55,10 @@ void se_KirjoitaTiedosto(const QString& path, const QString& text) {
     try {
         // writeLines replaces the file whole, so a failed write leaves the old content.
         rt::writeLines(rt::fixPath(path), {text});
+    } catch (const korvio::RuntimeError& e) {
+        // Silent, as it always was; but a full disk met while a company is left is told with
+        // the chain's other files that were not saved.
+        Kirjoitusketju::ota(e, path);
     } catch (...) {
     }
 }

@@ -4,6 +4,7 @@
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
 #include "foundation/Helpers.h"
+#include "foundation/Kirjoitusketju.h"
 #include "platform/runtime/TextFile.h"
 
 #include "platform/runtime/Dates.h"
@@ -54,6 +55,22 @@ CurrentError currentError()
     return e;
 }
 
+// A full disk met by a routine of a running chain of writes is the chain's to tell (once, naming
+// the file): true when the chain took the error being handled.
+bool ketjunOma()
+{
+    const std::exception_ptr p = std::current_exception();
+    if (!p)
+        return false;
+    try {
+        std::rethrow_exception(p);
+    } catch (const korvio::RuntimeError& r) {
+        return Kirjoitusketju::ota(r);
+    } catch (...) {
+    }
+    return false;
+}
+
 QString programName()
 {
     if (!QCoreApplication::instance())
@@ -99,6 +116,14 @@ void report(int number, const QString& message, const QString& detail, int code,
 
     const QString text = fe_Virheraportti(number, message, code, module, routine);
     const QString query = fe_TukikyselyTeksti(number, message, code, module, routine);
+
+    // What follows a full disk that stopped the opening of a company (a file that could not be
+    // written, then not read) is that one event: the user is told it once, and the company is
+    // not opened. Such a report is logged only.
+    if (fe_KirjoitusSeis()) {
+        kirjaa(text, detail);
+        return;
+    }
 
     // A report that cannot be shown (the window is already up with an earlier one, or
     // there is no window runtime) is logged all the same: it must never be lost.
@@ -191,12 +216,20 @@ void se_LisaaVirhelokiin(const QString& reportText)
 
 void se_Pulma(int code, const QString& module, const QString& routine, const QVariant&)
 {
+    if (ketjunOma()) {
+        ++g_reports;
+        return;
+    }
     const CurrentError e = currentError();
     report(e.number, e.message, e.detail, code, module, routine);
 }
 
 void se_Pulma(const korvio::RuntimeError& error, int code, const QString& module, const QString& routine)
 {
+    if (Kirjoitusketju::ota(error)) {
+        ++g_reports;
+        return;
+    }
     report(error.number, korvio::userMessage(error.number, error.description), error.detail, code, module,
            routine);
 }
@@ -208,6 +241,8 @@ int fe_PulmiaRaportoitu()
 
 void se_NaytaVirhe(const QString& title)
 {
+    if (ketjunOma())
+        return;
     const CurrentError e = currentError();
     forms::MsgBox(QStringLiteral("Virhe:") + QString::number(e.number) + QLatin1Char('\n') + e.message,
                   forms::vbExclamation, title);
