@@ -1,15 +1,18 @@
 // EuroBasYht2: the work-time stamps of aikleima.oma in the company folder and the worker
-// name of this workstation. Stamping never stops its caller: every failure is ignored, and
-// only a link left at the stamp file's name is told to the user.
+// name of this workstation. Stamping never stops its caller on its own: every failure is ignored,
+// only a link left at the stamp file's name is told to the user, and a full disk is handed to the
+// chain of writes that opens or leaves the company (Kirjoitusketju), which tells it once.
 #include "foundation/Aikaleima.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "foundation/Helpers.h"
+#include "foundation/Kirjoitusketju.h"
 #include "foundation/frmTyontekijanNimi.h"
 
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/TextFile.h"
 
 #include <QDir>
@@ -40,18 +43,12 @@ const QString kPrompt = QStringLiteral(
 
 void aloita(const QString& companyName, const QString& folder) {
     const QString path = foundation::joinPath(rt::fixPath(folder), QStringLiteral("aikleima.oma"));
-    db::Database db;
-    if (QFileInfo::exists(rt::findPath(path))) {
-        db = db::OpenDatabase(rt::findPath(path));
-    } else {
-        db = db::CreateDatabase(path, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        db.Execute(QStringLiteral("CREATE TABLE [Aikaleima] (") + QStringLiteral("Ohjelma TEXT(255),") +
-                   QStringLiteral("Yritys TEXT(255),") + QStringLiteral("Hakemisto TEXT(255),") +
-                   QStringLiteral("Tekijä TEXT(255),") + QStringLiteral("Alkoi DATETIME,") +
-                   QStringLiteral("Päättyi DATETIME)"));
-        db.Close();
-        db = db::OpenDatabase(path);
-    }
+    db::Database db = fe_AvaaTaiLuoKokonaisena(rt::findPath(path), QStringLiteral("Aikaleima"), [](db::Database& uusi) {
+        uusi.Execute(QStringLiteral("CREATE TABLE [Aikaleima] (") + QStringLiteral("Ohjelma TEXT(255),") +
+                     QStringLiteral("Yritys TEXT(255),") + QStringLiteral("Hakemisto TEXT(255),") +
+                     QStringLiteral("Tekijä TEXT(255),") + QStringLiteral("Alkoi DATETIME,") +
+                     QStringLiteral("Päättyi DATETIME)"));
+    });
     db::Recordset rs = db.OpenRecordset(QStringLiteral("Aikaleima"), db::dbOpenDynaset);
     rs.AddNew();
     rs["Ohjelma"] = gTuotekoodi;
@@ -103,8 +100,10 @@ void se_Aikaleima(const QString& companyName, const QString& folder, const QStri
         // A link that another account left at the stamp file's name: nothing is stamped and
         // opening or leaving goes on, but the user is told, as nothing else would show it.
         forms::MsgBox(e.description, forms::vbExclamation);
-    } catch (const korvio::RuntimeError&) {
-        // A failed stamp must not stop opening or leaving a company.
+    } catch (const korvio::RuntimeError& e) {
+        // A failed stamp must not stop opening or leaving a company on its own. A full disk met
+        // while a company is opened or left is that chain's to tell, once, naming the file.
+        Kirjoitusketju::ota(e, foundation::joinPath(rt::fixPath(folder), QStringLiteral("aikleima.oma")));
     }
 }
 
@@ -147,7 +146,15 @@ void se_AikaleimaKysyTyontekijamaaritys() {
             // The first start on this workstation: asked once, stored even when empty.
             kirjoitaNimi(forms::InputBox(kPrompt));
         }
-    } catch (const korvio::RuntimeError&) {
+    } catch (const korvio::RuntimeError& e) {
+        // A full disk is no fault of the program: told in a box naming the file and its disk,
+        // and the start goes on to the company list, where a company can be deleted for room.
+        if (e.number == korvio::err::DiskFull && !path.isEmpty()) {
+            forms::MsgBox(rt::fullDiskOfFileMessage(path) +
+                              QStringLiteral(" Nimi kysytään uudelleen seuraavalla käynnistyskerralla."),
+                          forms::vbExclamation);
+            return;
+        }
         se_Pulma(8105, QStringLiteral("EuroBasYht2:se_AikaleimaKysyTyontekijamaaritys"),
                  QStringLiteral("tsto=") + path);
     }

@@ -19,6 +19,7 @@ class Grid;
 class DataControl;
 } // namespace forms
 namespace db {
+class Database;
 class Recordset;
 } // namespace db
 
@@ -242,6 +243,14 @@ void se_AsennaPulmaIkkuna();
 
 // ---- Database, grid and window helpers ---------------------------------------------------
 bool fe_OnkoTaulu(const QString& dbPath, const QString& table);
+// A small database that the company keeps beside its order database (the stock-change log, the
+// work-time stamps, the VAT accounts), opened with its table `taulu`, which `luo` makes. A
+// missing file is made whole aside and put at its name in one step, never over a file that
+// another workstation put there meanwhile (that one is opened); a file without the table (one
+// that a failure or a kill left empty) gets it in one immediate transaction that looks for it
+// first. A failure leaves no file that was not there: a full disk raises 61 naming `polku`.
+db::Database fe_AvaaTaiLuoKokonaisena(const QString& polku, const QString& taulu,
+                                      const std::function<void(db::Database&)>& luo);
 bool fe_RsOnkoTietueita(db::Recordset& rs);
 void se_KopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table);
 bool fe_OnnistuikoKopioiRsTauluksi(db::Recordset& rs, const QString& dbPath, const QString& table);

@@ -49,20 +49,18 @@ QString lokitiedosto() {
     return rt::findPath(kansio + QStringLiteral("vamuutos.log"));
 }
 
-// The log opened, created with its table when missing. The index on ID keeps drawing the
-// next ID one lookup however long the log grows; older logs gain it here.
+// The log opened, made whole with its table when missing (or left empty by a failure). The
+// index on ID keeps drawing the next ID one lookup however long the log grows; older logs
+// gain it here.
 db::Database avaaTaiLuo(const QString& polku) {
-    db::Database kanta;
-    if (QFileInfo::exists(polku)) {
-        kanta = db::OpenDatabase(polku);
-    } else {
-        kanta = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-        kanta.Execute(QStringLiteral("CREATE TABLE [Varastonmuutokset] (ID LONG, Tuotenumero TEXT(255), "
-                                     "Nimike TEXT(255), Ennen DOUBLE, Muutos DOUBLE, [Jälkeen] DOUBLE, "
-                                     "Ohjelma TEXT(255), Numero TEXT(255), [Päiväys] TEXT(255), "
-                                     "[Leimapäiväys] TEXT(255), Leimakellonaika TEXT(255), "
-                                     "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
-    }
+    db::Database kanta = EuroBasYht2::fe_AvaaTaiLuoKokonaisena(polku, kTaulu, [](db::Database& uusi) {
+        uusi.Execute(QStringLiteral("CREATE TABLE [Varastonmuutokset] (ID LONG, Tuotenumero TEXT(255), "
+                                    "Nimike TEXT(255), Ennen DOUBLE, Muutos DOUBLE, [Jälkeen] DOUBLE, "
+                                    "Ohjelma TEXT(255), Numero TEXT(255), [Päiväys] TEXT(255), "
+                                    "[Leimapäiväys] TEXT(255), Leimakellonaika TEXT(255), "
+                                    "[Työvaihe] TEXT(255), Aliohjelma TEXT(255))"));
+        uusi.Execute(QStringLiteral("CREATE INDEX ID ON Varastonmuutokset (ID)"));
+    });
     try {
         // Every opening but the first finds the index there.
         if (!kanta.hasIndex(kTaulu, QStringLiteral("ID")))
@@ -171,7 +169,8 @@ Liitos::Liitos() {
     m_tiedosto = lokitiedosto();
     m_kanta = db::OpenDatabase(gdbkvx);
     try {
-        if (!QFileInfo::exists(m_tiedosto)) avaaTaiLuo(m_tiedosto).Close();
+        // A log missing, or left empty by a failure, is made before it is attached.
+        if (const QFileInfo loki(m_tiedosto); !loki.exists() || loki.size() == 0) avaaTaiLuo(m_tiedosto).Close();
         if (m_kanta.transactionDepth() == 0) {
             m_kanta.attach(m_tiedosto);
             m_liitetty = true;

@@ -70,23 +70,17 @@ void alustaTaulu(db::Database& alv) {
 void alv_AlustaPerusAlv() {
     EuroBasYht2::suojattu(6601, QStringLiteral("alv"), QStringLiteral("alv_AlustaPerusAlv"), [] {
         const QString polku = perusAlv();
-        db::Database alv;
-        if (EuroBasYht2::fe_OnkoTiedosto(polku)) {
-            alv = db::OpenDatabase(polku);
-        } else {
-            try {
-                alv = db::CreateDatabase(polku, QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
-            } catch (const korvio::RuntimeError& e) {
-                // Another workstation opening the company made it a moment ago.
-                if (e.number != korvio::err::DatabaseAlreadyExists) throw;
-                alv = db::OpenDatabase(polku);
-            }
-        }
         // The file may be held by another workstation longer than the database waits (it is
         // making the table, or the user's VAT settings are being saved there): the user is
         // told and chooses to try again, rather than the company opening without the table.
+        db::Database alv;
         for (;;) {
             try {
+                // Made whole when missing, or given its table when a failure left it empty.
+                if (!alv)
+                    alv = EuroBasYht2::fe_AvaaTaiLuoKokonaisena(polku, QStringLiteral("AlvTilit"), [](db::Database& uusi) {
+                        uusi.Execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,Oletustili TEXT(255))"));
+                    });
                 alustaTaulu(alv);
                 break;
             } catch (const korvio::RuntimeError& e) {
