@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kirjoitusketju.h"
 #include "foundation/Rakennuskansio.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -77,8 +78,9 @@ class Jalki {
 // Whether the company's database opens. When it does not (missing, held by another program for
 // itself, a link or a folder at its name, not this account's to read), the user is told once,
 // in Finnish, naming the file and what to do, and the company is not opened: no later step
-// would find a database to work on.
-bool tietokantaAukeaa(const QString& nimi, const QString& tietokanta) {
+// would find a database to work on. `poistettu` tells that the company's folder is gone (another
+// program deleted the company after the list was made).
+bool tietokantaAukeaa(const QString& nimi, const QString& tietokanta, bool* poistettu = nullptr) {
     // A restore of a backup in pieces that was killed in its last step is finished first, so
     // that the company is never opened with some files restored and others not.
     if (const QString kesken = fe_ViimeistelePalautus(QFileInfo(tietokanta).path()); !kesken.isEmpty()) {
@@ -93,7 +95,17 @@ bool tietokantaAukeaa(const QString& nimi, const QString& tietokanta) {
     } catch (const korvio::RuntimeError& e) {
         const QString tiedosto = QDir::toNativeSeparators(QFileInfo(tietokanta).absoluteFilePath());
         QString syy;
-        if (e.number == korvio::err::CannotOpenDatabaseFile)
+        const QString kansio = QFileInfo(tietokanta).absolutePath();
+        const bool kansioPoissa = e.number == korvio::err::CannotOpenDatabaseFile && !QFileInfo(kansio).isDir();
+        if (poistettu) *poistettu = kansioPoissa;
+        if (kansioPoissa)
+            syy = QStringLiteral("Toinen ohjelma on poistanut yrityksen: sen kansiota %1 ei enää ole. Yritys "
+                                 "poistettiin luettelosta.")
+                      .arg(QDir::toNativeSeparators(kansio));
+        else if (e.number == korvio::err::CannotOpenDatabaseFile &&
+                 e.description.contains(QLatin1String("toinen ohjelma poisti")))
+            syy = e.description;
+        else if (e.number == korvio::err::CannotOpenDatabaseFile)
             syy = QStringLiteral("Yrityksen tietokantaa %1 ei löydy. Jos tietokanta on siirretty tai nimetty "
                                  "toisin, siirrä se takaisin tälle nimelle; muuten palauta yritys "
                                  "varmuuskopiosta.")
@@ -256,7 +268,59 @@ bool Main(const QString& komentorivi) {
         false);
 }
 
+namespace {
+
+// A company opened: either whole, or, when a full disk stops the chain of its writes, not at
+// all. Then what was begun is undone (the stay that began ends, every window of the company
+// goes without writing its settings) and the full disk is told once, naming the file and its
+// disk. The company list comes back (the quick start's caller shows it), so that the user can
+// free room there, by deleting a company if need be.
+class Avaus {
+  public:
+    explicit Avaus(bool listaTakaisin) : m_ketju(EuroBasYht2::Kirjoitusketju::Tapa::Pysahtyy), m_lista(listaTakaisin) {}
+    ~Avaus() {
+        if (!m_ketju.pysahtyi()) return;
+        try {
+            peru();
+        } catch (...) {
+        }
+    }
+    Avaus(const Avaus&) = delete;
+    Avaus& operator=(const Avaus&) = delete;
+
+    // The next step writes `tiedosto`; false when the chain has stopped.
+    bool vaihe(const QString& tiedosto) {
+        m_ketju.vaihe(tiedosto);
+        return !m_ketju.pysahtyi();
+    }
+    bool pysahtyi() const { return m_ketju.pysahtyi(); }
+
+  private:
+    void peru() {
+        const QString nimi = gYrityksenNimi;
+        if (gYritysAvattu) EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
+        gYritysAvattu = false;
+        gLopetetaan = false;
+        const std::vector<forms::Form*> kaikki = forms::Forms();
+        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
+            const std::vector<forms::Form*> nyt = forms::Forms();
+            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
+        }
+        forms::setApplicationTitle(otsikko());
+        gSovelluksenOtsikko = otsikko();
+        if (m_lista) forms::instance<frmYritykset>().Show();
+        const QString yritys = nimi.isEmpty() ? QString() : QLatin1Char(' ') + nimi;
+        m_ketju.kerroPysahdys(QStringLiteral("Yritystä%1 ei avattu.").arg(yritys));
+    }
+
+    EuroBasYht2::Kirjoitusketju m_ketju;
+    bool m_lista;
+};
+
+} // namespace
+
 void Pikakaynnistys(const QString& tietokanta, const QString& tila) {
+    Avaus avaus(false);
     EuroBasYht2::suojattu(8020, QStringLiteral("Aloitus"), QStringLiteral("Pikakaynnistys"), [&] {
         const QString kansio = EuroBasYhteinen::fe_PaljasHakemisto(tietokanta) + QLatin1Char('/');
         const QString nimi =
@@ -268,22 +332,37 @@ void Pikakaynnistys(const QString& tietokanta, const QString& tila) {
         gYritysAvattu = true;
         gdbkvx = tietokanta;
         PoistaTyotiedostot();
+        if (!avaus.vaihe(gFirmanPolku + QStringLiteral("aikleima.oma"))) return;
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
+        if (!avaus.vaihe(gdbkvx)) return;
         KoAstuote::LisaaKentatTietokantaan();
+        if (!avaus.vaihe(gFirmanPolku + QStringLiteral("vamuutos.log"))) return;
         if (liitokset().alustaVarastonmuutosloki) liitokset().alustaVarastonmuutosloki();
+        // The stage's launcher makes the VAT accounts file and the working rows.
+        if (!avaus.vaihe(gFirmanPolku + QStringLiteral("perusalv.oma"))) return;
         avaaVaihe(tila);
     });
 }
 
 void AvaaYritys(const QString& kansio, const QString& nimi) {
     Jalki jalki(gDataKansio + QStringLiteral("siiryrit.txt"));
+    Avaus avaus(true);
     EuroBasYht2::suojattu(
         24, QStringLiteral("frmYritykset"), QStringLiteral("cmdSiirryYritykseen_Click"), [&] {
             jalki(QStringLiteral("1"));
             forms::setMousePointer(forms::vbHourglass);
-            if (!tietokantaAukeaa(nimi, kansio + QLatin1Char('/') + QFileInfo(kansio).fileName() +
-                                            QStringLiteral(".kvx")))
+            bool poistettu = false;
+            if (!tietokantaAukeaa(nimi,
+                                  kansio + QLatin1Char('/') + QFileInfo(kansio).fileName() + QStringLiteral(".kvx"),
+                                  &poistettu)) {
+                // The list was made before another workstation deleted the company: it is made
+                // anew from the folders there are.
+                if (poistettu) {
+                    if (frmYritykset* lista = forms::loadedInstance<frmYritykset>()) lista->Unload();
+                    forms::instance<frmYritykset>().Show();
+                }
                 return;
+            }
             // The stage's working rows live in the temporary folder.
             if (!TempKansioValmis()) return;
             gFirmanPolku = kansio + QLatin1Char('/');
@@ -301,14 +380,19 @@ void AvaaYritys(const QString& kansio, const QString& nimi) {
                 jalki(QString::fromLatin1(etuliite[i]) +
                       (olivat.at(i) ? QStringLiteral("-1") : QStringLiteral("0")));
             jalki(QStringLiteral("10"));
+            if (!avaus.vaihe(gFirmanPolku + QStringLiteral("aikleima.oma"))) return;
             EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
             jalki(QStringLiteral("11"));
+            if (!avaus.vaihe(gdbkvx)) return;
             KoAstuote::LisaaKentatTietokantaan();
             jalki(QStringLiteral("12"));
+            if (!avaus.vaihe(gFirmanPolku + QStringLiteral("vamuutos.log"))) return;
             if (liitokset().alustaVarastonmuutosloki) liitokset().alustaVarastonmuutosloki();
             jalki(QStringLiteral("13"));
+            if (!avaus.vaihe(gFirmanPolku + QStringLiteral("perusalv.oma"))) return;
             if (liitokset().alustaPerusAlv) {
                 liitokset().alustaPerusAlv();
+                if (avaus.pysahtyi()) return;
                 frmMDI& mdi = forms::instance<frmMDI>();
                 mdi.datALV.setDatabaseName(gFirmanPolku + QStringLiteral("perusalv.oma"));
                 mdi.datALV.setRecordSource(QStringLiteral("AlvTilit"));
@@ -319,10 +403,14 @@ void AvaaYritys(const QString& kansio, const QString& nimi) {
                     rs.MoveFirst();
                 }
             }
+            // The sales stage makes its working rows in the temporary folder.
+            if (!avaus.vaihe(gTempKansio)) return;
             Tyovaihe::KaynnistaMyyntivaihe();
+            if (avaus.pysahtyi()) return;
             jalki(QStringLiteral("14"));
             forms::setMousePointer(forms::vbDefault);
         });
+    forms::setMousePointer(forms::vbDefault);
 }
 
 void LopetaOhjelma() {
@@ -340,10 +428,14 @@ void Lopeta() {
         if (forms::MsgBox(QString::fromUtf8(kLopetusKysymys), forms::vbYesNo + forms::vbQuestion) !=
             forms::vbYes)
             return;
+        // Leaving goes to its end on a full disk too: what could not be saved (the stamp, window
+        // places, column widths) is told once, in one box, before the backup.
+        EuroBasYht2::Kirjoitusketju ketju(EuroBasYht2::Kirjoitusketju::Tapa::Keraa);
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         gLopetetaan = true;
         EuroBasYhteinen::se_UnloadMDIchildren();
         if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+        EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
         LopetaOhjelma();
     });
 }

@@ -390,6 +390,9 @@ static QStringList ruutuSaratiedonRivit(bool osto) {
                 Syotto::LuoOletusRuutuSaratiedotOsTi();
             else
                 Syotto::LuoOletusRuutuSaratiedotMyTi();
+            // The default layout could not be written (and that was told): the columns keep
+            // their defaults, with no second report of a file that is not there.
+            if (!QFileInfo::exists(rt::findPath(polku))) return 0.0;
         }
         rivit = rt::readLines(polku);
         return 0.0;
