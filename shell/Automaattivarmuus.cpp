@@ -121,12 +121,12 @@ QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot
     return autoKansio(backupFolder, dataRoot, companyFolder, day, QStringLiteral("dd"));
 }
 
-void VarmuuskopiointiAutomaattisesti() {
+bool VarmuuskopiointiAutomaattisesti() {
     auto& windows = Aloitus::varmuusIkkunat();
     bool waiting = false;
     try {
         const AutoVarmuus a = fe_LueAutoVarmuus();
-        if (!a.paalla) return;
+        if (!a.paalla) return true;
         if (windows.odotus) {
             windows.odotus(true);
             waiting = true;
@@ -155,7 +155,7 @@ void VarmuuskopiointiAutomaattisesti() {
         // On a full disk the month's backup, or an earlier day's, may go to make room for today's.
         ohjeet.tilalle = muutVarmuudet(kansio, fe_apppath(), company, target);
         ohjeet.ryhma = varmuuspuu::juurenRyhma();
-        varmuuspuu::kopioiPuu(company, target, ohjeet);
+        const bool tehty = varmuuspuu::kopioiPuu(company, target, ohjeet);
         if (waiting) {
             waiting = false;
             windows.odotus(false);
@@ -165,10 +165,23 @@ void VarmuuskopiointiAutomaattisesti() {
             os::openInTextEditor(fe_KopioimattomatLista());
         }
         se_KerroPuuttuvat();
+        return tehty;
+    } catch (const korvio::RuntimeError& e) {
+        if (waiting) windows.odotus(false);
+        // A full disk before the copy began (the backup folder could not be made) is told as
+        // the copy tells one: in a box, as no fault of the program.
+        if (e.number == korvio::err::DiskFull) {
+            forms::setMousePointer(forms::vbDefault);
+            forms::MsgBox(e.description.isEmpty() ? korvio::diskFullMessage() : e.description, forms::vbExclamation,
+                          QStringLiteral("Varmuuskopiointi"));
+        } else {
+            se_Pulma(e, 7489, QStringLiteral("EuroBasYht2"), QStringLiteral("VarmuuskopiointiAutomaattisesti"));
+        }
     } catch (...) {
         if (waiting) windows.odotus(false);
         se_Pulma(7489, QStringLiteral("EuroBasYht2"), QStringLiteral("VarmuuskopiointiAutomaattisesti"));
     }
+    return false;
 }
 
 } // namespace EuroBasYht2
@@ -182,7 +195,8 @@ VarmuusIkkunat& varmuusIkkunat() {
 
 void TarjoaVarmuus() {
     EuroBasYht2::suojattu(13, QStringLiteral("VovAloitus"), QStringLiteral("TarjoaVarmuus"), [] {
-        EuroBasYht2::VarmuuskopiointiAutomaattisesti();
+        // After a backup that failed, a second one is not offered: the first has said why.
+        if (!EuroBasYht2::VarmuuskopiointiAutomaattisesti()) return;
         const QString answer =
             EuroBasYht2::fe_LueEnsimmainenRivi(EuroBasYht2::fe_apppath() + QStringLiteral("/varmuus.oma"));
         if (answer.trimmed() == QLatin1String("ei")) return;

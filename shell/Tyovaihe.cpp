@@ -2,6 +2,7 @@
 
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kirjoitusketju.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "shell/Aloitus.h"
@@ -272,6 +273,9 @@ void PikakortistoValitusta() {
 
 void VaihdaYritys(const QString& ikkuna, int koodi) {
     EuroBasYht2::suojattu(koodi, ikkuna, QStringLiteral("mnuYritysVaihdaYritys_Click"), [] {
+        // Leaving the company goes to its end on a full disk too: what could not be saved is
+        // told once, in one box, before the backup.
+        EuroBasYht2::Kirjoitusketju ketju(EuroBasYht2::Kirjoitusketju::Tapa::Keraa);
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         Aloitus::gLopetetaan = true;
         if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
@@ -280,6 +284,7 @@ void VaihdaYritys(const QString& ikkuna, int koodi) {
             const std::vector<forms::Form*> nyt = forms::Forms();
             if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
         }
+        EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
         // The company is closed: boxes no longer carry its name.
         forms::setApplicationTitle(otsikko());
         gSovelluksenOtsikko = otsikko();

@@ -148,7 +148,7 @@ QString vapautaTilaa()
 void kohdeEiKelpaa(const QString& kansio, int e)
 {
     if (levyTaynna(e))
-        keskeyta(korvio::err::PathFileAccessError, taysiViesti(kansio), true, vapautaTilaa());
+        keskeyta(korvio::err::DiskFull, taysiViesti(kansio), true, vapautaTilaa());
     if (kirjoitusEstetty(e))
         keskeyta(korvio::err::PermissionDenied, oikeusViesti(kansio, e));
     keskeyta(korvio::err::PathFileAccessError,
@@ -186,7 +186,28 @@ Ryhma juurenRyhma() {
     return r;
 }
 
-void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet)
+namespace {
+
+// A backup that failed: a full disk is no fault of the program, so it is told in a box (once,
+// also while leaving a company, whose other files not saved are told apart); anything else is
+// reported in the problem window.
+void kerroVirhe(const korvio::RuntimeError& virhe)
+{
+    if (virhe.number != korvio::err::DiskFull) {
+        se_Pulma(virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+        return;
+    }
+    QString teksti = virhe.description.isEmpty() ? korvio::diskFullMessage() : virhe.description;
+    // A full disk met outside the run's own words (a file of the backup folder) names the folder.
+    if (!teksti.startsWith(QLatin1String("Varmuuskopiota ")))
+        teksti = QStringLiteral("Varmuuskopiota ei voitu tehdä kansioon %1. ").arg(varmuusajo::g_ajo.kohde) + teksti;
+    forms::setMousePointer(forms::vbDefault);
+    forms::MsgBox(teksti, forms::vbExclamation, QStringLiteral("Varmuuskopiointi"));
+}
+
+} // namespace
+
+bool kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet)
 {
     using namespace varmuusajo;
     g_puuttuvat.clear();
@@ -248,9 +269,10 @@ void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& o
         Tyo tyo(paikka);
         walk(lahde, tyo.kansio(), w);
         if (estyy())
-            return; // the work goes with `tyo`; se_KerroPuuttuvat tells why
+            return false; // the work goes with `tyo`; se_KerroPuuttuvat tells why
         tyo.paikalleen();
         g_ajo.valmis = true;
+        return true;
     } catch (const Keskeytys& k) {
         // The report says the run stopped: what it had not copied by then is no news.
         g_puuttuvat.clear();
@@ -258,18 +280,22 @@ void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& o
             // The user kept the earlier backup: told as what it is, nothing to report or log.
             forms::setMousePointer(forms::vbDefault);
             forms::MsgBox(k.virhe.description, forms::vbInformation, QStringLiteral("Varmuuskopiointi"));
-            return;
+            return false;
         }
         korvio::RuntimeError virhe = k.virhe;
         if (k.kerroAiempi)
             virhe.description += QLatin1Char(' ') + aiempiEnnallaan();
         if (!k.lopuksi.isEmpty())
             virhe.description += QLatin1Char(' ') + k.lopuksi;
-        se_Pulma(virhe, 4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
+        kerroVirhe(virhe);
+    } catch (const korvio::RuntimeError& e) {
+        g_puuttuvat.clear();
+        kerroVirhe(e);
     } catch (...) {
         g_puuttuvat.clear();
         se_Pulma(4987, QStringLiteral("euroyht2"), QStringLiteral("se_LuoHaketKopTstot"));
     }
+    return false;
 }
 
 } // namespace varmuuspuu

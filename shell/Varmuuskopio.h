@@ -120,7 +120,8 @@ QString fe_AutoVarmuusKohde(const QString& backupFolder, const QString& dataRoot
 // own) a folder it makes in a folder everyone may write, with the sticky bit (1777), takes the
 // data root's group, its rights for the group and the group bit. On such a data root a folder
 // it may not make or write is told as a matter of rights with the administrator's commands.
-void VarmuuskopiointiAutomaattisesti();
+// False when it was to be made and failed (and said why).
+bool VarmuuskopiointiAutomaattisesti();
 
 } // namespace EuroBasYht2
 

@@ -194,7 +194,7 @@ Kansio kohdekansio(const Kansio& ylempi, const QString& nimi, Linkit linkit, boo
             if (e == EEXIST) break;
             if (levyTaynna(e)) {
                 if (teeTilaa()) continue;
-                keskeyta(korvio::err::PathFileAccessError, taysiViesti(g_ajo.kohde), true, vapautaTilaa());
+                keskeyta(korvio::err::DiskFull, taysiViesti(g_ajo.kohde), true, vapautaTilaa());
             }
             if (kirjoitusEstetty(e))
                 keskeyta(korvio::err::PermissionDenied, oikeusViesti(polku, e, true, ylempi.polku()));

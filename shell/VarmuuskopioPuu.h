@@ -46,8 +46,10 @@ struct Ajonohjeet {
     QStringList tilalle;
 };
 
-// The tree copy of se_LuoHaketKopTstot.
-void kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet);
+// The tree copy of se_LuoHaketKopTstot. True when the backup is in place; false when it was not
+// made and the user was told why (a full disk in a box, as no fault of the program, or the
+// earlier backup that the user chose to keep; anything else in the problem window).
+bool kopioiPuu(const QString& source, const QString& target, const Ajonohjeet& ohjeet);
 
 // Sweeps what killed backups left beside the backup folder `kohde` when its folder is there;
 // nothing is made.

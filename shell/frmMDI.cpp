@@ -3,6 +3,7 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
+#include "foundation/Kirjoitusketju.h"
 #include "foundation/frmPulma.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Keyboard.h"
@@ -148,12 +149,20 @@ void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmMDI::Form_Unload(int&) {
+    // The key states are a setting of their own: a disk with no room for them is no reason to
+    // leave the company without its backup. A company that a full disk kept from opening goes
+    // without writing them.
+    if (!EuroBasYht2::fe_KirjoitusSeis())
+        EuroBasYht2::suojattu(71, kMDIModuuli, QStringLiteral("MDIForm_Unload"), [] {
+            EuroBasYht2::se_KirjoitaTiedosto(
+                gDataKansio + QStringLiteral("numlock.oma"),
+                numlockTeksti(os::isLockOn(os::LockKey::CapsLock), os::isLockOn(os::LockKey::NumLock),
+                              os::isLockOn(os::LockKey::Insert), os::isLockOn(os::LockKey::ScrollLock)));
+        });
     EuroBasYht2::suojattu(71, kMDIModuuli, QStringLiteral("MDIForm_Unload"), [] {
-        EuroBasYht2::se_KirjoitaTiedosto(
-            gDataKansio + QStringLiteral("numlock.oma"),
-            numlockTeksti(os::isLockOn(os::LockKey::CapsLock), os::isLockOn(os::LockKey::NumLock),
-                          os::isLockOn(os::LockKey::Insert), os::isLockOn(os::LockKey::ScrollLock)));
         if (Aloitus::gLopetetaan) {
+            // What leaving could not save is told before the backup begins.
+            EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
             forms::DoEvents();
             Aloitus::TarjoaVarmuus();
             Aloitus::gLopetetaan = false;

@@ -286,27 +286,29 @@ TEST_F(Varmuuslevyt, ADiskThatFillsUpDuringACopyIsToldFull) {
     testsupport::OwnFileSystem disk(levy, 4 << 20);
     if (!disk.ok()) GTEST_SKIP() << "no rights to mount a file system of its own here";
     kirjoita(company + "liite.pdf", noise(6 << 20).toLatin1());
+    // A full disk is no fault of the program: told in a box, not in the problem window.
+    const auto taynna = [](const QString& kohde) -> Laatikot {
+        return {{"Varmuuskopiota ei voitu tehdä kansioon " + kohde + ": levy on täynnä. " + eiTehty}};
+    };
     struct Tapa {
         const char* nimi;
-        std::function<void()> aja;
+        std::function<void(const Laatikot&)> aja;
         QString kohde;
     } const tavat[] = {
-        {"Varmuuskopioi yritys...", [&] { varmuuskopioiIkkunasta(levy); }, ikkunanKohde(levy)},
+        {"Varmuuskopioi yritys...", [&](const Laatikot& l) { varmuuskopioiIkkunasta(levy, false, l); },
+         ikkunanKohde(levy)},
         {"Tiedosto | Lopeta",
-         [&] {
+         [&](const Laatikot& l) {
              asetaAutomaattinen(levy + "/korviovarmuus");
-             avaaJaLopeta();
+             avaaJaLopeta(l);
          },
          levy + "/korviovarmuus/" + QDate::currentDate().toString("yyyyMM") + "/data/Yritys"},
     };
     for (const Tapa& t : tavat) {
         SCOPED_TRACE(t.nimi);
         raportit.clear();
-        t.aja();
-        ASSERT_EQ(raportit.size(), 1);
-        EXPECT_TRUE(raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + t.kohde +
-                                           ": levy on täynnä. " + eiTehty))
-            << raportit[0].toStdString();
+        t.aja(taynna(t.kohde));
+        EXPECT_EQ(raportit, QStringList{});
         EXPECT_FALSE(QFileInfo::exists(t.kohde));
         EXPECT_EQ(piilotetut(levy), QStringList{});
     }
@@ -461,13 +463,12 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
     // fit, and the user is told that the folder now holds no backup.
     const QByteArray liite = tavut(company + "liite.pdf");
     kirjoita(company + "liite.pdf", liite + liite);
-    varmuuskopioiIkkunasta(levy, false, {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes}});
-    ASSERT_EQ(raportit.size(), 1);
-    EXPECT_TRUE(
-        raportit[0].startsWith("Varmuuskopiota ei voitu tehdä kansioon " + kohde +
-                               ": levy on täynnä. Varmuuskopiota ei tehty. Vanha varmuuskopio " + kohde +
-                               " poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole varmuuskopiota."))
-        << raportit[0].toStdString();
+    varmuuskopioiIkkunasta(levy, false,
+                           {{"VANHA VARMUUSKOPIO VIE TILAN", forms::vbYes},
+                            {"Varmuuskopiota ei voitu tehdä kansioon " + kohde +
+                             ": levy on täynnä. Varmuuskopiota ei tehty. Vanha varmuuskopio " + kohde +
+                             " poistettiin tilan tekemiseksi, joten kansiossa ei nyt ole varmuuskopiota."}});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo::exists(kohde));
     EXPECT_EQ(piilotetut(levy), QStringList{});
     kirjoita(company + "liite.pdf", liite);
@@ -499,7 +500,6 @@ TEST_P(Varmuustikku, WithRoomForOneBackupTheOlderOneGoesOnlyWhenTheUserSaysSo) {
 
     // A third quit on the same day over a grown company: No keeps today's backup and says so.
     const QMap<QString, QByteArray> paivan = tiedostot(paivassa);
-    QFile::remove(dataRoot + "/virhelog.txt"); // the report of the company grown past the stick
     kirjoita(company + "liite.pdf", tavut(company + "liite.pdf") + "x");
     avaaJaLopeta({{"VANHA VARMUUSKOPIO VIE TILAN", forms::HeadlessBackend::pressEnter},
                   {"Vanha varmuuskopio " + paivassa + " säilyi ennallaan."}});
