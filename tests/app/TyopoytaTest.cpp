@@ -66,6 +66,42 @@ TEST_F(TyopoytaTest, EnterInTheCompanyListOpensTheCompanyAndTheOrderWindowHasThe
     EXPECT_TRUE(laatikot.isEmpty()) << laatikot.join(" | ").toStdString();
 }
 
+// Enter held down on a box that closes goes on repeating where the focus lands: the company
+// list, whose Enter opens the highlighted company. A repeat of a key that went down in another
+// window does nothing there; a key pressed in the list opens the company as ever.
+TEST_F(TyopoytaTest, AKeyHeldDownFromAnotherWindowOpensNoCompanyInTheList) {
+    teeYritys("makinen", "Makisen Puutarha Oy");
+    ASSERT_TRUE(Aloitus::Main(QString()));
+    settle();
+    frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+    ASSERT_NE(lista, nullptr);
+    QWidget* taulukko = forms::qt::widgetOf(lista->grdYritykset);
+    taulukko->setFocus(Qt::MouseFocusReason);
+    settle();
+    {
+        // Enter goes down in a box of its own window, which then closes.
+        QMessageBox laatikko;
+        laatikko.show();
+        QKeyEvent alas(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&laatikko, &alas);
+    }
+    settle();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent toisto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+        QApplication::sendEvent(taulukko, &toisto);
+        settle();
+    }
+    EXPECT_FALSE(Aloitus::gYritysAvattu);
+    EXPECT_EQ(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+    QKeyEvent ylos(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(taulukko, &ylos);
+
+    QTest::keyClick(taulukko, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(Aloitus::gYritysAvattu);
+    EXPECT_NE(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+}
+
 // A stored order opened from the list, by the File menu or by the "&Avaa..." button: the keys
 // are the rows' at once (F7 goes to the new row); an order without rows starts where a new
 // document does, in the billing customer's number.

@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -285,10 +287,43 @@ class FinnishCorrections : public QTranslator {
         return {};
     }
 };
+
+// A key held down repeats where the focus is when it repeats. A key pressed in one window (Enter
+// on a box) whose window then closes would go on acting in the window that gets the focus (Enter
+// on the company list opens the highlighted company): a repeat counts only in the window where
+// the key went down, and is dropped anywhere else, a box that the held key itself opened included.
+class KeyOrigin : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QWidget* window = widget->window();
+        if (!ke->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                m_down.insert(ke->key(), window);
+            else
+                m_down.remove(ke->key());
+            return false;
+        }
+        const auto at = m_down.constFind(ke->key());
+        return at == m_down.constEnd() || at.value() != window;
+    }
+
+  private:
+    QHash<int, QPointer<const QWidget>> m_down;
+};
 } // namespace
 
 void install() {
     static bool translated = false;
+    static QPointer<KeyOrigin> origin;
+    if (!origin && qApp) {
+        origin = new KeyOrigin(qApp);
+        qApp->installEventFilter(origin);
+    }
     if (!translated && qApp) {
         translated = true;
         auto* t = new QTranslator(qApp);
