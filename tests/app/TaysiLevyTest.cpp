@@ -157,6 +157,22 @@ TEST_F(TaysiLevyTest, OpeningACompanyOnAFullDiskIsToldOnceAndOpensOnceThereIsRoo
     EXPECT_TRUE(onTaulu(kansio + "perusalv.oma", "AlvTilit"));
 }
 
+// The first start on a workstation whose home is on the full disk: the worker's name, typed at
+// the question, cannot be saved. That is told once, in a box naming the file and its disk, and
+// the start goes on to the company list, where a company can be deleted to make room.
+TEST_F(TaysiLevyTest, AWorkerNameThatCannotBeSavedIsToldInABoxAndTheListFollows) {
+    teeYritys("kaupp", "Kauppa Oy");
+    QDir(levyKansio + "/koti/korvioxh").removeRecursively();
+    levy->fill();
+    ASSERT_TRUE(Aloitus::Main(QString()));
+    settle();
+    ASSERT_EQ(laatikot.size(), 1) << laatikot.join("\n").toStdString();
+    EXPECT_EQ(laatikot[0], "Tiedostoa " + levyKansio + "/koti/korvioxh/ttnimi.oma ei voitu tallentaa, " + taynna() +
+                               " Nimi kysytään uudelleen seuraavalla käynnistyskerralla.");
+    EXPECT_EQ(pulmat, QStringList{});
+    EXPECT_TRUE(listaNakyy());
+}
+
 // At every amount of room, from none to enough, a company either opens whole or the full disk
 // is told once and nothing is opened; no problem window, no empty file, at any amount.
 TEST_F(TaysiLevyTest, AtEveryFreeAmountTheCompanyOpensWholeOrTheFullDiskIsToldOnce) {
