@@ -2,6 +2,7 @@
 // role and the ways out, played as the user on the headless backend.
 #include "tests/shell/OhjelmaFixture.h"
 
+#include "foundation/EuroBasYhteinen.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
@@ -524,6 +525,33 @@ QStringList listatut(frmYritykset& lista) {
     if (rs.isNothing()) return nimet;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) nimet << rs.Fields("Yrityksen nimi").Value().toString();
     return nimet;
+}
+
+// A company that another workstation deleted after this workstation's list was made: picking it
+// tells that another program removed it, naming its folder, and the list is made anew without it.
+TEST_F(KaynnistysTest, ACompanyDeletedElsewhereAfterTheListWasMadeIsToldAsRemovedAndLeavesTheList) {
+    asennaVaiheet();
+    teeYritys("kaupp", "Kauppa Oy");
+    teeYritys("paja", "Paja Oy");
+    ASSERT_TRUE(Aloitus::Main());
+    ASSERT_EQ(listatut(lista()), (QStringList{"Kauppa Oy", "Paja Oy"}));
+    // The other workstation: its own program deletes the company from its list.
+    ASSERT_EQ(testsupport::lapsessa([] {},
+                                    [&] {
+                                        odotaPoistoa(*h, "kaupp", "Kauppa Oy", dataRoot);
+                                        EuroBasYhteinen::se_PoistaYritys("Kauppa Oy", dataRoot + "/kaupp");
+                                        return h->pendingExpectations().isEmpty() && h->failures().isEmpty() ? 0 : 1;
+                                    }),
+              0);
+    ASSERT_FALSE(QFileInfo::exists(dataRoot + "/kaupp"));
+    valitse("kaupp");
+    h->expectMsgBox("Yritystä Kauppa Oy ei avattu.\n\nToinen ohjelma on poistanut yrityksen: sen kansiota " +
+                    dataRoot + "/kaupp ei enää ole. Yritys poistettiin luettelosta.");
+    h->click(lista().cmdSiirryYritykseen);
+    EXPECT_EQ(listatut(lista()), QStringList{"Paja Oy"});
+    EXPECT_EQ(kutsut, QStringList{});
+    EXPECT_FALSE(Aloitus::gYritysAvattu);
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 // A first start on a disk with no room, or little, whose temporary folder lies on the same disk
