@@ -200,8 +200,9 @@ QString tarkistaPidetty(const QString& name, const QString& folder, const Tarkis
         const QString syy = eiLukkoa(name, folder, polku, e);
         return syy.isEmpty() ? eiYrityksen(folder) : syy;
     }
-    // Told before the questions: a deletion that could not take the lock after them is refused
-    // then, so the user is not made to answer them for nothing. The lock itself decides.
+    // A database this account may not write, or a read-only disk, would refuse the lock after
+    // the questions: told now, before the user answers them for nothing. The lock taken after
+    // them still decides.
     if (::faccessat(t.fd, kanta.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         const int e = errno;
         if (e == EACCES || e == EPERM || e == EROFS) return eiLukkoa(name, folder, polku, e);
