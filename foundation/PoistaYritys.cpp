@@ -2,11 +2,12 @@
 // of the data root that holds the company's own database is ever touched, and never
 // while another process has that database open: after the last question the deletion takes the
 // database's in-use lock for itself and keeps it until the end, so that no program opens the
-// company while it goes (db::holdExclusively). The folder is held open from its check on, and
-// only that very folder is moved and removed: whatever another account puts at its name
-// meanwhile is put back and stays. The folder goes whole or not at all: it leaves the list in
-// one step before anything of it is removed, on a full disk too (deleting a company is how the
-// user makes room).
+// company while it goes (db::holdExclusively). No lock, no deletion: when the lock cannot be
+// taken (this account may not write the database, a read-only disk) nothing is removed. The
+// folder is held open from its check on, and only that very folder is moved and removed:
+// whatever another account puts at its name meanwhile is put back and stays. The folder goes
+// whole or not at all: it leaves the list in one step before anything of it is removed, on a
+// full disk too (deleting a company is how the user makes room).
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Rakennuskansio.h"
@@ -146,11 +147,33 @@ QString vaihtui(const QString& name, const QString& folder, const Tarkistettu& t
            QStringLiteral(" Mitään ei poistettu.");
 }
 
+// The company's database cannot be held, for the system's reason `e` (an errno value of
+// db::holdExclusively, or of the look whether this account may write the file): what the
+// deletion says instead of going on; "" when `e` tells that no plain file stands at the
+// database's name (the folder is then no company's). Without the lock the deletion could not
+// keep other programs out of the company while it goes, so it never goes on without it.
+QString eiLukkoa(const QString& name, const QString& folder, const QString& kanta, int e) {
+    if (e == ENOENT || e == ELOOP || e == EINVAL || e == ENXIO || e == ENOTDIR || e == EISDIR) return {};
+    const QString syy =
+        e == EACCES || e == EPERM
+            ? QStringLiteral("käyttäjätunnuksellasi ei ole oikeutta kirjoittaa yrityksen tietokantaan ") + kanta +
+                  QStringLiteral(", joten poisto ei voisi estää muita ohjelmia avaamasta yritystä poiston aikana. ")
+            : QStringLiteral("yrityksen tietokannan ") + kanta + QStringLiteral(" käyttölukkoa ei voitu ottaa (") +
+                  korvio::systemErrorText(e) +
+                  QStringLiteral("), joten poisto ei voisi estää muita ohjelmia avaamasta yritystä poiston aikana. ");
+    QString viesti = eiPoistettu(name, folder) + syy + QStringLiteral("Mitään ei poistettu; yritys on ennallaan.");
+    if (e == EACCES || e == EPERM)
+        viesti += QStringLiteral(" Pyydä tietokannan omistajaa tai ylläpitäjää antamaan tiedostolle yhteisen ryhmän "
+                                 "kirjoitusoikeus ja yritä sitten uudelleen.");
+    return viesti;
+}
+
 // The checks that hold for the held folder: its database is there, the folder's name in the
-// data root still names this very folder, and no other process has the database open. With
-// `lukko`, the database's in-use lock is taken for this run and its descriptor put there, so
-// that no process opens it from now on (the lock goes when the descriptor closes); without, the
-// lock is only looked at. "" when all hold.
+// data root still names this very folder, this account may write the database (only then can
+// it take the database's in-use lock), and no other process has the database open. With
+// `lukko`, that lock is taken for this run and its descriptor put there, so that no process
+// opens the database from now on (the lock goes when the descriptor closes); a lock that cannot
+// be taken refuses the deletion. Without `lukko`, the lock is only looked at. "" when all hold.
 QString tarkistaPidetty(const QString& name, const QString& folder, const Tarkistettu& t, int* lukko = nullptr) {
     if (nimiPoissa(t)) {
         const QByteArray muualla = nimiJuuressa(t, t.oma);
@@ -164,20 +187,27 @@ QString tarkistaPidetty(const QString& name, const QString& folder, const Tarkis
     if (!onTarkistettu(t.juuriFd, t.nimi, t)) return vaihtui(name, folder, t);
     const QByteArray kanta = tietokannanNimi(t.fd, t.nimi);
     if (kanta.isEmpty()) return eiYrityksen(folder);
-    const QString kaytossa = QStringLiteral("Yrityksen ") + name +
-                             QStringLiteral(" tietokanta on käytössä toisessa ohjelmassa, ei poisteta");
+    const QString polku =
+        t.juuri + QLatin1Char('/') + nimiTekstina(t.nimi) + QLatin1Char('/') + nimiTekstina(kanta);
+    const QString kaytossa = eiPoistettu(name, folder) +
+                             QStringLiteral("yrityksen tietokanta on käytössä toisessa ohjelmassa. Sulje yritys "
+                                            "toisella työasemalla ja yritä sitten uudelleen.");
     if (lukko) {
         *lukko = db::holdExclusively(t.fd, kanta);
-        if (*lukko < 0) {
-            if (errno == EBUSY) return kaytossa;
-            // A database this account may only read: nobody writes it here, and its being open
-            // elsewhere is only looked at, as for a look without the lock.
-            if (errno != EACCES && errno != EPERM && errno != EROFS) return eiYrityksen(folder);
-        }
+        const int e = errno;
+        if (*lukko >= 0) return {};
+        if (e == EBUSY) return kaytossa;
+        const QString syy = eiLukkoa(name, folder, polku, e);
+        return syy.isEmpty() ? eiYrityksen(folder) : syy;
     }
-    if ((!lukko || *lukko < 0) &&
-        db::isInUse(t.juuri + QLatin1Char('/') + nimiTekstina(t.nimi) + QLatin1Char('/') + nimiTekstina(kanta)))
-        return kaytossa;
+    // A database this account may not write, or a read-only disk, would refuse the lock after
+    // the questions: told now, before the user answers them for nothing. The lock taken after
+    // them still decides.
+    if (::faccessat(t.fd, kanta.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        const int e = errno;
+        if (e == EACCES || e == EPERM || e == EROFS) return eiLukkoa(name, folder, polku, e);
+    }
+    if (db::isInUse(polku)) return kaytossa;
     return {};
 }
 

@@ -403,7 +403,11 @@ bool isInUse(const QString& path);
 // the file and its folder (deleting a company): while the returned descriptor stays open, no
 // program opens the file (an opening is refused with 3045, or told that the file is gone once
 // it was removed). -1 with errno EBUSY when some program, this one included, has it open now;
-// another errno when it is no plain file of that folder. Close the descriptor to let go.
+// EACCES or EPERM when this account may not write the file, EROFS on a read-only disk: the
+// lock a shared opening takes could not be kept out then, so the file cannot be held (a caller
+// that needs the file to itself refuses its work, and does not settle for isInUse); EINVAL,
+// ELOOP or ENOENT when no plain file of that folder stands at the name; another errno for what
+// else the system met. Close the descriptor to let go.
 int holdExclusively(int folderFd, const QByteArray& name);
 // True when the file is a database that SQLite's "PRAGMA integrity_check" passes (its one
 // row reads "ok"); false for a damaged database, a file that is no database (an empty one

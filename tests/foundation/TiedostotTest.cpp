@@ -364,7 +364,7 @@ TEST_F(PoistaYritys, RefusedWhileAnotherProcessHasTheDatabaseOpen) {
     }
     ASSERT_TRUE(db::isInUse(folder + "Firma.kvx"));
 
-    h->expectMsgBox("tietokanta on käytössä toisessa ohjelmassa, ei poisteta");
+    h->expectMsgBox("tietokanta on käytössä toisessa ohjelmassa. Sulje yritys toisella työasemalla");
     EuroBasYhteinen::se_PoistaYritys("Firma Oy", folder);
     EXPECT_TRUE(QFileInfo::exists(folder + "Firma.kvx"));
     child.write("\n");

@@ -1,9 +1,11 @@
 // Deleting a company from the company list (Tiedosto | Poista yritys, both warnings answered
 // Yes), played as the user on the headless backend: on a full disk (a small tmpfs at every free
 // amount from none up, an ext4 disk full to its last block), killed at points midway, while
-// another workstation opens the company, and while another account swaps something in at the
-// company's name or renames the deletion's work.
+// another workstation opens the company, while another account swaps something in at the
+// company's name or renames the deletion's work, and on a company of another account whose
+// database the user may not write.
 #include "tests/shell/OhjelmaFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/OmaLevy.h"
 #include "tests/support/Vaihtaja.h"
 
@@ -104,15 +106,20 @@ class YrityksenPoisto : public OhjelmaTest {
                 l << QFileInfo(r.kansio).fileName();
         return l;
     }
-    // Tiedosto | Poista yritys on the company "Firma": both warnings answered Yes (`kysyttaessa`
-    // runs while the second is up), then the box that ends it, which contains `lopuksi`.
-    void poista(const QString& lopuksi, const std::function<void()>& kysyttaessa = {}) {
+    // The company "Firma" picked in the list.
+    void valitseFirma() {
         forms::DataRecordset rs = lista().dataNaytaYritykset.Recordset();
         rs.MoveFirst();
         while (!rs.Eof() && rs.Fields("Hakemisto").Value().toString() != dataRoot + "/Firma")
             rs.MoveNext();
         ASSERT_FALSE(rs.Eof());
         forms::DataControl::recordsetMoved(rs);
+    }
+    // Tiedosto | Poista yritys on the company "Firma": both warnings answered Yes (`kysyttaessa`
+    // runs while the second is up), then the box that ends it, which contains `lopuksi`.
+    void poista(const QString& lopuksi, const std::function<void()>& kysyttaessa = {}) {
+        valitseFirma();
+        if (HasFatalFailure()) return;
         h->expectMsgBox("Poistetaan yrityksen \nFirma Oy\naineisto hakemistosta " + dataRoot + "/Firma",
                         forms::vbYes);
         if (kysyttaessa)
@@ -123,6 +130,12 @@ class YrityksenPoisto : public OhjelmaTest {
         h->pick(lista().mnuTiedostoPoistaYritys);
     }
     QString poistettu() const { return "Yrityksen Firma Oy hakemisto " + dataRoot + "/Firma poistettu !"; }
+    // The refusal of a deletion while another program has the company open.
+    QString kaytossaViesti() const {
+        return "Yrityksen Firma Oy hakemistoa " + dataRoot +
+               "/Firma ei poistettu: yrityksen tietokanta on käytössä toisessa ohjelmassa. Sulje yritys toisella "
+               "työasemalla ja yritä sitten uudelleen.";
+    }
     // Every entry of the data root, hidden ones too, whose name holds "Firma".
     QStringList firmasta() const {
         return QDir(dataRoot)
@@ -451,6 +464,30 @@ TEST_F(YrityksenPoisto, AFolderSwappedInAtTheCompanysNameIsNeverRemoved) {
                 30 - poistettuja - palautettuja);
 }
 
+// ---- Accounts of the data root's group ---------------------------------------------------------
+
+// The user of these tests: an account of the data root's group, not the superuser, which plays
+// the other account and traces the user's program.
+constexpr uid_t kKayttaja = 65533;
+constexpr uid_t kToinenTili = 65534;
+constexpr gid_t kYhteinenRyhma = 4242;
+
+// In a child of the test: becomes the user, one of the data root's group.
+bool kayttajaksi() {
+    const gid_t ryhmat[] = {kYhteinenRyhma};
+    return ::setgroups(1, ryhmat) == 0 && ::setresgid(kYhteinenRyhma, kYhteinenRyhma, kYhteinenRyhma) == 0 &&
+           ::setresuid(kKayttaja, kKayttaja, kKayttaja) == 0;
+}
+
+// The owner of what is at `polku` (not followed), and of all it holds, becomes `uid`.
+void omistajaksi(const QString& polku, uid_t uid, gid_t gid) {
+    ::lchown(QFile::encodeName(polku).constData(), uid, gid);
+    QDirIterator it(polku, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+}
+
 // ---- Another workstation opens the company --------------------------------------------------
 
 // What another workstation did: the error its opening of the company met (0: it opened it), the
@@ -461,23 +498,49 @@ struct ToisenTyo {
     int tallennusvirhe = 0;
 };
 
+// How another workstation works: as which account of the data root's group (0: as this test),
+// what it does first in its process, before it waits, and whether it saves until it is told to
+// stop (lopuksi) instead of for half a second.
+struct Tyotapa {
+    uid_t tili = 0;
+    std::function<void()> ensin;
+    bool kunnesLopetetaan = false;
+};
+
 // Another workstation, a process of its own: `viive` ms from now it opens the company database
-// `kanta` as the program opens it, and saves a customer every 5 ms for half a second.
+// `kanta` as the program opens it, and saves a customer every 5 ms, worked as `tapa` says.
 class ToinenTyoasema {
   public:
-    ToinenTyoasema(const QString& kanta, int viive) {
+    ToinenTyoasema(const QString& kanta, int viive, const Tyotapa& tapa = {}) : m_kunnesLopetetaan(tapa.kunnesLopetetaan) {
         int putki[2];
+        int lopeta[2];
         if (::pipe2(putki, O_CLOEXEC) != 0) return;
+        if (::pipe2(lopeta, O_CLOEXEC) != 0) {
+            ::close(putki[0]);
+            ::close(putki[1]);
+            return;
+        }
         std::fflush(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(putki[0]);
+            ::close(lopeta[1]);
             ToisenTyo t;
+            const gid_t ryhmat[] = {kYhteinenRyhma};
+            if (tapa.tili != 0 && (::setgroups(1, ryhmat) != 0 || ::setresgid(tapa.tili, tapa.tili, tapa.tili) != 0 ||
+                                   ::setresuid(tapa.tili, tapa.tili, tapa.tili) != 0))
+                ::_exit(1);
+            if (tapa.ensin) tapa.ensin();
             ::usleep(useconds_t(viive) * 1000);
+            const auto jatkuu = [&](int i) {
+                if (!tapa.kunnesLopetetaan) return i < 100;
+                pollfd p{lopeta[0], POLLIN, 0};
+                return ::poll(&p, 1, 0) == 0;
+            };
             try {
                 db::Database d = db::OpenDatabase(kanta);
                 t.avausvirhe = 0;
-                for (int i = 0; i < 100; ++i) {
+                for (int i = 0; jatkuu(i); ++i) {
                     try {
                         d.Execute(QString("INSERT INTO Asiakkaat (Numero) VALUES ('T%1')").arg(i));
                         ++t.riveja;
@@ -494,23 +557,29 @@ class ToinenTyoasema {
             ::_exit(0);
         }
         ::close(putki[1]);
+        ::close(lopeta[0]);
         m_tulos = putki[0];
+        m_lopeta = lopeta[1];
     }
     ~ToinenTyoasema() { lopuksi(); }
-    // What it did, once it is done.
+    // What it did, once it is done (told to stop first, when it saves until then).
     ToisenTyo lopuksi() {
         if (m_pid > 0) {
+            if (m_kunnesLopetetaan) (void)!::write(m_lopeta, "x", 1);
             if (::read(m_tulos, &m_tyo, sizeof m_tyo) != ssize_t(sizeof m_tyo)) m_tyo = {};
             ::waitpid(m_pid, nullptr, 0);
             ::close(m_tulos);
+            ::close(m_lopeta);
             m_pid = -1;
         }
         return m_tyo;
     }
 
   private:
+    bool m_kunnesLopetetaan = false;
     pid_t m_pid = -1;
     int m_tulos = -1;
+    int m_lopeta = -1;
     ToisenTyo m_tyo;
 };
 
@@ -540,8 +609,7 @@ TEST_F(YrityksenPoisto, ACompanyOpenedElsewhereJustAfterTheLastAnswerIsNeverDele
                 EXPECT_EQ(firmasta(), QStringList{});
             } else {
                 ++kaytossa;
-                EXPECT_TRUE(loppu.contains("Yrityksen Firma Oy tietokanta on käytössä toisessa ohjelmassa, ei poisteta"))
-                    << loppu.toStdString();
+                EXPECT_EQ(loppu.section(" | ", 1), kaytossaViesti());
                 EXPECT_EQ(tyo.avausvirhe, 0);
                 EXPECT_EQ(tyo.tallennusvirhe, 0);
                 db::Database d = db::OpenDatabase(kanta);
@@ -595,29 +663,123 @@ TEST_F(YrityksenPoisto, AnOpeningThatReachedTheCompanyBeforeItWentSavesNothingIn
     EXPECT_EQ(firmasta(), QStringList{});
 }
 
+// ---- A company of another account ---------------------------------------------------------------
+
+// Another account of the data root's group made the company: its folders are the group's to
+// write (2770), so the user may take the folder off the list and empty it, but its database may
+// be the owner's alone to write, and then the user's deletion cannot take the database's in-use
+// lock and so cannot keep the owner's program out of the company while it goes. Picked from the
+// list, it then deletes nothing, whether the owner has the company open or opens it right after
+// the user's last answer, and what the owner saves is in the company. A database that the group
+// may write is refused only as in use, by a text that names the folder and says what to do.
+TEST_F(YrityksenPoisto, WithoutTheDatabasesLockNothingIsDeleted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the two accounts are played by the superuser";
+    const QString R = dataRoot;
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(R).constData(), 0, kYhteinenRyhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(R).constData(), 02770), 0);
+    const QString koti = scratch.path() + "/kayttajan-koti";
+    ASSERT_TRUE(QDir().mkpath(koti));
+    omistajaksi(koti, kKayttaja, kKayttaja);
+    const QString kanta = R + "/Firma/Firma.kvx";
+    const QByteArray kantaNimi = QFile::encodeName(kanta);
+    const QString eiOikeutta =
+        "Yrityksen Firma Oy hakemistoa " + R +
+        "/Firma ei poistettu: käyttäjätunnuksellasi ei ole oikeutta kirjoittaa yrityksen tietokantaan " + kanta +
+        ", joten poisto ei voisi estää muita ohjelmia avaamasta yritystä poiston aikana. Mitään ei poistettu; "
+        "yritys on ennallaan. Pyydä tietokannan omistajaa tai ylläpitäjää antamaan tiedostolle yhteisen ryhmän "
+        "kirjoitusoikeus ja yritä sitten uudelleen.";
+    const struct {
+        const char* nimi;
+        mode_t tila;        // the database's mode when the user picks the deletion
+        bool auki;          // the owner has the company open then, and saves until the user is done
+        mode_t kysyttaessa; // the owner gives the database this mode while the last warning is up,
+                            // then opens the company (0: the owner does neither)
+        QString lopuksi;    // the only box that the deletion shows but for the warnings
+    } tapaukset[] = {
+        {"the owner's to write, open", 0640, true, 0, eiOikeutta},
+        {"the owner's alone, not even readable to the user, open", 0600, true, 0, eiOikeutta},
+        {"made the owner's to write during the questions, opened after the last answer", 0660, false, 0640,
+         eiOikeutta},
+        {"the group's to write, open", 0660, true, 0, kaytossaViesti()},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        teeFirma(2, 2);
+        omistajaksi(R + "/Firma", kToinenTili, kYhteinenRyhma);
+        QDirIterator kansiot(R + "/Firma", QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (kansiot.hasNext()) ::chmod(QFile::encodeName(kansiot.next()).constData(), 02770);
+        ::chmod(QFile::encodeName(R + "/Firma").constData(), 02770);
+        ASSERT_EQ(::chmod(kantaNimi.constData(), t.tila), 0);
+        const auto muutKuinKanta = [&] {
+            QMap<QString, QByteArray> m = tiedostot(R + "/Firma");
+            m.remove("Firma.kvx");
+            return m;
+        };
+        const QMap<QString, QByteArray> ennen = muutKuinKanta();
+        avaaLista();
+
+        // The owner's workstation; when it acts during the questions, the user's last warning
+        // waits until the database's mode is changed.
+        int pyynto[2], kuittaus[2];
+        ASSERT_EQ(::pipe2(pyynto, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(kuittaus, O_CLOEXEC), 0);
+        Tyotapa tapa{kToinenTili, {}, t.auki};
+        if (t.kysyttaessa)
+            tapa.ensin = [&] {
+                ::close(pyynto[1]);
+                char c;
+                if (::read(pyynto[0], &c, 1) == 1) ::chmod(kantaNimi.constData(), t.kysyttaessa);
+                (void)!::write(kuittaus[1], "x", 1);
+            };
+        ToinenTyoasema omistaja(kanta, 0, tapa);
+        for (int odotus = 0; t.auki && odotus < 2000 && !db::isInUse(kanta); ++odotus)
+            ::usleep(10000);
+        ASSERT_EQ(db::isInUse(kanta), t.auki);
+
+        // The user, another process of the group, picks the deletion from the list.
+        const QString nahty = testsupport::tililla(kKayttaja, kYhteinenRyhma, koti, [&] {
+            valitseFirma();
+            if (t.kysyttaessa) {
+                h->expectMsgBox("Poistetaan yrityksen", forms::vbYes);
+                h->expectMsgBox("VAROITUS:", forms::vbYes, [&] {
+                    char c;
+                    (void)!::write(pyynto[1], "x", 1);
+                    (void)!::read(kuittaus[0], &c, 1);
+                });
+            }
+            h->expectMsgBox(t.lopuksi, forms::HeadlessBackend::pressEnter);
+            h->pick(lista().mnuTiedostoPoistaYritys);
+            const QStringList viat = h->failures() + h->pendingExpectations() + reportTexts;
+            return viat.isEmpty() ? h->shownBoxes().last().section(" | ", 1) : viat.join("\n");
+        });
+        ::close(pyynto[0]);
+        ::close(pyynto[1]);
+        ::close(kuittaus[0]);
+        ::close(kuittaus[1]);
+        const ToisenTyo tyo = omistaja.lopuksi();
+        EXPECT_EQ(nahty, t.lopuksi);
+
+        // Nothing was removed, and every row the owner saved is in the company.
+        EXPECT_EQ(firmasta(), QStringList{"Firma"});
+        EXPECT_EQ(muutKuinKanta(), ennen);
+        EXPECT_EQ(tyo.avausvirhe, 0);
+        EXPECT_EQ(tyo.tallennusvirhe, 0);
+        EXPECT_GT(tyo.riveja, 0);
+        if (QFileInfo::exists(kanta)) {
+            db::Database d = db::OpenDatabase(kanta);
+            db::Recordset rs = d.OpenRecordset("SELECT Count(*) FROM Asiakkaat");
+            EXPECT_EQ(rs.Fields(0).Value().toInt(), tyo.riveja);
+            rs.Close();
+            d.Close();
+        }
+        QDir(R + "/Firma").removeRecursively();
+        shelltest::nollaaAloitus();
+        if (HasFailure()) return;
+    }
+}
+
 // ---- Another account swaps something in at the moment of the move ---------------------------
-
-// The user of these tests: an account of the data root's group, not the superuser, which plays
-// the other account and traces the user's program.
-constexpr uid_t kKayttaja = 65533;
-constexpr uid_t kToinenTili = 65534;
-constexpr gid_t kYhteinenRyhma = 4242;
-
-// In a child of the test: becomes the user, one of the data root's group.
-bool kayttajaksi() {
-    const gid_t ryhmat[] = {kYhteinenRyhma};
-    return ::setgroups(1, ryhmat) == 0 && ::setresgid(kYhteinenRyhma, kYhteinenRyhma, kYhteinenRyhma) == 0 &&
-           ::setresuid(kKayttaja, kKayttaja, kKayttaja) == 0;
-}
-
-// The owner of what is at `polku` (not followed), and of all it holds, becomes `uid`.
-void omistajaksi(const QString& polku, uid_t uid, gid_t gid) {
-    ::lchown(QFile::encodeName(polku).constData(), uid, gid);
-    QDirIterator it(polku, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
-}
 
 // At the very moment the user's deletion moves the company's folder off the list (traced, on its
 // way into that rename), another account swaps something in at the company's name. Whatever it
