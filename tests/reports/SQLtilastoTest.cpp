@@ -217,6 +217,13 @@ TEST_F(SQLikkunaTest, AWrongOrRefusedQueryIsToldWithItsOwnReason) {
          "Syntaksivirhe (sulkeva sulkumerkki ')' puuttuu) kyselylausekkeen lopussa. (3075)"},
         {"SELECT Nimi FROM Asiakkaat WHERE Nimi LIKE ;",
          "Syntaksivirhe (operaattorin 'LIKE' jälkeen puuttuu arvo) kyselylausekkeen lopussa. (3075)"},
+        // Cut right after a qualifier's dot: the name that should follow it is missing.
+        {"SELECT * FROM Asiakkaat AS V WHERE V.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
+        {"SELECT * FROM Asiakkaat AS V WHERE (V.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
+        {"SELECT * FROM Asiakkaat AS V WHERE Numero IN (SELECT W.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
         {"SELECT 1; SELECT 2", vainKysely + "Puolipisteen (;) jälkeen on toinen lause. (3359)"},
         {"DELETE FROM Asiakkaat", vainKysely + "Tämä lause alkaa sanalla DELETE. (3359)"},
         {"SELECT * INTO x FROM Asiakkaat",
