@@ -228,9 +228,13 @@ TEST_F(SQLikkunaTest, AWrongOrRefusedQueryIsToldWithItsOwnReason) {
         {"DELETE FROM Asiakkaat", vainKysely + "Tämä lause alkaa sanalla DELETE. (3359)"},
         {"SELECT * INTO x FROM Asiakkaat",
          vainKysely + "SELECT ... INTO tekisi kyselyn riveistä uuden taulun. (3359)"},
-        {"SELECT Abs(-9223372036854775808)", "Ylivuoto: luku on liian suuri (6)"},
-        // A digit count no number has: refused as a negative one is.
-        {"SELECT Round(7.5, 2147483647)", "Virheellinen toimintokutsu tai argumentti (5)"},
+        // A function that fails is named, in its classic spelling whatever case it was typed in.
+        {"SELECT Abs(-9223372036854775808)", "Ylivuoto: luku on liian suuri (funktio Abs) (6)"},
+        // A digit count no number has: refused as a negative one is; past a Long, its overflow.
+        {"SELECT Round(7.5, 2147483647)", "Virheellinen toimintokutsu tai argumentti (funktio Round) (5)"},
+        {"SELECT round(Len(Nimi), -1) FROM Asiakkaat",
+         "Virheellinen toimintokutsu tai argumentti (funktio Round) (5)"},
+        {"SELECT Round(7.5, 2147483648)", "Ylivuoto: luku on liian suuri (funktio Round) (6)"},
     };
     pelaa([&](frmSQLtilasto& w) {
         kirjoita(w.txtKysely, "SELECT Nimi FROM Asiakkaat");

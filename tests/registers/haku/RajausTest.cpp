@@ -158,7 +158,9 @@ TEST_F(Rajaus, ARefusedOrWrongSqlConditionIsToldInFinnish) {
         {"Asiakkaat.", nimiPuuttuu, 3075},
         {"(Asiakkaat.", nimiPuuttuu, 3075},
         {"Numero IN (SELECT A.", nimiPuuttuu, 3075},
-        {"Abs(-9223372036854775808) > 0", "Ylivuoto: luku on liian suuri", 6},
+        {"Abs(-9223372036854775808) > 0", "Ylivuoto: luku on liian suuri (funktio Abs)", 6},
+        {"Round(Alennus, 339) > 0", "Virheellinen toimintokutsu tai argumentti (funktio Round)", 5},
+        {"Round(Alennus, -2147483649) > 0", "Ylivuoto: luku on liian suuri (funktio Round)", 6},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.ehto);
