@@ -211,6 +211,11 @@ QString couldNotOpenMessage(const QString& path, int osError) {
         .arg(file);
 }
 
+QString withName(const QString& text, const QString& name)
+{
+    return name.isEmpty() ? text : text + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context)
 {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -311,9 +316,6 @@ QString couldNotOpenMessage(const QString& path, int osError) {
     const auto named = [&](QLatin1String words) {
         const qsizetype at = msg.indexOf(words);
         return at < 0 ? QString() : msg.mid(at + words.size()).trimmed();
-    };
-    const auto withName = [](const QString& text, const QString& name) {
-        return name.isEmpty() ? text : text + QStringLiteral(" (") + name + QLatin1Char(')');
     };
     int number = korvio::err::ReservedError;
     QString text;

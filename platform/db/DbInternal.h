@@ -86,6 +86,9 @@ void applyWorkFileSettings(sqlite3* h);
 
 // Throws the classic error that an SQLite failure stands for.
 [[noreturn]] void raiseSqlite(sqlite3* h, int rc, const QString& context = QString());
+// A message with what it concerns after it in brackets ("… (kenttä Nimi)", "… (funktio
+// Round)"); the message alone when nothing is named.
+QString withName(const QString& text, const QString& name);
 // The engine's words of an object whose name is taken ("index X already exists", "there is
 // already a table named X"), told in Finnish with the kind of object and its name; "" for
 // any other message. An index is looked up in the schema of the connection `h` for its table.

@@ -172,6 +172,18 @@ void resultRuntimeError(sqlite3_context* ctx, const korvio::RuntimeError& e)
     resultError(ctx, e.description);
 }
 
+void resultFunctionError(sqlite3_context* ctx, const korvio::RuntimeError& e)
+{
+    const char* told = static_cast<const char*>(sqlite3_user_data(ctx));
+    if (!told) {
+        resultRuntimeError(ctx, e);
+        return;
+    }
+    korvio::RuntimeError named = e;
+    named.description = withName(e.description, QString::fromUtf8(told));
+    resultRuntimeError(ctx, named);
+}
+
 } // namespace fn
 
 namespace {
@@ -513,10 +525,12 @@ void momentsFinal(sqlite3_context* ctx)
     sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
 }
 
-void scalar(sqlite3* conn, const char* name, int args, void (*f)(sqlite3_context*, int, sqlite3_value**))
+// `told` names what failed when the function fails (a UTF-8 literal; resultFunctionError).
+void scalar(sqlite3* conn, const char* name, int args, void (*f)(sqlite3_context*, int, sqlite3_value**),
+            const char* told)
 {
-    sqlite3_create_function_v2(conn, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr, nullptr,
-                               nullptr);
+    sqlite3_create_function_v2(conn, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<char*>(told), f,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -529,15 +543,18 @@ void registerFunctions(sqlite3* conn)
     sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 
-    scalar(conn, "kv_like", 2, likeFn);
-    scalar(conn, "kv_cat", -1, catFn);
-    scalar(conn, "kv_plus", 2, plusFn);
-    scalar(conn, "kv_dateplus", 2, datePlusFn);
-    scalar(conn, "kv_datediffdays", 2, dateDiffDaysFn);
-    scalar(conn, "kv_intdiv", 2, intDivFn);
-    scalar(conn, "kv_mod", 2, modFn);
-    scalar(conn, "kv_pow", 2, powFn);
-    scalar(conn, "kv_datetext", 1, dateTextFn);
+    // What a failure names: the operator as the user wrote it, or for a + or - of a date, the
+    // date arithmetic. A date's text for & and Like has nothing of its own to fail on.
+    const char* dateArithmetic = "laskutoimitus päivämäärällä";
+    scalar(conn, "kv_like", 2, likeFn, "operaattori Like");
+    scalar(conn, "kv_cat", -1, catFn, "operaattori &");
+    scalar(conn, "kv_plus", 2, plusFn, "operaattori +");
+    scalar(conn, "kv_dateplus", 2, datePlusFn, dateArithmetic);
+    scalar(conn, "kv_datediffdays", 2, dateDiffDaysFn, dateArithmetic);
+    scalar(conn, "kv_intdiv", 2, intDivFn, "operaattori \\");
+    scalar(conn, "kv_mod", 2, modFn, "operaattori Mod");
+    scalar(conn, "kv_pow", 2, powFn, "operaattori ^");
+    scalar(conn, "kv_datetext", 1, dateTextFn, nullptr);
 
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(conn, "kv_first", 1, flags, nullptr, nullptr, firstLastStep<false>, firstLastFinal, nullptr);

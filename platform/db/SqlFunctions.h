@@ -38,15 +38,20 @@ void resultError(sqlite3_context* ctx, const char* message);
 // error, its number and its Finnish text (6 Overflow, 13 Type mismatch), not as the engine's
 // general one.
 void resultRuntimeError(sqlite3_context* ctx, const korvio::RuntimeError& e);
+// As resultRuntimeError, with what failed named after the text ("Ylivuoto: luku on liian
+// suuri (funktio Abs)"): the function's user data, a UTF-8 text ("funktio Abs", "operaattori
+// Mod") or none, which every function that runs its body through guarded is registered with.
+void resultFunctionError(sqlite3_context* ctx, const korvio::RuntimeError& e);
 
-// Runs a function body; a classic runtime error becomes the statement's error.
+// Runs a function body; a classic runtime error becomes the statement's error, naming the
+// function or operator that failed.
 template <typename F>
 void guarded(sqlite3_context* ctx, F&& body)
 {
     try {
         body();
     } catch (const korvio::RuntimeError& e) {
-        resultRuntimeError(ctx, e);
+        resultFunctionError(ctx, e);
     } catch (const std::exception& e) {
         resultError(ctx, e.what());
     }

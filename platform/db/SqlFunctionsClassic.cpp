@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 #include <sqlite3.h>
 
 namespace db::sql::fn {
@@ -381,7 +382,7 @@ void timeFn(sqlite3_context* ctx, int, sqlite3_value**)
 #undef KV_FN
 
 struct Def {
-    const char* name;
+    const char* name; // as the classic runtime spells it; SQLite knows it as "kv_" + lower case
     int minArgs;
     int maxArgs;
     Body body;
@@ -389,50 +390,67 @@ struct Def {
 };
 
 const Def kDefs[] = {
-    {"kv_val", 1, 1, valFn},           {"kv_format", 1, 4, formatFn},
-    {"kv_left", 2, 2, leftFn},         {"kv_right", 2, 2, rightFn},
-    {"kv_mid", 2, 3, midFn},           {"kv_len", 1, 1, lenFn},
-    {"kv_trim", 1, 1, trimFn},         {"kv_ltrim", 1, 1, ltrimFn},
-    {"kv_rtrim", 1, 1, rtrimFn},       {"kv_ucase", 1, 1, ucaseFn},
-    {"kv_lcase", 1, 1, lcaseFn},       {"kv_instr", 2, 4, instrFn},
-    {"kv_instrrev", 2, 4, instrRevFn}, {"kv_replace", 3, 6, replaceFn},
-    {"kv_str", 1, 1, strFn},           {"kv_chr", 1, 1, chrFn},
-    {"kv_asc", 1, 1, ascFn},           {"kv_space", 1, 1, spaceFn},
-    {"kv_string", 2, 2, stringFn},     {"kv_strcomp", 2, 3, strCompFn},
-    {"kv_strreverse", 1, 1, strReverseFn}, {"kv_hex", 1, 1, hexFn},
-    {"kv_cint", 1, 1, cintFn},         {"kv_clng", 1, 1, clngFn},
-    {"kv_cbyte", 1, 1, cbyteFn},       {"kv_cdbl", 1, 1, cdblFn},
-    {"kv_csng", 1, 1, csngFn},         {"kv_ccur", 1, 1, ccurFn},
-    {"kv_cbool", 1, 1, cboolFn},       {"kv_cstr", 1, 1, cstrFn},
-    {"kv_isnumeric", 1, 1, isNumericFn}, {"kv_int", 1, 1, intFn},
-    {"kv_fix", 1, 1, fixFn},           {"kv_round", 1, 2, roundFn},
-    {"kv_abs", 1, 1, absFn},           {"kv_sgn", 1, 1, sgnFn},
-    {"kv_sqr", 1, 1, sqrFn},           {"kv_exp", 1, 1, expFn},
-    {"kv_log", 1, 1, logFn},           {"kv_atn", 1, 1, atnFn},
-    {"kv_sin", 1, 1, sinFn},           {"kv_cos", 1, 1, cosFn},
-    {"kv_tan", 1, 1, tanFn},           {"kv_cdate", 1, 1, cdateFn},
-    {"kv_cvdate", 1, 1, cdateFn},      {"kv_datevalue", 1, 1, dateValueFn},
-    {"kv_timevalue", 1, 1, timeValueFn}, {"kv_isdate", 1, 1, isDateFn},
-    {"kv_year", 1, 1, yearFn},         {"kv_month", 1, 1, monthFn},
-    {"kv_day", 1, 1, dayFn},           {"kv_hour", 1, 1, hourFn},
-    {"kv_minute", 1, 1, minuteFn},     {"kv_second", 1, 1, secondFn},
-    {"kv_weekday", 1, 2, weekdayFn},   {"kv_dateserial", 3, 3, dateSerialFn},
-    {"kv_timeserial", 3, 3, timeSerialFn}, {"kv_dateadd", 3, 3, dateAddFn},
-    {"kv_datediff", 3, 5, dateDiffFn}, {"kv_datepart", 2, 4, datePartFn},
-    {"kv_monthname", 1, 2, monthNameFn}, {"kv_weekdayname", 1, 3, weekdayNameFn},
-    {"kv_date", 0, 0, dateFn, false},  {"kv_now", 0, 0, nowFn, false},
-    {"kv_time", 0, 0, timeFn, false},
+    {"Val", 1, 1, valFn},           {"Format", 1, 4, formatFn},
+    {"Left", 2, 2, leftFn},         {"Right", 2, 2, rightFn},
+    {"Mid", 2, 3, midFn},           {"Len", 1, 1, lenFn},
+    {"Trim", 1, 1, trimFn},         {"LTrim", 1, 1, ltrimFn},
+    {"RTrim", 1, 1, rtrimFn},       {"UCase", 1, 1, ucaseFn},
+    {"LCase", 1, 1, lcaseFn},       {"InStr", 2, 4, instrFn},
+    {"InStrRev", 2, 4, instrRevFn}, {"Replace", 3, 6, replaceFn},
+    {"Str", 1, 1, strFn},           {"Chr", 1, 1, chrFn},
+    {"Asc", 1, 1, ascFn},           {"Space", 1, 1, spaceFn},
+    {"String", 2, 2, stringFn},     {"StrComp", 2, 3, strCompFn},
+    {"StrReverse", 1, 1, strReverseFn}, {"Hex", 1, 1, hexFn},
+    {"CInt", 1, 1, cintFn},         {"CLng", 1, 1, clngFn},
+    {"CByte", 1, 1, cbyteFn},       {"CDbl", 1, 1, cdblFn},
+    {"CSng", 1, 1, csngFn},         {"CCur", 1, 1, ccurFn},
+    {"CBool", 1, 1, cboolFn},       {"CStr", 1, 1, cstrFn},
+    {"IsNumeric", 1, 1, isNumericFn}, {"Int", 1, 1, intFn},
+    {"Fix", 1, 1, fixFn},           {"Round", 1, 2, roundFn},
+    {"Abs", 1, 1, absFn},           {"Sgn", 1, 1, sgnFn},
+    {"Sqr", 1, 1, sqrFn},           {"Exp", 1, 1, expFn},
+    {"Log", 1, 1, logFn},           {"Atn", 1, 1, atnFn},
+    {"Sin", 1, 1, sinFn},           {"Cos", 1, 1, cosFn},
+    {"Tan", 1, 1, tanFn},           {"CDate", 1, 1, cdateFn},
+    {"CVDate", 1, 1, cdateFn},      {"DateValue", 1, 1, dateValueFn},
+    {"TimeValue", 1, 1, timeValueFn}, {"IsDate", 1, 1, isDateFn},
+    {"Year", 1, 1, yearFn},         {"Month", 1, 1, monthFn},
+    {"Day", 1, 1, dayFn},           {"Hour", 1, 1, hourFn},
+    {"Minute", 1, 1, minuteFn},     {"Second", 1, 1, secondFn},
+    {"Weekday", 1, 2, weekdayFn},   {"DateSerial", 3, 3, dateSerialFn},
+    {"TimeSerial", 3, 3, timeSerialFn}, {"DateAdd", 3, 3, dateAddFn},
+    {"DateDiff", 3, 5, dateDiffFn}, {"DatePart", 2, 4, datePartFn},
+    {"MonthName", 1, 2, monthNameFn}, {"WeekdayName", 1, 3, weekdayNameFn},
+    {"Date", 0, 0, dateFn, false},  {"Now", 0, 0, nowFn, false},
+    {"Time", 0, 0, timeFn, false},
 };
 
 } // namespace
 
 void registerClassic(sqlite3* conn)
 {
-    for (const Def& d : kDefs) {
+    struct Registered {
+        QByteArray sqlName; // "kv_round"
+        QByteArray told;    // what its failure names: "funktio Round"
+    };
+    static const std::vector<Registered> registered = [] {
+        std::vector<Registered> r;
+        for (const Def& d : kDefs)
+            r.push_back({"kv_" + QByteArray(d.name).toLower(), QByteArray("funktio ") + d.name});
+        return r;
+    }();
+    for (size_t i = 0; i < std::size(kDefs); ++i) {
+        const Def& d = kDefs[i];
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         for (int n = d.minArgs; n <= d.maxArgs; ++n)
-            sqlite3_create_function_v2(conn, d.name, n, flags, nullptr, d.body, nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(conn, registered[i].sqlName.constData(), n, flags,
+                                       const_cast<char*>(registered[i].told.constData()), d.body, nullptr, nullptr,
+                                       nullptr);
     }
+    // A text compared with a date is read as CDate reads it; the user wrote no CDate there, so
+    // a text that is no date is told as what it is.
+    sqlite3_create_function_v2(conn, "kv_textasdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               const_cast<char*>("päivämäärään verrattu teksti"), cdateFn, nullptr, nullptr, nullptr);
 }
 
 } // namespace db::sql::fn

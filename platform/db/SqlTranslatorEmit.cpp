@@ -405,7 +405,7 @@ Emitted Translator::compareOperand(const NodeP& n, Scope& scope, ColumnKind othe
 {
     // A text compared with a date is read as a date, as the classic engine did.
     if (otherKind == ColumnKind::Date && n->kind == NodeKind::String)
-        return {QStringLiteral("kv_cdate(%1)").arg(sqlString(n->text)), ColumnKind::Date};
+        return {QStringLiteral("kv_textasdate(%1)").arg(sqlString(n->text)), ColumnKind::Date};
     return emitExpr(n, scope);
 }
 

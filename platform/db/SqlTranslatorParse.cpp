@@ -976,13 +976,13 @@ NodeP Parser::exprPrimary()
                 n->qualifier = t.text;
                 return n;
             }
-            if (peek(1).isName()) {
-                take();
-                auto n = makeNode(NodeKind::Column);
-                n->qualifier = t.text;
-                n->name = take().text;
-                return n;
-            }
+            // A qualifier's dot or bang is followed by a name; what else stands there, or the
+            // end of the text, is told as that name missing.
+            take();
+            auto n = makeNode(NodeKind::Column);
+            n->qualifier = t.text;
+            n->name = name("kentän nimi");
+            return n;
         }
         auto n = makeNode(NodeKind::Column);
         n->name = t.text;

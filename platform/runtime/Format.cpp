@@ -333,6 +333,8 @@ int countDigits(const QList<Token>& toks) {
 }
 
 // Formats |number| by one section; `minus` asks for a leading "-" when the shown figure is not 0.
+// `exact`, the whole number itself when there is one, is shown without its sign too: it is
+// never negated here, as the smallest whole number has no positive of its kind.
 QString formatNumberSection(const QString& section, double number, std::optional<long long> exact,
                             bool minus) {
     const NumberLayout& L = cachedLayout(section);
@@ -393,14 +395,10 @@ QString formatNumberSection(const QString& section, double number, std::optional
 QString formatNumber(const QStringList& sections, double value, std::optional<long long> exact) {
     const bool negative = value < 0;
     auto has = [&](int i) { return sections.size() > i && !sections[i].isEmpty(); };
-    if (negative && has(1))
-        return formatNumberSection(sections[1], -value,
-                                   exact ? std::optional<long long>(-*exact) : std::nullopt, false);
+    if (negative && has(1)) return formatNumberSection(sections[1], -value, exact, false);
     if (value == 0 && has(2)) return formatNumberSection(sections[2], 0.0, 0LL, false);
     if (sections[0].isEmpty()) return CStr(value);
-    return formatNumberSection(sections[0], std::fabs(value),
-                               exact ? std::optional<long long>(*exact < 0 ? -*exact : *exact) : std::nullopt,
-                               negative);
+    return formatNumberSection(sections[0], std::fabs(value), exact, negative);
 }
 
 // ---- Texts ------------------------------------------------------------------------------

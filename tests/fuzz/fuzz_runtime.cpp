@@ -1,12 +1,14 @@
 // The runtime's reading of dates and numbers from text, as a user types them into a date or
 // number box: CDate/IsDate/DateValue/TimeValue, the database layer's serial reading,
-// Val, CDbl/IsNumeric, CInt/CLng. Promises checked: IsDate agrees with CDate; the two
-// readings of a date give one moment; a date read back from its own text is the same
-// second; a number is finite and a whole-number conversion stays in its type's range.
+// Val, CDbl/IsNumeric, CInt/CLng, and Format of the whole number read. Promises checked:
+// IsDate agrees with CDate; the two readings of a date give one moment; a date read back from
+// its own text is the same second; a number is finite and a whole-number conversion stays in
+// its type's range; a 64-bit whole number formats to its own digits, in either section.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <cmath>
@@ -75,6 +77,15 @@ void luku(const QString& t) {
                QStringLiteral("CDbl raised %1").arg(e.number));
         VAATII(!numeerinen || e.number == korvio::err::Overflow, "IsNumeric accepts \"" + t + "\" that CDbl refuses");
         return;
+    }
+    // A whole number of the 64-bit range, as the database hands one to Format: its digits,
+    // the smallest one's too, which has no positive of its kind.
+    if (d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+        const qlonglong w = static_cast<qlonglong>(d);
+        const QString numerot = QString::number(w);
+        VAATII(rt::Format(QVariant(w), QStringLiteral("0")) == numerot, "Format(" + numerot + ", \"0\")");
+        const QString sulkeissa = w < 0 ? '(' + numerot.mid(1) + ')' : numerot;
+        VAATII(rt::Format(QVariant(w), QStringLiteral("0;(0)")) == sulkeissa, "Format(" + numerot + ", \"0;(0)\")");
     }
     try {
         const int i = rt::CInt(QVariant(t));

@@ -217,13 +217,24 @@ TEST_F(SQLikkunaTest, AWrongOrRefusedQueryIsToldWithItsOwnReason) {
          "Syntaksivirhe (sulkeva sulkumerkki ')' puuttuu) kyselylausekkeen lopussa. (3075)"},
         {"SELECT Nimi FROM Asiakkaat WHERE Nimi LIKE ;",
          "Syntaksivirhe (operaattorin 'LIKE' jälkeen puuttuu arvo) kyselylausekkeen lopussa. (3075)"},
+        // Cut right after a qualifier's dot: the name that should follow it is missing.
+        {"SELECT * FROM Asiakkaat AS V WHERE V.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
+        {"SELECT * FROM Asiakkaat AS V WHERE (V.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
+        {"SELECT * FROM Asiakkaat AS V WHERE Numero IN (SELECT W.",
+         "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa. (3075)"},
         {"SELECT 1; SELECT 2", vainKysely + "Puolipisteen (;) jälkeen on toinen lause. (3359)"},
         {"DELETE FROM Asiakkaat", vainKysely + "Tämä lause alkaa sanalla DELETE. (3359)"},
         {"SELECT * INTO x FROM Asiakkaat",
          vainKysely + "SELECT ... INTO tekisi kyselyn riveistä uuden taulun. (3359)"},
-        {"SELECT Abs(-9223372036854775808)", "Ylivuoto: luku on liian suuri (6)"},
-        // A digit count no number has: refused as a negative one is.
-        {"SELECT Round(7.5, 2147483647)", "Virheellinen toimintokutsu tai argumentti (5)"},
+        // A function that fails is named, in its classic spelling whatever case it was typed in.
+        {"SELECT Abs(-9223372036854775808)", "Ylivuoto: luku on liian suuri (funktio Abs) (6)"},
+        // A digit count no number has: refused as a negative one is; past a Long, its overflow.
+        {"SELECT Round(7.5, 2147483647)", "Virheellinen toimintokutsu tai argumentti (funktio Round) (5)"},
+        {"SELECT round(Len(Nimi), -1) FROM Asiakkaat",
+         "Virheellinen toimintokutsu tai argumentti (funktio Round) (5)"},
+        {"SELECT Round(7.5, 2147483648)", "Ylivuoto: luku on liian suuri (funktio Round) (6)"},
     };
     pelaa([&](frmSQLtilasto& w) {
         kirjoita(w.txtKysely, "SELECT Nimi FROM Asiakkaat");

@@ -110,10 +110,19 @@ TEST(DbErrorTexts, RefusedAndFailedStatementsAreToldInFinnishNamingWhatIsWrong) 
          korvio::err::SyntaxErrorInQuery, lopussa("taulun nimi puuttuu"), ""},
         {"BETWEEN without its AND", [&] { ehto("Alennus BETWEEN 1"); }, korvio::err::SyntaxErrorInQuery,
          lopussa("sana AND puuttuu"), ""},
+        // Cut right after a qualifier's dot or bang: the name that follows it is missing.
+        {"nothing after a qualifier's dot", [&] { s.d.openUserQuery("SELECT * FROM Asiakkaat AS V WHERE V."); },
+         korvio::err::SyntaxErrorInQuery, lopussa("kentän nimi puuttuu"), ""},
+        {"nothing after a qualifier's dot in brackets", [&] { ehto("([Asiakkaat]. ;"); },
+         korvio::err::SyntaxErrorInQuery, lopussa("kentän nimi puuttuu"), ""},
+        {"nothing after a qualifier in a subquery",
+         [&] { ehto("Numero IN (SELECT W!"); }, korvio::err::SyntaxErrorInQuery, lopussa("kentän nimi puuttuu"), ""},
         // Short of the end, the fault is quoted from where it is.
         {"no value after an operator before ORDER BY", [&] { ehto("Numero = ORDER BY Nimi"); },
          korvio::err::SyntaxErrorInQuery,
          "Syntaksivirhe (operandi puuttuu) kyselylausekkeessa 'ORDER BY Nimi'.", ""},
+        {"no name after a qualifier's dot before an operator", [&] { ehto("Asiakkaat. = 1"); },
+         korvio::err::SyntaxErrorInQuery, "Syntaksivirhe (odotettiin: kentän nimi) kyselylausekkeessa '= 1'.", ""},
         // A ";" that is part of a text is no second statement.
         {"text after a text that holds a ';'", [&] { ehto("Nimi = 'a;b' Nimi"); }, korvio::err::SyntaxErrorInSql,
          "SQL-lauseen lopun jälkeen on merkkejä.", ""},

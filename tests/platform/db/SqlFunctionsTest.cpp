@@ -69,45 +69,60 @@ TEST(SqlFunctions, ClassicFunctionsInQueries)
     }
 }
 
-TEST(SqlFunctions, ClassicErrorsStopTheQuery)
+// A classic function or operator that fails stops the query with the classic error, told with
+// what failed: the function by its classic name, whatever case it was typed in, or the operator.
+TEST(SqlFunctions, ClassicErrorsStopTheQueryNamingWhatFailed)
 {
     Conn c;
-    EXPECT_NE(errorOf([&] { c.run("SELECT CDate('ei päivä')"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT CInt(40000)"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT Year('31.2.2024')"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT Month('2024-02-30 10:00:00')"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT 'a' LIKE '[b'"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT Left('abc', -1)"); }), 0);
-    // A digit count no number has, as a negative one: the classic refusal, whatever the number,
-    // not a count wrapped round.
-    for (const char* sql : {"SELECT Round(7.5, -1)", "SELECT Round(7.5, 339)", "SELECT Round(7.5, 2147483647)",
-                            "SELECT Round(7, 2147483647)"}) {
+    const QString toimintokutsu = korvio::errorText(korvio::err::InvalidProcedureCall);
+    const QString ylivuoto = korvio::errorText(korvio::err::Overflow);
+    const QString tyypit = korvio::errorText(korvio::err::TypeMismatch);
+    const struct {
+        const char* sql;
+        QString told;
+    } cases[] = {
+        {"SELECT CDate('ei päivä')", tyypit + " (funktio CDate)"},
+        {"SELECT CInt(40000)", ylivuoto + " (funktio CInt)"},
+        {"SELECT Year('31.2.2024')", tyypit + " (funktio Year)"},
+        {"SELECT Month('2024-02-30 10:00:00')", tyypit + " (funktio Month)"},
+        {"SELECT 'a' LIKE '[b'", korvio::errorText(korvio::err::InvalidPatternString) + " (operaattori Like)"},
+        {"SELECT Left('abc', -1)", toimintokutsu + " (funktio Left)"},
+        // A digit count no number has, as a negative one: the classic refusal, whatever the
+        // number, not a count wrapped round; past a Long, the Long's overflow.
+        {"SELECT Round(7.5, -1)", toimintokutsu + " (funktio Round)"},
+        {"SELECT round(7.5, 339)", toimintokutsu + " (funktio Round)"},
+        {"SELECT Round(7.5, 2147483647)", toimintokutsu + " (funktio Round)"},
+        {"SELECT Round(7, 2147483647)", toimintokutsu + " (funktio Round)"},
+        {"SELECT Round(7.5, 2147483648)", ylivuoto + " (funktio Round)"},
+        // The one whole-number quotient that does not fit in 64 bits.
+        {"SELECT (-9223372036854775807 - 1) \\ -1", ylivuoto + " (operaattori \\)"},
+        {"SELECT (-9223372036854775807 - 1) Mod -1", ylivuoto + " (operaattori Mod)"},
+        // Whole-number operands beyond the 64-bit range stop the query with Overflow, not
+        // with a wrapped answer.
+        {"SELECT 1E+20 Mod 7", ylivuoto + " (operaattori Mod)"},
+        {"SELECT 1E+20 \\ 7", ylivuoto + " (operaattori \\)"},
+        {"SELECT -1E+20 Mod 7", ylivuoto + " (operaattori Mod)"},
+        {"SELECT 7 \\ 9.3E+18", ylivuoto + " (operaattori \\)"},
+        {"SELECT 9.2233720368547758E+18 Mod 2", ylivuoto + " (operaattori Mod)"},
+        // So does Abs of the smallest whole number, whose positive does not fit either.
+        {"SELECT Abs(-9223372036854775808)", ylivuoto + " (funktio Abs)"},
+        {"SELECT Abs(-9223372036854775807 - 1)", ylivuoto + " (funktio Abs)"},
+        // A date that a calculation takes past the last day, and a text that is no date
+        // compared with one: no function of the user's own, so what failed is said in words.
+        {"SELECT #12/31/9999# + 1", ylivuoto + " (laskutoimitus päivämäärällä)"},
+        {"SELECT 1 WHERE #1/1/2024# > 'ei päivä'", tyypit + " (päivämäärään verrattu teksti)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sql);
         QString virhe;
         try {
-            c.run(sql);
+            c.run(k.sql);
         } catch (const korvio::RuntimeError& e) {
-            virhe = e.description;
+            // The engine's message is the function's own text; this bare connection adds the
+            // statement after it.
+            virhe = e.description.section(QStringLiteral(" in: "), 0, 0);
         }
-        EXPECT_TRUE(virhe.startsWith(korvio::errorText(korvio::err::InvalidProcedureCall)))
-            << sql << ": " << virhe.toStdString();
-    }
-    // The one whole-number quotient that does not fit in 64 bits.
-    EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) \\ -1"); }), 0);
-    EXPECT_NE(errorOf([&] { c.run("SELECT (-9223372036854775807 - 1) Mod -1"); }), 0);
-    // Whole-number operands beyond the 64-bit range stop the query with Overflow, as any
-    // classic function's error does, not with a wrapped answer.
-    const QString overflow = korvio::errorText(korvio::err::Overflow);
-    // So does Abs of the smallest whole number, whose positive does not fit either.
-    for (const char* sql : {"SELECT 1E+20 Mod 7", "SELECT 1E+20 \\ 7", "SELECT -1E+20 Mod 7", "SELECT 7 \\ 9.3E+18",
-                            "SELECT 9.2233720368547758E+18 Mod 2", "SELECT Abs(-9223372036854775808)",
-                            "SELECT Abs(-9223372036854775807 - 1)"}) {
-        QString virhe;
-        try {
-            c.run(sql);
-        } catch (const korvio::RuntimeError& e) {
-            virhe = e.description;
-        }
-        EXPECT_TRUE(virhe.startsWith(overflow)) << sql << ": " << virhe.toStdString();
+        EXPECT_EQ(virhe.toStdString(), k.told.toStdString());
     }
     // The largest whole numbers that fit still divide, and have their absolute value.
     EXPECT_EQ(errorOf([&] { c.run("SELECT 9.2E+18 \\ 7, -9.2E+18 Mod 7"); }), 0);

@@ -392,7 +392,7 @@ TEST(SqlDialect, CriteriaAndSortOverARowSource)
     EXPECT_EQ(db::sql::translateExpression(c.h, "[nimi] Like 'A*' And alennus > 10", "Asiakkaat"),
               "(kv_like(\"Nimi\", 'A*') AND (\"Alennus\" > 10))");
     EXPECT_EQ(db::sql::translateExpression(c.h, "[Toimitettu PVM] = '5.3.2024'", "SELECT * FROM Asiakkaat"),
-              "(\"Toimitettu pvm\" = kv_cdate('5.3.2024'))");
+              "(\"Toimitettu pvm\" = kv_textasdate('5.3.2024'))");
     EXPECT_EQ(db::sql::translateOrderBy(c.h, "NIMI DESC, [toimitettu pvm]", "Asiakkaat"),
               "\"Nimi\" COLLATE NORDIC DESC, \"Toimitettu pvm\"");
     const db::sql::FilterTranslation f =

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using namespace rt;
@@ -176,6 +177,26 @@ TEST(FormatNumber, ValuesOfOtherKinds) {
         {QVariant(1.1f), "0.0000000", "1,1000000"},
         {QDate(2000, 1, 1), "0", "36526"},
         {QDateTime(QDate(2000, 1, 1), QTime(18, 0)), "0.00", "36526,75"},
+    });
+}
+
+// The smallest 64-bit whole number has no positive of its kind: its digits print whole in every
+// pattern, the negative section's included, as the largest one's do.
+TEST(FormatNumber, TheSmallestWholeNumberPrintsItsOwnDigits) {
+    const QVariant pienin = qlonglong(std::numeric_limits<qint64>::min());
+    const QVariant suurin = qlonglong(std::numeric_limits<qint64>::max());
+    check({
+        {pienin, "0", "-9223372036854775808"},
+        {pienin, "#,##0.00", "-9 223 372 036 854 775 808,00"},
+        {pienin, "0;(0)", "(9223372036854775808)"},
+        {pienin, "0;\\m\\i\\i\\n\\u\\s 0;\\n\\o\\l\\l\\a", "miinus 9223372036854775808"},
+        {pienin, "0.00E+00", "-9,22E+18"},
+        {pienin, "0;", "-9223372036854775808"},
+        {pienin, "Standard", "-9 223 372 036 854 775 808,00"},
+        {pienin, "Currency", "-9 223 372 036 854 775 808,00 €"},
+        {pienin, "", "-9223372036854775808"},
+        {suurin, "0;(0)", "9223372036854775807"},
+        {suurin, "#,##0", "9 223 372 036 854 775 807"},
     });
 }
 

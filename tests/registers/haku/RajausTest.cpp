@@ -136,6 +136,7 @@ TEST_F(Rajaus, ARefusedOrWrongSqlConditionIsToldInFinnish) {
         "Syntaksivirhe kyselylausekkeessa: virheellinen päivämäärä #32/13/2024# (muoto "
         "#kk/pp/vvvv#, #pp.kk.vvvv# tai #vvvv-kk-pp#).";
     const QString sulkuPuuttuu = "Syntaksivirhe (sulkeva sulkumerkki ')' puuttuu) kyselylausekkeen lopussa.";
+    const QString nimiPuuttuu = "Syntaksivirhe (kentän nimi puuttuu) kyselylausekkeen lopussa.";
     const struct {
         const char* ehto;
         QString kerrottu;
@@ -153,7 +154,13 @@ TEST_F(Rajaus, ARefusedOrWrongSqlConditionIsToldInFinnish) {
         {"(Numero = '1001'", sulkuPuuttuu, 3075},
         {"Left(Nimi, 2", sulkuPuuttuu, 3075},
         {"Numero =", "Syntaksivirhe (operaattorin '=' jälkeen puuttuu arvo) kyselylausekkeen lopussa.", 3075},
-        {"Abs(-9223372036854775808) > 0", "Ylivuoto: luku on liian suuri", 6},
+        // Cut right after a qualifier's dot, as in the statement the condition ends.
+        {"Asiakkaat.", nimiPuuttuu, 3075},
+        {"(Asiakkaat.", nimiPuuttuu, 3075},
+        {"Numero IN (SELECT A.", nimiPuuttuu, 3075},
+        {"Abs(-9223372036854775808) > 0", "Ylivuoto: luku on liian suuri (funktio Abs)", 6},
+        {"Round(Alennus, 339) > 0", "Virheellinen toimintokutsu tai argumentti (funktio Round)", 5},
+        {"Round(Alennus, -2147483649) > 0", "Ylivuoto: luku on liian suuri (funktio Round)", 6},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.ehto);
