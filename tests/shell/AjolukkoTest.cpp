@@ -32,8 +32,9 @@ const QString kVainKerran = QStringLiteral("Korvio Windows Tilaustenkäsittely v
 
 // A copy of the program started as the user starts it (Aloitus::Main) in a child process, its
 // session's environment set first by `istunto`. It tells how its start went: "käynnistyi" or
-// "lopetti", and the text of each box it showed after ": " (a box is answered with OK, as the
-// user does). Then it runs on, holding what it holds, until it is killed.
+// "lopetti", the text of each box it showed after ": " (a box is answered with OK, as the user
+// does), and each problem window's report after " / pulma: ". Then it runs on, holding what it
+// holds, until it is killed.
 class Kopio {
   public:
     explicit Kopio(forms::HeadlessBackend& h, const std::function<void()>& istunto = {}) {
@@ -52,10 +53,16 @@ class Kopio {
                 if (istunto) istunto();
                 h.setFailureReporter({});
                 h.expectMsgBox(QString());
+                QStringList pulmat;
+                EuroBasYht2::pulmaHooks().naytaPulma = [&pulmat](const QString& raportti, const QString&) {
+                    pulmat << raportti;
+                    return true;
+                };
                 tulos = Aloitus::Main() ? "käynnistyi" : "lopetti";
                 QStringList tekstit;
                 for (const QString& laatikko : h.shownBoxes()) tekstit << laatikko.section(" | ", 1);
                 if (!tekstit.isEmpty()) tulos += ": " + tekstit.join(" / ");
+                for (const QString& pulma : pulmat) tulos += " / pulma: " + pulma;
             } catch (...) {
                 tulos = "poikkeus";
             }
@@ -216,6 +223,18 @@ TEST_F(Ajolukko, NoSessionAndNothingAnotherAccountDoesLetsASecondCopyStart) {
             }
         }
     }
+}
+
+// The lock folder in the home that is not the account's private folder (opened to others by hand):
+// the program does not start unguarded, and a box, not a problem window, says what to mend.
+TEST_F(Ajolukko, ALockFolderOpenToOthersIsToldAndTheProgramEnds) {
+    const QString kansio = koti() + "/.local/state/korvio";
+    ASSERT_TRUE(QDir().mkpath(kansio));
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0755), 0);
+    Kopio kopio(*h);
+    EXPECT_EQ(kopio.tulos, "lopetti: Ohjelma ei käytä kansiota " + kansio +
+                               ", koska sen oikeudet ovat 755: sen pitää olla vain sinun tavallinen kansiosi "
+                               "(oikeudet 700). Poista se tai anna sille nämä oikeudet, ja yritä sitten uudelleen.");
 }
 
 // The home on a disk with no room left: a copy whose lock file cannot be made starts without it
