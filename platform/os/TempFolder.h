@@ -1,4 +1,5 @@
-// The private per-user folder for work files and the exclusive creation of lock files.
+// The private per-user folder for work files, the account's own lock files in its home, and the
+// exclusive creation of lock files.
 // Work files never go loose into a shared /tmp, where another user could plant them.
 #pragma once
 #include <QByteArray>
@@ -39,13 +40,15 @@ QString tempFolderFullMessage(const QString& folder);
 
 // Opens this account's lock file `name` on this computer, made when missing, for an advisory lock
 // (flock): "<name>-<computer>.lock" in "~/.local/state/korvio", the account's private folder
-// (mode 0700) in its own home, where every program of the account on this computer finds it
-// whatever its session's temporary or runtime folder. No other account can make, move or remove
-// anything on that way: a link of another account on it refuses (rt::openAt), and something
-// else at the folder's name is refused as privateTempFolder() refuses (70). The path goes to
-// *path, the descriptor (read-only, close-on-exec) is the caller's. -1 with errno when the file
-// is not there and cannot be made (no room, a read-only disk, no right to write, no home of the
-// account's own): then no program of the account can hold it either. Other failures raise.
+// (mode 0700) in its home ($HOME when that folder is the account's own, else the home the password
+// database gives it), where every program of the account on this computer finds it whatever its
+// session's temporary or runtime folder. Nothing another account makes or removes in a shared
+// folder has a part in it: another account's link on the way refuses (75, rt::openAt), and
+// anything at the folder's name but the account's private folder is refused as
+// ensurePrivateFolder() refuses (70). The path goes to *path; the descriptor (read-only,
+// close-on-exec) is the caller's. -1 with errno when the file is not there and cannot be made (no
+// room, a read-only disk, no right to write, no home of the account's own): then no program of
+// the account can hold it either. Other failures raise.
 int openAccountLockFile(const QString& name, QString* path);
 
 // Makes sure that path is a folder of ours that only we can use: creates it with
