@@ -252,7 +252,15 @@ TEST_F(Ajolukko, AFullHomeStartsWithoutALockThatIsNotThereAndKeepsOneThatIs) {
     const QString toinenTemp = scratch.path() + "/toinen-temp";
     ASSERT_TRUE(QDir().mkdir(toinenTemp));
 
-    levy.fill();
+    // Full to the last block a folder could take: on a busy machine ext4 may still give one back
+    // after the fill, which a folder of its own then takes.
+    int koe = 0;
+    const auto taytaLevy = [&] {
+        levy.fill();
+        while (koe < 64 && ::mkdir(QFile::encodeName(kotilevy + "/.koe" + QString::number(koe)).constData(), 0700) == 0)
+            ++koe;
+    };
+    taytaLevy();
     {
         Kopio ilmanLukkoa(*h);
         EXPECT_EQ(ilmanLukkoa.tulos, "käynnistyi");
@@ -261,7 +269,7 @@ TEST_F(Ajolukko, AFullHomeStartsWithoutALockThatIsNotThereAndKeepsOneThatIs) {
     levy.unfill();
     Kopio ensimmainen(*h);
     ASSERT_EQ(ensimmainen.tulos, "käynnistyi");
-    levy.fill();
+    taytaLevy();
     {
         Kopio toinen(*h, [&] {
             qputenv("TMPDIR", QFile::encodeName(toinenTemp));
