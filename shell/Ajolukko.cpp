@@ -10,8 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -22,7 +20,7 @@ int g_lukko = -1;      // descriptor that holds the lock, -1 when none
 QString g_lukonPolku;  // the file it is on
 } // namespace
 
-QString ajolukonPolku(const QString& dataRoot)
+QString ajolukonNimi(const QString& dataRoot)
 {
     const QFileInfo info(dataRoot);
     QString juuri = info.canonicalFilePath();
@@ -31,36 +29,32 @@ QString ajolukonPolku(const QString& dataRoot)
     while (juuri.size() > 1 && juuri.endsWith(QLatin1Char('/')))
         juuri.chop(1);
     const QByteArray tiiviste = QCryptographicHash::hash(QFile::encodeName(juuri), QCryptographicHash::Sha256).toHex();
-    return os::lockFile(QStringLiteral("ajo-%1.lock").arg(QString::fromLatin1(tiiviste.left(32))));
+    return QStringLiteral("ajo-%1").arg(QString::fromLatin1(tiiviste.left(32)));
 }
 
 bool fe_VaraaAjolukko(const QString& dataRoot)
 {
-    // A disk with no room for the lock file (or for its folder): no running copy holds one, as
-    // a running copy made its file, so this one goes on without it. The company list needs no
-    // room, and a company can be deleted there to make some.
+    // A lock file that is not there and cannot be made (no room for it, a read-only home): no
+    // running copy holds one, as a running copy made its file and nobody else can remove it, so
+    // this one goes on without it. The company list needs no room, and a company can be deleted
+    // there to make some.
     QString polku;
-    try {
-        polku = ajolukonPolku(dataRoot);
-    } catch (const korvio::RuntimeError& e) {
-        if (e.number == korvio::err::DiskFull)
-            return true;
-        throw;
-    }
-    if (g_lukko >= 0 && polku == g_lukonPolku)
-        return true;
-    se_VapautaAjolukko();
-    // Close-on-exec: a program started from here (the backup) must not keep the lock.
-    const int fd = ::open(QFile::encodeName(polku).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && (errno == ENOSPC || errno == EDQUOT))
-        return true;
+    const int fd = os::openAccountLockFile(ajolukonNimi(dataRoot), &polku);
     if (fd < 0)
-        throw korvio::RuntimeError(korvio::err::PathFileAccessError, korvio::fileErrorMessage(polku, errno));
+        return true;
+    if (g_lukko >= 0 && polku == g_lukonPolku) {
+        ::close(fd);  // held already by this run: a second descriptor's lock would meet its own
+        return true;
+    }
+    se_VapautaAjolukko();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int virhe = errno;
         ::close(fd);
         if (virhe == EWOULDBLOCK)
             return false;
+        // A home over the network whose server keeps no locks: no copy can hold one there.
+        if (virhe == ENOLCK)
+            return true;
         throw korvio::RuntimeError(korvio::err::PathFileAccessError, korvio::fileErrorMessage(polku, virhe));
     }
     g_lukko = fd;
@@ -76,10 +70,22 @@ void se_VapautaAjolukko()
     g_lukonPolku.clear();
 }
 
+QString ajolukonPolku()
+{
+    return g_lukonPolku;
+}
+
 bool fe_ToinenKopioKaynnissa()
 {
-    if (fe_VaraaAjolukko(EuroBasYht2::fe_apppath()))
-        return false;
+    try {
+        if (fe_VaraaAjolukko(EuroBasYht2::fe_apppath()))
+            return false;
+    } catch (const korvio::RuntimeError& e) {
+        // Something on the way to the lock is not the account's own: the program does not start
+        // unguarded, and the box says what to mend.
+        forms::MsgBox(e.description, forms::vbOKOnly | forms::vbExclamation);
+        return true;
+    }
     forms::MsgBox(QStringLiteral("Korvio Windows Tilaustenkäsittely voi olla avoimena vain kerran !"),
                   forms::vbOKOnly | forms::vbExclamation);
     return true;

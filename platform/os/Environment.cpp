@@ -29,9 +29,15 @@ QString homeFolder()
     const QString home = Environ(QStringLiteral("HOME"));
     if (!home.isEmpty())
         return home;
+    const QString account = accountHomeFolder();
+    return account.isEmpty() ? QStringLiteral("/") : account;
+}
+
+QString accountHomeFolder()
+{
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
         return QString::fromLocal8Bit(pw->pw_dir);
-    return QStringLiteral("/");
+    return {};
 }
 
 } // namespace os

@@ -14,4 +14,7 @@ QString userName();
 // The user's home folder ($HOME, else the password database).
 QString homeFolder();
 
+// The home the password database gives the account running the program, "" when it gives none.
+QString accountHomeFolder();
+
 } // namespace os

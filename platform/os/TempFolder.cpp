@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <optional>
@@ -20,14 +21,15 @@
 namespace os {
 namespace {
 
-[[noreturn]] void refuse(const QString& path, const QString& why)
+// `what` names the kind of folder in the sentence ("väliaikaiskansiota", "kansiota").
+[[noreturn]] void refuse(const QString& what, const QString& path, const QString& why)
 {
     korvio::raise(
         korvio::err::PermissionDenied,
-        QStringLiteral("Ohjelma ei käytä väliaikaiskansiota %1, koska %2: sen pitää olla vain sinun "
+        QStringLiteral("Ohjelma ei käytä %1 %2, koska %3: sen pitää olla vain sinun "
                        "tavallinen kansiosi (oikeudet 700). Poista se tai anna sille nämä oikeudet, ja "
                        "yritä sitten uudelleen.")
-            .arg(path, why));
+            .arg(what, path, why));
 }
 
 int errnoToError(int e)
@@ -71,20 +73,15 @@ int errnoToError(int e)
                       korvio::diskFullMessage());
 }
 
-// Makes `path` with mode 0700 when it is missing. Nothing when it is then this account's private
-// folder; otherwise why it is not (what stands there is someone else's, or not private). A
-// folder that cannot be made or looked at (a full disk, a missing parent) raises.
-std::optional<QString> notPrivateFolder(const QString& path)
+// What stands at `name` of the folder open as `parentFd` (AT_FDCWD: `name` is a path), `path` as
+// the user knows it: nothing when it is this account's private folder, with its descriptor in
+// *held when asked for (the caller's to close); otherwise why it is not (what stands there is
+// someone else's, or not private). A folder that cannot be looked at raises.
+std::optional<QString> notPrivateAt(int parentFd, const QByteArray& name, const QString& path, int* held = nullptr)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (errnoToError(errno) == korvio::err::DiskFull) raiseNoRoomIn(QFileInfo(path).absolutePath());
-        korvio::raise(errnoToError(errno), korvio::fileErrorMessage(path, errno));
-    }
-
     // Check what is really there through a descriptor opened without following a
     // link, so nothing can be swapped in between the check and the answer.
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
             return QStringLiteral("sen nimellä on linkki tai tiedosto");
@@ -96,13 +93,35 @@ std::optional<QString> notPrivateFolder(const QString& path)
     struct stat st {};
     const int rc = ::fstat(fd, &st);
     const int e = errno;
-    ::close(fd);
-    if (rc != 0) korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(path, e));
-    if (!S_ISDIR(st.st_mode)) return QStringLiteral("se ei ole kansio");
-    if (st.st_uid != ::geteuid()) return QStringLiteral("se on toisen käyttäjän");
-    if ((st.st_mode & 0777) != 0700)
-        return QStringLiteral("sen oikeudet ovat %1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
-    return std::nullopt;
+    std::optional<QString> why;
+    if (rc != 0) {
+        ::close(fd);
+        korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(path, e));
+    }
+    if (!S_ISDIR(st.st_mode))
+        why = QStringLiteral("se ei ole kansio");
+    else if (st.st_uid != ::geteuid())
+        why = QStringLiteral("se on toisen käyttäjän");
+    else if ((st.st_mode & 0777) != 0700)
+        why = QStringLiteral("sen oikeudet ovat %1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    if (why || !held)
+        ::close(fd);
+    else
+        *held = fd;
+    return why;
+}
+
+// Makes `path` with mode 0700 when it is missing. Nothing when it is then this account's private
+// folder; otherwise why it is not, as notPrivateAt tells it. A folder that cannot be made or looked
+// at (a full disk, a missing parent) raises.
+std::optional<QString> notPrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (errnoToError(errno) == korvio::err::DiskFull) raiseNoRoomIn(QFileInfo(path).absolutePath());
+        korvio::raise(errnoToError(errno), korvio::fileErrorMessage(path, errno));
+    }
+    return notPrivateAt(AT_FDCWD, native, path);
 }
 
 QString tempBase()
@@ -173,7 +192,7 @@ QString ownTempFolder(const QString& base)
 void ensurePrivateFolder(const QString& path)
 {
     if (const std::optional<QString> why = notPrivateFolder(path))
-        refuse(path, *why);
+        refuse(QStringLiteral("väliaikaiskansiota"), path, *why);
 }
 
 QString privateTempFolder()
@@ -248,19 +267,113 @@ QString tempFolderFullMessage(const QString& folder)
         .arg(kansio);
 }
 
-QString lockFile(const QString& name)
+namespace {
+
+// What a make meets where the entry cannot be made at all: no room, a read-only disk, no right to
+// write the folder.
+bool cannotMake(int e)
 {
-    const QString folder = tempBase() + QLatin1Char('/') + fixedName();
-    if (!notPrivateFolder(folder))
-        return folder + QLatin1Char('/') + name;
-    // Another account made that folder first. The account's runtime folder is its alone, on this
-    // machine, so every program of the account finds the lock there.
-    const QString runtime = Environ(QStringLiteral("XDG_RUNTIME_DIR")).trimmed();
+    return e == ENOSPC || e == EDQUOT || e == EROFS || e == EACCES || e == EPERM;
+}
+
+// Whether `name` is missing from the folder open as `fd` (a link counts as there).
+bool missingAt(int fd, const QByteArray& name)
+{
     struct stat st {};
-    if (runtime.startsWith(QLatin1Char('/')) && ::lstat(QFile::encodeName(runtime).constData(), &st) == 0 &&
-        S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
-        return runtime + QLatin1Char('/') + fixedName() + QLatin1Char('-') + name;
-    return privateTempFile(name);
+    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// The home folder of the account, held open, and its path: $HOME when it is a folder of the
+// account's own, else the home the password database gives the account when that is one (a
+// program started by another account with its HOME left as it was must not make its files in
+// that account's home). -1 when neither is.
+int openOwnHome(QString* path)
+{
+    for (QString home : {Environ(QStringLiteral("HOME")), accountHomeFolder()}) {
+        if (!home.startsWith(QLatin1Char('/')))
+            continue;
+        rt::Fd fd(::open(QFile::encodeName(home).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid())
+            continue;
+        while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+            home.chop(1);
+        *path = home;
+        return fd.release();
+    }
+    return -1;
+}
+
+// This computer in a lock file's name: its machine id, which stays the same under every name the
+// computer may take and differs between computers that share a home over the network; its host
+// name where it has none. Only letters, digits, ".", "_" and "-".
+QString computerName()
+{
+    QString name = QString::fromLatin1(QSysInfo::machineUniqueId());
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
+    if (name.isEmpty())
+        name = QStringLiteral("kone");
+    name.truncate(64);
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('_') &&
+            c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return name;
+}
+
+} // namespace
+
+int openAccountLockFile(const QString& name, QString* path)
+{
+    QString folder;
+    rt::Fd fd(openOwnHome(&folder));
+    if (fd.get() < 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    // ~/.local and ~/.local/state are the user's own: the user's links there lead on, another
+    // account's refuse (rt::openAt). The program's folder in them is its private folder.
+    for (const QByteArray part : {QByteArray(".local"), QByteArray("state"), QByteArray("korvio")}) {
+        if (::mkdirat(fd.get(), part.constData(), 0700) != 0 && errno != EEXIST) {
+            const int e = errno;
+            // Nothing there, nor in it: no program of the account holds a lock there either.
+            if (cannotMake(e) && missingAt(fd.get(), part)) {
+                errno = e;
+                return -1;
+            }
+        }
+        const QString at = folder + QLatin1Char('/') + QFile::decodeName(part);
+        if (part == "korvio") {
+            int held = -1;
+            if (const std::optional<QString> why = notPrivateAt(fd.get(), part, at, &held))
+                refuse(QStringLiteral("kansiota"), at, *why);
+            fd.reset(held);
+        } else {
+            rt::Fd next(rt::openAt(fd.get(), folder, QFile::decodeName(part), O_PATH | O_DIRECTORY));
+            if (next.get() < 0)
+                korvio::raise(errnoToError(errno), korvio::fileErrorMessage(at, errno));
+            fd.reset(next.release());
+        }
+        folder = at;
+    }
+    const QByteArray file = QFile::encodeName(name + QLatin1Char('-') + computerName() + QStringLiteral(".lock"));
+    *path = folder + QLatin1Char('/') + QFile::decodeName(file);
+    // Read-only is enough for the lock, and an existing file opens so on a full or read-only disk.
+    // Without waiting: nothing but a plain file is taken for one.
+    rt::Fd lock(::openat(fd.get(), file.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (lock.get() < 0) {
+        const int e = errno;
+        if (cannotMake(e) && missingAt(fd.get(), file)) {
+            errno = e;
+            return -1;
+        }
+        korvio::raise(errnoToError(e), korvio::fileErrorMessage(*path, e));
+    }
+    struct stat st {};
+    if (::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        korvio::raise(korvio::err::PathFileAccessError, rt::notAFileMessage(*path));
+    return lock.release();
 }
 
 bool createExclusiveFile(const QString& path, const QByteArray& content)

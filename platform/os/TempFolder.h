@@ -1,4 +1,5 @@
-// The private per-user folder for work files and the exclusive creation of lock files.
+// The private per-user folder for work files, the account's own lock files in its home, and the
+// exclusive creation of lock files.
 // Work files never go loose into a shared /tmp, where another user could plant them.
 #pragma once
 #include <QByteArray>
@@ -37,12 +38,18 @@ QString plannedInstanceTempFolder();
 // there: that folder's disk is full (not the company's), named.
 QString tempFolderFullMessage(const QString& folder);
 
-// Where a lock file of this account lives that every program of the account on this machine
-// finds at one name (the refusal of a second running program): privateTempFile(name); when
-// another account made $TMPDIR/korvio-<user> first, the account's runtime folder
-// ($XDG_RUNTIME_DIR, the account's alone) when it has one, else privateTempFile(name) (which
-// then keeps no other program out).
-QString lockFile(const QString& name);
+// Opens this account's lock file `name` on this computer, made when missing, for an advisory lock
+// (flock): "<name>-<computer>.lock" in "~/.local/state/korvio", the account's private folder
+// (mode 0700) in its home ($HOME when that folder is the account's own, else the home the password
+// database gives it), where every program of the account on this computer finds it whatever its
+// session's temporary or runtime folder. Nothing another account makes or removes in a shared
+// folder has a part in it: another account's link on the way refuses (75, rt::openAt), and
+// anything at the folder's name but the account's private folder is refused as
+// ensurePrivateFolder() refuses (70). The path goes to *path; the descriptor (read-only,
+// close-on-exec) is the caller's. -1 with errno when the file is not there and cannot be made (no
+// room, a read-only disk, no right to write, no home of the account's own): then no program of
+// the account can hold it either. Other failures raise.
+int openAccountLockFile(const QString& name, QString* path);
 
 // Makes sure that path is a folder of ours that only we can use: creates it with
 // mode 0700 when it is missing and refuses it otherwise as privateTempFolder() does.

@@ -22,6 +22,8 @@
 #include <QVariantList>
 
 #include <sys/types.h>
+#include <unistd.h>
+#include <utility>
 
 namespace rt {
 
@@ -213,6 +215,23 @@ QString realFolderPath(const QString& folder);
 int holdFolderOf(const QString& path, QByteArray* name, bool followLink = false);
 
 // ---- Folders by descriptor ----------------------------------------------------------------------
+// A descriptor closed when it goes out of scope, unless released.
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+
+  private:
+    int m_fd;
+};
 // The names in the folder open as `fd` (which stays open), "." and ".." left out; empty when
 // it cannot be read.
 QList<QByteArray> folderEntries(int fd);

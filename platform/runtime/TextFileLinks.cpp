@@ -70,23 +70,6 @@ QString realPathOf(int fd) {
     return QString();
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-
-  private:
-    int m_fd;
-};
-
 [[noreturn]] void refuseLink(const QString& link, Rule rule = Rule::Shared) {
     const QString shown = QDir::toNativeSeparators(link);
     throw ForeignLink(link, rule == Rule::Chosen ? chosenLinkMessage(shown) : foreignLinkMessage(shown));

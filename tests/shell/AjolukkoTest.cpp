@@ -1,19 +1,26 @@
-// Single-instance guard: a second copy for the same data root is refused while the first
-// runs, and a first copy that dies (even by SIGKILL) leaves no stuck lock.
+// Single-instance guard: a second copy of the program for the same data root is refused while the
+// first runs, whatever the second's session or another account does meanwhile, and a first copy
+// that dies (even by SIGKILL) leaves no stuck lock. Each copy is a process of its own that starts
+// the program as the user does.
 #include "shell/Ajolukko.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/OhjelmaFixture.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/os/Environment.h"
-#include "platform/os/TempFolder.h"
+#include "shell/Aloitus.h"
+#include "tests/support/Lapsiprosessi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <functional>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,66 +28,102 @@ using namespace Aloitus;
 
 namespace {
 
-// A child process that locks the file the way a running copy does, reports through a
-// pipe, and waits to be killed. Only system calls run after fork.
-struct Lapsi {
-    pid_t pid = -1;
-    char tulos = '?';  // 'L' holds the lock, 'E' could not take it
+const QString kVainKerran = QStringLiteral("Korvio Windows Tilaustenkäsittely voi olla avoimena vain kerran !");
 
-    explicit Lapsi(const QString& polku) {
-        const QByteArray nimi = QFile::encodeName(polku);
+// A copy of the program started as the user starts it (Aloitus::Main) in a child process, its
+// session's environment set first by `istunto`. It tells how its start went: "käynnistyi" or
+// "lopetti", the text of each box it showed after ": " (a box is answered with OK, as the user
+// does), and each problem window's report after " / pulma: ". Then it runs on, holding what it
+// holds, until it is killed.
+class Kopio {
+  public:
+    explicit Kopio(forms::HeadlessBackend& h, const std::function<void()>& istunto = {}) {
         int putki[2];
-        if (::pipe(putki) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
+        if (::pipe2(putki, O_CLOEXEC) != 0) return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::close(putki[0]);
-            const int fd = ::open(nimi.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'L' : 'E';
-            (void)!::write(putki[1], &c, 1);
-            for (;;)
-                ::pause();
+            QString tulos;
+            try {
+                // A program of its own: the lock this test process holds is not the child's (the
+                // descriptor it inherited shares the lock, and closing it here keeps the parent's).
+                Aloitus::se_VapautaAjolukko();
+                if (istunto) istunto();
+                h.setFailureReporter({});
+                h.expectMsgBox(QString());
+                QStringList pulmat;
+                EuroBasYht2::pulmaHooks().naytaPulma = [&pulmat](const QString& raportti, const QString&) {
+                    pulmat << raportti;
+                    return true;
+                };
+                tulos = Aloitus::Main() ? "käynnistyi" : "lopetti";
+                QStringList tekstit;
+                for (const QString& laatikko : h.shownBoxes()) tekstit << laatikko.section(" | ", 1);
+                if (!tekstit.isEmpty()) tulos += ": " + tekstit.join(" / ");
+                for (const QString& pulma : pulmat) tulos += " / pulma: " + pulma;
+            } catch (...) {
+                tulos = "poikkeus";
+            }
+            const QByteArray b = tulos.toUtf8();
+            (void)!::write(putki[1], b.constData(), size_t(b.size()));
+            ::close(putki[1]);
+            for (;;) ::pause();
         }
         ::close(putki[1]);
-        if (pid > 0)
-            (void)!::read(putki[0], &tulos, 1);
+        QByteArray luettu;
+        char puskuri[1024];
+        for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;) luettu.append(puskuri, n);
         ::close(putki[0]);
+        tulos = QString::fromUtf8(luettu);
     }
+    Kopio(const Kopio&) = delete;
+    Kopio& operator=(const Kopio&) = delete;
     // Dies the hard way, as a crash would.
     void tapa() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            pid = -1;
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
         }
     }
-    ~Lapsi() { tapa(); }
+    ~Kopio() { tapa(); }
+
+    QString tulos;
+
+  private:
+    pid_t m_pid = -1;
 };
 
-class Ajolukko : public ShellTest {
+// What the account `uid` does, in a child of the test that has become that account: 0 when done.
+int tililla(uid_t uid, const std::function<bool()>& teko) {
+    return testsupport::lapsessa(
+        [uid] {
+            const gid_t ryhmat[] = {gid_t(uid)};
+            if (::setgroups(1, ryhmat) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(121);
+        },
+        [&teko] { return teko() ? 0 : 1; });
+}
+
+constexpr uid_t kToinenTili = 65534;
+
+class Ajolukko : public OhjelmaTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        ui = &forms::installHeadless();
+        OhjelmaTest::SetUp();
         se_VapautaAjolukko();
     }
-    void TearDown() override {
-        se_VapautaAjolukko();
-        EXPECT_TRUE(ui->failures().isEmpty()) << ui->failures().join('\n').toStdString();
-        EXPECT_TRUE(ui->pendingExpectations().isEmpty());
-        ShellTest::TearDown();
-    }
-    forms::HeadlessBackend* ui = nullptr;
+    QString koti() const { return QFile::decodeName(qgetenv("HOME")); }
 };
 
 TEST_F(Ajolukko, SecondCopyRefusedUntilTheFirstDies) {
-    const QString polku = ajolukonPolku(EuroBasYht2::fe_apppath());
-    EXPECT_TRUE(polku.startsWith(scratch.path()));  // the user's private temporary folder
-    Lapsi ensimmainen(polku);
-    ASSERT_EQ(ensimmainen.tulos, 'L');
+    Kopio ensimmainen(*h);
+    ASSERT_EQ(ensimmainen.tulos, "käynnistyi");
 
     EXPECT_FALSE(fe_VaraaAjolukko(EuroBasYht2::fe_apppath()));
-    ui->expectMsgBox(QStringLiteral("Korvio Windows Tilaustenkäsittely voi olla avoimena vain kerran !"));
+    h->expectMsgBox(kVainKerran);
     EXPECT_TRUE(fe_ToinenKopioKaynnissa());
 
     // Another data root is another program.
@@ -88,54 +131,156 @@ TEST_F(Ajolukko, SecondCopyRefusedUntilTheFirstDies) {
     EXPECT_TRUE(fe_VaraaAjolukko(scratch.file("toinen")));
 
     ensimmainen.tapa();
-    EXPECT_TRUE(QFile::exists(polku));  // the file stays; only the lock went with the process
     EXPECT_FALSE(fe_ToinenKopioKaynnissa());
+    // The lock lies in the account's private folder in its home, never in the temporary folder.
+    const QString kansio = koti() + "/.local/state/korvio";
+    EXPECT_EQ(QFileInfo(ajolukonPolku()).absolutePath(), kansio);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(kansio).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST_F(Ajolukko, RunningCopyKeepsOthersOut) {
     ASSERT_FALSE(fe_ToinenKopioKaynnissa());
     EXPECT_TRUE(fe_VaraaAjolukko(EuroBasYht2::fe_apppath()));  // asking again in the same run is fine
-    const QString polku = ajolukonPolku(EuroBasYht2::fe_apppath());
     // The same folder written another way is the same data root.
-    EXPECT_EQ(ajolukonPolku(EuroBasYht2::fe_apppath() + "/"), polku);
-    EXPECT_EQ(ajolukonPolku(dataRoot + "/Yritys/.."), polku);
+    const QString nimi = ajolukonNimi(EuroBasYht2::fe_apppath());
+    EXPECT_EQ(ajolukonNimi(EuroBasYht2::fe_apppath() + "/"), nimi);
+    EXPECT_EQ(ajolukonNimi(dataRoot + "/Yritys/.."), nimi);
     {
-        Lapsi toinen(polku);
-        EXPECT_EQ(toinen.tulos, 'E');
+        Kopio toinen(*h);
+        EXPECT_EQ(toinen.tulos, "lopetti: " + kVainKerran);
     }
     se_VapautaAjolukko();
-    Lapsi kolmas(polku);
-    EXPECT_EQ(kolmas.tulos, 'L');
+    Kopio kolmas(*h);
+    EXPECT_EQ(kolmas.tulos, "käynnistyi");
 }
 
-// Another account made the private temporary folder's name first: the lock is found in the
-// account's runtime folder instead, so a second copy is still refused while the first runs.
-TEST_F(Ajolukko, ASecondCopyIsRefusedWhenAnotherAccountHoldsTheTemporaryFolderName) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs to hand a folder to another user";
-    const QByteArray vallattu = QFile::encodeName(scratch.path() + "/korvio-" + os::userName());
-    ASSERT_EQ(::mkdir(vallattu.constData(), 0700), 0);
-    ASSERT_EQ(::chown(vallattu.constData(), 65534, 65534), 0);
-    const QString ajo = scratch.path() + "/run";
+// Whatever the second copy's session is, and whatever another account makes or removes in the
+// temporary folder that everyone shares, before the first copy starts or after, the second copy
+// of the account never gets past the start while the first runs.
+TEST_F(Ajolukko, NoSessionAndNothingAnotherAccountDoesLetsASecondCopyStart) {
+    const bool paakayttaja = ::geteuid() == 0;
+    // The temporary folder that every account shares, as /tmp.
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString jaettu = scratch.path() + "/jaettu";
+    ASSERT_TRUE(QDir().mkdir(jaettu));
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 01777), 0);
+    const QString toinenTemp = scratch.path() + "/toinen-temp";
+    ASSERT_TRUE(QDir().mkdir(toinenTemp));
+    // The account's runtime folder, its alone.
+    const QString ajo = scratch.path() + "/ajo";
     ASSERT_TRUE(QDir().mkdir(ajo));
     ASSERT_EQ(::chmod(QFile::encodeName(ajo).constData(), 0700), 0);
-    const bool oli = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    const QByteArray vanha = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ajo));
-    const QString polku = ajolukonPolku(EuroBasYht2::fe_apppath());
-    EXPECT_TRUE(polku.startsWith(ajo + "/")) << polku.toStdString();
-    {
-        Lapsi ensimmainen(polku);
-        ASSERT_EQ(ensimmainen.tulos, 'L');
-        ui->expectMsgBox(QStringLiteral("Korvio Windows Tilaustenkäsittely voi olla avoimena vain kerran !"));
-        EXPECT_TRUE(fe_ToinenKopioKaynnissa());
+    const QByteArray nimi = QFile::encodeName(jaettu + "/korvio-" + os::userName());
+
+    const auto istunto = [](const QString& temp, const QString& ajokansio) {
+        return [temp, ajokansio] {
+            qputenv("TMPDIR", QFile::encodeName(temp));
+            if (ajokansio.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ajokansio));
+        };
+    };
+    const auto teeKansio = [&] { return ::mkdir(nimi.constData(), 0700) == 0; };
+    const auto teeLinkki = [&] { return ::symlink("/", nimi.constData()) == 0; };
+    const auto poista = [&] { return ::rmdir(nimi.constData()) == 0; };
+    const struct {
+        const char* mita;
+        std::function<bool()> toinenTiliEnnen;  // what the other account does before the first start
+        std::function<void()> ensimmainen;
+        std::function<bool()> toinenTiliValissa;  // and after it
+        std::function<void()> toinen;
+    } tapaukset[] = {
+        {"another account holds the temporary folder's name, no runtime folder", teeKansio, istunto(jaettu, {}),
+         {}, istunto(jaettu, {})},
+        {"another account's link at the name, no runtime folder", teeLinkki, istunto(jaettu, {}), {},
+         istunto(jaettu, {})},
+        {"a second login with another temporary folder and no runtime folder", {}, istunto(jaettu, ajo), {},
+         istunto(toinenTemp, {})},
+        {"another account removes its folder at the name after the first start", teeKansio, istunto(jaettu, ajo),
+         poista, istunto(jaettu, ajo)},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.mita);
+        if ((t.toinenTiliEnnen || t.toinenTiliValissa) && !paakayttaja) continue;  // needs another account
+        if (t.toinenTiliEnnen) ASSERT_EQ(tililla(kToinenTili, t.toinenTiliEnnen), 0);
+        {
+            Kopio ensimmainen(*h, t.ensimmainen);
+            ASSERT_EQ(ensimmainen.tulos, "käynnistyi");
+            if (t.toinenTiliValissa) ASSERT_EQ(tililla(kToinenTili, t.toinenTiliValissa), 0);
+            Kopio toinen(*h, t.toinen);
+            EXPECT_EQ(toinen.tulos, "lopetti: " + kVainKerran);
+        }
+        for (const QString& temp : {jaettu, toinenTemp}) {
+            QDir d(temp);
+            for (const QString& n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (QFileInfo(d.filePath(n)).isSymLink() || !QFileInfo(d.filePath(n)).isDir())
+                    QFile::remove(d.filePath(n));
+                else
+                    QDir(d.filePath(n)).removeRecursively();
+            }
+        }
     }
-    EXPECT_FALSE(fe_ToinenKopioKaynnissa());
-    se_VapautaAjolukko();
-    os::removeOwnTempFolder();
-    if (oli)
-        qputenv("XDG_RUNTIME_DIR", vanha);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// The lock folder in the home that is not the account's private folder (opened to others by hand):
+// the program does not start unguarded, and a box, not a problem window, says what to mend.
+TEST_F(Ajolukko, ALockFolderOpenToOthersIsToldAndTheProgramEnds) {
+    const QString kansio = koti() + "/.local/state/korvio";
+    ASSERT_TRUE(QDir().mkpath(kansio));
+    ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), 0755), 0);
+    Kopio kopio(*h);
+    EXPECT_EQ(kopio.tulos, "lopetti: Ohjelma ei käytä kansiota " + kansio +
+                               ", koska sen oikeudet ovat 755: sen pitää olla vain sinun tavallinen kansiosi "
+                               "(oikeudet 700). Poista se tai anna sille nämä oikeudet, ja yritä sitten uudelleen.");
+}
+
+// The home on a disk with no room left: a copy whose lock file cannot be made starts without it
+// (no copy can hold a lock that is not there); a lock file made while there was room needs none,
+// so a second copy is refused while the first runs, even from another session, and once the
+// first has ended a copy starts on the full disk.
+TEST_F(Ajolukko, AFullHomeStartsWithoutALockThatIsNotThereAndKeepsOneThatIs) {
+    const QString kotilevy = scratch.path() + "/kotilevy";
+    testsupport::Ext4Disk levy(kotilevy, qint64(16) << 20);
+    if (!levy.ok()) GTEST_SKIP() << "no ext4 disk of its own here: " << levy.why().toStdString();
+    qputenv("HOME", QFile::encodeName(kotilevy));
+    const QString nimitiedosto = EuroBasYht2::fe_AikaleimaTyontekijanNimitiedosto();
+    QDir().mkpath(QFileInfo(nimitiedosto).absolutePath());
+    kirjoitaTiedosto(nimitiedosto, "TT\r\n");
+    const QString toinenTemp = scratch.path() + "/toinen-temp";
+    ASSERT_TRUE(QDir().mkdir(toinenTemp));
+
+    // Full to the last block a folder could take: on a busy machine ext4 may still give one back
+    // after the fill, which a folder of its own then takes.
+    int koe = 0;
+    const auto taytaLevy = [&] {
+        levy.fill();
+        while (koe < 64 && ::mkdir(QFile::encodeName(kotilevy + "/.koe" + QString::number(koe)).constData(), 0700) == 0)
+            ++koe;
+    };
+    taytaLevy();
+    {
+        Kopio ilmanLukkoa(*h);
+        EXPECT_EQ(ilmanLukkoa.tulos, "käynnistyi");
+        EXPECT_FALSE(QFileInfo::exists(kotilevy + "/.local"));
+    }
+    levy.unfill();
+    Kopio ensimmainen(*h);
+    ASSERT_EQ(ensimmainen.tulos, "käynnistyi");
+    taytaLevy();
+    {
+        Kopio toinen(*h, [&] {
+            qputenv("TMPDIR", QFile::encodeName(toinenTemp));
+            qunsetenv("XDG_RUNTIME_DIR");
+        });
+        EXPECT_EQ(toinen.tulos, "lopetti: " + kVainKerran);
+    }
+    ensimmainen.tapa();
+    Kopio kolmas(*h);
+    EXPECT_EQ(kolmas.tulos, "käynnistyi");
+    levy.unfill();
 }
 
 } // namespace

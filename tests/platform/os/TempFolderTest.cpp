@@ -2,6 +2,8 @@
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/RuntimeError.h"
 #include "tests/platform/os/EnvGuard.h"
+#include "platform/runtime/TextFile.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -9,8 +11,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,9 +106,8 @@ TEST(PrivateTempFolder, RefusesFoldersThatAreNotPrivateOrNotOurs)
 // as /tmp: its own folder (private, or open to all), its link to a folder of ours, a file. None
 // of it is used and nothing is raised or told: the program works in a folder of its own beside
 // it, made new under a random name, private, the same for the rest of the run, with the
-// program's folders and files inside it; the lock file that a second program must find is in
-// the account's runtime folder. At the program's end its own folder goes with what it holds,
-// and the other account's stays as it was.
+// program's folders and files inside it. At the program's end its own folder goes with what it
+// holds, and the other account's stays as it was.
 TEST(PrivateTempFolder, WhatAnotherAccountMadeAtTheNameIsPassedSilently)
 {
     if (::geteuid() != 0)
@@ -110,10 +115,6 @@ TEST(PrivateTempFolder, WhatAnotherAccountMadeAtTheNameIsPassedSilently)
     testsupport::ScratchDir scratch;
     ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 01777), 0);
     EnvGuard tmp("TMPDIR", QFile::encodeName(scratch.path()));
-    const QString runtime = scratch.path() + "/run";
-    ASSERT_TRUE(QDir().mkdir(runtime));
-    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
-    EnvGuard run("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     const QString name = scratch.path() + "/korvio-" + os::userName();
     const QByteArray planted = QFile::encodeName(name);
     const QString ours = scratch.path() + "/ours";
@@ -161,7 +162,6 @@ TEST(PrivateTempFolder, WhatAnotherAccountMadeAtTheNameIsPassedSilently)
         EXPECT_EQ(os::privateTempFolder(), own);
         EXPECT_EQ(os::instanceTempFolder(), own + "/p" + QString::number(::getpid()));
         EXPECT_EQ(os::privateTempFile("~debug.tmp"), own + "/~debug.tmp");
-        EXPECT_EQ(os::lockFile("ajo.lock"), runtime + "/korvio-" + os::userName() + "-ajo.lock");
         EXPECT_EQ(QDir(ours).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 
         os::removeOwnTempFolder();
@@ -238,6 +238,148 @@ TEST(ExclusiveFile, MissingFolderIsPathNotFound)
 {
     testsupport::ScratchDir scratch;
     EXPECT_EQ(refusalNumber([&] { os::createExclusiveFile(scratch.file("no/such/lock.tmp")); }), korvio::err::PathNotFound);
+}
+
+// The account's lock folder lies in its home, and only what is the account's own leads there: in a
+// home that others may write (a mistake of its owner's), another account's link on the way is
+// refused before anything is made through it, and so is anything at the folder's name that is not
+// the account's private folder. The account's own link there (its dotfiles kept elsewhere) leads on.
+TEST(AccountLockFile, OnlyWhatIsTheAccountsOwnLeadsToIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to hand files to another user";
+    testsupport::ScratchDir scratch;
+    const QString home = scratch.path() + "/koti";
+    EnvGuard homeGuard("HOME", QFile::encodeName(home));
+    const QString elsewhere = scratch.path() + "/muualla";
+    const QString korvio = home + "/.local/state/korvio";
+    const auto plantAs = [](const QString& path, uid_t uid) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0) << path.toStdString();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        int refusal;  // 0: opened
+        QString lockFolder;
+    } cases[] = {
+        {"another account's link at ~/.local",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(elsewhere));
+             plantAs(elsewhere, 65534);
+             ASSERT_TRUE(QFile::link(elsewhere, home + "/.local"));
+             plantAs(home + "/.local", 65534);
+         },
+         korvio::err::PathFileAccessError, {}},
+        {"another account's folder at the lock folder's name",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(korvio));
+             ASSERT_EQ(::chmod(QFile::encodeName(korvio).constData(), 0777), 0);
+             plantAs(korvio, 65534);
+         },
+         korvio::err::PermissionDenied, {}},
+        {"the account's own folder there, open to its group",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(korvio));
+             ASSERT_EQ(::chmod(QFile::encodeName(korvio).constData(), 0770), 0);
+         },
+         korvio::err::PermissionDenied, {}},
+        {"a file at the lock folder's name",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(home + "/.local/state"));
+             QFile f(korvio);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         korvio::err::PermissionDenied, {}},
+        {"the account's own link at ~/.local",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(elsewhere));
+             ASSERT_TRUE(QFile::link(elsewhere, home + "/.local"));
+         },
+         0, elsewhere + "/state/korvio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+        c.plant();
+        QString path;
+        int fd = -1;
+        EXPECT_EQ(refusalNumber([&] { fd = os::openAccountLockFile("ajo-koe", &path); }), c.refusal);
+        if (c.refusal == 0) {
+            EXPECT_GE(fd, 0);
+            EXPECT_TRUE(QFileInfo(c.lockFolder + "/" + QFileInfo(path).fileName()).isFile()) << path.toStdString();
+            EXPECT_EQ(modeOf(c.lockFolder), 0700);
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            EXPECT_EQ(fd, -1);
+            // Nothing was made through what another account planted, nor in it.
+            EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+            if (QFileInfo(korvio).isDir() && !QFileInfo(korvio).isSymLink())
+                EXPECT_EQ(QDir(korvio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        }
+        QDir(home).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+    }
+}
+
+// A program started by another account with its HOME left as it was (su without a login) makes
+// nothing in that home: an account whose own home is not there has no place for a lock, and goes on.
+TEST(AccountLockFile, NothingIsMadeInAHomeThatIsNotTheAccounts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to run as another user";
+    testsupport::ScratchDir scratch;
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    const QString home = scratch.path() + "/toisen-koti";
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+    EnvGuard homeGuard("HOME", QFile::encodeName(home));
+    // An account that the password database does not know, so it has no home of its own either.
+    const uid_t account = 54321;
+    ASSERT_EQ(::getpwuid(account), nullptr);
+    const int rc = testsupport::lapsessa(
+        [account] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(account, account, account) != 0 ||
+                ::setresuid(account, account, account) != 0)
+                ::_exit(121);
+        },
+        [] {
+            QString path;
+            const int fd = os::openAccountLockFile("ajo-koe", &path);
+            return fd < 0 && errno == ENOENT ? 0 : 1;
+        });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// A home on a disk that has become read-only keeps the lock file it has: it opens and locks as
+// before. One that is not there is not made, and nobody can hold it.
+TEST(AccountLockFile, AReadOnlyHomeKeepsTheLockFileItHas)
+{
+    testsupport::ScratchDir scratch;
+    const QString home = scratch.path() + "/koti";
+    testsupport::OwnFileSystem disk(home, 1 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no rights to mount a file system of its own here";
+    EnvGuard homeGuard("HOME", QFile::encodeName(home));
+    QString made;
+    const int first = os::openAccountLockFile("ajo-koe", &made);
+    ASSERT_GE(first, 0);
+    ::close(first);
+    ASSERT_TRUE(disk.makeReadOnly());
+
+    QString again;
+    const int fd = os::openAccountLockFile("ajo-koe", &again);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(again, made);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+
+    QString other;
+    EXPECT_EQ(os::openAccountLockFile("ajo-toinen", &other), -1);
+    EXPECT_EQ(errno, EROFS);
 }
 
 } // namespace
