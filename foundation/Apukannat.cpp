@@ -9,6 +9,7 @@
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/WorkFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,8 +22,13 @@ namespace {
 
 // A failure met while the file was made aside is told of the file it was to become: a full disk
 // names that file (and so its disk), never the work folder the user did not ask for.
+// A folder this account may not write (or a read-only disk) is told as that folder, as the
+// database layer tells it for a file it cannot make there.
 [[noreturn]] void nosta(int virhe, const QString& polku) {
     if (virhe == ENOSPC || virhe == EDQUOT || virhe == EFBIG) rt::raiseFileError(korvio::err::DiskFull, polku, virhe);
+    if (virhe == EACCES || virhe == EPERM || virhe == EROFS)
+        korvio::raise(korvio::err::PermissionDenied,
+                      korvio::noWriteAccessMessage(QDir::toNativeSeparators(QFileInfo(polku).absolutePath())));
     rt::raiseFileError(korvio::err::PathFileAccessError, polku, virhe);
 }
 

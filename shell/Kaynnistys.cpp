@@ -301,11 +301,7 @@ class Avaus {
         if (gYritysAvattu) EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         gYritysAvattu = false;
         gLopetetaan = false;
-        const std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
+        PuraIkkunat();
         forms::setApplicationTitle(otsikko());
         gSovelluksenOtsikko = otsikko();
         if (m_lista) forms::instance<frmYritykset>().Show();
@@ -413,13 +409,17 @@ void AvaaYritys(const QString& kansio, const QString& nimi) {
     forms::setMousePointer(forms::vbDefault);
 }
 
-void LopetaOhjelma() {
-    std::vector<forms::Form*> kaikki = forms::Forms();
+void PuraIkkunat() {
+    const std::vector<forms::Form*> kaikki = forms::Forms();
     for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
         // A window unloaded by an earlier one (a main window's children) is skipped.
         const std::vector<forms::Form*> nyt = forms::Forms();
         if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
     }
+}
+
+void LopetaOhjelma() {
+    PuraIkkunat();
     if (liitokset().lopetaOhjelma) liitokset().lopetaOhjelma();
 }
 

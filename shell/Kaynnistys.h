@@ -63,6 +63,8 @@ QList<bool> PoistaTyotiedostot();
 // is told, naming the folder it was to be made in, and false is the answer; the work that
 // needs the folder (opening or creating a company) then stops.
 bool TempKansioValmis();
+// Unloads every loaded window, the last loaded first.
+void PuraIkkunat();
 // Unloads every loaded window, the last loaded first, and ends the program.
 void LopetaOhjelma();
 

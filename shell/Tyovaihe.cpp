@@ -279,11 +279,7 @@ void VaihdaYritys(const QString& ikkuna, int koodi) {
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         Aloitus::gLopetetaan = true;
         if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
-        const std::vector<forms::Form*> kaikki = forms::Forms();
-        for (auto it = kaikki.rbegin(); it != kaikki.rend(); ++it) {
-            const std::vector<forms::Form*> nyt = forms::Forms();
-            if (std::find(nyt.begin(), nyt.end(), *it) != nyt.end()) (*it)->Unload();
-        }
+        Aloitus::PuraIkkunat();
         EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
         // The company is closed: boxes no longer carry its name.
         forms::setApplicationTitle(otsikko());

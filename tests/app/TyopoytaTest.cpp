@@ -70,6 +70,8 @@ TEST_F(TyopoytaTest, EnterInTheCompanyListOpensTheCompanyAndTheOrderWindowHasThe
 // list, whose Enter opens the highlighted company. A repeat of a key that went down in another
 // window does nothing there; a key pressed in the list opens the company as ever.
 TEST_F(TyopoytaTest, AKeyHeldDownFromAnotherWindowOpensNoCompanyInTheList) {
+    // A company of this test's own, not one an earlier test left in the data root.
+    QDir(juuri).removeRecursively();
     teeYritys("makinen", "Makisen Puutarha Oy");
     ASSERT_TRUE(Aloitus::Main(QString()));
     settle();
