@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -1014,6 +1015,8 @@ korvio::RuntimeError notSavedError(const QString& path, bool existed, const korv
         return error;
     } else if (error.number == err::DiskFull) {
         why = korvio::diskFullMessage();
+    } else if (error.number == err::OutOfMemory) {
+        why = korvio::outOfMemoryMessage();
     } else if (error.number == err::PermissionDenied && !plain) {
         why = error.description; // the folder named, and what to check
     } else if (error.number == err::PermissionDenied || (error.number == err::PathFileAccessError && plain)) {
@@ -1034,6 +1037,9 @@ void raiseNotSaved(const QString& path, bool existed) {
         const korvio::RuntimeError told = notSavedError(path, existed, e);
         if (told.description == e.description) throw;
         throw told;
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out in the work itself, not in the engine's or the runtime's calls.
+        throw notSavedError(path, existed, korvio::RuntimeError(err::OutOfMemory, korvio::errorText(err::OutOfMemory)));
     }
 }
 
