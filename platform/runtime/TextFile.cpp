@@ -519,6 +519,23 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_name = QFile::encodeName(fi.fileName());
     m_folderFd = openShared(m_folder, O_RDONLY | O_DIRECTORY);
     if (m_folderFd < 0) fail(errno);
+    begin(suffix, keepMode);
+}
+
+FileReplacement::FileReplacement(int folderFd, const QByteArray& name, const QString& target, const QString& suffix,
+                                 bool keepMode) {
+    const QFileInfo fi(target);
+    m_target = fi.absoluteFilePath();
+    m_folder = fi.absolutePath();
+    m_name = name;
+    // The held folder itself, opened for reading (its descriptor may be one for the path alone),
+    // never by its name.
+    m_folderFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) fail(errno);
+    begin(suffix, keepMode);
+}
+
+void FileReplacement::begin(const QString& suffix, bool keepMode) {
     removeStaleWorkFilesWhenDue(m_folderFd, m_folder);
     // A hidden work folder beside the target, so the move stays on one file system and Dir
     // does not list a half-written file: made new, private to this account and marked as this

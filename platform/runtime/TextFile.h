@@ -124,6 +124,12 @@ class FileReplacement {
     // bits of the plain file it replaces too; otherwise (and for a new name) it has 0666 less
     // the umask.
     explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
+    // The same for the name `name` in the folder held open as `folderFd` (an O_PATH descriptor
+    // will do; the object opens that very folder again for itself), wherever the folder is now:
+    // the file goes into it even when it, or a folder on its way, has been renamed since it was
+    // looked at. `target` is the path by which messages name the file.
+    FileReplacement(int folderFd, const QByteArray& name, const QString& target, const QString& suffix = QString(),
+                    bool keepMode = true);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -145,6 +151,7 @@ class FileReplacement {
     int commitOpen();
 
   private:
+    void begin(const QString& suffix, bool keepMode);
     [[noreturn]] void fail(int error);
     void refuseOthersFileInStickyFolder();
     void discard();
