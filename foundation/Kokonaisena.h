@@ -5,6 +5,8 @@
 // folder, and a full disk, a folder that cannot be written or a program killed midway leaves an
 // earlier file as it was and nothing half made at the name. A work folder that a killed run left
 // is removed by a later write in that folder, by the rule of WorkFolder.h.
+// The file is held in memory once: the engine keeps the database as the file it will be, in one
+// buffer, and the file is written from that buffer.
 #pragma once
 #include "platform/db/Database.h"
 
