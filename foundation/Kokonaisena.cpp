@@ -21,9 +21,14 @@ Kokonaisena::Kokonaisena(const QString& polku)
 
 void Kokonaisena::rakenna(const std::function<void(const QString& tyo)>& tyo) {
     try {
-        tyo(m_kanta.isNothing() ? QString() : m_kanta.Name());
-    } catch (...) {
-        rt::raiseNotSaved(m_polku, m_oli);
+        try {
+            tyo(m_kanta.isNothing() ? QString() : m_kanta.Name());
+        } catch (...) {
+            rt::raiseNotSaved(m_polku, m_oli);
+        }
+    } catch (const korvio::RuntimeError& e) {
+        if (e.number == korvio::err::OutOfMemory) throw MuistiLoppui(e);
+        throw;
     }
 }
 

@@ -6,9 +6,11 @@
 // earlier file as it was and nothing half made at the name. A work folder that a killed run left
 // is removed by a later write in that folder, by the rule of WorkFolder.h.
 // The file is held in memory once: the engine keeps the database as the file it will be, in one
-// buffer, and the file is written from that buffer.
+// buffer, and the file is written from that buffer. Memory that runs out is told as such
+// (MuistiLoppui), naming the file and what was kept.
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QString>
 
@@ -18,6 +20,13 @@ namespace EuroBasYhteinen {
 
 class Kokonaisena {
   public:
+    // Memory ran out while the file was built or written: its text names the file, says that it
+    // was not saved and, when there was one, that the earlier file is as it was. The user mends
+    // it (other programs closed, a smaller file), so a caller tells it in a box.
+    struct MuistiLoppui : korvio::RuntimeError {
+        explicit MuistiLoppui(const korvio::RuntimeError& e) : korvio::RuntimeError(e) {}
+    };
+
     // `polku` is the file the work becomes (spelt with another letter case where that is what the
     // folder holds). What stands there is looked at as a whole-file copy looks at it (a missing
     // folder and a folder at the name are told, naming them); nothing is made at the name. A
@@ -29,7 +38,7 @@ class Kokonaisena {
     // Runs `tyo` on the database in memory that the work builds, given its name (db::OpenDatabase
     // opens it while this object lives; it is empty at first). A failure names the file, says
     // that it was not saved and, when there was one, that the earlier file is as it was, and why
-    // (rt::raiseNotSaved).
+    // (rt::raiseNotSaved); memory that ran out is raised as MuistiLoppui.
     void rakenna(const std::function<void(const QString& tyo)>& tyo);
     // The finished database written over its name; the work has ended its transactions on it. A
     // failure (a full disk, told as the disk of the file) is told as above.
