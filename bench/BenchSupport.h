@@ -60,6 +60,25 @@ inline sqlite3_stmt* prepare(sqlite3* h, const char* sql)
     return st;
 }
 
+// The resident memory of the process in kB ("VmRSS:"), or its peak since the last resetPeak()
+// ("VmHWM:"); -1 without /proc.
+inline long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 // Collects each benchmark's time per round: every call of the library runs one benchmark
 // once, and the runner tells which round it belongs to.
 class RatioReporter : public benchmark::ConsoleReporter {

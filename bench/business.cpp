@@ -31,10 +31,13 @@
 //                    opening checks counted and the key indexes looked up as the program
 //                    makes them, the log's index made if missing, the VAT accounts read,
 //                    through the SQLite C API)
-//   transfer_export  the sales-order transfer file of a range of 1,000 and 10,000 orders out of
-//                    100,000, exported as the export dialog does: the database built whole in
-//                    memory and written over the file through a work file beside it (floor:
-//                    the same tables copied by SQLite into a new file, synced and renamed in)
+//   transfer_export  the sales-order transfer file of a range of 1,000, 10,000 and all 100,000
+//                    orders out of 100,000 (ten rows each: a file of some 160 MB for all),
+//                    exported as the export dialog does: the database built whole in memory
+//                    and written over the file through a work file beside it (floor: the same
+//                    tables copied by SQLite into a new file, synced and renamed in). The peak of
+//                    the resident memory of each side's runs, and that peak above what the
+//                    process held as a run began, are printed at the end beside the file's size
 //   restore      a company's database restored from its backup in pieces (the default piece
 //                size): the pieces decompressed beside the file, the database's integrity
 //                checked, the file renamed into place, 10,000 and 100,000 products (floor: the
@@ -76,6 +79,7 @@
 #include <random>
 #include <string>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -976,6 +980,30 @@ QString exportTarget() {
     return path(QStringLiteral("siirto/siirto.qcx"));
 }
 
+// The company the orders are exported from: the 100,000 order headers of the statistics, each
+// with ten rows of a product named in some sixty characters, some 1.5 kB an order in all, as a
+// company's orders are.
+QString exportSource() {
+    return path(QStringLiteral("siirtolahde/siirtolahde.kvx"));
+}
+
+void makeExportSource() {
+    QDir().mkpath(QFileInfo(exportSource()).path());
+    QFile::copy(statFile(100000), exportSource());
+    sqlite3* h = rawOpen(exportSource());
+    exec(h, "BEGIN");
+    exec(h, "WITH RECURSIVE r(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM r WHERE j < 10) "
+            "INSERT INTO Myyntitilausrivit (Tunniste, Tilausnumero, Asiakasnumero, Tuotenumero, Tuoteryhmä, "
+            "Nimike, \"Määrä\", \"Yksikkö\", \"a-hinta\", \"yhteensä e\", \"alv %\", \"brutto e\", Tila, "
+            "\"Järjestys\") "
+            "SELECT o.Tunniste, o.Tilausnumero, o.Asiakasnumero, printf('P%06d', (o.Tunniste * 7919 + j) % 100000), "
+            "'R', printf('Tuote %d, pakkaus %d kpl, väri %d, koko %d x %d mm', j, j * 6, o.Tunniste % 17, "
+            "100 + j, 200 + j), j, 'kpl', 1.5 * j, 1.5 * j * j, 25.5, 1.8825 * j * j, 'myyntitilaus', j "
+            "FROM Myyntitilausotsikot o, r");
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
 int countHeaders(const QString& file) {
     sqlite3* h = rawOpen(file);
     sqlite3_stmt* st = bench::prepare(h, "SELECT Count(*) FROM Myyntitilausotsikot");
@@ -986,46 +1014,93 @@ int countHeaders(const QString& file) {
     return n;
 }
 
+// The memory of the export's runs by side ("project", "floor") and size, in kB: the highest
+// peak of the process's resident memory in a run, and that peak above what it held as the run
+// began; and the file's size in bytes.
+struct ExportMemory {
+    long peakKb = 0;
+    long growthKb = 0;
+};
+std::map<std::string, std::map<int64_t, ExportMemory>> g_exportMemory;
+std::map<int64_t, qint64> g_exportBytes;
+
+// One run of `work`, timed, with the peak of the process's resident memory taken around it.
+template <typename F>
+void withPeakMemory(benchmark::State& state, const char* side, F&& work) {
+    state.PauseTiming();
+    // What the other side freed goes back to the system, so that each side's figures are its own.
+    malloc_trim(0);
+    bench::resetPeak();
+    const long before = bench::statusKb("VmRSS:");
+    state.ResumeTiming();
+    work();
+    state.PauseTiming();
+    const long peak = bench::statusKb("VmHWM:");
+    ExportMemory& m = g_exportMemory[side][state.range(0)];
+    m.peakKb = std::max(m.peakKb, peak);
+    m.growthKb = std::max(m.growthKb, peak - before);
+    state.ResumeTiming();
+}
+
 void transfer_export_project(benchmark::State& state) {
-    Globaalit::gdbkvx = statFile(100000);
+    Globaalit::gdbkvx = exportSource();
     const QString mihin = QString::number(state.range(0));
     for (auto _ : state) {
-        EuroBasYhteinen::Kokonaisena tyo(exportTarget());
-        tyo.rakenna([&](const QString& uusi) {
-            db::Database siirto = db::OpenDatabase(uusi);
-            siirtoTietokanta::VieSiirtotietokantaan(QStringLiteral("1"), mihin, siirto);
-            siirto.Close();
+        withPeakMemory(state, "project", [&] {
+            EuroBasYhteinen::Kokonaisena tyo(exportTarget());
+            tyo.rakenna([&](const QString& uusi) {
+                db::Database siirto = db::OpenDatabase(uusi);
+                siirtoTietokanta::VieSiirtotietokantaan(QStringLiteral("1"), mihin, siirto);
+                siirto.Close();
+            });
+            tyo.paikalleen();
         });
-        tyo.paikalleen();
     }
+    g_exportBytes[state.range(0)] = QFileInfo(exportTarget()).size();
     noteRows(state, "transfer_export", countHeaders(exportTarget()));
 }
 
 void transfer_export_floor(benchmark::State& state) {
-    const QByteArray company = QFile::encodeName(statFile(100000));
+    const QByteArray company = QFile::encodeName(exportSource());
     const QByteArray target = QFile::encodeName(exportTarget());
     const QByteArray work = target + ".tyo";
     const QByteArray range = QByteArray::number(state.range(0));
     for (auto _ : state) {
-        ::unlink(work.constData());
-        sqlite3* h = rawOpen(QFile::decodeName(work));
-        sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
-        sqlite3_bind_text(attach, 1, company.constData(), int(company.size()), SQLITE_TRANSIENT);
-        sqlite3_step(attach);
-        sqlite3_finalize(attach);
-        exec(h, "BEGIN");
-        for (const char* table : {"Myyntitilausotsikot", "Myyntitilausrivit"})
-            exec(h, QByteArray("CREATE TABLE ") + table + " AS SELECT * FROM y." + table +
-                        " WHERE CAST(Tilausnumero AS REAL) BETWEEN 1 AND " + range);
-        exec(h, "COMMIT");
-        exec(h, "DETACH DATABASE y");
-        sqlite3_close(h);
-        const int fd = ::open(work.constData(), O_RDONLY | O_CLOEXEC);
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(work.constData(), target.constData());
+        withPeakMemory(state, "floor", [&] {
+            ::unlink(work.constData());
+            sqlite3* h = rawOpen(QFile::decodeName(work));
+            sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
+            sqlite3_bind_text(attach, 1, company.constData(), int(company.size()), SQLITE_TRANSIENT);
+            sqlite3_step(attach);
+            sqlite3_finalize(attach);
+            exec(h, "BEGIN");
+            for (const char* table : {"Myyntitilausotsikot", "Myyntitilausrivit"})
+                exec(h, QByteArray("CREATE TABLE ") + table + " AS SELECT * FROM y." + table +
+                            " WHERE CAST(Tilausnumero AS REAL) BETWEEN 1 AND " + range);
+            exec(h, "COMMIT");
+            exec(h, "DETACH DATABASE y");
+            sqlite3_close(h);
+            const int fd = ::open(work.constData(), O_RDONLY | O_CLOEXEC);
+            ::fsync(fd);
+            ::close(fd);
+            ::rename(work.constData(), target.constData());
+        });
     }
     checkRows(state, "transfer_export", countHeaders(exportTarget()));
+}
+
+void printExportMemory() {
+    const auto& project = g_exportMemory["project"];
+    const auto& floor = g_exportMemory["floor"];
+    for (const auto& [size, p] : project) {
+        if (!floor.count(size))
+            continue;
+        const ExportMemory& f = floor.at(size);
+        std::printf("transfer_export %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's "
+                    "start), floor %.1f MB (%.1f MB above)\n",
+                    (long long)size, g_exportBytes[size] / 1048576.0, p.peakKb / 1024.0, p.growthKb / 1024.0,
+                    f.peakKb / 1024.0, f.growthKb / 1024.0);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -1063,6 +1138,7 @@ int main(int argc, char** argv) {
     for (int n : {10000, 100000})
         makeRestore(n);
     QDir().mkpath(QFileInfo(exportTarget()).path());
+    makeExportSource();
 
     const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
@@ -1079,9 +1155,10 @@ int main(int argc, char** argv) {
         {"sorted_walk", sorted_walk_project, sorted_walk_floor, {10000, 100000}, 0, "2"},
         {"open_company", open_company_project, open_company_floor, {}, 0, "2"},
         {"restore", restore_project, restore_floor, {10000, 100000}, 0, "2"},
-        {"transfer_export", transfer_export_project, transfer_export_floor, {1000, 10000}, 0, "2"},
+        {"transfer_export", transfer_export_project, transfer_export_floor, {1000, 10000, 100000}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
+    printExportMemory();
     delete g_dir;
     return rc;
 }

@@ -72,18 +72,8 @@ using bench::play;
 QTemporaryDir* g_dir = nullptr;
 os::FakeOs* g_os = nullptr;
 
-// The resident and peak memory of the process in kB.
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
+using bench::resetPeak;
+using bench::statusKb;
 
 // ---- the company and its invoices ----
 

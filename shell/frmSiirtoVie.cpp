@@ -96,13 +96,21 @@ void frmSiirtoVie::cmdVie_Click() {
         // The database is built whole in memory and written over its place in one go: a failed
         // export, or one killed midway, leaves an older file as it was and no half file at its
         // name that an import could take.
-        EuroBasYhteinen::Kokonaisena tyo(polku);
-        tyo.rakenna([&](const QString& uusi) {
-            db::Database siirto = db::OpenDatabase(uusi);
-            siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), siirto);
-            siirto.Close();
-        });
-        tyo.paikalleen();
+        try {
+            EuroBasYhteinen::Kokonaisena tyo(polku);
+            tyo.rakenna([&](const QString& uusi) {
+                db::Database siirto = db::OpenDatabase(uusi);
+                siirtoTietokanta::VieSiirtotietokantaan(txtNumerosta.Text(), txtNumeroon.Text(), siirto);
+                siirto.Close();
+            });
+            tyo.paikalleen();
+        } catch (const EuroBasYhteinen::Kokonaisena::MuistiLoppui& e) {
+            // The user's to mend (a shorter range, other programs closed): told in a box that
+            // names the file and what was kept, with the dialog left open for another try.
+            forms::setMousePointer(forms::vbDefault);
+            kielto(e.description);
+            return;
+        }
         Unload();
     });
     forms::setMousePointer(forms::vbDefault);

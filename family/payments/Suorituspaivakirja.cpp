@@ -444,14 +444,18 @@ void rakenna(bool tileittain) {
             ajo.vaihe = 6;
             tyo.paikalleen();
         } catch (const korvio::RuntimeError& e) {
-            if (e.number != korvio::err::DiskFull) throw;
-            // A full disk is the user's to mend: told once, naming the journal and what was kept.
+            // A full disk, or memory that ran out, is the user's to mend: told once, naming the
+            // journal and what was kept.
+            const bool muisti = dynamic_cast<const EuroBasYhteinen::Kokonaisena::MuistiLoppui*>(&e) != nullptr;
+            if (e.number != korvio::err::DiskFull && !muisti) throw;
             throw Keskeytys{
                 QStringLiteral("Suorituspäiväkirjaa ") + ajo.polku +
-                QStringLiteral(" ei voitu tallentaa, koska levy on täynnä. ") +
+                (muisti ? QStringLiteral(" ei voitu tallentaa, koska muisti ei riittänyt. ")
+                        : QStringLiteral(" ei voitu tallentaa, koska levy on täynnä. ")) +
                 (aiempi ? QStringLiteral("Aiempi päiväkirja ") + ajo.polku + QStringLiteral(" on ennallaan.")
                         : QStringLiteral("Päiväkirjaa ei tehty.")) +
-                QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen.")};
+                (muisti ? QStringLiteral(" Sulje muita ohjelmia ja yritä sitten uudelleen.")
+                        : QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen."))};
         }
         forms::setMousePointer(forms::vbDefault);
 

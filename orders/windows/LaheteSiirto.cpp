@@ -515,6 +515,11 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
         forms::MsgBox(QStringLiteral("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan ja paina "
                                      "Tilaustenkäsittelystä-painiketta"));
         forms::setMousePointer(forms::vbDefault);
+    } catch (const EuroBasYhteinen::Kokonaisena::MuistiLoppui& e) {
+        // The user's to mend: told in a box naming the file and what was kept; the note is not
+        // marked.
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(e.description, forms::vbExclamation, QStringLiteral("Lähetteen siirto laskutukseen"));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5428, QStringLiteral("frmMyyntitilaus"),

@@ -2,6 +2,7 @@
 
 #include "foundation/Dialogit.h"
 #include "foundation/EuroBasYht2.h"
+#include "foundation/Kokonaisena.h"
 #include "foundation/Globaalit.h"
 #include "orders/windows/LaheteSiirto.h"
 #include "platform/forms/Constants.h"
@@ -129,6 +130,11 @@ void frmLahetteidenSiirto::cmdOK_Click() {
             forms::MsgBox(QStringLiteral("Kopioitu ") + QString::number(n) +
                           QStringLiteral(" lähetettä tiedostoon ") + polku);
         Unload();
+    } catch (const EuroBasYhteinen::Kokonaisena::MuistiLoppui& e) {
+        // The user's to mend (a narrower range, other programs closed): told in a box naming the
+        // file and what was kept, no note marked, the dialog left for another try.
+        forms::setMousePointer(forms::vbDefault);
+        forms::MsgBox(e.description, forms::vbExclamation);
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5427, QStringLiteral("frmLahetteidenSiirto"), QStringLiteral("cmdOK_Click"));

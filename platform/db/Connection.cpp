@@ -103,7 +103,7 @@ QString unwritableFolder(sqlite3* h)
         const char* name = sqlite3_db_name(h, i);
         if (!name)
             return {};
-        const char* file = sqlite3_db_filename(h, name);
+        const char* file = databaseFileName(h, name);
         if (!file || !*file)
             continue; // temporary or in memory
         const QString folder = QFileInfo(QString::fromUtf8(file)).absolutePath();
@@ -243,7 +243,7 @@ QString withName(const QString& text, const QString& name)
     // of its journal): SQLite tells only that it could not open or read something.
     if (h && (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_READONLY)) {
         for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i) {
-            const char* file = sqlite3_db_filename(h, name);
+            const char* file = databaseFileName(h, name);
             if (!file || !*file)
                 continue;
             const QString database = QString::fromUtf8(file);
@@ -253,7 +253,7 @@ QString withName(const QString& text, const QString& name)
     }
     // A value longer than an outside file may give (applyOutsideSettings).
     if (h && prim == SQLITE_TOOBIG && sqlite3_limit(h, SQLITE_LIMIT_LENGTH, -1) == kOutsideValueLimit) {
-        const char* file = sqlite3_db_filename(h, "main");
+        const char* file = databaseFileName(h, "main");
         throw OutsideDatabaseRefused(
             korvio::err::DatabaseNotRecognized,
             QStringLiteral("Tietokannan %1 käsittely keskeytyi: arvo olisi pitempi kuin %2 Mt, eikä ohjelma "
@@ -264,7 +264,7 @@ QString withName(const QString& text, const QString& name)
     // The file is no longer at its name since it was opened: its folder may have been swapped
     // for another account's link, which is then named.
     if (ext == SQLITE_READONLY_DBMOVED) {
-        if (const char* file = sqlite3_db_filename(h, "main"); file && *file) {
+        if (const char* file = databaseFileName(h, "main"); file && *file) {
             try {
                 rt::realFolderPath(QFileInfo(QString::fromUtf8(file)).absolutePath());
             } catch (const rt::ForeignLink& e) {
@@ -278,13 +278,16 @@ QString withName(const QString& text, const QString& name)
     if (!context.isEmpty()) detail += QLatin1String(" [") + context + QLatin1Char(']');
     // The file the message names: the connection's own, or the one a backup was writing.
     const QString file = [&] {
-        const char* f = h ? sqlite3_db_filename(h, "main") : nullptr;
+        const char* f = h ? databaseFileName(h, "main") : nullptr;
         return QDir::toNativeSeparators(f && *f ? QString::fromUtf8(f) : h ? QString() : context);
     }();
     // A disk that is full or refuses writes is told as such, in the user's language; what
     // the engine said of it means nothing to the user.
     const bool writeRefused = prim == SQLITE_IOERR || prim == SQLITE_READONLY || prim == SQLITE_CANTOPEN;
     const int osError = h && (prim == SQLITE_FULL || writeRefused) ? sqlite3_system_errno(h) : 0;
+    // A database in memory that cannot grow has no disk to blame: memory ran out.
+    if (prim == SQLITE_NOMEM || (prim == SQLITE_FULL && atMemoryLimit(h)))
+        throw korvio::RuntimeError(korvio::err::OutOfMemory, korvio::errorText(korvio::err::OutOfMemory), detail);
     if (prim == SQLITE_FULL || (prim == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT || osError == EFBIG))) {
         // The file goes with the error, so that a message can name it and its disk.
         rt::FileError full(korvio::err::DiskFull, file, korvio::diskFullMessage(), korvio::diskFullMessage());
@@ -299,7 +302,7 @@ QString withName(const QString& text, const QString& name)
     const bool refusedBySystem =
         prim != SQLITE_CANTOPEN && (osError == EROFS || osError == EACCES || osError == EPERM);
     if (folder.isEmpty() && refusedBySystem) {
-        const char* main = sqlite3_db_filename(h, "main");
+        const char* main = databaseFileName(h, "main");
         folder = main && *main ? QFileInfo(QString::fromUtf8(main)).absolutePath() : QString();
     }
     if (!folder.isEmpty() || refusedBySystem) {
@@ -385,8 +388,6 @@ QString withName(const QString& text, const QString& name)
     }
     if (text.isEmpty() && number != korvio::err::ReservedError)
         text = korvio::errorText(number);
-    else if (text.isEmpty() && prim == SQLITE_NOMEM)
-        text = korvio::errorText(korvio::err::OutOfMemory);
     else if (text.isEmpty() && prim == SQLITE_ERROR)
         // A statement the engine would not run: the detail says why.
         text = QStringLiteral("Tietokanta %1 ei voinut suorittaa kyselyä.").arg(file);

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -292,9 +293,11 @@ public:
 
     // Copies the live database into a new file with SQLite's online backup.
     void backupTo(const QString& targetPath) const;
-    // The database's file as bytes, for one in memory the file it would be: what a caller writes
-    // out whole where it is to go. Outside a transaction only (3219 inside one).
-    QByteArray fileBytes() const;
+    // The file a database in memory (createMemoryDatabase) would be, as the engine holds it, in
+    // its own buffer and without a copy: what a caller writes out whole where it is to go. Valid
+    // until the database next changes or closes. Outside a transaction only (3219 inside one),
+    // and only for a database in memory (3219 for a file's).
+    QByteArrayView fileBytes() const;
 
     // Defines the SQL function `name` of one argument on this database's connection, for
     // the statements run on it from now on (every Database open on the same file shares it):
@@ -386,7 +389,10 @@ Database CreateDatabase(const QString& path, const QString& locale = QString(), 
 // statements, recordsets and transactions are those of a file's. Its name (Name(), path()) is
 // one of its own that no file has: OpenDatabase of that name opens it again while a Database or
 // recordset on it lives (a routine that reopens a recordset's databasePath()); it is gone when
-// the last closes. No other process can open it.
+// the last closes. No other process can open it. It is kept as the file it would be, in one
+// buffer that grows up to just below 2 GB; a write that would take it further, or memory that
+// runs out, is refused as 7 (err::OutOfMemory), and the database is then to be dropped: the
+// engine may leave such a statement half done in it.
 Database createMemoryDatabase();
 // Compacts `source` into the new file `target` (VACUUM INTO). 3204 when the target
 // exists, 3024 when the source is missing, 3045 when another process has the source open.

@@ -674,6 +674,17 @@ public:
 // The connection of a database in memory (createMemoryDatabase) by its name, while a handle
 // holds it; null for any other name.
 std::shared_ptr<Connection> memoryConnection(const QString& name);
+// How large a database in memory may grow, in bytes: just below the largest block the engine
+// allocates.
+constexpr qint64 kMemoryDatabaseLimit = 0x7fff0000;
+// The block its buffer starts with, in bytes (InMemory.cpp).
+constexpr qint64 kMemoryDatabaseFirstBlock = qint64(64) << 20;
+// The file of the connection's database `schema`, as sqlite3_db_filename gives it, but "" for a
+// database in memory (the engine names the buffer of one in memory "x", which is no file).
+const char* databaseFileName(sqlite3* h, const char* schema);
+// True when the main database of the connection is one in memory that has grown to its limit,
+// so that its next write was refused (SQLITE_FULL) for want of memory, not of disk.
+bool atMemoryLimit(sqlite3* h);
 
 // The query with "ORDER BY rowid" added where it reads one table with no order of its own,
 // so its rows come in the stored order even where an index could answer it (Recordset.cpp).

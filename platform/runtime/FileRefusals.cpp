@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace rt {
@@ -83,6 +84,19 @@ void checkWriteTarget(const QString& path) {
     if (const QString refusal = refusalOf({path}); !refusal.isEmpty())
         korvio::raise(korvio::err::PathFileAccessError, refusal);
     if (QFileInfo(path).isDir())
+        korvio::raise(korvio::err::PathFileAccessError,
+                      folderAtFileNameMessage(QDir::toNativeSeparators(path)));
+}
+
+void checkWriteTarget(int folderFd, const QByteArray& name, const QString& path) {
+    const QString folder = detail::realPathOf(folderFd);
+    if (!folder.isEmpty()) {
+        const QString there = folder + QLatin1Char('/') + QFile::decodeName(name);
+        if (const QString refusal = refusalOf({there}); !refusal.isEmpty())
+            korvio::raise(korvio::err::PathFileAccessError, refusal);
+    }
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
         korvio::raise(korvio::err::PathFileAccessError,
                       folderAtFileNameMessage(QDir::toNativeSeparators(path)));
 }

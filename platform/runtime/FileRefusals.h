@@ -33,6 +33,10 @@ void refuseProtectedFile(const QString& path);
 // Before a file is written whole or added to, with the name as findPath found it: a protected
 // file is refused, and so is a folder at its name (both 75, in Finnish, naming the file).
 void checkWriteTarget(const QString& path);
+// The same for the name `name` in the folder held open as `folderFd`, wherever that folder is
+// now: the file it would replace is asked of the protected-file test by the folder's real path,
+// and a folder at the name is told naming it as `path` (the name the writer was given).
+void checkWriteTarget(int folderFd, const QByteArray& name, const QString& path);
 
 // A file or folder that the runtime could not use, told as the user reads it: the classic number
 // that routines test, and a text that names the file or folder as the caller gave it, says why

@@ -104,6 +104,12 @@ QString diskFullMessage()
                           "uudelleen.");
 }
 
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Muisti ei riittänyt sen tekemiseen. Sulje muita ohjelmia tai tee työ pienemmissä "
+                          "osissa, ja yritä sitten uudelleen.");
+}
+
 QString noWriteAccessMessage(const QString& folder)
 {
     return QStringLiteral("Kansioon %1 ei voitu kirjoittaa: levy on kirjoitussuojattu tai sinulla ei ole "

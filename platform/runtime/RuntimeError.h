@@ -118,6 +118,9 @@ QString errorText(int number);
 // second names the folder that could not be written (a read-only disk, or no rights).
 QString diskFullMessage();
 QString noWriteAccessMessage(const QString& folder);
+// What the user reads when the work ran out of memory (7) and nothing was kept of it: what
+// happened and what to do.
+QString outOfMemoryMessage();
 // A file of another account (`owner`) that this account may not replace in a folder with the
 // sticky bit, where only a file's owner may replace or remove it, named.
 QString othersFileInStickyFolderMessage(const QString& file, const QString& owner);

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -518,6 +519,23 @@ FileReplacement::FileReplacement(const QString& target, const QString& suffix, b
     m_name = QFile::encodeName(fi.fileName());
     m_folderFd = openShared(m_folder, O_RDONLY | O_DIRECTORY);
     if (m_folderFd < 0) fail(errno);
+    begin(suffix, keepMode);
+}
+
+FileReplacement::FileReplacement(int folderFd, const QByteArray& name, const QString& target, const QString& suffix,
+                                 bool keepMode) {
+    const QFileInfo fi(target);
+    m_target = fi.absoluteFilePath();
+    m_folder = fi.absolutePath();
+    m_name = name;
+    // The held folder itself, opened for reading (its descriptor may be one for the path alone),
+    // never by its name.
+    m_folderFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) fail(errno);
+    begin(suffix, keepMode);
+}
+
+void FileReplacement::begin(const QString& suffix, bool keepMode) {
     removeStaleWorkFilesWhenDue(m_folderFd, m_folder);
     // A hidden work folder beside the target, so the move stays on one file system and Dir
     // does not list a half-written file: made new, private to this account and marked as this
@@ -1014,6 +1032,8 @@ korvio::RuntimeError notSavedError(const QString& path, bool existed, const korv
         return error;
     } else if (error.number == err::DiskFull) {
         why = korvio::diskFullMessage();
+    } else if (error.number == err::OutOfMemory) {
+        why = korvio::outOfMemoryMessage();
     } else if (error.number == err::PermissionDenied && !plain) {
         why = error.description; // the folder named, and what to check
     } else if (error.number == err::PermissionDenied || (error.number == err::PathFileAccessError && plain)) {
@@ -1034,6 +1054,9 @@ void raiseNotSaved(const QString& path, bool existed) {
         const korvio::RuntimeError told = notSavedError(path, existed, e);
         if (told.description == e.description) throw;
         throw told;
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out in the work itself, not in the engine's or the runtime's calls.
+        throw notSavedError(path, existed, korvio::RuntimeError(err::OutOfMemory, korvio::errorText(err::OutOfMemory)));
     }
 }
 

@@ -126,6 +126,12 @@ class FileReplacement {
     // bits of the plain file it replaces too; otherwise (and for a new name) it has 0666 less
     // the umask.
     explicit FileReplacement(const QString& target, const QString& suffix = QString(), bool keepMode = true);
+    // The same for the name `name` in the folder held open as `folderFd` (an O_PATH descriptor
+    // will do; the object opens that very folder again for itself), wherever the folder is now:
+    // the file goes into it even when it, or a folder on its way, has been renamed since it was
+    // looked at. `target` is the path by which messages name the file.
+    FileReplacement(int folderFd, const QByteArray& name, const QString& target, const QString& suffix = QString(),
+                    bool keepMode = true);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -147,6 +153,7 @@ class FileReplacement {
     int commitOpen();
 
   private:
+    void begin(const QString& suffix, bool keepMode);
     [[noreturn]] void fail(int error);
     void refuseOthersFileInStickyFolder();
     void discard();
@@ -329,13 +336,14 @@ void Abandon() noexcept; // every open file
 // text that names the file, says it was not saved and, when `existed`, that the earlier file
 // is as it was, then why and what to do: what the runtime found wrong with a file or folder
 // on the way (a FileError: a full disk, a folder missing or that cannot be written, a source
-// that cannot be read, each naming any other file or folder than this one), or a bare 61, 70
-// or 75 of another layer. A refusal that tells its own story (another account's link, a folder
+// that cannot be read, each naming any other file or folder than this one), a bare 61, 70
+// or 75 of another layer, or memory that ran out (7). A refusal that tells its own story (another account's link, a folder
 // at the name, a company's database, a pipe or a file written where it stands, whose text
 // names it) keeps its text, as does any other error.
 korvio::RuntimeError notSavedError(const QString& path, bool existed, const korvio::RuntimeError& error);
 // Inside a handler of such a failure: raises it again as notSavedError tells it, keeping the
-// kind of the error when its text stays (a ForeignLink stays one).
+// kind of the error when its text stays (a ForeignLink stays one); a failed allocation
+// (std::bad_alloc) is told as 7.
 [[noreturn]] void raiseNotSaved(const QString& path, bool existed);
 
 // Input: nothing left to read. Binary: the position is past the last byte (so a loop of

@@ -61,14 +61,7 @@ bool trustedOwner(uid_t owner) {
 // file dialog, which holds wherever the name leads.
 enum class Rule { Shared, Chosen };
 
-// The real path of an open folder ("" without /proc).
-QString realPathOf(int fd) {
-    QByteArray real(PATH_MAX, Qt::Uninitialized);
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t n = ::readlink(proc.constData(), real.data(), size_t(real.size()));
-    if (n > 0 && n < real.size() && real.startsWith('/')) return QFile::decodeName(real.left(n));
-    return QString();
-}
+using detail::realPathOf;
 
 [[noreturn]] void refuseLink(const QString& link, Rule rule = Rule::Shared) {
     const QString shown = QDir::toNativeSeparators(link);
@@ -511,6 +504,14 @@ QString linkChainEnd(const QString& path) {
         p = QDir::cleanPath(QDir::isAbsolutePath(t) ? t : QFileInfo(p).absolutePath() + u'/' + t);
     }
     return p;
+}
+
+QString realPathOf(int fd) {
+    QByteArray real(PATH_MAX, Qt::Uninitialized);
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), real.data(), size_t(real.size()));
+    if (n > 0 && n < real.size() && real.startsWith('/')) return QFile::decodeName(real.left(n));
+    return QString();
 }
 
 } // namespace detail

@@ -31,6 +31,9 @@ void flushOpen(const QString& identity);
 // the errno of the write that failed. `written` counts the bytes that went, failed or not.
 int writeAll(int fd, const char* data, qint64 size, qint64* written = nullptr);
 
+// The real path of an open file or folder, where it is now ("" without /proc).
+QString realPathOf(int fd);
+
 // Where the chain of links at a name ends, read as it stands and whoever made the links: for
 // comparing names only, never for opening (TextFileLinks.cpp).
 QString linkChainEnd(const QString& path);

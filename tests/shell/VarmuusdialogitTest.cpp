@@ -786,6 +786,103 @@ TEST_F(Siirtodialogit, ExportKeepsTheEntriesAndAnExistingFileUnlessTheUserAgrees
     EXPECT_EQ(QDir(scratch.path() + "/usb").entryList(QDir::Files), QStringList{"siirto.qcx"});
 }
 
+// The export of a file that does not fit in the memory the program may still take (a user's
+// limit on its address space, set while the question of replacing the earlier file is up): told
+// once, in a box that names the file and says that the earlier file is as it was, with the
+// dialog left open for a shorter range; no problem window, the earlier file byte for byte and
+// nothing beside it. The limit is stepped up from a quarter of the file's size: at each step the
+// file is either told so or written whole, and with room enough it is written.
+TEST_F(Siirtodialogit, AnExportThatRunsOutOfMemoryIsToldInABoxAndKeepsTheEarlierFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory takes no limit";
+#endif
+    // 300 orders of 100 rows, each row named with 200 characters: a file of some 7 MB.
+    {
+        db::Database k = db::OpenDatabase(kanta());
+        k.BeginTrans();
+        for (int i = 100; i < 400; ++i)
+            lisaaTilaus(k, i, QString::number(i), 100, 200);
+        k.CommitTrans();
+        k.Close();
+    }
+    // The range exported over the file; `kysyttaessa` runs while the question of replacing it is
+    // up, and `sitten` is a box expected after it.
+    const auto viedaan = [&](const QString& mista, const QString& mihin, const std::function<void()>& kysyttaessa,
+                             const QString& sitten = QString()) {
+        bool auki = false;
+        ui->onModal<frmSiirtoVie>([&](frmSiirtoVie& f) {
+            f.txtNumerosta.setText("");
+            ui->type(f.txtNumerosta, mista);
+            f.txtNumeroon.setText("");
+            ui->type(f.txtNumeroon, mihin);
+            f.txtSiirtoTiedosto.setText("");
+            ui->type(f.txtSiirtoTiedosto, siirtotiedosto);
+            if (QFileInfo::exists(siirtotiedosto))
+                ui->expectMsgBox("Haluatko varmasti viedä sen tilalle?", forms::vbYes, kysyttaessa);
+            if (!sitten.isEmpty()) ui->expectMsgBox(sitten);
+            ui->click(f.cmdVie);
+            auki = f.isLoaded() && f.Visible();
+            if (f.isLoaded()) ui->click(f.cmdPeruuta);
+        });
+        frmSiirtoVie::avaa();
+        return auki;
+    };
+    viedaan("1", "999", [] {});
+    const QByteArray kaikki = tavut(siirtotiedosto);
+    ASSERT_GT(kaikki.size(), 6 << 20);
+    viedaan("9", "9", [] {});
+    const QByteArray vanha = tavut(siirtotiedosto);
+    ASSERT_LT(vanha.size(), 1 << 20);
+    ASSERT_TRUE(reports.isEmpty());
+    const QString laatikko = "Tiedostoa " + siirtotiedosto + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
+                             korvio::outOfMemoryMessage();
+
+    enum { Viety = 0, Kerrottu = 1, Pulma = 2, Muuta = 3, Kaatui = 4 };
+    int kerrottuja = 0;
+    int viimeinen = -1;
+    for (qint64 lisaa = kaikki.size() / 4; lisaa <= qint64(kaikki.size()) * 16; lisaa *= 2) {
+        SCOPED_TRACE(QString("%1 MB more memory").arg(lisaa / double(1 << 20)).toStdString());
+        viimeinen = testsupport::lapsessa([] {}, [&] {
+            try {
+                const bool auki = viedaan(
+                    "1", "999",
+                    [&] {
+                        if (!testsupport::rajaaMuisti(lisaa)) ::_exit(121);
+                    },
+                    laatikko);
+                if (!reports.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(reportTexts.join('\n')));
+                    return int(Pulma);
+                }
+                const bool naytetty = ui->pendingExpectations().isEmpty();
+                if (!ui->failures().isEmpty() || auki != naytetty || ui->mousePointer() != forms::vbDefault)
+                    return int(Muuta);
+                return naytetty ? int(Kerrottu) : int(Viety);
+            } catch (const forms::UnexpectedWindow& w) {
+                std::fprintf(stderr, "%s\n", qPrintable(w.text));
+                return int(Muuta);
+            } catch (...) {
+                return int(Kaatui);
+            }
+        });
+        ASSERT_TRUE(viimeinen == Viety || viimeinen == Kerrottu)
+            << viimeinen << " (2: a problem window, 3: another box or window, or the dialog left as it was not to "
+            << "be, 4: an error that no handler of the program took)";
+        EXPECT_EQ(tavut(siirtotiedosto), viimeinen == Viety ? kaikki : vanha);
+        EXPECT_EQ(QDir(scratch.path() + "/usb").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"siirto.qcx"});
+        if (viimeinen == Kerrottu) {
+            ++kerrottuja;
+        } else {
+            QFile f(siirtotiedosto);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vanha);
+        }
+    }
+    EXPECT_GT(kerrottuja, 0);
+    EXPECT_EQ(viimeinen, Viety);
+}
+
 // A company's database, or its journal, named as the transfer file: the user is told in
 // Finnish which file it is, the dialog stays open and every company stays byte for byte, however
 // the name is given (typed, through a link of the user's own, picked in the save dialog). A

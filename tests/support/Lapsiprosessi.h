@@ -61,25 +61,36 @@ inline int ilmanYlikayttajanOikeuksia(const std::function<int()>& tehtava)
         tehtava);
 }
 
+// Limits this process's address space to `lisaa` bytes more than it uses now, for the rest of
+// its life: for a forked child only. False when the limit could not be set. Under
+// AddressSanitizer, whose shadow memory needs no limit, nothing is limited.
+inline bool rajaaMuisti(qint64 lisaa)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    unsigned long sivut = 0;
+    const bool luettu = f && std::fscanf(f, "%lu", &sivut) == 1;
+    if (f)
+        std::fclose(f);
+    if (!luettu)
+        return false;
+    const rlim_t raja = rlim_t(sivut) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(lisaa);
+    const rlimit r{raja, raja};
+    return ::setrlimit(RLIMIT_AS, &r) == 0;
+#else
+    (void)lisaa;
+    return true;
+#endif
+}
+
 // The same in a child whose address space allows only `lisaa` bytes more than it uses now
 // (under AddressSanitizer, whose shadow memory needs no limit, the task runs unlimited).
 inline int rajatullaMuistilla(qint64 lisaa, const std::function<int()>& tehtava)
 {
     return lapsessa(
         [lisaa] {
-#if !defined(__SANITIZE_ADDRESS__)
-            FILE* f = std::fopen("/proc/self/statm", "r");
-            unsigned long sivut = 0;
-            if (!f || std::fscanf(f, "%lu", &sivut) != 1)
+            if (!rajaaMuisti(lisaa))
                 ::_exit(121);
-            std::fclose(f);
-            const rlim_t raja = rlim_t(sivut) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(lisaa);
-            const rlimit r{raja, raja};
-            if (::setrlimit(RLIMIT_AS, &r) != 0)
-                ::_exit(121);
-#else
-            (void)lisaa;
-#endif
         },
         tehtava);
 }

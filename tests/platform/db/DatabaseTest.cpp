@@ -1237,6 +1237,24 @@ TEST(DbStatements, TextsAndDatesAreStoredInTheirExactForm)
     }
 }
 
+// A database in memory grows as rows come until its buffer may grow no further (in the program
+// just below 2 GB, the largest block the engine allocates; here the limit is lowered to 80 MB,
+// above the block the buffer starts with): the statement that would take it further is refused
+// as memory that ran out (7), never as a full disk.
+TEST(DbMemory, ADatabaseInMemoryThatCannotGrowIsToldAsMemoryNotAsADisk)
+{
+    Database d = createMemoryDatabase();
+    d.Execute("CREATE TABLE Rivit (Teksti TEXT(255))");
+    d.Execute("INSERT INTO Rivit (Teksti) VALUES ('" + QString(200, QLatin1Char('x')) + "')");
+    sqlite3_int64 raja = 80 << 20;
+    ASSERT_EQ(sqlite3_file_control(d.handle(), "main", SQLITE_FCNTL_SIZE_LIMIT, &raja), SQLITE_OK);
+    int virhe = 0;
+    for (int kerta = 0; kerta < 24 && virhe == 0; ++kerta)
+        virhe = errorOf([&] { d.Execute("INSERT INTO Rivit (Teksti) SELECT Teksti FROM Rivit"); });
+    EXPECT_EQ(virhe, korvio::err::OutOfMemory);
+    d.Close();
+}
+
 // A database in memory needs no room on any disk: on a disk with none left, where the temporary
 // folder lies too, it takes a table and its rows through a recordset in one transaction and
 // gives them back in the Finnish order, and a recordset open on it sees what a statement changes
@@ -1295,7 +1313,8 @@ TEST(DbMemory, AMemoryDatabaseNeedsNoRoomOnAnyDisk)
     {
         QFile f(tiedosto);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(d.fileBytes());
+        const QByteArrayView tavut = d.fileBytes();
+        f.write(tavut.data(), tavut.size());
     }
     EXPECT_TRUE(passesIntegrityCheck(tiedosto));
     Database luettu = openOutsideDatabase(tiedosto);

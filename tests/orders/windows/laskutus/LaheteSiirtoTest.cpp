@@ -29,6 +29,10 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace Globaalit;
@@ -695,6 +699,63 @@ TEST_F(LaheteSiirtoTest, ATransferNeedsRoomOnlyOnTheDiskOfItsFile) {
         EXPECT_EQ(merkit(), QStringList({"5|viety laskutukseen", "6|viety laskutukseen"}));
         if (HasFailure()) break;
     }
+}
+
+// A folder shared by a group (2770) holds two private folders of the user's: "siirrot", where the
+// transfer file is to go, and "oma", with a file of the same name that the user keeps. After the
+// transfer has looked at its name and built the file, and before it writes it, another account
+// of the group swaps the two folders' names (it may rename entries of the shared folder, whoever
+// owns them). The file goes into the folder that was looked at, now called "oma"; the user's own
+// file, now at the typed name, stays byte for byte, and nothing else is made or left in either.
+TEST_F(LaheteSiirtoTest, TheFileGoesIntoTheFolderLookedAtWhenAnotherAccountSwapsItsName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the other account is played by the superuser";
+    constexpr uid_t kToinen = 61002;
+    constexpr gid_t kRyhma = 61000;
+    // The other account passes through the test's folder to the shared one and its home.
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0711), 0);
+    const QString koti = scratch.path() + "/koti-toinen";
+    const QString jaettu = scratch.path() + "/jaettu";
+    QDir().mkpath(koti);
+    ASSERT_EQ(::chown(QFile::encodeName(koti).constData(), kToinen, kToinen), 0);
+    QDir().mkpath(jaettu);
+    ASSERT_EQ(::chown(QFile::encodeName(jaettu).constData(), 0, kRyhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(jaettu).constData(), 02770), 0);
+    for (const char* kansio : {"siirrot", "oma"}) {
+        QDir().mkpath(jaettu + "/" + kansio);
+        ASSERT_EQ(::chmod(QFile::encodeName(jaettu + "/" + kansio).constData(), 0700), 0);
+    }
+    const QByteArray oma = "OMA TIEDOSTO, EI SIIRTO";
+    {
+        QFile f(jaettu + "/oma/siirto.qcx");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(oma);
+    }
+    lahete("5", "5", QString());
+    QString vaihto;
+    LaheteSiirto::siirtoHooks().ennenLukitusta = [&] {
+        vaihto = testsupport::tililla(kToinen, kRyhma, koti, [&] {
+            const QByteArray a = QFile::encodeName(jaettu + "/siirrot"), b = QFile::encodeName(jaettu + "/oma");
+            return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0
+                       ? QString("vaihdettu")
+                       : QString::fromLocal8Bit(std::strerror(errno));
+        });
+    };
+    h->expectMsgBox("Kopioitu 1 lähetettä tiedostoon " + jaettu + "/siirrot/siirto.qcx");
+    dialogi("Lähetenro", "1", "9", false, jaettu + "/siirrot/siirto.qcx");
+    LaheteSiirto::siirtoHooks().ennenLukitusta = nullptr;
+    ASSERT_EQ(vaihto, "vaihdettu");
+
+    QFile omaNyt(jaettu + "/siirrot/siirto.qcx");
+    ASSERT_TRUE(omaNyt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(omaNyt.readAll(), oma);
+    ASSERT_TRUE(QFileInfo::exists(jaettu + "/oma/siirto.qcx"));
+    EXPECT_EQ(siirretyt(jaettu + "/oma/siirto.qcx"), QStringList{"5"});
+    for (const char* kansio : {"siirrot", "oma"})
+        EXPECT_EQ(QDir(jaettu + "/" + kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"siirto.qcx"})
+            << kansio;
+    EXPECT_EQ(merkit(), QStringList{"5|viety laskutukseen"});
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
 // The company folder on a small disk of its own, filled to the last byte when a test says so.
