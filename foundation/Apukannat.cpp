@@ -36,12 +36,9 @@ namespace {
 // something stands there by then.
 void teeKokonaisena(const QString& polku, const std::function<void(db::Database&)>& luo) {
     QByteArray nimi;
-    const int kansio = rt::holdFolderOf(polku, &nimi);
+    const rt::Fd pidetty(rt::holdFolderOf(polku, &nimi));
+    const int kansio = pidetty.get();
     if (kansio < 0) rt::raiseFileError(korvio::err::PathNotFound, QFileInfo(polku).absolutePath(), errno);
-    struct Suljettava {
-        int fd;
-        ~Suljettava() { ::close(fd); }
-    } suljettava{kansio};
     rt::WorkFolder tyo;
     if (const int e = tyo.create(kansio, QByteArrayLiteral(".~") + nimi + '.', QByteArrayLiteral(".uusi")))
         nosta(e, polku);

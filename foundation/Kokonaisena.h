@@ -13,6 +13,7 @@
 // the file goes into the folder that was looked at, and nowhere else.
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/runtime/TextFile.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QByteArray>
@@ -54,7 +55,7 @@ class Kokonaisena {
     QString m_polku;
     QString m_kohde;       // the name as the folder holds it
     QByteArray m_nimi;     // its last part, in the held folder
-    int m_kansio = -1;     // the folder, held open (O_PATH) from the look to the write
+    rt::Fd m_kansio;       // the folder, held open (O_PATH) from the look to the write
     bool m_oli;            // something stood at the name when the work began
     db::Database m_kanta;
 };
