@@ -60,6 +60,18 @@ inline sqlite3_stmt* prepare(sqlite3* h, const char* sql)
     return st;
 }
 
+// The first column of the first row of `sql` (a count, say) on the file, read straight from SQLite.
+inline qint64 scalar(const QString& file, const char* sql)
+{
+    sqlite3* h = rawOpen(file);
+    sqlite3_stmt* st = prepare(h, sql);
+    sqlite3_step(st);
+    const qint64 n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
 // The resident memory of the process in kB ("VmRSS:"), or its peak since the last resetPeak()
 // ("VmHWM:"); -1 without /proc.
 inline long statusKb(const char* key)

@@ -1005,13 +1005,7 @@ void makeExportSource() {
 }
 
 int countHeaders(const QString& file) {
-    sqlite3* h = rawOpen(file);
-    sqlite3_stmt* st = bench::prepare(h, "SELECT Count(*) FROM Myyntitilausotsikot");
-    sqlite3_step(st);
-    const int n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return n;
+    return int(bench::scalar(file, "SELECT Count(*) FROM Myyntitilausotsikot"));
 }
 
 // The memory of the export's runs by side ("project", "floor") and size, in kB: the highest

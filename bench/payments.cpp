@@ -52,13 +52,7 @@ Maksu maksu(int i) {
 }
 
 qint64 drawnIdentifiers(const QString& company) {
-    sqlite3* h = bench::rawOpen(company + QStringLiteral("sepapmt.oma"));
-    sqlite3_stmt* st = bench::prepare(h, "SELECT count(*) FROM PmtInfId");
-    sqlite3_step(st);
-    const qint64 n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return n;
+    return bench::scalar(company + QStringLiteral("sepapmt.oma"), "SELECT count(*) FROM PmtInfId");
 }
 
 std::map<int, qint64> g_projectDrawn; // by payments per file
