@@ -468,6 +468,26 @@ class KaynnistysTaysiLevy : public KaynnistysTest {
     std::unique_ptr<testsupport::OwnFileSystem> levy;
 };
 
+// A company named on the command line on a disk with no room: the first file its opening writes
+// (the work-time stamps) is told once, naming it and its disk; nothing is opened, no empty file
+// is left, and the company list follows so that a company can be deleted there.
+TEST_F(KaynnistysTaysiLevy, ACommandLineCompanyOnAFullDiskIsToldOnceAndTheListFollows) {
+    asennaVaiheet();
+    teeYritys("kaupp", "Kauppa Oy");
+    levy->fill();
+    h->expectMsgBox("Yritystä Kauppa Oy ei avattu. Tiedostoa " + dataRoot + "/kaupp/aikleima.oma ei voitu "
+                    "tallentaa, koska sen levy (" + dataRoot + ") on täynnä. Vapauta levyltä tilaa ja yritä "
+                    "sitten uudelleen.");
+    ASSERT_TRUE(Aloitus::Main("kaupp/kaupp.kvx"));
+    EXPECT_EQ(kutsut, QStringList{});
+    EXPECT_FALSE(Aloitus::gYritysAvattu);
+    ASSERT_NE(forms::loadedInstance<frmYritykset>(), nullptr);
+    EXPECT_EQ(QDir(dataRoot + "/kaupp").entryList({"aikleima.oma", ".~*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{});
+    EXPECT_TRUE(reports.isEmpty());
+    levy->unfill();
+}
+
 // A new company on a data root with no room at all: the user is told of the company folder
 // asked for, never of the hidden work folder it is built in, and nothing is left.
 TEST_F(KaynnistysTaysiLevy, ANewCompanyOnAFullDataRootNamesTheCompanyFolder) {
