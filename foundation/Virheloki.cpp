@@ -117,10 +117,10 @@ void report(int number, const QString& message, const QString& detail, int code,
     const QString text = fe_Virheraportti(number, message, code, module, routine);
     const QString query = fe_TukikyselyTeksti(number, message, code, module, routine);
 
-    // What follows a full disk that stopped the opening of a company (a file that could not be
-    // written, then not read) is that one event: the user is told it once, and the company is
-    // not opened. Such a report is logged only.
-    if (fe_KirjoitusSeis()) {
+    // What follows a full disk that stopped an act of the user (a file that could not be
+    // written, then not read) is that one event: the user is told it once, at the end of the
+    // act. Such a report is logged only.
+    if (Kirjoitusketju::taysiLevy()) {
         kirjaa(text, detail);
         return;
     }

@@ -92,17 +92,16 @@ QString ennusteAvain(const QString& tuotenumero) {
     return avain;
 }
 
-Varastoennuste rakennaVarastoennuste(const QString& tuotenumero, const QString& avoinTunniste) {
-    Varastoennuste e;
-    e.tietokanta = temporaryFolder() + QStringLiteral("~varastotilanne_") + ennusteAvain(tuotenumero) +
-                   QLatin1Char('_') + EuroBasYht2::fe_KelloTunnisteeksi() + QStringLiteral(".tmp");
+namespace {
+
+void taytaVarastoennuste(Varastoennuste& e, const QString& tuotenumero, const QString& avoinTunniste) {
     db::Database ennuste = luoEnnustekanta(e.tietokanta);
 
     db::Database kanta = db::OpenDatabase(gdbkvx);
     const QString tuoteEhto = db::sql::quote(tuotenumero);
     db::Recordset tuote = kanta.OpenRecordset(
         QStringLiteral("SELECT * FROM Tuotteet WHERE Tuotenumero = ") + tuoteEhto, db::dbOpenSnapshot);
-    if (tuote.Eof()) return e;
+    if (tuote.Eof()) return;
     e.loytyi = true;
     e.varastossa = tuote.Fields(QStringLiteral("Varastossa kpl")).isNull()
                        ? 0
@@ -219,6 +218,21 @@ Varastoennuste rakennaVarastoennuste(const QString& tuotenumero, const QString& 
         e.rivit.append(r.rivi);
     }
     ennuste.CommitTrans();
+}
+
+} // namespace
+
+Varastoennuste rakennaVarastoennuste(const QString& tuotenumero, const QString& avoinTunniste) {
+    Varastoennuste e;
+    e.tietokanta = temporaryFolder() + QStringLiteral("~varastotilanne_") + ennusteAvain(tuotenumero) +
+                   QLatin1Char('_') + EuroBasYht2::fe_KelloTunnisteeksi() + QStringLiteral(".tmp");
+    try {
+        taytaVarastoennuste(e, tuotenumero, avoinTunniste);
+    } catch (...) {
+        // The forecast that could not be built (a full temporary disk) leaves nothing behind.
+        poistaEnnustekanta(e);
+        throw;
+    }
     return e;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/CodePages.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "registers/Tilausikkunat.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 using namespace Tallennusapu;
@@ -319,7 +321,7 @@ void AsetaOstotilausnumero() {
 }
 
 void AsetaKateiskuitinnumero() {
-    std::optional<korvio::RuntimeError> eiAnnettu;
+    std::exception_ptr eiAnnettu;
     EuroBasYht2::suojattu(5002, kNumerointiModuuli, QStringLiteral("AsetaKateiskuitinnumero"), [&] {
         const QString tiedosto = Tilausnumerot::yrityksenTiedosto(QStringLiteral("kuino.oma"));
         QString ehdokas =
@@ -333,14 +335,18 @@ void AsetaKateiskuitinnumero() {
         try {
             EuroBasYht2::se_KirjoitaNumerotiedosto(tiedosto, ehdokas);
         } catch (const korvio::RuntimeError& e) {
-            eiAnnettu = korvio::RuntimeError(
-                e.number, QStringLiteral("Käteiskuittia ei tehty: sille ei voitu antaa numeroa %1. ").arg(ehdokas) +
-                              e.description);
+            const QString teksti =
+                QStringLiteral("Käteiskuittia ei tehty: sille ei voitu antaa numeroa %1. ").arg(ehdokas) + e.description;
+            // The file stays named by the error, so that a full disk is told with its disk.
+            if (const auto* f = dynamic_cast<const rt::FileError*>(&e))
+                eiAnnettu = std::make_exception_ptr(rt::FileError(e.number, f->path, teksti, f->why));
+            else
+                eiAnnettu = std::make_exception_ptr(korvio::RuntimeError(e.number, teksti));
             return;
         }
         asetaOtsikkoon(gMyOts1, myOtsGrid(), ehdokas);
     });
-    if (eiAnnettu) throw *eiAnnettu;
+    if (eiAnnettu) std::rethrow_exception(eiAnnettu);
 }
 
 QString SuurinMyyntitilausnumero() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -30,6 +31,11 @@ template <class F> void luoValmiina(const QString& polku, F&& teko) {
     QFile::remove(keskenerainen);
     try {
         teko(keskenerainen);
+    } catch (const korvio::RuntimeError& e) {
+        QFile::remove(keskenerainen);
+        // The work name is the program's own: a full disk is told of the database it was to be.
+        if (e.number == korvio::err::DiskFull) rt::raiseFileError(korvio::err::DiskFull, polku, ENOSPC);
+        throw;
     } catch (...) {
         QFile::remove(keskenerainen);
         throw;

@@ -1,4 +1,5 @@
 #include "platform/forms/Grid.h"
+#include "platform/forms/Act.h"
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/BoundValue.h"
@@ -374,7 +375,7 @@ void Grid::setPendingCell(int col, const QVariant& v) {
     try {
         sourceWriteCell(row, col, v);
     } catch (const korvio::RuntimeError& e) {
-        reportError(e.number, e.description);
+        reportError(e);
         return;
     }
     m_pending[col] = v;
@@ -481,7 +482,7 @@ bool Grid::commitCell() {
         try {
             sourceWriteCell(m_row, col, text);
         } catch (const korvio::RuntimeError& e) {
-            reportError(e.number, e.description);
+            reportError(e);
             return false; // the cell stays open with the typed text
         }
     }
@@ -518,7 +519,7 @@ bool Grid::commitRow() {
         try {
             m_row = sourceCommitRow(m_row, m_adding, m_pending);
         } catch (const korvio::RuntimeError& e) {
-            reportError(e.number, e.description);
+            reportError(e);
             return false;
         }
     }
@@ -672,7 +673,7 @@ bool Grid::deleteSelectedRows() {
             Busy busy(*this);
             sourceDeleteRow(r);
         } catch (const korvio::RuntimeError& e) {
-            reportError(e.number, e.description);
+            reportError(e);
             break;
         }
         lowest = r;
@@ -694,11 +695,11 @@ bool Grid::deleteSelectedRows() {
     return true;
 }
 
-void Grid::reportError(int number, const QString& description) {
+void Grid::reportError(const korvio::RuntimeError& e) {
     int response = dbgDataErrDisplay;
-    Error(number, response);
-    if (response != dbgDataErrContinue)
-        MsgBox(description.isEmpty() ? korvio::errorText(number) : description, vbExclamation);
+    Error(e.number, response);
+    if (response == dbgDataErrContinue || actTakes(e)) return;
+    MsgBox(e.description.isEmpty() ? korvio::errorText(e.number) : e.description, vbExclamation);
 }
 
 // --- Keys ---

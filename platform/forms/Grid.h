@@ -4,6 +4,7 @@
 // selected rows and the grid's keys. Views draw it; keys and clicks come back as calls.
 #pragma once
 #include "platform/forms/Control.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QMap>
 #include <QString>
@@ -321,7 +322,7 @@ class Grid : public Control {
     int firstVisibleCol() const;
     int lastVisibleCol() const;
     bool deleteSelectedRows();
-    void reportError(int number, const QString& description);
+    void reportError(const korvio::RuntimeError& e);
     QVariant storedValue(int row, int col) const;
     void setPendingCell(int col, const QVariant& value);
     void renumberColumns();

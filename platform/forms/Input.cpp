@@ -1,5 +1,6 @@
 // Focus, activation and the key dispatcher: the one path that keyboard, sent keys and
 // the headless user all take, so the classic event order holds everywhere.
+#include "platform/forms/Act.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/FormsInternal.h"
@@ -372,6 +373,7 @@ void Backend::openMenu(Form& form, Menu& menu) {
 namespace input {
 
 KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdits) {
+    const UserAct act;
     if (!form.isLoaded() || !form.Enabled()) return KeyDownResult::Used;
     Control* ctl = keyTarget(form);
     // Menu shortcuts come before the windows' own key events.
@@ -440,6 +442,7 @@ KeyDownResult dispatchKeyDown(Form& form, int keyCode, int shift, bool modelEdit
 }
 
 bool accessKey(Form& form, QChar letter) {
+    const UserAct act;
     if (!form.isLoaded() || !form.Enabled() || !letter.isLetterOrNumber()) return false;
     return handleMnemonic(form, letter);
 }
@@ -449,6 +452,7 @@ bool keyDown(Form& form, int keyCode, int shift, bool modelEdits) {
 }
 
 int keyPress(Form& form, int keyAscii, bool modelEdits) {
+    const UserAct act;
     if (!form.isLoaded() || !form.Enabled()) return 0;
     Control* ctl = keyTarget(form);
     int a = keyAscii;
@@ -468,6 +472,7 @@ int keyPress(Form& form, int keyAscii, bool modelEdits) {
 }
 
 void keyUp(Form& form, int keyCode, int shift) {
+    const UserAct act;
     if (!form.isLoaded()) return;
     Control* ctl = keyTarget(form);
     int kc = keyCode;
@@ -482,6 +487,7 @@ void keyUp(Form& form, int keyCode, int shift) {
 }
 
 void stroke(Form& form, int keyCode, int shift, int keyAscii) {
+    const UserAct act;
     const KeyDownResult r = dispatchKeyDown(form, keyCode, shift, true);
     // Keys the window used for itself (Tab, Enter on the default button, Esc on the cancel
     // button, shortcuts, access keys) raise no KeyPress and no KeyUp, as classic.
@@ -494,6 +500,7 @@ void stroke(Form& form, int keyCode, int shift, int keyAscii) {
 }
 
 void click(Control& control) {
+    const UserAct act;
     Form& f = control.parentForm();
     if (!f.isLoaded() || !control.isShownInForm() || !control.isEnabledInForm()) return;
     if (control.canFocus()) {
@@ -505,11 +512,13 @@ void click(Control& control) {
 }
 
 void dblClick(Control& control) {
+    const UserAct act;
     click(control);
     if (control.parentForm().isLoaded()) control.DblClick();
 }
 
 void focus(Control& control) {
+    const UserAct act;
     Form& f = control.parentForm();
     if (!control.isFocusable()) return;
     if (FormsState::get().active != &f && f.Visible()) FocusOps::activate(f);
@@ -517,6 +526,7 @@ void focus(Control& control) {
 }
 
 void textEdited(Control& control, const QString& text) {
+    const UserAct act;
     if (control.kind() == ControlKind::TextBox) {
         auto& t = static_cast<TextBox&>(control);
         t.userEdited(text, static_cast<int>(text.size()));
@@ -526,6 +536,7 @@ void textEdited(Control& control, const QString& text) {
 }
 
 void listChosen(Control& control, int index) {
+    const UserAct act;
     if (control.kind() == ControlKind::ComboBox || control.kind() == ControlKind::ListBox) {
         auto& l = static_cast<ListControl&>(control);
         if (index != l.ListIndex())
@@ -536,10 +547,12 @@ void listChosen(Control& control, int index) {
 }
 
 void listSelected(ListBox& list, int index, bool selected) {
+    const UserAct act;
     list.setSelected(index, selected);
 }
 
 void tabChosen(Control& tabControl, int tab) {
+    const UserAct act;
     if (tabControl.kind() != ControlKind::TabControl) return;
     auto& tabs = static_cast<TabControl&>(tabControl);
     Form& f = tabs.parentForm();
@@ -550,22 +563,27 @@ void tabChosen(Control& tabControl, int tab) {
 }
 
 void menuPicked(Menu& menu) {
+    const UserAct act;
     if (menu.isAvailable()) menu.userClick();
 }
 
 bool closeRequested(Form& form) {
+    const UserAct act;
     return form.unloadWithMode(vbFormControlMenu);
 }
 
 void activated(Form& form) {
+    const UserAct act;
     FocusOps::activate(form);
 }
 
 void timerElapsed(Timer& timer) {
+    const UserAct act;
     if (timer.isRunning()) timer.Tick();
 }
 
 void mouse(Control& control, int what, int button, int shift, double x, double y) {
+    const UserAct act;
     if (what != 0 && dragSource()) {
         DragOps::pointer(control.parentForm(), &control, what, x, y);
         return;
@@ -584,6 +602,7 @@ void mouse(Control& control, int what, int button, int shift, double x, double y
 }
 
 void formMouse(Form& form, int what, int button, int shift, double x, double y) {
+    const UserAct act;
     if (what != 0 && dragSource()) {
         DragOps::pointer(form, nullptr, what, x, y);
         return;

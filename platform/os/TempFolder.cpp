@@ -1,6 +1,7 @@
 #include "platform/os/TempFolder.h"
 
 #include "platform/os/Environment.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/WorkFolder.h"
@@ -262,9 +263,23 @@ QString tempFolderFullMessage(const QString& folder)
     QString kansio = QDir::toNativeSeparators(folder);
     while (kansio.size() > 1 && kansio.endsWith(QLatin1Char('/')))
         kansio.chop(1);
-    return QStringLiteral("Ohjelman väliaikaiskansion %1 levy on täynnä, eikä sinne mahtunut työtiedosto. "
+    return QStringLiteral("Ohjelman väliaikaiskansion %1 levy (%2) on täynnä, eikä sinne mahtunut työtiedosto. "
                           "Vapauta sen levyltä tilaa ja yritä sitten uudelleen.")
-        .arg(kansio);
+        .arg(kansio, rt::diskOf(folder));
+}
+
+QString tempFolderHolding(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    const QString clean = QDir::cleanPath(path);
+    QStringList folders;
+    if (ownFolderMade()) folders << ownFolder().path;
+    folders << tempBase() + QLatin1Char('/') + fixedName();
+    for (const QString& folder : folders) {
+        const QString f = QDir::cleanPath(folder);
+        if (clean == f || clean.startsWith(f + QLatin1Char('/'))) return f;
+    }
+    return {};
 }
 
 namespace {

@@ -35,8 +35,11 @@ QString privateTempFile(const QString& name);
 QString plannedInstanceTempFolder();
 
 // What the user reads when a work file of the program's temporary folder `folder` found no room
-// there: that folder's disk is full (not the company's), named.
+// there: that folder's disk is full (not the company's), named with the disk.
 QString tempFolderFullMessage(const QString& folder);
+// The program's temporary folder (privateTempFolder(), looked at only, nothing made) when `path`
+// lies in it: a work file the user never sees, told as that folder. Empty otherwise.
+QString tempFolderHolding(const QString& path);
 
 // Opens this account's lock file `name` on this computer, made when missing, for an advisory lock
 // (flock): "<name>-<computer>.lock" in "~/.local/state/korvio", the account's private folder

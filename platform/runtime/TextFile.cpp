@@ -168,10 +168,40 @@ int openInPlace(const QString& resolved, int access) {
     return fd;
 }
 
+// A file that is not there yet is made whole with the lines, or not at all: they are written into
+// a file without a name in its folder, which gets the name only once they are all there, unless
+// another program made the file meanwhile (false: the lines are added to that one). A failed
+// write, a full disk, leaves nothing behind. False too where the file system has no files without
+// a name (a network share, a stick): the file is then made at its name as it always was.
+bool appendAsNewFile(const QString& resolved, const QByteArray& bytes) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(resolved).constData(), &st) == 0 || errno != ENOENT) return false;
+    const QFileInfo fi(resolved);
+    const int folder = openShared(fi.absolutePath(), O_PATH | O_DIRECTORY);
+    if (folder < 0) return false;
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ::close(folder);
+        return false;
+    }
+    if (const int e = detail::writeAll(fd, bytes.constData(), bytes.size())) {
+        ::close(fd);
+        ::close(folder);
+        detail::raiseWriteError(e, fi.absolutePath(), resolved);
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const bool named = ::linkat(AT_FDCWD, self.constData(), folder, QFile::encodeName(fi.fileName()).constData(),
+                                AT_SYMLINK_FOLLOW) == 0;
+    ::close(fd);
+    ::close(folder);
+    return named;
+}
+
 // The lines added in one write, so that workstations sharing a log do not interleave.
 void appendEncoded(const QString& path, const QStringList& lines, CodePage cp) {
     const QString resolved = findPath(path);
     requireFolderOf(resolved);
+    if (appendAsNewFile(resolved, encode(withLineEnds(lines), cp))) return;
     const int fd = openInPlace(resolved, O_RDWR | O_APPEND);
     const QByteArray bytes = encode(withLineEnds(lines), appendCodePage(fd, cp));
     if (const int e = detail::writeAll(fd, bytes.constData(), bytes.size())) {
@@ -1053,6 +1083,8 @@ void raiseNotSaved(const QString& path, bool existed) {
     } catch (const korvio::RuntimeError& e) {
         const korvio::RuntimeError told = notSavedError(path, existed, e);
         if (told.description == e.description) throw;
+        // A full disk names the file by the error too, so that whoever tells it can name its disk.
+        if (told.number == err::DiskFull) throw FileError(told.number, path, told.description, korvio::diskFullMessage());
         throw told;
     } catch (const std::bad_alloc&) {
         // Memory that ran out in the work itself, not in the engine's or the runtime's calls.

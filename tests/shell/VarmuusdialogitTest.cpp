@@ -307,7 +307,7 @@ TEST_F(Siirtodialogit, AnImportWithTheTemporaryFolderFullNamesThatFolder) {
         temp.levy.fill(vapaa);
         // Whether a box comes depends on the room: its expectation is left unanswered when the
         // import goes through, and the next amount of room is a fresh start of the user's.
-        ui->expectMsgBox("Ohjelman väliaikaiskansion " + temp.tyokansio + " levy on täynnä");
+        ui->expectMsgBox("Ohjelman väliaikaiskansion " + temp.tyokansio + " levy (" + scratch.path() + "/temp-levy) on täynnä");
         ui->onModal<frmSiirtoTuo>([&](frmSiirtoTuo& f) {
             f.txtSiirtoTiedosto.setText("");
             ui->type(f.txtSiirtoTiedosto, siirtotiedosto);

@@ -1,5 +1,6 @@
 #include "platform/forms/qt/Application.h"
 
+#include "platform/forms/Act.h"
 #include "platform/forms/EventGuard.h"
 
 #include <QEvent>
@@ -10,6 +11,9 @@ namespace forms::qt {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Every event that the loop hands in is an act of its own (or part of the one running): what
+    // it writes meets a full disk as one event, told once when it ends.
+    const UserAct act;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -86,7 +86,7 @@ TEST_F(YhdistaKortisto, AMergeWithTheTemporaryFolderFullNamesThatFolder) {
         h->expectFileDialog(polku);
         h->onModal<frmYhdistaTaulu>([&](frmYhdistaTaulu& d) { h->click(d.cmdOK); });
         // Whether the box comes depends on the room: unanswered when the merge goes through.
-        h->expectMsgBox("Ohjelman väliaikaiskansion " + temp.tyokansio + " levy on täynnä");
+        h->expectMsgBox("Ohjelman väliaikaiskansion " + temp.tyokansio + " levy (" + scratch.path() + "/temp-levy) on täynnä");
         const qsizetype alku = h->shownBoxes().size();
         KoTiedosto::YhdistaKortisto();
         temp.levy.unfill();
@@ -96,7 +96,7 @@ TEST_F(YhdistaKortisto, AMergeWithTheTemporaryFolderFullNamesThatFolder) {
             EXPECT_EQ(sarake("Asiakkaat", "Nimi"), (QStringList{"Vanha Oy", "Vanha Oy", "Uusi Ab"}));
         } else {
             ++kerrottiin;
-            EXPECT_EQ(h->shownBoxes().mid(alku).filter("levy on täynnä").size(), 1)
+            EXPECT_EQ(h->shownBoxes().mid(alku).filter("on täynnä").size(), 1)
                 << h->shownBoxes().join('\n').toStdString();
             EXPECT_EQ(sarake("Asiakkaat", "Nimi"), QStringList{"Vanha Oy"});
         }

@@ -206,6 +206,11 @@ class Viennit : public PerhetulosteTest {
                      f.txtSiirtoTiedosto.setText("");
                      h->type(f.txtSiirtoTiedosto, polku);
                      h->expectMsgBox("Haluatko varmasti viedä sen tilalle?", forms::vbYes);
+                     // The button is an act of the user: a full disk is told once as it ends, in a
+                     // box that names the file and its disk, never in a problem window.
+                     if (taysiLevy)
+                         h->expectMsgBox(polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. Sen levy (" +
+                                         QFileInfo(polku).path() + ") on täynnä.");
                      h->click(f.cmdVie);
                      if (f.isLoaded()) h->click(f.cmdPeruuta);
                  });
@@ -253,6 +258,7 @@ class Viennit : public PerhetulosteTest {
 
     db::Recordset osoitteet;
     QStringList viestit;
+    bool taysiLevy = false; // the export's disk is full (set by the test)
 
   private:
     int m_riveja = 0;
@@ -287,12 +293,18 @@ TEST_F(Viennit, AnExportThatCannotBeWrittenLeavesTheEarlierFileAndTellsWhyOnce) 
             viestit.clear();
             const qsizetype laatikot = h->shownBoxes().size();
 
+            taysiLevy = !vainLuku;
             const QString virhe = v.aja(polku, false);
+            taysiLevy = false;
 
             const int numero = vainLuku ? korvio::err::PermissionDenied : korvio::err::DiskFull;
             const QString syy = vainLuku ? korvio::noWriteAccessMessage(kansio) : korvio::diskFullMessage();
             const QString viesti = "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " + syy;
-            if (v.koodi) {
+            if (v.tiedosto.endsWith(".qcx") && !vainLuku) {
+                // Told in the box above.
+                EXPECT_EQ(virhe, "");
+                EXPECT_EQ(viestit, QStringList{});
+            } else if (v.koodi) {
                 EXPECT_EQ(virhe, "");
                 EXPECT_EQ(viestit, QStringList{viesti});
                 ASSERT_EQ(reports.size(), 1);
@@ -514,11 +526,16 @@ TEST_F(Viennit, AnExportOntoAFatOrExfatStickWorksAsOnAnyFolder) {
             tikku.fill();
             reports.clear();
             viestit.clear();
+            taysiLevy = true;
             const QString virhe = v.aja(polku, false);
+            taysiLevy = false;
             tikku.unfill();
             const QString viesti = "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
                                    korvio::diskFullMessage();
-            EXPECT_EQ(kerrottu(v, virhe), virheena(v, korvio::err::DiskFull, viesti));
+            if (v.tiedosto.endsWith(".qcx"))
+                EXPECT_EQ(kerrottu(v, virhe), ""); // told in the box of the act
+            else
+                EXPECT_EQ(kerrottu(v, virhe), virheena(v, korvio::err::DiskFull, viesti));
             EXPECT_EQ(tavut(polku), vanha);
             EXPECT_EQ(kaikki(kansio), QStringList{v.tiedosto});
             QFile::remove(polku);

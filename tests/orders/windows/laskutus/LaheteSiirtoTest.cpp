@@ -576,20 +576,21 @@ class LaheteSiirtoTikulleTest : public LaheteSiirtoTest {
 
 // The transfer over an earlier file on a stick with 0, 8 and 64 KB left, answered Yes to
 // replacing it: the earlier file stays byte for byte with nothing beside it, the notes keep
-// their marks, and one Finnish message names the file, says that the earlier one is as it was
-// and why. With room again the same transfer puts the new file whole and marks every note.
+// their marks, and one Finnish box (no problem window: a full disk is no fault of the program)
+// names the file and its disk and says that the earlier one is as it was. With room again the
+// same transfer puts the new file whole and marks every note.
 TEST_F(LaheteSiirtoTikulleTest, AFullStickKeepsTheEarlierFileAndTellsItOnce) {
     for (const int kt : {0, 8, 64}) {
         SCOPED_TRACE(std::to_string(kt) + " KB left");
         jata(qint64(kt) << 10);
         raportit.clear();
-        kaikkiUudelleen();
+        const qsizetype laatikoita = h->shownBoxes().size();
+        kaikkiUudelleen("Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. Sen levy (" +
+                        kansio + ") on täynnä. Vapauta levyltä tilaa ja yritä sitten uudelleen.");
         tikku->unfill();
-        ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
-        EXPECT_EQ(raportit[0].section("\r\n", 0, 1),
-                  "Tiedostoa " + polku + " ei tallennettu, ja aiempi tiedosto on ennallaan. " +
-                      korvio::diskFullMessage() + "\r\n(virhe 61)");
-        EXPECT_TRUE(raportit[0].contains("Kutsurivi      5427")) << raportit[0].toStdString();
+        EXPECT_EQ(h->shownBoxes().size(), laatikoita + 3) // the window, the question and the full disk
+            << h->shownBoxes().mid(laatikoita).join("\n").toStdString();
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
         EXPECT_TRUE(tavut() == vanha);
         EXPECT_EQ(nakyvat(), QStringList{"siirto.qcx"});
         EXPECT_EQ(merkityt(), QStringList({"1", "2", "3"}));

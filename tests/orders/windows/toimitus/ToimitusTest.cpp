@@ -352,8 +352,8 @@ class TaysiLevyTest : public ToimitusTest {
     std::unique_ptr<testsupport::OwnFileSystem> levy;
 };
 
-// A full disk: a dispatch, and the save of a new order, each stop with one report that
-// says in Finnish what happened and what to do; nothing stored changes, the order number
+// A full disk: a dispatch, and the save of a new order, each stop with one box that says in
+// Finnish what happened, which file and disk, and what to do; nothing stored changes, the order number
 // file included, and once there is room again the same click goes through.
 TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     frmMyyntitilaus& w = myynti();
@@ -365,17 +365,24 @@ TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     const QByteArray numero = f.readAll();
     f.close();
     ASSERT_EQ(numero, n.toLatin1() + "\r\n");
-    const auto yksiSuomeksi = [&] {
-        ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
-        EXPECT_EQ(raportit[0].section("\r\n", 0, 1), korvio::diskFullMessage() + "\r\n(virhe 61)");
-        raportit.clear();
+    // A full disk is no fault of the program: one box names the file and its disk, and no
+    // problem window comes.
+    const QString taynna = " on täynnä. Vapauta levyltä tilaa ja yritä sitten uudelleen.";
+    const QString levylla = "levy (" + scratch.path() + "/data)";
+    const auto yksiLaatikko = [&](const QString& teksti, const std::function<void()>& teko) {
+        const qsizetype alku = h->shownBoxes().size();
+        h->expectMsgBox(teksti);
+        teko();
+        EXPECT_EQ(h->shownBoxes().size(), alku + 1) << h->shownBoxes().mid(alku).join("\n").toStdString();
+        EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     };
 
     uusiRivi(w.grdTuoterivit, "A", "3");
     const QStringList ennen = kaikki();
     levy->fill();
-    h->click(w.cmdTallenna);
-    yksiSuomeksi();
+    yksiLaatikko("Myyntitilausta ei tallennettu. Tiedostoa " + numerotiedosto + " ei voitu tallentaa, koska sen " +
+                     levylla + taynna,
+                 [&] { h->click(w.cmdTallenna); });
     EXPECT_EQ(kaikki(), ennen);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), numero);
@@ -391,8 +398,8 @@ TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
     toimitettu(w, 1, "2");
     const QStringList tallessa = kaikki();
     levy->fill();
-    h->click(w.cmdKirjaaLahetetyksi);
-    yksiSuomeksi();
+    yksiLaatikko("Tiedostoa " + gdbkvx + " ei voitu tallentaa, koska sen " + levylla + taynna,
+                 [&] { h->click(w.cmdKirjaaLahetetyksi); });
     EXPECT_EQ(kaikki(), tallessa);
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
     levy->unfill();
@@ -403,7 +410,7 @@ TEST_F(TaysiLevyTest, ADispatchAndASaveStopWithOneFinnishMessage) {
 }
 
 // A cash sale on a full disk: kuino.oma cannot keep the next receipt number, so none is given.
-// One Finnish message names the receipt number and the file and says why; nothing is stored,
+// One Finnish box names the receipt number, the file and its disk and says why; nothing is stored,
 // kuino.oma keeps its number, and with room again the same click takes that number.
 TEST_F(TaysiLevyTest, ACashSaleGivesNoReceiptNumberThatItsFileCannotKeep) {
     const QString kuino = gFirmanPolku + "kuino.oma";
@@ -414,11 +421,12 @@ TEST_F(TaysiLevyTest, ACashSaleGivesNoReceiptNumberThatItsFileCannotKeep) {
     const QStringList ennen = kaikki();
     const QStringList rivit = ikkunanRivit(w);
     levy->fill();
+    // Told in one box that names the file and its disk; no problem window.
+    h->expectMsgBox("Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " + kuino +
+                    " ei tallennettu, ja aiempi tiedosto on ennallaan. Sen levy (" + scratch.path() +
+                    "/data) on täynnä. Vapauta levyltä tilaa ja yritä sitten uudelleen.");
     h->click(w.cmdKateiskuitti);
-    ASSERT_EQ(raportit.size(), 1) << raportit.join("\n").toStdString();
-    EXPECT_EQ(raportit[0].section("\r\n", 0, 1),
-              "Käteiskuittia ei tehty: sille ei voitu antaa numeroa 57K. Tiedostoa " + kuino +
-                  " ei tallennettu, ja aiempi tiedosto on ennallaan. " + korvio::diskFullMessage() + "\r\n(virhe 61)");
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
     EXPECT_EQ(kaikki(), ennen);
     EXPECT_EQ(ikkunanRivit(w), rivit);
     EXPECT_EQ(w.pnlVaihe.Caption(), "Myyntitilaus");
