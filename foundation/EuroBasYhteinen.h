@@ -91,6 +91,8 @@ void se_PelastaTietokantaPaikallaan(const QString& dbPath);
 void se_F2MuokkaaSolua(int keyCode, int shift);
 void se_SovitaKontrolliMarginaalilla(forms::Control& control, forms::Form& form);
 void se_SovitaKontrolli(forms::Control& control, forms::Form& form);
-void se_UnloadMDIchildren();
+// Unloads the main window and its child windows; false when one kept itself (an order whose save
+// did not go through), where the walk stops and the rest stay.
+bool se_UnloadMDIchildren();
 
 } // namespace EuroBasYhteinen

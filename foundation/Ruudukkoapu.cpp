@@ -206,8 +206,9 @@ void se_SovitaKontrolli(forms::Control& control, forms::Form& form) {
     fit(control, form, 0);
 }
 
-void se_UnloadMDIchildren() {
-    EuroBasYht2::suojattu(2999, QStringLiteral("euro"), QStringLiteral("se_UnloadMDIchildren"), [] {
+bool se_UnloadMDIchildren() {
+    bool kaikki = true;
+    EuroBasYht2::suojattu(2999, QStringLiteral("euro"), QStringLiteral("se_UnloadMDIchildren"), [&kaikki] {
         std::size_t i = 1;
         for (;;) {
             const std::vector<forms::Form*> loaded = forms::Forms();
@@ -215,13 +216,19 @@ void se_UnloadMDIchildren() {
             forms::Form* f = loaded[i];
             // The main window has no child property: the classic walk unloaded it too.
             if (f->MDIChild() || f->isMDIForm()) {
-                if (!f->Unload()) ++i; // a window that refused stays where it is
+                // A window that refused stays where it is, and so do the rest: what it keeps
+                // (an order not saved) is the user's to see to before anything else goes.
+                if (!f->Unload()) {
+                    kaikki = false;
+                    break;
+                }
             } else {
                 ++i;
             }
         }
         forms::DoEvents();
     });
+    return kaikki;
 }
 
 } // namespace EuroBasYhteinen

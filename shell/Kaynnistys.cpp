@@ -302,6 +302,11 @@ class Avaus {
         gYritysAvattu = false;
         gLopetetaan = false;
         PuraIkkunat();
+        // The stage's working rows made on the way go with the windows that used them: the
+        // act leaves nothing behind in this program's own temporary folder.
+        if (!gTempKansio.isEmpty())
+            for (const char* nimi : {"myrividb.tmp", "myrivi2.tmp", "osrividb.tmp", "osrivi2.tmp"})
+                QFile::remove(gTempKansio + QString::fromLatin1(nimi));
         forms::setApplicationTitle(otsikko());
         gSovelluksenOtsikko = otsikko();
         if (m_lista) forms::instance<frmYritykset>().Show();
@@ -433,7 +438,13 @@ void Lopeta() {
         EuroBasYht2::Kirjoitusketju ketju(EuroBasYht2::Kirjoitusketju::Tapa::Keraa);
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         gLopetetaan = true;
-        EuroBasYhteinen::se_UnloadMDIchildren();
+        // An order that could not be saved keeps its window, and the program stays: the user
+        // frees room and saves, or quits again and answers No.
+        if (!EuroBasYhteinen::se_UnloadMDIchildren()) {
+            gLopetetaan = false;
+            EuroBasYht2::Kirjoitusketju::eiTehty(QStringLiteral("Ohjelmaa ei lopetettu."));
+            return;
+        }
         if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
         EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
         LopetaOhjelma();

@@ -242,10 +242,19 @@ QVector<Apukortisto> fe_Apukortistot(const QString& taulu) {
     return {};
 }
 
+bool PuraPaaikkuna() {
+    frmMDI* mdi = forms::loadedInstance<frmMDI>();
+    return !mdi || mdi->Unload();
+}
+
 bool VaihdaTyovaihe(const QString& koodi) {
     if (!onkoKaynnistin(koodi) || !Aloitus::VarmistaTyovaihe(koodi)) return false;
     forms::setMousePointer(forms::vbHourglass);
-    if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+    if (!PuraPaaikkuna()) {
+        forms::setMousePointer(forms::vbDefault);
+        EuroBasYht2::Kirjoitusketju::eiTehty(QStringLiteral("Työvaihetta ei vaihdettu."));
+        return false;
+    }
     if (koodi == QLatin1String("ak"))
         KaynnistaAsiakaskortisto(gdbkvx, false);
     else if (koodi == QLatin1String("tk"))
@@ -262,7 +271,10 @@ bool VaihdaTyovaihe(const QString& koodi) {
 
 void PikakortistoTasta() {
     if (!Aloitus::VarmistaTyovaihe(QStringLiteral("pk")) || !kaynnistimet().pikakortistoTasta) return;
-    if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+    if (!PuraPaaikkuna()) {
+        EuroBasYht2::Kirjoitusketju::eiTehty(QStringLiteral("Työvaihetta ei vaihdettu."));
+        return;
+    }
     kaynnistimet().pikakortistoTasta();
 }
 
@@ -278,7 +290,13 @@ void VaihdaYritys(const QString& ikkuna, int koodi) {
         EuroBasYht2::Kirjoitusketju ketju(EuroBasYht2::Kirjoitusketju::Tapa::Keraa);
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("päättyi"));
         Aloitus::gLopetetaan = true;
-        if (frmMDI* mdi = forms::loadedInstance<frmMDI>()) mdi->Unload();
+        // An order that could not be saved keeps its window, and the company stays open: the
+        // user frees room and saves, or leaves again and answers No.
+        if (!PuraPaaikkuna()) {
+            Aloitus::gLopetetaan = false;
+            EuroBasYht2::Kirjoitusketju::eiTehty(QStringLiteral("Yritystä ei vaihdettu."));
+            return;
+        }
         Aloitus::PuraIkkunat();
         EuroBasYht2::Kirjoitusketju::kerroTallentamattomat();
         // The company is closed: boxes no longer carry its name.

@@ -95,6 +95,10 @@ QVector<Apukortisto> fe_Apukortistot(const QString& taulu);
 void PikakortistoTasta();
 void PikakortistoValitusta();
 
+// Unloads the main window with its child windows. False when a window kept itself (an order
+// whose save did not go through keeps its rows on screen): the caller stops where it stands.
+bool PuraPaaikkuna();
+
 // Yritys|Vaihda yritys of any window: stamps the end of work in the company, unloads the
 // main window and every form still loaded (last first) and shows the company list.
 // Failures are reported with the calling window's own code under its name.

@@ -1,5 +1,6 @@
 #include "orders/windows/Asiakirjalajit.h"
 
+#include "foundation/Kirjoitusketju.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/EuroBasYhteinen.h"
 #include "foundation/Globaalit.h"
@@ -432,34 +433,39 @@ void mnuTiedostoTyhjennaLasku_Click(frmOstotilaus& w) {
 // ---- Unsaved changes ---------------------------------------------------------------------------
 
 namespace {
-void kysyJaTallenna(const QString& laji, const Tallentaja& tallenna) {
-    if (katsoja() || !gMuutoksiaTallentamatta) return;
+bool kysyJaTallenna(const QString& laji, const Tallentaja& tallenna) {
+    if (katsoja() || !gMuutoksiaTallentamatta) return true;
     if (forms::MsgBox(laji + QStringLiteral(" ei ole tallennettu viimeisimpien muutosten jälkeen. Tallennetaanko "
                                             "ennen poistumista?"),
-                      forms::vbYesNo | forms::vbQuestion) == forms::vbYes &&
-        tallenna)
-        tallenna();
+                      forms::vbYesNo | forms::vbQuestion) != forms::vbYes ||
+        !tallenna || tallenna())
+        return true;
+    // The user asked to keep the document and it was not stored (its failure is told): it stays.
+    EuroBasYht2::Kirjoitusketju::eiTehty(QStringLiteral("Tallentamaton %1 on yhä ikkunassa.").arg(laji.toLower().chopped(2)));
+    return false;
 }
 } // namespace
 
-void TarkistaTallennus(frmMyyntitilaus& w, const Tallentaja& tallenna) {
+bool TarkistaTallennus(frmMyyntitilaus& w, const Tallentaja& tallenna) {
     (void)w;
-    kysyJaTallenna(QStringLiteral("Myyntitilausta"), tallenna);
+    return kysyJaTallenna(QStringLiteral("Myyntitilausta"), tallenna);
 }
 
-void TarkistaTallennus(frmOstotilaus& w, const Tallentaja& tallenna) {
+bool TarkistaTallennus(frmOstotilaus& w, const Tallentaja& tallenna) {
     (void)w;
-    kysyJaTallenna(QStringLiteral("Ostotilausta"), tallenna);
+    return kysyJaTallenna(QStringLiteral("Ostotilausta"), tallenna);
 }
 
-void Form_QueryUnload(frmMyyntitilaus& w, const Tallentaja& tallenna) {
-    TarkistaTallennus(w, tallenna);
+bool Form_QueryUnload(frmMyyntitilaus& w, const Tallentaja& tallenna) {
+    if (!TarkistaTallennus(w, tallenna)) return false;
     EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("mymdikk.oma"));
+    return true;
 }
 
-void Form_QueryUnload(frmOstotilaus& w, const Tallentaja& tallenna) {
-    TarkistaTallennus(w, tallenna);
+bool Form_QueryUnload(frmOstotilaus& w, const Tallentaja& tallenna) {
+    if (!TarkistaTallennus(w, tallenna)) return false;
     EuroBasYhteinen::se_TallennaIkkunoidenPaikat(QStringLiteral("osmdikk.oma"));
+    return true;
 }
 
 void Form_Paint(frmMyyntitilaus& w) {

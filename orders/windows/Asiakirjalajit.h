@@ -11,8 +11,9 @@ class frmOstotilaus;
 
 namespace Asiakirjalajit {
 
-// Runs the save of the window without the save command's checks and questions.
-using Tallentaja = std::function<void()>;
+// Runs the save of the window without the save command's checks and questions; true when the
+// document was stored.
+using Tallentaja = std::function<bool()>;
 
 // ---- Kind options: Click handlers (the window wires each option's Click to these) -------
 void optTarjous_Click(frmMyyntitilaus& w);
@@ -40,13 +41,16 @@ void mnuTiedostoTyhjennaLasku_Click(frmMyyntitilaus& w);
 void mnuTiedostoTyhjennaLasku_Click(frmOstotilaus& w);
 
 // ---- Unsaved changes ------------------------------------------------------------------------
-// Asks whether to save the changed document (not for a viewer) and saves on Yes. Never
-// cancels the caller's action.
-void TarkistaTallennus(frmMyyntitilaus& w, const Tallentaja& tallenna);
-void TarkistaTallennus(frmOstotilaus& w, const Tallentaja& tallenna);
-// The window's QueryUnload: the same question, then the child windows' places are kept.
-void Form_QueryUnload(frmMyyntitilaus& w, const Tallentaja& tallenna);
-void Form_QueryUnload(frmOstotilaus& w, const Tallentaja& tallenna);
+// Asks whether to save the changed document (not for a viewer) and saves on Yes. The answers
+// never cancel the caller's action; a save that did not store the document does: the caller
+// stops where it stands (false), so that the document the user asked to keep stays in the
+// window, and the user can free room and save, or go on again and answer No.
+bool TarkistaTallennus(frmMyyntitilaus& w, const Tallentaja& tallenna);
+bool TarkistaTallennus(frmOstotilaus& w, const Tallentaja& tallenna);
+// The window's QueryUnload: the same question, then the child windows' places are kept. False
+// when the window stays (its save did not go through).
+bool Form_QueryUnload(frmMyyntitilaus& w, const Tallentaja& tallenna);
+bool Form_QueryUnload(frmOstotilaus& w, const Tallentaja& tallenna);
 // The window's Paint: after a delete of the newest document, an empty window is cleared
 // so that it offers the freed number again; the marker is always dropped.
 void Form_Paint(frmMyyntitilaus& w);

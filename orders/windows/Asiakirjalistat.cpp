@@ -143,7 +143,7 @@ bool numeronMukaan() {
 void myyntivalikko(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t, const QString& rutiini,
                    const QString& tila, const QString& sql, const QString& otsikko, const QString& viesti) {
     EuroBasYht2::suojattu(5124, QStringLiteral("frmMyyntitilaus"), rutiini, [&] {
-        Asiakirjalajit::TarkistaTallennus(w, t);
+        if (!Asiakirjalajit::TarkistaTallennus(w, t)) return;
         gAvattavaTila = tila;
         naytaLista<frmVanhatMyyntitilaukset>(sql, gAvattavatMyTi, viesti, otsikko);
     });
@@ -153,7 +153,7 @@ void myyntivalikko(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t, cons
 void ostovalikko(frmOstotilaus& w, const Asiakirjalajit::Tallentaja& t, const QString& rutiini, const QString& sql,
                  const QString& otsikko, const QString& viesti) {
     EuroBasYht2::suojattu(5124, QStringLiteral("frmOstotilaus"), rutiini, [&] {
-        Asiakirjalajit::TarkistaTallennus(w, t);
+        if (!Asiakirjalajit::TarkistaTallennus(w, t)) return;
         naytaLista<frmVanhatOstotilaukset>(sql, gAvattavatOsTi, viesti, otsikko);
     });
     forms::setMousePointer(forms::vbDefault);
@@ -198,7 +198,7 @@ void mnuTiedostoAvaaLahetettyMyyntitilaus_Click(frmMyyntitilaus& w, const Asiaki
 
 void mnuTiedostoAvaaLahete_Click(frmMyyntitilaus& w, const Asiakirjalajit::Tallentaja& t) {
     EuroBasYht2::suojattu(5124, QStringLiteral("frmMyyntitilaus"), QStringLiteral("mnuTiedostoLahete_Click"), [&] {
-        Asiakirjalajit::TarkistaTallennus(w, t);
+        if (!Asiakirjalajit::TarkistaTallennus(w, t)) return;
         naytaLista<frmVanhatLahetteet>(QStringLiteral("SELECT * FROM Läheteotsikot ORDER BY Val([Laskuntunniste]) DESC"),
                                        gAvattavatMyTi, QStringLiteral("Ei lähetteitä"), QString());
     });

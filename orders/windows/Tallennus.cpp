@@ -2,6 +2,7 @@
 #include "orders/windows/Tallennus.h"
 #include "orders/windows/TallennusSisainen.h"
 
+#include "foundation/Kirjoitusketju.h"
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "orders/calc/LsGlobaalitTallennus.h"
@@ -60,6 +61,13 @@ template <class F> void kirjoittaja(int koodi, const QString& moduuli, const QSt
     } catch (...) {
         throw KirjoitusKeskeytyi{std::current_exception(), koodi, moduuli, rutiini};
     }
+}
+
+// A save that a full disk stopped says so first in the box that tells the disk.
+void eiTallennettu(const QString& ikkuna) {
+    if (EuroBasYht2::Kirjoitusketju::taysiLevy())
+        EuroBasYht2::Kirjoitusketju::eiTehty(ikkuna == kMyIkkuna ? QStringLiteral("Myyntitilausta ei tallennettu.")
+                                                                : QStringLiteral("Ostotilausta ei tallennettu."));
 }
 
 void raportoi(const KirjoitusKeskeytyi& k) {
@@ -222,9 +230,11 @@ bool korvaa(const Puoli& p, const QString& lukko, bool varastoa,
     } catch (const KirjoitusKeskeytyi& k) {
         peru();
         raportoi(k);
+        eiTallennettu(p.ikkuna);
     } catch (...) {
         peru();
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+        eiTallennettu(p.ikkuna);
     }
     return false;
 }
@@ -266,14 +276,17 @@ bool TallennaMyyntitilaus(frmMyyntitilaus& w, bool silmukassa, bool kateiskuitti
         if (!valmistele(p, silmukassa, lukko, Myyntitilaus::VerkossakinVapaaMyyntitilausnumero,
                         Tilausoptiot::etsiVapaaMyyntitilausnumero(),
                         [](const QString& l) { return Myyntitilaus::MyyntitilausnumeroJoKaytossa(l); },
-                        varmista))
+                        varmista)) {
+            eiTallennettu(p.ikkuna);
             return false;
+        }
         // Asked before the write begins: nobody else waits on the box.
         vastaukset = sisainen::kysyMyyntirivienMaarat(w);
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+        eiTallennettu(p.ikkuna);
         return false;
     }
     const bool lahete = w.optLahete.Value();
@@ -353,13 +366,16 @@ bool TallennaOstotilaus(frmOstotilaus& w, bool silmukassa) {
         if (!valmistele(p, silmukassa, lukko, Ostotilaus::VerkossakinVapaaOstotilausnumero,
                         Tilausoptiot::etsiVapaaOstotilausnumero(),
                         [](const QString& l) { return Ostotilaus::OstotilausnumeroJoKaytossa(l); },
-                        varmista))
+                        varmista)) {
+            eiTallennettu(p.ikkuna);
             return false;
+        }
         vastaukset = sisainen::kysyOstorivienMaarat(w);
     } catch (...) {
         Tilausnumerot::poistaTallennuslukko(lukko);
         forms::setMousePointer(forms::vbDefault);
         EuroBasYht2::se_Pulma(5058, p.ikkuna, p.rutiini);
+        eiTallennettu(p.ikkuna);
         return false;
     }
     const bool saapuu = w.optSaapunutOstotilaus.Value();

@@ -429,7 +429,7 @@ void mnuTuoMyyntitilauksetTekstitiedostosta_Click(frmMyyntitilaus& w) {
     if (polku.isEmpty()) return;
 
     // The import starts from an empty window: the document in it is not lost unasked.
-    Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaMyyntitilaus(w); });
+    if (!Asiakirjalajit::TarkistaTallennus(w, [&w] { return Tallennus::TallennaMyyntitilaus(w); })) return;
 
     int tallennettu = 0;
     QStringList tallentamatta; // the first lines of the orders whose save did not go through

@@ -372,7 +372,7 @@ void LuoOstotilaukset(frmOstotilaus& w) {
     bool kirjoitetaan = false;
     try {
         // The window's own document is not thrown away unasked.
-        Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaOstotilaus(w); });
+        if (!Asiakirjalajit::TarkistaTallennus(w, [&w] { return Tallennus::TallennaOstotilaus(w); })) return;
 
         QVector<Ehdotus> ehdotukset;
         {

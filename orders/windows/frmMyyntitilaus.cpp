@@ -187,7 +187,7 @@ void frmMyyntitilaus::kytkeValikot() {
     };
 
     // Documents: kinds, clearing, saving, opening, deleting, the transfer to invoicing.
-    auto tallenna = [this] { Tallennus::TallennaMyyntitilaus(*this); };
+    auto tallenna = [this] { return Tallennus::TallennaMyyntitilaus(*this); };
     optTarjous.Click = [this] { Asiakirjalajit::optTarjous_Click(*this); };
     optMyyntitilaus.Click = [this] { Asiakirjalajit::optMyyntitilaus_Click(*this); };
     optLahetettyMyyntitilaus.Click = [this] { Asiakirjalajit::optLahetettyMyyntitilaus_Click(*this); };
@@ -285,9 +285,8 @@ void frmMyyntitilaus::Form_Load() {
 }
 
 void frmMyyntitilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)Cancel;
     (void)UnloadMode;
-    Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaMyyntitilaus(*this); });
+    if (!Asiakirjalajit::Form_QueryUnload(*this, [this] { return Tallennus::TallennaMyyntitilaus(*this); })) Cancel = 1;
 }
 
 void frmMyyntitilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }

@@ -137,7 +137,7 @@ void frmOstotilaus::kytkeValikot() {
     yht::kytkeYhteisetValikot(*this, kOstoIkkuna, QStringLiteral("osmdikk.oma"), mnuIkkunaTuotteenValokuva);
 
     // Documents: kinds, clearing, saving, opening, deleting.
-    auto tallenna = [this] { Tallennus::TallennaOstotilaus(*this); };
+    auto tallenna = [this] { return Tallennus::TallennaOstotilaus(*this); };
     optOstoslista.Click = [this] { Asiakirjalajit::optOstoslista_Click(*this); };
     optTarjouspyynto.Click = [this] { Asiakirjalajit::optTarjouspyynto_Click(*this); };
     optOstotilaus.Click = [this] { Asiakirjalajit::optOstotilaus_Click(*this); };
@@ -224,9 +224,8 @@ void frmOstotilaus::Form_Load() {
 }
 
 void frmOstotilaus::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)Cancel;
     (void)UnloadMode;
-    Asiakirjalajit::Form_QueryUnload(*this, [this] { Tallennus::TallennaOstotilaus(*this); });
+    if (!Asiakirjalajit::Form_QueryUnload(*this, [this] { return Tallennus::TallennaOstotilaus(*this); })) Cancel = 1;
 }
 
 void frmOstotilaus::Form_Paint() { Asiakirjalajit::Form_Paint(*this); }

@@ -204,7 +204,7 @@ void mnuTuoLaskutTekstitiedostosta(frmOstotilaus& w) {
     if (polku.isEmpty()) return;
 
     // The import starts from an empty window: the document in it is not lost unasked.
-    Asiakirjalajit::TarkistaTallennus(w, [&w] { Tallennus::TallennaOstotilaus(w); });
+    if (!Asiakirjalajit::TarkistaTallennus(w, [&w] { return Tallennus::TallennaOstotilaus(w); })) return;
 
     int tallennettu = 0;
     QStringList tallentamatta; // the first lines of the invoices whose save did not go through

@@ -552,7 +552,7 @@ TEST_F(AvaaminenTest, UnsavedChangesQuestionSavesOnYesOnlyAndNeverAsksAViewer) {
             forms::headless().expectMsgBox("Myyntitilausta ei ole tallennettu viimeisimpien muutosten "
                                            "jälkeen. Tallennetaanko ennen poistumista?",
                                            t.vastaus);
-        Asiakirjalajit::TarkistaTallennus(w, [&] { ++tallennettu; });
+        EXPECT_TRUE(Asiakirjalajit::TarkistaTallennus(w, [&] { return ++tallennettu > 0; }));
         EXPECT_EQ(tallennettu, t.tallennuksia);
     }
 }
