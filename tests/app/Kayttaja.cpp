@@ -4,13 +4,18 @@
 #include "foundation/EuroBasYht2.h"
 #include "foundation/Globaalit.h"
 #include "platform/os/FakeOs.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/qt/QtBackend.h"
 #include "platform/runtime/RuntimeError.h"
+#include "shell/Kaynnistys.h"
+#include "shell/frmYritykset.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,8 +42,53 @@ QAction* valikonKohta(QWidget* ikkuna, const QString& valikko, const QString& ko
 }
 
 // The way out the script takes: "valikko" (Tiedosto|Lopeta), "pulma" (Lopeta in the problem
-// window of a failed routine) or "paivitys" (Ohje|Päivitä ohjelma netistä).
+// window of a failed routine) or "paivitys" (Ohje|Päivitä ohjelma netistä). "avaa" is a
+// workstation that opens the highlighted company of the list with Enter once the file named by
+// KORVIO_TESTI_LAHTO is there (so that several open at once), and then ends.
 QString tapa = QStringLiteral("valikko");
+
+// What the workstation of "avaa" saw, a line each on the standard output: "LISTA" once the
+// company list is up, "LAATIKKO <text>" for each box, "PULMA <report>" for each problem window,
+// and at the end "AVATTU 1" or "AVATTU 0".
+void kerro(const QString& rivi) {
+    QString r = rivi;
+    r.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stdout, "%s\n", qPrintable(r));
+    std::fflush(stdout);
+}
+
+// One look of the workstation of "avaa": boxes are told and answered with Enter; the company is
+// opened once the start is given, and the process ends when the opening is over.
+void avaaKatso(bool& painettu) {
+    QWidget* modaali = QApplication::activeModalWidget();
+    if (auto* laatikko = qobject_cast<QMessageBox*>(modaali)) {
+        kerro(QStringLiteral("LAATIKKO ") + laatikko->text());
+        QTest::keyClick(laatikko, Qt::Key_Return);
+        return;
+    }
+    if (auto* kysymys = qobject_cast<QInputDialog*>(modaali)) {
+        QTest::keyClick(kysymys, Qt::Key_Return);
+        return;
+    }
+    if (modaali || painettu) return;
+    frmYritykset* lista = forms::loadedInstance<frmYritykset>();
+    if (!lista || !lista->Visible()) return;
+    static bool kerrottu = false;
+    if (!kerrottu) kerro(QStringLiteral("LISTA"));
+    kerrottu = true;
+    if (!QFileInfo::exists(QFile::decodeName(qgetenv("KORVIO_TESTI_LAHTO")))) return;
+    painettu = true;
+    QTimer::singleShot(0, [] {
+        frmYritykset* l = forms::loadedInstance<frmYritykset>();
+        QWidget* taulukko = l ? forms::qt::widgetOf(l->grdYritykset) : nullptr;
+        if (taulukko) {
+            taulukko->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(taulukko, Qt::Key_Return);
+        }
+        kerro(QStringLiteral("AVATTU ") + (Aloitus::gYritysAvattu ? QStringLiteral("1") : QStringLiteral("0")));
+        std::_Exit(0);
+    });
+}
 
 QAbstractButton* painike(QWidget* ikkuna, const QString& teksti) {
     for (QAbstractButton* b : ikkuna->findChildren<QAbstractButton*>())
@@ -127,12 +177,20 @@ int ajaOhjelma(int argc, char** argv) {
         kello->start();
         auto* lopetusValittu = new bool(false);
         auto* ajastin = new QTimer(qApp);
+        if (tapa == QLatin1String("avaa"))
+            EuroBasYht2::pulmaHooks().naytaPulma = [](const QString& raportti, const QString&) {
+                kerro(QStringLiteral("PULMA ") + raportti);
+                return true;
+            };
         QObject::connect(ajastin, &QTimer::timeout, [=] {
             if (kello->elapsed() > 60000) {
                 std::fprintf(stderr, "ohjelma ei päättynyt\n");
                 std::_Exit(kAikaLoppui);
             }
-            if (katso(*lopetusValittu)) ajastin->stop();
+            if (tapa == QLatin1String("avaa"))
+                avaaKatso(*lopetusValittu);
+            else if (katso(*lopetusValittu))
+                ajastin->stop();
         });
         ajastin->start(50);
     });
