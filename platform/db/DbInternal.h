@@ -314,6 +314,13 @@ public:
     void detachTransient();
     qint64 attachEpoch = 0; // counts ATTACH and DETACH, for translations that name other files
 
+    // The key lists that live on the connection (Database::keyList), by folded name.
+    QSet<QString> keyLists;
+    bool keyListCacheSet = false; // the temporary tables' cache made large enough once
+    // Drops every kept translation: a key list made or dropped changes what a statement that
+    // names it translates to, which the file's schema version does not tell.
+    void forgetTranslations() { m_translations.clear(); }
+
     // Writes seen on this connection, so that a recordset's read cache is dropped only by
     // writes to its own table: every changed row stamps its table with the next serial; a
     // rollback or a change of the schema stamps them all.
