@@ -190,8 +190,9 @@ public: // the layer's own state, not for callers
 // picked, copied and marked by one statement each). Made by Database::keyList: the keys, in the
 // order given, are the records of a table that only the database's connection sees, under the
 // name given, with the fields Järjestys (LONG: 1, 2, ... in the order given) and Avain (TEXT: the
-// key); the statements on the connection name it as any other table. Nothing of it goes into the
-// database's file, and it is kept in memory.
+// key); the statements on the connection name it as any other table. It is a database in memory
+// of its own: nothing of it goes into the database's file or to any disk, and its memory is given
+// back when it goes.
 // A text field compared with Avain (a join "ON t.[Field] = k.[Avain]", or "[Field] IN (SELECT
 // [Avain] FROM k)") compares as texts compare everywhere: the case ignored, in the Finnish order.
 // When every key is a text that SQLite's NOCASE finds equal to just the texts the Finnish order
@@ -201,8 +202,9 @@ public: // the layer's own state, not for callers
 // order gives each key's records in their stored order, key after key, without a sort. A list
 // with any other key is compared in the Finnish order by means SQLite chooses for the statement
 // (an index it builds for it), and the records of one key then come in an order of its choosing.
-// Made inside a transaction, the list belongs to it: a rollback takes it away.
-// Dropped when this object goes; it keeps the database's connection while it lives.
+// Made inside a transaction that has begun (a statement has run in it), the list belongs to it: a
+// rollback takes its table away. Dropped when this object goes (its memory once no transaction
+// holds it); it keeps the database's connection while it lives.
 class KeyList {
 public:
     KeyList();
@@ -214,6 +216,8 @@ public:
 
     int count() const;
     bool seeksThroughIndex() const;
+    // Whether a list of this key alone seeks through the index.
+    static bool seekable(const QString& key);
 
 public: // the layer's own state, not for callers
     struct Data;

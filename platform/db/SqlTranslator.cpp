@@ -165,12 +165,6 @@ QString Translator::resolveTable(const QString& name, const QString& path, QStri
     QString actual;
     if (findTable(*schema, name, &actual))
         return actual;
-    // The connection's own temporary tables (its key lists, Database::keyList), after the
-    // file's tables, so that none of them can stand in for a table of the file.
-    if (path.isEmpty() && findTable(QStringLiteral("temp"), name, &actual)) {
-        *schema = QStringLiteral("temp");
-        return actual;
-    }
     if (path.isEmpty()) {
         // As SQLite itself resolves a plain name: main first, then the files the connection
         // keeps attached, in the order they were attached.
@@ -185,7 +179,8 @@ QString Translator::resolveTable(const QString& name, const QString& path, QStri
             if (!findTable(alias, name, &actual))
                 continue;
             *schema = alias;
-            bool tunnettu = false;
+            // A database in memory (a key list, Database::keyList) is no file to attach again.
+            bool tunnettu = file.isEmpty();
             for (const Attachment& a : std::as_const(m_attachments))
                 tunnettu = tunnettu || a.alias == alias;
             if (!tunnettu)
@@ -212,21 +207,22 @@ TableColumns Translator::tableColumns(const QString& schema, const QString& tabl
         out.names << q.text(0);
         out.kinds << kindOfDeclared(q.text(1));
     }
-    if (schema == QLatin1String("temp"))
-        out.plainKeys = plainKeyColumns(table, out.names);
+    if (m_conn && !m_external.contains(schema) && Connection::isKeyListAlias(schema))
+        out.plainKeys = plainKeyColumns(schema, table, out.names);
     return out;
 }
 
-QVector<bool> Translator::plainKeyColumns(const QString& table, const QStringList& columns)
+QVector<bool> Translator::plainKeyColumns(const QString& schema, const QString& table, const QStringList& columns)
 {
-    // Only the layer makes temporary tables, and it declares a key list's keys NOCASE only when
-    // NOCASE finds equal to each key just the texts that the Finnish order does.
+    // The layer declares a key list's keys NOCASE only when NOCASE finds equal to each key just
+    // the texts that the Finnish order does.
     QVector<bool> out;
+    const QByteArray s = schema.toUtf8();
     const QByteArray t = table.toUtf8();
     for (const QString& c : columns) {
         const char* collation = nullptr;
-        const bool known = sqlite3_table_column_metadata(m_conn, "temp", t.constData(), c.toUtf8().constData(), nullptr,
-                                                         &collation, nullptr, nullptr, nullptr)
+        const bool known = sqlite3_table_column_metadata(m_conn, s.constData(), t.constData(), c.toUtf8().constData(),
+                                                         nullptr, &collation, nullptr, nullptr, nullptr)
                            == SQLITE_OK;
         out << (known && collation && qstricmp(collation, "NOCASE") == 0);
     }

@@ -283,8 +283,9 @@ private:
 
     // Schema: table names and columns resolved without regard to case.
     QString schemaFor(const QString& path);                       // "main" or an attachment alias
-    // Of the temporary table `table`: which columns are plain keys (Emitted::plainKey).
-    QVector<bool> plainKeyColumns(const QString& table, const QStringList& columns);
+    // Of the key list `table` in the database `schema`: which columns are plain keys
+    // (Emitted::plainKey).
+    QVector<bool> plainKeyColumns(const QString& schema, const QString& table, const QStringList& columns);
     bool findTable(const QString& schema, const QString& name, QString* actual);
     QString resolveTable(const QString& name, const QString& path, QString* schema, bool mustExist);
     TableColumns tableColumns(const QString& schema, const QString& table);

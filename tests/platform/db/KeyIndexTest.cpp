@@ -399,8 +399,30 @@ TEST(DbKeyIndex, AKeyListIsGoneWithItsObjectAndLeavesTheFileAsItWas) {
     s.d.Rollback();
     EXPECT_EQ(dbtest::errorOf([&] { rows(s.d, "SELECT [Avain] FROM [Valitut]"); }), korvio::err::TableNotFound);
     b.reset();
-    KeyList c = s.d.keyList("Valitut", {"1002"});
-    EXPECT_EQ(rows(s.d, "SELECT [Järjestys], [Avain] FROM [Valitut]"), QStringList{"1|1002"});
+
+    // Gone inside a transaction that read it: the name is free at once for the next list, and
+    // the memory of the first is given back when the transaction ends.
+    const auto listoja = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s.d.handle(), "SELECT count(*) FROM pragma_database_list WHERE file = ''", -1, &st,
+                           nullptr);
+        sqlite3_step(st);
+        const int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    const QString liitos = "SELECT Count(*) FROM [Asiakkaat] AS a INNER JOIN [Valitut] AS k ON a.[Numero] = k.[Avain]";
+    s.d.BeginTrans();
+    {
+        KeyList ensin = s.d.keyList("Valitut", {"1001"});
+        EXPECT_EQ(rows(s.d, liitos), QStringList{"1"});
+    }
+    KeyList c = s.d.keyList("Valitut", {"1002", "1003"});
+    EXPECT_EQ(rows(s.d, liitos), QStringList{"2"});
+    EXPECT_EQ(listoja(), 2);
+    s.d.CommitTrans();
+    EXPECT_EQ(listoja(), 1);
+    EXPECT_EQ(rows(s.d, "SELECT [Järjestys], [Avain] FROM [Valitut]"), QStringList({"1|1002", "2|1003"}));
     EXPECT_EQ(rows(s.d, "SELECT Sum([Alennus]) FROM [Asiakkaat]"), QStringList{"7,5"});
     s.d.Close();
     // The file holds what it held, as any SQLite tool reads it.
