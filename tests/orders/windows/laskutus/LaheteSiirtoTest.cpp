@@ -225,6 +225,39 @@ TEST_F(LaheteSiirtoTest, RangeFieldsSelectByValue) {
     EXPECT_THROW(LaheteSiirto::valitseLahetteet(r), korvio::RuntimeError);
 }
 
+// Notes of one numeric value (a note and its back orders, 8/2 stored before 8) go in the order
+// they were stored, with their headers and rows, whichever field the range goes by.
+TEST_F(LaheteSiirtoTest, NotesOfOneValueGoInTheOrderTheyWereStored) {
+    lahete("8/2", "80", QString(), 2);
+    lahete("9", "90", QString(), 1);
+    lahete("8", "80", QString(), 3);
+    lahete("8/3", "80", QString(), 1);
+    const QString polku = gFirmanPolku + "siirto.qcx";
+    const struct {
+        const char* kentta;
+        const char* ala;
+        const char* yla;
+        QStringList lahetteet;
+    } tapaukset[] = {
+        {"Lähetenro", "8", "8", {"8/2", "8", "8/3"}},
+        {"Tilausnro", "80", "90", {"8/2", "8", "8/3", "9"}},
+        {"Päivämäärä", "1.3.2026", "1.3.2026", {"8/2", "8", "8/3", "9"}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kentta);
+        QFile::remove(polku);
+        h->expectMsgBox(QString("Kopioitu %1 lähetettä tiedostoon ").arg(t.lahetteet.size()) + polku);
+        dialogi(t.kentta, t.ala, t.yla, true, "siirto.qcx");
+        EXPECT_EQ(siirretyt(polku), t.lahetteet);
+        QStringList rivit;
+        for (const QString& n : t.lahetteet)
+            for (int j = 1; j <= (n == "8" ? 3 : n == "8/2" ? 2 : 1); ++j)
+                rivit << n + "|" + QString::number(j);
+        EXPECT_EQ(kysy(polku, "SELECT [Laskuntunniste], [Järjestys] FROM [Laheterivit]"), rivit);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 TEST_F(LaheteSiirtoTest, DialogRefusesSlashAndReportsBadBoundsKeepingTheOldFile) {
     lahete("5", "5", QString());
     const QString polku = gFirmanPolku + "vanha.qcx";
