@@ -26,6 +26,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
 namespace {
@@ -213,6 +216,9 @@ namespace {
 // while they are copied and on the company database while they are checked and marked.
 const QString kValitut = QStringLiteral("Siirrettävät lähetteet");
 
+// So many notes that their numbers' memory is worth giving back before the file grows.
+constexpr qsizetype kMonta = 10000;
+
 // The condition, in the dialect, on a header's mark (the field `merkki`) that `merkit` takes;
 // "" when it takes any.
 QString merkkiehto(Merkit merkit, const QString& merkki) {
@@ -371,8 +377,13 @@ void kopioiLahetteet(const QString& polku, QStringList numerot) {
         const auto listalta = [&](QStringList osa) {
             const db::KeyList valitut = siirto.keyList(kValitut, osa);
             // The list holds the numbers from here on: the file grows in memory without a
-            // second copy of them beside it.
+            // second copy of them beside it. The memory of many goes back to the system
+            // first, with what the pick left free.
+            const bool monta = osa.size() >= kMonta;
             osa = QStringList();
+#ifdef __GLIBC__
+            if (monta) malloc_trim(0);
+#endif
             siirto.Execute(otsikot);
             siirto.Execute(rivit);
         };
