@@ -38,6 +38,16 @@
 //                    tables copied by SQLite into a new file, synced and renamed in). The peak of
 //                    the resident memory of each side's runs, and that peak above what the
 //                    process held as a run began, are printed at the end beside the file's size
+//   note_transfer    the delivery notes 1..1,000 and 1..100,000 of a company of 100,000 unmarked
+//                    notes of five rows each (stored out of their Järjestys order) handed to the
+//                    invoicing program as the range dialog does (LaheteSiirto::siirraValilta, with
+//                    the company database open as the sales window keeps it): the notes picked,
+//                    copied into a transfer database built whole in memory, checked still
+//                    unmarked under the company's write lock, the file written over its name and
+//                    the notes marked (floor: the same pick, copy, check, write and mark straight
+//                    through the SQLite C API, the picked numbers in a temporary table and one
+//                    statement for the headers and one for the rows). The notes are unmarked again
+//                    between runs, untimed. Peak resident memory printed as for transfer_export
 //   restore      a company's database restored from its backup in pieces (the default piece
 //                size): the pieces decompressed beside the file, the database's integrity
 //                checked, the file renamed into place, 10,000 and 100,000 products (floor: the
@@ -54,6 +64,7 @@
 #include "orders/calc/ALV.h"
 #include "orders/calc/RekisteriinTallennus.h"
 #include "orders/calc/Varastokirjaus.h"
+#include "orders/windows/LaheteSiirto.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
@@ -76,6 +87,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
 #include <fcntl.h>
@@ -1008,19 +1020,19 @@ int countHeaders(const QString& file) {
     return int(bench::scalar(file, "SELECT Count(*) FROM Myyntitilausotsikot"));
 }
 
-// The memory of the export's runs by side ("project", "floor") and size, in kB: the highest
+// The memory of a case's runs by case, side ("project", "floor") and size, in kB: the highest
 // peak of the process's resident memory in a run, and that peak above what it held as the run
-// began; and the file's size in bytes.
-struct ExportMemory {
+// began; and the size in bytes of the file each case wrote.
+struct PeakMemory {
     long peakKb = 0;
     long growthKb = 0;
 };
-std::map<std::string, std::map<int64_t, ExportMemory>> g_exportMemory;
-std::map<int64_t, qint64> g_exportBytes;
+std::map<std::string, std::map<std::string, std::map<int64_t, PeakMemory>>> g_peakMemory;
+std::map<std::string, std::map<int64_t, qint64>> g_fileBytes;
 
 // One run of `work`, timed, with the peak of the process's resident memory taken around it.
 template <typename F>
-void withPeakMemory(benchmark::State& state, const char* side, F&& work) {
+void withPeakMemory(benchmark::State& state, const char* name, const char* side, F&& work) {
     state.PauseTiming();
     // What the other side freed goes back to the system, so that each side's figures are its own.
     malloc_trim(0);
@@ -1030,7 +1042,7 @@ void withPeakMemory(benchmark::State& state, const char* side, F&& work) {
     work();
     state.PauseTiming();
     const long peak = bench::statusKb("VmHWM:");
-    ExportMemory& m = g_exportMemory[side][state.range(0)];
+    PeakMemory& m = g_peakMemory[name][side][state.range(0)];
     m.peakKb = std::max(m.peakKb, peak);
     m.growthKb = std::max(m.growthKb, peak - before);
     state.ResumeTiming();
@@ -1040,7 +1052,7 @@ void transfer_export_project(benchmark::State& state) {
     Globaalit::gdbkvx = exportSource();
     const QString mihin = QString::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "project", [&] {
+        withPeakMemory(state, "transfer_export", "project", [&] {
             EuroBasYhteinen::Kokonaisena tyo(exportTarget());
             tyo.rakenna([&](const QString& uusi) {
                 db::Database siirto = db::OpenDatabase(uusi);
@@ -1050,7 +1062,7 @@ void transfer_export_project(benchmark::State& state) {
             tyo.paikalleen();
         });
     }
-    g_exportBytes[state.range(0)] = QFileInfo(exportTarget()).size();
+    g_fileBytes["transfer_export"][state.range(0)] = QFileInfo(exportTarget()).size();
     noteRows(state, "transfer_export", countHeaders(exportTarget()));
 }
 
@@ -1060,7 +1072,7 @@ void transfer_export_floor(benchmark::State& state) {
     const QByteArray work = target + ".tyo";
     const QByteArray range = QByteArray::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "floor", [&] {
+        withPeakMemory(state, "transfer_export", "floor", [&] {
             ::unlink(work.constData());
             sqlite3* h = rawOpen(QFile::decodeName(work));
             sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
@@ -1083,17 +1095,223 @@ void transfer_export_floor(benchmark::State& state) {
     checkRows(state, "transfer_export", countHeaders(exportTarget()));
 }
 
-void printExportMemory() {
-    const auto& project = g_exportMemory["project"];
-    const auto& floor = g_exportMemory["floor"];
-    for (const auto& [size, p] : project) {
-        if (!floor.count(size))
+// ---- note_transfer ----
+
+constexpr int kNoteCompanyNotes = 100000;
+
+QString noteCompany() {
+    return path(QStringLiteral("lahetteet/lahetteet.kvx"));
+}
+
+QString noteTarget() {
+    return path(QStringLiteral("lahetteet/siirto.qcx"));
+}
+
+// The transfer database's CREATE statements, as the program makes them.
+QStringList g_noteSchema;
+
+// Header columns 1 to 28 of the transfer table and, by position, of the company's.
+const char* const kNoteHeaderColumns[] = {
+    "Istunto", "Laskuntunniste", "Vaihe", "Laskunnumero", "Päivämäärä", "Asiakasnumero", "Laskutusnimi",
+    "Laskutuslisänimi", "Laskutusosoite", "Laskutuspaikka", "Laskutuspuhelin", "Toimitusasno", "Toimitusnimi",
+    "Toimituslisänimi", "Toimitusosoite", "Toimituspaikka", "Toimituspuhelin", "Maksuehto", "Eräpäivä",
+    "Viitenumero", "Huomautusaika", "Viivekorko", "Viitteenne", "Viitteemme", "Toimitus", "Ale %", "Ale mk",
+    "Loppusumma"};
+
+// Row columns of the transfer table and the company column each is filled from.
+const std::pair<const char*, const char*> kNoteRowColumns[] = {
+    {"Istunto", "Istunto"}, {"Laskuntunniste", "Laskuntunniste"}, {"Laskunnumero", "Laskunnumero"},
+    {"Päivämäärä", "Päivämäärä"}, {"Asiakasnumero", "Asiakasnumero"}, {"Tuotenumero", "Tuotenumero"},
+    {"Tuoteryhmä", "Tuoteryhmä"}, {"Nimike", "Nimike"}, {"Määrä", "Määrä"}, {"Tilattu", "Tilattu kpl"},
+    {"Toimitettu", "Toimitettu kpl"}, {"Jälkitoimitus", "Toimittamatta kpl"}, {"Yksikkö", "Yksikkö"},
+    {"a-hinta", "a-hinta"}, {"yhteensä mk", "yhteensä e"}, {"ale %", "ale %"}, {"ale mk", "ale e"},
+    {"netto mk", "netto e"}, {"alv %", "alv %"}, {"alv mk", "alv e"}, {"brutto mk", "brutto e"},
+    {"kp-tili", "kp-tili"}, {"Järjestys", "Järjestys"}};
+
+// A company of 100,000 delivery notes numbered 1..100,000, each with a header that names its
+// customer, addresses and terms and five rows of a product named in some forty characters,
+// the rows stored out of their Järjestys order (5, 2, 4, 1, 3) as a note edited over time
+// has them; and the transfer database's schema, from a file the program makes.
+void makeNoteCompany() {
+    QDir().mkpath(QFileInfo(noteCompany()).path());
+    KoAstuote::LuoUusiTietokanta(noteCompany());
+    sqlite3* h = rawOpen(noteCompany());
+    exec(h, "BEGIN");
+    exec(h, QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO \"Läheteotsikot\" (Istunto, Laskuntunniste, Vaihe, Laskunnumero, \"Päivämäärä\", "
+                "Asiakasnumero, Laskutusnimi, Laskutusosoite, Laskutuspaikka, Laskutuspuhelin, Toimitusasno, "
+                "Toimitusnimi, Toimitusosoite, Toimituspaikka, Maksuehto, \"Eräpäivä\", Viitenumero, "
+                "Huomautusaika, Viivekorko, Viitteemme, Toimitus, \"Ale %\", \"Ale e\", Loppusumma) "
+                "SELECT printf('%d.%d.2026 10:%02d', 1 + i % 28, 1 + i % 12, i % 60), i, 'lähete', i, "
+                "printf('%d.%d.2026', 1 + i % 28, 1 + i % 12), 1000 + i % 500, printf('Asiakas %d Oy', i % 500), "
+                "printf('Kauppakatu %d B %d', i % 90, i % 30), printf('%05d KAUPUNKI', i % 99999), "
+                "printf('040 %07d', i % 1000000), 1000 + i % 500, printf('Asiakas %d Oy', i % 500), "
+                "printf('Varastotie %d', i % 70), printf('%05d KAUPUNKI', i % 99999), '14 pv netto', "
+                "printf('%d.%d.2026', 1 + (i + 14) % 28, 1 + i % 12), printf('%d%04d', i, i % 9999), "
+                "'8 pv', '11,5 %', 'Myyjä Meikäläinen', 'Nouto', 0, 0, 5 * 12.5 * (1 + i % 7) FROM n")
+                 .arg(kNoteCompanyNotes));
+    exec(h, "WITH RECURSIVE r(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM r WHERE j < 5) "
+            "INSERT INTO \"Läheterivit\" (Istunto, Laskuntunniste, Laskunnumero, \"Päivämäärä\", Asiakasnumero, "
+            "Tuotenumero, \"Tuoteryhmä\", Nimike, \"Määrä\", \"Yksikkö\", \"a-hinta\", \"yhteensä e\", \"ale %\", "
+            "\"ale e\", \"netto e\", \"alv %\", \"alv e\", \"brutto e\", \"kp-tili\", Tila, \"Tilattu kpl\", "
+            "\"Toimitettu kpl\", \"Toimittamatta kpl\", \"Järjestys\") "
+            "SELECT o.Istunto, o.Laskuntunniste, o.Laskunnumero, o.\"Päivämäärä\", o.Asiakasnumero, "
+            "printf('P%06d', (o.rowid * 7919 + j) % 100000), 'R', printf('Tuote %d, pakkaus %d kpl, väri %d', "
+            "j, j * 6, o.rowid % 17), j, 'kpl', 12.5, 12.5 * j, 0, 0, 12.5 * j, 25.5, 3.19 * j, 15.69 * j, "
+            "'3000', 'lähete', j, j, 0, j FROM \"Läheteotsikot\" o, r ORDER BY o.rowid, (r.j * 3) % 5");
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+
+    const QString malli = path(QStringLiteral("lahetteet/malli.qcx"));
+    LaheteSiirto::LuoSiirtotiedosto(malli);
+    h = rawOpen(malli);
+    sqlite3_stmt* st = bench::prepare(h, "SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        g_noteSchema << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    QFile::remove(malli);
+}
+
+// Every note unmarked again, outside the timed part, so that each run transfers the same notes.
+void unmarkNotes() {
+    sqlite3* h = rawOpen(noteCompany());
+    exec(h, "UPDATE \"Läheteotsikot\" SET \"Ei laskuteta\" = NULL WHERE \"Ei laskuteta\" IS NOT NULL");
+    sqlite3_close(h);
+}
+
+// The headers in the transfer file and the notes marked in the company, as one figure to compare.
+qint64 transferredNotes() {
+    return bench::scalar(noteTarget(), "SELECT Count(*) FROM Laheteotsikot") * 1000000 +
+           bench::scalar(noteCompany(), "SELECT Count(*) FROM \"Läheteotsikot\" WHERE \"Ei laskuteta\" = "
+                                        "'viety laskutukseen'");
+}
+
+void note_transfer_project(benchmark::State& state) {
+    Globaalit::gdbkvx = noteCompany();
+    Globaalit::gFirmanPolku = QFileInfo(noteCompany()).path() + QLatin1Char('/');
+    const LaheteSiirto::Rajaus rajaus{QStringLiteral("Lähetenro"), QStringLiteral("1"),
+                                      QString::number(state.range(0)), false};
+    // The company open as the sales window keeps it while its File menu opens the dialog.
+    db::Database ikkuna = db::OpenDatabase(noteCompany());
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmarkNotes();
+        state.ResumeTiming();
+        withPeakMemory(state, "note_transfer", "project", [&] {
+            const std::optional<int> n = LaheteSiirto::siirraValilta(noteTarget(), rajaus);
+            if (n != state.range(0))
+                state.SkipWithError("the program transferred another number of notes");
+        });
+    }
+    ikkuna.Close();
+    g_fileBytes["note_transfer"][state.range(0)] = QFileInfo(noteTarget()).size();
+    noteRows(state, "note_transfer", transferredNotes());
+}
+
+void note_transfer_floor(benchmark::State& state) {
+    const QByteArray company = QFile::encodeName(noteCompany());
+    const QByteArray target = QFile::encodeName(noteTarget());
+    const QByteArray work = target + ".tyo";
+    QStringList headerTo, headerFrom, rowTo, rowFrom;
+    for (const char* c : kNoteHeaderColumns) {
+        headerTo << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+        headerFrom << QStringLiteral("o.\"%1\"").arg(QString::fromUtf8(std::strcmp(c, "Ale mk") ? c : "Ale e"));
+    }
+    for (const auto& [to, from] : kNoteRowColumns) {
+        rowTo << QStringLiteral("\"%1\"").arg(QString::fromUtf8(to));
+        rowFrom << QStringLiteral("r.\"%1\"").arg(QString::fromUtf8(from));
+    }
+    const QByteArray copyHeaders =
+        QStringLiteral("INSERT INTO Laheteotsikot (%1, \"Lisätieto6\") SELECT %2, 'Korvio Tilaustenkäsittelystä' "
+                       "FROM temp.k JOIN y.\"Läheteotsikot\" o ON o.Laskuntunniste = k.n COLLATE NOCASE "
+                       "ORDER BY k.rowid")
+            .arg(headerTo.join(QStringLiteral(", ")), headerFrom.join(QStringLiteral(", ")))
+            .toUtf8();
+    const QByteArray copyRows =
+        QStringLiteral("INSERT INTO Laheterivit (%1) SELECT %2 FROM temp.k JOIN y.\"Läheterivit\" r "
+                       "ON r.Laskuntunniste = k.n COLLATE NOCASE ORDER BY k.rowid, kv_val(r.\"Järjestys\")")
+            .arg(rowTo.join(QStringLiteral(", ")), rowFrom.join(QStringLiteral(", ")))
+            .toUtf8();
+    const QByteArray pick =
+        QByteArray("INSERT INTO temp.k (n) SELECT Laskuntunniste FROM y.\"Läheteotsikot\" WHERE Laskuntunniste IS "
+                   "NOT NULL AND trim(coalesce(\"Ei laskuteta\", '')) = '' AND kv_val(Laskuntunniste) BETWEEN 1 AND ") +
+        QByteArray::number(state.range(0)) + " GROUP BY Laskuntunniste ORDER BY kv_val(Laskuntunniste)";
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmarkNotes();
+        state.ResumeTiming();
+        withPeakMemory(state, "note_transfer", "floor", [&] {
+            // The transfer database in memory, kept as its file would be, as the program keeps it.
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            sqlite3_deserialize(h, "main", nullptr, 0, 0, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+            sqlite3_busy_timeout(h, 10000);
+            db::sql::registerFunctions(h);
+            exec(h, "PRAGMA temp_store = MEMORY");
+            for (const QString& create : g_noteSchema)
+                exec(h, create);
+            sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
+            sqlite3_bind_text(attach, 1, company.constData(), int(company.size()), SQLITE_TRANSIENT);
+            sqlite3_step(attach);
+            sqlite3_finalize(attach);
+            // The pick, the numbers in their order, and the copy.
+            exec(h, "CREATE TEMP TABLE k (n TEXT)");
+            exec(h, "BEGIN");
+            exec(h, pick);
+            exec(h, copyHeaders);
+            exec(h, copyRows);
+            exec(h, "COMMIT");
+            // Under the company's write lock: still unmarked, the file written, the notes marked.
+            exec(h, "BEGIN IMMEDIATE");
+            sqlite3_stmt* check = bench::prepare(
+                h, "SELECT 1 FROM temp.k WHERE NOT EXISTS (SELECT 1 FROM y.\"Läheteotsikot\" o WHERE o.Laskuntunniste = "
+                   "k.n COLLATE NOCASE AND trim(coalesce(o.\"Ei laskuteta\", '')) = '') LIMIT 1");
+            const bool taken = sqlite3_step(check) == SQLITE_ROW;
+            sqlite3_finalize(check);
+            if (taken) {
+                state.SkipWithError("a note was marked already");
+                exec(h, "ROLLBACK");
+                sqlite3_close(h);
+                return;
+            }
+            sqlite3_int64 size = 0;
+            const unsigned char* bytes = sqlite3_serialize(h, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+            const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            for (sqlite3_int64 done = 0; done < size;) {
+                const ssize_t n = ::write(fd, bytes + done, size_t(size - done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::fsync(fd);
+            ::close(fd);
+            ::rename(work.constData(), target.constData());
+            exec(h, "UPDATE y.\"Läheteotsikot\" SET \"Ei laskuteta\" = 'viety laskutukseen' WHERE Laskuntunniste "
+                    "COLLATE NOCASE IN (SELECT n FROM temp.k) AND trim(coalesce(\"Ei laskuteta\", '')) = ''");
+            exec(h, "COMMIT");
+            sqlite3_close(h);
+        });
+    }
+    checkRows(state, "note_transfer", transferredNotes());
+}
+
+void printPeakMemory() {
+    for (const auto& [name, sides] : g_peakMemory) {
+        if (!sides.count("project") || !sides.count("floor"))
             continue;
-        const ExportMemory& f = floor.at(size);
-        std::printf("transfer_export %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's "
-                    "start), floor %.1f MB (%.1f MB above)\n",
-                    (long long)size, g_exportBytes[size] / 1048576.0, p.peakKb / 1024.0, p.growthKb / 1024.0,
-                    f.peakKb / 1024.0, f.growthKb / 1024.0);
+        const auto& project = sides.at("project");
+        const auto& floor = sides.at("floor");
+        for (const auto& [size, p] : project) {
+            if (!floor.count(size))
+                continue;
+            const PeakMemory& f = floor.at(size);
+            std::printf("%s %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's "
+                        "start), floor %.1f MB (%.1f MB above)\n",
+                        name.c_str(), (long long)size, g_fileBytes[name][size] / 1048576.0, p.peakKb / 1024.0,
+                        p.growthKb / 1024.0, f.peakKb / 1024.0, f.growthKb / 1024.0);
+        }
     }
 }
 
@@ -1133,6 +1351,7 @@ int main(int argc, char** argv) {
         makeRestore(n);
     QDir().mkpath(QFileInfo(exportTarget()).path());
     makeExportSource();
+    makeNoteCompany();
 
     const std::vector<bench::Case> cases = {
         {"create_company", create_company_project, create_company_floor, {}, 0, "2"},
@@ -1150,9 +1369,10 @@ int main(int argc, char** argv) {
         {"open_company", open_company_project, open_company_floor, {}, 0, "2"},
         {"restore", restore_project, restore_floor, {10000, 100000}, 0, "2"},
         {"transfer_export", transfer_export_project, transfer_export_floor, {1000, 10000, 100000}, 0, "2"},
+        {"note_transfer", note_transfer_project, note_transfer_floor, {1000, 100000}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
-    printExportMemory();
+    printPeakMemory();
     delete g_dir;
     return rc;
 }

@@ -26,6 +26,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
 namespace {
@@ -176,8 +179,8 @@ namespace {
 class Siirtotyo : public EuroBasYhteinen::Kokonaisena {
   public:
     explicit Siirtotyo(const QString& polku);
-    void kopioi(const QStringList& numerot) {
-        rakenna([&](const QString& tyo) { kopioiLahetteet(tyo, numerot); });
+    void kopioi(QStringList numerot) {
+        rakenna([&](const QString& tyo) { kopioiLahetteet(tyo, std::move(numerot)); });
     }
 };
 
@@ -207,6 +210,36 @@ void LuoSiirtotiedosto(const QString& polku) {
     Lahete::LuoLaskutuksenLahetetaulut(polku);
 }
 
+namespace {
+
+// The list of the notes a statement works on at once (db::KeyList), on the transfer database
+// while they are copied and on the company database while they are checked and marked.
+const QString kValitut = QStringLiteral("Siirrettävät lähetteet");
+
+// So many notes that their numbers' memory is worth giving back before the file grows.
+constexpr qsizetype kMonta = 10000;
+
+// The condition, in the dialect, on a header's mark (the field `merkki`) that `merkit` takes;
+// "" when it takes any.
+QString merkkiehto(Merkit merkit, const QString& merkki) {
+    // Trim as merkkiTyhja trims (blanks only), Null as ""; the mark of a transferred note
+    // compared exactly, as the pick compares it.
+    const QString tyhja = QStringLiteral("(") + merkki + QStringLiteral(" Is Null Or Trim(") + merkki +
+                          QStringLiteral(") = '')");
+    switch (merkit) {
+    case Merkit::Tyhjat:
+        return tyhja;
+    case Merkit::TyhjatJaViedyt:
+        return QStringLiteral("(") + tyhja + QStringLiteral(" OR StrComp(") + merkki + QStringLiteral(", ") +
+               db::sql::quote(kViety) + QStringLiteral(", 0) = 0)");
+    case Merkit::Kaikki:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList valitseLahetteet(const Rajaus& rajaus) {
     const int kentta = rajauskentat().indexOf(rajaus.kentta);
     if (kentta < 0)
@@ -224,13 +257,25 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
         yla = numeroraja(rajaus.ylaraja);
     }
 
-    // The headers are read whole and compared here, so the typed bounds never become SQL.
+    // Only the headers whose mark the transfer takes are read, in their stored order, and of
+    // them only the number and the field of the range: the marks are compared in the statement
+    // as merkkiTyhja compares them. A range by the numeric value of a text is narrowed there as
+    // well, by the same Val with the bounds bound as values, never put into SQL text; every
+    // range is then compared here, dates and sums only here.
+    static const char* const kKentat[] = {"[Laskuntunniste]", "[Laskunnumero]", "[Päivämäärä]",
+                                          "[Asiakasnumero]", "[Loppusumma]"};
+    const Merkit merkit = rajaus.myosSiirretyt ? Merkit::TyhjatJaViedyt : Merkit::Tyhjat;
+    const QString kenttaSql = QStringLiteral("o.") + QString::fromUtf8(kKentat[kentta]);
+    QString sql =
+        QStringLiteral("SELECT o.[Laskuntunniste] AS Numero, ") + kenttaSql +
+        QStringLiteral(" AS Arvo FROM [Läheteotsikot] AS o WHERE ") +
+        merkkiehto(merkit, QStringLiteral("o.[Ei laskuteta]"));
+    const bool arvonMukaan = kentta == 0 || kentta == 1 || kentta == 3;
+    if (arvonMukaan)
+        sql += QStringLiteral(" AND Val(Nz(") + kenttaSql + QStringLiteral(", '')) Between ? And ?");
     db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
-    db::Recordset rs = yritys.OpenRecordset(
-        QStringLiteral(
-            "SELECT [Laskuntunniste], [Laskunnumero], [Päivämäärä], [Asiakasnumero], [Loppusumma], "
-            "[Ei laskuteta] FROM [Läheteotsikot]"),
-        db::dbOpenSnapshot);
+    db::Recordset rs = arvonMukaan ? yritys.openSnapshotWith(sql, {ala, yla})
+                                   : yritys.OpenRecordset(sql, db::dbOpenForwardOnly);
     struct Valittu {
         double arvo;
         QString numero;
@@ -238,8 +283,6 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     QVector<Valittu> valitut;
     QSet<QString> nahty;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString merkki = rs[5].Value().toString();
-        if (!merkkiTyhja(merkki) && !(rajaus.myosSiirretyt && merkki == kViety)) continue;
         // A header without a number is no note the copy could name: it is neither copied
         // nor counted.
         if (rs[0].Value().isNull()) continue;
@@ -250,20 +293,18 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
             arvo = rt::Val(numero);
             break;
         case 1:
+        case 3:
             arvo = rt::Val(rs[1].Value().toString());
             break;
         case 2: {
             // A note whose date cannot be read lies in no date range.
-            const std::optional<double> p = rt::parseDateSerial(rs[2].Value().toString().trimmed());
+            const std::optional<double> p = rt::parseDateSerial(rs[1].Value().toString().trimmed());
             if (!p) continue;
             arvo = std::floor(*p);
             break;
         }
-        case 3:
-            arvo = rt::Val(rs[3].Value().toString());
-            break;
         default:
-            arvo = rs[4].Value().isValid() ? rs[4].Value().toDouble() : 0;
+            arvo = rs[1].Value().isValid() ? rs[1].Value().toDouble() : 0;
             break;
         }
         if (arvo < ala || arvo > yla) continue;
@@ -282,7 +323,7 @@ QStringList valitseLahetteet(const Rajaus& rajaus) {
     return numerot;
 }
 
-void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
+void kopioiLahetteet(const QString& polku, QStringList numerot) {
     QStringList lahde;
     {
         db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx, false, true);
@@ -292,37 +333,76 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
     QStringList kohdeOts, lahdeOts;
     for (int i = 0; i < 28; ++i) {
         kohdeOts << hakasulut(kOtsikkosarakkeet[i]);
-        lahdeOts << hakasulut(lahde[i]);
+        lahdeOts << QStringLiteral("o.") + hakasulut(lahde[i]);
     }
     kohdeOts << QStringLiteral("[Lisätieto6]");
     lahdeOts << db::sql::quote(kAlkupera);
     QStringList kohdeRiv, lahdeRiv;
     for (const Rivisarake& s : kRivisarakkeet) {
         kohdeRiv << hakasulut(QString::fromUtf8(s.nimi));
-        lahdeRiv << hakasulut(QString::fromUtf8(s.lahde));
+        lahdeRiv << QStringLiteral("r.") + hakasulut(QString::fromUtf8(s.lahde));
     }
     // The statements run on the transfer database and read the company's tables with IN, so
     // that nothing of the copy is written beside the company database (a full company disk
     // does not stop it). The database layer attaches the file with its path bound, so no path
     // becomes SQL; the statements are joined, not filled in with arg(), so that a "%1" in a
     // folder's name stays as it is.
+    // The notes go by the list of their numbers, one statement for all the headers and one
+    // for all the rows: the list is walked in its order and each number's headers and rows
+    // are found through the company's key index, the headers in their stored order and the
+    // rows of each note by the numeric value of Järjestys (10 after 9).
     const QString yritys = db::sql::quote(Globaalit::gdbkvx);
-    const QString otsikkoSql = QStringLiteral("INSERT INTO [Laheteotsikot] (") + kohdeOts.join(QStringLiteral(", ")) +
-                               QStringLiteral(") SELECT ") + lahdeOts.join(QStringLiteral(", ")) +
-                               QStringLiteral(" FROM [Läheteotsikot] IN ") + yritys +
-                               QStringLiteral(" WHERE [Laskuntunniste] = ");
-    const QString riviSql = QStringLiteral("INSERT INTO [Laheterivit] (") + kohdeRiv.join(QStringLiteral(", ")) +
-                            QStringLiteral(") SELECT ") + lahdeRiv.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM [Läheterivit] IN ") + yritys +
-                            QStringLiteral(" WHERE [Laskuntunniste] = ");
+    const QString otsikoihin = QStringLiteral("INSERT INTO [Laheteotsikot] (") +
+                               kohdeOts.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                               lahdeOts.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+    const QString riveihin = QStringLiteral("INSERT INTO [Laheterivit] (") +
+                             kohdeRiv.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                             lahdeRiv.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+    const QString lista = hakasulut(kValitut) + QStringLiteral(" AS v INNER JOIN ");
+    const QString otsikot = otsikoihin + lista + QStringLiteral("[Läheteotsikot] IN ") + yritys +
+                            QStringLiteral(" AS o ON o.[Laskuntunniste] = v.[Avain] ORDER BY v.[Järjestys]");
+    const QString rivit = riveihin + lista + QStringLiteral("[Läheterivit] IN ") + yritys +
+                          QStringLiteral(" AS r ON r.[Laskuntunniste] = v.[Avain] ORDER BY v.[Järjestys], "
+                                         "Val(r.[Järjestys])");
+    // A number that the key index cannot find by NOCASE (a letter outside ASCII, an I or an S)
+    // is copied by statements of its own, so that its headers too come in their stored order.
+    const QString otsikotYksi = otsikoihin + QStringLiteral("[Läheteotsikot] IN ") + yritys +
+                                QStringLiteral(" AS o WHERE o.[Laskuntunniste] = ");
+    const QString rivitYksi = riveihin + QStringLiteral("[Läheterivit] IN ") + yritys +
+                              QStringLiteral(" AS r WHERE r.[Laskuntunniste] = ");
 
     db::Database siirto = db::OpenDatabase(polku);
     siirto.BeginTrans();
     try {
-        for (const QString& numero : numerot) {
-            const QString q = db::sql::quote(numero);
-            siirto.Execute(otsikkoSql + q);
-            siirto.Execute(riviSql + q + QStringLiteral(" ORDER BY Val([Järjestys])"));
+        const auto listalta = [&](QStringList osa) {
+            const db::KeyList valitut = siirto.keyList(kValitut, osa);
+            // The list holds the numbers from here on: the file grows in memory without a
+            // second copy of them beside it. The memory of many goes back to the system
+            // first, with what the pick left free.
+            const bool monta = osa.size() >= kMonta;
+            osa = QStringList();
+#ifdef __GLIBC__
+            if (monta) malloc_trim(0);
+#endif
+            siirto.Execute(otsikot);
+            siirto.Execute(rivit);
+        };
+        if (std::all_of(numerot.cbegin(), numerot.cend(), db::KeyList::seekable)) {
+            listalta(std::move(numerot));
+        } else {
+            for (qsizetype i = 0; i < numerot.size();) {
+                qsizetype j = i;
+                while (j < numerot.size() && db::KeyList::seekable(numerot[j]))
+                    ++j;
+                if (j > i) listalta(numerot.mid(i, j - i));
+                if (j < numerot.size()) {
+                    const QString q = db::sql::quote(numerot[j]);
+                    siirto.Execute(otsikotYksi + q);
+                    siirto.Execute(rivitYksi + q + QStringLiteral(" ORDER BY Val(r.[Järjestys])"));
+                    ++j;
+                }
+                i = j;
+            }
         }
         siirto.CommitTrans();
     } catch (...) {
@@ -335,53 +415,43 @@ void kopioiLahetteet(const QString& polku, const QStringList& numerot) {
 
 namespace {
 
-// Marks "viety laskutukseen" the headers of the notes that `merkitse` accepts, on `yritys`
-// inside the caller's transaction.
-void merkitseTapahtumassa(db::Database& yritys, const QStringList& numerot,
-                          const std::function<bool(const QString& merkki)>& merkitse) {
-    for (const QString& numero : numerot) {
-        db::Recordset ots = yritys.OpenRecordset(
-            QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
-                db::sql::quote(numero),
-            db::dbOpenDynaset);
-        for (; !ots.Eof(); ots.MoveNext()) {
-            if (!merkitse(ots[0].Value().toString())) continue;
-            ots.Edit();
-            ots[0] = kViety;
-            ots.Update();
-        }
-        ots.Close();
-    }
+// Marks "viety laskutukseen" the headers of the listed notes (kValitut on `yritys`) whose mark
+// `merkit` takes, on `yritys` inside the caller's transaction: one statement for them all.
+void merkitseTapahtumassa(db::Database& yritys, Merkit merkit) {
+    const QString ehto = merkkiehto(merkit, QStringLiteral("[Ei laskuteta]"));
+    yritys.Execute(QStringLiteral("UPDATE [Läheteotsikot] SET [Ei laskuteta] = ") + db::sql::quote(kViety) +
+                   QStringLiteral(" WHERE [Laskuntunniste] IN (SELECT [Avain] FROM ") + hakasulut(kValitut) +
+                   QStringLiteral(")") + (ehto.isEmpty() ? QString() : QStringLiteral(" AND ") + ehto));
 }
 
-// Whether every note still has a header whose mark `kelpaa` accepts, as the pick found it: a
-// note another workstation transferred meanwhile now bears its mark. A note with no header
-// left is no note another transfer marked; it is let be, as before.
-bool yhaValittavissa(db::Database& yritys, const QStringList& numerot,
-                     const std::function<bool(const QString& merkki)>& kelpaa) {
-    for (const QString& numero : numerot) {
-        db::Recordset ots = yritys.OpenRecordset(
-            QStringLiteral("SELECT [Ei laskuteta] FROM [Läheteotsikot] WHERE [Laskuntunniste] = ") +
-                db::sql::quote(numero),
-            db::dbOpenSnapshot);
-        bool otsikoita = false, kelpaava = false;
-        for (; !ots.Eof() && !kelpaava; ots.MoveNext()) {
-            otsikoita = true;
-            kelpaava = kelpaa(ots[0].Value().toString());
-        }
-        ots.Close();
-        if (otsikoita && !kelpaava) return false;
-    }
-    return true;
+// Whether every listed note (kValitut on `yritys`) still has a header whose mark `merkit`
+// takes, as the pick found it: a note another workstation transferred meanwhile now bears its
+// mark. A note with no header left is no note another transfer marked; it is let be, as before.
+bool yhaValittavissa(db::Database& yritys, Merkit merkit) {
+    const QString ehto = merkkiehto(merkit, QStringLiteral("o.[Ei laskuteta]"));
+    if (ehto.isEmpty()) return true;
+    const QString lista = hakasulut(kValitut);
+    db::Recordset rs = yritys.OpenRecordset(
+        QStringLiteral("SELECT TOP 1 v.[Järjestys] FROM ") + lista +
+            QStringLiteral(
+                " AS v WHERE EXISTS (SELECT * FROM [Läheteotsikot] AS o WHERE o.[Laskuntunniste] = "
+                "v.[Avain]) AND NOT EXISTS (SELECT * FROM [Läheteotsikot] AS o WHERE "
+                "o.[Laskuntunniste] = v.[Avain] AND ") +
+            ehto + QStringLiteral(")"),
+        db::dbOpenForwardOnly);
+    const bool vietyValilla = !rs.Eof();
+    rs.Close();
+    return !vietyValilla;
 }
 
 } // namespace
 
-void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse) {
+void merkitseLahetteet(const QStringList& numerot, Merkit merkitse) {
     db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
     yritys.BeginTrans();
     try {
-        merkitseTapahtumassa(yritys, numerot, merkitse);
+        const db::KeyList valitut = yritys.keyList(kValitut, numerot);
+        merkitseTapahtumassa(yritys, merkitse);
         yritys.CommitTrans();
     } catch (...) {
         yritys.Rollback();
@@ -416,13 +486,15 @@ Siirtotyo::Siirtotyo(const QString& polku) : Kokonaisena(siirtotiedostonNimi(pol
 }
 
 std::optional<int> siirraValilta(const QString& polku, const Rajaus& rajaus) {
-    const bool myos = rajaus.myosSiirretyt;
-    const auto kelpaa = [myos](const QString& merkki) {
-        return merkkiTyhja(merkki) || (myos && merkki == kViety);
-    };
-    const QStringList numerot = valitseLahetteet(rajaus);
+    const Merkit kelpaa = rajaus.myosSiirretyt ? Merkit::TyhjatJaViedyt : Merkit::Tyhjat;
+    QStringList numerot = valitseLahetteet(rajaus);
+    const int maara = int(numerot.size());
+    // The notes as a list that the check and the marks below read at once, made while the
+    // numbers are at hand (it takes no lock); the copy then takes the numbers over.
+    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
+    const db::KeyList valitut = yritys.keyList(kValitut, numerot);
     Siirtotyo tyo(polku);
-    tyo.kopioi(numerot);
+    tyo.kopioi(std::move(numerot));
     if (siirtoHooks().ennenLukitusta) siirtoHooks().ennenLukitusta();
 
     // The pick ran without a lock, so another workstation may have transferred some of these
@@ -430,15 +502,14 @@ std::optional<int> siirraValilta(const QString& polku, const Rajaus& rajaus) {
     // begins immediately) and held while the notes are checked, the finished file is put in
     // place and the notes are marked: no two workstations can both pass the check with one
     // note. The file is small, so the lock is held but briefly.
-    db::Database yritys = db::OpenDatabase(Globaalit::gdbkvx);
     yritys.BeginTrans();
     bool valittavissa = false;
     try {
-        valittavissa = yhaValittavissa(yritys, numerot, kelpaa);
+        valittavissa = yhaValittavissa(yritys, kelpaa);
         if (valittavissa) {
             tyo.paikalleen();
             // Marked only now that the file holding them is in its place.
-            merkitseTapahtumassa(yritys, numerot, kelpaa);
+            merkitseTapahtumassa(yritys, kelpaa);
             yritys.CommitTrans();
         } else {
             // Nothing put in place: the earlier file stays as it was, and no note is marked.
@@ -451,7 +522,7 @@ std::optional<int> siirraValilta(const QString& polku, const Rajaus& rajaus) {
     }
     yritys.Close();
     if (!valittavissa) return std::nullopt;
-    return int(numerot.size());
+    return maara;
 }
 
 void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
@@ -499,11 +570,11 @@ void TamaLaheteLaskutukseen(frmMyyntitilaus& w, const Tallentaja& tallenna) {
             }
             tyo.kopioi({numero});
             tyo.paikalleen();
-            merkitseLahetteet({numero}, [](const QString& merkki) { return merkkiTyhja(merkki) || merkki == kViety; });
+            merkitseLahetteet({numero}, Merkit::TyhjatJaViedyt);
         } else if (loytyi) {
             tyo.kopioi({numero});
             tyo.paikalleen();
-            merkitseLahetteet({numero}, [](const QString&) { return true; });
+            merkitseLahetteet({numero}, Merkit::Kaikki);
         } else {
             tyo.paikalleen();
             forms::setMousePointer(forms::vbDefault);

@@ -52,13 +52,19 @@ void LuoSiirtotiedosto(const QString& polku);
 QStringList valitseLahetteet(const Rajaus& rajaus);
 
 // Copies the notes into the transfer database at `polku`: every header of each number
-// with its rows in Järjestys order, all in one transaction.
-void kopioiLahetteet(const QString& polku, const QStringList& numerot);
+// with its rows in Järjestys order, note after note in the order given, all in one
+// transaction and by one statement for the headers and one for the rows. The numbers are
+// taken over (given with std::move, they are not held twice while the file grows).
+void kopioiLahetteet(const QString& polku, QStringList numerot);
 
-// Marks "viety laskutukseen" the headers of the notes that `merkitse` accepts (by their
-// current mark), all in one transaction. Called once the file holding the notes is in its
-// place, so that no note is marked that the file on the disk lacks.
-void merkitseLahetteet(const QStringList& numerot, const std::function<bool(const QString& merkki)>& merkitse);
+// Which headers of a note a transfer takes and marks, by the mark each has now: only those
+// whose mark is empty, those too that are marked "viety laskutukseen", or every one.
+enum class Merkit { Tyhjat, TyhjatJaViedyt, Kaikki };
+
+// Marks "viety laskutukseen" the headers of the notes whose mark `merkitse` takes, all in one
+// transaction. Called once the file holding the notes is in its place, so that no note is
+// marked that the file on the disk lacks.
+void merkitseLahetteet(const QStringList& numerot, Merkit merkitse);
 
 // Whether a mark counts as empty (Null, "" or blanks only).
 bool merkkiTyhja(const QString& merkki);

@@ -936,6 +936,8 @@ QString Connection::attachFile(const QString& path, const QString& wantedAlias, 
 
 void Connection::detachTransient()
 {
+    if (!inSqliteTransaction())
+        detachGoneKeyLists();
     if (depth > 0 || inSqliteTransaction())
         return;
     for (auto it = attached.begin(); it != attached.end();) {

@@ -185,6 +185,45 @@ public: // the layer's own state, not for callers
     std::unique_ptr<Data> d;
 };
 
+// Many keys at once, for statements of the classic dialect that work on the records of all of
+// them in one go, where a loop would run one statement for each key (the delivery notes a user
+// picked, copied and marked by one statement each). Made by Database::keyList: the keys, in the
+// order given, are the records of a table that only the database's connection sees, under the
+// name given, with the fields Järjestys (LONG: 1, 2, ... in the order given) and Avain (TEXT: the
+// key); the statements on the connection name it as any other table. It is a database in memory
+// of its own: nothing of it goes into the database's file or to any disk, and its memory is given
+// back when it goes.
+// A text field compared with Avain (a join "ON t.[Field] = k.[Avain]", or "[Field] IN (SELECT
+// [Avain] FROM k)") compares as texts compare everywhere: the case ignored, in the Finnish order.
+// When every key is a text that SQLite's NOCASE finds equal to just the texts the Finnish order
+// finds equal to it (every key of ASCII without I or S, as note and product numbers are:
+// seeksThroughIndex()), that comparison seeks in the field's key index, so that the records of
+// each key are read as a keyed lookup reads them: a join that walks the list in its Järjestys
+// order gives each key's records in their stored order, key after key, without a sort. A list
+// with any other key is compared in the Finnish order by means SQLite chooses for the statement
+// (an index it builds for it), and the records of one key then come in an order of its choosing.
+// Made inside a transaction that has begun (a statement has run in it), the list belongs to it: a
+// rollback takes its table away. Dropped when this object goes (its memory once no transaction
+// holds it); it keeps the database's connection while it lives.
+class KeyList {
+public:
+    KeyList();
+    ~KeyList();
+    KeyList(KeyList&&) noexcept;
+    KeyList& operator=(KeyList&&) noexcept;
+    KeyList(const KeyList&) = delete;
+    KeyList& operator=(const KeyList&) = delete;
+
+    int count() const;
+    bool seeksThroughIndex() const;
+    // Whether a list of this key alone seeks through the index.
+    static bool seekable(const QString& key);
+
+public: // the layer's own state, not for callers
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 class Database {
 public:
     Database() = default; // Nothing
@@ -284,6 +323,9 @@ public:
     // The fields of the table named in `fields`, read and written by a key of `keyField`
     // as KeyedFields describes: the table and the fields resolved once (3078 / 3265).
     KeyedFields keyedFields(const QString& table, const QString& keyField, const QStringList& fields);
+    // The keys, in their order, as the table `name` of this database's connection (KeyList):
+    // 3010 when the database has a table of that name, or a list of that name lives.
+    KeyList keyList(const QString& name, const QStringList& keys);
 
     // Attaches another database file until detach() or Close(); statements of the classic
     // dialect that name the same file with IN 'path' use it. Returns the schema alias.

@@ -314,6 +314,19 @@ public:
     void detachTransient();
     qint64 attachEpoch = 0; // counts ATTACH and DETACH, for translations that name other files
 
+    // The key lists that live on the connection (Database::keyList), by folded name; each is a
+    // database in memory attached under an alias of its own (keyListAlias).
+    QSet<QString> keyLists;
+    int keyListCounter = 0;
+    static bool isKeyListAlias(const QString& alias);
+    // Lists gone while a transaction had them: their databases are detached (and their memory
+    // freed) once no transaction holds them.
+    QStringList keyListsToDetach;
+    void detachGoneKeyLists();
+    // Drops every kept translation: a key list made or dropped changes what a statement that
+    // names it translates to, which the file's schema version does not tell.
+    void forgetTranslations() { m_translations.clear(); }
+
     // Writes seen on this connection, so that a recordset's read cache is dropped only by
     // writes to its own table: every changed row stamps its table with the next serial; a
     // rollback or a change of the schema stamps them all.

@@ -179,7 +179,8 @@ QString Translator::resolveTable(const QString& name, const QString& path, QStri
             if (!findTable(alias, name, &actual))
                 continue;
             *schema = alias;
-            bool tunnettu = false;
+            // A database in memory (a key list, Database::keyList) is no file to attach again.
+            bool tunnettu = file.isEmpty();
             for (const Attachment& a : std::as_const(m_attachments))
                 tunnettu = tunnettu || a.alias == alias;
             if (!tunnettu)
@@ -205,6 +206,25 @@ TableColumns Translator::tableColumns(const QString& schema, const QString& tabl
     while (q.next()) {
         out.names << q.text(0);
         out.kinds << kindOfDeclared(q.text(1));
+    }
+    if (m_conn && !m_external.contains(schema) && Connection::isKeyListAlias(schema))
+        out.plainKeys = plainKeyColumns(schema, table, out.names);
+    return out;
+}
+
+QVector<bool> Translator::plainKeyColumns(const QString& schema, const QString& table, const QStringList& columns)
+{
+    // The layer declares a key list's keys NOCASE only when NOCASE finds equal to each key just
+    // the texts that the Finnish order does.
+    QVector<bool> out;
+    const QByteArray s = schema.toUtf8();
+    const QByteArray t = table.toUtf8();
+    for (const QString& c : columns) {
+        const char* collation = nullptr;
+        const bool known = sqlite3_table_column_metadata(m_conn, s.constData(), t.constData(), c.toUtf8().constData(),
+                                                         nullptr, &collation, nullptr, nullptr, nullptr)
+                           == SQLITE_OK;
+        out << (known && collation && qstricmp(collation, "NOCASE") == 0);
     }
     return out;
 }
@@ -256,6 +276,7 @@ QString Translator::tableSource(const QString& name, const QString& path, const 
     const TableColumns cols = tableColumns(schema, actual);
     src.columns = cols.names;
     src.kinds = cols.kinds;
+    src.plainKeys = cols.plainKeys;
     src.known = !cols.names.isEmpty();
     scope.sources.append(src);
     return (schema == QLatin1String("main") ? QString() : quoteName(schema) + QLatin1Char('.')) + quoteName(actual);
@@ -317,7 +338,8 @@ QString Translator::orderBy(const QVector<OrderItem>& items, Scope& scope)
     return parts.join(QStringLiteral(", "));
 }
 
-QString Translator::select(const Select& s, const Scope* parent, QStringList* namesOut, QVector<ColumnKind>* kindsOut)
+QString Translator::select(const Select& s, const Scope* parent, QStringList* namesOut, QVector<ColumnKind>* kindsOut,
+                           QVector<bool>* plainKeysOut)
 {
     Scope scope;
     scope.parent = parent;
@@ -334,6 +356,7 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
         bool unknownStar = false;
         QString expr;       // the expression without its name
         bool text = false;  // a text, told apart by DISTINCT with NORDIC
+        bool plainKey = false;
     };
     QVector<Item> items;
     scope.inlineAliases = true;
@@ -394,6 +417,7 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
         it.kind = e.kind;
         it.expr = e.sql;
         it.text = nordicText(e);
+        it.plainKey = e.plainKey;
         if (!si.alias.isEmpty()) {
             it.name = si.alias;
             it.sql = e.sql + QStringLiteral(" AS ") + quoteName(si.alias);
@@ -453,6 +477,9 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
                 namesOut->append(it.name);
             if (kindsOut)
                 kindsOut->append(it.kind);
+            // A UNION brings in rows of other columns.
+            if (plainKeysOut)
+                plainKeysOut->append(it.plainKey && !s.next);
         }
     }
     if (unknownColumns) {
@@ -460,6 +487,8 @@ QString Translator::select(const Select& s, const Scope* parent, QStringList* na
             namesOut->clear();
         if (kindsOut)
             kindsOut->clear();
+        if (plainKeysOut)
+            plainKeysOut->clear();
     }
 
     QString sql = QStringLiteral("SELECT ");

@@ -211,6 +211,9 @@ struct Emitted {
     bool column = false;
     QString columnName;  // the resolved name of a plain column
     QString qualifier;   // the source a plain column came from
+    // A plain column of a key list whose every key NOCASE finds equal to just the texts the
+    // Finnish order does (Database::keyList): compared with a text by NOCASE, the same test.
+    bool plainKey = false;
 };
 
 // Texts compare, sort and group with NORDIC, which the statements name themselves: no
@@ -226,6 +229,7 @@ struct SourceInfo {
     QString table;          // the table's own name ("" for a subquery)
     QStringList columns;
     QVector<ColumnKind> kinds;
+    QVector<bool> plainKeys; // per column, where known: Emitted::plainKey
     bool known = false;     // columns could be read
 };
 
@@ -242,6 +246,7 @@ struct Scope {
 struct TableColumns {
     QStringList names;
     QVector<ColumnKind> kinds;
+    QVector<bool> plainKeys; // Emitted::plainKey of each column
 };
 
 class Translator {
@@ -255,8 +260,10 @@ public:
     QString orderList(const QVector<OrderItem>& items, const QString& rowSource);
     FilterTranslation filter(const NodeP& expr, const QVector<OrderItem>& items, const QString& rowSource);
 
-    // Emits a SELECT; fills the names and kinds of its result columns.
-    QString select(const Select& s, const Scope* parent, QStringList* names, QVector<ColumnKind>* kinds);
+    // Emits a SELECT; fills the names and kinds of its result columns, and whether each is a
+    // plain key (Emitted::plainKey; never one of a UNION).
+    QString select(const Select& s, const Scope* parent, QStringList* names, QVector<ColumnKind>* kinds,
+                   QVector<bool>* plainKeys = nullptr);
     Emitted emitExpr(const NodeP& n, Scope& scope);
 
 private:
@@ -276,6 +283,9 @@ private:
 
     // Schema: table names and columns resolved without regard to case.
     QString schemaFor(const QString& path);                       // "main" or an attachment alias
+    // Of the key list `table` in the database `schema`: which columns are plain keys
+    // (Emitted::plainKey).
+    QVector<bool> plainKeyColumns(const QString& schema, const QString& table, const QStringList& columns);
     bool findTable(const QString& schema, const QString& name, QString* actual);
     QString resolveTable(const QString& name, const QString& path, QString* schema, bool mustExist);
     TableColumns tableColumns(const QString& schema, const QString& table);

@@ -282,15 +282,22 @@ Emitted Translator::emitExpr(const NodeP& np, Scope& scope)
     case NodeKind::In: {
         const Emitted x = emitExpr(n.args[0], scope);
         QString list;
+        bool plainKeys = false;
         if (n.sub) {
-            list = select(*n.sub, &scope, nullptr, nullptr);
+            QVector<bool> keys;
+            list = select(*n.sub, &scope, nullptr, nullptr, &keys);
+            plainKeys = keys.size() == 1 && keys.front();
         } else {
             QStringList items;
             for (int i = 1; i < n.args.size(); ++i)
                 items << compareOperand(n.args[i], scope, x.kind).sql;
             list = items.join(QStringLiteral(", "));
         }
-        const QString collate = nordicText(x) ? QStringLiteral(" COLLATE NORDIC") : QString();
+        // A text among the keys of a key list that NOCASE compares as the Finnish order does:
+        // NOCASE, so that the text's key index finds them.
+        const QString collate = !nordicText(x) ? QString()
+                                : plainKeys     ? QStringLiteral(" COLLATE NOCASE")
+                                                : QStringLiteral(" COLLATE NORDIC");
         return {QStringLiteral("(%1%2 %3IN (%4))").arg(x.sql, collate, n.negated ? QStringLiteral("NOT ") : QString(), list),
                 ColumnKind::Boolean};
     }
@@ -349,6 +356,7 @@ Emitted Translator::column(const Node& n, Scope& scope)
             e.columnName = idx >= 0 ? src.columns[idx] : n.name;
             e.qualifier = src.ref;
             e.kind = idx >= 0 ? src.kinds[idx] : ColumnKind::Unknown;
+            e.plainKey = idx >= 0 && idx < src.plainKeys.size() && src.plainKeys[idx];
             // A column of an outer query is qualified so it cannot be taken for an inner one.
             const bool qualify = !n.qualifier.isEmpty() || s != &scope;
             e.sql = qualify ? quoteName(src.ref) + QLatin1Char('.') + quoteName(e.columnName) : quoteName(e.columnName);
@@ -446,6 +454,12 @@ Emitted Translator::binary(const Node& n, Scope& scope)
         };
         const bool nordic = (a.kind == ColumnKind::Text && b.kind == ColumnKind::Text)
                             || (a.column && nordicText(a) && other(b)) || (b.column && nordicText(b) && other(a));
+        if (nordic && op == QLatin1String("=") && (a.plainKey || b.plainKey)) {
+            // A text against a key of a key list that NOCASE compares as the Finnish order
+            // does: NOCASE, the same test, so that a join on the list seeks in the text
+            // column's key index.
+            return {QStringLiteral("(%1 = %2 COLLATE NOCASE)").arg(a.sql, b.sql), ColumnKind::Boolean};
+        }
         if (nordic && op == QLatin1String("=")) {
             // A text column against a plain ASCII text: NOCASE is the same test there, and
             // an index of the column with NOCASE serves it (a keyed lookup stays a seek).

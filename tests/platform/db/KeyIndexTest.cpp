@@ -292,3 +292,146 @@ TEST(DbKeyIndex, FieldsOfOneKeyAreReadAndWrittenByTheRowTheKeyFinds) {
     EXPECT_DOUBLE_EQ(vain.value(0).toDouble(), 5);
     EXPECT_EQ(dbtest::errorOf([&] { vain.set(0, 1.0); }), korvio::err::NotUpdatable);
 }
+
+namespace {
+
+// The rows of a query, each as its fields' texts joined by "|".
+QStringList rows(Database& d, const QString& sql) {
+    Recordset rs = d.OpenRecordset(sql, dbOpenSnapshot);
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList r;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            r << rs[i].text();
+        out << r.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+// A list of keys joined to a table reads the records of each key, key after key in the list's
+// order, comparing as texts compare everywhere. Keys that NOCASE tells apart as the Finnish order
+// does are found through the key index, with no sort, each key's records in their stored order.
+TEST(DbKeyIndex, AKeyListReadsTheRecordsOfEachKeyInItsOrder) {
+    ScratchDb s;
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Toinen 1002', '1002')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Kirjain Oy', 'K-10a')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Äes Oy', 'äes-1')");
+    s.d.Execute("INSERT INTO Asiakkaat (Nimi, Numero) VALUES ('Pisteetön Oy', 'SıSU')");
+    ASSERT_TRUE(s.d.ensureKeyIndex("Asiakkaat", "Numero"));
+    const QString liitos = "SELECT k.[Järjestys], a.[Nimi] FROM [Valitut] AS k INNER JOIN [Asiakkaat] AS a "
+                           "ON a.[Numero] = k.[Avain] ORDER BY k.[Järjestys]";
+    const struct {
+        const char* kuvaus;
+        QStringList avaimet;
+        bool indeksista;
+        QStringList rivit;
+    } tapaukset[] = {
+        {"numbers, one twice, one missing, one of another case",
+         {"1002", "k-10A", "9999", "1001", "1002"},
+         true,
+         {"1|Zeta Ab", "1|Toinen 1002", "2|Kirjain Oy", "4|Aalto", "5|Zeta Ab", "5|Toinen 1002"}},
+        {"a key with Ä, and one whose I a stored dotless ı equals",
+         {"ÄES-1", "1003", "sisu"},
+         false,
+         {"1|Äes Oy", "2|Öljy Oy", "3|Pisteetön Oy"}},
+        {"no keys", {}, true, {}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kuvaus);
+        KeyList valitut = s.d.keyList("Valitut", t.avaimet);
+        EXPECT_EQ(valitut.count(), t.avaimet.size());
+        EXPECT_EQ(valitut.seeksThroughIndex(), t.indeksista);
+        StatementLog log(s.d.handle());
+        EXPECT_EQ(rows(s.d, liitos), t.rivit);
+        const QStringList haut = log.containing("Valitut");
+        ASSERT_FALSE(haut.isEmpty());
+        const QString plan = queryPlan(s.d.handle(), haut.last());
+        if (t.indeksista) {
+            EXPECT_TRUE(plan.contains(QStringLiteral("INDEX ") + kIndex)) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN a")) << plan.toStdString();
+        }
+        // The same keys change their records, and no other, with IN over the list.
+        s.d.BeginTrans();
+        s.d.Execute("UPDATE [Asiakkaat] SET [Alennus] = 50 WHERE [Numero] IN (SELECT [Avain] FROM [Valitut])");
+        QStringList nimet;
+        for (const QString& r : t.rivit)
+            nimet << r.section('|', 1);
+        nimet.removeDuplicates();
+        nimet.sort();
+        QStringList muutetut = rows(s.d, "SELECT [Nimi] FROM [Asiakkaat] WHERE [Alennus] = 50");
+        muutetut.sort();
+        EXPECT_EQ(muutetut, nimet);
+        s.d.Rollback();
+    }
+}
+
+// A key list belongs to its connection alone, takes no name of the file's tables, goes with the
+// object or with a rollback of the transaction it was made in, and leaves nothing in the file.
+TEST(DbKeyIndex, AKeyListIsGoneWithItsObjectAndLeavesTheFileAsItWas) {
+    ScratchDb s;
+    const auto taulut = [&] { return s.d.getTableDefs().names(); };
+    const QStringList ennen = taulut();
+    {
+        KeyList a = s.d.keyList("Valitut", {"1001"});
+        EXPECT_EQ(dbtest::errorOf([&] { s.d.keyList("valitut", {"1002"}); }), korvio::err::TableAlreadyExists);
+        EXPECT_EQ(dbtest::errorOf([&] { s.d.keyList("ASIAKKAAT", {"1002"}); }), korvio::err::TableAlreadyExists);
+        // Seen by every database of the connection; not part of the file.
+        Database toinen = OpenDatabase(s.path, false, true);
+        EXPECT_EQ(rows(toinen, "SELECT [Avain] FROM [Valitut]"), QStringList{"1001"});
+        toinen.Close();
+        EXPECT_EQ(taulut(), ennen);
+        // Another connection of the same file does not see it.
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(s.path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(h, "SELECT * FROM Valitut", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+    EXPECT_EQ(dbtest::errorOf([&] { rows(s.d, "SELECT [Avain] FROM [Valitut]"); }), korvio::err::TableNotFound);
+
+    // Made in a transaction that is rolled back: gone, and the name free again.
+    s.d.BeginTrans();
+    s.d.Execute("UPDATE [Asiakkaat] SET [Alennus] = 1");
+    std::optional<KeyList> b(s.d.keyList("Valitut", {"1001", "1003"}));
+    EXPECT_EQ(rows(s.d, "SELECT Count(*) FROM [Valitut]"), QStringList{"2"});
+    s.d.Rollback();
+    EXPECT_EQ(dbtest::errorOf([&] { rows(s.d, "SELECT [Avain] FROM [Valitut]"); }), korvio::err::TableNotFound);
+    b.reset();
+
+    // Gone inside a transaction that read it: the name is free at once for the next list, and
+    // the memory of the first is given back when the transaction ends.
+    const auto listoja = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s.d.handle(), "SELECT count(*) FROM pragma_database_list WHERE file = ''", -1, &st,
+                           nullptr);
+        sqlite3_step(st);
+        const int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    const QString liitos = "SELECT Count(*) FROM [Asiakkaat] AS a INNER JOIN [Valitut] AS k ON a.[Numero] = k.[Avain]";
+    s.d.BeginTrans();
+    {
+        KeyList ensin = s.d.keyList("Valitut", {"1001"});
+        EXPECT_EQ(rows(s.d, liitos), QStringList{"1"});
+    }
+    KeyList c = s.d.keyList("Valitut", {"1002", "1003"});
+    EXPECT_EQ(rows(s.d, liitos), QStringList{"2"});
+    EXPECT_EQ(listoja(), 2);
+    s.d.CommitTrans();
+    EXPECT_EQ(listoja(), 1);
+    EXPECT_EQ(rows(s.d, "SELECT [Järjestys], [Avain] FROM [Valitut]"), QStringList({"1|1002", "2|1003"}));
+    EXPECT_EQ(rows(s.d, "SELECT Sum([Alennus]) FROM [Asiakkaat]"), QStringList{"7,5"});
+    s.d.Close();
+    // The file holds what it held, as any SQLite tool reads it.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(s.path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%valitut%'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}

@@ -225,6 +225,39 @@ TEST_F(LaheteSiirtoTest, RangeFieldsSelectByValue) {
     EXPECT_THROW(LaheteSiirto::valitseLahetteet(r), korvio::RuntimeError);
 }
 
+// Notes of one numeric value (a note and its back orders, 8/2 stored before 8) go in the order
+// they were stored, with their headers and rows, whichever field the range goes by.
+TEST_F(LaheteSiirtoTest, NotesOfOneValueGoInTheOrderTheyWereStored) {
+    lahete("8/2", "80", QString(), 2);
+    lahete("9", "90", QString(), 1);
+    lahete("8", "80", QString(), 3);
+    lahete("8/3", "80", QString(), 1);
+    const QString polku = gFirmanPolku + "siirto.qcx";
+    const struct {
+        const char* kentta;
+        const char* ala;
+        const char* yla;
+        QStringList lahetteet;
+    } tapaukset[] = {
+        {"Lähetenro", "8", "8", {"8/2", "8", "8/3"}},
+        {"Tilausnro", "80", "90", {"8/2", "8", "8/3", "9"}},
+        {"Päivämäärä", "1.3.2026", "1.3.2026", {"8/2", "8", "8/3", "9"}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.kentta);
+        QFile::remove(polku);
+        h->expectMsgBox(QString("Kopioitu %1 lähetettä tiedostoon ").arg(t.lahetteet.size()) + polku);
+        dialogi(t.kentta, t.ala, t.yla, true, "siirto.qcx");
+        EXPECT_EQ(siirretyt(polku), t.lahetteet);
+        QStringList rivit;
+        for (const QString& n : t.lahetteet)
+            for (int j = 1; j <= (n == "8" ? 3 : n == "8/2" ? 2 : 1); ++j)
+                rivit << n + "|" + QString::number(j);
+        EXPECT_EQ(kysy(polku, "SELECT [Laskuntunniste], [Järjestys] FROM [Laheterivit]"), rivit);
+    }
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
 TEST_F(LaheteSiirtoTest, DialogRefusesSlashAndReportsBadBoundsKeepingTheOldFile) {
     lahete("5", "5", QString());
     const QString polku = gFirmanPolku + "vanha.qcx";
@@ -365,6 +398,144 @@ TEST_F(LaheteSiirtoTest, SingleNoteGoesToTheFixedFileAndAsksTheSecondTime) {
     LaheteSiirto::cmdLaskutukseen_Click(w, tallenna);
     Tilausikkunat::gKirjataanLahetetyksi = false;
     EXPECT_EQ(tallennettu, ennen);
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+}
+
+// Several notes as a company holds them after months of use: rows stored out of their Järjestys
+// order (10 after 9, two rows of one Järjestys, one without), two headers of one number, a header
+// without a number, a number with a letter outside ASCII, texts with quotes, marks of every kind.
+// The range transfer (picked from the sales window's File menu, the check box ticked) and the
+// single-note transfer, of a note numbered in ASCII and of one that is not, each write exactly
+// this file, header by header and row by row, and mark exactly these notes.
+TEST_F(LaheteSiirtoTest, TransferFileHoldsThePickedNotesInTheirOrder) {
+    frmMyyntitilaus& w = myynti();
+    {
+        db::Database k = db::OpenDatabase(gdbkvx);
+        k.BeginTrans();
+        const auto otsikko = [&](const QVariant& numero, const QString& nimi, const QVariant& merkki, double ale) {
+            k.executeWith("INSERT INTO [Läheteotsikot] ([Istunto], [Laskuntunniste], [Vaihe], [Laskunnumero], "
+                          "[Päivämäärä], [Asiakasnumero], [Laskutusnimi], [Toimitusosoite], [Viitteenne], [Ale %], "
+                          "[Ale e], [Loppusumma], [Ei laskuteta]) VALUES ('1.3.2026 10:00', ?, 'lähete', ?, "
+                          "'2.3.2026', '7', ?, 'Kuja 1 \"B\"', 'Pekan ''tilaus''', 5, ?, 99.5, ?)",
+                          {numero, numero.isNull() ? QVariant() : QVariant(numero.toString() + "00"), nimi, ale,
+                           merkki});
+        };
+        const auto rivi = [&](const QVariant& numero, const QVariant& jarjestys, const QString& nimike) {
+            k.executeWith("INSERT INTO [Läheterivit] ([Laskuntunniste], [Laskunnumero], [Tuotenumero], [Nimike], "
+                          "[Määrä], [Tilattu kpl], [Toimitettu kpl], [Toimittamatta kpl], [a-hinta], [yhteensä e], "
+                          "[ale e], [brutto e], [Järjestys], [Tila]) VALUES (?, '1', 'T', ?, 2, 3, 2, 1, 1.25, 2.5, "
+                          "0.1, 3.1, ?, 'lähete')",
+                          {numero, nimike, jarjestys});
+        };
+        otsikko("10", "Kymppi Oy", QVariant(), 1);
+        for (const char* j : {"3", "1", "10", "2", "9"})
+            rivi("10", j, QString("rivi %1").arg(j));
+        otsikko("2", "O'Brien \"Oy\"", "", 2);
+        rivi("2", "2", "toinen");
+        rivi("2", "1", "eka 'a'");
+        rivi("2", QVariant(), "ilman järjestystä");
+        rivi("2", "1", "eka \"b\"");
+        otsikko("5", "Viisi A", "  ", 3);
+        rivi("5", "2", "viiden toinen");
+        otsikko(QVariant(), "Numeroton", QVariant(), 4);
+        rivi(QVariant(), "1", "numeroton rivi");
+        otsikko("5", "Viisi B", QVariant(), 5);
+        rivi("5", "1", "viiden eka");
+        otsikko("7", "Seiska", "viety laskutukseen", 6);
+        rivi("7", "1", "seiskan rivi");
+        otsikko("8", "Kasi", "ei laskuteta", 7);
+        rivi("8", "1", "kasin rivi");
+        otsikko("3", "Kolmonen ilman rivejä", QVariant(), 8);
+        otsikko("Ä12", "Äätsi", QVariant(), 9);
+        rivi("Ä12", "1", "ä-rivi");
+        rivi("99", "1", "rivi ilman otsikkoa");
+        k.CommitTrans();
+        k.Close();
+    }
+    const auto tiedosto = [&](const QString& polku) {
+        return kysy(polku, "SELECT * FROM [Laheteotsikot]") + QStringList{"--"} +
+               kysy(polku, "SELECT * FROM [Laheterivit]");
+    };
+    const auto merkit = [&] {
+        return kysy(gdbkvx, "SELECT [Laskuntunniste], [Laskutusnimi], [Ei laskuteta] FROM [Läheteotsikot]");
+    };
+    const QString polku = gFirmanPolku + "siirto.qcx";
+    h->onModal<frmLahetteidenSiirto>([&](frmLahetteidenSiirto& d) {
+        h->choose(d.lstKentta, "Lähetenro");
+        h->type(d.txtAlaraja, "1");
+        h->type(d.txtYlaraja, "100");
+        h->click(d.chkVieMyosLaskutetut);
+        h->type(d.txtTstoNimi, "siirto.qcx");
+        h->expectMsgBox("Kopioitu 5 lähetettä tiedostoon " + polku);
+        h->click(d.cmdOK);
+    });
+    h->pick(w.mnuSiirtotiedosto);
+    h->clearModalHandlers();
+    EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
+    const QStringList valilta = {
+        R"(1.3.2026 10:00|2|lähete|200|2.3.2026|7|O'Brien "Oy"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|2|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|3|lähete|300|2.3.2026|7|Kolmonen ilman rivejä|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|8|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|5|lähete|500|2.3.2026|7|Viisi A|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|3|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|5|lähete|500|2.3.2026|7|Viisi B|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|5|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|7|lähete|700|2.3.2026|7|Seiska|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|6|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|10|lähete|1000|2.3.2026|7|Kymppi Oy|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|1|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(--)",
+        R"(NULL|2|1|NULL|NULL|T|NULL|ilman järjestystä|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|NULL)",
+        R"(NULL|2|1|NULL|NULL|T|NULL|eka 'a'|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|2|1|NULL|NULL|T|NULL|eka "b"|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|2|1|NULL|NULL|T|NULL|toinen|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|2)",
+        R"(NULL|5|1|NULL|NULL|T|NULL|viiden eka|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|5|1|NULL|NULL|T|NULL|viiden toinen|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|2)",
+        R"(NULL|7|1|NULL|NULL|T|NULL|seiskan rivi|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|10|1|NULL|NULL|T|NULL|rivi 1|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|10|1|NULL|NULL|T|NULL|rivi 2|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|2)",
+        R"(NULL|10|1|NULL|NULL|T|NULL|rivi 3|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|3)",
+        R"(NULL|10|1|NULL|NULL|T|NULL|rivi 9|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|9)",
+        R"(NULL|10|1|NULL|NULL|T|NULL|rivi 10|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|10)",
+    };
+    EXPECT_EQ(tiedosto(polku), valilta) << tiedosto(polku).join("\n").toStdString();
+    const QStringList merkitty = {
+        R"(10|Kymppi Oy|viety laskutukseen)",
+        R"(2|O'Brien "Oy"|viety laskutukseen)",
+        R"(5|Viisi A|viety laskutukseen)",
+        R"(NULL|Numeroton|NULL)",
+        R"(5|Viisi B|viety laskutukseen)",
+        R"(7|Seiska|viety laskutukseen)",
+        R"(8|Kasi|ei laskuteta)",
+        R"(3|Kolmonen ilman rivejä|viety laskutukseen)",
+        R"(Ä12|Äätsi|NULL)",
+    };
+    EXPECT_EQ(merkit(), merkitty) << merkit().join("\n").toStdString();
+
+    // The note of two headers alone, from the button of the window it is open in.
+    LsGlobaalit::gAvattuTunniste = "5";
+    w.cmdLaskutukseen.setVisible(true);
+    h->expectMsgBox("Tämä lähete on jo aiemmin viety", forms::vbYes);
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, [](frmMyyntitilaus&) { return true; });
+    const QStringList yksi = {
+        R"(1.3.2026 10:00|5|lähete|500|2.3.2026|7|Viisi A|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|3|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(1.3.2026 10:00|5|lähete|500|2.3.2026|7|Viisi B|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|5|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(--)",
+        R"(NULL|5|1|NULL|NULL|T|NULL|viiden eka|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+        R"(NULL|5|1|NULL|NULL|T|NULL|viiden toinen|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|2)",
+    };
+    EXPECT_EQ(tiedosto(gFirmanPolku + "~xa2xc.tmp"), yksi)
+        << tiedosto(gFirmanPolku + "~xa2xc.tmp").join("\n").toStdString();
+    EXPECT_EQ(merkit(), merkitty);
+
+    // A note whose number has a letter outside ASCII, never transferred: no question.
+    LsGlobaalit::gAvattuTunniste = "Ä12";
+    h->expectMsgBox("Siirry Korvio Lähetelaskutuksen laskunsyöttötilaan");
+    LaheteSiirto::cmdLaskutukseen_Click(w, [](frmMyyntitilaus&) { return true; });
+    const QStringList aakkonen = {
+        R"(1.3.2026 10:00|Ä12|lähete|Ä1200|2.3.2026|7|Äätsi|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Kuja 1 "B"|NULL|NULL|NULL|NULL|NULL|NULL|NULL|Pekan 'tilaus'|NULL|NULL|5|9|99.5|NULL|NULL|NULL|NULL|NULL|Korvio Tilaustenkäsittelystä)",
+        R"(--)",
+        R"(NULL|Ä12|1|NULL|NULL|T|NULL|ä-rivi|2|3|2|1|NULL|1.25|2.5|NULL|0.1|NULL|NULL|NULL|3.1|NULL|1)",
+    };
+    EXPECT_EQ(tiedosto(gFirmanPolku + "~xa2xc.tmp"), aakkonen)
+        << tiedosto(gFirmanPolku + "~xa2xc.tmp").join("\n").toStdString();
+    EXPECT_EQ(merkit().last(), "Ä12|Äätsi|viety laskutukseen");
     EXPECT_TRUE(raportit.isEmpty()) << raportit.join("\n").toStdString();
 }
 
