@@ -22,6 +22,8 @@ namespace rt {
 
 namespace {
 
+std::atomic<WorkStepHook> g_workStepHook{nullptr};
+
 // ---- The mark's text ---------------------------------------------------------------------------
 
 constexpr char kMagic[] = "KORVIO TYOMERKKI 1";
@@ -218,11 +220,16 @@ bool nameHolds(int parentFd, const QByteArray& name, int fd) {
 // is gone.
 bool removeWork(int parentFd, const QByteArray& name, int fd) {
     if (!removeContents(fd, workMarkName) || !nameHolds(parentFd, name, fd)) return false;
+    detail::workStep("work-emptied");
     struct stat own {};
     if (::fstat(fd, &own) == 0 && (own.st_mode & 07777 & ~S_ISGID) == 0700)
         (void)::fchmod(fd, (own.st_mode & S_ISGID) | kBeingMade);
+    detail::workStep("work-unmarking");
     if (::unlinkat(fd, workMarkName, 0) != 0 && errno != ENOENT) return false;
-    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    detail::workStep("work-mark-removed");
+    const bool gone = ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    detail::workStep("work-removed");
+    return gone;
 }
 
 // The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
@@ -420,7 +427,9 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         const QByteArray name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + suffix;
         // Made with the sticky bit, which it keeps only until it is marked: a run killed in
         // between leaves a folder that tells it was never marked (kBeingMade).
-        if (::mkdirat(m_parentFd, name.constData(), kBeingMade) != 0) {
+        const int made = ::mkdirat(m_parentFd, name.constData(), kBeingMade);
+        if (made == 0) detail::workStep("work-made");
+        if (made != 0) {
             if (errno == EEXIST) continue;
             const int error = errno;
             // A FAT stick through FUSE that is full refuses the folder and leaves it all the
@@ -446,6 +455,7 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
             ::close(fd);
             continue;
         }
+        detail::workStep("work-locked");
         mark.dev = quint64(own.st_dev);
         mark.ino = quint64(own.st_ino);
         mark.name = name;
@@ -454,9 +464,11 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         if (markFd < 0) {
             error = errno;
         } else {
+            detail::workStep("work-mark-opened");
             const QByteArray text = formatWorkMark(mark);
             error = detail::writeAll(markFd, text.constData(), text.size());
             if (::close(markFd) != 0 && error == 0) error = errno;
+            if (error == 0) detail::workStep("work-mark-written");
         }
         m_fd = fd;
         m_name = name;
@@ -467,6 +479,7 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
         // system that keeps no modes has nothing to change.
         if ((own.st_mode & 07777 & ~S_ISGID) == kBeingMade) (void)::fchmod(fd, (own.st_mode & S_ISGID) | 0700);
+        detail::workStep("work-marked");
         return 0;
     }
     close();
@@ -555,5 +568,15 @@ void sweepWork(const QString& folder, const QList<WorkShape>& shapes) {
     sweepWork(fd, shapes);
     ::close(fd);
 }
+
+void setWorkStepHook(WorkStepHook hook) {
+    g_workStepHook.store(hook, std::memory_order_release);
+}
+
+namespace detail {
+void workStep(const char* step) {
+    if (const WorkStepHook hook = g_workStepHook.load(std::memory_order_acquire)) hook(step);
+}
+} // namespace detail
 
 } // namespace rt

@@ -142,4 +142,15 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes);
 // openShared); nothing when it cannot be opened.
 void sweepWork(const QString& folder, const QList<WorkShape>& shapes);
 
+// ---- The steps of work, for tests ----------------------------------------------------------------
+// A test that kills or stops a process at a given moment of its work names a function here: it is
+// called, in the process doing the work, at each step of a work folder's making and removal and of
+// a whole-file write (TextFile.h, FileReplacement), with the step's name. None is set in the
+// program; setting one applies to the process (and to the children it forks afterwards).
+using WorkStepHook = void (*)(const char* step);
+void setWorkStepHook(WorkStepHook hook);
+namespace detail {
+void workStep(const char* step);
+} // namespace detail
+
 } // namespace rt
