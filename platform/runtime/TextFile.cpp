@@ -505,7 +505,13 @@ void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder, bool now =
 
 void sweepWriteWork(const QString& folder) {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const Fd fd(openShared(clean, O_RDONLY | O_DIRECTORY));
+    int opened = -1;
+    try {
+        opened = openShared(clean, O_RDONLY | O_DIRECTORY);
+    } catch (const korvio::RuntimeError&) {
+        return; // another account's link on the way: whoever reads or writes there is told
+    }
+    const Fd fd(opened);
     if (fd.get() < 0) return;
     removeStaleWorkFilesWhenDue(fd.get(), clean, true);
 }
