@@ -12,7 +12,8 @@
 //   ... build in work.fd() (openat/mkdirat/renameat on it) ...
 //   renameat2(work.fd(), "result", parentFd, "result", RENAME_NOREPLACE);  // what ends in place
 //   work.remove();  // or let the destructor remove it
-// The folder is made new under a fresh random name "<prefix><random><suffix>", used only when it
+// The folder is made new under a fresh random name "<prefix><random><suffix>" (on a file system
+// that keeps no modes with its maker after the random part, see below), used only when it
 // is this account's private folder (on a file system that keeps no modes, a FAT or exFAT stick,
 // an SMB share, it is taken as it is there), locked (flock) while the object lives, and marked:
 // made with the mode 01700, it becomes 0700 once its mark is whole. What is to end in place is
@@ -43,7 +44,11 @@
 // A run killed after making its folder but before its mark was whole leaves a folder of this
 // account with the mode 01700 that holds nothing but, perhaps, its mark: it goes once unlocked.
 // So does one killed while it removed its folder: emptied, the folder takes that mode again
-// before its mark goes.
+// before its mark goes. Where the file system keeps no modes, the folder's name carries its
+// maker from its making ("<prefix><random>~<machine>.<process>.<start><suffix>"): such a folder
+// that holds nothing but, perhaps, its mark goes once unlocked when that maker ran on this
+// machine and is gone, or once left untouched for staleWorkSeconds.
+// So a run killed at any step of its work leaves nothing that the next sweep there keeps.
 // Everything else stays, whatever its name: the user's own files and folders, another account's
 // work, the unmarked work of earlier versions.
 #pragma once

@@ -896,3 +896,30 @@ TEST(SharedFolder, AWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
         EXPECT_EQ(sisalto(kansio + "/.~osoite.lom.k3j2x/osoite.lom"), "OMA\r\n");
     }
 }
+
+// The same on a USB stick formatted exFAT or FAT, whose folders show the mount's modes whoever
+// made them: there a folder cannot tell by its mode that it was never marked, and a write killed
+// at any step still leaves nothing that the next start there keeps. The user's own hidden folders
+// of the same shape, one empty, stay.
+TEST(SharedFolder, OnAStickAWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
+    const struct {
+        const char* nimi;
+        testsupport::UsbStick::Format muoto;
+        unsigned maski;
+    } tikut[] = {
+        {"exFAT 0777", testsupport::UsbStick::Format::Exfat, 0},
+    };
+    for (const auto& t : tikut) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir juuri;
+        const QString kansio = juuri.path() + "/tikku";
+        testsupport::UsbStick tikku(kansio, t.muoto, 32 << 20, t.maski, ::geteuid());
+        if (!tikku.ok()) GTEST_SKIP() << tikku.why().toStdString();
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.k3j2x"));
+        tallenna(kansio + "/.~osoite.lom.k3j2x/osoite.lom", "OMA\r\n");
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.tyhja"));
+        const QString viat = tapettujenJaanteet(kansio + "/osoite.lom", {".~osoite.lom.k3j2x", ".~osoite.lom.tyhja"});
+        EXPECT_TRUE(viat.isEmpty()) << viat.toStdString();
+        EXPECT_EQ(sisalto(kansio + "/.~osoite.lom.k3j2x/osoite.lom"), "OMA\r\n");
+    }
+}
