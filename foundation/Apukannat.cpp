@@ -18,9 +18,9 @@
 
 #include <cerrno>
 #include <functional>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace EuroBasYht2 {
 namespace {
@@ -50,20 +50,23 @@ QString missaNyt(int fd) {
     char polku[4096];
     const QByteArray linkki = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(linkki.constData(), polku, sizeof polku);
-    return n > 0 && n < ssize_t(sizeof polku) && polku[0] == '/' ? QFile::decodeName(QByteArray(polku, n)) : QString();
+    return n > 0 && n < ssize_t(sizeof polku) && polku[0] == '/' ? QFile::decodeName(QByteArray(polku, n))
+                                                                 : QString();
 }
 
 // A failure of the database layer in the work folder told as of the file the user knows: the
 // names by which the layer may tell of the work file or its folder become `polku` and the company
 // folder.
-[[noreturn]] void kerroKohteena(const korvio::RuntimeError& e, const QString& polku, int fd, const QByteArray& nimi) {
+[[noreturn]] void kerroKohteena(const korvio::RuntimeError& e, const QString& polku, int fd,
+                                const QByteArray& nimi) {
     if (e.number == korvio::err::DiskFull) rt::raiseFileError(korvio::err::DiskFull, polku, ENOSPC);
     const QString tiedosto = QDir::toNativeSeparators(polku);
     const QString kansio = QDir::toNativeSeparators(QFileInfo(polku).absolutePath());
     QList<std::pair<QString, QString>> nimet;
     for (const QString& tyokansio : {missaNyt(fd), QStringLiteral("/proc/self/fd/%1").arg(fd)}) {
         if (tyokansio.isEmpty()) continue;
-        nimet.append({QDir::toNativeSeparators(tyokansio + QLatin1Char('/') + QFile::decodeName(nimi)), tiedosto});
+        nimet.append(
+            {QDir::toNativeSeparators(tyokansio + QLatin1Char('/') + QFile::decodeName(nimi)), tiedosto});
         nimet.append({QDir::toNativeSeparators(tyokansio), kansio});
     }
     korvio::RuntimeError kerrottu = e;
@@ -85,7 +88,8 @@ void teeKokonaisena(const QString& polku, const std::function<void(db::Database&
     if (const int e = tyo.create(kansio, QByteArrayLiteral(".~") + nimi + '.', QByteArrayLiteral(".uusi")))
         nosta(e, polku);
     try {
-        db::Database kanta = db::CreateDatabase(tyonNimi(tyo.fd(), nimi), QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
+        db::Database kanta =
+            db::CreateDatabase(tyonNimi(tyo.fd(), nimi), QStringLiteral(";LANGID=0x041D;CP=1252;COUNTRY=0"));
         try {
             luo(kanta);
         } catch (...) {

@@ -12,15 +12,15 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <grp.h>
-#include <pwd.h>
-#include <vector>
-#include <optional>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace os {
 namespace {

@@ -168,7 +168,8 @@ QByteArray machineDigest() {
     static const QByteArray digest = [] {
         const Machine& m = machine();
         if (m.boot.isEmpty() || m.pidNamespace.isEmpty()) return QByteArray();
-        return QCryptographicHash::hash(m.host + '\n' + m.boot + '\n' + m.pidNamespace, QCryptographicHash::Sha256)
+        return QCryptographicHash::hash(m.host + '\n' + m.boot + '\n' + m.pidNamespace,
+                                        QCryptographicHash::Sha256)
             .left(4)
             .toHex();
     }();
@@ -183,8 +184,9 @@ QByteArray makerTag() {
 }
 
 std::optional<quint64> base36(const QByteArray& s) {
-    if (s.isEmpty() || s.size() > 13 ||
-        !std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+    if (s.isEmpty() || s.size() > 13 || !std::all_of(s.begin(), s.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+        }))
         return std::nullopt;
     bool ok = false;
     const quint64 n = s.toULongLong(&ok, 36);
@@ -199,7 +201,8 @@ std::optional<Maker> makerOf(const QByteArray& name, const QByteArray& prefix, c
     if (tilde <= prefix.size()) return std::nullopt; // the random part comes first
     const QList<QByteArray> parts = core.mid(tilde + 1).split('.');
     if (parts.size() != 3 || parts[0].size() != 8 ||
-        !std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        !std::all_of(parts[0].begin(), parts[0].end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
         return std::nullopt;
     const std::optional<quint64> pid = base36(parts[1]);
     const std::optional<quint64> started = base36(parts[2]);
@@ -341,8 +344,8 @@ bool onlyBeingMarked(int fd, bool modes) {
     if (entries.isEmpty()) return true;
     struct stat st {};
     return entries.size() == 1 && entries.front() == workMarkName &&
-           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-           (!modes || st.st_uid == ::geteuid());
+           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_nlink == 1 && (!modes || st.st_uid == ::geteuid());
 }
 
 // True when the folder open as `fd` holds nothing that its mark does not name: where the mark
@@ -363,7 +366,8 @@ bool holdsOnlyItsOwn(int fd, const WorkMark& mark, bool modes) {
 }
 
 bool isOfShape(const QByteArray& name, const WorkShape& s) {
-    return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) && name.endsWith(s.suffix);
+    return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) &&
+           name.endsWith(s.suffix);
 }
 
 bool ofShape(const QByteArray& name, const QList<WorkShape>& shapes) {
