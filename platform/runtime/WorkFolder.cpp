@@ -152,14 +152,16 @@ bool deadHere(const WorkMark& mark) {
 // ---- The maker in a folder's name ----------------------------------------------------------------
 // Where the file system keeps no modes, a folder cannot tell by its mode that it was never marked
 // (or that its mark went while it was removed), so a work folder there carries its maker in its
-// name, made with it in one step: "<prefix><random>~<machine>.<process>.<start><suffix>", the
-// machine as eight hex digits of a digest of its name, boot and process id namespace, the process
-// and its start in base 36. A sweep removes such a folder that holds no whole mark only while it
-// holds nothing but, perhaps, its mark, and only when its maker is gone (or it has been left
-// alone for staleWorkSeconds), as it removes a marked one.
+// name, made with it in one step: "<prefix><random>~<machine>.<account>.<process>.<start><suffix>",
+// the machine as eight hex digits of a digest of its name, boot and process id namespace, the
+// account, the process and its start in base 36. A sweep removes such a folder that holds no whole
+// mark only when the name is of this account, only while the folder holds nothing but, perhaps,
+// its mark, and only when its maker is gone (or it has been left alone for staleWorkSeconds), as
+// it removes a marked one. A name that would grow too long with it goes without it.
 
 struct Maker {
     QByteArray machine;
+    quint64 uid = 0;
     quint64 pid = 0;
     quint64 started = 0;
 };
@@ -179,8 +181,8 @@ QByteArray machineDigest() {
 QByteArray makerTag() {
     const QByteArray digest = machineDigest();
     if (digest.isEmpty()) return {};
-    return '~' + digest + '.' + QByteArray::number(quint64(::getpid()), 36) + '.' +
-           QByteArray::number(processStarted(), 36);
+    return '~' + digest + '.' + QByteArray::number(quint64(::geteuid()), 36) + '.' +
+           QByteArray::number(quint64(::getpid()), 36) + '.' + QByteArray::number(processStarted(), 36);
 }
 
 std::optional<quint64> base36(const QByteArray& s) {
@@ -200,14 +202,15 @@ std::optional<Maker> makerOf(const QByteArray& name, const QByteArray& prefix, c
     const qsizetype tilde = core.lastIndexOf('~');
     if (tilde <= prefix.size()) return std::nullopt; // the random part comes first
     const QList<QByteArray> parts = core.mid(tilde + 1).split('.');
-    if (parts.size() != 3 || parts[0].size() != 8 ||
+    if (parts.size() != 4 || parts[0].size() != 8 ||
         !std::all_of(parts[0].begin(), parts[0].end(),
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
         return std::nullopt;
-    const std::optional<quint64> pid = base36(parts[1]);
-    const std::optional<quint64> started = base36(parts[2]);
-    if (!pid || !started) return std::nullopt;
-    return Maker{parts[0], *pid, *started};
+    const std::optional<quint64> uid = base36(parts[1]);
+    const std::optional<quint64> pid = base36(parts[2]);
+    const std::optional<quint64> started = base36(parts[3]);
+    if (!uid || !pid || !started) return std::nullopt;
+    return Maker{parts[0], *uid, *pid, *started};
 }
 
 bool deadHere(const Maker& maker) {
@@ -504,8 +507,9 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     // Where the file system keeps no modes, the name tells the maker until the mark does.
     const QByteArray tag = keepsNoModes(m_parentFd) ? makerTag() : QByteArray();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name =
-            prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + tag + suffix;
+        const QByteArray random = QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const bool tagFits = prefix.size() + random.size() + tag.size() + suffix.size() <= NAME_MAX;
+        const QByteArray name = prefix + random + (tagFits ? tag : QByteArray()) + suffix;
         // Made with the sticky bit, which it keeps only until it is marked: a run killed in
         // between leaves a folder that tells it was never marked (kBeingMade).
         const int made = ::mkdirat(m_parentFd, name.constData(), kBeingMade);
@@ -616,7 +620,7 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
                 else
                     removeWork(folderFd, entry, fd);
             } else if (const std::optional<Maker> maker = modes ? std::nullopt : makerOf(entry, shapes);
-                       maker && onlyBeingMarked(fd, modes)) {
+                       maker && maker->uid == quint64(me) && onlyBeingMarked(fd, modes)) {
                 if (held()) {
                     due = now;
                 } else if (deadHere(*maker)) {

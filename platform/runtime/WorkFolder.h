@@ -45,9 +45,9 @@
 // account with the mode 01700 that holds nothing but, perhaps, its mark: it goes once unlocked.
 // So does one killed while it removed its folder: emptied, the folder takes that mode again
 // before its mark goes. Where the file system keeps no modes, the folder's name carries its
-// maker from its making ("<prefix><random>~<machine>.<process>.<start><suffix>"): such a folder
-// that holds nothing but, perhaps, its mark goes once unlocked when that maker ran on this
-// machine and is gone, or once left untouched for staleWorkSeconds.
+// maker from its making ("<prefix><random>~<machine>.<account>.<process>.<start><suffix>"): such
+// a folder of this account that holds nothing but, perhaps, its mark goes once unlocked when that
+// maker ran on this machine and is gone, or once left untouched for staleWorkSeconds.
 // So a run killed at any step of its work leaves nothing that the next sweep there keeps.
 // Everything else stays, whatever its name: the user's own files and folders, another account's
 // work, the unmarked work of earlier versions.

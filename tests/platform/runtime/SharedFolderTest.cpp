@@ -900,7 +900,7 @@ TEST(SharedFolder, AWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
 // The same on a USB stick formatted exFAT or FAT, whose folders show the mount's modes whoever
 // made them: there a folder cannot tell by its mode that it was never marked, and a write killed
 // at any step still leaves nothing that the next start there keeps. The user's own hidden folders
-// of the same shape, one empty, stay.
+// of the same shape, one empty, stay, and so does what another account's write killed there left.
 TEST(SharedFolder, OnAStickAWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
     const struct {
         const char* nimi;
@@ -918,7 +918,25 @@ TEST(SharedFolder, OnAStickAWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) 
         ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.k3j2x"));
         tallenna(kansio + "/.~osoite.lom.k3j2x/osoite.lom", "OMA\r\n");
         ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.tyhja"));
-        const QString viat = tapettujenJaanteet(kansio + "/osoite.lom", {".~osoite.lom.k3j2x", ".~osoite.lom.tyhja"});
+        QStringList pysyvat = {".~osoite.lom.k3j2x", ".~osoite.lom.tyhja"};
+        if (::geteuid() == 0) {
+            // Another account's write killed on the stick the moment its work folder was made.
+            ASSERT_EQ(::chmod(QFile::encodeName(juuri.path()).constData(), 0755), 0);
+            const QString koti = juuri.path() + "/toinen";
+            ASSERT_TRUE(QDir().mkpath(koti));
+            ASSERT_EQ(::chown(QFile::encodeName(koti).constData(), 65534, 65534), 0);
+            const QString tulos = testsupport::tililla(65534, 65534, koti, [&] {
+                return kirjoitaKuollen(kansio + "/osoite.lom", 0).join(' ');
+            });
+            ASSERT_EQ(tulos, "work-made");
+            QStringList toisen = nimet(kansio);
+            for (const QString& n : pysyvat) toisen.removeAll(n);
+            toisen.removeAll("osoite.lom");
+            ASSERT_EQ(toisen.size(), 1);
+            pysyvat << toisen;
+            pysyvat.sort();
+        }
+        const QString viat = tapettujenJaanteet(kansio + "/osoite.lom", pysyvat);
         EXPECT_TRUE(viat.isEmpty()) << viat.toStdString();
         EXPECT_EQ(sisalto(kansio + "/.~osoite.lom.k3j2x/osoite.lom"), "OMA\r\n");
     }
