@@ -19,6 +19,7 @@
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -362,6 +363,15 @@ bool accountsOwnGroup(gid_t gid)
     return true;
 }
 
+// True when the folder open as `fd` (a descriptor for its path will do) carries an access list
+// (ACL) beside its mode: then the group bits of its mode are the most that the list gives anyone
+// it names, not the group's alone.
+bool hasAccessList(int fd)
+{
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::getxattr(proc.constData(), "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
 // A path as it is typed on a command line: in single quotes when it holds anything but letters,
 // digits and / . _ - + ~ ,.
 QString onCommandLine(const QString& path)
@@ -421,7 +431,7 @@ std::optional<QString> lockWayProblem(int parentFd, const QString& parent, const
                               "tavallinen kansiosi (oikeudet 700). Anna sille nämä oikeudet komennolla chmod 700 %3 "
                               "tai poista se, ja yritä sitten uudelleen.")
             .arg(path, rights, onCommandLine(path));
-    if (!last && ((st.st_mode & 002) || ((st.st_mode & 020) && !accountsOwnGroup(st.st_gid))))
+    if (!last && ((st.st_mode & 002) || ((st.st_mode & 020) && (!accountsOwnGroup(st.st_gid) || hasAccessList(fd)))))
         return QStringLiteral("Ohjelma ei käytä kansiota %1, koska muutkin käyttäjät voivat kirjoittaa siihen "
                               "(oikeudet %2). Tee siitä vain sinun kirjoitettavasi komennolla chmod go-w %3, ja yritä "
                               "sitten uudelleen.")

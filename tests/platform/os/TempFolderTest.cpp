@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -426,6 +427,25 @@ TEST(AccountLockFile, TheAccountsOwnGroupMayWriteTheWay)
     EXPECT_GE(fd, 0);
     if (fd >= 0)
         ::close(fd);
+    // An access list that lets another account write ~/.local as well: refused.
+    struct Merkinta {
+        quint16 laji, oikeudet;
+        quint32 tunnus;
+    };
+    const Merkinta merkinnat[] = {{0x01, 7, 0xFFFFFFFF}, {0x02, 7, 65534}, {0x04, 7, 0xFFFFFFFF},
+                                  {0x10, 7, 0xFFFFFFFF}, {0x20, 5, 0xFFFFFFFF}};
+    QByteArray lista(4, '\0');
+    lista[0] = 2; // the list's version, little-endian
+    for (const Merkinta& m : merkinnat)
+        lista.append(reinterpret_cast<const char*>(&m), sizeof m);
+    if (::setxattr(QFile::encodeName(home + "/.local").constData(), "system.posix_acl_access", lista.constData(),
+                   size_t(lista.size()), 0) == 0) {
+        EXPECT_EQ(refusalNumber([&] { os::openAccountLockFile("ajo-koe", &path); }), korvio::err::PermissionDenied);
+        ASSERT_EQ(::removexattr(QFile::encodeName(home + "/.local").constData(), "system.posix_acl_access"), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home + "/.local").constData(), 0775), 0);
+    } else {
+        ADD_FAILURE() << "no access list: " << std::strerror(errno);
+    }
     // Another group: refused.
     ASSERT_EQ(::chown(QFile::encodeName(home + "/.local/state").constData(), 0, 65534), 0);
     EXPECT_EQ(refusalNumber([&] { os::openAccountLockFile("ajo-koe", &path); }), korvio::err::PermissionDenied);
