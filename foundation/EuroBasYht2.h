@@ -245,10 +245,12 @@ void se_AsennaPulmaIkkuna();
 bool fe_OnkoTaulu(const QString& dbPath, const QString& table);
 // A small database that the company keeps beside its order database (the stock-change log, the
 // work-time stamps, the VAT accounts), opened with its table `taulu`, which `luo` makes. A
-// missing file is made whole aside and put at its name in one step, never over a file that
-// another workstation put there meanwhile (that one is opened); a file without the table (one
-// that a failure or a kill left empty) gets it in one immediate transaction that looks for it
-// first. A failure leaves no file that was not there: a full disk raises 61 naming `polku`.
+// missing file is made whole aside, in the work folder this run holds (wherever another account
+// renames it), and put at its name in one step, never over a file that another workstation put
+// there meanwhile (that one is opened); a file found empty (what a failure or a kill left) gets
+// the table in one immediate transaction that looks for it first. Any other file found there is
+// opened as it is, its schema unread. A failure leaves no file that was not there and names
+// `polku`, never the work folder: a full disk raises 61 naming it.
 db::Database fe_AvaaTaiLuoKokonaisena(const QString& polku, const QString& taulu,
                                       const std::function<void(db::Database&)>& luo);
 bool fe_RsOnkoTietueita(db::Recordset& rs);

@@ -15,7 +15,8 @@ QString ajolukonNimi(const QString& dataRoot);
 // (or se_VapautaAjolukko()). False when another process holds it. True without a lock when
 // the lock file is not there and cannot be made (a full or read-only disk, no home of the
 // account's own), or the disk keeps no locks: then no process holds it either. Other failures
-// (something not the account's own on the way to it) raise RuntimeError, naming it.
+// (a folder on the way to it that is not the account's own, or that others may write) raise
+// RuntimeError, naming it and what the user can do about it (os::openAccountLockFile).
 bool fe_VaraaAjolukko(const QString& dataRoot);
 void se_VapautaAjolukko();
 // The file this run holds its lock on, "" when it holds none.

@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TextFile.h"
 #include "shell/Ajolukko.h"
 #include "shell/Aloitus.h"
 #include "shell/KoAstuote.h"
@@ -221,9 +222,10 @@ bool Main(const QString& komentorivi) {
             gSovelluksenOtsikko = otsikko();
             gDataKansio = EuroBasYht2::fe_apppath();
             if (!gDataKansio.endsWith(QLatin1Char('/'))) gDataKansio += QLatin1Char('/');
-            // What this account's runs left in the data root when they were killed (a new
-            // company, a euro copy, a deletion) goes now, not only with the next such run.
-            EuroBasYhteinen::poistaJaanteet(gDataKansio);
+            // What this account's runs left in the data root when they were killed (a file written
+            // whole, a new company, a euro copy, a deletion: all of it work made under ".~") goes
+            // now, not only with the next such run there.
+            rt::sweepWriteWork(gDataKansio);
             basVersio::se_AsetaVersio();
             gSilmukassa = false;
             gLopetetaan = false;
@@ -333,6 +335,8 @@ void Pikakaynnistys(const QString& tietokanta, const QString& tila) {
         gYritysAvattu = true;
         gdbkvx = tietokanta;
         PoistaTyotiedostot();
+        // What killed runs of this account left in the company folder goes as it opens.
+        rt::sweepWriteWork(gFirmanPolku);
         if (!avaus.vaihe(gFirmanPolku + QStringLiteral("aikleima.oma"))) return;
         EuroBasYht2::se_Aikaleima(gYrityksenNimi, gFirmanPolku, QStringLiteral("alkoi"));
         if (!avaus.vaihe(gdbkvx)) return;
@@ -376,6 +380,8 @@ void AvaaYritys(const QString& kansio, const QString& nimi) {
             jalki(QStringLiteral("5"));
             if (frmYritykset* lista = forms::loadedInstance<frmYritykset>()) lista->Unload();
             const QList<bool> olivat = PoistaTyotiedostot();
+            // What killed runs of this account left in the company folder goes as it opens.
+            rt::sweepWriteWork(gFirmanPolku);
             const char* const etuliite[] = {"6  / ", "7 / ", "8 / ", "9 / "};
             for (int i = 0; i < 4; ++i)
                 jalki(QString::fromLatin1(etuliite[i]) +

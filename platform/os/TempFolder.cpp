@@ -13,11 +13,16 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <optional>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace os {
 namespace {
@@ -337,6 +342,119 @@ QString computerName()
     return name;
 }
 
+// ---- The way from the home to the account's lock ----
+
+// The login name of an account, or its number when it has none.
+QString accountName(uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// True when the group `gid` is this account's own: its login group, named as the account, with no
+// other member. Where each account has such a group (a mask of 002 then makes its folders
+// writable by the group), a folder writable by it is writable by nobody else.
+bool accountsOwnGroup(gid_t gid)
+{
+    struct passwd pw {};
+    struct passwd* user = nullptr;
+    std::vector<char> userBuffer(16384);
+    if (::getpwuid_r(::geteuid(), &pw, userBuffer.data(), userBuffer.size(), &user) != 0 || !user || !user->pw_name ||
+        user->pw_gid != gid)
+        return false;
+    struct group gr {};
+    struct group* found = nullptr;
+    std::vector<char> groupBuffer(65536);
+    if (::getgrgid_r(gid, &gr, groupBuffer.data(), groupBuffer.size(), &found) != 0 || !found || !found->gr_name ||
+        std::strcmp(found->gr_name, user->pw_name) != 0)
+        return false;
+    for (char** member = found->gr_mem; member && *member; ++member)
+        if (std::strcmp(*member, user->pw_name) != 0)
+            return false;
+    return true;
+}
+
+// True when the folder open as `fd` (a descriptor for its path will do) carries an access list
+// (ACL) beside its mode: then the group bits of its mode are the most that the list gives anyone
+// it names, not the group's alone.
+bool hasAccessList(int fd)
+{
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::getxattr(proc.constData(), "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
+// A path as it is typed on a command line: in single quotes when it holds anything but letters,
+// digits and / . _ - + ~ ,.
+QString onCommandLine(const QString& path)
+{
+    for (const QChar c : path) {
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || QStringLiteral("/._-+~,").contains(c)))) {
+            QString quoted = path;
+            quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+            return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+        }
+    }
+    return path;
+}
+
+// The user is told what to do about a folder on the way that is not theirs: nothing they can
+// change themselves, so whom to ask.
+QString othersFolderMessage(const QString& path, uid_t owner)
+{
+    return QStringLiteral("Ohjelma ei käytä kansiota %1, koska se on toisen käyttäjän (%2) eikä sinun. Et voi itse "
+                          "muuttaa sitä: pyydä ylläpitäjää poistamaan se tai antamaan se sinulle, ja yritä sitten "
+                          "uudelleen.")
+        .arg(path, accountName(owner));
+}
+
+// What stands at `name` of the folder open as `parentFd` (its path `parent`; `path` that of the
+// name) on the way to the account's lock: nothing when it may be used, with its descriptor in
+// *held (the caller's to close); otherwise the text that tells the user what to mend. The last
+// folder (`last`) must be the account's private folder, reached without any link; a folder before
+// it the account's own that nobody else may write, reached through the account's own link (its
+// dotfiles kept elsewhere) but never another account's (that raises, naming the link).
+std::optional<QString> lockWayProblem(int parentFd, const QString& parent, const QByteArray& name,
+                                      const QString& path, bool last, int* held)
+{
+    const int fd = last ? ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                        : rt::openAt(parentFd, parent, QFile::decodeName(name), O_PATH | O_DIRECTORY);
+    if (fd < 0) {
+        const int e = errno;
+        struct stat at {};
+        const bool seen = ::fstatat(parentFd, name.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0;
+        if (seen && at.st_uid != ::geteuid() && (e == ELOOP || e == ENOTDIR || e == EACCES))
+            return othersFolderMessage(path, at.st_uid);
+        if (e == ELOOP || e == ENOTDIR)
+            return QStringLiteral("Ohjelma ei käytä kansiota %1, koska sen nimellä on linkki tai tiedosto: sen pitää "
+                                  "olla vain sinun tavallinen kansiosi. Poista se, ja yritä sitten uudelleen.")
+                .arg(path);
+        korvio::raise(errnoToError(e), korvio::fileErrorMessage(path, e));
+    }
+    rt::Fd folder(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        korvio::raise(korvio::err::PathFileAccessError, korvio::fileErrorMessage(path, errno));
+    const QString rights = QString::number(st.st_mode & 0777, 8).rightJustified(3, QLatin1Char('0'));
+    if (st.st_uid != ::geteuid())
+        return othersFolderMessage(path, st.st_uid);
+    if (last && (st.st_mode & 0777) != 0700)
+        return QStringLiteral("Ohjelma ei käytä kansiota %1, koska sen oikeudet ovat %2: sen pitää olla vain sinun "
+                              "tavallinen kansiosi (oikeudet 700). Anna sille nämä oikeudet komennolla chmod 700 %3 "
+                              "tai poista se, ja yritä sitten uudelleen.")
+            .arg(path, rights, onCommandLine(path));
+    if (!last && ((st.st_mode & 002) || ((st.st_mode & 020) && (!accountsOwnGroup(st.st_gid) || hasAccessList(fd)))))
+        return QStringLiteral("Ohjelma ei käytä kansiota %1, koska muutkin käyttäjät voivat kirjoittaa siihen "
+                              "(oikeudet %2). Tee siitä vain sinun kirjoitettavasi komennolla chmod go-w %3, ja yritä "
+                              "sitten uudelleen.")
+            .arg(path, rights, onCommandLine(path));
+    *held = folder.release();
+    return std::nullopt;
+}
+
 } // namespace
 
 int openAccountLockFile(const QString& name, QString* path)
@@ -347,8 +465,9 @@ int openAccountLockFile(const QString& name, QString* path)
         errno = ENOENT;
         return -1;
     }
-    // ~/.local and ~/.local/state are the user's own: the user's links there lead on, another
-    // account's refuse (rt::openAt). The program's folder in them is its private folder.
+    // Every folder on the way from the home is looked at as it is reached and held from there on:
+    // the next is made and opened in the one held, so that whatever is renamed meanwhile, the lock
+    // is opened in the very folders that passed.
     for (const QByteArray part : {QByteArray(".local"), QByteArray("state"), QByteArray("korvio")}) {
         if (::mkdirat(fd.get(), part.constData(), 0700) != 0 && errno != EEXIST) {
             const int e = errno;
@@ -359,17 +478,10 @@ int openAccountLockFile(const QString& name, QString* path)
             }
         }
         const QString at = folder + QLatin1Char('/') + QFile::decodeName(part);
-        if (part == "korvio") {
-            int held = -1;
-            if (const std::optional<QString> why = notPrivateAt(fd.get(), part, at, &held))
-                refuse(QStringLiteral("kansiota"), at, *why);
-            fd.reset(held);
-        } else {
-            rt::Fd next(rt::openAt(fd.get(), folder, QFile::decodeName(part), O_PATH | O_DIRECTORY));
-            if (next.get() < 0)
-                korvio::raise(errnoToError(errno), korvio::fileErrorMessage(at, errno));
-            fd.reset(next.release());
-        }
+        int next = -1;
+        if (const std::optional<QString> why = lockWayProblem(fd.get(), folder, part, at, part == "korvio", &next))
+            korvio::raise(korvio::err::PermissionDenied, *why);
+        fd.reset(next);
         folder = at;
     }
     const QByteArray file = QFile::encodeName(name + QLatin1Char('-') + computerName() + QStringLiteral(".lock"));

@@ -45,13 +45,19 @@ QString tempFolderHolding(const QString& path);
 // (flock): "<name>-<computer>.lock" in "~/.local/state/korvio", the account's private folder
 // (mode 0700) in its home ($HOME when that folder is the account's own, else the home the password
 // database gives it), where every program of the account on this computer finds it whatever its
-// session's temporary or runtime folder. Nothing another account makes or removes in a shared
-// folder has a part in it: another account's link on the way refuses (75, rt::openAt), and
-// anything at the folder's name but the account's private folder is refused as
-// ensurePrivateFolder() refuses (70). The path goes to *path; the descriptor (read-only,
-// close-on-exec) is the caller's. -1 with errno when the file is not there and cannot be made (no
-// room, a read-only disk, no right to write, no home of the account's own): then no program of
-// the account can hold it either. Other failures raise.
+// session's temporary or runtime folder. Nothing another account makes, renames or removes has a
+// part in it: every folder on the way from the home is looked at as it is reached and held open
+// from there to the lock's opening, so that a rename meanwhile changes nothing. ~/.local and
+// ~/.local/state must be the account's own and writable by nobody else (its own login group aside,
+// where that group has no other member); the account's own link there leads on to a folder so
+// checked, another account's link refuses (75, rt::openAt). The program's folder must be the
+// account's private folder, no link. Missing folders are made private (0700). A folder that fails
+// refuses (70) with a text that tells the user what to mend: for the user's own folder the command
+// that makes it right, for another account's folder that it is not theirs and that the
+// administrator is to be asked. The path goes to *path; the descriptor (read-only, close-on-exec)
+// is the caller's. -1 with errno when the file is not there and cannot be made (no room, a
+// read-only disk, no right to write, no home of the account's own): then no program of the
+// account can hold it either. Other failures raise.
 int openAccountLockFile(const QString& name, QString* path);
 
 // Makes sure that path is a folder of ours that only we can use: creates it with

@@ -515,11 +515,12 @@ const QList<WorkShape>& writeWorkShapes() {
     return shapes;
 }
 
-void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
+// `now`: whether or not it is due.
+void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder, bool now = false) {
     struct stat st {};
     if (::fstat(folderFd, &st) != 0) return;
     const QString key = folder + u'|' + QString::number(st.st_dev) + u':' + QString::number(st.st_ino);
-    {
+    if (!now) {
         QMutexLocker lock(&sweepLock());
         const auto it = sweepsDue().constFind(key);
         if (it != sweepsDue().constEnd() && *it > ::time(nullptr)) return;
@@ -529,6 +530,23 @@ void removeStaleWorkFilesWhenDue(int folderFd, const QString& folder) {
     if (sweepsDue().size() > 1024) sweepsDue().clear();
     sweepsDue().insert(key, due);
 }
+
+} // namespace
+
+void sweepWriteWork(const QString& folder) {
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    int opened = -1;
+    try {
+        opened = openShared(clean, O_RDONLY | O_DIRECTORY);
+    } catch (const korvio::RuntimeError&) {
+        return; // another account's link on the way: whoever reads or writes there is told
+    }
+    const Fd fd(opened);
+    if (fd.get() < 0) return;
+    removeStaleWorkFilesWhenDue(fd.get(), clean, true);
+}
+
+namespace {
 
 // The login name of an account, or its number when it has none.
 QString accountName(uid_t uid) {
@@ -577,6 +595,7 @@ void FileReplacement::begin(const QString& suffix, bool keepMode) {
     m_fd = ::openat(m_workFolder.fd(), m_workName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     0666);
     if (m_fd < 0) fail(errno);
+    detail::workStep("file-made");
     struct stat own {};
     if (::fstat(m_fd, &own) != 0) fail(errno);
     m_dev = own.st_dev;
@@ -619,6 +638,7 @@ void FileReplacement::fail(int error) {
 void FileReplacement::write(const char* data, qint64 size) {
     if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_target, EBADF);
     if (const int e = detail::writeAll(m_fd, data, size)) fail(e);
+    detail::workStep("file-written");
 }
 
 void FileReplacement::setMode(unsigned mode) {
@@ -629,6 +649,7 @@ void FileReplacement::setMode(unsigned mode) {
 void FileReplacement::sync() {
     if (m_fd < 0) raiseFileError(err::PathFileAccessError, m_target, EBADF);
     if (::fsync(m_fd) != 0) fail(errno);
+    detail::workStep("file-synced");
 }
 
 void FileReplacement::commit() {
@@ -665,9 +686,11 @@ void FileReplacement::place() {
         fail(error);
     }
     m_placed = true;
+    detail::workStep("file-placed");
     // The new name is on the disk only once the folder is synced. A file system that
     // cannot sync a folder has the name in place all the same, so that is no failure.
     (void)::fsync(m_folderFd);
+    detail::workStep("folder-synced");
 }
 
 void FileReplacement::refuseOthersFileInStickyFolder() {

@@ -111,6 +111,14 @@ bool readsAsUtf8(const QByteArray& bytes);
 // held) or staleWorkSeconds after it saw none, so that a write does not read a folder of
 // thousands of files every time.
 
+// What killed whole-file writes (and any other work made there under ".~", WorkFolder.h) left in
+// the folder, removed now by the rule of WorkFolder.h: for a start of the program and the opening
+// of a company, so that what a kill left there goes with the next run even when it writes nothing
+// there. The folder is reached under the link rule (openShared); nothing when it cannot be opened
+// (another account's link on the way included: the reading or writing there tells it). The next
+// whole-file write there then looks again only when due.
+void sweepWriteWork(const QString& folder);
+
 // A file replaced whole, through a work file beside it. Only when every byte of it has been
 // written, synced to the disk and the file moved over the target does the target change (and
 // the folder is synced, so the new name lasts). Any failure leaves the target as it was and

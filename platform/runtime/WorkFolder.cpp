@@ -3,6 +3,7 @@
 #include "platform/runtime/TextFile.h"
 #include "platform/runtime/TextFileShared.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -21,6 +22,8 @@
 namespace rt {
 
 namespace {
+
+std::atomic<WorkStepHook> g_workStepHook{nullptr};
 
 // ---- The mark's text ---------------------------------------------------------------------------
 
@@ -146,6 +149,75 @@ bool deadHere(const WorkMark& mark) {
     return processGone(mark.pid, mark.started);
 }
 
+// ---- The maker in a folder's name ----------------------------------------------------------------
+// Where the file system keeps no modes, a folder cannot tell by its mode that it was never marked
+// (or that its mark went while it was removed), so a work folder there carries its maker in its
+// name, made with it in one step: "<prefix><random>~<machine>.<account>.<process>.<start><suffix>",
+// the machine as eight hex digits of a digest of its name, boot and process id namespace, the
+// account, the process and its start in base 36. A sweep removes such a folder that holds no whole
+// mark only when the name is of this account, only while the folder holds nothing but, perhaps,
+// its mark, and only when its maker is gone (or it has been left alone for staleWorkSeconds), as
+// it removes a marked one. A name that would grow too long with it goes without it.
+
+struct Maker {
+    QByteArray machine;
+    quint64 uid = 0;
+    quint64 pid = 0;
+    quint64 started = 0;
+};
+
+QByteArray machineDigest() {
+    static const QByteArray digest = [] {
+        const Machine& m = machine();
+        if (m.boot.isEmpty() || m.pidNamespace.isEmpty()) return QByteArray();
+        return QCryptographicHash::hash(m.host + '\n' + m.boot + '\n' + m.pidNamespace,
+                                        QCryptographicHash::Sha256)
+            .left(4)
+            .toHex();
+    }();
+    return digest;
+}
+
+QByteArray makerTag() {
+    const QByteArray digest = machineDigest();
+    if (digest.isEmpty()) return {};
+    return '~' + digest + '.' + QByteArray::number(quint64(::geteuid()), 36) + '.' +
+           QByteArray::number(quint64(::getpid()), 36) + '.' + QByteArray::number(processStarted(), 36);
+}
+
+std::optional<quint64> base36(const QByteArray& s) {
+    if (s.isEmpty() || s.size() > 13 || !std::all_of(s.begin(), s.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+        }))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 n = s.toULongLong(&ok, 36);
+    return ok ? std::optional<quint64>(n) : std::nullopt;
+}
+
+// The maker that the name `name` of the shape (`prefix`, `suffix`) carries, when it carries one.
+std::optional<Maker> makerOf(const QByteArray& name, const QByteArray& prefix, const QByteArray& suffix) {
+    if (!name.startsWith(prefix) || !name.endsWith(suffix)) return std::nullopt;
+    const QByteArray core = name.chopped(suffix.size());
+    const qsizetype tilde = core.lastIndexOf('~');
+    if (tilde <= prefix.size()) return std::nullopt; // the random part comes first
+    const QList<QByteArray> parts = core.mid(tilde + 1).split('.');
+    if (parts.size() != 4 || parts[0].size() != 8 ||
+        !std::all_of(parts[0].begin(), parts[0].end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return std::nullopt;
+    const std::optional<quint64> uid = base36(parts[1]);
+    const std::optional<quint64> pid = base36(parts[2]);
+    const std::optional<quint64> started = base36(parts[3]);
+    if (!uid || !pid || !started) return std::nullopt;
+    return Maker{parts[0], *uid, *pid, *started};
+}
+
+bool deadHere(const Maker& maker) {
+    const QByteArray digest = machineDigest();
+    return !digest.isEmpty() && maker.machine == digest && processGone(maker.pid, maker.started);
+}
+
 // ---- File systems --------------------------------------------------------------------------------
 
 // A FAT or exFAT stick, an NTFS disk, a FUSE mount and an SMB share show modes and owners that
@@ -218,11 +290,16 @@ bool nameHolds(int parentFd, const QByteArray& name, int fd) {
 // is gone.
 bool removeWork(int parentFd, const QByteArray& name, int fd) {
     if (!removeContents(fd, workMarkName) || !nameHolds(parentFd, name, fd)) return false;
+    detail::workStep("work-emptied");
     struct stat own {};
     if (::fstat(fd, &own) == 0 && (own.st_mode & 07777 & ~S_ISGID) == 0700)
         (void)::fchmod(fd, (own.st_mode & S_ISGID) | kBeingMade);
+    detail::workStep("work-unmarking");
     if (::unlinkat(fd, workMarkName, 0) != 0 && errno != ENOENT) return false;
-    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    detail::workStep("work-mark-removed");
+    const bool gone = ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    detail::workStep("work-removed");
+    return gone;
 }
 
 // The mark of the folder open as `fd`, when it holds one that may be trusted: a plain file with
@@ -263,15 +340,15 @@ time_t newestChange(int fd, const struct stat& own) {
     return newest;
 }
 
-// True when the folder open as `fd` holds nothing, or only a mark file (a plain file of this
-// account with one name, whatever it holds).
-bool onlyBeingMarked(int fd) {
+// True when the folder open as `fd` holds nothing, or only a mark file (a plain file with one
+// name, whatever it holds; where the file system keeps modes, this account's).
+bool onlyBeingMarked(int fd, bool modes) {
     const QList<QByteArray> entries = folderEntries(fd);
     if (entries.isEmpty()) return true;
     struct stat st {};
     return entries.size() == 1 && entries.front() == workMarkName &&
-           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-           st.st_uid == ::geteuid();
+           ::fstatat(fd, workMarkName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_nlink == 1 && (!modes || st.st_uid == ::geteuid());
 }
 
 // True when the folder open as `fd` holds nothing that its mark does not name: where the mark
@@ -291,10 +368,21 @@ bool holdsOnlyItsOwn(int fd, const WorkMark& mark, bool modes) {
     return true;
 }
 
+bool isOfShape(const QByteArray& name, const WorkShape& s) {
+    return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) &&
+           name.endsWith(s.suffix);
+}
+
 bool ofShape(const QByteArray& name, const QList<WorkShape>& shapes) {
-    return std::any_of(shapes.begin(), shapes.end(), [&](const WorkShape& s) {
-        return name.size() > s.prefix.size() + s.suffix.size() && name.startsWith(s.prefix) && name.endsWith(s.suffix);
-    });
+    return std::any_of(shapes.begin(), shapes.end(), [&](const WorkShape& s) { return isOfShape(name, s); });
+}
+
+// The maker the name carries by one of the shapes it has.
+std::optional<Maker> makerOf(const QByteArray& name, const QList<WorkShape>& shapes) {
+    for (const WorkShape& s : shapes)
+        if (isOfShape(name, s))
+            if (std::optional<Maker> m = makerOf(name, s.prefix, s.suffix)) return m;
+    return std::nullopt;
 }
 
 } // namespace
@@ -416,11 +504,17 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
     mark.pid = quint64(::getpid());
     mark.started = processStarted();
     mark.holds = holds;
+    // Where the file system keeps no modes, the name tells the maker until the mark does.
+    const QByteArray tag = keepsNoModes(m_parentFd) ? makerTag() : QByteArray();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + suffix;
+        const QByteArray random = QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const bool tagFits = prefix.size() + random.size() + tag.size() + suffix.size() <= NAME_MAX;
+        const QByteArray name = prefix + random + (tagFits ? tag : QByteArray()) + suffix;
         // Made with the sticky bit, which it keeps only until it is marked: a run killed in
         // between leaves a folder that tells it was never marked (kBeingMade).
-        if (::mkdirat(m_parentFd, name.constData(), kBeingMade) != 0) {
+        const int made = ::mkdirat(m_parentFd, name.constData(), kBeingMade);
+        if (made == 0) detail::workStep("work-made");
+        if (made != 0) {
             if (errno == EEXIST) continue;
             const int error = errno;
             // A FAT stick through FUSE that is full refuses the folder and leaves it all the
@@ -446,6 +540,7 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
             ::close(fd);
             continue;
         }
+        detail::workStep("work-locked");
         mark.dev = quint64(own.st_dev);
         mark.ino = quint64(own.st_ino);
         mark.name = name;
@@ -454,9 +549,11 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         if (markFd < 0) {
             error = errno;
         } else {
+            detail::workStep("work-mark-opened");
             const QByteArray text = formatWorkMark(mark);
             error = detail::writeAll(markFd, text.constData(), text.size());
             if (::close(markFd) != 0 && error == 0) error = errno;
+            if (error == 0) detail::workStep("work-mark-written");
         }
         m_fd = fd;
         m_name = name;
@@ -467,6 +564,7 @@ int WorkFolder::create(int parentFd, const QByteArray& prefix, const QByteArray&
         // Marked: the sticky bit goes (the group bit that a shared folder passes on stays). A file
         // system that keeps no modes has nothing to change.
         if ((own.st_mode & 07777 & ~S_ISGID) == kBeingMade) (void)::fchmod(fd, (own.st_mode & S_ISGID) | 0700);
+        detail::workStep("work-marked");
         return 0;
     }
     close();
@@ -512,13 +610,28 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
         const std::optional<WorkMark> mark = readMark(fd, modes);
         const auto held = [fd] { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; };
         if (!mark) {
-            // A run killed between making its folder and marking it: nothing of anyone's is in
-            // there but, perhaps, the mark it was writing.
-            if (modes && (own.st_mode & 07777 & ~S_ISGID) == kBeingMade && onlyBeingMarked(fd)) {
+            // A run killed between making its folder and marking it, or between removing its
+            // mark and the folder: nothing of anyone's is in there but, perhaps, the mark it was
+            // writing. Where the file system keeps modes the folder's mode tells it; elsewhere its
+            // name tells the maker, which must be gone (or the folder long left alone).
+            if (modes && (own.st_mode & 07777 & ~S_ISGID) == kBeingMade && onlyBeingMarked(fd, modes)) {
                 if (held())
                     due = now;
                 else
                     removeWork(folderFd, entry, fd);
+            } else if (const std::optional<Maker> maker = modes ? std::nullopt : makerOf(entry, shapes);
+                       maker && maker->uid == quint64(me) && onlyBeingMarked(fd, modes)) {
+                if (held()) {
+                    due = now;
+                } else if (deadHere(*maker)) {
+                    removeWork(folderFd, entry, fd);
+                } else {
+                    const time_t changed = newestChange(fd, own);
+                    if (now - changed >= staleWorkSeconds)
+                        removeWork(folderFd, entry, fd);
+                    else
+                        due = std::min(due, changed + staleWorkSeconds);
+                }
             }
             ::close(fd);
             continue;
@@ -555,5 +668,15 @@ void sweepWork(const QString& folder, const QList<WorkShape>& shapes) {
     sweepWork(fd, shapes);
     ::close(fd);
 }
+
+void setWorkStepHook(WorkStepHook hook) {
+    g_workStepHook.store(hook, std::memory_order_release);
+}
+
+namespace detail {
+void workStep(const char* step) {
+    if (const WorkStepHook hook = g_workStepHook.load(std::memory_order_acquire)) hook(step);
+}
+} // namespace detail
 
 } // namespace rt

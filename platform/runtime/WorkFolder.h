@@ -12,7 +12,8 @@
 //   ... build in work.fd() (openat/mkdirat/renameat on it) ...
 //   renameat2(work.fd(), "result", parentFd, "result", RENAME_NOREPLACE);  // what ends in place
 //   work.remove();  // or let the destructor remove it
-// The folder is made new under a fresh random name "<prefix><random><suffix>", used only when it
+// The folder is made new under a fresh random name "<prefix><random><suffix>" (on a file system
+// that keeps no modes with its maker after the random part, see below), used only when it
 // is this account's private folder (on a file system that keeps no modes, a FAT or exFAT stick,
 // an SMB share, it is taken as it is there), locked (flock) while the object lives, and marked:
 // made with the mode 01700, it becomes 0700 once its mark is whole. What is to end in place is
@@ -43,7 +44,11 @@
 // A run killed after making its folder but before its mark was whole leaves a folder of this
 // account with the mode 01700 that holds nothing but, perhaps, its mark: it goes once unlocked.
 // So does one killed while it removed its folder: emptied, the folder takes that mode again
-// before its mark goes.
+// before its mark goes. Where the file system keeps no modes, the folder's name carries its
+// maker from its making ("<prefix><random>~<machine>.<account>.<process>.<start><suffix>"): such
+// a folder of this account that holds nothing but, perhaps, its mark goes once unlocked when that
+// maker ran on this machine and is gone, or once left untouched for staleWorkSeconds.
+// So a run killed at any step of its work leaves nothing that the next sweep there keeps.
 // Everything else stays, whatever its name: the user's own files and folders, another account's
 // work, the unmarked work of earlier versions.
 #pragma once
@@ -141,5 +146,16 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes);
 // The same for a folder by its path, reached under the runtime's link rule (TextFile.h,
 // openShared); nothing when it cannot be opened.
 void sweepWork(const QString& folder, const QList<WorkShape>& shapes);
+
+// ---- The steps of work, for tests ----------------------------------------------------------------
+// A test that kills or stops a process at a given moment of its work names a function here: it is
+// called, in the process doing the work, at each step of a work folder's making and removal and of
+// a whole-file write (TextFile.h, FileReplacement), with the step's name. None is set in the
+// program; setting one applies to the process (and to the children it forks afterwards).
+using WorkStepHook = void (*)(const char* step);
+void setWorkStepHook(WorkStepHook hook);
+namespace detail {
+void workStep(const char* step);
+} // namespace detail
 
 } // namespace rt

@@ -6,10 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/FileRefusals.h"
+#include "platform/runtime/WorkFolder.h"
 #include "tests/support/Lapsiprosessi.h"
 
 #include <QDirIterator>
 
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,4 +115,116 @@ TEST_F(Apukannat, AFullDiskLeavesNothingAndAnEmptyFileIsMadeAnewOnceThereIsRoom)
     EXPECT_EQ(jaanteet(kansio), QStringList{});
 }
 
+// The user's process stops where the work folder of the file to make has just been made and
+// marked, tells it down `g_seis[1]` and goes on once a byte comes up `g_jatka[0]`.
+int g_seis[2] = {-1, -1};
+int g_jatka[2] = {-1, -1};
+bool g_pysahtyi = false;
+
+void pysahdyMerkittyyn(const char* askel) {
+    if (g_pysahtyi || std::strcmp(askel, "work-marked") != 0) return;
+    g_pysahtyi = true;
+    char c = 'x';
+    (void)!::write(g_seis[1], &c, 1);
+    (void)!::read(g_jatka[0], &c, 1);
+}
+
+// Another account of the company folder's group renames the work folder in which the user's
+// process is about to make the stock-change log, the moment it is there, and puts a folder of
+// its own at that name: one that anyone may write, or one that only it may. The log ends whole
+// in the user's company folder (or its opening is refused naming the log as the user knows it),
+// and nothing is made in the other account's folder.
+TEST_F(Apukannat, TheFileIsMadeInTheWorkFolderHeldWhateverAnotherAccountPutsAtItsName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    constexpr uid_t kKayttaja = 61001, kToinen = 61002;
+    constexpr gid_t kRyhma = 61000;
+    // The company folder shared through the group, as a data root is.
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dataRoot).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(company).constData(), 0, kRyhma), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(company).constData(), 02770), 0);
+    const auto koti = [this](uid_t tili) {
+        const QString k = scratch.path() + "/koti" + QString::number(tili);
+        QDir().mkpath(k);
+        (void)!::chown(QFile::encodeName(k).constData(), tili, tili);
+        return k;
+    };
+    const struct {
+        const char* mika;
+        mode_t tila;
+    } kansiot[] = {{"a folder anyone may write", 0777}, {"a folder only the other account may write", 0755}};
+    for (const auto& k : kansiot) {
+        SCOPED_TRACE(k.mika);
+        const QString polku = company + "vamuutos.log";
+        const QString toisen = company + "toisen";
+        ASSERT_EQ(::pipe(g_seis), 0);
+        ASSERT_EQ(::pipe(g_jatka), 0);
+        std::fflush(nullptr);
+        // The user opens the company: the log is made.
+        const pid_t kayttaja = ::fork();
+        if (kayttaja == 0) {
+            ::close(g_seis[0]);
+            ::close(g_jatka[1]);
+            const QString tulos = testsupport::tililla(kKayttaja, kRyhma, koti(kKayttaja), [&] {
+                rt::setWorkStepHook(pysahdyMerkittyyn);
+                db::Database kanta = EuroBasYht2::fe_AvaaTaiLuoKokonaisena(polku, "Leimat", luo);
+                kanta.Execute("INSERT INTO Leimat (Kuka) VALUES (1)");
+                kanta.Close();
+                return QString("ok");
+            });
+            const QByteArray b = tulos.toUtf8();
+            (void)!::write(g_seis[1], b.constData(), size_t(b.size()));
+            ::_exit(0);
+        }
+        ::close(g_seis[1]);
+        ::close(g_jatka[0]);
+        char c = 0;
+        ASSERT_EQ(::read(g_seis[0], &c, 1), 1);
+        // The work folder is there: the other account moves it away and puts its own in its place.
+        const QStringList tyot = QDir(company).entryList({".~vamuutos.log.*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(tyot.size(), 1);
+        const QString tyo = company + tyot.first();
+        const QString teko = testsupport::tililla(kToinen, kRyhma, koti(kToinen), [&] {
+            if (::rename(QFile::encodeName(tyo).constData(), QFile::encodeName(toisen).constData()) != 0)
+                return QString("not moved: ") + std::strerror(errno);
+            if (::mkdir(QFile::encodeName(tyo).constData(), k.tila) != 0 ||
+                ::chmod(QFile::encodeName(tyo).constData(), k.tila) != 0)
+                return QString("not made: ") + std::strerror(errno);
+            return QString("ok");
+        });
+        ASSERT_EQ(teko, "ok");
+        ASSERT_EQ(::write(g_jatka[1], "x", 1), 1);
+        QByteArray luettu;
+        char puskuri[4096];
+        for (ssize_t n; (n = ::read(g_seis[0], puskuri, sizeof puskuri)) > 0;)
+            luettu.append(puskuri, n);
+        ::waitpid(kayttaja, nullptr, 0);
+        ::close(g_seis[0]);
+        ::close(g_jatka[1]);
+        const QString tulos = QString::fromUtf8(luettu);
+
+        // Nothing in the other account's folder.
+        EXPECT_EQ(QDir(tyo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                      .join(' ')
+                      .toStdString(),
+                  "");
+        if (tulos == "ok") {
+            EXPECT_EQ(rivit(polku), QList<int>{1});
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(polku).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, kKayttaja);
+        } else {
+            // Refused, naming the log as the user knows it, never a work folder.
+            EXPECT_TRUE(tulos.contains(polku)) << tulos.toStdString();
+            EXPECT_FALSE(tulos.contains("/.~")) << tulos.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(polku));
+        }
+        EXPECT_EQ(tulos.toStdString(), "ok");
+        QFile::remove(polku);
+        QDir(tyo).removeRecursively();
+        QDir(toisen).removeRecursively();
+    }
+}
+
 } // namespace
+

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -225,6 +226,72 @@ TEST_F(Ajolukko, NoSessionAndNothingAnotherAccountDoesLetsASecondCopyStart) {
     }
 }
 
+// The way to the lock changes after the first copy has taken it: a folder on the way is opened to
+// others, or given to another account, and that account then moves the lock folder (or the folder
+// holding it) away, putting its own in its place or nothing. The second copy never starts beside the
+// first: it is refused with a box that names the folder the user can mend, and how, or that names
+// the folder that is not the user's and whom to ask.
+TEST_F(Ajolukko, AWayToTheLockThatOthersMayChangeRefusesTheSecondCopy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are needed";
+    const QString local = koti() + "/.local";
+    const QString state = local + "/state";
+    const QString korvio = state + "/korvio";
+    struct stat kotiEnnen {};
+    ASSERT_EQ(::stat(QFile::encodeName(koti()).constData(), &kotiEnnen), 0);
+    // The other account reaches into the home (as a home open to reading lets it).
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(koti()).constData(), 0755), 0);
+    const auto siirra = [](const QString& mista, const QString& mihin, bool omaTilalle) {
+        return [=] {
+            if (::rename(QFile::encodeName(mista).constData(), QFile::encodeName(mihin).constData()) != 0) return false;
+            return !omaTilalle || ::mkdir(QFile::encodeName(mista).constData(), 0700) == 0;
+        };
+    };
+    const QString muille = "Ohjelma ei käytä kansiota %1, koska muutkin käyttäjät voivat kirjoittaa siihen "
+                           "(oikeudet %2). Tee siitä vain sinun kirjoitettavasi komennolla chmod go-w %1, ja yritä "
+                           "sitten uudelleen.";
+    const QString toisen = "Ohjelma ei käytä kansiota %1, koska se on toisen käyttäjän (%2) eikä sinun. Et voi itse "
+                           "muuttaa sitä: pyydä ylläpitäjää poistamaan se tai antamaan se sinulle, ja yritä sitten "
+                           "uudelleen.";
+    const QString toinenNimi = QString::fromLocal8Bit(::getpwuid(kToinenTili)->pw_name);
+    const struct {
+        const char* mita;
+        std::function<void()> avaa;  // what happens to the way after the first start
+        std::function<bool()> toinenTili;
+        QString viesti;
+    } tapaukset[] = {
+        {"~/.local/state opened to all, the lock folder moved away",
+         [&] {
+             ASSERT_EQ(::chmod(QFile::encodeName(local).constData(), 0755), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(state).constData(), 0777), 0);
+         },
+         siirra(korvio, korvio + ".vanha", false), muille.arg(state, "777")},
+        {"~/.local opened to all, ~/.local/state moved away and another put there",
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(local).constData(), 0777), 0); },
+         siirra(state, local + "/state.vanha", true), muille.arg(local, "777")},
+        {"~/.local/state given to another account, which moves the lock folder and makes its own",
+         [&] {
+             ASSERT_EQ(::chmod(QFile::encodeName(local).constData(), 0755), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(state).constData(), kToinenTili, kToinenTili), 0);
+         },
+         siirra(korvio, korvio + ".vanha", true), toisen.arg(state, toinenNimi)},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.mita);
+        {
+            Kopio ensimmainen(*h);
+            ASSERT_EQ(ensimmainen.tulos, "käynnistyi");
+            t.avaa();
+            ASSERT_EQ(tililla(kToinenTili, t.toinenTili), 0);
+            Kopio toinen(*h);
+            EXPECT_EQ(toinen.tulos.toStdString(), ("lopetti: " + t.viesti).toStdString());
+        }
+        // The way as it was.
+        QDir(local).removeRecursively();
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(koti()).constData(), kotiEnnen.st_mode & 07777), 0);
+}
+
 // The lock folder in the home that is not the account's private folder (opened to others by hand):
 // the program does not start unguarded, and a box, not a problem window, says what to mend.
 TEST_F(Ajolukko, ALockFolderOpenToOthersIsToldAndTheProgramEnds) {
@@ -234,7 +301,8 @@ TEST_F(Ajolukko, ALockFolderOpenToOthersIsToldAndTheProgramEnds) {
     Kopio kopio(*h);
     EXPECT_EQ(kopio.tulos, "lopetti: Ohjelma ei käytä kansiota " + kansio +
                                ", koska sen oikeudet ovat 755: sen pitää olla vain sinun tavallinen kansiosi "
-                               "(oikeudet 700). Poista se tai anna sille nämä oikeudet, ja yritä sitten uudelleen.");
+                               "(oikeudet 700). Anna sille nämä oikeudet komennolla chmod 700 " + kansio +
+                               " tai poista se, ja yritä sitten uudelleen.");
 }
 
 // The home on a disk with no room left: a copy whose lock file cannot be made starts without it

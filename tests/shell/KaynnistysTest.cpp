@@ -7,6 +7,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Headless.h"
 #include "platform/os/FakeOs.h"
+#include "platform/runtime/TextFile.h"
+#include "platform/runtime/WorkFolder.h"
 #include "shell/Ajolukko.h"
 #include "shell/Aloitus.h"
 #include "shell/Kaynnistys.h"
@@ -32,6 +34,7 @@
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gmock/gmock.h>
@@ -401,6 +404,80 @@ TEST_F(KaynnistysTest, ANewCompanyKilledAtAnyMomentIsListedWholeOrNotAtAll) {
     EXPECT_EQ(tyot(dataRoot, ".uusi"), QStringList{".~vanhat.uusi"});
     EXPECT_EQ(lue(oma + "/2019/tilaukset.txt"), "oma");
     EXPECT_EQ(Aloitus::fe_Yritykset(dataRoot).size(), 0);
+}
+
+namespace {
+
+const char* g_tappoAskel = "";
+
+void tapaAskeleella(const char* askel) {
+    if (std::strcmp(askel, g_tappoAskel) == 0) ::raise(SIGKILL);
+}
+
+// A run of the program killed at the step `askel` of its whole-file write of `polku`
+// (rt::setWorkStepHook): what it left there, besides what was there before.
+QStringList kuoliKirjoittaessa(const QString& polku, const char* askel) {
+    const QString kansio = QFileInfo(polku).absolutePath();
+    const auto piilot = [&] { return QDir(kansio).entryList({".~*"}, QDir::AllEntries | QDir::Hidden | QDir::System); };
+    const QStringList ennen = piilot();
+    std::fflush(nullptr);
+    const pid_t lapsi = ::fork();
+    if (lapsi == 0) {
+        g_tappoAskel = askel;
+        rt::setWorkStepHook(tapaAskeleella);
+        try {
+            rt::writeLines(polku, {"UUSI"});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::waitpid(lapsi, nullptr, 0);
+    QStringList jai = piilot();
+    for (const QString& n : ennen) jai.removeAll(n);
+    return jai;
+}
+
+} // namespace
+
+// Runs of the program killed while they wrote a layout template into the data root and a
+// settings file into a company folder (at the moment the work folder's mark was gone, and just
+// before the last sync) left their work there. The next start removes what is in the data root,
+// and opening the company what is in its folder, even when neither writes a file whole there;
+// the user's own hidden folders of that shape stay.
+TEST_F(KaynnistysTest, WhatKilledWritesLeftGoesWithTheNextStartAndTheCompanysOpening) {
+    const QString yritys = teeYritys("alfa", "Alfa Oy");
+    for (const QString& oma : {dataRoot + "/.~osoite.lom.vanha", yritys + "/.~sarat.oma.vanha"}) {
+        ASSERT_TRUE(QDir().mkpath(oma));
+        ASSERT_EQ(::chmod(QFile::encodeName(oma).constData(), 0700), 0);
+        kirjoita(oma + "/muistiin", "oma");
+    }
+    const auto piilot = [](const QString& kansio) {
+        return QDir(kansio).entryList({".~*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    // The steps of a write whose work stays when the process dies there: the one after the mark
+    // went, and the one before the folder of the name is synced.
+    for (const char* askel : {"work-mark-removed", "file-placed"}) {
+        SCOPED_TRACE(askel);
+        ASSERT_EQ(kuoliKirjoittaessa(dataRoot + "/osoite.lom", askel).size(), 1);
+        ASSERT_EQ(kuoliKirjoittaessa(yritys + "/sarat.oma", askel).size(), 1);
+
+        // The next start, and the user opens the company.
+        const int tulos = testsupport::lapsessa([] {}, [&] {
+            if (!Aloitus::Main()) return 1;
+            int viat = 0;
+            if (piilot(dataRoot) != QStringList{".~osoite.lom.vanha"}) viat |= 2;
+            valitse("alfa");
+            h->click(lista().cmdSiirryYritykseen);
+            if (!Aloitus::gYritysAvattu) return 1;
+            if (piilot(yritys) != QStringList{".~sarat.oma.vanha"}) viat |= 4;
+            return viat;
+        });
+        EXPECT_EQ(tulos & 1, 0) << "the company did not open";
+        EXPECT_EQ(tulos & 2, 0) << "the start left in the data root: " << piilot(dataRoot).join(' ').toStdString();
+        EXPECT_EQ(tulos & 4, 0) << "the opening left in the company folder: " << piilot(yritys).join(' ').toStdString();
+        EXPECT_EQ(lue(dataRoot + "/.~osoite.lom.vanha/muistiin"), "oma");
+        EXPECT_EQ(lue(yritys + "/.~sarat.oma.vanha/muistiin"), "oma");
+    }
 }
 
 // Two workstations make the same new company at once: the one that finishes first has it, the

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -243,7 +244,11 @@ TEST(ExclusiveFile, MissingFolderIsPathNotFound)
 // The account's lock folder lies in its home, and only what is the account's own leads there: in a
 // home that others may write (a mistake of its owner's), another account's link on the way is
 // refused before anything is made through it, and so is anything at the folder's name that is not
-// the account's private folder. The account's own link there (its dotfiles kept elsewhere) leads on.
+// the account's private folder. Every folder on the way (~/.local, ~/.local/state) must be the
+// account's own and writable by nobody else: one that others may write is refused with the command
+// that makes it the user's alone, one that another account owns as not the user's, naming it and
+// whom to ask, never with a change the user cannot make. The account's own link there (its dotfiles
+// kept elsewhere) leads on, to a folder that passes the same look.
 TEST(AccountLockFile, OnlyWhatIsTheAccountsOwnLeadsToIt)
 {
     if (::geteuid() != 0)
@@ -252,50 +257,114 @@ TEST(AccountLockFile, OnlyWhatIsTheAccountsOwnLeadsToIt)
     const QString home = scratch.path() + "/koti";
     EnvGuard homeGuard("HOME", QFile::encodeName(home));
     const QString elsewhere = scratch.path() + "/muualla";
+    const QString local = home + "/.local";
+    const QString state = home + "/.local/state";
     const QString korvio = home + "/.local/state/korvio";
+    const QString other = QString::fromLocal8Bit(::getpwuid(65534) ? ::getpwuid(65534)->pw_name : "65534");
     const auto plantAs = [](const QString& path, uid_t uid) {
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0) << path.toStdString();
+    };
+    const auto folder = [](const QString& path, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    const auto othersFolder = [&](const QString& path) {
+        return "Ohjelma ei käytä kansiota " + path + ", koska se on toisen käyttäjän (" + other +
+               ") eikä sinun. Et voi itse muuttaa sitä: pyydä ylläpitäjää poistamaan se tai antamaan se sinulle, ja "
+               "yritä sitten uudelleen.";
+    };
+    const auto openToOthers = [](const QString& path, const char* rights) {
+        return "Ohjelma ei käytä kansiota " + path + ", koska muutkin käyttäjät voivat kirjoittaa siihen (oikeudet " +
+               rights + "). Tee siitä vain sinun kirjoitettavasi komennolla chmod go-w " + path +
+               ", ja yritä sitten uudelleen.";
     };
     const struct {
         const char* what;
         std::function<void()> plant;
         int refusal;  // 0: opened
+        QString says;  // what the refusal tells, when it is to be checked
         QString lockFolder;
     } cases[] = {
         {"another account's link at ~/.local",
          [&] {
              ASSERT_TRUE(QDir().mkpath(elsewhere));
              plantAs(elsewhere, 65534);
-             ASSERT_TRUE(QFile::link(elsewhere, home + "/.local"));
-             plantAs(home + "/.local", 65534);
+             ASSERT_TRUE(QFile::link(elsewhere, local));
+             plantAs(local, 65534);
          },
-         korvio::err::PathFileAccessError, {}},
+         korvio::err::PathFileAccessError, {}, {}},
         {"another account's folder at the lock folder's name",
          [&] {
-             ASSERT_TRUE(QDir().mkpath(korvio));
-             ASSERT_EQ(::chmod(QFile::encodeName(korvio).constData(), 0777), 0);
+             folder(korvio, 0777);
              plantAs(korvio, 65534);
          },
-         korvio::err::PermissionDenied, {}},
-        {"the account's own folder there, open to its group",
+         korvio::err::PermissionDenied, othersFolder(korvio), {}},
+        {"another account's link at the lock folder's name",
          [&] {
-             ASSERT_TRUE(QDir().mkpath(korvio));
-             ASSERT_EQ(::chmod(QFile::encodeName(korvio).constData(), 0770), 0);
+             folder(state, 0755);
+             ASSERT_TRUE(QFile::link(elsewhere, korvio));
+             plantAs(korvio, 65534);
          },
-         korvio::err::PermissionDenied, {}},
+         korvio::err::PermissionDenied, othersFolder(korvio), {}},
+        {"the account's own folder there, open to its group",
+         [&] { folder(korvio, 0770); },
+         korvio::err::PermissionDenied,
+         "Ohjelma ei käytä kansiota " + korvio +
+             ", koska sen oikeudet ovat 770: sen pitää olla vain sinun tavallinen kansiosi (oikeudet 700). Anna sille "
+             "nämä oikeudet komennolla chmod 700 " + korvio + " tai poista se, ja yritä sitten uudelleen.",
+         {}},
         {"a file at the lock folder's name",
          [&] {
-             ASSERT_TRUE(QDir().mkpath(home + "/.local/state"));
+             folder(state, 0755);
              QFile f(korvio);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          },
-         korvio::err::PermissionDenied, {}},
+         korvio::err::PermissionDenied, {}, {}},
+        {"~/.local that everyone may write", [&] { folder(local, 0777); }, korvio::err::PermissionDenied,
+         openToOthers(local, "777"), {}},
+        {"~/.local that a group of others may write",
+         [&] {
+             folder(local, 0775);
+             ASSERT_EQ(::chown(QFile::encodeName(local).constData(), ::geteuid(), 65534), 0);
+         },
+         korvio::err::PermissionDenied, openToOthers(local, "775"), {}},
+        {"~/.local/state that everyone may write, with the sticky bit",
+         [&] {
+             folder(local, 0755);
+             folder(state, 01777);
+         },
+         korvio::err::PermissionDenied, openToOthers(state, "777"), {}},
+        {"~/.local that another account owns",
+         [&] {
+             folder(local, 0755);
+             plantAs(local, 65534);
+         },
+         korvio::err::PermissionDenied, othersFolder(local), {}},
+        {"~/.local/state that another account owns, open to all",
+         [&] {
+             folder(local, 0755);
+             folder(state, 0777);
+             plantAs(state, 65534);
+         },
+         korvio::err::PermissionDenied, othersFolder(state), {}},
         {"the account's own link at ~/.local",
          [&] {
              ASSERT_TRUE(QDir().mkpath(elsewhere));
-             ASSERT_TRUE(QFile::link(elsewhere, home + "/.local"));
+             ASSERT_TRUE(QFile::link(elsewhere, local));
          },
-         0, elsewhere + "/state/korvio"},
+         0, {}, elsewhere + "/state/korvio"},
+        {"the account's own link at ~/.local, to a folder that everyone may write",
+         [&] {
+             folder(elsewhere, 0777);
+             ASSERT_TRUE(QFile::link(elsewhere, local));
+         },
+         korvio::err::PermissionDenied, openToOthers(local, "777"), {}},
+        {"the account's own folders, ~/.local open to reading",
+         [&] {
+             folder(local, 0755);
+             folder(state, 0700);
+         },
+         0, {}, korvio},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +373,17 @@ TEST(AccountLockFile, OnlyWhatIsTheAccountsOwnLeadsToIt)
         c.plant();
         QString path;
         int fd = -1;
-        EXPECT_EQ(refusalNumber([&] { fd = os::openAccountLockFile("ajo-koe", &path); }), c.refusal);
+        QString told;
+        int refusal = 0;
+        try {
+            fd = os::openAccountLockFile("ajo-koe", &path);
+        } catch (const korvio::RuntimeError& e) {
+            refusal = e.number;
+            told = e.description;
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        if (!c.says.isEmpty())
+            EXPECT_EQ(told.toStdString(), c.says.toStdString());
         if (c.refusal == 0) {
             EXPECT_GE(fd, 0);
             EXPECT_TRUE(QFileInfo(c.lockFolder + "/" + QFileInfo(path).fileName()).isFile()) << path.toStdString();
@@ -319,8 +398,57 @@ TEST(AccountLockFile, OnlyWhatIsTheAccountsOwnLeadsToIt)
                 EXPECT_EQ(QDir(korvio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
         }
         QDir(home).removeRecursively();
+        QFile::remove(elsewhere);
         QDir(elsewhere).removeRecursively();
     }
+}
+
+// Where each account has a login group of its own (named as the account, with no other member), a
+// mask of 002 leaves the account's folders writable by that group: nobody else may write them, and
+// the lock is made there. A group that has another member is another account's way in.
+TEST(AccountLockFile, TheAccountsOwnGroupMayWriteTheWay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to run as another user";
+    // The superuser's login group is its own where the system has no other member in it.
+    const struct passwd* root = ::getpwuid(0);
+    const struct group* rootGroup = ::getgrgid(0);
+    if (!root || !rootGroup || std::strcmp(rootGroup->gr_name, root->pw_name) != 0 ||
+        (rootGroup->gr_mem && rootGroup->gr_mem[0] && std::strcmp(rootGroup->gr_mem[0], root->pw_name) != 0))
+        GTEST_SKIP() << "the superuser's group is not its own here";
+    testsupport::ScratchDir scratch;
+    const QString home = scratch.path() + "/koti";
+    EnvGuard homeGuard("HOME", QFile::encodeName(home));
+    ASSERT_TRUE(QDir().mkpath(home + "/.local/state"));
+    ASSERT_EQ(::chmod(QFile::encodeName(home + "/.local").constData(), 0775), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home + "/.local/state").constData(), 0775), 0);
+    QString path;
+    const int fd = os::openAccountLockFile("ajo-koe", &path);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0)
+        ::close(fd);
+    // An access list that lets another account write ~/.local as well: refused.
+    struct Merkinta {
+        quint16 laji, oikeudet;
+        quint32 tunnus;
+    };
+    const Merkinta merkinnat[] = {{0x01, 7, 0xFFFFFFFF}, {0x02, 7, 65534}, {0x04, 7, 0xFFFFFFFF},
+                                  {0x10, 7, 0xFFFFFFFF}, {0x20, 5, 0xFFFFFFFF}};
+    QByteArray lista(4, '\0');
+    lista[0] = 2; // the list's version, little-endian
+    for (const Merkinta& m : merkinnat)
+        lista.append(reinterpret_cast<const char*>(&m), sizeof m);
+    if (::setxattr(QFile::encodeName(home + "/.local").constData(), "system.posix_acl_access", lista.constData(),
+                   size_t(lista.size()), 0) == 0) {
+        EXPECT_EQ(refusalNumber([&] { os::openAccountLockFile("ajo-koe", &path); }), korvio::err::PermissionDenied);
+        ASSERT_EQ(::removexattr(QFile::encodeName(home + "/.local").constData(), "system.posix_acl_access"), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home + "/.local").constData(), 0775), 0);
+    } else {
+        ADD_FAILURE() << "no access list: " << std::strerror(errno);
+    }
+    // Another group: refused.
+    ASSERT_EQ(::chown(QFile::encodeName(home + "/.local/state").constData(), 0, 65534), 0);
+    EXPECT_EQ(refusalNumber([&] { os::openAccountLockFile("ajo-koe", &path); }), korvio::err::PermissionDenied);
 }
 
 // A program started by another account with its HOME left as it was (su without a login) makes

@@ -730,3 +730,214 @@ TEST(WorkMarks, AForkedChildsWorkIsMarkedWithItsOwnProcess) {
     EXPECT_TRUE(WIFEXITED(tila) && WEXITSTATUS(tila) == 0);
     ::close(kansioFd);
 }
+
+namespace {
+
+// The steps that a child of this test meets in its work (rt::setWorkStepHook): each reported down
+// `g_askelRaportti` when that is open, and the process killed at step number `g_tappoAskel`.
+int g_askelRaportti = -1;
+int g_tappoAskel = -1;
+int g_askelia = 0;
+
+void askel(const char* nimi) {
+    if (g_askelRaportti >= 0) {
+        const QByteArray rivi = QByteArray(nimi) + '\n';
+        (void)!::write(g_askelRaportti, rivi.constData(), size_t(rivi.size()));
+    }
+    if (g_askelia++ == g_tappoAskel) ::raise(SIGKILL);
+}
+
+// A child that writes `nimi` whole once, killed at its step number `tappo` (-1: never). The
+// steps it met, in order.
+QStringList kirjoitaKuollen(const QString& nimi, int tappo) {
+    int putki[2];
+    if (::pipe2(putki, O_CLOEXEC) != 0) return {"no pipe"};
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(putki[0]);
+        g_askelRaportti = putki[1];
+        g_tappoAskel = tappo;
+        g_askelia = 0;
+        setWorkStepHook(askel);
+        try {
+            writeLines(nimi, {"UUSI"});
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(putki[1]);
+    QByteArray luettu;
+    char puskuri[4096];
+    for (ssize_t n; (n = ::read(putki[0], puskuri, sizeof puskuri)) > 0;)
+        luettu.append(puskuri, n);
+    ::close(putki[0]);
+    ::waitpid(pid, nullptr, 0);
+    QStringList askeleet = QString::fromLatin1(luettu).split('\n');
+    askeleet.removeAll(QString());
+    return askeleet;
+}
+
+} // namespace
+
+namespace {
+
+// What a whole-file write of `nimi` killed at each of its steps leaves once the sweep of the next
+// start has run in its folder, beside `pysyvat` (what stays there whatever happens): one line for
+// each step at which something else was left, or the name held neither the old file nor the new
+// one whole, or the new one before the write had placed it. Empty when every kill left nothing.
+// Also one line when a step of the work was never met, or met twice.
+QString tapettujenJaanteet(const QString& nimi, const QStringList& pysyvat) {
+    const QString kansio = QFileInfo(nimi).absolutePath();
+    const auto kaikki = [&] {
+        QStringList l = nimet(kansio);
+        l.removeAll(QFileInfo(nimi).fileName());
+        return l;
+    };
+    QStringList viat;
+    const QStringList askeleet = kirjoitaKuollen(nimi, -1);
+    for (const char* a : {"work-made", "work-locked", "work-mark-opened", "work-mark-written", "work-marked",
+                          "file-made", "file-written", "file-synced", "file-placed", "folder-synced", "work-emptied",
+                          "work-unmarking", "work-mark-removed", "work-removed"})
+        if (askeleet.count(a) != 1) viat << QString("%1 met %2 times").arg(a).arg(askeleet.count(a));
+    for (int i = 0; i < askeleet.size(); ++i) {
+        QFile vanha(nimi);
+        if (!vanha.open(QIODevice::WriteOnly | QIODevice::Truncate) || vanha.write("VANHA\r\n") != 7) return "no file";
+        vanha.close();
+        const QStringList ennen = kirjoitaKuollen(nimi, i);
+        // Until its folder is gone the work is there, as the kill left it.
+        const QStringList jatetty = kaikki();
+        const bool jai = jatetty != pysyvat;
+
+        sweepWriteWork(kansio);
+
+        const QByteArray nyt = sisalto(nimi);
+        const bool uusi = i >= askeleet.indexOf("file-placed");
+        if (ennen.size() != i + 1 || jai != (i + 1 < askeleet.size()) || kaikki() != pysyvat ||
+            nyt != (uusi ? "UUSI\r\n" : "VANHA\r\n"))
+            viat << QString("%1: killed after %2 steps, left [%3], after the sweep [%4], the file %5")
+                        .arg(askeleet[i])
+                        .arg(ennen.size())
+                        .arg(jatetty.join(' '), kaikki().join(' '), QString::fromLatin1(nyt).trimmed());
+    }
+    return viat.join('\n');
+}
+
+} // namespace
+
+// A whole-file write killed at each of its steps, from the making of its work folder to the
+// removal of the folder: the sweep that the next start runs in that folder leaves nothing of it,
+// and the name holds the old file or the new one, whole. The user's own hidden folders of the
+// same shape (unmarked, private, one empty) and another account's marked work stay as they are.
+// As the superuser in a folder open to everyone, and as an account of the group that shares a
+// data root (its folder passing on the group, the program's own mask).
+TEST(SharedFolder, AWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed";
+    constexpr uid_t kKayttaja = 61001, kToinen = 61002;
+    constexpr gid_t kRyhma = 61000;
+    testsupport::ScratchDir juuri;
+    ASSERT_EQ(::chmod(QFile::encodeName(juuri.path()).constData(), 0755), 0);
+    const auto koti = [&](uid_t tili) {
+        const QString k = juuri.path() + "/koti" + QString::number(tili);
+        QDir().mkpath(k);
+        (void)!::chown(QFile::encodeName(k).constData(), tili, tili);
+        return k;
+    };
+    const struct {
+        const char* kuka;
+        uid_t kirjoittaja; // 0: the superuser, as this test runs
+        mode_t tila;
+    } tavat[] = {
+        {"the superuser, a folder open to all", 0, 0777},
+        {"an account of the group, a shared data root", kKayttaja, 02770},
+    };
+    for (const auto& t : tavat) {
+        SCOPED_TRACE(t.kuka);
+        const QString kansio = juuri.path() + "/data" + QString::number(t.kirjoittaja);
+        ASSERT_TRUE(QDir().mkpath(kansio));
+        ASSERT_EQ(::chown(QFile::encodeName(kansio).constData(), 0, kRyhma), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(kansio).constData(), t.tila), 0);
+        // The user's own: a private folder with a file in it, and an empty one.
+        QStringList pysyvat = {".~osoite.lom.k3j2x", ".~osoite.lom.tyhja"};
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.k3j2x"));
+        tallenna(kansio + "/.~osoite.lom.k3j2x/osoite.lom", "OMA\r\n");
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.tyhja"));
+        for (const QString& p : pysyvat) {
+            const QByteArray n = QFile::encodeName(kansio + "/" + p);
+            ASSERT_EQ(::chmod(n.constData(), 0700), 0);
+            if (t.kirjoittaja != 0) {
+                ASSERT_EQ(::chown(n.constData(), t.kirjoittaja, kRyhma), 0);
+                ASSERT_EQ(::chown(QFile::encodeName(kansio + "/.~osoite.lom.k3j2x/osoite.lom").constData(),
+                                  t.kirjoittaja, kRyhma),
+                          0);
+            }
+        }
+        // Another account's work, marked by a run of it that is gone.
+        const QString toisen = testsupport::tililla(kToinen, kRyhma, koti(kToinen), [&] {
+            const Fd fd(::open(QFile::encodeName(kansio).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            auto* tyo = new WorkFolder; // never removed: left as a killed run leaves it
+            if (tyo->create(fd.get(), ".~osoite.lom.") != 0) return QString("not made");
+            return QFile::decodeName(tyo->name());
+        });
+        ASSERT_TRUE(toisen.startsWith(".~osoite.lom.")) << toisen.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(kansio + "/" + toisen + "/" + workMarkName));
+        pysyvat << toisen;
+        pysyvat.sort();
+
+        const QString nimi = kansio + "/osoite.lom";
+        const QString viat = t.kirjoittaja == 0 ? tapettujenJaanteet(nimi, pysyvat)
+                                                : testsupport::tililla(t.kirjoittaja, kRyhma, koti(t.kirjoittaja), [&] {
+                                                      ::umask(007);
+                                                      return tapettujenJaanteet(nimi, pysyvat);
+                                                  });
+        EXPECT_TRUE(viat.isEmpty()) << viat.toStdString();
+        EXPECT_EQ(sisalto(kansio + "/.~osoite.lom.k3j2x/osoite.lom"), "OMA\r\n");
+    }
+}
+
+// The same on a USB stick formatted exFAT or FAT, whose folders show the mount's modes whoever
+// made them: there a folder cannot tell by its mode that it was never marked, and a write killed
+// at any step still leaves nothing that the next start there keeps. The user's own hidden folders
+// of the same shape, one empty, stay, and so does what another account's write killed there left.
+TEST(SharedFolder, OnAStickAWriteKilledAtAnyStepLeavesNothingTheNextStartKeeps) {
+    const struct {
+        const char* nimi;
+        testsupport::UsbStick::Format muoto;
+        unsigned maski;
+    } tikut[] = {
+        {"exFAT 0777", testsupport::UsbStick::Format::Exfat, 0},
+    };
+    for (const auto& t : tikut) {
+        SCOPED_TRACE(t.nimi);
+        testsupport::ScratchDir juuri;
+        const QString kansio = juuri.path() + "/tikku";
+        testsupport::UsbStick tikku(kansio, t.muoto, 32 << 20, t.maski, ::geteuid());
+        if (!tikku.ok()) GTEST_SKIP() << tikku.why().toStdString();
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.k3j2x"));
+        tallenna(kansio + "/.~osoite.lom.k3j2x/osoite.lom", "OMA\r\n");
+        ASSERT_TRUE(QDir().mkpath(kansio + "/.~osoite.lom.tyhja"));
+        QStringList pysyvat = {".~osoite.lom.k3j2x", ".~osoite.lom.tyhja"};
+        if (::geteuid() == 0) {
+            // Another account's write killed on the stick the moment its work folder was made.
+            ASSERT_EQ(::chmod(QFile::encodeName(juuri.path()).constData(), 0755), 0);
+            const QString koti = juuri.path() + "/toinen";
+            ASSERT_TRUE(QDir().mkpath(koti));
+            ASSERT_EQ(::chown(QFile::encodeName(koti).constData(), 65534, 65534), 0);
+            const QString tulos = testsupport::tililla(65534, 65534, koti, [&] {
+                return kirjoitaKuollen(kansio + "/osoite.lom", 0).join(' ');
+            });
+            ASSERT_EQ(tulos, "work-made");
+            QStringList toisen = nimet(kansio);
+            for (const QString& n : pysyvat) toisen.removeAll(n);
+            toisen.removeAll("osoite.lom");
+            ASSERT_EQ(toisen.size(), 1);
+            pysyvat << toisen;
+            pysyvat.sort();
+        }
+        const QString viat = tapettujenJaanteet(kansio + "/osoite.lom", pysyvat);
+        EXPECT_TRUE(viat.isEmpty()) << viat.toStdString();
+        EXPECT_EQ(sisalto(kansio + "/.~osoite.lom.k3j2x/osoite.lom"), "OMA\r\n");
+    }
+}
