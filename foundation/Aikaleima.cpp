@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace EuroBasYht2 {
 
 db::Database gAikaleimaDb;
@@ -71,11 +73,41 @@ void aloita(const QString& companyName, const QString& folder) {
     gAikaleimaRs = rs;
 }
 
-void lopeta() {
+// The end of the stay that could not be written (a full disk): it is written, with the moment the
+// stay ended, at the next stamp of this program, so that no begun stay is left without its end.
+std::optional<QDateTime> g_loppuKirjoittamatta;
+
+const bool g_loppuNollaus = [] {
+    Globaalit::addSharedStateReset([] { g_loppuKirjoittamatta.reset(); });
+    return true;
+}();
+
+void kirjoitaLoppu(const QDateTime& aika) {
     if (!gAikaleimaRs || !gAikaleimaRs.isOpen() || gAikaleimaRs.Eof() || gAikaleimaRs.Bof()) return;
     gAikaleimaRs.Edit();
-    gAikaleimaRs["Päättyi"] = rt::Now();
-    gAikaleimaRs.Update();
+    try {
+        gAikaleimaRs["Päättyi"] = aika;
+        gAikaleimaRs.Update();
+    } catch (...) {
+        gAikaleimaRs.CancelUpdate();
+        throw;
+    }
+}
+
+void lopeta() {
+    g_loppuKirjoittamatta = rt::Now();
+    kirjoitaLoppu(*g_loppuKirjoittamatta);
+    g_loppuKirjoittamatta.reset();
+}
+
+// The end that an earlier stamp could not write, now; it waits for the next one if it fails again.
+void kirjoitaOdottavaLoppu() {
+    if (!g_loppuKirjoittamatta) return;
+    try {
+        kirjoitaLoppu(*g_loppuKirjoittamatta);
+        g_loppuKirjoittamatta.reset();
+    } catch (...) {
+    }
 }
 
 // Writes the name, making the worker folder first; throws on failure.
@@ -92,6 +124,7 @@ void kirjoitaNimi(const QString& name) {
 
 void se_Aikaleima(const QString& companyName, const QString& folder, const QString& mode) {
     try {
+        if (mode == QLatin1String("alkoi")) kirjoitaOdottavaLoppu();
         if (mode == QLatin1String("alkoi"))
             aloita(companyName, folder);
         else
@@ -105,6 +138,10 @@ void se_Aikaleima(const QString& companyName, const QString& folder, const QStri
         // while a company is opened or left is that chain's to tell, once, naming the file.
         Kirjoitusketju::ota(e, foundation::joinPath(rt::fixPath(folder), QStringLiteral("aikleima.oma")));
     }
+}
+
+void se_AikaleimaOdottavaLoppu() {
+    kirjoitaOdottavaLoppu();
 }
 
 void se_AikaleimaTauko() {

@@ -123,8 +123,12 @@ void se_ValitseSovitus(forms::CommonDialog& dialog, forms::TextBox& box, const Q
 void se_MuokkaaSovitus(const QString& path);
 
 // ---- Work-time stamps and worker name -------------------------------------------------------
-// Mode "alkoi" starts a stay in aikleima.oma of the folder, any other mode ends it.
+// Mode "alkoi" starts a stay in aikleima.oma of the folder, any other mode ends it. An end that a
+// full disk kept from being written is written at the next start of a stay, with the moment the
+// stay ended, or by se_AikaleimaOdottavaLoppu.
 void se_Aikaleima(const QString& companyName, const QString& folder, const QString& mode);
+// Writes such an end now, when there is one (the program ends); quietly, as every stamp.
+void se_AikaleimaOdottavaLoppu();
 void se_AikaleimaTauko();
 void se_AikaleimaKysyTyontekijamaaritys();
 QString fe_AikaleimaTyontekijanNimitiedosto();

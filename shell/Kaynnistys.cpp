@@ -431,6 +431,8 @@ void PuraIkkunat() {
 
 void LopetaOhjelma() {
     PuraIkkunat();
+    // A stay whose end a full disk kept from being written gets it now, if there is room.
+    EuroBasYht2::se_AikaleimaOdottavaLoppu();
     if (liitokset().lopetaOhjelma) liitokset().lopetaOhjelma();
 }
 

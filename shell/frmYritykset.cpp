@@ -295,9 +295,9 @@ void taytaLuettelo(db::Database& kanta, const QList<Aloitus::Yritysrivi>& yrityk
 }
 
 // Makes the list database "yrlu0000.tmp" (or the first free number) in `kansio` with the
-// companies in it, and gives its name; "" when no number could be used. A full disk is
-// thrown as it came, with nothing of the new file left.
-QString teeLuettelo(const QString& kansio, const QList<Aloitus::Yritysrivi>& yritykset) {
+// companies in it, and gives its name, the database left open in `pidetty`; "" when no number
+// could be used. A full disk is thrown as it came, with nothing of the new file left.
+QString teeLuettelo(const QString& kansio, const QList<Aloitus::Yritysrivi>& yritykset, db::Database& pidetty) {
     for (int n = 0; n <= 9999; ++n) {
         const QString nimi = kansio + QStringLiteral("yrlu%1.tmp").arg(n, 4, 10, QLatin1Char('0'));
         // Another workstation showing its list keeps its file open: take the next number.
@@ -314,12 +314,21 @@ QString teeLuettelo(const QString& kansio, const QList<Aloitus::Yritysrivi>& yri
         }
         try {
             taytaLuettelo(kanta, yritykset);
-            kanta.Close();
+            // Held open while the window shows it: another workstation takes only a list that
+            // nobody holds for one left behind.
+            pidetty = kanta;
         } catch (const korvio::RuntimeError& e) {
             if (e.number == korvio::err::DiskFull) {
-                kanta.Close();
+                // Removed while this program still holds it, so that the name cannot be another
+                // workstation's file by then.
                 QFile::remove(nimi);
+                kanta.Close();
+                throw;
             }
+            kanta.Close();
+            // Another workstation starting at the same moment found the new file not yet held
+            // and removed it as a list left behind: the next number is taken.
+            if (!QFileInfo::exists(nimi)) continue;
             throw;
         }
         return nimi;
@@ -333,22 +342,23 @@ void frmYritykset::luoLuettelotietokanta() {
     m_luettelo.clear();
     m_muistissa.Close();
     m_muistissa = db::Database();
+    m_pidetty.Close();
+    m_pidetty = db::Database();
     try {
-        m_luettelo = teeLuettelo(gDataKansio, m_yritykset);
+        m_luettelo = teeLuettelo(gDataKansio, m_yritykset, m_pidetty);
         return;
-    } catch (const korvio::RuntimeError& e) {
-        if (e.number != korvio::err::DiskFull) {
-            EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
-            return;
-        }
+    } catch (const korvio::RuntimeError&) {
+        // A full disk, or the list file of a name that another workstation starting at the same
+        // moment made or removed meanwhile (each makes and clears the numbered files of the
+        // shared data root): the list is kept in memory below.
     } catch (...) {
         EuroBasYht2::se_Pulma(999, QString(), QStringLiteral("Form_Load, vaihe = "));
         return;
     }
-    // The data root's disk is full. The list is only this workstation's view of the folders,
-    // so it is kept in memory instead, where it needs no room on any disk (the temporary
-    // folder may well be on the same full disk): the companies are listed, and the user can
-    // open one or delete one to free room.
+    // The list is only this workstation's view of the folders, so it is kept in memory
+    // instead, where it needs no room on any disk (the temporary folder may well be on the
+    // same full disk) and no other program can take it: the companies are listed, and the user
+    // can open one or delete one to free room.
     try {
         m_muistissa = db::createMemoryDatabase();
         taytaLuettelo(m_muistissa, m_yritykset);
@@ -377,9 +387,11 @@ void frmYritykset::Form_Resize() {
 
 void frmYritykset::Form_Unload(int&) {
     grdYritykset.setDataSource(nullptr);
-    // A list kept in memory goes with the window.
+    // A list kept in memory goes with the window, and the list's file is let go.
     m_muistissa.Close();
     m_muistissa = db::Database();
+    m_pidetty.Close();
+    m_pidetty = db::Database();
 }
 
 int frmYritykset::nykyinenRivi() const {

@@ -139,6 +139,7 @@ class frmYritykset : public forms::Form {
 
     QString m_luettelo;
     db::Database m_muistissa; // the list, when no disk had room for its file
+    db::Database m_pidetty;   // the list's file, held open while the window shows it
     QVector<Aloitus::Yritysrivi> m_yritykset;
 };
 

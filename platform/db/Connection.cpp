@@ -24,6 +24,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 // The pre-update hook sees every changed row, those of DELETE without WHERE and of
 // REPLACE included (the plain update hook misses both).
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
@@ -464,9 +465,20 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
     const QByteArray& native = held.name();
     refuseLinkAt(path, native);
     QString canon; // of a file that exists, found once
+    // A new file is made here, exclusively: of two programs making one name at the same moment,
+    // only one makes it and the other is told that it exists. It is removed again if SQLite
+    // cannot open it (that very file, by its identity).
+    std::optional<std::pair<dev_t, ino_t>> made;
     if (create) {
         if (struct stat st {}; statByName(native.constData(), &st, true) == 0)
             korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
+        const int fd = openByName(native.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno == EEXIST)
+            korvio::raise(korvio::err::DatabaseAlreadyExists, korvio::errorText(korvio::err::DatabaseAlreadyExists) + QLatin1Char(' ') + path);
+        if (fd >= 0) {
+            if (struct stat st {}; ::fstat(fd, &st) == 0) made.emplace(st.st_dev, st.st_ino);
+            ::close(fd);
+        }
     } else {
         refuseUnopenable(path, native);
         canon = held.path();
@@ -509,6 +521,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, bool exclus
         const int osError = sqlite3_system_errno(c->h);
         sqlite3_close_v2(c->h);
         c->h = nullptr;
+        if (made)
+            if (struct stat st {}; statByName(native.constData(), &st, false) == 0 && st.st_dev == made->first &&
+                                   st.st_ino == made->second)
+                unlinkByName(native.constData());
         if (refused)
             raiseLinkRefused(refused->first, refused->second);
         if (ext == SQLITE_CANTOPEN_SYMLINK)

@@ -340,7 +340,7 @@ TEST_F(TaysiLevyTest, FourWorkstationsOpeningOneCompanyAtOnceEachOpenOrTellTheDi
             tuloste[n] += asemat[n]->readAllStandardOutput();
             const QStringList rivit = QString::fromUtf8(tuloste[n]).split('\n', Qt::SkipEmptyParts);
             const QStringList laatikot = rivit.filter(QRegularExpression("^LAATIKKO "));
-            EXPECT_EQ(rivit.filter(QRegularExpression("^PULMA ")), QStringList{});
+            EXPECT_EQ(rivit.filter(QRegularExpression("^PULMA ")).join("\n").toStdString(), "");
             if (rivit.contains("AVATTU 1")) {
                 ++avattiin;
                 EXPECT_EQ(laatikot, QStringList{});
@@ -523,6 +523,57 @@ TEST_F(TaysiLevyTest, ARegisterRowThatCannotBeStoredIsToldOnceAndKeptAsTyped) {
     EXPECT_EQ(rs.Fields(0).text(), "XYZ");
     rs.Close();
     d.Close();
+}
+
+// An opening that a full disk stops after the stay has begun ends that stay: its end is written
+// as soon as there is room, at the next opening, so that the work-time stamps hold no begun stay
+// without its end, whatever the room was when the opening stopped.
+TEST_F(TaysiLevyTest, AStayBegunByAnOpeningThatStoppedGetsItsEnd) {
+    teeYritys("kaupp", "Kauppa Oy");
+    ASSERT_TRUE(Aloitus::Main(QString()));
+    settle();
+    // Yritys | Vaihda yritys from the order window: back to the list.
+    auto vaihdaYritys = [&] {
+        QTimer::singleShot(0, [] {
+            paina(Qt::Key_Y, Qt::AltModifier);
+            paina(Qt::Key_Y);
+        });
+        for (int i = 0; i < 10; ++i)
+            settle();
+        ASSERT_TRUE(listaNakyy());
+    };
+    int pysahtyi = 0;
+    for (const qint64 vapaa : {0, 4, 8, 12, 16, 20, 24, 28, 32}) {
+        SCOPED_TRACE(QString("%1 KiB free").arg(vapaa).toStdString());
+        // The files an opening makes after the stamp are to be made again, so that the disk
+        // may fill up after the stay has begun.
+        for (const char* tiedosto : {"vamuutos.log", "perusalv.oma", "saramyti.oma"})
+            QFile::remove(juuri + "/kaupp/" + tiedosto);
+        levy->fill(vapaa * 1024);
+        laatikot.clear();
+        avaaListasta();
+        if (forms::loadedInstance<frmMyyntitilaus>()) {
+            levy->unfill();
+            vaihdaYritys();
+            continue;
+        }
+        ++pysahtyi;
+        levy->unfill();
+        avaaListasta();
+        ASSERT_NE(forms::loadedInstance<frmMyyntitilaus>(), nullptr);
+        vaihdaYritys();
+    }
+    EXPECT_GT(pysahtyi, 0);
+    db::Database d = db::OpenDatabase(juuri + "/kaupp/aikleima.oma");
+    db::Recordset rs = d.OpenRecordset("SELECT Alkoi, [Päättyi] FROM Aikaleima", db::dbOpenSnapshot);
+    int rivit = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++rivit;
+        EXPECT_FALSE(rs.Fields(1).isNull()) << "a stay begun at " << rs.Fields(0).text().toStdString() << " has no end";
+    }
+    rs.Close();
+    d.Close();
+    EXPECT_GT(rivit, 9);
 }
 
 } // namespace
