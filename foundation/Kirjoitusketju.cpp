@@ -111,7 +111,10 @@ void kerroLoput(Ketju& k) {
     if (k.kerrottu || (!k.pysahtyi && k.tiedostot.isEmpty())) return;
     k.kerrottu = true;
     QString teksti = tiedostojenViesti(k, k.tiedostot, kVapauta);
-    if (!k.eiTehty.isEmpty()) teksti = k.eiTehty.join(QLatin1Char(' ')) + QLatin1Char(' ') + teksti;
+    // What was not done comes first; a list of files starts a paragraph of its own.
+    if (!k.eiTehty.isEmpty())
+        teksti = k.eiTehty.join(QLatin1Char(' ')) +
+                 (kayttajanTiedostot(k.tiedostot).size() > 1 ? QStringLiteral("\n\n") : QStringLiteral(" ")) + teksti;
     nayta(teksti);
 }
 

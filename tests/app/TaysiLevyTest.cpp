@@ -310,6 +310,9 @@ TEST_F(TaysiLevyTest, FourWorkstationsOpeningOneCompanyAtOnceEachOpenOrTellTheDi
             env.insert("XDG_DATA_HOME", levyKansio + "/koti/.local/share");
             env.insert("KORVIO_TESTI_LAHTO", lahto);
             p->setProcessEnvironment(env);
+            // A folder of its own to work in: an earlier test of this process may have removed
+            // the one the test was started in.
+            p->setWorkingDirectory(asema);
             p->setProcessChannelMode(QProcess::SeparateChannels);
             asemat.push_back(std::move(p));
         }
@@ -336,8 +339,10 @@ TEST_F(TaysiLevyTest, FourWorkstationsOpeningOneCompanyAtOnceEachOpenOrTellTheDi
         ASSERT_EQ(::mkdir(QFile::encodeName(lahto).constData(), 0700), 0);
         for (int n = 0; n < 4; ++n) {
             SCOPED_TRACE(n);
-            ASSERT_TRUE(asemat[n]->waitForFinished(60000));
+            const bool paattyi = asemat[n]->waitForFinished(60000);
             tuloste[n] += asemat[n]->readAllStandardOutput();
+            if (!paattyi) asemat[n]->kill();
+            ASSERT_TRUE(paattyi) << tuloste[n].toStdString() << asemat[n]->readAllStandardError().toStdString();
             const QStringList rivit = QString::fromUtf8(tuloste[n]).split('\n', Qt::SkipEmptyParts);
             const QStringList laatikot = rivit.filter(QRegularExpression("^LAATIKKO "));
             EXPECT_EQ(rivit.filter(QRegularExpression("^PULMA ")).join("\n").toStdString(), "");
