@@ -12,6 +12,136 @@ using namespace reskontra;
 
 namespace {
 
+// The ledger columns a payment of the generated ones fills, in the order of suoritusrivi().
+const QStringList kSuoritussarakkeet = {
+    "Suorituksen tositenumero", "Viimeisin suorituspäivä", "Laskunnumero", "Asiakkaan nimi", "Pankkitili",
+    "Korkotili", "Kassa-ale tili", "Asiakasnumero", "Istunto", "Suorituksen istunto", "Viimeisin suoritus mk",
+    "Suoritusta mk", "Ylikorkoa mk", "Kassa-alea mk", "Avoinna mk", "Laskun pvm", "Eräpäivä", "Laskutettu mk",
+    "Asiakkaan osoite", "Asiakkaan paikka", "Viitenumero", "Tila"};
+
+// Payment k of a ledger as varied as a company's: every class of entry, vouchers that tie or
+// carry letters, dates at and outside the period's bounds, long and empty accounts and names,
+// sessions that match a difference before or after it (with another letter case, with an
+// apostrophe) or not at all, empty amounts and amounts kept as text. The same k gives the same
+// payment on every run.
+QVariantList suoritusrivi(int k) {
+    quint32 x = quint32(k) * 2654435761u + 12345u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    const auto osa = [x](int siirto, quint32 n) { return int((x >> siirto) % n); };
+    const QVariant N;
+    QVariant tosite = QString::number(1000 + k - (k % 7 == 3 ? 1 : 0)); // ties with the one before
+    if (k % 29 == 0) tosite = tosite.toString() + "a";
+    if (k % 31 == 0) tosite = "  " + tosite.toString();
+    if (k % 97 == 50) tosite = N;
+    QVariant pvm = QString("%1.3.2024").arg(1 + k % 31);
+    if (k % 37 == 0) pvm = "1.4.2024";
+    if (k % 41 == 0) pvm = "29.2.2024";
+    if (k % 43 == 0) pvm = " ";
+    if (k % 47 == 0) pvm = N;
+    QVariant lasku = "L" + QString::number(k);
+    if (k % 19 == 0) lasku = "LASKU-" + QString::number(k * 1000);
+    if (k % 61 == 0) lasku = N;
+    QVariant nimi = QString("Asiakas %1 Oy").arg(k);
+    if (k % 13 == 0) nimi = QString("Äijälän Öljy ja Sähkö Osakeyhtiö %1").arg(k);
+    if (k % 67 == 0) nimi = N;
+    const QVariant pankit[] = {"1910", "1910", "1910", "1910", "1920", "191012345", "", N};
+    const QVariant pankki = pankit[osa(3, 8)];
+    const QVariant korko = k % 23 == 0 ? QVariant("") : QVariant("8400");
+    const QVariant aleTili = k % 59 == 0 ? N : QVariant("3450");
+    QVariant asiakas = (k % 11 == 0 ? "a" : "A") + QString::number(k % 17);
+    if (k % 71 == 0) asiakas = N;
+    QVariant istunto = "I" + QString::number(k % 23);
+    if (k % 9 == 0) istunto = "Kassa '" + QString::number(k % 4);
+    if (k % 5 == 0) istunto = N;
+    const QVariant suorIstunnot[] = {"I" + QString::number((k + 5) % 23), "i" + QString::number((k + 2) % 23),
+                                     "Kassa '" + QString::number(k % 4), "X" + QString::number(k), N,
+                                     "I" + QString::number(k % 23)};
+    const QVariant suorIstunto = suorIstunnot[osa(6, 6)];
+
+    const double summa = 1 + osa(9, 100000) / 100.0;
+    QVariant p, s, i = k % 3 ? QVariant(0.0) : N, c = k % 4 ? QVariant(0.0) : N;
+    const double erot[] = {10.0, -5.5, 0.004, 0.006, -0.1, 250.25};
+    switch (osa(20, 10)) {
+    case 4: { // interest
+        const double korkoa = k % 8 == 4 ? 0.004 : osa(12, 500) / 100.0 + 0.01;
+        s = summa;
+        i = korkoa;
+        p = summa + korkoa;
+        break;
+    }
+    case 5: { // cash discount, taken or given back
+        const double ale = (osa(12, 300) / 100.0 + 0.01) * (k % 2 ? -1 : 1);
+        s = summa;
+        c = ale;
+        p = summa - ale;
+        if (k % 3 == 0) i = 1.0;
+        break;
+    }
+    case 6: // difference
+        s = summa;
+        p = summa + erot[osa(12, 6)];
+        break;
+    case 7: // difference beside interest; a binary rest of 10,10 - 10,00 - 0,10
+        if (k % 2) {
+            p = 10.10;
+            s = 10.00;
+            i = 0.10;
+        } else {
+            s = summa;
+            i = 2.5;
+            p = summa + 2.5 + erot[osa(12, 6)];
+        }
+        break;
+    case 8: // paid back
+        p = -summa;
+        s = -summa;
+        if (k % 2) {
+            i = -1.25;
+            p = -summa - 1.25;
+        }
+        break;
+    case 9: // empty amounts, and amounts kept as text
+        switch (k % 3) {
+        case 0:
+            break;
+        case 1:
+            p = "12,50";
+            s = 12.5;
+            break;
+        default:
+            p = summa;
+            break;
+        }
+        break;
+    default: // plain
+        p = summa;
+        s = summa;
+        break;
+    }
+    const QVariant avoimet[] = {N, 0.0, summa / 2, -10.0, "-5,5"};
+    const QVariant avoinna = avoimet[osa(14, 5)];
+    return {tosite, pvm, lasku, nimi, pankki, korko, aleTili, asiakas, istunto, suorIstunto, p, s, i, c, avoinna,
+            "1.2.2024", "1.3.2024", summa, "Katu " + QString::number(k), "00100 Helsinki",
+            QString::number(10000 + k), "2"};
+}
+
+// Payments `alku` to `alku` + `montako` - 1 into the ledger's Reskontra, in one transaction.
+void lisaaSuoritukset(const QString& laskut, int alku, int montako) {
+    QStringList nimet;
+    for (const QString& s : kSuoritussarakkeet)
+        nimet << "[" + s + "]";
+    const QString lause = "INSERT INTO Reskontra (" + nimet.join(", ") + ") VALUES (" +
+                          QStringList(kSuoritussarakkeet.size(), "?").join(", ") + ")";
+    db::Database d = db::OpenDatabase(laskut);
+    d.BeginTrans();
+    for (int k = alku; k < alku + montako; ++k)
+        d.executeWith(lause, suoritusrivi(k));
+    d.CommitTrans();
+    d.Close();
+}
+
 class SuorPvkTesti : public ReskontraTest {
   protected:
     void SetUp() override {
@@ -68,6 +198,30 @@ class SuorPvkTesti : public ReskontraTest {
             out << QStringList{r[0], r[4], r[7], r[8], r[9]};
         return out;
     }
+    // The whole table of the journal, one line a row in stored order, each value with its type
+    // ("<Null>", "int:17", "double:100.004", "QString:L17"): what the journal holds, to the bit.
+    QStringList taulunSisalto() const {
+        QStringList out;
+        db::Database d = db::OpenDatabase(pvk, false, true);
+        db::Recordset rs = d.OpenRecordset("pvk01_suorituspäiväkirja", db::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            QStringList r;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                if (!v.isValid())
+                    r << "<Null>";
+                else if (v.typeId() == QMetaType::Double)
+                    r << QString("double:") + QString::number(v.toDouble(), 'g', 17);
+                else
+                    r << QString(v.typeName()) + ":" + v.toString();
+            }
+            out << r.join('|');
+            rs.MoveNext();
+        }
+        rs.Close();
+        d.Close();
+        return out;
+    }
     static QByteArray tiiviste(const QString& polku) {
         QFile f(polku);
         f.open(QIODevice::ReadOnly);
@@ -118,6 +272,43 @@ TEST_F(SuorPvkTesti, EntriesByPaymentClass) {
     // The other columns of the last case's row: date cut to 11, voucher type to 8.
     const QStringList r = taulunRivit(pvk, "pvk01_suorituspäiväkirja").first();
     EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "19101234", "1700", "100", N}));
+}
+
+// The journal of a few hundred payments of every kind (suoritusrivi), detailed and by account,
+// holds what it held when the journal was first checked against them: every row, in order, with
+// every value and its type, as kept in tests/data/family/payments. Payments before the generated
+// ones pair a difference with the first item of its session and customer, before it and after it,
+// one leaving no further row. (KORVIO_KIRJOITA_VERTAILU=1 writes the files anew instead, and
+// fails, for a change of the journal that is meant.)
+TEST_F(SuorPvkTesti, TheJournalOfManyVariedPaymentsHoldsWhatItHeld) {
+    suoritus("899", 20, 20, {{"Istunto", "Pari 2"}, {"Asiakasnumero", "P2"}, {"Avoinna mk", 30.0}});
+    suoritus("900", 110, 100, {{"Suorituksen istunto", "Pari 1"}, {"Asiakasnumero", "P1"}});
+    suoritus("901", 7, 7, {{"Istunto", "pari 1"}, {"Asiakasnumero", "p1"}, {"Avoinna mk", -10.0}});
+    suoritus("902", 105, 100, {{"Suorituksen istunto", "Pari 2"}, {"Asiakasnumero", "P2"}});
+    suoritus("903", 8, 8, {{"Istunto", "Pari 2"}, {"Asiakasnumero", "P2"}, {"Avoinna mk", 99.0}});
+    lisaaSuoritukset(laskut, 0, 400);
+    for (const bool tileittain : {false, true}) {
+        SCOPED_TRACE(tileittain ? "by account" : "detailed");
+        if (QFile::exists(pvk)) h->expectMsgBox("Korvataanko", forms::vbYes);
+        aja(tileittain);
+        ASSERT_TRUE(reports.isEmpty()) << raportit();
+        const QStringList sisalto = taulunSisalto();
+        QFile f(QStringLiteral(KORVIO_TEST_DATA) + "/family/payments/" +
+                (tileittain ? "suorituspaivakirja-tileittain.txt" : "suorituspaivakirja.txt"));
+        if (qEnvironmentVariableIsSet("KORVIO_KIRJOITA_VERTAILU")) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((sisalto.join('\n') + '\n').toUtf8());
+            ADD_FAILURE() << "written anew: " << f.fileName().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QStringList odotettu = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(odotettu.size(), tileittain ? 5 : 400);
+        for (qsizetype r = 0; r < std::min(sisalto.size(), odotettu.size()); ++r)
+            ASSERT_EQ(sisalto[r], odotettu[r]) << "row " << r + 1;
+        EXPECT_EQ(sisalto.size(), odotettu.size());
+        EXPECT_EQ(ruudulla, odotettu.size());
+    }
 }
 
 TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
