@@ -1008,39 +1008,14 @@ int countHeaders(const QString& file) {
     return int(bench::scalar(file, "SELECT Count(*) FROM Myyntitilausotsikot"));
 }
 
-// The memory of the export's runs by side ("project", "floor") and size, in kB: the highest
-// peak of the process's resident memory in a run, and that peak above what it held as the run
-// began; and the file's size in bytes.
-struct ExportMemory {
-    long peakKb = 0;
-    long growthKb = 0;
-};
-std::map<std::string, std::map<int64_t, ExportMemory>> g_exportMemory;
+bench::CaseMemory g_exportMemory;
 std::map<int64_t, qint64> g_exportBytes;
-
-// One run of `work`, timed, with the peak of the process's resident memory taken around it.
-template <typename F>
-void withPeakMemory(benchmark::State& state, const char* side, F&& work) {
-    state.PauseTiming();
-    // What the other side freed goes back to the system, so that each side's figures are its own.
-    malloc_trim(0);
-    bench::resetPeak();
-    const long before = bench::statusKb("VmRSS:");
-    state.ResumeTiming();
-    work();
-    state.PauseTiming();
-    const long peak = bench::statusKb("VmHWM:");
-    ExportMemory& m = g_exportMemory[side][state.range(0)];
-    m.peakKb = std::max(m.peakKb, peak);
-    m.growthKb = std::max(m.growthKb, peak - before);
-    state.ResumeTiming();
-}
 
 void transfer_export_project(benchmark::State& state) {
     Globaalit::gdbkvx = exportSource();
     const QString mihin = QString::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "project", [&] {
+        bench::withPeakMemory(state, g_exportMemory, "project", [&] {
             EuroBasYhteinen::Kokonaisena tyo(exportTarget());
             tyo.rakenna([&](const QString& uusi) {
                 db::Database siirto = db::OpenDatabase(uusi);
@@ -1060,7 +1035,7 @@ void transfer_export_floor(benchmark::State& state) {
     const QByteArray work = target + ".tyo";
     const QByteArray range = QByteArray::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "floor", [&] {
+        bench::withPeakMemory(state, g_exportMemory, "floor", [&] {
             ::unlink(work.constData());
             sqlite3* h = rawOpen(QFile::decodeName(work));
             sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
@@ -1081,20 +1056,6 @@ void transfer_export_floor(benchmark::State& state) {
         });
     }
     checkRows(state, "transfer_export", countHeaders(exportTarget()));
-}
-
-void printExportMemory() {
-    const auto& project = g_exportMemory["project"];
-    const auto& floor = g_exportMemory["floor"];
-    for (const auto& [size, p] : project) {
-        if (!floor.count(size))
-            continue;
-        const ExportMemory& f = floor.at(size);
-        std::printf("transfer_export %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's "
-                    "start), floor %.1f MB (%.1f MB above)\n",
-                    (long long)size, g_exportBytes[size] / 1048576.0, p.peakKb / 1024.0, p.growthKb / 1024.0,
-                    f.peakKb / 1024.0, f.growthKb / 1024.0);
-    }
 }
 
 int main(int argc, char** argv) {
@@ -1152,7 +1113,7 @@ int main(int argc, char** argv) {
         {"transfer_export", transfer_export_project, transfer_export_floor, {1000, 10000, 100000}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
-    printExportMemory();
+    bench::printPeakMemory("transfer_export", g_exportMemory, g_exportBytes);
     delete g_dir;
     return rc;
 }
