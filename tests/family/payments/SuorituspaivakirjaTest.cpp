@@ -4,6 +4,7 @@
 
 #include "family/payments/Suorituspaivakirja.h"
 #include "output/frmRuudulle.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/OmaLevy.h"
 
 #include <QCryptographicHash>
@@ -140,6 +141,20 @@ void lisaaSuoritukset(const QString& laskut, int alku, int montako) {
         d.executeWith(lause, suoritusrivi(k));
     d.CommitTrans();
     d.Close();
+}
+
+// The resident memory of this process now ("VmRSS:"), or at its peak since nollaaHuippu()
+// ("VmHWM:"), in kB; -1 without /proc.
+long muistiKt(const char* avain) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& rivi : f.readAll().split('\n'))
+        if (rivi.startsWith(avain)) return rivi.mid(qstrlen(avain)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void nollaaHuippu() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 class SuorPvkTesti : public ReskontraTest {
@@ -311,6 +326,120 @@ TEST_F(SuorPvkTesti, TheJournalOfManyVariedPaymentsHoldsWhatItHeld) {
     }
 }
 
+// The journal of many payments takes memory by the size of the journal, not by the number of
+// payments read: run as the user runs it (the dialog, the journal shown and closed) in a forked
+// child, the peak of the child's resident memory grows by at most one and a half times the
+// journal's file and 16 MB over what it held as the run began.
+TEST_F(SuorPvkTesti, TheJournalOfManyPaymentsTakesMemoryByItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
+#endif
+    int lisatty = 0;
+    for (const int maara : {20000, 200000}) {
+        SCOPED_TRACE(QString("%1 payments").arg(maara).toStdString());
+        lisaaSuoritukset(laskut, lisatty, maara - lisatty);
+        lisatty = maara;
+        QFile::remove(pvk);
+        const QString mitattu = scratch.path() + "/kasvu.txt";
+        const int rc = testsupport::lapsessa([] {}, [&] {
+            nollaaHuippu();
+            const long alussa = muistiKt("VmRSS:");
+            aja();
+            const long huippu = muistiKt("VmHWM:");
+            QFile f(mitattu);
+            if (alussa < 0 || huippu < 0 || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
+            f.write(QByteArray::number(qint64(huippu - alussa) * 1024));
+            return reports.isEmpty() && ruudulla > maara ? 0 : 1;
+        });
+        ASSERT_EQ(rc, 0) << "0: made and shown, 1: not made whole or a problem window, 2: no measure";
+        QFile f(mitattu);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const qint64 kasvu = f.readAll().toLongLong();
+        const qint64 koko = QFileInfo(pvk).size();
+        ASSERT_GT(koko, maara * 40);
+        EXPECT_LE(kasvu, koko * 3 / 2 + (qint64(16) << 20))
+            << "the peak grew by " << kasvu / 1048576.0 << " MB for a journal of " << koko / 1048576.0 << " MB";
+    }
+}
+
+// A journal that does not fit in the memory the program may still take (a user's limit on its
+// address space, set while the question of replacing the earlier journal is up): at every limit,
+// stepped up from a megabyte, the journal is either made whole and shown, or told once in the box
+// that names it and says that the earlier journal is as it was; the earlier journal then byte for
+// byte and nothing beside it; never a problem window. (Memory that runs out after the journal was
+// made, while it is read back for the screen, is told in its own box, and the journal is whole.)
+TEST_F(SuorPvkTesti, AJournalThatRunsOutOfMemoryIsToldInItsBoxAndKeepsTheEarlierOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory takes no limit";
+#endif
+    lisaaSuoritukset(laskut, 0, 20000);
+    aja();
+    const QByteArray kaikki = tavut(pvk);
+    ASSERT_GT(kaikki.size(), 1 << 20);
+    h->expectMsgBox("Korvataanko", forms::vbYes);
+    aja(false, false, "1700", "2990", "31.3.2024"); // the earlier journal: one day's payments
+    const QByteArray vanha = tavut(pvk);
+    ASSERT_LT(vanha.size(), 1 << 20);
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    const QString eiTallennettu = "Suorituspäiväkirjaa " + pvk + " ei voitu tallentaa, koska muisti ei riittänyt. " +
+                                  "Aiempi päiväkirja " + pvk + " on ennallaan.";
+    const QString eiNaytetty = "Suorituspäiväkirja " + pvk + " tehtiin, mutta sitä ei voitu näyttää";
+    const QStringList kansiossa = QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    enum { Tehty = 0, Kerrottu = 1, TehtyEiNaytetty = 2, Pulma = 3, Muuta = 4, Kaatui = 5 };
+    int kerrottuja = 0;
+    int viimeinen = -1;
+    // A megabyte at a time through the sizes at which the run first fits, then doubled.
+    for (qint64 lisaa = qint64(1) << 20; lisaa <= qint64(512) << 20;
+         lisaa += lisaa < (qint64(12) << 20) ? qint64(1) << 20 : lisaa) {
+        SCOPED_TRACE(QString("%1 MB more memory").arg(lisaa >> 20).toStdString());
+        viimeinen = testsupport::lapsessa([] {}, [&] {
+            try {
+                const qsizetype alku = h->shownBoxes().size();
+                h->expectMsgBox("Korvataanko", forms::vbYes, [&] {
+                    if (!testsupport::rajaaUusiMuisti(lisaa)) ::_exit(121);
+                });
+                h->expectMsgBox(""); // whatever box follows, read below
+                ruudulla = -1;
+                aja();
+                if (!reports.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", raportit().c_str());
+                    return int(Pulma);
+                }
+                // What was shown after the dialog and the question: the journal on the screen, or
+                // one box.
+                const QStringList nahty = h->shownBoxes().mid(alku + 2);
+                if (!h->failures().isEmpty() || h->mousePointer() != forms::vbDefault) return int(Muuta);
+                if (nahty.size() == 1 && nahty[0].endsWith("frmRuudulleModaalinen") && ruudulla > 0)
+                    return int(Tehty);
+                if (nahty.size() == 1 && nahty[0].contains(eiTallennettu) && ruudulla < 0) return int(Kerrottu);
+                if (nahty.size() == 1 && nahty[0].contains(eiNaytetty)) return int(TehtyEiNaytetty);
+                std::fprintf(stderr, "%s\n", qPrintable(nahty.join('\n')));
+                return int(Muuta);
+            } catch (const forms::UnexpectedWindow& w) {
+                std::fprintf(stderr, "%s\n", qPrintable(w.text));
+                return int(Muuta);
+            } catch (...) {
+                return int(Kaatui);
+            }
+        });
+        ASSERT_TRUE(viimeinen == Tehty || viimeinen == Kerrottu || viimeinen == TehtyEiNaytetty)
+            << viimeinen << " (3: a problem window, 4: another box or window, or the hourglass left, "
+            << "5: an error that no handler of the program took)";
+        EXPECT_EQ(tavut(pvk), viimeinen == Kerrottu ? vanha : kaikki);
+        EXPECT_EQ(QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), kansiossa);
+        if (viimeinen == Kerrottu) {
+            ++kerrottuja;
+        } else {
+            QFile f(pvk);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vanha);
+        }
+    }
+    EXPECT_GT(kerrottuja, 0);
+    EXPECT_EQ(viimeinen, Tehty);
+}
+
 TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
     // Item 5's payment session is the session of item 6, whose customer is the same; the
     // stored session holds an apostrophe, which must not break the match.
@@ -454,8 +583,8 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
 // takes, as the user runs it: without an earlier journal there, and with one the user agrees
 // to replace (which stays until the new one is whole beside it). Each run tells
 // once, in the journal's own box, that the journal was not saved for the full disk, naming its
-// file and what was kept (the earlier journal, or that none was made); no problem window, the
-// earlier journal byte for byte, and nothing of the run left beside it.
+// file, its disk and what was kept (the earlier journal, or that none was made); no problem
+// window, the earlier journal byte for byte, and nothing of the run left beside it.
 TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
     const QString tikku = scratch.path() + "/tikku";
     testsupport::OwnFileSystem levy(tikku, 1 << 20);
@@ -480,9 +609,9 @@ TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
             levy.fill(vapaa);
             const qsizetype alku = h->shownBoxes().size();
             if (aiempi) h->expectMsgBox("Korvataanko", forms::vbYes);
-            h->expectMsgBox(
-                "Suorituspäiväkirjaa " + pvk + " ei voitu tallentaa, koska levy on täynnä. " +
-                (aiempi ? "Aiempi päiväkirja " + pvk + " on ennallaan." : QString("Päiväkirjaa ei tehty.")));
+            h->expectMsgBox("Tiedostoa " + pvk + " ei voitu tallentaa, koska sen levy (" + tikku + ") on täynnä. " +
+                            (aiempi ? "Aiempi päiväkirja " + pvk + " on ennallaan." : QString("Päiväkirjaa ei tehty.")) +
+                            " Vapauta levytilaa ja yritä sitten uudelleen.");
             ruudulla = -1;
             aja();
             levy.unfill();
