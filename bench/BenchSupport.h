@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <regex>
@@ -89,6 +90,52 @@ inline void resetPeak()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// The memory of a case's runs by side ("project", "floor") and size, in kB: the highest peak of
+// the process's resident memory in a run, and that peak above what it held as the run began.
+struct PeakMemory {
+    long peakKb = 0;
+    long growthKb = 0;
+};
+using CaseMemory = std::map<std::string, std::map<int64_t, PeakMemory>>;
+
+// One run of `work`, timed, with the peak of the process's resident memory taken around it into
+// `memory` under the side and the state's size.
+template <typename F>
+void withPeakMemory(benchmark::State& state, CaseMemory& memory, const char* side, F&& work)
+{
+    state.PauseTiming();
+    // What the other side freed goes back to the system, so that each side's figures are its own.
+    malloc_trim(0);
+    resetPeak();
+    const long before = statusKb("VmRSS:");
+    state.ResumeTiming();
+    work();
+    state.PauseTiming();
+    const long peak = statusKb("VmHWM:");
+    PeakMemory& m = memory[side][state.range(0)];
+    m.peakKb = std::max(m.peakKb, peak);
+    m.growthKb = std::max(m.growthKb, peak - before);
+    state.ResumeTiming();
+}
+
+// Prints each size's memory of both sides beside the size of the file the case made.
+inline void printPeakMemory(const char* name, const CaseMemory& memory, const std::map<int64_t, qint64>& fileBytes)
+{
+    if (!memory.count("project") || !memory.count("floor"))
+        return;
+    const auto& floor = memory.at("floor");
+    for (const auto& [size, p] : memory.at("project")) {
+        if (!floor.count(size))
+            continue;
+        const PeakMemory& f = floor.at(size);
+        const auto bytes = fileBytes.find(size);
+        std::printf("%s %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's start), "
+                    "floor %.1f MB (%.1f MB above)\n",
+                    name, (long long)size, bytes == fileBytes.end() ? 0.0 : bytes->second / 1048576.0,
+                    p.peakKb / 1024.0, p.growthKb / 1024.0, f.peakKb / 1024.0, f.growthKb / 1024.0);
+    }
 }
 
 // Collects each benchmark's time per round: every call of the library runs one benchmark

@@ -1020,39 +1020,16 @@ int countHeaders(const QString& file) {
     return int(bench::scalar(file, "SELECT Count(*) FROM Myyntitilausotsikot"));
 }
 
-// The memory of a case's runs by case, side ("project", "floor") and size, in kB: the highest
-// peak of the process's resident memory in a run, and that peak above what it held as the run
-// began; and the size in bytes of the file each case wrote.
-struct PeakMemory {
-    long peakKb = 0;
-    long growthKb = 0;
-};
-std::map<std::string, std::map<std::string, std::map<int64_t, PeakMemory>>> g_peakMemory;
-std::map<std::string, std::map<int64_t, qint64>> g_fileBytes;
-
-// One run of `work`, timed, with the peak of the process's resident memory taken around it.
-template <typename F>
-void withPeakMemory(benchmark::State& state, const char* name, const char* side, F&& work) {
-    state.PauseTiming();
-    // What the other side freed goes back to the system, so that each side's figures are its own.
-    malloc_trim(0);
-    bench::resetPeak();
-    const long before = bench::statusKb("VmRSS:");
-    state.ResumeTiming();
-    work();
-    state.PauseTiming();
-    const long peak = bench::statusKb("VmHWM:");
-    PeakMemory& m = g_peakMemory[name][side][state.range(0)];
-    m.peakKb = std::max(m.peakKb, peak);
-    m.growthKb = std::max(m.growthKb, peak - before);
-    state.ResumeTiming();
-}
+bench::CaseMemory g_exportMemory;
+std::map<int64_t, qint64> g_exportBytes;
+bench::CaseMemory g_noteMemory;
+std::map<int64_t, qint64> g_noteBytes;
 
 void transfer_export_project(benchmark::State& state) {
     Globaalit::gdbkvx = exportSource();
     const QString mihin = QString::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "transfer_export", "project", [&] {
+        bench::withPeakMemory(state, g_exportMemory, "project", [&] {
             EuroBasYhteinen::Kokonaisena tyo(exportTarget());
             tyo.rakenna([&](const QString& uusi) {
                 db::Database siirto = db::OpenDatabase(uusi);
@@ -1062,7 +1039,7 @@ void transfer_export_project(benchmark::State& state) {
             tyo.paikalleen();
         });
     }
-    g_fileBytes["transfer_export"][state.range(0)] = QFileInfo(exportTarget()).size();
+    g_exportBytes[state.range(0)] = QFileInfo(exportTarget()).size();
     noteRows(state, "transfer_export", countHeaders(exportTarget()));
 }
 
@@ -1072,7 +1049,7 @@ void transfer_export_floor(benchmark::State& state) {
     const QByteArray work = target + ".tyo";
     const QByteArray range = QByteArray::number(state.range(0));
     for (auto _ : state) {
-        withPeakMemory(state, "transfer_export", "floor", [&] {
+        bench::withPeakMemory(state, g_exportMemory, "floor", [&] {
             ::unlink(work.constData());
             sqlite3* h = rawOpen(QFile::decodeName(work));
             sqlite3_stmt* attach = bench::prepare(h, "ATTACH DATABASE ?1 AS y");
@@ -1199,14 +1176,14 @@ void note_transfer_project(benchmark::State& state) {
         state.PauseTiming();
         unmarkNotes();
         state.ResumeTiming();
-        withPeakMemory(state, "note_transfer", "project", [&] {
+        bench::withPeakMemory(state, g_noteMemory, "project", [&] {
             const std::optional<int> n = LaheteSiirto::siirraValilta(noteTarget(), rajaus);
             if (n != state.range(0))
                 state.SkipWithError("the program transferred another number of notes");
         });
     }
     ikkuna.Close();
-    g_fileBytes["note_transfer"][state.range(0)] = QFileInfo(noteTarget()).size();
+    g_noteBytes[state.range(0)] = QFileInfo(noteTarget()).size();
     noteRows(state, "note_transfer", transferredNotes());
 }
 
@@ -1242,7 +1219,7 @@ void note_transfer_floor(benchmark::State& state) {
         state.PauseTiming();
         unmarkNotes();
         state.ResumeTiming();
-        withPeakMemory(state, "note_transfer", "floor", [&] {
+        bench::withPeakMemory(state, g_noteMemory, "floor", [&] {
             // The transfer database in memory, kept as its file would be, as the program keeps it.
             sqlite3* h = nullptr;
             sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -1295,24 +1272,6 @@ void note_transfer_floor(benchmark::State& state) {
         });
     }
     checkRows(state, "note_transfer", transferredNotes());
-}
-
-void printPeakMemory() {
-    for (const auto& [name, sides] : g_peakMemory) {
-        if (!sides.count("project") || !sides.count("floor"))
-            continue;
-        const auto& project = sides.at("project");
-        const auto& floor = sides.at("floor");
-        for (const auto& [size, p] : project) {
-            if (!floor.count(size))
-                continue;
-            const PeakMemory& f = floor.at(size);
-            std::printf("%s %lld: file %.1f MB; peak resident memory %.1f MB (%.1f MB above the run's "
-                        "start), floor %.1f MB (%.1f MB above)\n",
-                        name.c_str(), (long long)size, g_fileBytes[name][size] / 1048576.0, p.peakKb / 1024.0,
-                        p.growthKb / 1024.0, f.peakKb / 1024.0, f.growthKb / 1024.0);
-        }
-    }
 }
 
 int main(int argc, char** argv) {
@@ -1372,7 +1331,8 @@ int main(int argc, char** argv) {
         {"note_transfer", note_transfer_project, note_transfer_floor, {1000, 100000}, 0, "2"},
     };
     const int rc = bench::run(argc, argv, cases, 3);
-    printPeakMemory();
+    bench::printPeakMemory("transfer_export", g_exportMemory, g_exportBytes);
+    bench::printPeakMemory("note_transfer", g_noteMemory, g_noteBytes);
     delete g_dir;
     return rc;
 }

@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/FileRefusals.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
@@ -19,9 +20,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,17 +114,6 @@ struct Keskeytys {
     QString viesti;
 };
 
-// One journal row.
-struct Vienti {
-    qint32 tositenumero = 0;
-    QString paivamaara;
-    QString laskunnumero;
-    QString selite1;
-    QString debet;
-    QString kredit;
-    double summa = 0;
-};
-
 // What one ledger item of the selection brings to the entries.
 struct Suoritus {
     qint32 tositenumero = 0;
@@ -156,37 +149,13 @@ struct Ajo {
     }
 };
 
-void lisaaRivi(std::vector<Vienti>& viennit, const Suoritus& s, const QString& debet, const QString& kredit,
-               double summa, bool laskulla) {
-    Vienti v;
-    v.tositenumero = s.tositenumero;
-    v.paivamaara = s.paivamaara;
-    v.laskunnumero = laskulla ? s.laskunnumero : QString();
-    v.selite1 = s.selite1;
-    v.debet = tili(debet);
-    v.kredit = tili(kredit);
-    v.summa = summa;
-    viennit.push_back(v);
-}
-
-void debet(std::vector<Vienti>& v, const Suoritus& s, const QString& t, double a, bool laskulla = false) {
-    if (a >= 0)
-        lisaaRivi(v, s, t, kEiTilia, a, laskulla);
-    else
-        lisaaRivi(v, s, kEiTilia, t, -a, laskulla);
-}
-
-void kredit(std::vector<Vienti>& v, const Suoritus& s, const QString& t, double a, bool laskulla = false) {
-    if (a >= 0)
-        lisaaRivi(v, s, kEiTilia, t, a, laskulla);
-    else
-        lisaaRivi(v, s, t, kEiTilia, -a, laskulla);
-}
-
 // Money is compared in whole cents, read through the journal's two-decimal text as the
 // difference's test does: 10,10 - 10,00 - 0,10 leaves a binary rest of -3.6e-16, which must
 // count as nothing rather than book a 0,00 entry.
 qint64 sentit(double summa) {
+    // Most amounts of a payment's class test (no interest, no discount, no difference) are 0,
+    // whose text is 0,00: told without writing it.
+    if (summa == 0) return 0;
     return qint64(std::llround(EuroBasYht2::fe_yleisval(EuroBasYht2::fe_RahamaaraLuvusta(summa)) * 100));
 }
 
@@ -194,117 +163,251 @@ QString hakuavain(const QString& istunto, const QString& asiakas) {
     return istunto.toCaseFolded() + QChar(0x1f) + asiakas.toCaseFolded();
 }
 
-// The period's paid items, in voucher order.
-std::vector<Suoritus> valitutSuoritukset(Ajo& ajo) {
-    db::Database kanta = db::OpenDatabase(Globaalit::gdbkvx);
-    ajo.vaihe = 10;
-    QVariantList parametrit;
-    parametrit << rt::Format(Reskontraluettelot::fe_PaivamaaraTekstista(ajo.alkuTeksti), QStringLiteral("d.m.yyyy"))
-               << rt::Format(Reskontraluettelot::fe_PaivamaaraTekstista(ajo.loppuTeksti), QStringLiteral("d.m.yyyy"));
-    db::Recordset rs = kanta.openSnapshotWith(
-        QStringLiteral("SELECT * FROM [Reskontra] WHERE NOT ISNULL([Suorituksen tositenumero]) "
-                       "AND NOT ISNULL([Viimeisin suorituspäivä]) AND Trim([Viimeisin suorituspäivä]) <> '' "
-                       "AND (CDate([Viimeisin suorituspäivä]) BETWEEN DateValue(?) AND DateValue(?)) "
-                       "ORDER BY Val([Suorituksen tositenumero])"),
-        parametrit);
-    ajo.vaihe = 11;
-    std::vector<Suoritus> out;
-    while (!rs.Eof()) {
-        Suoritus s;
-        s.tositenumero = qint32(rt::Val(tekstina(rs["Suorituksen tositenumero"].Value())));
-        s.paivamaara = tekstina(rs["Viimeisin suorituspäivä"].Value()).left(11);
-        s.laskunnumero = tekstina(rs["Laskunnumero"].Value()).left(8);
-        s.selite1 = tekstina(rs["Asiakkaan nimi"].Value()).left(30);
-        s.pankkitili = tekstina(rs["Pankkitili"].Value());
-        s.korkotili = tekstina(rs["Korkotili"].Value());
-        s.kassaAleTili = tekstina(rs["Kassa-ale tili"].Value());
-        s.istuntoNull = rt::IsNull(rs["Istunto"].Value());
-        s.istunto = tekstina(rs["Istunto"].Value());
-        s.suorituksenIstunto = tekstina(rs["Suorituksen istunto"].Value());
-        s.asiakasnumero = tekstina(rs["Asiakasnumero"].Value());
-        // An empty amount counts as 0, as in the class test.
-        s.avoinna = EuroBasYhteinen::fe_yleisvalNull(rs["Avoinna mk"].Value());
-        s.p = EuroBasYhteinen::fe_yleisvalNull(rs["Viimeisin suoritus mk"].Value());
-        s.s = EuroBasYhteinen::fe_yleisvalNull(rs["Suoritusta mk"].Value());
-        s.i = EuroBasYhteinen::fe_yleisvalNull(rs["Ylikorkoa mk"].Value());
-        s.c = EuroBasYhteinen::fe_yleisvalNull(rs["Kassa-alea mk"].Value());
-        out.push_back(s);
-        rs.MoveNext();
-    }
-    rs.Close();
-    kanta.Close();
-    return out;
+// The class of a payment, by the tests of its amounts in their order.
+enum class Luokka { Erotus, KassaAle, Korko, Tavallinen };
+
+Luokka luokka(const Suoritus& s) {
+    const qint64 kassaAle = sentit(s.c);
+    if (kassaAle == 0 && sentit(s.p - (s.s + s.i)) != 0) return Luokka::Erotus;
+    if (kassaAle != 0) return Luokka::KassaAle;
+    if (sentit(s.i) != 0) return Luokka::Korko;
+    return Luokka::Tavallinen;
 }
 
-// The entries of every item, in order. A difference without a matching item needs the
-// difference account: when it is empty the run stops here, before anything is written.
-std::vector<Vienti> viennit(Ajo& ajo, const std::vector<Suoritus>& valitut) {
-    // The first item of each session and customer, for the difference's match.
-    QHash<QString, int> ensimmainen;
-    for (int k = 0; k < int(valitut.size()); ++k) {
-        if (valitut[k].istuntoNull) continue;
-        const QString avain = hakuavain(valitut[k].istunto, valitut[k].asiakasnumero);
-        if (!ensimmainen.contains(avain)) ensimmainen.insert(avain, k);
+// The period's paid items as the ledger holds them, read one at a time and never kept: a ledger
+// of any size is read in the memory of one item. In voucher order, as the journal books them,
+// every column; or, for the differences' keys, which need no order, only the columns of a
+// payment's class and of the key, as the items are stored.
+class Suoritukset {
+  public:
+    enum class Luenta { Erotukset, Tositejarjestys };
+
+    Suoritukset(db::Database& kanta, const Ajo& ajo, Luenta luenta) {
+        QVariantList parametrit;
+        for (const QString& paiva : {ajo.alkuTeksti, ajo.loppuTeksti})
+            parametrit << rt::Format(Reskontraluettelot::fe_PaivamaaraTekstista(paiva), QStringLiteral("d.m.yyyy"));
+        const bool kaikki = luenta == Luenta::Tositejarjestys;
+        m_rivit = kanta.readRows(
+            (kaikki ? QStringLiteral("SELECT *")
+                    : QStringLiteral("SELECT [Viimeisin suoritus mk], [Suoritusta mk], [Ylikorkoa mk], "
+                                     "[Kassa-alea mk], [Suorituksen istunto], Asiakasnumero, Laskunnumero")) +
+                QStringLiteral(" FROM [Reskontra] WHERE NOT ISNULL([Suorituksen tositenumero]) "
+                               "AND NOT ISNULL([Viimeisin suorituspäivä]) AND Trim([Viimeisin suorituspäivä]) <> '' "
+                               "AND (CDate([Viimeisin suorituspäivä]) BETWEEN DateValue(?) AND DateValue(?))") +
+                (kaikki ? QStringLiteral(" ORDER BY Val([Suorituksen tositenumero])") : QString()),
+            parametrit);
+        const auto paikka = [this](const char* nimi) { return m_rivit.fieldIndex(QString::fromUtf8(nimi)); };
+        m_p = paikka("Viimeisin suoritus mk");
+        m_s = paikka("Suoritusta mk");
+        m_i = paikka("Ylikorkoa mk");
+        m_c = paikka("Kassa-alea mk");
+        m_suorIstunto = paikka("Suorituksen istunto");
+        m_asiakas = paikka("Asiakasnumero");
+        m_lasku = paikka("Laskunnumero");
+        if (!kaikki) return;
+        m_tosite = paikka("Suorituksen tositenumero");
+        m_pvm = paikka("Viimeisin suorituspäivä");
+        m_nimi = paikka("Asiakkaan nimi");
+        m_pankki = paikka("Pankkitili");
+        m_korko = paikka("Korkotili");
+        m_aleTili = paikka("Kassa-ale tili");
+        m_istunto = paikka("Istunto");
+        m_avoinna = paikka("Avoinna mk");
     }
-    std::vector<Vienti> v;
-    for (const Suoritus& s : valitut) {
-        ajo.vaihe = 12;
-        const double d = s.p - (s.s + s.i);
-        const qint64 kassaAle = sentit(s.c);
-        const bool korkoa = sentit(s.i) != 0;
-        if (kassaAle == 0 && sentit(d) != 0) {
-            ajo.vaihe = 13;
-            debet(v, s, s.pankkitili, s.p);
-            ajo.vaihe = 15;
-            kredit(v, s, ajo.saamiset, s.s, true);
-            if (korkoa) {
-                ajo.vaihe = 18;
-                kredit(v, s, s.korkotili, s.i);
-            }
-            ajo.vaihe = 20;
-            const auto loydetty = ensimmainen.constFind(hakuavain(s.suorituksenIstunto, s.asiakasnumero));
-            ajo.vaihe = 21;
-            if (loydetty == ensimmainen.constEnd()) {
-                ajo.vaihe = 22;
-                if (ajo.erotustili.isEmpty())
-                    throw Keskeytys{QStringLiteral("Laskun ") + s.laskunnumero +
-                                    QStringLiteral(" suorituksen erotukselle ei löydy laskua samasta istunnosta. "
-                                                   "Anna erotuksen tili. Päiväkirjaa ei tehty.")};
-                kredit(v, s, ajo.erotustili, d);
-            } else {
-                ajo.vaihe = 24;
-                kredit(v, s, ajo.saamiset, d);
-                const double loput = valitut[*loydetty].avoinna + d;
-                ajo.vaihe = 25;
-                if (sentit(loput) != 0) kredit(v, s, ajo.saamiset, loput);
-            }
-        } else if (kassaAle != 0) {
-            ajo.vaihe = 27;
-            kredit(v, s, ajo.saamiset, s.p + s.c, true);
-            ajo.vaihe = 29;
-            debet(v, s, s.pankkitili, s.p);
-            ajo.vaihe = 31;
-            if (kassaAle > 0)
-                debet(v, s, s.kassaAleTili, s.c);
-            else
-                kredit(v, s, s.kassaAleTili, -s.c);
-        } else if (korkoa) {
-            ajo.vaihe = 33;
-            debet(v, s, s.pankkitili, s.p);
-            ajo.vaihe = 35;
-            kredit(v, s, ajo.saamiset, s.s, true);
-            ajo.vaihe = 36;
-            kredit(v, s, s.korkotili, s.i);
-        } else {
-            ajo.vaihe = 38;
-            if (s.p >= 0)
-                lisaaRivi(v, s, s.pankkitili, ajo.saamiset, s.p, true);
-            else
-                lisaaRivi(v, s, ajo.saamiset, s.pankkitili, -s.p, true);
+
+    // Goes to the next item: false after the last.
+    bool seuraava() { return m_rivit.next(); }
+
+    // The item's class and the key its difference looks for: the amounts, the payment's session,
+    // the customer and the invoice.
+    void erotukseen(Suoritus& s) const {
+        // An empty amount counts as 0, as in the class test.
+        s.p = EuroBasYhteinen::fe_yleisvalNull(m_rivit.value(m_p));
+        s.s = EuroBasYhteinen::fe_yleisvalNull(m_rivit.value(m_s));
+        s.i = EuroBasYhteinen::fe_yleisvalNull(m_rivit.value(m_i));
+        s.c = EuroBasYhteinen::fe_yleisvalNull(m_rivit.value(m_c));
+        s.suorituksenIstunto = tekstina(m_rivit.value(m_suorIstunto));
+        s.asiakasnumero = tekstina(m_rivit.value(m_asiakas));
+        s.laskunnumero = tekstina(m_rivit.value(m_lasku)).left(8);
+    }
+    // What a difference finds of the item: its own session and its open amount (in voucher order).
+    void istuntoon(Suoritus& s) const {
+        const QVariant istunto = m_rivit.value(m_istunto);
+        s.istuntoNull = rt::IsNull(istunto);
+        s.istunto = tekstina(istunto);
+        s.asiakasnumero = tekstina(m_rivit.value(m_asiakas));
+        s.avoinna = EuroBasYhteinen::fe_yleisvalNull(m_rivit.value(m_avoinna));
+    }
+    // Everything the item's entries take (in voucher order).
+    void kokonaan(Suoritus& s) const {
+        erotukseen(s);
+        istuntoon(s);
+        s.tositenumero = qint32(rt::Val(tekstina(m_rivit.value(m_tosite))));
+        s.paivamaara = tekstina(m_rivit.value(m_pvm)).left(11);
+        s.selite1 = tekstina(m_rivit.value(m_nimi)).left(30);
+        s.pankkitili = tekstina(m_rivit.value(m_pankki));
+        s.korkotili = tekstina(m_rivit.value(m_korko));
+        s.kassaAleTili = tekstina(m_rivit.value(m_aleTili));
+    }
+
+  private:
+    db::RowReader m_rivit;
+    int m_p = -1, m_s = -1, m_i = -1, m_c = -1, m_suorIstunto = -1, m_asiakas = -1, m_lasku = -1;
+    int m_tosite = -1, m_pvm = -1, m_nimi = -1, m_pankki = -1, m_korko = -1, m_aleTili = -1, m_istunto = -1,
+        m_avoinna = -1;
+};
+
+// What the differences of the period need of the other items: for each session and customer
+// that a difference looks for, whether an item of the period has them and the open amount of
+// the first such item in voucher order. Only the keys of the differences are kept, whatever the
+// number of items. (The standard containers, as Qt's hash may not fail to grow: memory that runs
+// out as they grow is told as any other.)
+struct Erotushaku {
+    bool loytyi = false;
+    double avoinna = 0;
+};
+using Erotushaut = std::unordered_map<QString, Erotushaku>;
+
+// The two looks of the differences' keys, before anything is written: the keys the differences
+// look for (the items as stored, no order needed), then, when there are any, the first item of
+// each in voucher order. A difference that finds no item needs the difference account: when it
+// is empty the run stops, naming the invoice of the first such difference in voucher order.
+Erotushaut erotushaut(db::Database& kanta, Ajo& ajo) {
+    Erotushaut haut;
+    Suoritus s;
+    {
+        Suoritukset kaikki(kanta, ajo, Suoritukset::Luenta::Erotukset);
+        ajo.vaihe = 11;
+        while (kaikki.seuraava()) {
+            kaikki.erotukseen(s);
+            if (luokka(s) == Luokka::Erotus)
+                haut.try_emplace(hakuavain(s.suorituksenIstunto, s.asiakasnumero));
         }
-        ajo.vaihe = 26;
     }
-    return v;
+    if (haut.empty()) return haut;
+    ajo.vaihe = 20;
+    // The differences in voucher order, for the first that finds nothing: only when there is no
+    // account to take it.
+    const bool nimetaan = ajo.erotustili.isEmpty();
+    std::vector<std::pair<QString, QString>> erotukset; // key and invoice, the first of each key
+    std::unordered_set<QString> nahdyt;
+    Suoritukset jarjestyksessa(kanta, ajo, Suoritukset::Luenta::Tositejarjestys);
+    while (jarjestyksessa.seuraava()) {
+        jarjestyksessa.istuntoon(s);
+        if (!s.istuntoNull) {
+            const auto h = haut.find(hakuavain(s.istunto, s.asiakasnumero));
+            if (h != haut.end() && !h->second.loytyi) h->second = {true, s.avoinna};
+        }
+        if (nimetaan) {
+            jarjestyksessa.erotukseen(s);
+            if (luokka(s) == Luokka::Erotus) {
+                QString avain = hakuavain(s.suorituksenIstunto, s.asiakasnumero);
+                if (nahdyt.insert(avain).second) erotukset.emplace_back(std::move(avain), s.laskunnumero);
+            }
+        }
+    }
+    ajo.vaihe = 21;
+    for (const auto& [avain, lasku] : erotukset)
+        if (!haut.at(avain).loytyi) {
+            ajo.vaihe = 22;
+            throw Keskeytys{QStringLiteral("Laskun ") + lasku +
+                            QStringLiteral(" suorituksen erotukselle ei löydy laskua samasta istunnosta. "
+                                           "Anna erotuksen tili. Päiväkirjaa ei tehty.")};
+        }
+    return haut;
+}
+
+// Writes the entries of one item after another into the journal table as they are made, with
+// one prepared statement in the caller's transaction.
+class Viennit {
+  public:
+    Viennit(db::Database& kanta, const Ajo& ajo)
+        : m_kanta(kanta), m_laji(ajo.tositelaji.left(8)),
+          m_lisays(QStringLiteral("INSERT INTO [") + kSuorPvkTaulu +
+                   QStringLiteral("] (Tositenumero, Paivamaara, Tositelaji, Laskunnumero, Selite1, Debet, Kredit, "
+                                  "Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
+
+    void rivi(const Suoritus& s, const QString& debet, const QString& kredit, double summa, bool laskulla) {
+        m_kanta.executeWith(m_lisays, {s.tositenumero, s.paivamaara, m_laji, laskulla ? s.laskunnumero : QString(),
+                                       s.selite1, tili(debet), tili(kredit), summa});
+    }
+    // A debit of `a` to the account: on the other side when it is below 0.
+    void debet(const Suoritus& s, const QString& t, double a, bool laskulla = false) {
+        if (a >= 0)
+            rivi(s, t, kEiTilia, a, laskulla);
+        else
+            rivi(s, kEiTilia, t, -a, laskulla);
+    }
+    void kredit(const Suoritus& s, const QString& t, double a, bool laskulla = false) {
+        if (a >= 0)
+            rivi(s, kEiTilia, t, a, laskulla);
+        else
+            rivi(s, t, kEiTilia, -a, laskulla);
+    }
+
+  private:
+    db::Database& m_kanta;
+    const QString m_laji;
+    const QString m_lisays;
+};
+
+// The entries of one item, in their order.
+void kirjaa(Ajo& ajo, Viennit& v, const Suoritus& s, const Erotushaut& erotukset) {
+    ajo.vaihe = 12;
+    switch (luokka(s)) {
+    case Luokka::Erotus: {
+        const double d = s.p - (s.s + s.i);
+        ajo.vaihe = 13;
+        v.debet(s, s.pankkitili, s.p);
+        ajo.vaihe = 15;
+        v.kredit(s, ajo.saamiset, s.s, true);
+        if (sentit(s.i) != 0) {
+            ajo.vaihe = 18;
+            v.kredit(s, s.korkotili, s.i);
+        }
+        ajo.vaihe = 20;
+        const auto haku = erotukset.find(hakuavain(s.suorituksenIstunto, s.asiakasnumero));
+        ajo.vaihe = 21;
+        if (haku == erotukset.end() || !haku->second.loytyi) {
+            ajo.vaihe = 22;
+            v.kredit(s, ajo.erotustili, d);
+        } else {
+            ajo.vaihe = 24;
+            v.kredit(s, ajo.saamiset, d);
+            const double loput = haku->second.avoinna + d;
+            ajo.vaihe = 25;
+            if (sentit(loput) != 0) v.kredit(s, ajo.saamiset, loput);
+        }
+        break;
+    }
+    case Luokka::KassaAle:
+        ajo.vaihe = 27;
+        v.kredit(s, ajo.saamiset, s.p + s.c, true);
+        ajo.vaihe = 29;
+        v.debet(s, s.pankkitili, s.p);
+        ajo.vaihe = 31;
+        if (sentit(s.c) > 0)
+            v.debet(s, s.kassaAleTili, s.c);
+        else
+            v.kredit(s, s.kassaAleTili, -s.c);
+        break;
+    case Luokka::Korko:
+        ajo.vaihe = 33;
+        v.debet(s, s.pankkitili, s.p);
+        ajo.vaihe = 35;
+        v.kredit(s, ajo.saamiset, s.s, true);
+        ajo.vaihe = 36;
+        v.kredit(s, s.korkotili, s.i);
+        break;
+    case Luokka::Tavallinen:
+        ajo.vaihe = 38;
+        if (s.p >= 0)
+            v.rivi(s, s.pankkitili, ajo.saamiset, s.p, true);
+        else
+            v.rivi(s, ajo.saamiset, s.pankkitili, -s.p, true);
+        break;
+    }
+    ajo.vaihe = 26;
 }
 
 // Whether the file at the path may be replaced by a new journal: asks the user; refuses the
@@ -357,28 +460,28 @@ QList<QPair<QString, double>> tilisummat(db::Database& kanta, const QString& puo
     return out;
 }
 
-// Writes the journal into the new, empty database `uusi`, in one transaction.
-void kirjoitaPaivakirja(Ajo& ajo, const QString& uusi, const std::vector<Vienti>& rivit) {
+// Builds the journal into the new, empty database `uusi`, in one transaction: the items of the
+// period read one at a time in voucher order, each one's entries written as they are made.
+void kirjoitaPaivakirja(Ajo& ajo, const QString& uusi, db::Database& reskontra, const Erotushaut& erotukset) {
     db::Database kanta = db::OpenDatabase(uusi);
     ajo.vaihe = 7;
     kanta.Execute(fe_PaivakirjanLuontilause(kSuorPvkTaulu));
     ajo.vaihe = 8;
     kanta.BeginTrans();
     try {
-        const QString lisays =
-            QStringLiteral("INSERT INTO [") + kSuorPvkTaulu +
-            QStringLiteral("] (Tositenumero, Paivamaara, Tositelaji, Laskunnumero, Selite1, Debet, Kredit, Summa) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        const QString laji = ajo.tositelaji.left(8);
+        Viennit viennit(kanta, ajo);
         ajo.vaihe = 9;
-        for (const Vienti& v : rivit)
-            kanta.executeWith(lisays, {v.tositenumero, v.paivamaara, laji, v.laskunnumero, v.selite1, v.debet,
-                                       v.kredit, v.summa});
-        {
-            db::Recordset rs = kanta.OpenRecordset(kSuorPvkTaulu, db::dbOpenDynaset);
-            EuroBasYhteinen::se_RsKaannaDKJosSummaNeg(rs);
-            rs.Close();
+        Suoritukset suoritukset(reskontra, ajo, Suoritukset::Luenta::Tositejarjestys);
+        for (Suoritus s; suoritukset.seuraava();) {
+            suoritukset.kokonaan(s);
+            kirjaa(ajo, viennit, s, erotukset);
         }
+        // No row's amount is below 0: such a row turns around, its accounts changing sides (an
+        // empty account staying empty) and its amount its sign. The entries above book none, so
+        // this finds none; it keeps the rule whatever an entry books.
+        kanta.Execute(QStringLiteral("UPDATE [") + kSuorPvkTaulu +
+                      QStringLiteral("] SET Debet = Nz(Kredit, ''), Kredit = Nz(Debet, ''), Summa = -Summa "
+                                     "WHERE Summa < 0"));
         if (ajo.tileittain) {
             ajo.vaihe = 41;
             const auto debetit = tilisummat(kanta, QStringLiteral("Debet"));
@@ -405,9 +508,22 @@ void kirjoitaPaivakirja(Ajo& ajo, const QString& uusi, const std::vector<Vienti>
     kanta.Close();
 }
 
+// Inside a handler: the failure is a full disk.
+bool levyTaynna() {
+    try {
+        throw;
+    } catch (const korvio::RuntimeError& e) {
+        return e.number == korvio::err::DiskFull;
+    } catch (...) {
+        return false;
+    }
+}
+
 void rakenna(bool tileittain) {
     Ajo ajo;
     ajo.tileittain = tileittain;
+    bool aiempi = false; // a file stood at the path when the journal began
+    bool tehty = false;  // the new journal is at its path
     try {
         frmSuorituspaivakirja& d = forms::instance<frmSuorituspaivakirja>();
         ajo.vaihe = 2;
@@ -428,40 +544,37 @@ void rakenna(bool tileittain) {
         Reskontraluettelot::fe_PaivamaaraTekstista(ajo.loppuTeksti);
         if (ajo.polku.isEmpty()) korvio::raise(korvio::err::BadFileNameOrNumber);
         ajo.vaihe = 4;
-        if (EuroBasYht2::fe_OnkoTiedosto(ajo.polku) && !saakoKorvata(ajo.polku)) return;
+        aiempi = EuroBasYht2::fe_OnkoTiedosto(ajo.polku);
+        if (aiempi && !saakoKorvata(ajo.polku)) return;
 
         forms::setMousePointer(forms::vbHourglass);
-        const std::vector<Vienti> rivit = viennit(ajo, valitutSuoritukset(ajo));
-
         // The journal is built whole in memory and then written over its path in one go: only
         // the journal's disk needs room for it, and a failed run leaves nothing at the path that
-        // looks like a finished journal, and an earlier journal as it was.
-        ajo.vaihe = 5;
-        const bool aiempi = EuroBasYht2::fe_OnkoTiedosto(ajo.polku);
-        try {
-            EuroBasYhteinen::Kokonaisena tyo(ajo.polku);
-            tyo.rakenna([&](const QString& uusi) { kirjoitaPaivakirja(ajo, uusi, rivit); });
+        // looks like a finished journal, and an earlier journal as it was. The payments are read
+        // as the journal is built, never held: the memory the run takes is that of the journal.
+        {
+            db::Database reskontra = db::OpenDatabase(Globaalit::gdbkvx);
+            ajo.vaihe = 10;
+            std::optional<EuroBasYhteinen::Kokonaisena> tyo;
+            // The looks of the differences and the journal read the ledger as it stood when the
+            // first look began: another workstation's payment waits until the journal is built.
+            reskontra.readTransaction([&] {
+                const Erotushaut erotukset = erotushaut(reskontra, ajo);
+                ajo.vaihe = 5;
+                tyo.emplace(ajo.polku);
+                tyo->rakenna([&](const QString& uusi) { kirjoitaPaivakirja(ajo, uusi, reskontra, erotukset); });
+            });
+            reskontra.Close();
             ajo.vaihe = 6;
-            tyo.paikalleen();
-        } catch (const korvio::RuntimeError& e) {
-            // A full disk, or memory that ran out, is the user's to mend: told once, naming the
-            // journal and what was kept.
-            const bool muisti = dynamic_cast<const EuroBasYhteinen::Kokonaisena::MuistiLoppui*>(&e) != nullptr;
-            if (e.number != korvio::err::DiskFull && !muisti) throw;
-            throw Keskeytys{
-                QStringLiteral("Suorituspäiväkirjaa ") + ajo.polku +
-                (muisti ? QStringLiteral(" ei voitu tallentaa, koska muisti ei riittänyt. ")
-                        : QStringLiteral(" ei voitu tallentaa, koska levy on täynnä. ")) +
-                (aiempi ? QStringLiteral("Aiempi päiväkirja ") + ajo.polku + QStringLiteral(" on ennallaan.")
-                        : QStringLiteral("Päiväkirjaa ei tehty.")) +
-                (muisti ? QStringLiteral(" Sulje muita ohjelmia ja yritä sitten uudelleen.")
-                        : QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen."))};
+            tyo->paikalleen();
         }
+        tehty = true;
         forms::setMousePointer(forms::vbDefault);
 
-        // Read back from its folder, where another account may have put a file of its own.
+        // Read back from its folder, where another account may have put a file of its own, as a
+        // dynaset: the screen reads its rows in blocks as it goes, never the journal whole.
         db::Database pvk = db::openOutsideDatabase(ajo.polku);
-        db::Recordset rs = pvk.OpenRecordset(kSuorPvkTaulu, db::dbOpenSnapshot);
+        db::Recordset rs = pvk.OpenRecordset(kSuorPvkTaulu, db::dbOpenDynaset);
         EuroBasYhteinen::se_RsRuudullePvk(rs);
         rs.Close();
         pvk.Close();
@@ -474,7 +587,27 @@ void rakenna(bool tileittain) {
         forms::MsgBox(k.viesti, forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
-        EuroBasYht2::se_Pulma(tileittain ? 4938 : 4038, QStringLiteral("KoRsTulosta"), ajo.rutiini());
+        // Memory that ran out, wherever in the run, and a full disk under the journal are the
+        // user's to mend: told once, naming the journal and what became of it.
+        const QString sailynyt = aiempi ? QStringLiteral("Aiempi päiväkirja ") + ajo.polku +
+                                              QStringLiteral(" on ennallaan.")
+                                        : QStringLiteral("Päiväkirjaa ei tehty.");
+        if (korvio::handlingOutOfMemory()) {
+            forms::MsgBox(tehty ? QStringLiteral("Suorituspäiväkirja ") + ajo.polku +
+                                      QStringLiteral(" tehtiin, mutta sitä ei voitu näyttää, koska muisti ei "
+                                                     "riittänyt. Sulje muita ohjelmia ja tee päiväkirja sitten "
+                                                     "uudelleen.")
+                                : QStringLiteral("Suorituspäiväkirjaa ") + ajo.polku +
+                                      QStringLiteral(" ei voitu tallentaa, koska muisti ei riittänyt. ") + sailynyt +
+                                      QStringLiteral(" Sulje muita ohjelmia ja yritä sitten uudelleen."),
+                          forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
+        } else if (!tehty && levyTaynna()) {
+            forms::MsgBox(rt::fullDiskOfFileMessage(ajo.polku) + QLatin1Char(' ') + sailynyt +
+                              QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen."),
+                          forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
+        } else {
+            EuroBasYht2::se_Pulma(tileittain ? 4938 : 4038, QStringLiteral("KoRsTulosta"), ajo.rutiini());
+        }
     }
 }
 

@@ -46,10 +46,13 @@ class frmSuorituspaivakirja : public forms::Form {
 
 namespace KoRsTulosta {
 
-// The detailed journal: one row per entry. Failures end the run with (4038, "KoRsTulosta",
-// "Suorituspaivakirja: " + the last step reached); nothing new is then at the path. A full disk
-// while the journal is written is told in the journal's own box instead, naming the path and
-// whether an earlier journal there is kept.
+// The detailed journal: one row per entry. The period's payments are read as the journal is
+// built, never held: the run takes the memory of the journal, built whole in memory, not of the
+// payments. Failures end the run with (4038, "KoRsTulosta", "Suorituspaivakirja: " + the last
+// step reached); nothing new is then at the path. A full disk under the journal, and memory that
+// runs out anywhere in the run, are told in the journal's own box instead, naming the path and
+// whether an earlier journal there is kept (or, for memory that ran out as the finished journal
+// was read back for the screen, that the journal was made but not shown).
 void Suorituspaivakirja();
 // The journal by account: one total per debit account, then one per credit account.
 // Failures: (4938, "KoRsTulosta", "SuorituspaivakirjaTileittain: " + step).

@@ -1096,9 +1096,12 @@ QStringList Connection::tableNames()
 {
     checkSchema();
     if (m_tableNames.isEmpty()) {
+        // Kept only whole: a list cut short by memory that ran out would leave tables unknown.
+        QStringList names;
         Stmt st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
         while (st.step())
-            m_tableNames << st.text(0);
+            names << st.text(0);
+        m_tableNames = std::move(names);
     }
     return m_tableNames;
 }

@@ -224,6 +224,41 @@ public: // the layer's own state, not for callers
     std::unique_ptr<Data> d;
 };
 
+// The rows of a SELECT read one after another, forward only, without holding them: a snapshot
+// or a forward-only recordset reads every row of its statement when it opens, which a routine
+// that goes once through more rows than it may keep in memory cannot afford. A row's values read
+// as a snapshot of the same statement reads them, by the types its columns declare or the
+// translation infers (a computed column of no known type reads each value as it is stored).
+// While its rows are read the file's page cache is SQLite's small default, as one pass gains
+// nothing from pages kept; the connection's own cache is set again when the last reader ends.
+// The statement holds the file's read lock until the last row is read or the reader is closed:
+// a routine that reads the file more than once and must find it the same each time reads inside
+// Database::readTransaction. Made by Database::readRows; it keeps the database's connection
+// while it lives.
+class RowReader {
+public:
+    RowReader();
+    ~RowReader();
+    RowReader(RowReader&&) noexcept;
+    RowReader& operator=(RowReader&&) noexcept;
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // Reads the next row: false, and no row, after the last (the statement has then ended).
+    bool next();
+    int fieldCount() const;
+    // A field's place by its name, without regard to case: 3265 when there is none.
+    int fieldIndex(const QString& name) const;
+    // A field of the row read last (Null an invalid QVariant): 3021 when there is none.
+    QVariant value(int field) const;
+    // Ends the statement before its last row, letting go of the file's read lock.
+    void close();
+
+public: // the layer's own state, not for callers
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 class Database {
 public:
     Database() = default; // Nothing
@@ -256,6 +291,9 @@ public:
     // values, bound in order (3061 when too few): a condition that carries typed or stored
     // values never splices them into the statement's text. Requery, Filter and Sort keep them.
     Recordset openSnapshotWith(const QString& sql, const QVariantList& parameters);
+    // The rows of a SELECT of the classic dialect whose ? parameters get the values, bound in
+    // order (3061 when too few), read one at a time as RowReader tells.
+    RowReader readRows(const QString& sql, const QVariantList& parameters = {});
     // A user's own SQL (report tool, typed criteria): translated, exactly one statement,
     // and only a read-only one, else korvio::err::QueryNotReadOnly and nothing is run.
     // Gives a snapshot. The watch can stop a query that runs too long or grows too large.

@@ -281,6 +281,10 @@ public:
 
     // Transactions: BeginTrans marks a pending BEGIN that the next statement starts.
     int depth = 0;
+    // Row readers (RowReader.cpp) reading now, and the main file's page cache (as PRAGMA
+    // cache_size gives it) that the connection had before the first of them set SQLite's default.
+    int smallCacheReaders = 0;
+    int cacheBeforeReaders = 0;
     // Per statement text: whether SQLite's plan sorts a whole table's rows in a temporary
     // B-tree (Recordset.cpp). A plan changes only with the indexes: a stale answer only
     // chooses the cache of one sort.
@@ -698,6 +702,12 @@ const char* databaseFileName(sqlite3* h, const char* schema);
 // True when the main database of the connection is one in memory that has grown to its limit,
 // so that its next write was refused (SQLITE_FULL) for want of memory, not of disk.
 bool atMemoryLimit(sqlite3* h);
+
+// The type of a result column whose kind the translation inferred (Translation::columnKinds);
+// an unknown kind gives a text of size 0, to be decided from the values (Recordset.cpp).
+ColumnType typeFromKind(int kind);
+// The columns' places by their lower-case names, the first of equal names winning.
+std::shared_ptr<QHash<QString, int>> indexColumns(const std::vector<RsColumn>& cols);
 
 // The query with "ORDER BY rowid" added where it reads one table with no order of its own,
 // so its rows come in the stored order even where an index could answer it (Recordset.cpp).

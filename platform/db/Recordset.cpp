@@ -48,32 +48,6 @@ qint64 nowMs()
 // classic engine's page timeout let them.
 constexpr qint64 kStaleMs = 1000;
 
-ColumnType typeFromKind(int kind)
-{
-    switch (kind) {
-    case 1:
-        return {dbText, 255, false};
-    case 2:
-        return {dbLong, 4, false};
-    case 3:
-        return {dbDouble, 8, false};
-    case 4:
-        return {dbDate, 8, false};
-    case 5:
-        return {dbBoolean, 1, false};
-    default:
-        return {dbText, 0, false}; // unknown: decided from the values below
-    }
-}
-
-std::shared_ptr<QHash<QString, int>> indexColumns(const std::vector<RsColumn>& cols)
-{
-    auto h = std::make_shared<QHash<QString, int>>();
-    for (int i = int(cols.size()) - 1; i >= 0; --i)
-        h->insert(cols[size_t(i)].name.toLower(), i); // the first of equal names wins
-    return h;
-}
-
 // SQLite's rules for the affinity of a declared type, in their order.
 char affinityOf(const QString& declared)
 {
@@ -105,6 +79,32 @@ RsColumn columnFromTable(const TableInfo& t, const ColumnInfo& c, int ordinal)
 }
 
 } // namespace
+
+ColumnType typeFromKind(int kind)
+{
+    switch (kind) {
+    case 1:
+        return {dbText, 255, false};
+    case 2:
+        return {dbLong, 4, false};
+    case 3:
+        return {dbDouble, 8, false};
+    case 4:
+        return {dbDate, 8, false};
+    case 5:
+        return {dbBoolean, 1, false};
+    default:
+        return {dbText, 0, false}; // unknown: decided from the values below
+    }
+}
+
+std::shared_ptr<QHash<QString, int>> indexColumns(const std::vector<RsColumn>& cols)
+{
+    auto h = std::make_shared<QHash<QString, int>>();
+    for (int i = int(cols.size()) - 1; i >= 0; --i)
+        h->insert(cols[size_t(i)].name.toLower(), i); // the first of equal names wins
+    return h;
+}
 
 // A query of one table with no order of its own reads in the stored order, as a scan of the
 // table does: where a key index holds every field the query reads, SQLite would answer it

@@ -16,13 +16,21 @@ namespace detail {
 
 namespace {
 
+// A look-up of the schema (or of data, for a crosstab's headings). A statement that does not
+// compile gives no rows, which the caller reads as "no such name"; but memory that runs out
+// while it is made or read is raised as such (7), never taken for a name that is not there.
 class Query {
 public:
     Query(sqlite3* h, const QString& sql)
     {
         const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)
+        const int rc = sqlite3_prepare_v2(h, u.constData(), int(u.size()), &m_st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(m_st);
             m_st = nullptr;
+            if ((rc & 0xff) == SQLITE_NOMEM)
+                raiseSqlite(h, rc, sql);
+        }
     }
     ~Query() { sqlite3_finalize(m_st); }
     bool ok() const { return m_st != nullptr; }
@@ -31,7 +39,15 @@ public:
         const QByteArray u = v.toUtf8();
         sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
-    bool next() { return m_st && sqlite3_step(m_st) == SQLITE_ROW; }
+    bool next()
+    {
+        if (!m_st)
+            return false;
+        const int rc = sqlite3_step(m_st);
+        if ((rc & 0xff) == SQLITE_NOMEM)
+            raiseSqlite(sqlite3_db_handle(m_st), rc, QString::fromUtf8(sqlite3_sql(m_st)));
+        return rc == SQLITE_ROW;
+    }
     QString text(int i) const
     {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),

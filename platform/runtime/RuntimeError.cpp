@@ -1,8 +1,8 @@
 #include "platform/runtime/RuntimeError.h"
 
-#include <QHash>
-
 #include <cerrno>
+#include <exception>
+#include <new>
 
 namespace korvio {
 
@@ -15,7 +15,13 @@ const char* RuntimeError::what() const noexcept
 QString errorText(int number)
 {
     // In the user's language: whatever layer raises one of these, the user reads it in Finnish.
-    static const QHash<int, QString> texts = {
+    // A table of literals, made without allocating: the text of memory that ran out may be the
+    // first one asked for, when there is no memory to build a hash with.
+    struct Text {
+        int number;
+        QString text;
+    };
+    static const Text texts[] = {
         {err::InvalidProcedureCall, QStringLiteral("Virheellinen toimintokutsu tai argumentti")},
         {err::Overflow, QStringLiteral("Ylivuoto: luku on liian suuri")},
         {err::OutOfMemory, QStringLiteral("Muisti ei riitä")},
@@ -95,7 +101,10 @@ QString errorText(int number)
         {err::ObjectInvalid, QStringLiteral("Objekti ei ole kelvollinen tai sitä ei ole enää asetettu.")},
         {err::BadRecordNumber, QStringLiteral("Virheellinen tietueen numero")},
     };
-    return texts.value(number, QStringLiteral("Sovelluksen määrittämä virhe"));
+    for (const Text& t : texts)
+        if (t.number == number)
+            return t.text;
+    return QStringLiteral("Sovelluksen määrittämä virhe");
 }
 
 QString diskFullMessage()
@@ -108,6 +117,22 @@ QString outOfMemoryMessage()
 {
     return QStringLiteral("Muisti ei riittänyt sen tekemiseen. Sulje muita ohjelmia tai tee työ pienemmissä "
                           "osissa, ja yritä sitten uudelleen.");
+}
+
+bool handlingOutOfMemory()
+{
+    const std::exception_ptr p = std::current_exception();
+    if (!p)
+        return false;
+    try {
+        std::rethrow_exception(p);
+    } catch (const RuntimeError& e) {
+        return e.number == err::OutOfMemory;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString noWriteAccessMessage(const QString& folder)

@@ -121,6 +121,9 @@ QString noWriteAccessMessage(const QString& folder);
 // What the user reads when the work ran out of memory (7) and nothing was kept of it: what
 // happened and what to do.
 QString outOfMemoryMessage();
+// True inside a handler (a catch block) of memory that ran out: a failed allocation
+// (std::bad_alloc), or error 7 of a layer below.
+bool handlingOutOfMemory();
 // A file of another account (`owner`) that this account may not replace in a folder with the
 // sticky bit, where only a file's owner may replace or remove it, named.
 QString othersFileInStickyFolderMessage(const QString& file, const QString& owner);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <grp.h>
 #include <linux/capability.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -61,26 +62,75 @@ inline int ilmanYlikayttajanOikeuksia(const std::function<int()>& tehtava)
         tehtava);
 }
 
+// The address space this process uses now, in bytes; 0 without /proc.
+inline rlim_t kaytettyOsoiteavaruus()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    unsigned long sivut = 0;
+    const bool luettu = f && std::fscanf(f, "%lu", &sivut) == 1;
+    if (f)
+        std::fclose(f);
+    return luettu ? rlim_t(sivut) * rlim_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Limits this process's address space to `lisaa` bytes more than it uses now, for the rest of
 // its life: for a forked child only. False when the limit could not be set. Under
 // AddressSanitizer, whose shadow memory needs no limit, nothing is limited.
 inline bool rajaaMuisti(qint64 lisaa)
 {
 #if !defined(__SANITIZE_ADDRESS__)
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    unsigned long sivut = 0;
-    const bool luettu = f && std::fscanf(f, "%lu", &sivut) == 1;
-    if (f)
-        std::fclose(f);
-    if (!luettu)
+    const rlim_t nyt = kaytettyOsoiteavaruus();
+    if (nyt == 0)
         return false;
-    const rlim_t raja = rlim_t(sivut) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(lisaa);
+    const rlim_t raja = nyt + rlim_t(lisaa);
     const rlimit r{raja, raja};
     return ::setrlimit(RLIMIT_AS, &r) == 0;
 #else
     (void)lisaa;
     return true;
 #endif
+}
+
+// Limits this process's address space as rajaaMuisti does, but so that the limit binds the work
+// that follows as it would bind a fresh process: a child of a test program that has freed much (a
+// large file built and dropped by an earlier test) would otherwise take its memory from the room
+// the allocator holds free, in its heap and in the arenas of threads that earlier tests ran, which
+// the allocator falls back on and which grow inside address space reserved long before. That room
+// is taken up first, with no new address space allowed meanwhile, and left unused; then the work
+// may take `lisaa` bytes more. Only the soft limit is set: the child may lift it again with
+// vapautaMuisti(). For a forked child only; under AddressSanitizer nothing is limited.
+inline bool rajaaUusiMuisti(qint64 lisaa)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlim_t nyt = kaytettyOsoiteavaruus();
+    rlimit ennen{};
+    if (nyt == 0 || ::getrlimit(RLIMIT_AS, &ennen) != 0)
+        return false;
+    const rlimit tiukka{nyt, ennen.rlim_max};
+    if (::setrlimit(RLIMIT_AS, &tiukka) != 0)
+        return false;
+    for (size_t koko = size_t(1) << 20; koko >= 64; koko /= 4)
+        for (;;) {
+            void* volatile otettu = ::malloc(koko); // kept, never freed
+            if (!otettu)
+                break;
+        }
+    const rlimit raja{nyt + rlim_t(lisaa), ennen.rlim_max};
+    return ::setrlimit(RLIMIT_AS, &raja) == 0;
+#else
+    (void)lisaa;
+    return true;
+#endif
+}
+
+// Lifts the soft limit that rajaaUusiMuisti set, up to the hard limit kept.
+inline void vapautaMuisti()
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) != 0)
+        return;
+    r.rlim_cur = r.rlim_max;
+    ::setrlimit(RLIMIT_AS, &r);
 }
 
 // The same in a child whose address space allows only `lisaa` bytes more than it uses now

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/Printer.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Format.h"
 #include "printing/Tulostuspalvelut.h"
 #include "shell/frmPerustiedot.h"
@@ -163,6 +164,12 @@ void se_RsRuudullePvk(db::Recordset& rs, bool eiViestia) {
         });
     } catch (...) {
         forms::setMousePointer(forms::vbDefault);
+        // Memory that ran out is the user's to mend: the caller, which knows what the journal
+        // is and what became of it, tells it in its own box, with the half-filled window gone.
+        if (korvio::handlingOutOfMemory()) {
+            if (frmRuudulleModaalinen* w = forms::loadedInstance<frmRuudulleModaalinen>()) w->Unload();
+            throw;
+        }
         EuroBasYht2::se_Pulma(9938, kPvkModuuli, QStringLiteral("se_RsRuudullePvk"));
     }
 }

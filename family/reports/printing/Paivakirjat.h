@@ -35,7 +35,9 @@ void se_RsPaperilleSuorPvkXf(db::Recordset& rs, const QString& otsikko, const QS
 // The journal in the modal screen grid (field 10 hidden, field 2 half as wide, field 9 as
 // "### ### ### ##0.00") with the accept button "Tulosta": gPeruttu is False afterwards only
 // when the user accepted. An empty journal says "Ei tulostettavia rivejä." unless eiViestia.
-// Failures: (9938, "euro", "se_RsRuudullePvk").
+// Failures: (9938, "euro", "se_RsRuudullePvk"); memory that runs out (std::bad_alloc, error 7)
+// is raised to the caller instead (the window unloaded, gPeruttu True), for the caller to tell in
+// its own words.
 void se_RsRuudullePvk(db::Recordset& rs, bool eiViestia = false);
 
 // Turns every row whose "summa" is below 0: "Debet" and "Kredit" swap (a Null account

@@ -4,6 +4,7 @@
 
 #include "family/payments/Suorituspaivakirja.h"
 #include "output/frmRuudulle.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/OmaLevy.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,150 @@
 using namespace reskontra;
 
 namespace {
+
+// The ledger columns a payment of the generated ones fills, in the order of suoritusrivi().
+const QStringList kSuoritussarakkeet = {
+    "Suorituksen tositenumero", "Viimeisin suorituspäivä", "Laskunnumero", "Asiakkaan nimi", "Pankkitili",
+    "Korkotili", "Kassa-ale tili", "Asiakasnumero", "Istunto", "Suorituksen istunto", "Viimeisin suoritus mk",
+    "Suoritusta mk", "Ylikorkoa mk", "Kassa-alea mk", "Avoinna mk", "Laskun pvm", "Eräpäivä", "Laskutettu mk",
+    "Asiakkaan osoite", "Asiakkaan paikka", "Viitenumero", "Tila"};
+
+// Payment k of a ledger as varied as a company's: every class of entry, vouchers that tie or
+// carry letters, dates at and outside the period's bounds, long and empty accounts and names,
+// sessions that match a difference before or after it (with another letter case, with an
+// apostrophe) or not at all, empty amounts and amounts kept as text. The same k gives the same
+// payment on every run.
+QVariantList suoritusrivi(int k) {
+    quint32 x = quint32(k) * 2654435761u + 12345u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    const auto osa = [x](int siirto, quint32 n) { return int((x >> siirto) % n); };
+    const QVariant N;
+    QVariant tosite = QString::number(1000 + k - (k % 7 == 3 ? 1 : 0)); // ties with the one before
+    if (k % 29 == 0) tosite = tosite.toString() + "a";
+    if (k % 31 == 0) tosite = "  " + tosite.toString();
+    if (k % 97 == 50) tosite = N;
+    QVariant pvm = QString("%1.3.2024").arg(1 + k % 31);
+    if (k % 37 == 0) pvm = "1.4.2024";
+    if (k % 41 == 0) pvm = "29.2.2024";
+    if (k % 43 == 0) pvm = " ";
+    if (k % 47 == 0) pvm = N;
+    QVariant lasku = "L" + QString::number(k);
+    if (k % 19 == 0) lasku = "LASKU-" + QString::number(k * 1000);
+    if (k % 61 == 0) lasku = N;
+    QVariant nimi = QString("Asiakas %1 Oy").arg(k);
+    if (k % 13 == 0) nimi = QString("Äijälän Öljy ja Sähkö Osakeyhtiö %1").arg(k);
+    if (k % 67 == 0) nimi = N;
+    const QVariant pankit[] = {"1910", "1910", "1910", "1910", "1920", "191012345", "", N};
+    const QVariant pankki = pankit[osa(3, 8)];
+    const QVariant korko = k % 23 == 0 ? QVariant("") : QVariant("8400");
+    const QVariant aleTili = k % 59 == 0 ? N : QVariant("3450");
+    QVariant asiakas = (k % 11 == 0 ? "a" : "A") + QString::number(k % 17);
+    if (k % 71 == 0) asiakas = N;
+    QVariant istunto = "I" + QString::number(k % 23);
+    if (k % 9 == 0) istunto = "Kassa '" + QString::number(k % 4);
+    if (k % 5 == 0) istunto = N;
+    const QVariant suorIstunnot[] = {"I" + QString::number((k + 5) % 23), "i" + QString::number((k + 2) % 23),
+                                     "Kassa '" + QString::number(k % 4), "X" + QString::number(k), N,
+                                     "I" + QString::number(k % 23)};
+    const QVariant suorIstunto = suorIstunnot[osa(6, 6)];
+
+    const double summa = 1 + osa(9, 100000) / 100.0;
+    QVariant p, s, i = k % 3 ? QVariant(0.0) : N, c = k % 4 ? QVariant(0.0) : N;
+    const double erot[] = {10.0, -5.5, 0.004, 0.006, -0.1, 250.25};
+    switch (osa(20, 10)) {
+    case 4: { // interest
+        const double korkoa = k % 8 == 4 ? 0.004 : osa(12, 500) / 100.0 + 0.01;
+        s = summa;
+        i = korkoa;
+        p = summa + korkoa;
+        break;
+    }
+    case 5: { // cash discount, taken or given back
+        const double ale = (osa(12, 300) / 100.0 + 0.01) * (k % 2 ? -1 : 1);
+        s = summa;
+        c = ale;
+        p = summa - ale;
+        if (k % 3 == 0) i = 1.0;
+        break;
+    }
+    case 6: // difference
+        s = summa;
+        p = summa + erot[osa(12, 6)];
+        break;
+    case 7: // difference beside interest; a binary rest of 10,10 - 10,00 - 0,10
+        if (k % 2) {
+            p = 10.10;
+            s = 10.00;
+            i = 0.10;
+        } else {
+            s = summa;
+            i = 2.5;
+            p = summa + 2.5 + erot[osa(12, 6)];
+        }
+        break;
+    case 8: // paid back
+        p = -summa;
+        s = -summa;
+        if (k % 2) {
+            i = -1.25;
+            p = -summa - 1.25;
+        }
+        break;
+    case 9: // empty amounts, and amounts kept as text
+        switch (k % 3) {
+        case 0:
+            break;
+        case 1:
+            p = "12,50";
+            s = 12.5;
+            break;
+        default:
+            p = summa;
+            break;
+        }
+        break;
+    default: // plain
+        p = summa;
+        s = summa;
+        break;
+    }
+    const QVariant avoimet[] = {N, 0.0, summa / 2, -10.0, "-5,5"};
+    const QVariant avoinna = avoimet[osa(14, 5)];
+    return {tosite, pvm, lasku, nimi, pankki, korko, aleTili, asiakas, istunto, suorIstunto, p, s, i, c, avoinna,
+            "1.2.2024", "1.3.2024", summa, "Katu " + QString::number(k), "00100 Helsinki",
+            QString::number(10000 + k), "2"};
+}
+
+// Payments `alku` to `alku` + `montako` - 1 into the ledger's Reskontra, in one transaction.
+void lisaaSuoritukset(const QString& laskut, int alku, int montako) {
+    QStringList nimet;
+    for (const QString& s : kSuoritussarakkeet)
+        nimet << "[" + s + "]";
+    const QString lause = "INSERT INTO Reskontra (" + nimet.join(", ") + ") VALUES (" +
+                          QStringList(kSuoritussarakkeet.size(), "?").join(", ") + ")";
+    db::Database d = db::OpenDatabase(laskut);
+    d.BeginTrans();
+    for (int k = alku; k < alku + montako; ++k)
+        d.executeWith(lause, suoritusrivi(k));
+    d.CommitTrans();
+    d.Close();
+}
+
+// The resident memory of this process now ("VmRSS:"), or at its peak since nollaaHuippu()
+// ("VmHWM:"), in kB; -1 without /proc.
+long muistiKt(const char* avain) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& rivi : f.readAll().split('\n'))
+        if (rivi.startsWith(avain)) return rivi.mid(qstrlen(avain)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void nollaaHuippu() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 class SuorPvkTesti : public ReskontraTest {
   protected:
@@ -68,6 +213,30 @@ class SuorPvkTesti : public ReskontraTest {
             out << QStringList{r[0], r[4], r[7], r[8], r[9]};
         return out;
     }
+    // The whole table of the journal, one line a row in stored order, each value with its type
+    // ("<Null>", "int:17", "double:100.004", "QString:L17"): what the journal holds, to the bit.
+    QStringList taulunSisalto() const {
+        QStringList out;
+        db::Database d = db::OpenDatabase(pvk, false, true);
+        db::Recordset rs = d.OpenRecordset("pvk01_suorituspäiväkirja", db::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            QStringList r;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                if (!v.isValid())
+                    r << "<Null>";
+                else if (v.typeId() == QMetaType::Double)
+                    r << QString("double:") + QString::number(v.toDouble(), 'g', 17);
+                else
+                    r << QString(v.typeName()) + ":" + v.toString();
+            }
+            out << r.join('|');
+            rs.MoveNext();
+        }
+        rs.Close();
+        d.Close();
+        return out;
+    }
     static QByteArray tiiviste(const QString& polku) {
         QFile f(polku);
         f.open(QIODevice::ReadOnly);
@@ -118,6 +287,157 @@ TEST_F(SuorPvkTesti, EntriesByPaymentClass) {
     // The other columns of the last case's row: date cut to 11, voucher type to 8.
     const QStringList r = taulunRivit(pvk, "pvk01_suorituspäiväkirja").first();
     EXPECT_EQ(r, (QStringList{"5", "10.3.2024", "SUORITUS", N, "L5", "Asiakas Oy", N, "19101234", "1700", "100", N}));
+}
+
+// The journal of a few hundred payments of every kind (suoritusrivi), detailed and by account,
+// holds what it held when the journal was first checked against them: every row, in order, with
+// every value and its type, as kept in tests/data/family/payments. Payments before the generated
+// ones pair a difference with the first item of its session and customer, before it and after it,
+// one leaving no further row. (KORVIO_KIRJOITA_VERTAILU=1 writes the files anew instead, and
+// fails, for a change of the journal that is meant.)
+TEST_F(SuorPvkTesti, TheJournalOfManyVariedPaymentsHoldsWhatItHeld) {
+    suoritus("899", 20, 20, {{"Istunto", "Pari 2"}, {"Asiakasnumero", "P2"}, {"Avoinna mk", 30.0}});
+    suoritus("900", 110, 100, {{"Suorituksen istunto", "Pari 1"}, {"Asiakasnumero", "P1"}});
+    suoritus("901", 7, 7, {{"Istunto", "pari 1"}, {"Asiakasnumero", "p1"}, {"Avoinna mk", -10.0}});
+    suoritus("902", 105, 100, {{"Suorituksen istunto", "Pari 2"}, {"Asiakasnumero", "P2"}});
+    suoritus("903", 8, 8, {{"Istunto", "Pari 2"}, {"Asiakasnumero", "P2"}, {"Avoinna mk", 99.0}});
+    lisaaSuoritukset(laskut, 0, 400);
+    for (const bool tileittain : {false, true}) {
+        SCOPED_TRACE(tileittain ? "by account" : "detailed");
+        if (QFile::exists(pvk)) h->expectMsgBox("Korvataanko", forms::vbYes);
+        aja(tileittain);
+        ASSERT_TRUE(reports.isEmpty()) << raportit();
+        const QStringList sisalto = taulunSisalto();
+        QFile f(QStringLiteral(KORVIO_TEST_DATA) + "/family/payments/" +
+                (tileittain ? "suorituspaivakirja-tileittain.txt" : "suorituspaivakirja.txt"));
+        if (qEnvironmentVariableIsSet("KORVIO_KIRJOITA_VERTAILU")) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((sisalto.join('\n') + '\n').toUtf8());
+            ADD_FAILURE() << "written anew: " << f.fileName().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QStringList odotettu = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(odotettu.size(), tileittain ? 5 : 400);
+        for (qsizetype r = 0; r < std::min(sisalto.size(), odotettu.size()); ++r)
+            ASSERT_EQ(sisalto[r], odotettu[r]) << "row " << r + 1;
+        EXPECT_EQ(sisalto.size(), odotettu.size());
+        EXPECT_EQ(ruudulla, odotettu.size());
+    }
+}
+
+// The journal of many payments takes memory by the size of the journal, not by the number of
+// payments read: run as the user runs it (the dialog, the journal shown and closed) in a forked
+// child, the peak of the child's resident memory grows by at most one and a half times the
+// journal's file and 16 MB over what it held as the run began.
+TEST_F(SuorPvkTesti, TheJournalOfManyPaymentsTakesMemoryByItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
+#endif
+    int lisatty = 0;
+    for (const int maara : {20000, 200000}) {
+        SCOPED_TRACE(QString("%1 payments").arg(maara).toStdString());
+        lisaaSuoritukset(laskut, lisatty, maara - lisatty);
+        lisatty = maara;
+        QFile::remove(pvk);
+        const QString mitattu = scratch.path() + "/kasvu.txt";
+        const int rc = testsupport::lapsessa([] {}, [&] {
+            nollaaHuippu();
+            const long alussa = muistiKt("VmRSS:");
+            aja();
+            const long huippu = muistiKt("VmHWM:");
+            QFile f(mitattu);
+            if (alussa < 0 || huippu < 0 || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
+            f.write(QByteArray::number(qint64(huippu - alussa) * 1024));
+            return reports.isEmpty() && ruudulla > maara ? 0 : 1;
+        });
+        ASSERT_EQ(rc, 0) << "0: made and shown, 1: not made whole or a problem window, 2: no measure";
+        QFile f(mitattu);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const qint64 kasvu = f.readAll().toLongLong();
+        const qint64 koko = QFileInfo(pvk).size();
+        ASSERT_GT(koko, maara * 40);
+        EXPECT_LE(kasvu, koko * 3 / 2 + (qint64(16) << 20))
+            << "the peak grew by " << kasvu / 1048576.0 << " MB for a journal of " << koko / 1048576.0 << " MB";
+    }
+}
+
+// A journal that does not fit in the memory the program may still take (a user's limit on its
+// address space, set while the question of replacing the earlier journal is up): at every limit,
+// stepped up from a megabyte, the journal is either made whole and shown, or told once in the box
+// that names it and says that the earlier journal is as it was; the earlier journal then byte for
+// byte and nothing beside it; never a problem window. (Memory that runs out after the journal was
+// made, while it is read back for the screen, is told in its own box, and the journal is whole.)
+TEST_F(SuorPvkTesti, AJournalThatRunsOutOfMemoryIsToldInItsBoxAndKeepsTheEarlierOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory takes no limit";
+#endif
+    lisaaSuoritukset(laskut, 0, 20000);
+    aja();
+    const QByteArray kaikki = tavut(pvk);
+    ASSERT_GT(kaikki.size(), 1 << 20);
+    h->expectMsgBox("Korvataanko", forms::vbYes);
+    aja(false, false, "1700", "2990", "31.3.2024"); // the earlier journal: one day's payments
+    const QByteArray vanha = tavut(pvk);
+    ASSERT_LT(vanha.size(), 1 << 20);
+    ASSERT_TRUE(reports.isEmpty()) << raportit();
+    const QString eiTallennettu = "Suorituspäiväkirjaa " + pvk + " ei voitu tallentaa, koska muisti ei riittänyt. " +
+                                  "Aiempi päiväkirja " + pvk + " on ennallaan.";
+    const QString eiNaytetty = "Suorituspäiväkirja " + pvk + " tehtiin, mutta sitä ei voitu näyttää";
+    const QStringList kansiossa = QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    enum { Tehty = 0, Kerrottu = 1, TehtyEiNaytetty = 2, Pulma = 3, Muuta = 4, Kaatui = 5 };
+    int kerrottuja = 0;
+    int viimeinen = -1;
+    // A megabyte at a time through the sizes at which the run first fits, then doubled.
+    for (qint64 lisaa = qint64(1) << 20; lisaa <= qint64(512) << 20;
+         lisaa += lisaa < (qint64(12) << 20) ? qint64(1) << 20 : lisaa) {
+        SCOPED_TRACE(QString("%1 MB more memory").arg(lisaa >> 20).toStdString());
+        viimeinen = testsupport::lapsessa([] {}, [&] {
+            try {
+                const qsizetype alku = h->shownBoxes().size();
+                h->expectMsgBox("Korvataanko", forms::vbYes, [&] {
+                    if (!testsupport::rajaaUusiMuisti(lisaa)) ::_exit(121);
+                });
+                h->expectMsgBox(""); // whatever box follows, read below
+                ruudulla = -1;
+                aja();
+                if (!reports.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", raportit().c_str());
+                    return int(Pulma);
+                }
+                // What was shown after the dialog and the question: the journal on the screen, or
+                // one box.
+                const QStringList nahty = h->shownBoxes().mid(alku + 2);
+                if (!h->failures().isEmpty() || h->mousePointer() != forms::vbDefault) return int(Muuta);
+                if (nahty.size() == 1 && nahty[0].endsWith("frmRuudulleModaalinen") && ruudulla > 0)
+                    return int(Tehty);
+                if (nahty.size() == 1 && nahty[0].contains(eiTallennettu) && ruudulla < 0) return int(Kerrottu);
+                if (nahty.size() == 1 && nahty[0].contains(eiNaytetty)) return int(TehtyEiNaytetty);
+                std::fprintf(stderr, "%s\n", qPrintable(nahty.join('\n')));
+                return int(Muuta);
+            } catch (const forms::UnexpectedWindow& w) {
+                std::fprintf(stderr, "%s\n", qPrintable(w.text));
+                return int(Muuta);
+            } catch (...) {
+                return int(Kaatui);
+            }
+        });
+        ASSERT_TRUE(viimeinen == Tehty || viimeinen == Kerrottu || viimeinen == TehtyEiNaytetty)
+            << viimeinen << " (3: a problem window, 4: another box or window, or the hourglass left, "
+            << "5: an error that no handler of the program took)";
+        EXPECT_EQ(tavut(pvk), viimeinen == Kerrottu ? vanha : kaikki);
+        EXPECT_EQ(QDir(dataRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), kansiossa);
+        if (viimeinen == Kerrottu) {
+            ++kerrottuja;
+        } else {
+            QFile f(pvk);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vanha);
+        }
+    }
+    EXPECT_GT(kerrottuja, 0);
+    EXPECT_EQ(viimeinen, Tehty);
 }
 
 TEST_F(SuorPvkTesti, DifferenceMatchedOnTheSessionAndCustomer) {
@@ -263,8 +583,8 @@ TEST_F(SuorPvkTesti, FilesAtThePathAreAskedForOrRefused) {
 // takes, as the user runs it: without an earlier journal there, and with one the user agrees
 // to replace (which stays until the new one is whole beside it). Each run tells
 // once, in the journal's own box, that the journal was not saved for the full disk, naming its
-// file and what was kept (the earlier journal, or that none was made); no problem window, the
-// earlier journal byte for byte, and nothing of the run left beside it.
+// file, its disk and what was kept (the earlier journal, or that none was made); no problem
+// window, the earlier journal byte for byte, and nothing of the run left beside it.
 TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
     const QString tikku = scratch.path() + "/tikku";
     testsupport::OwnFileSystem levy(tikku, 1 << 20);
@@ -289,9 +609,9 @@ TEST_F(SuorPvkTesti, AJournalOntoAFullDiskIsToldOnceNamingItAndWhatWasKept) {
             levy.fill(vapaa);
             const qsizetype alku = h->shownBoxes().size();
             if (aiempi) h->expectMsgBox("Korvataanko", forms::vbYes);
-            h->expectMsgBox(
-                "Suorituspäiväkirjaa " + pvk + " ei voitu tallentaa, koska levy on täynnä. " +
-                (aiempi ? "Aiempi päiväkirja " + pvk + " on ennallaan." : QString("Päiväkirjaa ei tehty.")));
+            h->expectMsgBox("Tiedostoa " + pvk + " ei voitu tallentaa, koska sen levy (" + tikku + ") on täynnä. " +
+                            (aiempi ? "Aiempi päiväkirja " + pvk + " on ennallaan." : QString("Päiväkirjaa ei tehty.")) +
+                            " Vapauta levytilaa ja yritä sitten uudelleen.");
             ruudulla = -1;
             aja();
             levy.unfill();

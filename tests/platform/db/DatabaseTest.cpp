@@ -1255,6 +1255,46 @@ TEST(DbMemory, ADatabaseInMemoryThatCannotGrowIsToldAsMemoryNotAsADisk)
     d.Close();
 }
 
+// Memory that runs out in the engine while a statement's names are looked up in the schema is
+// told as memory (7), never as a table that is not there; and once there is memory again every
+// table is known. (The engine's own limit on its memory, stepped up a page at a time, in a
+// child.)
+TEST(DbMemory, MemoryThatRunsOutWhileNamesAreLookedUpIsToldAsMemory)
+{
+    ScratchDb s;
+    for (int i = 0; i < 300; ++i)
+        s.d.Execute(QStringLiteral("CREATE TABLE [Taulu %1 %2] (Nimi TEXT(255), Numero TEXT(255))")
+                        .arg(i)
+                        .arg(QString(150, QLatin1Char('x'))));
+    s.d.Close();
+    const QString viimeinen = QStringLiteral("Taulu 299 ") + QString(150, QLatin1Char('x'));
+    int kerrottuja = 0;
+    int tulos = -1;
+    for (int lisaa = 0; lisaa <= 512 << 10 && tulos != 0; lisaa += 4 << 10) {
+        SCOPED_TRACE(QString("%1 kB more memory for the engine").arg(lisaa >> 10).toStdString());
+        tulos = testsupport::lapsessa([] {}, [&] {
+            Database d = OpenDatabase(s.path);
+            const auto avaa = [&] {
+                d.openSnapshotWith("SELECT Nimi FROM [" + viimeinen + "] WHERE Numero = ?", {"1"}).Close();
+            };
+            sqlite3_hard_heap_limit64(sqlite3_memory_used() + lisaa);
+            int virhe = errorOf(avaa);
+            if (virhe == 0)
+                virhe = errorOf([&] { d.hasTable(viimeinen); });
+            sqlite3_hard_heap_limit64(0);
+            if (virhe != 0 && virhe != korvio::err::OutOfMemory)
+                return 1;
+            if (errorOf(avaa) != 0 || !d.hasTable("Asiakkaat") || !d.hasTable(viimeinen))
+                return 2;
+            return virhe == 0 ? 0 : 3;
+        });
+        ASSERT_TRUE(tulos == 0 || tulos == 3) << tulos << " (1: another error than 7, 2: a table unknown afterwards)";
+        kerrottuja += tulos == 3;
+    }
+    EXPECT_GT(kerrottuja, 0);
+    EXPECT_EQ(tulos, 0);
+}
+
 // A database in memory needs no room on any disk: on a disk with none left, where the temporary
 // folder lies too, it takes a table and its rows through a recordset in one transaction and
 // gives them back in the Finnish order, and a recordset open on it sees what a statement changes

@@ -1,6 +1,7 @@
 // Journal printouts with their totals block and balance, the screen journal with its accept
 // button, and turning rows with a negative amount.
 #include "tests/family/reports/printing/PerhetulosteFixture.h"
+#include "tests/support/Lapsiprosessi.h"
 #include "tests/support/PdfLuku.h"
 
 #include "family/reports/printing/Paivakirjat.h"
@@ -172,6 +173,57 @@ TEST_F(Paivakirjat, ScreenJournalPrintsOnlyWhenAccepted) {
     // listed too).
     EXPECT_EQ(h->shownBoxes().filter("Ei tulostettavia"), QStringList{"Tulostus ruudulle | Ei tulostettavia rivejä."});
     EXPECT_TRUE(reports.isEmpty()) << raportit();
+}
+
+// A screen journal that the memory left to the program (a limit on its address space) does not
+// hold: at every limit the journal is either shown, or the memory that ran out is raised to the
+// caller, which tells it with what the journal is, the window gone; never a problem window.
+TEST_F(Paivakirjat, AScreenJournalThatRunsOutOfMemoryLeavesItToItsCaller) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory takes no limit";
+#endif
+    const QString polku = scratch.file("iso.qex");
+    {
+        db::Database d = db::CreateDatabase(polku);
+        d.Execute(QString("CREATE TABLE Pvk (") + kPvkSarakkeet + ")");
+        d.BeginTrans();
+        for (int i = 0; i < 50000; ++i)
+            d.executeWith("INSERT INTO Pvk VALUES (?, '1.3.2004', 'S', '', ?, ?, '', '1910', '3000', ?, 'x')",
+                          {QString::number(i), QString::number(100000 + i),
+                           QString("Suoritus asiakkaalta %1, lasku %2").arg(i % 977).arg(i), i * 1.25});
+        d.CommitTrans();
+        d.Close();
+    }
+    enum { Naytetty = 0, Nostettu = 1, Pulma = 2, Muuta = 3 };
+    int nostettuja = 0;
+    int viimeinen = -1;
+    for (qint64 lisaa = 64 << 10; lisaa <= qint64(64) << 20; lisaa *= 2) {
+        SCOPED_TRACE(QString("%1 kB more memory").arg(lisaa >> 10).toStdString());
+        viimeinen = testsupport::lapsessa([] {}, [&] {
+            db::Database d = db::openOutsideDatabase(polku);
+            db::Recordset rs = d.OpenRecordset("Pvk", db::dbOpenDynaset);
+            bool naytetty = false;
+            h->onModal<frmRuudulleModaalinen>([&](frmRuudulleModaalinen& w) {
+                naytetty = true;
+                h->click(w.cmdSulje);
+            });
+            if (!testsupport::rajaaUusiMuisti(lisaa)) ::_exit(121);
+            try {
+                EuroBasYhteinen::se_RsRuudullePvk(rs);
+            } catch (...) {
+                if (!korvio::handlingOutOfMemory()) return int(Muuta);
+                return reports.isEmpty() && !forms::loadedInstance<frmRuudulleModaalinen>() ? int(Nostettu)
+                                                                                             : int(Muuta);
+            }
+            if (!reports.isEmpty()) return int(Pulma);
+            return naytetty ? int(Naytetty) : int(Muuta);
+        });
+        ASSERT_TRUE(viimeinen == Naytetty || viimeinen == Nostettu)
+            << viimeinen << " (2: a problem window, 3: another failure, or the window left loaded)";
+        nostettuja += viimeinen == Nostettu;
+    }
+    EXPECT_GT(nostettuja, 0);
+    EXPECT_EQ(viimeinen, Naytetty);
 }
 
 TEST_F(Paivakirjat, NegativeRowsAreTurned) {
