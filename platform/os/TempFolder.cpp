@@ -344,17 +344,6 @@ QString computerName()
 
 // ---- The way from the home to the account's lock ----
 
-// The login name of an account, or its number when it has none.
-QString accountName(uid_t uid)
-{
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 // True when the group `gid` is this account's own: its login group, named as the account, with no
 // other member. Where each account has such a group (a mask of 002 then makes its folders
 // writable by the group), a folder writable by it is writable by nobody else.
@@ -408,7 +397,7 @@ QString othersFolderMessage(const QString& path, uid_t owner)
     return QStringLiteral("Ohjelma ei käytä kansiota %1, koska se on toisen käyttäjän (%2) eikä sinun. Et voi itse "
                           "muuttaa sitä: pyydä ylläpitäjää poistamaan se tai antamaan se sinulle, ja yritä sitten "
                           "uudelleen.")
-        .arg(path, accountName(owner));
+        .arg(path, rt::accountName(owner));
 }
 
 // What stands at `name` of the folder open as `parentFd` (its path `parent`; `path` that of the

@@ -548,15 +548,6 @@ void sweepWriteWork(const QString& folder) {
 
 namespace {
 
-// The login name of an account, or its number when it has none.
-QString accountName(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
 
 } // namespace
 
@@ -1250,6 +1241,15 @@ void Write(FileNum n, const QVariantList& values) {
     }
     line += QStringLiteral("\r\n");
     put(f, line);
+}
+
+QString accountName(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 } // namespace rt

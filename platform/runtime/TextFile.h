@@ -415,4 +415,7 @@ QString CurDir();
 qint64 FileLen(const QString& path);
 QDateTime FileDateTime(const QString& path);
 
+// The login name of an account, or its number when it has none.
+QString accountName(uid_t uid);
+
 } // namespace rt

@@ -609,6 +609,22 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
         }
         const std::optional<WorkMark> mark = readMark(fd, modes);
         const auto held = [fd] { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; };
+        // Work of this account whose maker is known: a live run holds its lock (the lock taken
+        // here keeps the work this sweep's while it goes); work of a run that is gone goes at
+        // once, other work once left alone for staleWorkSeconds.
+        const auto removeOrWait = [&](bool makerGone) {
+            if (held()) {
+                due = now;
+            } else if (makerGone) {
+                removeWork(folderFd, entry, fd);
+            } else {
+                const time_t changed = newestChange(fd, own);
+                if (now - changed >= staleWorkSeconds)
+                    removeWork(folderFd, entry, fd);
+                else
+                    due = std::min(due, changed + staleWorkSeconds);
+            }
+        };
         if (!mark) {
             // A run killed between making its folder and marking it, or between removing its
             // mark and the folder: nothing of anyone's is in there but, perhaps, the mark it was
@@ -621,17 +637,7 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
                     removeWork(folderFd, entry, fd);
             } else if (const std::optional<Maker> maker = modes ? std::nullopt : makerOf(entry, shapes);
                        maker && maker->uid == quint64(me) && onlyBeingMarked(fd, modes)) {
-                if (held()) {
-                    due = now;
-                } else if (deadHere(*maker)) {
-                    removeWork(folderFd, entry, fd);
-                } else {
-                    const time_t changed = newestChange(fd, own);
-                    if (now - changed >= staleWorkSeconds)
-                        removeWork(folderFd, entry, fd);
-                    else
-                        due = std::min(due, changed + staleWorkSeconds);
-                }
+                removeOrWait(deadHere(*maker));
             }
             ::close(fd);
             continue;
@@ -645,18 +651,7 @@ time_t sweepWork(int folderFd, const QList<WorkShape>& shapes) {
             ::close(fd);
             continue;
         }
-        // A live run holds its lock; the lock taken here keeps the work this sweep's while it goes.
-        if (held()) {
-            due = now;
-        } else if (deadHere(*mark)) {
-            removeWork(folderFd, entry, fd);
-        } else {
-            const time_t changed = newestChange(fd, own);
-            if (now - changed >= staleWorkSeconds)
-                removeWork(folderFd, entry, fd);
-            else
-                due = std::min(due, changed + staleWorkSeconds);
-        }
+        removeOrWait(deadHere(*mark));
         ::close(fd);
     }
     return due;
