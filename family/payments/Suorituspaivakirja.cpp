@@ -508,17 +508,6 @@ void kirjoitaPaivakirja(Ajo& ajo, const QString& uusi, db::Database& reskontra, 
     kanta.Close();
 }
 
-// Inside a handler: the failure is a full disk.
-bool levyTaynna() {
-    try {
-        throw;
-    } catch (const korvio::RuntimeError& e) {
-        return e.number == korvio::err::DiskFull;
-    } catch (...) {
-        return false;
-    }
-}
-
 void rakenna(bool tileittain) {
     Ajo ajo;
     ajo.tileittain = tileittain;
@@ -601,7 +590,7 @@ void rakenna(bool tileittain) {
                                       QStringLiteral(" ei voitu tallentaa, koska muisti ei riittänyt. ") + sailynyt +
                                       QStringLiteral(" Sulje muita ohjelmia ja yritä sitten uudelleen."),
                           forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
-        } else if (!tehty && levyTaynna()) {
+        } else if (!tehty && EuroBasYht2::fe_NykyinenVirhe().first == korvio::err::DiskFull) {
             forms::MsgBox(rt::fullDiskOfFileMessage(ajo.polku) + QLatin1Char(' ') + sailynyt +
                               QStringLiteral(" Vapauta levytilaa ja yritä sitten uudelleen."),
                           forms::vbExclamation, QStringLiteral("Suorituspäiväkirja"));
